@@ -1,0 +1,154 @@
+// Module globals, the fixed exports and the out-of-line stubs of the runtime bridge.
+#include "psx_bridge.h"
+
+#include <cstring>
+
+extern "C" {
+
+uint32_t s_pending_cycles = 0;
+psx_host_callbacks g_cbs = {};
+uint32_t g_debug_last_store_pc = 0;
+
+static uint32_t s_bail_dummy = 0;
+static uint64_t s_ctr_dummy0 = 0;
+static uint64_t s_ctr_dummy1 = 0;
+uint32_t* g_psx_call_bail_p = &s_bail_dummy;
+uint64_t* g_psx_bail_first_p = &s_ctr_dummy0;
+uint64_t* g_psx_bail_resolved_p = &s_ctr_dummy1;
+
+uint32_t overlay_abi(void) { return PSX_ABI_VERSION; }
+
+void overlay_init(const psx_host_callbacks* table) {
+    std::memcpy(&g_cbs, table, sizeof g_cbs);
+    if (g_cbs.call_bail_p) g_psx_call_bail_p = g_cbs.call_bail_p;
+    if (g_cbs.bail_first_p) g_psx_bail_first_p = g_cbs.bail_first_p;
+    if (g_cbs.bail_resolved_p) g_psx_bail_resolved_p = g_cbs.bail_resolved_p;
+}
+
+void overlay_flush_cycles(void) { psx_flush_cycles(); }
+
+// The counter never wraps: a full counter is handed over before the next cycle counts.
+void psx_cyc_saturated(void) {
+    s_pending_cycles = 0;
+    if (g_cbs.add_cycles) g_cbs.add_cycles(0xFFFFFFFFu);
+    s_pending_cycles = s_pending_cycles + 1;
+}
+
+void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, mask); }
+
+uint32_t psx_advance_cycles(uint32_t n) {
+    uint32_t sum;
+    if (!__builtin_add_overflow(s_pending_cycles, n, &sum)) {
+        s_pending_cycles = sum;
+    } else {
+        uint32_t old = s_pending_cycles;
+        s_pending_cycles = 0;
+        if (g_cbs.add_cycles) g_cbs.add_cycles(old);
+        s_pending_cycles = n + s_pending_cycles;
+    }
+    return s_pending_cycles;
+}
+
+static uint32_t read_aligned_for_load(psx_cpu_ctx* ctx, uint32_t a, uint32_t rt, uint32_t base_mask) {
+    psx_flush_cycles();
+    uint32_t w = a & ~3u;
+    return g_cbs.load32 ? g_cbs.load32(ctx, w, rt, base_mask) : ctx->read32(w);
+}
+
+uint32_t psx_lwl(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
+    uint32_t w = read_aligned_for_load(ctx, a, rt, base_mask);
+    switch (a & 3) {
+    case 0: return (r & 0x00FFFFFFu) | (w << 24);
+    case 1: return (r & 0x0000FFFFu) | (w << 16);
+    case 2: return (r & 0x000000FFu) | (w << 8);
+    default: return w;
+    }
+}
+
+uint32_t psx_lwr(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
+    uint32_t w = read_aligned_for_load(ctx, a, rt, base_mask);
+    switch (a & 3) {
+    case 0: return w;
+    case 1: return (r & 0xFF000000u) | (w >> 8);
+    case 2: return (r & 0xFFFF0000u) | (w >> 16);
+    default: return (r & 0xFFFFFF00u) | (w >> 24);
+    }
+}
+
+// Unaligned stores merge into the aligned word read untimed through the context.
+void psx_swl(psx_cpu_ctx* ctx, uint32_t a, uint32_t v) {
+    psx_flush_cycles();
+    uint32_t addr = a & ~3u;
+    uint32_t w = ctx->read32(addr);
+    switch (a & 3) {
+    case 0: w = (w & 0xFFFFFF00u) | (v >> 24); break;
+    case 1: w = (w & 0xFFFF0000u) | (v >> 16); break;
+    case 2: w = (w & 0xFF000000u) | (v >> 8); break;
+    default: w = v; break;
+    }
+    ctx->write32(addr, w);
+}
+
+void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v) {
+    psx_flush_cycles();
+    uint32_t addr = a & ~3u;
+    uint32_t w = ctx->read32(addr);
+    switch (a & 3) {
+    case 0: w = v; break;
+    case 1: w = (w & 0x000000FFu) | (v << 8); break;
+    case 2: w = (w & 0x0000FFFFu) | (v << 16); break;
+    default: w = (w & 0x00FFFFFFu) | (v << 24); break;
+    }
+    ctx->write32(addr, w);
+}
+
+// ---- widescreen hooks ----------------------------------------------------------------
+// With every widescreen slot null each hook gives the guest's own comparison or value.
+
+static int32_t sext16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+// 32-bit guest arithmetic wraps.
+static int32_t add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+static int32_t neg32(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+
+int32_t psx_ws_x_margin(void) { return g_cbs.ws_x_margin ? g_cbs.ws_x_margin() : 0; }
+
+int32_t psx_ws_backdrop_x(int32_t x) { return g_cbs.ws_backdrop_x ? g_cbs.ws_backdrop_x(x) : sext16(x); }
+
+uint32_t psx_ws_cull_sltiu(int32_t a, int32_t b) {
+    int32_t m = psx_ws_x_margin();
+    return static_cast<uint32_t>(add32(sext16(a), m)) < static_cast<uint32_t>(add32(b, add32(m, m)));
+}
+
+uint32_t psx_ws_cull_slti(int32_t a, int32_t b) { return a < add32(b, psx_ws_x_margin()); }
+
+uint32_t psx_ws_cull_slti_lower(int32_t a, int32_t b) { return a < add32(sext16(b), neg32(psx_ws_x_margin())); }
+
+uint32_t psx_ws_cull_bltz(int32_t a) { return a < neg32(psx_ws_x_margin()); }
+
+uint32_t psx_ws_cull_vxrange(int32_t a, int32_t b) {
+    int32_t m = psx_ws_x_margin();
+    return (static_cast<uint32_t>(add32(a, m)) & 0xFFFFu) < static_cast<uint32_t>(add32(sext16(b), add32(m, m)));
+}
+
+void psx_ws_sprite_tag(uint32_t packet) {
+    if (g_cbs.ws_sprite_tag) g_cbs.ws_sprite_tag(packet);
+}
+
+#define PSX_WS_PASS(name, slot) \
+    int32_t name(int32_t v) { return g_cbs.slot ? g_cbs.slot(v) : v; }
+PSX_WS_PASS(psx_ws_backdrop_value, ws_backdrop_value)
+PSX_WS_PASS(psx_ws_player_x_bound, ws_player_x_bound)
+PSX_WS_PASS(psx_ws_depth_bound, ws_depth_bound)
+PSX_WS_PASS(psx_ws_plane_nx, ws_plane_nx)
+PSX_WS_PASS(psx_ws_xclip_bound, ws_xclip_bound)
+PSX_WS_PASS(psx_ws_cull_keep_result, ws_cull_keep_result)
+PSX_WS_PASS(psx_ws_angle_widen, ws_angle_widen)
+#undef PSX_WS_PASS
+
+int32_t psx_ws_aspect_cone_result(int32_t a, int32_t v) {
+    return g_cbs.ws_aspect_cone_result ? g_cbs.ws_aspect_cone_result(a, v) : v;
+}
+
+}  // extern "C"

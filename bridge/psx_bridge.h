@@ -1,0 +1,245 @@
+// The runtime bridge every module carries: module globals, cycle accounting and the
+// stubs through which translated code reaches the host's callback table.
+//
+// Everything here is module-internal (hidden); the only exports of a module are
+// overlay_abi, overlay_init, overlay_flush_cycles, overlay_pair_id and its func_ entries.
+// The step and the flush are inline so that translated code pays no call for them in
+// the common case.
+#pragma once
+
+#include "psx_abi.h"
+
+#define PSX_HIDDEN __attribute__((visibility("hidden")))
+#define PSX_EXPORT __attribute__((visibility("default"), used))
+#define PSX_INLINE inline __attribute__((always_inline))
+
+extern "C" {
+
+// Module globals (one set per loaded module).
+PSX_HIDDEN extern uint32_t s_pending_cycles;
+PSX_HIDDEN extern psx_host_callbacks g_cbs;
+extern uint32_t g_debug_last_store_pc;
+extern uint32_t* g_psx_call_bail_p;
+extern uint64_t* g_psx_bail_first_p;
+extern uint64_t* g_psx_bail_resolved_p;
+
+// Exports (defined once in psx_bridge.cpp, except overlay_pair_id, which each module's
+// generated identity file defines).
+PSX_EXPORT uint32_t overlay_abi(void);
+PSX_EXPORT void overlay_init(const psx_host_callbacks* table);
+PSX_EXPORT void overlay_flush_cycles(void);
+PSX_EXPORT uint64_t overlay_pair_id(void);
+
+// Out-of-line slow path of the timing step: the pending counter is full.
+PSX_HIDDEN void psx_cyc_saturated(void);
+
+// ---- cycle accounting ------------------------------------------------------------
+
+// Hands the pending cycles to the host's cycle sink (dropped when the sink is null).
+PSX_HIDDEN PSX_INLINE void psx_flush_cycles(void) {
+    uint32_t n = s_pending_cycles;
+    if (n != 0) {
+        s_pending_cycles = 0;
+        if (g_cbs.add_cycles) g_cbs.add_cycles(n);
+    }
+}
+
+// Timing step of one instruction. mask has bit n set for every general register the
+// instruction names; bit 0 has no effect. Credit indices that the host left outside
+// the 33-entry credit table are taken as entry 32 (no register), so a bad index can
+// never reach past the table.
+PSX_HIDDEN PSX_INLINE void psx_cyc_step_inline(psx_cpu_ctx* ctx, uint32_t mask) {
+    uint8_t* slack = ctx->load_slack;
+    uint32_t k = ctx->slack_reg;
+    if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
+    if (slack[k] != 0) {
+        --slack[k];
+    } else if (s_pending_cycles != 0xFFFFFFFFu) {
+        ++s_pending_cycles;
+    } else {
+        psx_cyc_saturated();
+    }
+    for (uint32_t m = mask & ~1u; m != 0; m &= m - 1) slack[__builtin_ctz(m)] = 0;
+    uint32_t d = ctx->pend_load_reg;
+    if (d > PSX_NO_LOAD_REG) d = PSX_NO_LOAD_REG;
+    slack[d] = static_cast<uint8_t>(ctx->pend_load_slack);
+    ctx->slack_reg = static_cast<uint8_t>(ctx->slack_reg | (d & 31));
+    ctx->last_load_reg = static_cast<uint8_t>(d);
+    ctx->pend_load_reg = PSX_NO_LOAD_REG;
+}
+
+PSX_HIDDEN void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask);
+PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
+
+// ---- interrupts, time slice, instruction cache -----------------------------------
+
+PSX_HIDDEN inline void psx_check_interrupts_at(psx_cpu_ctx* ctx, uint32_t pc) {
+    psx_flush_cycles();
+    if (g_cbs.check_interrupts_at) g_cbs.check_interrupts_at(ctx, pc);
+    else g_cbs.check_interrupts(ctx);
+}
+
+PSX_HIDDEN inline void psx_check_interrupts(psx_cpu_ctx* ctx) {
+    psx_flush_cycles();
+    g_cbs.check_interrupts(ctx);
+}
+
+PSX_HIDDEN inline void psx_dispatch_call(psx_cpu_ctx* ctx, uint32_t target) {
+    psx_flush_cycles();
+    g_cbs.dispatch_call(ctx, target, ctx->gpr[31]);
+}
+
+PSX_HIDDEN inline void psx_unknown_dispatch(psx_cpu_ctx* ctx, uint32_t a, uint32_t b) {
+    psx_flush_cycles();
+    g_cbs.unknown_dispatch(ctx, a, b);
+}
+
+PSX_HIDDEN inline int psx_slice_block(psx_cpu_ctx* ctx, uint32_t block_pc, uint32_t count, uint32_t flag) {
+    psx_flush_cycles();
+    return g_cbs.slice_block ? g_cbs.slice_block(ctx, block_pc, count, flag) : 0;
+}
+
+PSX_HIDDEN inline void psx_icache_fetch(psx_cpu_ctx* ctx, uint32_t pc) {
+    psx_flush_cycles();
+    if (g_cbs.icache_fetch) g_cbs.icache_fetch(ctx, pc);
+}
+
+// ---- loads -------------------------------------------------------------------------
+
+PSX_HIDDEN inline uint32_t psx_cyc_load_word(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t base_mask) {
+    psx_flush_cycles();
+    return g_cbs.load32 ? g_cbs.load32(ctx, addr, rt, base_mask) : ctx->read32(addr);
+}
+
+PSX_HIDDEN inline uint32_t psx_cyc_load_half(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t base_mask) {
+    psx_flush_cycles();
+    return g_cbs.load16 ? g_cbs.load16(ctx, addr, rt, base_mask) : ctx->read16(addr);
+}
+
+PSX_HIDDEN inline uint32_t psx_cyc_load_byte(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t base_mask) {
+    psx_flush_cycles();
+    return g_cbs.load8 ? g_cbs.load8(ctx, addr, rt, base_mask) : ctx->read8(addr);
+}
+
+PSX_HIDDEN inline uint32_t psx_cyc_lwc2_read(psx_cpu_ctx* ctx, uint32_t addr) {
+    psx_flush_cycles();
+    return g_cbs.lwc2_read ? g_cbs.lwc2_read(ctx, addr) : ctx->read32(addr);
+}
+
+// Unaligned accesses (little-endian). The word is always the aligned word at a & ~3.
+PSX_HIDDEN uint32_t psx_lwl(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask);
+PSX_HIDDEN uint32_t psx_lwr(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask);
+PSX_HIDDEN void psx_swl(psx_cpu_ctx* ctx, uint32_t a, uint32_t v);
+PSX_HIDDEN void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v);
+
+// ---- multiply/divide ---------------------------------------------------------------
+
+PSX_HIDDEN inline void psx_muldiv_set(psx_cpu_ctx* ctx, uint32_t cycles) {
+    psx_flush_cycles();
+    if (g_cbs.muldiv_set) g_cbs.muldiv_set(ctx, cycles);
+}
+
+PSX_HIDDEN inline void psx_muldiv_stall(psx_cpu_ctx* ctx) {
+    psx_flush_cycles();
+    if (g_cbs.muldiv_stall) g_cbs.muldiv_stall(ctx);
+}
+
+PSX_HIDDEN inline uint32_t psx_mult_latency_s(int64_t rs) {
+    return g_cbs.mult_latency_s ? g_cbs.mult_latency_s(rs, 0) : 0;
+}
+
+PSX_HIDDEN inline uint32_t psx_mult_latency_u(uint64_t rs) {
+    return g_cbs.mult_latency_u ? g_cbs.mult_latency_u(rs, 0) : 0;
+}
+
+// ---- GTE ---------------------------------------------------------------------------
+
+PSX_HIDDEN inline void psx_gte_stall(psx_cpu_ctx* ctx) {
+    psx_flush_cycles();
+    if (g_cbs.gte_stall) g_cbs.gte_stall(ctx);
+}
+
+PSX_HIDDEN inline void psx_gte_read(psx_cpu_ctx* ctx, uint32_t dest_reg) {
+    psx_flush_cycles();
+    if (g_cbs.gte_read) g_cbs.gte_read(ctx, dest_reg);
+}
+
+PSX_HIDDEN inline void gte_execute(psx_cpu_ctx* ctx, uint32_t command) {
+    psx_flush_cycles();
+    g_cbs.gte_execute(ctx, command);
+}
+
+PSX_HIDDEN inline uint32_t gte_read_data(psx_cpu_ctx* ctx, uint32_t reg) {
+    psx_flush_cycles();
+    return g_cbs.gte_read_data(ctx, static_cast<uint8_t>(reg));
+}
+
+PSX_HIDDEN inline uint32_t gte_read_ctrl(psx_cpu_ctx* ctx, uint32_t reg) {
+    psx_flush_cycles();
+    return g_cbs.gte_read_ctrl(ctx, static_cast<uint8_t>(reg));
+}
+
+PSX_HIDDEN inline void gte_write_data(psx_cpu_ctx* ctx, uint32_t reg, uint32_t value) {
+    psx_flush_cycles();
+    g_cbs.gte_write_data(ctx, static_cast<uint8_t>(reg), value);
+}
+
+PSX_HIDDEN inline void gte_write_ctrl(psx_cpu_ctx* ctx, uint32_t reg, uint32_t value) {
+    psx_flush_cycles();
+    g_cbs.gte_write_ctrl(ctx, static_cast<uint8_t>(reg), value);
+}
+
+PSX_HIDDEN inline void gte_precision_store_word(uint32_t addr, uint32_t reg) {
+    if (g_cbs.gte_precision_store_word) g_cbs.gte_precision_store_word(addr, static_cast<uint8_t>(reg));
+}
+
+// ---- system calls, diagnostics, escapes, chaining ----------------------------------
+
+PSX_HIDDEN inline void psx_syscall(psx_cpu_ctx* ctx, uint32_t code) {
+    psx_flush_cycles();
+    g_cbs.syscall(ctx, code);
+}
+
+PSX_HIDDEN inline void psx_native_bad_entry(psx_cpu_ctx* ctx, uint32_t expected, uint32_t received) {
+    psx_flush_cycles();
+    if (g_cbs.native_bad_entry) g_cbs.native_bad_entry(ctx, expected, received);
+}
+
+PSX_HIDDEN inline void psx_restore_state_escape(void) {
+    psx_flush_cycles();
+    if (g_cbs.restore_state_escape) g_cbs.restore_state_escape();
+}
+
+PSX_HIDDEN inline void psx_rfe_mark_escape(void) {
+    psx_flush_cycles();
+    g_cbs.rfe_mark_escape();
+}
+
+PSX_HIDDEN inline int psx_game_text_native_ok(uint32_t pc) {
+    return g_cbs.game_text_native_ok ? g_cbs.game_text_native_ok(pc) : 0;
+}
+
+PSX_HIDDEN inline void debug_server_log_call_entry(uint32_t pc) {
+    if (g_cbs.trace_call_entry) g_cbs.trace_call_entry(pc);
+}
+
+// ---- widescreen hooks (reached by no translated code) -------------------------------
+
+PSX_HIDDEN int32_t psx_ws_backdrop_x(int32_t x);
+PSX_HIDDEN int32_t psx_ws_x_margin(void);
+PSX_HIDDEN uint32_t psx_ws_cull_sltiu(int32_t a, int32_t b);
+PSX_HIDDEN uint32_t psx_ws_cull_slti(int32_t a, int32_t b);
+PSX_HIDDEN uint32_t psx_ws_cull_slti_lower(int32_t a, int32_t b);
+PSX_HIDDEN uint32_t psx_ws_cull_bltz(int32_t a);
+PSX_HIDDEN uint32_t psx_ws_cull_vxrange(int32_t a, int32_t b);
+PSX_HIDDEN void psx_ws_sprite_tag(uint32_t packet);
+PSX_HIDDEN int32_t psx_ws_backdrop_value(int32_t v);
+PSX_HIDDEN int32_t psx_ws_player_x_bound(int32_t v);
+PSX_HIDDEN int32_t psx_ws_depth_bound(int32_t v);
+PSX_HIDDEN int32_t psx_ws_plane_nx(int32_t v);
+PSX_HIDDEN int32_t psx_ws_xclip_bound(int32_t v);
+PSX_HIDDEN int32_t psx_ws_cull_keep_result(int32_t v);
+PSX_HIDDEN int32_t psx_ws_aspect_cone_result(int32_t a, int32_t v);
+PSX_HIDDEN int32_t psx_ws_angle_widen(int32_t v);
+
+}  // extern "C"

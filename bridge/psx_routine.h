@@ -1,0 +1,692 @@
+// Routine-writing helpers: every translated guest routine is written with these.
+//
+// A unit (one guest routine, or one guest region with several entry points, starting at
+// guest address X) is written as
+//
+//     PSX_ROUTINE(80136D58, 80136D68, 80136D70)   // X, then its extra entries (hex digits)
+//       BLOCK(0x80136D58, 4)                      // block start, instruction count
+//         r.addiu(sp, sp, -24);
+//         r.sw(ra, 16, sp);
+//         JAL(0x8001300C, r.nop());               // call, with its delay-slot instruction
+//       BLOCK(0x80136D68, 2)
+//         ...
+//     PSX_END
+//
+// which produces the exported plain routine func_X, and, when extra entries are listed,
+// the hidden body psx_alias_body_X and one exported wrapper func_Y per extra entry Y.
+// The entry checks, the block prologue (time slice, instruction-cache fetch), the
+// instruction-cache line crossings, every instruction's timing step, the store pc, the
+// flushes and every exit sequence come from here; nothing of them is written by hand.
+//
+// Inside a unit, `r` is the running instruction stream: each r.<op>() call is one guest
+// instruction, carried out at the current guest pc (which r tracks; it advances by 4).
+// Control transfers are macros (they may leave the native routine):
+//   BEQ/BNE(rs, rt, T, delay), BLEZ/BGTZ/BLTZ/BGEZ(rs, T, delay), BLTZAL/BGEZAL(...),
+//   J(T, delay), JAL(T, delay), JR(rs, delay), JALR(rd, rs, delay),
+//   JR_TABLE(rs, delay, T1, T2, ...)   resolved guest jump table (distinct targets),
+//   FALLTHROUGH(N)                     guest code runs on into routine N (hex digits),
+//   JR_RESTORE_ESCAPE(rs, delay)       jr followed by the register-restore notification.
+// A branch or jump target inside the unit continues natively at that block; any other
+// target leaves the routine with the pc set to it.
+//
+// Code that several modules carry at other addresses is written once as a template over
+// an address layout with PSX_CODE and instantiated per module with PSX_ROUTINE_USING.
+#pragma once
+
+#include "psx_bridge.h"
+#include "psx_foreach.h"
+
+namespace psx {
+
+enum Reg : uint8_t {
+    zero, at, v0, v1, a0, a1, a2, a3,
+    t0, t1, t2, t3, t4, t5, t6, t7,
+    s0, s1, s2, s3, s4, s5, s6, s7,
+    t8, t9, k0, k1, gp, sp, fp, ra,
+};
+
+constexpr uint32_t bit(Reg n) { return 1u << n; }
+
+// Halves of a 32-bit constant as lui/addiu (or a load/store offset) use them.
+constexpr uint16_t hi(uint32_t v) { return static_cast<uint16_t>((v + 0x8000u) >> 16); }
+constexpr int16_t lo(uint32_t v) { return static_cast<int16_t>(v & 0xFFFFu); }
+
+// Reported when a routine's own bookkeeping disagrees with its declaration (a block
+// count that does not match the instructions written, a control transfer that does not
+// end its block). Never reached by a consistent routine: the compiler folds the checks.
+[[noreturn]] void translation_fault(const char* what, uint32_t pc, uint32_t expected);
+
+// GTE registers that hold plain 32-bit words are read and written directly in the
+// context; the others go through the host, which keeps their special semantics.
+constexpr bool gte_data_write_direct(uint32_t reg) {
+    switch (reg & 31) {
+    case 0: case 2: case 4: case 6: case 20: case 21: case 22: case 23:
+    case 24: case 25: case 26: case 27:
+        return true;
+    default:
+        return false;
+    }
+}
+constexpr bool gte_data_read_direct(uint32_t reg) {
+    switch (reg & 31) {
+    case 0: case 2: case 4: case 6: case 12: case 13: case 14: case 20: case 21: case 22: case 23:
+    case 24: case 25: case 26: case 27: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+constexpr bool gte_ctrl_write_direct(uint32_t reg) {
+    switch (reg & 31) {
+    case 4: case 12: case 20: case 26: case 27: case 29: case 30: case 31:
+        return false;
+    default:
+        return true;
+    }
+}
+constexpr bool gte_ctrl_read_direct(uint32_t reg) { return gte_ctrl_write_direct(reg); }
+
+// The instruction stream of one running translated routine.
+struct Cpu {
+    psx_cpu_ctx* const ctx;
+    uint32_t pc = 0;       // guest pc of the next instruction
+    uint32_t blk = 0;      // start of the running block
+    uint32_t blk_end = 0;  // pc after its last instruction
+    uint32_t blk_flag = 0;
+
+    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
+
+    // ---- registers ----
+    PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }
+    PSX_INLINE int32_t sget(Reg n) const { return static_cast<int32_t>(get(n)); }
+    PSX_INLINE void set(Reg n, uint32_t v) { if (n != zero) ctx->gpr[n] = v; }
+    PSX_INLINE uint32_t addr(Reg base, int16_t off) const { return get(base) + static_cast<uint32_t>(static_cast<int32_t>(off)); }
+
+    // ---- block structure ----
+    // Block prologue: time slice, then the first instruction-cache line. false = stop.
+    PSX_INLINE bool begin(uint32_t b, uint32_t count, uint32_t flag) {
+        if (psx_slice_block(ctx, b, count, flag) != 0) return false;
+        psx_icache_fetch(ctx, b);
+        pc = blk = b;
+        blk_end = b + 4 * count;
+        blk_flag = flag;
+        return true;
+    }
+    // Reached by running on from the previous block: it must have ended exactly here.
+    PSX_INLINE void arrive(uint32_t b) {
+        if (pc != b || blk_end != b) translation_fault("block runs on at the wrong pc", pc, b);
+    }
+    PSX_INLINE void end_check() {
+        if (pc != blk_end) translation_fault("control transfer does not end its block", pc, blk_end);
+    }
+    // Every instruction: the cache line it enters, then its timing step.
+    PSX_INLINE void line() {
+        if ((pc & 15u) == 0 && pc != blk) psx_icache_fetch(ctx, pc);
+    }
+    PSX_INLINE void ins(uint32_t mask) {
+        line();
+        psx_cyc_step_inline(ctx, mask);
+    }
+    PSX_INLINE void next() { pc += 4; }
+    // Flush and interrupt check before control moves to next_pc.
+    PSX_INLINE void transfer(uint32_t next_pc) {
+        end_check();
+        psx_check_interrupts_at(ctx, next_pc);
+    }
+    PSX_INLINE void exit_to(uint32_t next_pc) { ctx->pc = next_pc; }
+
+    // ---- ALU ----
+#define PSX_R3(name, expr)                                               \
+    PSX_INLINE void name(Reg rd, Reg rs, Reg rt) {                       \
+        ins(bit(rd) | bit(rs) | bit(rt));                                \
+        const uint32_t a = get(rs), b = get(rt);                         \
+        (void)a; (void)b;                                                \
+        set(rd, (expr));                                                 \
+        next();                                                          \
+    }
+    PSX_R3(addu, a + b)
+    PSX_R3(add, a + b)
+    PSX_R3(subu, a - b)
+    PSX_R3(sub, a - b)
+    PSX_R3(and_, a & b)
+    PSX_R3(or_, a | b)
+    PSX_R3(xor_, a ^ b)
+    PSX_R3(nor, ~(a | b))
+    PSX_R3(slt, static_cast<int32_t>(a) < static_cast<int32_t>(b) ? 1u : 0u)
+    PSX_R3(sltu, a < b ? 1u : 0u)
+#undef PSX_R3
+    // Variable shifts: rd = rt shifted by the low 5 bits of rs.
+    PSX_INLINE void sllv(Reg rd, Reg rt, Reg rs) { ins(bit(rd) | bit(rt) | bit(rs)); set(rd, get(rt) << (get(rs) & 31)); next(); }
+    PSX_INLINE void srlv(Reg rd, Reg rt, Reg rs) { ins(bit(rd) | bit(rt) | bit(rs)); set(rd, get(rt) >> (get(rs) & 31)); next(); }
+    PSX_INLINE void srav(Reg rd, Reg rt, Reg rs) {
+        ins(bit(rd) | bit(rt) | bit(rs));
+        set(rd, static_cast<uint32_t>(sget(rt) >> (get(rs) & 31)));
+        next();
+    }
+    PSX_INLINE void sll(Reg rd, Reg rt, uint32_t sa) { ins(bit(rd) | bit(rt)); set(rd, get(rt) << (sa & 31)); next(); }
+    PSX_INLINE void srl(Reg rd, Reg rt, uint32_t sa) { ins(bit(rd) | bit(rt)); set(rd, get(rt) >> (sa & 31)); next(); }
+    PSX_INLINE void sra(Reg rd, Reg rt, uint32_t sa) {
+        ins(bit(rd) | bit(rt));
+        set(rd, static_cast<uint32_t>(sget(rt) >> (sa & 31)));
+        next();
+    }
+    PSX_INLINE void nop() { ins(1u); next(); }  // sll r0, r0, 0
+
+    // Immediate forms: signed immediates are sign-extended, logical ones zero-extended.
+#define PSX_RI(name, imm_t, expr)                                        \
+    PSX_INLINE void name(Reg rt, Reg rs, imm_t imm) {                    \
+        ins(bit(rt) | bit(rs));                                          \
+        const uint32_t a = get(rs);                                      \
+        const uint32_t s = static_cast<uint32_t>(static_cast<int32_t>(imm)); \
+        (void)a; (void)s;                                                \
+        set(rt, (expr));                                                 \
+        next();                                                          \
+    }
+    PSX_RI(addiu, int16_t, a + s)
+    PSX_RI(addi, int16_t, a + s)
+    PSX_RI(slti, int16_t, static_cast<int32_t>(a) < static_cast<int32_t>(s) ? 1u : 0u)
+    PSX_RI(sltiu, int16_t, a < s ? 1u : 0u)
+    PSX_RI(andi, uint16_t, a & s)
+    PSX_RI(ori, uint16_t, a | s)
+    PSX_RI(xori, uint16_t, a ^ s)
+#undef PSX_RI
+    PSX_INLINE void lui(Reg rt, uint16_t imm) { ins(bit(rt)); set(rt, static_cast<uint32_t>(imm) << 16); next(); }
+
+    // Assembler idioms, each the guest instructions it stands for.
+    PSX_INLINE void move(Reg rd, Reg rs) { addu(rd, rs, zero); }
+    PSX_INLINE void negu(Reg rd, Reg rs) { subu(rd, zero, rs); }
+    // li: one instruction where the value allows it, else lui + ori.
+    PSX_INLINE void li(Reg rt, uint32_t v) {
+        if (static_cast<int32_t>(v) >= -0x8000 && static_cast<int32_t>(v) <= 0x7FFF) {
+            addiu(rt, zero, static_cast<int16_t>(v));
+        } else if ((v & 0xFFFFu) == 0) {
+            lui(rt, static_cast<uint16_t>(v >> 16));
+        } else if (v <= 0xFFFFu) {
+            ori(rt, zero, static_cast<uint16_t>(v));
+        } else {
+            lui(rt, static_cast<uint16_t>(v >> 16));
+            ori(rt, rt, static_cast<uint16_t>(v));
+        }
+    }
+    // la: lui + addiu of a guest address.
+    PSX_INLINE void la(Reg rt, uint32_t a) { lui(rt, hi(a)); addiu(rt, rt, lo(a)); }
+
+    // ---- loads (timed by the host's load slot; no step in the module) ----
+    PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
+        line();
+        const uint32_t v = psx_cyc_load_word(ctx, addr(base, off), rt, bit(base));
+        set(rt, v);
+        next();
+    }
+    PSX_INLINE void lh(Reg rt, int16_t off, Reg base) {
+        line();
+        const uint32_t v = psx_cyc_load_half(ctx, addr(base, off), rt, bit(base));
+        set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))));
+        next();
+    }
+    PSX_INLINE void lhu(Reg rt, int16_t off, Reg base) {
+        line();
+        const uint32_t v = psx_cyc_load_half(ctx, addr(base, off), rt, bit(base));
+        set(rt, v & 0xFFFFu);
+        next();
+    }
+    PSX_INLINE void lb(Reg rt, int16_t off, Reg base) {
+        line();
+        const uint32_t v = psx_cyc_load_byte(ctx, addr(base, off), rt, bit(base));
+        set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))));
+        next();
+    }
+    PSX_INLINE void lbu(Reg rt, int16_t off, Reg base) {
+        line();
+        const uint32_t v = psx_cyc_load_byte(ctx, addr(base, off), rt, bit(base));
+        set(rt, v & 0xFFu);
+        next();
+    }
+    PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) {
+        line();
+        set(rt, psx_lwl(ctx, addr(base, off), get(rt), rt, bit(base)));
+        next();
+    }
+    PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) {
+        line();
+        set(rt, psx_lwr(ctx, addr(base, off), get(rt), rt, bit(base)));
+        next();
+    }
+
+    // ---- stores: step, store pc, flush, memory function ----
+    PSX_INLINE void sw(Reg rt, int16_t off, Reg base) {
+        ins(bit(rt) | bit(base));
+        const uint32_t a = addr(base, off), v = get(rt);
+        g_debug_last_store_pc = pc;
+        psx_flush_cycles();
+        ctx->write32(a, v);
+        next();
+    }
+    PSX_INLINE void sh(Reg rt, int16_t off, Reg base) {
+        ins(bit(rt) | bit(base));
+        const uint32_t a = addr(base, off), v = get(rt) & 0xFFFFu;
+        g_debug_last_store_pc = pc;
+        psx_flush_cycles();
+        ctx->write16(a, v);
+        next();
+    }
+    PSX_INLINE void sb(Reg rt, int16_t off, Reg base) {
+        ins(bit(rt) | bit(base));
+        const uint32_t a = addr(base, off), v = get(rt) & 0xFFu;
+        g_debug_last_store_pc = pc;
+        psx_flush_cycles();
+        ctx->write8(a, v);
+        next();
+    }
+    PSX_INLINE void swl(Reg rt, int16_t off, Reg base) {
+        ins(bit(rt) | bit(base));
+        g_debug_last_store_pc = pc;
+        psx_swl(ctx, addr(base, off), get(rt));
+        next();
+    }
+    PSX_INLINE void swr(Reg rt, int16_t off, Reg base) {
+        ins(bit(rt) | bit(base));
+        g_debug_last_store_pc = pc;
+        psx_swr(ctx, addr(base, off), get(rt));
+        next();
+    }
+
+    // Frame helpers: consecutive word saves/reloads at sp + off, sp + off + 4, ...
+    template <class... R>
+    PSX_INLINE void save(int16_t off, R... regs) {
+        int16_t o = off;
+        ((sw(regs, o, sp), o = static_cast<int16_t>(o + 4)), ...);
+    }
+    template <class... R>
+    PSX_INLINE void restore(int16_t off, R... regs) {
+        int16_t o = off;
+        ((lw(regs, o, sp), o = static_cast<int16_t>(o + 4)), ...);
+    }
+
+    // ---- multiply/divide ----
+    PSX_INLINE void mult(Reg rs, Reg rt) {
+        ins(bit(rs) | bit(rt));
+        const int64_t p = static_cast<int64_t>(sget(rs)) * static_cast<int64_t>(sget(rt));
+        ctx->hi = static_cast<uint32_t>(static_cast<uint64_t>(p) >> 32);
+        ctx->lo = static_cast<uint32_t>(p);
+        psx_muldiv_set(ctx, psx_mult_latency_s(static_cast<int64_t>(sget(rs))));
+        next();
+    }
+    PSX_INLINE void multu(Reg rs, Reg rt) {
+        ins(bit(rs) | bit(rt));
+        const uint64_t p = static_cast<uint64_t>(get(rs)) * static_cast<uint64_t>(get(rt));
+        ctx->hi = static_cast<uint32_t>(p >> 32);
+        ctx->lo = static_cast<uint32_t>(p);
+        psx_muldiv_set(ctx, psx_mult_latency_u(static_cast<uint64_t>(get(rs))));
+        next();
+    }
+    // Division never traps: divisor 0 and 0x80000000 / -1 give the processor's results.
+    PSX_INLINE void div(Reg rs, Reg rt) {
+        ins(bit(rs) | bit(rt));
+        const int32_t n = sget(rs), d = sget(rt);
+        if (d == 0) {
+            ctx->lo = n < 0 ? 1u : 0xFFFFFFFFu;
+            ctx->hi = static_cast<uint32_t>(n);
+        } else if (n == INT32_MIN && d == -1) {
+            ctx->lo = 0x80000000u;
+            ctx->hi = 0;
+        } else {
+            ctx->lo = static_cast<uint32_t>(n / d);
+            ctx->hi = static_cast<uint32_t>(n % d);
+        }
+        psx_muldiv_set(ctx, 37);
+        next();
+    }
+    PSX_INLINE void divu(Reg rs, Reg rt) {
+        ins(bit(rs) | bit(rt));
+        const uint32_t n = get(rs), d = get(rt);
+        if (d == 0) {
+            ctx->lo = 0xFFFFFFFFu;
+            ctx->hi = n;
+        } else {
+            ctx->lo = n / d;
+            ctx->hi = n % d;
+        }
+        psx_muldiv_set(ctx, 37);
+        next();
+    }
+    PSX_INLINE void mfhi(Reg rd) { ins(bit(rd)); set(rd, ctx->hi); psx_muldiv_stall(ctx); next(); }
+    PSX_INLINE void mflo(Reg rd) { ins(bit(rd)); set(rd, ctx->lo); psx_muldiv_stall(ctx); next(); }
+    PSX_INLINE void mthi(Reg rs) { ins(bit(rs)); ctx->hi = get(rs); next(); }
+    PSX_INLINE void mtlo(Reg rs) { ins(bit(rs)); ctx->lo = get(rs); next(); }
+
+    // ---- system call, coprocessor 0 ----
+    PSX_INLINE void syscall() { ins(0); psx_syscall(ctx, 0); next(); }
+    PSX_INLINE void cop0_check() {
+        if (blk_flag != 1) translation_fault("status-register instruction in a block without the flag", pc, blk);
+    }
+    PSX_INLINE void mfc0_status(Reg rt) {
+        cop0_check();
+        ins(0);
+        set(rt, ctx->cop0[PSX_COP0_STATUS]);
+        ctx->pend_load_slack = 0;
+        ctx->pend_load_reg = rt;
+        next();
+    }
+    PSX_INLINE void mtc0_status(Reg rt) {
+        cop0_check();
+        ins(0);
+        ctx->cop0[PSX_COP0_STATUS] = get(rt);
+        next();
+    }
+    // Return from exception: the interrupt-enable/mode pairs pop; the host is told.
+    PSX_INLINE void rfe() {
+        cop0_check();
+        ins(0);
+        uint32_t& sr = ctx->cop0[PSX_COP0_STATUS];
+        sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
+        psx_rfe_mark_escape();
+        next();
+    }
+
+    // ---- GTE (coprocessor 2) ----
+    PSX_INLINE void cop2(uint32_t command) { ins(0); gte_execute(ctx, command & 0x1FFFFFFu); next(); }
+    PSX_INLINE void gte_put_data(uint32_t reg, uint32_t v) {
+        if (gte_data_write_direct(reg)) ctx->gte_data[reg & 31] = v;
+        else gte_write_data(ctx, reg, v);
+    }
+    PSX_INLINE uint32_t gte_get_data(uint32_t reg) {
+        return gte_data_read_direct(reg) ? ctx->gte_data[reg & 31] : gte_read_data(ctx, reg);
+    }
+    PSX_INLINE void mtc2(Reg rt, uint32_t rd) { ins(0); psx_gte_stall(ctx); gte_put_data(rd, get(rt)); next(); }
+    PSX_INLINE void ctc2(Reg rt, uint32_t rd) {
+        ins(0);
+        psx_gte_stall(ctx);
+        if (gte_ctrl_write_direct(rd)) ctx->gte_ctrl[rd & 31] = get(rt);
+        else gte_write_ctrl(ctx, rd, get(rt));
+        next();
+    }
+    PSX_INLINE void mfc2(Reg rt, uint32_t rd) { ins(0); psx_gte_read(ctx, rt); set(rt, gte_get_data(rd)); next(); }
+    PSX_INLINE void cfc2(Reg rt, uint32_t rd) {
+        ins(0);
+        psx_gte_read(ctx, rt);
+        set(rt, gte_ctrl_read_direct(rd) ? ctx->gte_ctrl[rd & 31] : gte_read_ctrl(ctx, rd));
+        next();
+    }
+    PSX_INLINE void lwc2(uint32_t rt, int16_t off, Reg base) {
+        ins(0);
+        psx_gte_stall(ctx);
+        const uint32_t v = psx_cyc_lwc2_read(ctx, addr(base, off));
+        gte_put_data(rt, v);
+        next();
+    }
+    PSX_INLINE void swc2(uint32_t rt, int16_t off, Reg base) {
+        ins(0);
+        psx_gte_stall(ctx);
+        const uint32_t v = gte_get_data(rt);
+        const uint32_t a = addr(base, off);
+        g_debug_last_store_pc = pc;
+        psx_flush_cycles();
+        ctx->write32(a, v);
+        gte_precision_store_word(a, rt);
+        next();
+    }
+
+    // ---- control-transfer instructions (the macros below complete them) ----
+    PSX_INLINE bool beq(Reg rs, Reg rt) { ins(bit(rs) | bit(rt)); const bool c = get(rs) == get(rt); next(); return c; }
+    PSX_INLINE bool bne(Reg rs, Reg rt) { ins(bit(rs) | bit(rt)); const bool c = get(rs) != get(rt); next(); return c; }
+    PSX_INLINE bool blez(Reg rs) { ins(bit(rs)); const bool c = sget(rs) <= 0; next(); return c; }
+    PSX_INLINE bool bgtz(Reg rs) { ins(bit(rs)); const bool c = sget(rs) > 0; next(); return c; }
+    PSX_INLINE bool bltz(Reg rs) { ins(bit(rs)); const bool c = sget(rs) < 0; next(); return c; }
+    PSX_INLINE bool bgez(Reg rs) { ins(bit(rs)); const bool c = sget(rs) >= 0; next(); return c; }
+    // The linking forms set ra whether or not the branch is taken.
+    PSX_INLINE bool bltzal(Reg rs) {
+        ins(bit(rs) | bit(ra));
+        const bool c = sget(rs) < 0;
+        set(ra, pc + 8);
+        next();
+        return c;
+    }
+    PSX_INLINE bool bgezal(Reg rs) {
+        ins(bit(rs) | bit(ra));
+        const bool c = sget(rs) >= 0;
+        set(ra, pc + 8);
+        next();
+        return c;
+    }
+    PSX_INLINE void j() { ins(0); next(); }
+    PSX_INLINE void jal() { ins(bit(ra)); set(ra, pc + 8); next(); }
+    PSX_INLINE uint32_t jr(Reg rs) { ins(bit(rs) | 1u); const uint32_t t = get(rs); next(); return t; }
+    PSX_INLINE uint32_t jalr(Reg rd, Reg rs) {
+        ins(bit(rd) | bit(rs));
+        const uint32_t t = get(rs);
+        set(rd, pc + 8);
+        next();
+        return t;
+    }
+};
+
+using RunFn = void (*)(psx_cpu_ctx*, uint32_t entry_pc, uint32_t expected_pc);
+
+// Plain routine func_X: pc 0 or X runs from X after the trace hook; another owned pc
+// resumes that block (the run function's dispatch refuses pcs it does not own).
+PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
+    uint32_t p = ctx->pc;
+    ctx->pc = 0;
+    if (p == 0 || p == x) {
+        debug_server_log_call_entry(x);
+        p = x;
+    }
+    run(ctx, p, x);
+}
+
+// Alias body: a non-zero pc resumes any owned block but X; with pc 0 only the extra
+// entries are accepted. Refusals name the lowest extra entry e0.
+PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_t e0, bool (*is_extra)(uint32_t),
+                           RunFn run) {
+    const uint32_t q = ctx->pc;
+    if (q != 0) {
+        if (q == x) {
+            psx_native_bad_entry(ctx, e0, q);
+            return;
+        }
+        ctx->pc = 0;
+        run(ctx, q, e0);
+        return;
+    }
+    if (!is_extra(entry)) {
+        ctx->pc = entry;
+        psx_native_bad_entry(ctx, e0, entry);
+        return;
+    }
+    run(ctx, entry, e0);
+}
+
+template <size_t N>
+constexpr uint32_t lowest(const uint32_t (&v)[N]) {
+    uint32_t m = v[0];
+    for (size_t i = 1; i < N; ++i) m = v[i] < m ? v[i] : m;
+    return m;
+}
+
+}  // namespace psx
+
+// ---- unit declaration ------------------------------------------------------------------
+
+#define PSX_HEXU(Y) 0x##Y##u,
+#define PSX_CASE_HEX(Y) case 0x##Y##u:
+#define PSX_WRAPPER(X, Y)                                              \
+    extern "C" PSX_EXPORT void func_##Y(psx_cpu_ctx* ctx) {            \
+        debug_server_log_call_entry(0x##Y##u);                         \
+        psx_alias_body_##X(ctx, 0x##Y##u);                             \
+    }
+
+// The body and wrappers of a unit with extra entries.
+#define PSX_ALIAS_ENTRIES(X, run, ...)                                                      \
+    static bool psx_is_extra_##X(uint32_t e) {                                              \
+        switch (e) {                                                                        \
+            PSX_FOR_EACH(PSX_CASE_HEX, __VA_ARGS__) return true;                            \
+        default:                                                                            \
+            return false;                                                                   \
+        }                                                                                   \
+    }                                                                                       \
+    extern "C" PSX_HIDDEN void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry);        \
+    void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry) {                             \
+        static constexpr uint32_t extras[] = {PSX_FOR_EACH(PSX_HEXU, __VA_ARGS__)};          \
+        psx::enter_body(ctx, entry, 0x##X##u, psx::lowest(extras), psx_is_extra_##X, run);  \
+    }                                                                                       \
+    PSX_FOR_EACH_WITH(PSX_WRAPPER, X, __VA_ARGS__)
+
+// Exports of unit X whose code is the run function `run`.
+#define PSX_ENTRIES(X, run, ...)                                                    \
+    extern "C" PSX_EXPORT void func_##X(psx_cpu_ctx* ctx) { psx::enter_plain(ctx, 0x##X##u, run); } \
+    __VA_OPT__(PSX_ALIAS_ENTRIES(X, run, __VA_ARGS__))
+
+// Opening of a run function's code: the dispatch over the owned block starts. A pc that
+// no block owns is refused on entry; inside the unit it is a jump out of the unit.
+#define PSX_BODY_BEGIN                                                   \
+    psx::Cpu r{psx_ctx_};                                                \
+    bool psx_entering_ = true;                                           \
+    if (false) goto psx_dispatch_;                                       \
+    psx_dispatch_:                                                       \
+    switch (psx_p_) {                                                    \
+    default:                                                             \
+        psx_ctx_->pc = psx_p_;                                           \
+        if (psx_entering_) psx_native_bad_entry(psx_ctx_, psx_expect_, psx_p_); \
+        return;
+
+#define PSX_RUN_PARAMS psx_cpu_ctx* psx_ctx_, uint32_t psx_p_, uint32_t psx_expect_
+
+// PSX_ROUTINE(X, extra entries...) <blocks> PSX_END
+#define PSX_ROUTINE(X, ...)                                       \
+    static void psx_run_##X(PSX_RUN_PARAMS);                      \
+    PSX_ENTRIES(X, psx_run_##X __VA_OPT__(, ) __VA_ARGS__)        \
+    static void psx_run_##X(PSX_RUN_PARAMS) {                     \
+        PSX_BODY_BEGIN
+
+// Shared guest code: PSX_CODE(name) <blocks> PSX_END defines template<class A> name,
+// whose blocks may use A's constants; PSX_ROUTINE_USING(X, name<Layout>, extras...)
+// exports it in a module.
+#define PSX_CODE(name)                                            \
+    template <class A>                                            \
+    void name(PSX_RUN_PARAMS) {                                   \
+        PSX_BODY_BEGIN
+
+#define PSX_ROUTINE_USING(X, run, ...) PSX_ENTRIES(X, run __VA_OPT__(, ) __VA_ARGS__)
+
+#define PSX_END \
+    }           \
+    }
+
+// Declares routine N of the same module, for FALLTHROUGH(N).
+#define PSX_DECLARE(N) extern "C" PSX_EXPORT void func_##N(psx_cpu_ctx* ctx);
+
+// ---- blocks -------------------------------------------------------------------------------
+
+#define BLOCK_F(addr, count, flag)                               \
+    r.arrive(addr);                                              \
+    [[fallthrough]];                                             \
+    case (addr):                                                 \
+        if (!r.begin((addr), (count), (flag))) return;
+
+#define BLOCK(addr, count) BLOCK_F(addr, count, 0)
+// A block holding a status-register instruction (mfc0/mtc0 of register 12, rfe).
+#define BLOCK_COP0(addr, count) BLOCK_F(addr, count, 1)
+
+// ---- control transfers ----------------------------------------------------------------------
+
+#define PSX_GOTO(target)                 \
+    do {                                 \
+        psx_p_ = (target);               \
+        psx_entering_ = false;           \
+        goto psx_dispatch_;              \
+    } while (0)
+
+#define PSX_BRANCH(cond, target, delay)                                         \
+    do {                                                                        \
+        const bool psx_taken_ = (cond);                                         \
+        delay;                                                                  \
+        const uint32_t psx_next_ = psx_taken_ ? static_cast<uint32_t>(target) : r.pc; \
+        r.transfer(psx_next_);                                                  \
+        if (psx_taken_) PSX_GOTO(psx_next_);                                    \
+    } while (0)
+
+#define BEQ(rs, rt, target, delay) PSX_BRANCH(r.beq(rs, rt), target, delay)
+#define BNE(rs, rt, target, delay) PSX_BRANCH(r.bne(rs, rt), target, delay)
+#define BLEZ(rs, target, delay) PSX_BRANCH(r.blez(rs), target, delay)
+#define BGTZ(rs, target, delay) PSX_BRANCH(r.bgtz(rs), target, delay)
+#define BLTZ(rs, target, delay) PSX_BRANCH(r.bltz(rs), target, delay)
+#define BGEZ(rs, target, delay) PSX_BRANCH(r.bgez(rs), target, delay)
+#define BLTZAL(rs, target, delay) PSX_BRANCH(r.bltzal(rs), target, delay)
+#define BGEZAL(rs, target, delay) PSX_BRANCH(r.bgezal(rs), target, delay)
+
+#define J(target, delay)                 \
+    do {                                 \
+        r.j();                           \
+        delay;                           \
+        r.transfer(target);              \
+        PSX_GOTO(target);                \
+    } while (0)
+
+#define JAL(target, delay)               \
+    do {                                 \
+        r.jal();                         \
+        delay;                           \
+        r.transfer(target);              \
+        r.exit_to(target);               \
+        return;                          \
+    } while (0)
+
+#define JR(rs, delay)                                \
+    do {                                             \
+        const uint32_t psx_target_ = r.jr(rs);       \
+        delay;                                       \
+        r.transfer(psx_target_);                     \
+        r.exit_to(psx_target_);                      \
+        return;                                      \
+    } while (0)
+
+#define JALR(rd, rs, delay)                          \
+    do {                                             \
+        const uint32_t psx_target_ = r.jalr(rd, rs); \
+        delay;                                       \
+        r.transfer(psx_target_);                     \
+        r.exit_to(psx_target_);                      \
+        return;                                      \
+    } while (0)
+
+#define PSX_CASE_TARGET(T) case (T):
+// A jr through a guest jump table whose targets (distinct, inside the unit) are known.
+#define JR_TABLE(rs, delay, ...)                                \
+    do {                                                        \
+        const uint32_t psx_target_ = r.jr(rs);                  \
+        delay;                                                  \
+        r.transfer(psx_target_);                                \
+        switch (psx_target_) {                                  \
+            PSX_FOR_EACH(PSX_CASE_TARGET, __VA_ARGS__)          \
+            PSX_GOTO(psx_target_);                              \
+        default:                                                \
+            break;                                              \
+        }                                                       \
+        r.exit_to(psx_target_);                                 \
+        return;                                                 \
+    } while (0)
+
+// jr, then the register-restore notification once the pc is set.
+#define JR_RESTORE_ESCAPE(rs, delay)                 \
+    do {                                             \
+        const uint32_t psx_target_ = r.jr(rs);       \
+        delay;                                       \
+        r.transfer(psx_target_);                     \
+        r.exit_to(psx_target_);                      \
+        psx_restore_state_escape();                  \
+        return;                                      \
+    } while (0)
+
+// Guest code runs on into the next routine N: no flush, no interrupt check; native
+// chaining when the host vouches for the code at N, else an exit to N.
+#define FALLTHROUGH(N)                                           \
+    do {                                                         \
+        r.end_check();                                           \
+        if (psx_game_text_native_ok(0x##N##u)) {                 \
+            func_##N(r.ctx);                                     \
+            return;                                              \
+        }                                                        \
+        r.exit_to(0x##N##u);                                     \
+        return;                                                  \
+    } while (0)

@@ -1,0 +1,98 @@
+// Records of the resident program that the overlays read and write, with the fields they
+// use as byte offsets, and the fixed guest addresses of the shared globals. The resident
+// program owns these records; only the fields listed here are touched by the modules.
+#pragma once
+
+#include <cstdint>
+
+// ---- main_rec: the resident program's main record ----
+constexpr uint32_t gv_main = 0x800EC350;
+struct main_rec {
+    static constexpr uint32_t frame_count = 0x00;  // u32: +1 per presented frame
+    static constexpr uint32_t packet_ptr = 0x04;   // u32: packet cursor of every packet builder
+    static constexpr uint32_t ot_ptr = 0x08;       // u32: ordering-table entry that texts, windows and panels link into
+    static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
+    static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
+    static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+};
+
+// ---- frame_buf_rec: one of the two frame buffers of main_rec ----
+struct frame_buf_rec {
+    static constexpr uint32_t size = 16504;
+    static constexpr uint32_t draw_env = 0x00;     // drawing environment, 92 bytes
+    static constexpr uint32_t draw_env_size = 92;
+    static constexpr uint32_t clear_flag = 0x18;   // byte: clear the screen
+    static constexpr uint32_t clear_r = 0x19;      // bytes: clear colour r, g, b
+    static constexpr uint32_t clear_g = 0x1A;
+    static constexpr uint32_t clear_b = 0x1B;
+    static constexpr uint32_t disp_env = 0x5C;     // display environment, 20 bytes
+    static constexpr uint32_t disp_env_size = 20;
+    static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
+    static constexpr uint32_t ot_entries = 4096;
+    static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
+};
+
+// ---- input_rec: pad state ----
+constexpr uint32_t gv_input = 0x800E5320;
+struct input_rec {
+    static constexpr uint32_t held = 0x158;        // u32: buttons held
+    static constexpr uint32_t edge = 0x160;        // u32: newly pressed
+    static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
+};
+// Direction bits of input_rec.repeat (and of the button words).
+constexpr uint32_t pad_up = 0x1000;
+constexpr uint32_t pad_right = 0x2000;
+constexpr uint32_t pad_down = 0x4000;
+constexpr uint32_t pad_left = 0x8000;
+
+// The two 34-byte controller receive buffers.
+constexpr uint32_t gv_pad_buf = 0x800E52D0;
+constexpr uint32_t gv_pad_buf2 = 0x800E52F2;
+constexpr uint32_t pad_buf_size = 34;
+
+// ---- gv_card_buf: the memory-card data block (8192 bytes) ----
+// A 384-byte head, then four card_slot_rec of 1952 bytes: record k at gv_card_slots + 1952*k.
+constexpr uint32_t gv_card_buf = 0x800E1880;
+constexpr uint32_t card_buf_size = 8192;
+constexpr uint32_t card_buf_head_size = 384;
+constexpr uint32_t gv_card_slots = 0x800E1A00;
+// Offsets from the start of a slot record. The card screens count the same records from
+// gv_card_buf itself (record n at gv_card_buf + 1952*n, the name at +0x198 there): the same
+// bytes, shifted by the head.
+struct card_slot_rec {
+    static constexpr uint32_t size = 1952;
+    static constexpr uint32_t state = 0x00;        // s16: negative = empty slot (-1 stored when emptied)
+    static constexpr uint32_t byte_pair = 0x02;    // u16: high byte and low byte - 1 are shown as two numbers
+    static constexpr uint32_t flags = 0x04;        // u32: eight flag bits shown as icons
+    static constexpr uint32_t name = 0x18;         // zero-terminated name of the save (16 bytes of glyph codes)
+    static constexpr uint32_t progress = 0x28;     // 25 bytes: position of the last non-zero one = progress index
+    static constexpr uint32_t progress_count = 25;
+    static constexpr uint32_t totals_shown = 0x40; // byte
+    static constexpr uint32_t tally = 0x48;        // 25 bytes, summed
+    static constexpr uint32_t tally_count = 25;
+    static constexpr uint32_t entries = 0x68;      // 128 two-byte entries; a first byte of 255 ends the list
+    static constexpr uint32_t entry_count = 128;
+    static constexpr uint32_t entry_flags = 0x668; // u32
+};
+
+// ---- gv_card_status: the card service's status record ----
+constexpr uint32_t gv_card_status = 0x800E3880;
+struct card_status_rec {
+    static constexpr uint32_t result = 0x00;       // s16: outcome code of the last request (-8..1 acted on)
+    static constexpr uint32_t info = 0x04;         // 16 bits; the card screens call it kind (compared with 10 and 11)
+    static constexpr uint32_t slot = 0x06;         // s16: save slot 0..3 a request or a choice refers to
+    static constexpr uint32_t aux = 0x08;          // u16: cleared when the card service is reset
+    static constexpr uint32_t data_ptr = 0x0C;     // u32: address of the work block of the card loops
+};
+
+// ---- matrices and 3D records ----
+// matrix_rec: 32 bytes, nine s16 in 4.12 fixed point, then three s32 translation words.
+struct matrix_rec {
+    static constexpr uint32_t size = 32;
+    static constexpr uint32_t m = 0x00;            // 3 x 3 s16
+    static constexpr uint32_t t = 0x14;            // s32 x, y, z
+};
+constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
+constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
+constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
+constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)

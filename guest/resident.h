@@ -88,3 +88,8 @@ constexpr uint32_t res_remove_int_handler = 0x8002F260;  // a0 = priority, a1 = 
 constexpr uint32_t res_set_counter_switch = 0x8002F270;
 constexpr uint32_t res_install_int_handler = 0x8002F280;
 constexpr uint32_t res_flush_cache = 0x8002F290;
+
+// ---- front end: the root's controller restart and start-up file choice ----
+constexpr uint32_t res_pad_restart_a = 0x8002B4A0;       // no argument
+constexpr uint32_t res_pad_restart_b = 0x8002F1F0;       // a0 = 0
+constexpr uint32_t res_start_file_choice = 0x80086408;   // negative: the root loads its alternative start-up file

@@ -28,8 +28,10 @@ constexpr uint32_t main_upper = gv_main + 0x8000;
 PSX_ROUTINE(8013C7F0, 8013C808, 8013C810, 8013C83C, 8013C888, 8013C8A0, 8013C8B0)
   BLOCK(0x8013C7F0, 6)
     r.addiu(sp, sp, -32);
-    r.save(16, s0, s1, s2);
-    JAL(res_begin_screen, r.sw(ra, 28, sp));
+    r.sw(ra, 28, sp);
+    r.sw(s2, 24, sp);
+    r.sw(s1, 20, sp);
+    JAL(res_begin_screen, r.sw(s0, 16, sp));
   BLOCK(0x8013C808, 2)
     JAL(res_reset_gpu, r.li(a0, 1));
   BLOCK(0x8013C810, 11)                    // reset the card-screen words, then the snapshot

@@ -93,3 +93,7 @@ constexpr uint32_t res_flush_cache = 0x8002F290;
 constexpr uint32_t res_pad_restart_a = 0x8002B4A0;       // no argument
 constexpr uint32_t res_pad_restart_b = 0x8002F1F0;       // a0 = 0
 constexpr uint32_t res_start_file_choice = 0x80086408;   // negative: the root loads its alternative start-up file
+
+// ---- front end: card menu ----
+// Called with a0 = 1 when a card-menu question's first answer leaves the card screens.
+constexpr uint32_t res_card_menu_leave = 0x80095E80;

@@ -532,9 +532,12 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     }                                                                                       \
     PSX_FOR_EACH_WITH(PSX_WRAPPER, X, __VA_ARGS__)
 
-// Exports of unit X whose code is the run function `run`.
+// Exports of unit X whose code is the run function `run`. psx_plain_X is a hidden alias
+// of func_X: native chaining calls it, so that it always reaches this module's routine
+// even when another loaded module exports a func_X of its own.
 #define PSX_ENTRIES(X, run, ...)                                                    \
     extern "C" PSX_EXPORT void func_##X(psx_cpu_ctx* ctx) { psx::enter_plain(ctx, 0x##X##u, run); } \
+    extern "C" PSX_HIDDEN void psx_plain_##X(psx_cpu_ctx* ctx) __attribute__((alias("func_" #X))); \
     __VA_OPT__(PSX_ALIAS_ENTRIES(X, run, __VA_ARGS__))
 
 // Opening of a run function's code: the dispatch over the owned block starts. A pc that
@@ -574,7 +577,9 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     }
 
 // Declares routine N of the same module, for FALLTHROUGH(N).
-#define PSX_DECLARE(N) extern "C" PSX_EXPORT void func_##N(psx_cpu_ctx* ctx);
+#define PSX_DECLARE(N)                                    \
+    extern "C" PSX_EXPORT void func_##N(psx_cpu_ctx* ctx); \
+    extern "C" PSX_HIDDEN void psx_plain_##N(psx_cpu_ctx* ctx);
 
 // ---- blocks -------------------------------------------------------------------------------
 
@@ -684,7 +689,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     do {                                                         \
         r.end_check();                                           \
         if (psx_game_text_native_ok(0x##N##u)) {                 \
-            func_##N(r.ctx);                                     \
+            psx_plain_##N(r.ctx);                                \
             return;                                              \
         }                                                        \
         r.exit_to(0x##N##u);                                     \

@@ -2,6 +2,11 @@
 // host calls of each path through the test module's routines.
 #include "scheme_fixture.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
 namespace scheme {
 namespace {
 
@@ -496,6 +501,39 @@ TEST_F(SchemeRoutineShape, FallThroughWithNativeChainingRunsTheNextRoutine) {
     EXPECT_EQ(rec.events, want);
     EXPECT_EQ(reg(R_V0), 106u);
     EXPECT_EQ(rec.ctx.pc, kRa);
+}
+
+// Native chaining reaches the next routine of the same module even when another loaded
+// module (here a copy of this one, in the global symbol scope) exports the same func_
+// name, as overlays loaded at the same guest address do.
+TEST(SchemeNativeChaining, StaysInsideTheModule) {
+    const std::string dir = testing::TempDir();
+    const std::string foreign_path = dir + "/scheme_chaining_foreign.so";
+    const std::string own_path = dir + "/scheme_chaining_own.so";
+    for (const std::string& p : {foreign_path, own_path})
+        std::filesystem::copy_file(PSX_TEST_MODULE_DIR "/test_scheme.so", p,
+                                   std::filesystem::copy_options::overwrite_existing);
+    Recorder rec;
+    void* foreign = dlopen(foreign_path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(foreign, nullptr) << dlerror();
+    reinterpret_cast<psx_overlay_init_fn>(dlsym(foreign, "overlay_init"))(&rec.table);
+    {
+        psxtest::Module own(own_path);
+        own.init(&rec.table);
+        rec.native_ok = 1;
+        rec.ctx.gpr[R_RA] = kRa;
+        own.run(rec.ctx, 0x80105000);
+        // The chained routine flushes the 4 cycles its own module counted before it.
+        const Events want = {
+            ev("trace_call_entry", {0x80105000}), ev("slice_block", {0x80105000, 4, 0}),
+            ev("icache_fetch", {0x80105000}),     ev("game_text_native_ok", {0x80105010}),
+            ev("trace_call_entry", {0x80105010}), ev("add_cycles", {4}),
+            ev("slice_block", {0x80105010, 2, 0}), ev("icache_fetch", {0x80105010}),
+            ev("add_cycles", {2}),                ev("check_interrupts_at", {kRa}),
+        };
+        EXPECT_EQ(rec.events, want);
+    }
+    dlclose(foreign);
 }
 
 // ---- exits with a notification -----------------------------------------------------------

@@ -100,32 +100,6 @@ TEST_F(SchemeRoutineShape, FifthArgumentOfACallIsOnTheStack) {
     EXPECT_EQ(rec.ctx.pc, kRa);
 }
 
-// The example routine of the guide: a frame, a loop around a guest call, a return. The
-// host runs draw_row (0x80140000) itself and resumes the routine after each call.
-TEST_F(SchemeRoutineShape, GuideExampleRunsItsLoopAcrossCalls) {
-    for (const uint32_t count : {0u, 1u, 3u}) {
-        SCOPED_TRACE(count);
-        clear();
-        reg(R_A0) = count;
-        reg(R_S0) = 0x5050;
-        std::vector<uint32_t> rows;
-        uint32_t pc = 0;
-        for (int guard = 0; guard < 10; ++guard) {
-            run(0x80136E80, pc);
-            if (rec.ctx.pc != 0x80140000) break;
-            rows.push_back(reg(R_A0));
-            pc = reg(R_RA);
-        }
-        std::vector<uint32_t> want;
-        for (uint32_t i = count; i > 0; --i) want.push_back(i);
-        EXPECT_EQ(rows, want);
-        EXPECT_EQ(rec.ctx.pc, kRa);
-        EXPECT_EQ(reg(R_SP), kSp);
-        EXPECT_EQ(reg(R_S0), 0x5050u);
-        EXPECT_EQ(rec.of("trace_call_entry").size(), 1u);
-    }
-}
-
 // ---- entry checks ----------------------------------------------------------------------
 
 TEST_F(SchemeRoutineShape, PlainEntryWithZeroOrOwnAddressIsTheSame) {

@@ -37,7 +37,8 @@ PSX_ROUTINE(80136C00)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
-// The example of docs/writing-routines.md: calls draw_row(i) for i = count .. 1.
+// The example of docs/writing-routines.md (tested through the reference host in
+// tests/scheme/guide_example_test.cpp): calls draw_row(i) for i = count .. 1.
 //   void draw_rows(int count) { for (int i = count; i > 0; --i) draw_row(i); }
 PSX_ROUTINE(80136E80)
   BLOCK(0x80136E80, 5)

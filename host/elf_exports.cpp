@@ -1,0 +1,94 @@
+#include "host/elf_exports.h"
+
+#include <elf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace psxhost {
+
+namespace {
+
+bool parse_func_name(const char* s, uint32_t& addr) {
+    if (std::strncmp(s, "func_", 5) != 0) return false;
+    s += 5;
+    uint32_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const char c = s[i];
+        uint32_t d;
+        if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
+        else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        v = (v << 4) | d;
+    }
+    if (s[8] != '\0') return false;
+    addr = v;
+    return true;
+}
+
+}  // namespace
+
+bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::vector<char> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
+
+    Elf64_Ehdr eh;
+    if (!fits(0, sizeof eh)) {
+        error = path + " is too short for an ELF header";
+        return false;
+    }
+    std::memcpy(&eh, file.data(), sizeof eh);
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) {
+        error = path + " is not a 64-bit ELF file";
+        return false;
+    }
+    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) {
+        error = path + " has no readable section headers";
+        return false;
+    }
+    std::vector<Elf64_Shdr> sh(eh.e_shnum);
+    std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
+
+    out.clear();
+    bool found = false;
+    for (const Elf64_Shdr& s : sh) {
+        if (s.sh_type != SHT_DYNSYM) continue;
+        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) {
+            error = path + " has a malformed dynamic symbol table";
+            return false;
+        }
+        const Elf64_Shdr& strtab = sh[s.sh_link];
+        if (!fits(strtab.sh_offset, strtab.sh_size)) {
+            error = path + " has a malformed dynamic string table";
+            return false;
+        }
+        found = true;
+        const size_t n = s.sh_size / sizeof(Elf64_Sym);
+        for (size_t i = 0; i < n; ++i) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, file.data() + s.sh_offset + i * sizeof sym, sizeof sym);
+            if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC) continue;
+            if (sym.st_name >= strtab.sh_size) continue;
+            const char* name = file.data() + strtab.sh_offset + sym.st_name;
+            if (std::memchr(name, '\0', strtab.sh_size - sym.st_name) == nullptr) continue;
+            uint32_t addr;
+            if (parse_func_name(name, addr)) out.push_back(addr);
+        }
+    }
+    if (!found) {
+        error = path + " has no dynamic symbol table";
+        return false;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+}  // namespace psxhost

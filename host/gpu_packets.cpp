@@ -1,0 +1,196 @@
+#include "host/gpu_packets.h"
+
+#include <cstdio>
+#include <set>
+
+#include "guest/records.h"
+
+namespace psxhost {
+
+namespace {
+
+constexpr uint32_t kEnd = 0xFFFFFF;
+
+// Words of a GP0 command (command word included), 0 when the host does not decode it.
+unsigned command_words(uint8_t code) {
+    if (code == 0xE1) return 1;
+    if (code >= 0x64 && code <= 0x67) return 4;
+    if (code >= 0x2C && code <= 0x2F) return 9;
+    if (code >= 0x3C && code <= 0x3F) return 12;
+    if (code >= 0x60 && code <= 0x63) return 3;
+    return 0;
+}
+
+GpuVertex xy(uint32_t w) {
+    GpuVertex v;
+    v.x = static_cast<int16_t>(w & 0xFFFF);
+    v.y = static_cast<int16_t>(w >> 16);
+    return v;
+}
+
+void uv(GpuVertex& v, uint32_t w) {
+    v.u = static_cast<uint8_t>(w);
+    v.v = static_cast<uint8_t>(w >> 8);
+}
+
+GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
+    GpuPrim p;
+    p.code = code;
+    p.words.assign(w, w + n);
+    p.color = w[0] & 0xFFFFFF;
+    p.semi_transparent = (code & 2) != 0;
+    if (code == 0xE1) {
+        p.kind = GpuPrim::Kind::DrawMode;
+        p.mode = w[0] & 0xFFFFFF;
+        p.color = 0;
+        p.semi_transparent = false;
+    } else if (code >= 0x64 && code <= 0x67) {
+        p.kind = GpuPrim::Kind::Sprite;
+        p.raw_texture = (code & 1) != 0;
+        GpuVertex v = xy(w[1]);
+        uv(v, w[2]);
+        v.color = p.color;
+        p.v.push_back(v);
+        p.clut = static_cast<uint16_t>(w[2] >> 16);
+        p.w = static_cast<uint16_t>(w[3]);
+        p.h = static_cast<uint16_t>(w[3] >> 16);
+    } else if (code >= 0x60 && code <= 0x63) {
+        p.kind = GpuPrim::Kind::Rect;
+        GpuVertex v = xy(w[1]);
+        v.color = p.color;
+        p.v.push_back(v);
+        p.w = static_cast<uint16_t>(w[2]);
+        p.h = static_cast<uint16_t>(w[2] >> 16);
+    } else if (code >= 0x2C && code <= 0x2F) {
+        p.kind = GpuPrim::Kind::TexturedQuad;
+        p.raw_texture = (code & 1) != 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            GpuVertex v = xy(w[1 + 2 * i]);
+            uv(v, w[2 + 2 * i]);
+            v.color = p.color;
+            p.v.push_back(v);
+        }
+        p.clut = static_cast<uint16_t>(w[2] >> 16);
+        p.tpage = static_cast<uint16_t>(w[4] >> 16);
+    } else if (code >= 0x3C && code <= 0x3F) {
+        p.kind = GpuPrim::Kind::ShadedTexturedQuad;
+        p.raw_texture = (code & 1) != 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            GpuVertex v = xy(w[1 + 3 * i]);
+            uv(v, w[2 + 3 * i]);
+            v.color = w[3 * i] & 0xFFFFFF;
+            p.v.push_back(v);
+        }
+        p.clut = static_cast<uint16_t>(w[2] >> 16);
+        p.tpage = static_cast<uint16_t>(w[5] >> 16);
+    }
+    return p;
+}
+
+std::string hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
+}  // namespace
+
+std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
+    const uint32_t tag = h.read32(packet);
+    const unsigned count = tag >> 24;
+    std::vector<uint32_t> words(count);
+    for (unsigned i = 0; i < count; ++i) words[i] = h.read32(packet + 4 + 4 * i);
+    std::vector<GpuPrim> out;
+    unsigned i = 0;
+    while (i < count) {
+        const uint8_t code = static_cast<uint8_t>(words[i] >> 24);
+        const unsigned n = command_words(code);
+        if (n == 0 || i + n > count) {
+            // Unknown command, or one cut short by the packet's word count: the rest raw.
+            GpuPrim p;
+            p.code = code;
+            p.words.assign(words.begin() + i, words.end());
+            out.push_back(p);
+            break;
+        }
+        out.push_back(decode(code, &words[i], n));
+        i += n;
+    }
+    for (GpuPrim& p : out) p.packet = packet;
+    return out;
+}
+
+std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
+    std::vector<GpuPrim> out;
+    if (entries == 0) return out;
+    const uint32_t ot_phys = ot & 0x1FFFFF;
+    std::set<uint32_t> seen;
+    uint32_t addr = ot + 4 * (entries - 1);
+    int entry = -1;
+    for (;;) {
+        const uint32_t phys = addr & 0x1FFFFF;
+        if (!seen.insert(phys).second) {
+            h.fault("ordering table at " + hex(ot) + ": the chain loops at " + hex(addr));
+            break;
+        }
+        if (phys - ot_phys < 4 * entries && (phys - ot_phys) % 4 == 0) entry = static_cast<int>((phys - ot_phys) / 4);
+        const size_t before = h.faults().size();
+        const uint32_t tag = h.read32(addr);
+        if (h.faults().size() != before) break;
+        if ((tag >> 24) != 0) {
+            for (GpuPrim& p : decode_packet(h, addr)) {
+                p.ot_entry = entry;
+                out.push_back(std::move(p));
+            }
+        }
+        const uint32_t next = tag & 0xFFFFFF;
+        if (next == kEnd) break;
+        if (next >= kRamSize) {
+            h.fault("ordering table at " + hex(ot) + ": the tag at " + hex(addr) + " links to " + hex(next) +
+                    ", outside main RAM");
+            break;
+        }
+        addr = 0x80000000u | next;
+    }
+    return out;
+}
+
+std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer) {
+    const uint32_t buf = gv_main + main_rec::buf + frame_buf_rec::size * (buffer & 1);
+    return walk_ot(h, buf + frame_buf_rec::ot, frame_buf_rec::ot_entries);
+}
+
+std::string to_string(const GpuPrim& p) {
+    char buf[160];
+    std::string s;
+    switch (p.kind) {
+    case GpuPrim::Kind::DrawMode:
+        std::snprintf(buf, sizeof buf, "draw_mode %06X", p.mode);
+        return buf;
+    case GpuPrim::Kind::Sprite:
+        std::snprintf(buf, sizeof buf, "sprite %02X at %d,%d size %ux%u uv %u,%u clut %04X colour %06X", p.code,
+                      p.v[0].x, p.v[0].y, p.w, p.h, p.v[0].u, p.v[0].v, p.clut, p.color);
+        return buf;
+    case GpuPrim::Kind::Rect:
+        std::snprintf(buf, sizeof buf, "rect %02X at %d,%d size %ux%u colour %06X", p.code, p.v[0].x, p.v[0].y, p.w,
+                      p.h, p.color);
+        return buf;
+    case GpuPrim::Kind::TexturedQuad:
+    case GpuPrim::Kind::ShadedTexturedQuad:
+        std::snprintf(buf, sizeof buf, "quad %02X clut %04X tpage %04X", p.code, p.clut, p.tpage);
+        s = buf;
+        for (const GpuVertex& v : p.v) {
+            std::snprintf(buf, sizeof buf, " (%d,%d uv %u,%u %06X)", v.x, v.y, v.u, v.v, v.color);
+            s += buf;
+        }
+        return s;
+    case GpuPrim::Kind::Raw:
+        std::snprintf(buf, sizeof buf, "raw %02X", p.code);
+        s = buf;
+        for (uint32_t w : p.words) s += " " + hex(w);
+        return s;
+    }
+    return s;
+}
+
+}  // namespace psxhost

@@ -1,0 +1,58 @@
+// Ordering tables and the GPU packets linked into them, decoded for assertions.
+//
+// A packet starts with a tag word: (number of GP0 words that follow) << 24 | 24-bit address
+// of the next packet or entry; 0xFFFFFF ends the chain. An ordering table is an array of
+// such tags, drawn from its last entry: each entry's chain leads through the packets linked
+// at it to the entry below. The walk follows the chain from the last entry and decodes the
+// GP0 commands of every packet on the way, in drawing order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace psxhost {
+
+struct GpuVertex {
+    int16_t x = 0, y = 0;
+    uint8_t u = 0, v = 0;
+    uint32_t color = 0;        // 24-bit colour of the vertex (shaded primitives), else the primitive's
+};
+
+struct GpuPrim {
+    enum class Kind {
+        DrawMode,        // 0xE1
+        Sprite,          // 0x64-0x67: textured rectangle of free size
+        TexturedQuad,    // 0x2C-0x2F: flat textured four-point polygon
+        ShadedTexturedQuad,  // 0x3C-0x3F: Gouraud-shaded textured four-point polygon
+        Rect,            // 0x60-0x63: flat rectangle of free size
+        Raw,             // any other command: the rest of the packet as raw words
+    };
+    Kind kind = Kind::Raw;
+    uint8_t code = 0;          // GP0 command byte
+    uint32_t packet = 0;       // guest address of the packet's tag word
+    int ot_entry = -1;         // ordering-table entry the packet is linked at (-1: unknown)
+    uint32_t color = 0;        // 24-bit colour of the command word
+    bool semi_transparent = false;  // command bit 1
+    bool raw_texture = false;       // command bit 0 (textured commands)
+    std::vector<GpuVertex> v;  // Sprite and Rect: one (top-left); quads: four
+    uint16_t w = 0, h = 0;     // Sprite and Rect
+    uint16_t clut = 0;         // textured: palette word
+    uint16_t tpage = 0;        // textured quads: texture-page word
+    uint32_t mode = 0;         // DrawMode: the low 24 bits
+    std::vector<uint32_t> words;  // the command's words as they are in memory
+};
+
+// Walks the ordering table of `entries` tags at `ot` from its last entry. A chain that
+// leaves guest RAM, loops or ends early is reported as a host fault and ends the walk.
+std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
+// The ordering table of frame buffer `buffer` (0 or 1) of gv_main.
+std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer);
+// The GP0 commands of one packet (tag at `packet`).
+std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet);
+
+std::string to_string(const GpuPrim& p);
+
+}  // namespace psxhost

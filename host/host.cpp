@@ -1,0 +1,1044 @@
+#include "host/host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "host/elf_exports.h"
+#include "host/gte_slots.h"
+
+namespace psxhost {
+
+Host* Host::active_ = nullptr;
+
+namespace {
+
+__attribute__((format(printf, 1, 2))) std::string fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+Host& H() { return *Host::active(); }
+
+// ---- the context's memory functions ----
+uint32_t m_read32(uint32_t a) { return H().guest_read(a, 4); }
+uint32_t m_read16(uint32_t a) { return H().guest_read(a, 2); }
+uint32_t m_read8(uint32_t a) { return H().guest_read(a, 1); }
+void m_write32(uint32_t a, uint32_t v) { H().guest_write(a, 4, v); }
+void m_write16(uint32_t a, uint32_t v) { H().guest_write(a, 2, v); }
+void m_write8(uint32_t a, uint32_t v) { H().guest_write(a, 1, v); }
+
+// ---- the slots ----
+void s_dispatch_call(psx_cpu_ctx*, uint32_t target, uint32_t ra) {
+    H().log_slot("dispatch_call", {target, ra});
+    H().fault(fmt("dispatch_call(%08X, ra %08X): no translated code calls this slot", target, ra));
+}
+void s_check_interrupts(psx_cpu_ctx*) {
+    H().log_slot("check_interrupts", {});
+    H().interrupt_check();
+}
+void s_check_interrupts_at(psx_cpu_ctx*, uint32_t pc) {
+    H().log_slot("check_interrupts_at", {pc});
+    H().interrupt_check();
+}
+void s_add_cycles(uint32_t n) {
+    H().log_slot("add_cycles", {n});
+    H().add_cycles(n);
+}
+void s_gte_execute(psx_cpu_ctx* ctx, uint32_t command) {
+    H().log_slot("gte_execute", {command});
+    ++H().counters_mut().gte_commands;
+    gte_slots::execute(ctx, command);
+}
+void s_syscall(psx_cpu_ctx*, uint32_t code) { H().syscall(code); }
+void s_unknown_dispatch(psx_cpu_ctx*, uint32_t a, uint32_t b) {
+    H().log_slot("unknown_dispatch", {a, b});
+    H().fault(fmt("unknown_dispatch(%08X, %08X): no translated code calls this slot", a, b));
+}
+void s_trace_call_entry(uint32_t pc) { H().trace_entry(pc); }
+void s_restore_state_escape() { H().escape("restore_state_escape"); }
+void s_rfe_mark_escape() { H().escape("rfe_mark_escape"); }
+void s_native_bad_entry(psx_cpu_ctx*, uint32_t expected, uint32_t received) { H().bad_entry(expected, received); }
+
+uint32_t s_load32(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
+    H().log_slot("load32", {addr, rt, mask});
+    return H().load_slot(ctx, addr, rt, 4);
+}
+uint32_t s_load16(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
+    H().log_slot("load16", {addr, rt, mask});
+    return H().load_slot(ctx, addr, rt, 2);
+}
+uint32_t s_load8(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
+    H().log_slot("load8", {addr, rt, mask});
+    return H().load_slot(ctx, addr, rt, 1);
+}
+uint32_t s_lwc2_read(psx_cpu_ctx*, uint32_t addr) {
+    H().log_slot("lwc2_read", {addr});
+    return H().guest_read(addr, 4);
+}
+void s_icache_fetch(psx_cpu_ctx*, uint32_t pc) {
+    H().log_slot("icache_fetch", {pc});
+    ++H().counters_mut().icache_fetches;
+}
+void s_muldiv_set(psx_cpu_ctx*, uint32_t cycles) {
+    H().log_slot("muldiv_set", {cycles});
+    ++H().counters_mut().muldiv_sets;
+}
+void s_muldiv_stall(psx_cpu_ctx*) {
+    H().log_slot("muldiv_stall", {});
+    ++H().counters_mut().muldiv_stalls;
+}
+uint32_t s_mult_latency_s(int64_t rs, int64_t) {
+    H().log_slot("mult_latency_s", {static_cast<uint64_t>(rs)});
+    return 0;
+}
+uint32_t s_mult_latency_u(uint64_t rs, uint64_t) {
+    H().log_slot("mult_latency_u", {rs});
+    return 0;
+}
+void s_gte_stall(psx_cpu_ctx*) {
+    H().log_slot("gte_stall", {});
+    ++H().counters_mut().gte_stalls;
+}
+void s_gte_read(psx_cpu_ctx*, uint32_t reg) {
+    H().log_slot("gte_read", {reg});
+    ++H().counters_mut().gte_reads;
+}
+int s_slice_block(psx_cpu_ctx*, uint32_t block_pc, uint32_t count, uint32_t flag) {
+    H().log_slot("slice_block", {block_pc, count, flag});
+    return H().slice_block(block_pc, count, flag);
+}
+uint32_t s_gte_read_data(psx_cpu_ctx* ctx, uint8_t reg) {
+    H().log_slot("gte_read_data", {reg});
+    return gte_slots::read_data(ctx, reg);
+}
+uint32_t s_gte_read_ctrl(psx_cpu_ctx* ctx, uint8_t reg) {
+    H().log_slot("gte_read_ctrl", {reg});
+    return gte_slots::read_ctrl(ctx, reg);
+}
+void s_gte_write_data(psx_cpu_ctx* ctx, uint8_t reg, uint32_t value) {
+    H().log_slot("gte_write_data", {reg, value});
+    gte_slots::write_data(ctx, reg, value);
+}
+void s_gte_write_ctrl(psx_cpu_ctx* ctx, uint8_t reg, uint32_t value) {
+    H().log_slot("gte_write_ctrl", {reg, value});
+    gte_slots::write_ctrl(ctx, reg, value);
+}
+void s_precision_store(uint32_t addr, uint8_t reg) { H().precision_store(addr, reg); }
+int s_native_ok(uint32_t pc) { return H().native_ok(pc); }
+
+// Widescreen hooks: the guest's own value passes through.
+int32_t sext16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+int32_t s_ws_backdrop_x(int32_t x) {
+    H().log_slot("ws_backdrop_x", {static_cast<uint32_t>(x)});
+    return sext16(x);
+}
+int32_t s_ws_x_margin() {
+    H().log_slot("ws_x_margin", {});
+    return 0;
+}
+void s_ws_sprite_tag(uint32_t packet) { H().log_slot("ws_sprite_tag", {packet}); }
+#define PSX_HOST_WS_PASS(slot)                                   \
+    int32_t s_##slot(int32_t v) {                                \
+        H().log_slot(#slot, {static_cast<uint32_t>(v)});          \
+        return v;                                                \
+    }
+PSX_HOST_WS_PASS(ws_backdrop_value)
+PSX_HOST_WS_PASS(ws_player_x_bound)
+PSX_HOST_WS_PASS(ws_depth_bound)
+PSX_HOST_WS_PASS(ws_plane_nx)
+PSX_HOST_WS_PASS(ws_xclip_bound)
+PSX_HOST_WS_PASS(ws_cull_keep_result)
+PSX_HOST_WS_PASS(ws_angle_widen)
+#undef PSX_HOST_WS_PASS
+int32_t s_ws_aspect_cone_result(int32_t a, int32_t v) {
+    H().log_slot("ws_aspect_cone_result", {static_cast<uint32_t>(a), static_cast<uint32_t>(v)});
+    return v;
+}
+
+// ---- the load probe ----
+// Every export is called once at load with pc = 1 and this table: a wrapper calls the trace
+// hook first; a plain routine reports a bad entry naming its own address, without a trace.
+struct Probe {
+    int traces = 0;
+    uint32_t trace_pc = 0;
+    bool trace_first = false;
+    int bad_entries = 0;
+    uint32_t expected = 0;
+    uint32_t received = 0;
+};
+Probe g_probe;
+void p_trace(uint32_t pc) {
+    if (g_probe.traces++ == 0 && g_probe.bad_entries == 0) g_probe.trace_first = true;
+    g_probe.trace_pc = pc;
+}
+void p_bad_entry(psx_cpu_ctx*, uint32_t expected, uint32_t received) {
+    ++g_probe.bad_entries;
+    g_probe.expected = expected;
+    g_probe.received = received;
+}
+
+bool is_bios_table(uint32_t pc) { return pc == 0xA0 || pc == 0xB0 || pc == 0xC0; }
+
+}  // namespace
+
+std::string SlotCall::text() const {
+    std::string s = name;
+    s += '(';
+    for (uint8_t i = 0; i < n; ++i) {
+        if (i) s += ',';
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(args[i]));
+        s += buf;
+    }
+    s += ')';
+    return s;
+}
+
+psx_host_callbacks Host::default_callbacks() {
+    psx_host_callbacks t{};
+    t.dispatch_call = s_dispatch_call;
+    t.check_interrupts = s_check_interrupts;
+    t.check_interrupts_at = s_check_interrupts_at;
+    t.add_cycles = s_add_cycles;
+    t.gte_execute = s_gte_execute;
+    t.syscall = s_syscall;
+    t.unknown_dispatch = s_unknown_dispatch;
+    t.trace_call_entry = s_trace_call_entry;
+    t.restore_state_escape = s_restore_state_escape;
+    t.call_bail_p = nullptr;       // set per host (they point into it)
+    t.bail_first_p = nullptr;
+    t.bail_resolved_p = nullptr;
+    t.ws_backdrop_x = s_ws_backdrop_x;
+    t.ws_x_margin = s_ws_x_margin;
+    t.ws_sprite_tag = s_ws_sprite_tag;
+    t.ws_backdrop_value = s_ws_backdrop_value;
+    t.native_bad_entry = s_native_bad_entry;
+    t.load32 = s_load32;
+    t.load16 = s_load16;
+    t.load8 = s_load8;
+    t.lwc2_read = s_lwc2_read;
+    t.icache_fetch = s_icache_fetch;
+    t.muldiv_set = s_muldiv_set;
+    t.muldiv_stall = s_muldiv_stall;
+    t.mult_latency_s = s_mult_latency_s;
+    t.mult_latency_u = s_mult_latency_u;
+    t.gte_stall = s_gte_stall;
+    t.gte_read = s_gte_read;
+    t.slice_block = s_slice_block;
+    t.gte_read_data = s_gte_read_data;
+    t.gte_read_ctrl = s_gte_read_ctrl;
+    t.gte_write_data = s_gte_write_data;
+    t.gte_write_ctrl = s_gte_write_ctrl;
+    t.rfe_mark_escape = s_rfe_mark_escape;
+    t.ws_player_x_bound = s_ws_player_x_bound;
+    t.gte_precision_store_word = s_precision_store;
+    t.ws_depth_bound = s_ws_depth_bound;
+    t.ws_plane_nx = s_ws_plane_nx;
+    t.ws_xclip_bound = s_ws_xclip_bound;
+    t.ws_cull_keep_result = s_ws_cull_keep_result;
+    t.ws_aspect_cone_result = s_ws_aspect_cone_result;
+    t.ws_angle_widen = s_ws_angle_widen;
+    t.game_text_native_ok = s_native_ok;
+    // Slot 43 is reserved: modules copy it and never read it. It is filled anyway, so that
+    // no slot of the host's table is null.
+    t.reserved43 = reinterpret_cast<void*>(s_native_ok);
+    return t;
+}
+
+// ---- construction ----------------------------------------------------------------------
+
+Host::Host() : ram_(kRamSize, 0), scratch_(kScratchSize, 0) {
+    if (active_ != nullptr) {
+        std::fprintf(stderr, "psxhost: a second Host was created while one is active\n");
+        std::abort();
+    }
+    active_ = this;
+    table_ = default_callbacks();
+    table_.call_bail_p = &counters_.call_bail;
+    table_.bail_first_p = &counters_.bail_first;
+    table_.bail_resolved_p = &counters_.bail_resolved;
+    ctx_.read32 = m_read32;
+    ctx_.write32 = m_write32;
+    ctx_.read16 = m_read16;
+    ctx_.write16 = m_write16;
+    ctx_.read8 = m_read8;
+    ctx_.write8 = m_write8;
+    ctx_.slack_reg = 0;
+    ctx_.last_load_reg = PSX_NO_LOAD_REG;
+    ctx_.pend_load_reg = PSX_NO_LOAD_REG;
+    ctx_.pend_load_slack = 0;
+    ctx_.gpr[reg::sp] = stack_top_;
+    ctx_.gpr[reg::ra] = kReturnSentinel;
+}
+
+Host::~Host() {
+    for (auto& m : modules_) {
+        if (m->handle) dlclose(m->handle);
+    }
+    active_ = nullptr;
+}
+
+// ---- modules ---------------------------------------------------------------------------
+
+const Module& Host::load(const std::string& path) {
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h == nullptr) {
+        const char* e = dlerror();
+        throw std::runtime_error("cannot load module " + path + ": " + (e ? e : "dlopen failed"));
+    }
+    auto fail = [&](const std::string& why) {
+        dlclose(h);
+        throw std::runtime_error("module " + path + ": " + why);
+    };
+    auto abi = reinterpret_cast<psx_overlay_abi_fn>(dlsym(h, "overlay_abi"));
+    auto init = reinterpret_cast<psx_overlay_init_fn>(dlsym(h, "overlay_init"));
+    auto flush = reinterpret_cast<psx_overlay_flush_cycles_fn>(dlsym(h, "overlay_flush_cycles"));
+    auto pair = reinterpret_cast<psx_overlay_pair_id_fn>(dlsym(h, "overlay_pair_id"));
+    if (!abi || !init || !flush) fail("not a module: overlay_abi, overlay_init or overlay_flush_cycles is missing");
+    const uint32_t version = abi();
+    if (version != PSX_ABI_VERSION) {
+        fail(fmt("reports ABI version %u; this host speaks version %u", version, static_cast<unsigned>(PSX_ABI_VERSION)));
+    }
+    std::vector<uint32_t> funcs;
+    std::string error;
+    if (!read_func_exports(path, funcs, error)) fail(error);
+
+    auto m = std::make_unique<Module>();
+    m->path = path;
+    m->handle = h;
+    m->flush = flush;
+    m->pair_id = pair ? pair() : 0;
+
+    psx_host_callbacks probe_table = table_;
+    probe_table.trace_call_entry = p_trace;
+    probe_table.native_bad_entry = p_bad_entry;
+    init(&probe_table);
+    for (uint32_t addr : funcs) {
+        auto fn = reinterpret_cast<psx_func_fn>(dlsym(h, fmt("func_%08X", addr).c_str()));
+        if (fn == nullptr) fail(fmt("func_%08X is in the symbol table but dlsym cannot find it", addr));
+        g_probe = Probe{};
+        psx_cpu_ctx probe{};
+        probe.read32 = m_read32;
+        probe.write32 = m_write32;
+        probe.read16 = m_read16;
+        probe.write16 = m_write16;
+        probe.read8 = m_read8;
+        probe.write8 = m_write8;
+        probe.pend_load_reg = PSX_NO_LOAD_REG;
+        probe.pc = 1;
+        fn(&probe);
+        if (g_probe.trace_first && g_probe.trace_pc == addr) {
+            m->wrappers.push_back(addr);
+        } else if (g_probe.traces == 0 && g_probe.bad_entries == 1 && g_probe.expected == addr && g_probe.received == 1) {
+            m->plain.push_back(addr);
+        } else {
+            fail(fmt("func_%08X answers the entry probe (pc 1) neither as a plain routine nor as a wrapper "
+                     "(%d trace calls, %d bad entries, expected pc %08X)",
+                     addr, g_probe.traces, g_probe.bad_entries, g_probe.expected));
+        }
+    }
+    flush();
+    init(&table_);
+    modules_.push_back(std::move(m));
+    export_cache_.clear();
+    return *modules_.back();
+}
+
+void Host::apply_callbacks() {
+    for (auto& m : modules_) {
+        auto init = reinterpret_cast<psx_overlay_init_fn>(dlsym(m->handle, "overlay_init"));
+        init(&table_);
+    }
+}
+
+psx_func_fn Host::export_at(uint32_t pc) {
+    auto it = export_cache_.find(pc);
+    if (it != export_cache_.end()) return it->second.fn;
+    Target t;
+    const std::string name = fmt("func_%08X", pc);
+    for (auto& m : modules_) {
+        if (void* p = dlsym(m->handle, name.c_str())) {
+            t.fn = reinterpret_cast<psx_func_fn>(p);
+            t.module = m.get();
+            break;
+        }
+    }
+    export_cache_.emplace(pc, t);
+    return t.fn;
+}
+
+uint32_t Host::owner_of(uint32_t pc) const {
+    uint32_t best = 0;
+    for (auto& m : modules_) {
+        auto it = std::upper_bound(m->plain.begin(), m->plain.end(), pc);
+        if (it != m->plain.begin() && *(it - 1) > best) best = *(it - 1);
+    }
+    return best;
+}
+
+// ---- guest memory ----------------------------------------------------------------------
+
+Host::Region Host::decode(uint32_t addr, unsigned width, uint32_t* offset) const {
+    auto inside = [&](uint32_t base, uint32_t size) {
+        const uint32_t off = addr - base;
+        if (off < size && width <= size - off) {
+            *offset = off;
+            return true;
+        }
+        return false;
+    };
+    if (inside(0x00000000, kRamSize) || inside(0x80000000, kRamSize) || inside(0xA0000000, kRamSize)) return Region::Ram;
+    if (inside(kScratchBase, kScratchSize)) return Region::Scratch;
+    if (inside(kIoBase, kIoEnd - kIoBase)) return Region::Io;
+    return Region::None;
+}
+
+static uint32_t load_le(const uint8_t* p, unsigned width) {
+    uint32_t v = 0;
+    for (unsigned i = 0; i < width; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
+}
+
+static void store_le(uint8_t* p, unsigned width, uint32_t v) {
+    for (unsigned i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+static uint32_t width_mask(unsigned width) { return width == 4 ? 0xFFFFFFFFu : ((1u << (8 * width)) - 1); }
+
+uint32_t Host::mem_read(uint32_t addr, unsigned width, const char* who) {
+    uint32_t off = 0;
+    switch (decode(addr, width, &off)) {
+    case Region::Ram: return load_le(&ram_[off], width);
+    case Region::Scratch: return load_le(&scratch_[off], width);
+    case Region::Io: return io_read(addr, width) & width_mask(width);
+    case Region::None: break;
+    }
+    fault(fmt("%s read%u at %08X: outside guest memory%s", who, width * 8, addr, where().c_str()));
+    return 0;
+}
+
+void Host::mem_write(uint32_t addr, unsigned width, uint32_t value, const char* who) {
+    value &= width_mask(width);
+    uint32_t off = 0;
+    switch (decode(addr, width, &off)) {
+    case Region::Ram: store_le(&ram_[off], width, value); return;
+    case Region::Scratch: store_le(&scratch_[off], width, value); return;
+    case Region::Io: io_write(addr, width, value); return;
+    case Region::None: break;
+    }
+    fault(fmt("%s write%u of %08X at %08X: outside guest memory%s", who, width * 8, value, addr, where().c_str()));
+}
+
+uint32_t Host::peek32(uint32_t addr) const {
+    uint32_t off = 0;
+    switch (decode(addr, 4, &off)) {
+    case Region::Ram: return load_le(&ram_[off], 4);
+    case Region::Scratch: return load_le(&scratch_[off], 4);
+    default: return 0;
+    }
+}
+
+uint32_t Host::guest_read(uint32_t addr, unsigned width) { return mem_read(addr, width, "guest"); }
+
+void Host::guest_write(uint32_t addr, unsigned width, uint32_t value) {
+    uint32_t off = 0;
+    const Region r = decode(addr, width, &off);
+    if (r != Region::None && log_writes_) {
+        WriteRecord w;
+        w.seq = next_seq();
+        w.addr = addr;
+        w.norm = r == Region::Ram ? 0x80000000u + off : addr;
+        w.width = static_cast<uint8_t>(width);
+        w.value = value & width_mask(width);
+        writes_.push_back(w);
+    }
+    mem_write(addr, width, value, "guest");
+}
+
+uint32_t Host::read32(uint32_t addr) { return mem_read(addr, 4, "test"); }
+uint32_t Host::read16(uint32_t addr) { return mem_read(addr, 2, "test"); }
+uint32_t Host::read8(uint32_t addr) { return mem_read(addr, 1, "test"); }
+void Host::write32(uint32_t addr, uint32_t value) { mem_write(addr, 4, value, "test"); }
+void Host::write16(uint32_t addr, uint32_t value) { mem_write(addr, 2, value, "test"); }
+void Host::write8(uint32_t addr, uint32_t value) { mem_write(addr, 1, value, "test"); }
+
+void Host::write_bytes(uint32_t addr, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) mem_write(addr + static_cast<uint32_t>(i), 1, p[i], "test");
+}
+
+std::vector<uint8_t> Host::read_bytes(uint32_t addr, size_t n) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(mem_read(addr + static_cast<uint32_t>(i), 1, "test"));
+    return v;
+}
+
+void Host::fill(uint32_t addr, size_t n, uint8_t value) {
+    for (size_t i = 0; i < n; ++i) mem_write(addr + static_cast<uint32_t>(i), 1, value, "test");
+}
+
+void Host::write_string(uint32_t addr, std::string_view s) {
+    write_bytes(addr, s.data(), s.size());
+    write8(addr + static_cast<uint32_t>(s.size()), 0);
+}
+
+std::string Host::read_string(uint32_t addr, size_t max) {
+    std::string s;
+    for (size_t i = 0; i < max; ++i) {
+        const uint32_t c = read8(addr + static_cast<uint32_t>(i));
+        if (c == 0) break;
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+
+// ---- I/O ---------------------------------------------------------------------------------
+
+void Host::script_io(uint32_t addr, std::vector<uint32_t> values) {
+    auto& q = io_script_[addr];
+    q.insert(q.end(), values.begin(), values.end());
+}
+
+uint32_t Host::io_value(uint32_t addr) const {
+    auto it = io_last_.find(addr);
+    return it == io_last_.end() ? 0 : it->second;
+}
+
+void Host::io_device(uint32_t addr, uint32_t size, IoRead read, IoWrite write) {
+    io_devices_.push_back(IoDevice{addr, size, std::move(read), std::move(write)});
+}
+
+uint32_t Host::io_read(uint32_t addr, unsigned width) {
+    for (auto it = io_devices_.rbegin(); it != io_devices_.rend(); ++it) {
+        if (addr - it->addr < it->size && it->read) return it->read(addr, width);
+    }
+    auto q = io_script_.find(addr);
+    if (q != io_script_.end() && !q->second.empty()) {
+        const uint32_t v = q->second.front();
+        q->second.erase(q->second.begin());
+        return v;
+    }
+    return io_value(addr);
+}
+
+void Host::io_write(uint32_t addr, unsigned width, uint32_t value) {
+    for (auto it = io_devices_.rbegin(); it != io_devices_.rend(); ++it) {
+        if (addr - it->addr < it->size && it->write) {
+            it->write(addr, width, value);
+            return;
+        }
+    }
+    io_last_[addr] = value;
+}
+
+// ---- faults --------------------------------------------------------------------------------
+
+void Host::fault(std::string message) {
+    faults_.push_back(message);
+    if (fault_cb_) fault_cb_(faults_.back());
+}
+
+std::vector<std::string> Host::take_faults() {
+    std::vector<std::string> f;
+    f.swap(faults_);
+    return f;
+}
+
+std::string Host::where() const {
+    if (!running_) return {};
+    return fmt(" (running the code dispatched at pc %08X)", dispatch_pc_);
+}
+
+void Host::stop(std::string reason, bool is_fault) {
+    if (stopped_) return;
+    stopped_ = true;
+    stop_reason_ = reason;
+    if (is_fault) fault("run stopped: " + reason);
+}
+
+// ---- stand-ins -------------------------------------------------------------------------------
+
+void Host::stand_in(uint32_t pc, StandIn fn, std::string name) {
+    stand_ins_[pc] = StandInEntry{std::move(fn), std::move(name)};
+}
+
+void Host::stand_in_value(uint32_t pc, uint32_t v0, std::string name) {
+    stand_in(pc, [v0](Host& h) { h.ret(v0); }, std::move(name));
+}
+
+void Host::stand_in_values(uint32_t pc, std::vector<uint32_t> v0s, std::string name) {
+    if (v0s.empty()) v0s.push_back(0);
+    auto state = std::make_shared<std::pair<std::vector<uint32_t>, size_t>>(std::move(v0s), 0);
+    stand_in(pc,
+             [state](Host& h) {
+                 auto& [vals, i] = *state;
+                 h.ret(vals[std::min(i, vals.size() - 1)]);
+                 ++i;
+             },
+             std::move(name));
+}
+
+void Host::remove_stand_in(uint32_t pc) { stand_ins_.erase(pc); }
+
+void Host::bios_stand_in(uint32_t table, uint32_t function, StandIn fn, std::string name) {
+    bios_stand_ins_[(uint64_t{table} << 32) | function] = StandInEntry{std::move(fn), std::move(name)};
+}
+
+uint32_t Host::arg(unsigned i) {
+    if (i < 4) return ctx_.gpr[reg::a0 + i];
+    return mem_read(ctx_.gpr[reg::sp] + 16 + 4 * (i - 4), 4, "stand-in argument");
+}
+
+std::string Host::name_of(uint32_t pc) const {
+    auto it = stand_ins_.find(pc);
+    if (it != stand_ins_.end() && !it->second.name.empty()) return it->second.name;
+    if (is_bios_table(pc)) return fmt("bios_%02X", pc);
+    return fmt("func_%08X", pc);
+}
+
+// ---- time ------------------------------------------------------------------------------------
+
+void Host::set_cycles_per_vblank(uint32_t n) {
+    vblank_period_ = n == 0 ? 1 : n;
+    next_vblank_ = cycles_ + vblank_period_;
+}
+
+void Host::advance_to_next_vblank() {
+    if (cycles_ < next_vblank_) cycles_ = next_vblank_;
+}
+
+// ---- thread contexts ------------------------------------------------------------------------
+
+uint32_t Host::current_thread() {
+    if (!threads_on_) return 0;
+    const uint32_t process = mem_read(0x108, 4, "thread model");
+    if (process == 0) return 0;
+    return mem_read(process, 4, "thread model");
+}
+
+void Host::save_context(uint32_t t, uint32_t resume_pc) {
+    for (unsigned r = 0; r < 32; ++r) mem_write(t + 0x08 + 4 * r, 4, r == 0 ? 0 : ctx_.gpr[r], "thread model");
+    mem_write(t + 0x88, 4, resume_pc, "thread model");
+    mem_write(t + 0x8C, 4, ctx_.hi, "thread model");
+    mem_write(t + 0x90, 4, ctx_.lo, "thread model");
+}
+
+void Host::load_context(uint32_t t) {
+    for (unsigned r = 1; r < 32; ++r) ctx_.gpr[r] = mem_read(t + 0x08 + 4 * r, 4, "thread model");
+    ctx_.gpr[0] = 0;
+    pc_ = mem_read(t + 0x88, 4, "thread model");
+    ctx_.hi = mem_read(t + 0x8C, 4, "thread model");
+    ctx_.lo = mem_read(t + 0x90, 4, "thread model");
+}
+
+// ---- slots that act on the host -------------------------------------------------------------
+
+void Host::log_slot(const char* name, std::initializer_list<uint64_t> args) {
+    if (!log_slots_) return;
+    SlotCall c;
+    c.name = name;
+    for (uint64_t a : args) {
+        if (c.n < 4) c.args[c.n++] = a;
+    }
+    slot_log_.push_back(c);
+}
+
+// The load's timing step, as the module's step but without a register mask: consume the
+// credit slack_reg names or count a cycle, then commit the pending credit. Then this load's
+// own credit becomes pending: slack_reg = 0, pend_load_reg = rt, pend_load_slack = 1 for a
+// load from main RAM and 0 for any other address.
+uint32_t Host::load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned width) {
+    const uint32_t value = guest_read(addr, width);
+    uint8_t* slack = ctx->load_slack;
+    const uint32_t k = std::min<uint32_t>(ctx->slack_reg, PSX_NO_LOAD_REG);
+    if (slack[k] != 0) --slack[k];
+    else ++cycles_;
+    const uint32_t d = std::min<uint32_t>(ctx->pend_load_reg, PSX_NO_LOAD_REG);
+    slack[d] = static_cast<uint8_t>(ctx->pend_load_slack);
+    ctx->slack_reg = static_cast<uint8_t>(ctx->slack_reg | (d & 31));
+    ctx->last_load_reg = static_cast<uint8_t>(d);
+    uint32_t off = 0;
+    const bool ram = decode(addr, width, &off) == Region::Ram;
+    ctx->slack_reg = 0;
+    ctx->pend_load_reg = static_cast<uint8_t>(rt & 31);
+    ctx->pend_load_slack = ram ? 1 : 0;
+    return value;
+}
+
+bool Host::interrupt_wanted() const {
+    if (cycles_ >= next_vblank_) return true;  // a vertical blank to count
+    return vblank_pending_ && irq_routine_ != 0 && irq_depth_ == 0 && !critical_;
+}
+
+void Host::interrupt_check() {
+    if (interrupt_wanted()) stop_armed_ = true;
+}
+
+int Host::slice_block(uint32_t block_pc, uint32_t, uint32_t) {
+    ++counters_.slices;
+    const bool first = first_slice_;
+    first_slice_ = false;
+    if (stop_armed_) {
+        stop_armed_ = false;
+        slice_stopped_ = true;
+        slice_stop_pc_ = block_pc;
+        return 1;
+    }
+    auto it = block_stops_.find(block_pc);
+    if (it != block_stops_.end() && !(first && resuming_block_ == block_pc)) {
+        if (!it->second) block_stops_.erase(it);
+        slice_stopped_ = true;
+        slice_stop_pc_ = block_pc;
+        return 1;
+    }
+    return 0;
+}
+
+void Host::bad_entry(uint32_t expected, uint32_t received) {
+    log_slot("native_bad_entry", {expected, received});
+    bad_entries_.push_back(BadEntry{expected, received});
+    bad_entry_in_call_ = true;
+    if (!expect_bad_entries_) {
+        fault(fmt("bad entry: the routine run for pc %08X refused pc %08X (it expected %08X); ra %08X",
+                  dispatch_pc_, received, expected, ctx_.gpr[reg::ra]));
+    }
+}
+
+void Host::trace_entry(uint32_t pc) {
+    log_slot("trace_call_entry", {pc});
+    entries_.push_back(pc);
+}
+
+void Host::syscall(uint32_t code) {
+    log_slot("syscall", {code});
+    const uint32_t a0 = ctx_.gpr[reg::a0];
+    syscalls_.push_back(SyscallRecord{next_seq(), a0});
+    if (a0 == 1) critical_ = true;
+    else if (a0 == 2) critical_ = false;
+    else fault(fmt("system call with a0 = %u is not modelled%s", a0, where().c_str()));
+}
+
+void Host::escape(const char* kind) {
+    log_slot(kind, {});
+    escapes_.push_back(Escape{kind, ctx_.pc});
+}
+
+void Host::precision_store(uint32_t addr, uint8_t r) {
+    log_slot("gte_precision_store_word", {addr, r});
+    precision_stores_.emplace_back(addr, r);
+}
+
+int Host::native_ok(uint32_t pc) {
+    log_slot("game_text_native_ok", {pc});
+    return native_ok_ ? 1 : 0;
+}
+
+// ---- running -------------------------------------------------------------------------------
+
+void Host::start(uint32_t pc, std::vector<uint32_t> args) {
+    if (running_) {
+        fault("start() or call() while guest code runs");
+        return;
+    }
+    const uint32_t sp = stack_top_;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i < 4) ctx_.gpr[reg::a0 + i] = args[i];
+        else write32(sp + 16 + 4 * static_cast<uint32_t>(i - 4), args[i]);
+    }
+    ctx_.gpr[reg::sp] = sp;
+    ctx_.gpr[reg::ra] = kReturnSentinel;
+    pc_ = pc;
+    finished_ = false;
+    stopped_ = false;
+    stop_reason_.clear();
+    resuming_block_ = 0;
+}
+
+Outcome Host::run() {
+    frame_limit_ = false;
+    if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
+    running_ = true;
+    steps_ = 0;
+    const Outcome o = run_until(kReturnSentinel, 0);
+    running_ = false;
+    if (o != Outcome::FramesElapsed) finished_ = true;
+    return o;
+}
+
+Outcome Host::run_frames(uint64_t n) {
+    if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
+    frame_limit_ = true;
+    frame_target_ = vblanks_ + n;
+    running_ = true;
+    steps_ = 0;
+    const Outcome o = run_until(kReturnSentinel, 0);
+    running_ = false;
+    frame_limit_ = false;
+    if (o != Outcome::FramesElapsed) finished_ = true;
+    return o;
+}
+
+uint32_t Host::call(uint32_t pc, std::vector<uint32_t> args) {
+    start(pc, std::move(args));
+    run();
+    return ctx_.gpr[reg::v0];
+}
+
+Outcome Host::run_until(uint32_t until, int depth) {
+    for (;;) {
+        if (stopped_) return Outcome::Stopped;
+        close_returns(pc_);
+        if (service_interrupts(depth)) continue;
+        if (stopped_) return Outcome::Stopped;
+        if (pc_ == until) return Outcome::Returned;
+        if (depth == 0 && frame_limit_ && vblanks_ >= frame_target_) return Outcome::FramesElapsed;
+        if (pc_ == kReturnSentinel || pc_ == kInterruptSentinel) {
+            stop(fmt("the pc reached the %s sentinel %08X outside its run",
+                     pc_ == kReturnSentinel ? "return" : "interrupt", pc_));
+            continue;
+        }
+        if (++steps_ > step_limit_) {
+            stop(fmt("runaway: more than %llu dispatches in one run; last pc %08X",
+                     static_cast<unsigned long long>(step_limit_), pc_));
+            continue;
+        }
+        dispatch(pc_);
+    }
+}
+
+// Counts the vertical blanks that time has reached and delivers a pending one when
+// interrupts are open. True when an interrupt routine ran (the pc may have changed).
+bool Host::service_interrupts(int depth) {
+    while (cycles_ >= next_vblank_) {
+        next_vblank_ += vblank_period_;
+        ++vblanks_;
+        vblank_pending_ = true;
+        for (auto& hook : vblank_hooks_) hook();
+    }
+    if (vblank_pending_ && irq_depth_ == 0 && !critical_) {
+        vblank_pending_ = false;
+        if (irq_routine_ != 0) {
+            deliver_interrupt(irq_routine_, depth);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Host::deliver_interrupt(uint32_t routine, int depth) {
+    const uint32_t resume = pc_;
+    const uint32_t resuming = resuming_block_;
+    const uint32_t thread = current_thread();
+    uint32_t saved_gpr[32];
+    std::memcpy(saved_gpr, ctx_.gpr, sizeof saved_gpr);
+    const uint32_t saved_hi = ctx_.hi, saved_lo = ctx_.lo;
+    if (thread != 0) save_context(thread, resume);
+
+    ctx_.gpr[reg::sp] = kInterruptStackTop;
+    ctx_.gpr[reg::ra] = kInterruptSentinel;
+    pc_ = routine;
+    record_call(routine, true);
+    ++irq_depth_;
+    run_until(kInterruptSentinel, depth + 1);
+    --irq_depth_;
+    if (stopped_) return;
+
+    const uint32_t now = thread != 0 ? current_thread() : 0;
+    if (now != 0) {
+        load_context(now);
+    } else {
+        std::memcpy(ctx_.gpr, saved_gpr, sizeof saved_gpr);
+        ctx_.hi = saved_hi;
+        ctx_.lo = saved_lo;
+        pc_ = resume;
+    }
+    resuming_block_ = (now == thread && pc_ == resume) ? resuming : 0;
+}
+
+void Host::dispatch(uint32_t pc) {
+    ++counters_.dispatches;
+    dispatch_pc_ = pc;
+    if (is_bios_table(pc)) {
+        const uint32_t function = ctx_.gpr[reg::t1];
+        auto it = bios_stand_ins_.find((uint64_t{pc} << 32) | function);
+        if (it == bios_stand_ins_.end()) {
+            stop(fmt("BIOS call %02X:%02X has no stand-in (ra %08X)", pc, function, ctx_.gpr[reg::ra]));
+            return;
+        }
+        run_stand_in(pc, it->second);
+        return;
+    }
+    auto s = stand_ins_.find(pc);
+    if (s != stand_ins_.end()) {
+        run_stand_in(pc, s->second);
+        return;
+    }
+    if (export_at(pc) != nullptr) {
+        call_module(export_cache_[pc], 0, pc);
+        return;
+    }
+    if (const uint32_t owner = owner_of(pc)) {
+        export_at(owner);
+        call_module(export_cache_[owner], pc, pc);
+        return;
+    }
+    stop(fmt("no code for pc %08X: no stand-in, no module export and no translated routine owns it (ra %08X)",
+             pc, ctx_.gpr[reg::ra]));
+}
+
+void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
+    // The call is recorded here unless the module that made it already recorded it.
+    bool recorded = false;
+    for (auto it = open_calls_.rbegin(); it != open_calls_.rend(); ++it) {
+        const CallRecord& c = calls_[*it];
+        if (c.pc == pc && c.ra == ctx_.gpr[reg::ra] && c.sp == ctx_.gpr[reg::sp]) {
+            recorded = true;
+            break;
+        }
+    }
+    if (!recorded) record_call(pc, false);
+    pc_ = ctx_.gpr[reg::ra];
+    const StandIn fn = e.fn;  // the stand-in may replace itself
+    fn(*this);
+}
+
+void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc) {
+    const uint32_t ra0 = ctx_.gpr[reg::ra];
+    ctx_.pc = entry_pc;
+    stop_armed_ = false;
+    slice_stopped_ = false;
+    bad_entry_in_call_ = false;
+    first_slice_ = true;
+    dispatch_pc_ = dispatch_pc;
+    t.fn(&ctx_);
+    if (t.module->flush) t.module->flush();
+    if (bad_entry_in_call_) {
+        stop(fmt("bad entry at pc %08X", ctx_.pc), false);
+        return;
+    }
+    if (ctx_.pc == 0) {
+        if (!slice_stopped_) {
+            stop(fmt("the routine run for pc %08X returned with pc 0 though no time slice stopped it", dispatch_pc));
+            return;
+        }
+        pc_ = slice_stop_pc_;
+        resuming_block_ = pc_;
+        return;
+    }
+    resuming_block_ = 0;
+    pc_ = ctx_.pc;
+    const uint32_t ra1 = ctx_.gpr[reg::ra];
+    if (ra1 != ra0 && pc_ != ra1) record_call(pc_, false);
+}
+
+void Host::record_call(uint32_t pc, bool interrupt) {
+    const uint32_t ra = ctx_.gpr[reg::ra];
+    if (ra == kReturnSentinel) return;  // the test's own call
+    CallRecord c;
+    c.seq = next_seq();
+    c.pc = pc;
+    for (unsigned i = 0; i < 4; ++i) c.a[i] = ctx_.gpr[reg::a0 + i];
+    c.sp = ctx_.gpr[reg::sp];
+    for (unsigned i = 0; i < 4; ++i) c.stack[i] = peek32(c.sp + 16 + 4 * i);
+    c.ra = ra;
+    c.interrupt = interrupt;
+    if (is_bios_table(pc)) c.bios_function = ctx_.gpr[reg::t1];
+    if (threads_on_) {
+        const uint32_t process = peek32(0x108);
+        c.thread = process ? peek32(process) : 0;
+    }
+    open_calls_.push_back(calls_.size());
+    calls_.push_back(c);
+}
+
+void Host::close_returns(uint32_t pc) {
+    if (open_calls_.empty()) return;
+    const uint32_t sp = ctx_.gpr[reg::sp];
+    for (size_t i = open_calls_.size(); i-- > 0;) {
+        CallRecord& c = calls_[open_calls_[i]];
+        if (c.ra == pc && c.sp == sp) {
+            c.v0 = ctx_.gpr[reg::v0];
+            c.returned = true;
+            c.return_seq = next_seq();
+            open_calls_.erase(open_calls_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+// ---- records ---------------------------------------------------------------------------------
+
+std::string Host::slot_log_text(std::initializer_list<std::string_view> only) const {
+    std::string s;
+    for (const SlotCall& c : slot_log_) {
+        if (only.size() != 0 && std::find(only.begin(), only.end(), std::string_view(c.name)) == only.end()) continue;
+        if (!s.empty()) s += ", ";
+        s += c.text();
+    }
+    return s;
+}
+
+std::vector<CallRecord> Host::calls_to(uint32_t pc) const {
+    std::vector<CallRecord> v;
+    for (const CallRecord& c : calls_) {
+        if (c.pc == pc) v.push_back(c);
+    }
+    return v;
+}
+
+std::vector<uint32_t> Host::call_sequence() const {
+    std::vector<uint32_t> v;
+    v.reserve(calls_.size());
+    for (const CallRecord& c : calls_) v.push_back(c.pc);
+    return v;
+}
+
+std::string Host::call_trace_text() const {
+    std::string s;
+    for (const CallRecord& c : calls_) {
+        s += fmt("#%llu %s%s(%08X, %08X, %08X, %08X | %08X, %08X) ra %08X sp %08X",
+                 static_cast<unsigned long long>(c.seq), c.interrupt ? "interrupt " : "", name_of(c.pc).c_str(),
+                 c.a[0], c.a[1], c.a[2], c.a[3], c.stack[0], c.stack[1], c.ra, c.sp);
+        if (c.bios_function != kNoBiosFunction) s += fmt(" function %02X", c.bios_function);
+        s += c.returned ? fmt(" -> %08X\n", c.v0) : std::string(" (not returned)\n");
+    }
+    return s;
+}
+
+std::vector<WriteRecord> Host::writes_in(uint32_t lo, uint32_t hi) const {
+    auto norm = [this](uint32_t a) {
+        uint32_t off = 0;
+        return decode(a, 1, &off) == Region::Ram ? 0x80000000u + off : a;
+    };
+    const uint32_t nlo = norm(lo);
+    const uint32_t nhi = nlo + (hi - lo);
+    std::vector<WriteRecord> v;
+    for (const WriteRecord& w : writes_) {
+        if (w.norm < nhi && w.norm + w.width > nlo) v.push_back(w);
+    }
+    return v;
+}
+
+void Host::clear_records() {
+    calls_.clear();
+    open_calls_.clear();
+    writes_.clear();
+    slot_log_.clear();
+    entries_.clear();
+    bad_entries_.clear();
+    syscalls_.clear();
+    escapes_.clear();
+    precision_stores_.clear();
+}
+
+}  // namespace psxhost

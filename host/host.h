@@ -1,0 +1,430 @@
+// The reference host: a test instrument that runs translated routines the way the host
+// runtime does. It loads modules, owns guest memory and the CPU context, fills every slot
+// of the callback table, runs guest code by guest pc (stand-ins for the resident program,
+// the BIOS and untranslated code; module exports; the owning plain routine), keeps guest
+// time with vertical blanks, delivers interrupts between module calls, and records what a
+// test asserts on: guest calls, guest writes, slot calls and faults.
+//
+// One Host is active at a time: the six memory functions of psx_cpu_ctx and most slots
+// take no context argument, so they reach the Host through a global pointer. Constructing
+// a second Host while one exists aborts the program.
+//
+// The rules of the host (load credit, cycles per vertical blank, interrupt delivery points,
+// memory map) are listed in host/README.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge/psx_abi.h"
+
+namespace psxhost {
+
+// General register numbers, for reg()/set_reg().
+namespace reg {
+enum : unsigned {
+    zero, at, v0, v1, a0, a1, a2, a3,
+    t0, t1, t2, t3, t4, t5, t6, t7,
+    s0, s1, s2, s3, s4, s5, s6, s7,
+    t8, t9, k0, k1, gp, sp, fp, ra,
+};
+}  // namespace reg
+
+// ---- memory map ----
+constexpr uint32_t kRamSize = 2u << 20;           // seen at 0x00000000, 0x80000000, 0xA0000000
+constexpr uint32_t kScratchBase = 0x1F800000;
+constexpr uint32_t kScratchSize = 0x400;
+constexpr uint32_t kIoBase = 0x1F801000;
+constexpr uint32_t kIoEnd = 0x1F803000;           // exclusive
+
+// ---- fixed addresses of the host ----
+constexpr uint32_t kReturnSentinel = 0xFFFF0000;     // ra of call(): the run ends when the pc gets here
+constexpr uint32_t kInterruptSentinel = 0xFFFF0010;  // ra of an interrupt routine
+constexpr uint32_t kDefaultStackTop = 0x801FFF00;    // sp of call()
+constexpr uint32_t kInterruptStackTop = 0x8000F000;  // sp of interrupt routines (kernel RAM)
+
+// ---- guest time ----
+constexpr uint64_t kCpuHz = 33868800;
+constexpr uint32_t kDefaultCyclesPerVblank = kCpuHz / 60;  // 564480
+
+constexpr uint32_t kNoBiosFunction = 0xFFFFFFFF;
+
+// A loaded module.
+struct Module {
+    std::string path;
+    void* handle = nullptr;
+    psx_overlay_flush_cycles_fn flush = nullptr;
+    uint64_t pair_id = 0;
+    std::vector<uint32_t> plain;     // addresses of the plain routines, ascending
+    std::vector<uint32_t> wrappers;  // addresses of the entry wrappers, ascending
+};
+
+// One guest call: made by a module routine (it left with ra changed to a return address),
+// made into a stand-in, or an interrupt routine entered by the host.
+struct CallRecord {
+    uint64_t seq = 0;          // position among all recorded events (calls, writes, syscalls)
+    uint32_t pc = 0;           // callee
+    uint32_t a[4] = {};        // a0-a3 at the call
+    uint32_t stack[4] = {};    // sp+16 .. sp+28 at the call (fifth to eighth argument)
+    uint32_t ra = 0;
+    uint32_t sp = 0;
+    uint32_t v0 = 0;           // set when execution came back to ra with the same sp
+    bool returned = false;
+    uint64_t return_seq = 0;   // seq at the return
+    bool interrupt = false;    // an interrupt routine the host entered
+    uint32_t bios_function = kNoBiosFunction;  // t1 for a BIOS table call (pc 0xA0, 0xB0, 0xC0)
+    uint32_t thread = 0;       // current thread context (0 when the thread model is off)
+
+    // Argument i: a0-a3, then the stack words.
+    uint32_t arg(unsigned i) const { return i < 4 ? a[i] : (i < 8 ? stack[i - 4] : 0); }
+};
+
+// One guest write through the context's memory functions.
+struct WriteRecord {
+    uint64_t seq = 0;
+    uint32_t addr = 0;         // as the guest computed it
+    uint32_t norm = 0;         // main RAM normalised to 0x80000000 + physical; others as given
+    uint8_t width = 0;         // 1, 2 or 4
+    uint32_t value = 0;
+};
+
+// One call of a slot of the callback table (when slot logging is on).
+struct SlotCall {
+    const char* name = "";     // the slot's field name in psx_host_callbacks
+    uint8_t n = 0;
+    uint64_t args[4] = {};     // the arguments after ctx
+    std::string text() const;  // name(arg,arg): every argument in upper-case hex without prefix
+};
+
+struct BadEntry {
+    uint32_t expected = 0;
+    uint32_t received = 0;
+};
+
+struct SyscallRecord {
+    uint64_t seq = 0;
+    uint32_t a0 = 0;
+};
+
+struct Escape {
+    const char* kind = "";     // "restore_state_escape" or "rfe_mark_escape"
+    uint32_t pc = 0;           // psx_cpu_ctx.pc when it was called
+};
+
+struct Counters {
+    uint64_t icache_fetches = 0;
+    uint64_t muldiv_sets = 0;
+    uint64_t muldiv_stalls = 0;
+    uint64_t gte_stalls = 0;
+    uint64_t gte_reads = 0;
+    uint64_t gte_commands = 0;
+    uint64_t slices = 0;       // slice_block calls
+    uint64_t dispatches = 0;   // module calls and stand-in runs
+    // Targets of the data slots 9-11.
+    uint32_t call_bail = 0;
+    uint64_t bail_first = 0;
+    uint64_t bail_resolved = 0;
+};
+
+enum class Outcome {
+    Returned,        // the pc reached the return sentinel
+    FramesElapsed,   // run_frames: the vertical blanks asked for have passed
+    Stopped,         // a fault stopped the run (see stop_reason())
+};
+
+class Host {
+public:
+    using StandIn = std::function<void(Host&)>;
+    using IoRead = std::function<uint32_t(uint32_t addr, unsigned width)>;
+    using IoWrite = std::function<void(uint32_t addr, unsigned width, uint32_t value)>;
+
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // ---- modules ----
+    // Loads a module side by side with those loaded before: dlopen, the ABI check (22), the
+    // export probe (plain routine or wrapper) and overlay_init with the host's table. Throws
+    // std::runtime_error with the reason when any of it fails. Where two modules export the
+    // same pc, the one loaded first is called.
+    const Module& load(const std::string& path);
+    const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+    // The loaded export func_<pc>, or null.
+    psx_func_fn export_at(uint32_t pc);
+    // The plain routine that owns pc: the greatest plain routine address <= pc over the
+    // loaded modules; 0 when none.
+    uint32_t owner_of(uint32_t pc) const;
+    // The callback table handed to the modules. A test may change slots (for example set
+    // one to null) and then hand the changed table to every module with apply_callbacks().
+    psx_host_callbacks& callbacks() { return table_; }
+    void apply_callbacks();
+    // The table as the host builds it.
+    static psx_host_callbacks default_callbacks();
+
+    // ---- guest memory, test side (checked like guest accesses, not logged as writes) ----
+    uint32_t read32(uint32_t addr);
+    uint32_t read16(uint32_t addr);
+    uint32_t read8(uint32_t addr);
+    void write32(uint32_t addr, uint32_t value);
+    void write16(uint32_t addr, uint32_t value);
+    void write8(uint32_t addr, uint32_t value);
+    void write_bytes(uint32_t addr, const void* data, size_t n);
+    std::vector<uint8_t> read_bytes(uint32_t addr, size_t n);
+    void fill(uint32_t addr, size_t n, uint8_t value);
+    void write_string(uint32_t addr, std::string_view s);  // with its terminating zero
+    std::string read_string(uint32_t addr, size_t max = 4096);
+
+    // ---- I/O range (0x1F801000-0x1F802FFF) ----
+    // Default device: writes are kept per address (and logged with the guest writes); a read
+    // returns the next value scripted for its address, else the last value written there
+    // (0 before any write).
+    void script_io(uint32_t addr, std::vector<uint32_t> values);
+    uint32_t io_value(uint32_t addr) const;
+    // A device stand-in over [addr, addr + size): its functions replace the default device.
+    void io_device(uint32_t addr, uint32_t size, IoRead read, IoWrite write);
+
+    // ---- faults: what must fail the test ----
+    // Out-of-range accesses, unexpected bad entries, stopped runs, unknown system calls.
+    const std::vector<std::string>& faults() const { return faults_; }
+    std::vector<std::string> take_faults();
+    void on_fault(std::function<void(const std::string&)> cb) { fault_cb_ = std::move(cb); }
+    void fault(std::string message);
+
+    // ---- registers ----
+    psx_cpu_ctx& cpu() { return ctx_; }
+    uint32_t reg(unsigned r) const { return ctx_.gpr[r & 31]; }
+    void set_reg(unsigned r, uint32_t v) { if ((r & 31) != 0) ctx_.gpr[r & 31] = v; }
+    uint32_t pc() const { return pc_; }          // where guest execution continues
+    void set_pc(uint32_t pc) { pc_ = pc; }
+    void set_stack_top(uint32_t sp) { stack_top_ = sp; }
+
+    // ---- stand-ins: host code in place of guest code at a pc ----
+    // A stand-in reads its arguments (arg()), does its effect, sets v0 (ret()) and by
+    // default execution continues at ra; it may continue elsewhere (jump()) or change any
+    // register itself. It beats a module export at the same pc.
+    void stand_in(uint32_t pc, StandIn fn, std::string name = {});
+    void stand_in_value(uint32_t pc, uint32_t v0, std::string name = {});
+    // Returns the values in order, then the last one again.
+    void stand_in_values(uint32_t pc, std::vector<uint32_t> v0s, std::string name = {});
+    void remove_stand_in(uint32_t pc);
+    bool has_stand_in(uint32_t pc) const { return stand_ins_.count(pc) != 0; }
+    // BIOS function `function` of table 0xA0, 0xB0 or 0xC0 (guest jumps there with t1 = function).
+    void bios_stand_in(uint32_t table, uint32_t function, StandIn fn, std::string name = {});
+    // Inside a stand-in:
+    uint32_t arg(unsigned i);                    // a0-a3, then sp+16, sp+20, ...
+    void ret(uint32_t v0) { ctx_.gpr[reg::v0] = v0; }
+    void jump(uint32_t pc) { pc_ = pc; }         // continue at pc instead of ra
+    // Name of the code at pc for messages: the stand-in's name, else func_XXXXXXXX.
+    std::string name_of(uint32_t pc) const;
+
+    // ---- running guest code ----
+    // Runs guest code from pc with a0.. = args (fifth and later at sp+16 onward), sp at the
+    // host's stack top and ra = kReturnSentinel, until the pc reaches the sentinel; returns
+    // v0. A stopped run records a fault and returns v0 as it stands.
+    uint32_t call(uint32_t pc, std::vector<uint32_t> args = {});
+    // The same in steps: start() sets up the call; run() runs to its end; run_frames(n) runs
+    // until n vertical blanks have passed (and the interrupt routine of the last one has
+    // returned), then returns control at the top level with all state inspectable.
+    void start(uint32_t pc, std::vector<uint32_t> args = {});
+    Outcome run();
+    Outcome run_frames(uint64_t n);
+    bool finished() const { return finished_; }
+    bool stopped() const { return stopped_; }
+    const std::string& stop_reason() const { return stop_reason_; }
+    // Dispatches per run before it is stopped as a runaway (default 2 million).
+    void set_step_limit(uint64_t n) { step_limit_ = n; }
+
+    // ---- guest time and interrupts ----
+    uint64_t cycles() const { return cycles_; }
+    void add_cycles(uint64_t n) { cycles_ += n; }
+    uint64_t vblanks() const { return vblanks_; }     // vertical blanks so far (the frame counter)
+    void set_cycles_per_vblank(uint32_t n);
+    uint32_t cycles_per_vblank() const { return vblank_period_; }
+    uint64_t next_vblank_at() const { return next_vblank_; }
+    void advance_to_next_vblank();                    // time jumps to the next vertical blank
+    // The guest routine run at each vertical blank (0 = none).
+    void set_interrupt_routine(uint32_t pc) { irq_routine_ = pc; }
+    uint32_t interrupt_routine() const { return irq_routine_; }
+    void set_critical(bool on) { critical_ = on; }    // a critical section holds interrupts back
+    bool critical() const { return critical_; }
+    int interrupt_depth() const { return irq_depth_; }
+    // Host code run at every vertical blank, before its interrupt routine is delivered.
+    void on_vblank(std::function<void()> fn) { vblank_hooks_.push_back(std::move(fn)); }
+
+    // ---- thread contexts (the BIOS thread model; see host/resident.h) ----
+    // When on, an interrupted context is saved into, and restored from, the thread context
+    // named by the process record (word at 0x108, its word +0) at that moment.
+    void use_thread_contexts(bool on) { threads_on_ = on; }
+    bool thread_contexts() const { return threads_on_; }
+    uint32_t current_thread();                        // 0 when the thread model is off
+    void save_context(uint32_t thread_ctx, uint32_t resume_pc);
+    void load_context(uint32_t thread_ctx);           // registers and the pc to continue at
+
+    // ---- slot policies ----
+    // slice_block stops the routine before the block at pc: the next time it is reached
+    // (always = false) or every time (the host resumes the block at once after each stop).
+    void stop_at_block(uint32_t pc, bool always = false) { block_stops_[pc] = always; }
+    void set_native_ok(bool ok) { native_ok_ = ok; }  // answer of game_text_native_ok
+    // Bad entries fail the test unless the test expects them. Either way the run stops.
+    void expect_bad_entries(bool on) { expect_bad_entries_ = on; }
+
+    // ---- observations ----
+    const Counters& counters() const { return counters_; }
+    const std::vector<uint32_t>& entries() const { return entries_; }   // trace hook pcs
+    const std::vector<BadEntry>& bad_entries() const { return bad_entries_; }
+    const std::vector<SyscallRecord>& syscalls() const { return syscalls_; }
+    const std::vector<Escape>& escapes() const { return escapes_; }
+    const std::vector<std::pair<uint32_t, uint8_t>>& precision_stores() const { return precision_stores_; }
+
+    // Slot log: every slot call in order, when on (off by default).
+    void log_slots(bool on) { log_slots_ = on; }
+    const std::vector<SlotCall>& slot_log() const { return slot_log_; }
+    // The log as "name(args), name(args), ..."; with names given, only those slots.
+    std::string slot_log_text(std::initializer_list<std::string_view> only = {}) const;
+    void clear_slot_log() { slot_log_.clear(); }
+
+    // Call trace (always on).
+    const std::vector<CallRecord>& calls() const { return calls_; }
+    std::vector<CallRecord> calls_to(uint32_t pc) const;
+    std::vector<uint32_t> call_sequence() const;      // callee pcs in order
+    std::string call_trace_text() const;              // one line per call, for failure messages
+
+    // Write log (on by default).
+    void log_writes(bool on) { log_writes_ = on; }
+    const std::vector<WriteRecord>& writes() const { return writes_; }
+    // Writes that touch [lo, hi) (main RAM addresses in any mirror).
+    std::vector<WriteRecord> writes_in(uint32_t lo, uint32_t hi) const;
+
+    // Clears calls, writes, slot log, entries, bad entries, syscalls, escapes.
+    void clear_records();
+
+    // ---- internals reached by the static slot and memory functions ----
+    static Host* active() { return active_; }
+    uint32_t guest_read(uint32_t addr, unsigned width);
+    void guest_write(uint32_t addr, unsigned width, uint32_t value);
+    void log_slot(const char* name, std::initializer_list<uint64_t> args);
+    uint32_t load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned width);
+    void interrupt_check();
+    int slice_block(uint32_t block_pc, uint32_t count, uint32_t flag);
+    void bad_entry(uint32_t expected, uint32_t received);
+    void trace_entry(uint32_t pc);
+    void syscall(uint32_t code);
+    void escape(const char* kind);
+    void precision_store(uint32_t addr, uint8_t reg);
+    int native_ok(uint32_t pc);
+    Counters& counters_mut() { return counters_; }
+
+private:
+    struct Target {
+        psx_func_fn fn = nullptr;
+        Module* module = nullptr;
+    };
+    struct StandInEntry {
+        StandIn fn;
+        std::string name;
+    };
+    struct IoDevice {
+        uint32_t addr, size;
+        IoRead read;
+        IoWrite write;
+    };
+    enum class Region { Ram, Scratch, Io, None };
+
+    Region decode(uint32_t addr, unsigned width, uint32_t* offset) const;
+    uint32_t mem_read(uint32_t addr, unsigned width, const char* who);
+    void mem_write(uint32_t addr, unsigned width, uint32_t value, const char* who);
+    uint32_t io_read(uint32_t addr, unsigned width);
+    void io_write(uint32_t addr, unsigned width, uint32_t value);
+    uint32_t peek32(uint32_t addr) const;  // no fault: 0 outside RAM/scratchpad
+
+    Outcome run_until(uint32_t until, int depth);
+    bool service_interrupts(int depth);
+    void deliver_interrupt(uint32_t routine, int depth);
+    void dispatch(uint32_t pc);
+    void run_stand_in(uint32_t pc, const StandInEntry& e);
+    void call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc);
+    void record_call(uint32_t pc, bool interrupt);
+    void close_returns(uint32_t pc);
+    bool interrupt_wanted() const;
+    void stop(std::string reason, bool is_fault = true);
+    uint64_t next_seq() { return seq_++; }
+    std::string where() const;
+
+    static Host* active_;
+
+    psx_cpu_ctx ctx_{};
+    psx_host_callbacks table_{};
+    std::vector<uint8_t> ram_;
+    std::vector<uint8_t> scratch_;
+    std::map<uint32_t, std::vector<uint32_t>> io_script_;
+    std::map<uint32_t, uint32_t> io_last_;
+    std::vector<IoDevice> io_devices_;
+
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::unordered_map<uint32_t, Target> export_cache_;
+    std::map<uint32_t, StandInEntry> stand_ins_;
+    std::map<uint64_t, StandInEntry> bios_stand_ins_;  // (table << 32) | function
+
+    std::vector<std::string> faults_;
+    std::function<void(const std::string&)> fault_cb_;
+
+    // run state
+    uint32_t pc_ = 0;
+    uint32_t stack_top_ = kDefaultStackTop;
+    bool running_ = false;
+    bool finished_ = true;
+    bool stopped_ = false;
+    std::string stop_reason_;
+    uint64_t steps_ = 0;
+    uint64_t step_limit_ = 2'000'000;
+    uint64_t frame_target_ = 0;
+    bool frame_limit_ = false;
+    uint32_t dispatch_pc_ = 0;        // pc of the running dispatch (for messages)
+    bool bad_entry_in_call_ = false;
+    bool slice_stopped_ = false;
+    uint32_t slice_stop_pc_ = 0;
+    bool stop_armed_ = false;
+    uint32_t resuming_block_ = 0;     // block resumed after a slice stop: not stopped again at once
+    bool first_slice_ = false;
+
+    // time and interrupts
+    uint64_t cycles_ = 0;
+    uint32_t vblank_period_ = kDefaultCyclesPerVblank;
+    uint64_t next_vblank_ = kDefaultCyclesPerVblank;
+    uint64_t vblanks_ = 0;
+    bool vblank_pending_ = false;
+    uint32_t irq_routine_ = 0;
+    bool critical_ = false;
+    int irq_depth_ = 0;
+    std::vector<std::function<void()>> vblank_hooks_;
+    bool threads_on_ = false;
+
+    // policies
+    std::map<uint32_t, bool> block_stops_;
+    bool native_ok_ = false;
+    bool expect_bad_entries_ = false;
+
+    // records
+    uint64_t seq_ = 0;
+    Counters counters_;
+    std::vector<uint32_t> entries_;
+    std::vector<BadEntry> bad_entries_;
+    std::vector<SyscallRecord> syscalls_;
+    std::vector<Escape> escapes_;
+    std::vector<std::pair<uint32_t, uint8_t>> precision_stores_;
+    bool log_slots_ = false;
+    std::vector<SlotCall> slot_log_;
+    std::vector<CallRecord> calls_;
+    std::vector<size_t> open_calls_;
+    bool log_writes_ = true;
+    std::vector<WriteRecord> writes_;
+};
+
+}  // namespace psxhost

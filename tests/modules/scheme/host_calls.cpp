@@ -1,0 +1,124 @@
+// Routines the reference host's own tests drive: calls with stack arguments, resume
+// through the owner and through a wrapper, a long loop, critical sections by system call,
+// memory access at a given address and an indirect jump.
+#include "guest/resident.h"
+#include "psx_routine.h"
+using namespace psx;
+
+// Calls 0x80050000 with six arguments 1..6 (the fifth and sixth at sp+16, sp+20) and
+// returns its v0 + 1. The return point 0x80120030 has no wrapper.
+PSX_ROUTINE(80120000)
+  BLOCK(0x80120000, 12)
+    r.addiu(sp, sp, -32);
+    r.sw(ra, 28, sp);
+    r.li(t0, 5);
+    r.sw(t0, 16, sp);
+    r.li(t0, 6);
+    r.sw(t0, 20, sp);
+    r.li(a0, 1);
+    r.li(a1, 2);
+    r.li(a2, 3);
+    r.li(a3, 4);
+    JAL(0x80050000, r.nop());
+  BLOCK(0x80120030, 4)
+    r.lw(ra, 28, sp);
+    r.addiu(v0, v0, 1);
+    JR(ra, r.addiu(sp, sp, 32));
+PSX_END
+
+// Calls 0x80050100 and returns; its return point 0x80120110 is an exported wrapper.
+PSX_ROUTINE(80120100, 80120110)
+  BLOCK(0x80120100, 4)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 16, sp);
+    JAL(0x80050100, r.nop());
+  BLOCK(0x80120110, 4)
+    r.lw(ra, 16, sp);
+    r.nop();
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// Counts v0 from 0 up to a0, storing the count at 0x801A0000 on every pass; returns it.
+PSX_ROUTINE(80120200)
+  BLOCK(0x80120200, 3)
+    r.li(v0, 0);
+    BEQ(a0, zero, 0x80120218, r.lui(t1, 0x801A));
+  BLOCK(0x8012020C, 3)
+    r.addiu(v0, v0, 1);
+    BNE(v0, a0, 0x8012020C, r.sw(v0, 0, t1));
+  BLOCK(0x80120218, 2)
+    JR(ra, r.nop());
+PSX_END
+
+// Enters a critical section by system call (a0 = 1), runs the loop 0x80120200 for a0
+// passes, leaves it (a0 = 2) and returns the loop's result.
+PSX_ROUTINE(80120300)
+  BLOCK(0x80120300, 8)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 16, sp);
+    r.sw(a0, 20, sp);
+    r.li(a0, 1);
+    r.syscall();
+    r.lw(a0, 20, sp);
+    JAL(0x80120200, r.nop());
+  BLOCK(0x80120320, 5)
+    r.li(a0, 2);
+    r.syscall();
+    r.lw(ra, 16, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// v0 = the word at a0; then stores a1 at a0 + 4 and a2 as a byte at a0 + 8.
+PSX_ROUTINE(80120400)
+  BLOCK(0x80120400, 5)
+    r.lw(v0, 0, a0);
+    r.sw(a1, 4, a0);
+    r.sb(a2, 8, a0);
+    JR(ra, r.nop());
+PSX_END
+
+// Jumps to the address in a0.
+PSX_ROUTINE(80120500)
+  BLOCK(0x80120500, 2)
+    JR(a0, r.nop());
+PSX_END
+
+// A frame loop with a worker thread: creates the worker 0x80120700 (0x80141A10), then for
+// a0 frames waits for the vertical blank and gives the worker its turn (0x80141B00); closes
+// the worker (0x80141AB4) and returns 0.
+PSX_ROUTINE(80120600)
+  BLOCK(0x80120600, 7)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+    r.lui(a0, 0x8012);
+    JAL(0x80141A10, r.addiu(a0, a0, 0x0700));
+  BLOCK(0x8012061C, 2)
+    JAL(res_wait_vsync, r.move(a0, zero));
+  BLOCK(0x80120624, 2)
+    JAL(0x80141B00, r.nop());
+  BLOCK(0x8012062C, 3)
+    r.addiu(s0, s0, -1);
+    BNE(s0, zero, 0x8012061C, r.nop());
+  BLOCK(0x80120638, 2)
+    JAL(0x80141AB4, r.nop());
+  BLOCK(0x80120640, 5)
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    r.move(v0, zero);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// The worker: stores its sp at 0x801A0104, then counts the word at 0x801A0100 up forever.
+PSX_ROUTINE(80120700)
+  BLOCK(0x80120700, 3)
+    r.lui(s0, 0x801A);
+    r.addiu(s0, s0, 0x0100);
+    r.sw(sp, 4, s0);
+  BLOCK(0x8012070C, 5)
+    r.lw(t0, 0, s0);
+    r.nop();
+    r.addiu(t0, t0, 1);
+    J(0x8012070C, r.sw(t0, 0, s0));
+PSX_END

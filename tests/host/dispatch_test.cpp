@@ -1,0 +1,243 @@
+// Loading modules and running guest code by pc: the order of stand-in, export and owner,
+// resuming a routine after a guest call or a time-slice stop, the failures of a run, and
+// the call trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "guest/resident.h"
+#include "host/psxhost_gtest.h"
+
+namespace psxhost {
+namespace {
+
+const std::string kScheme = PSX_TEST_MODULE_DIR "/test_scheme.so";
+
+class DispatchTest : public HostTest {
+protected:
+    void SetUp() override { h.load(kScheme); }
+};
+
+bool contains(const std::vector<uint32_t>& v, uint32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+TEST(ModuleLoad, ExportsAreToldApartByTheEntryProbe) {
+    Host h;
+    const Module& m = h.load(kScheme);
+    EXPECT_TRUE(contains(m.plain, 0x80120000));
+    EXPECT_TRUE(contains(m.plain, 0x80120100));
+    EXPECT_TRUE(contains(m.plain, 0x80141A10));
+    EXPECT_TRUE(contains(m.wrappers, 0x80120110));
+    EXPECT_TRUE(contains(m.wrappers, 0x80141A28));
+    EXPECT_FALSE(contains(m.plain, 0x80120110));
+    EXPECT_FALSE(contains(m.wrappers, 0x80120100));
+    EXPECT_TRUE(std::is_sorted(m.plain.begin(), m.plain.end()));
+    // Owners: the greatest plain routine at or below the pc.
+    EXPECT_EQ(h.owner_of(0x80120110), 0x80120100u);
+    EXPECT_EQ(h.owner_of(0x80120030), 0x80120000u);
+    EXPECT_EQ(h.owner_of(0x80120000), 0x80120000u);
+    EXPECT_EQ(h.owner_of(0x80050000), 0u);
+    EXPECT_TRUE(h.faults().empty());
+}
+
+TEST(ModuleLoad, FailuresNameTheReason) {
+    Host h;
+    try {
+        h.load(PSX_BAD_ABI_MODULE);
+        FAIL() << "a module of ABI version 21 was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ABI version 21"), std::string::npos) << e.what();
+    }
+    try {
+        h.load(PSX_TEST_MODULE_DIR "/no_such_module.so");
+        FAIL() << "a missing module was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot load module"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(h.modules().empty());
+}
+
+TEST(ModuleLoad, EverySlotOfTheHostTableIsSet) {
+    const psx_host_callbacks t = Host::default_callbacks();
+    const auto* slots = reinterpret_cast<void* const*>(&t);
+    for (unsigned i = 0; i < PSX_HOST_SLOTS; ++i) {
+        if (i >= 9 && i <= 11) continue;  // data slots: set per host
+        EXPECT_NE(slots[i], nullptr) << "slot " << i;
+    }
+    Host h;
+    EXPECT_NE(h.callbacks().call_bail_p, nullptr);
+    EXPECT_NE(h.callbacks().bail_first_p, nullptr);
+    EXPECT_NE(h.callbacks().bail_resolved_p, nullptr);
+}
+
+// What runs for a pc: a stand-in beats a module export, an export beats the owner, and
+// the owner is entered with ctx.pc = the pc (no trace hook call for a resumed block).
+TEST_F(DispatchTest, StandInBeatsExportBeatsOwner) {
+    struct Case {
+        const char* what;
+        uint32_t pc;
+        bool stand_in;
+        uint32_t v0_before;
+        uint32_t result;
+        std::vector<uint32_t> entries;
+    };
+    const Case cases[] = {
+        {"stand-in at an export", 0x80120200, true, 0, 77, {}},
+        {"export (plain routine)", 0x80120200, false, 0, 3, {0x80120200}},
+        {"owner resumes a block start", 0x8012020C, false, 1, 3, {}},
+        {"export (wrapper) over the owner", 0x80120110, false, 0, 0, {0x80120110}},
+    };
+    // The wrapper 0x80120110 returns through the frame that 0x80120100 would have built.
+    const uint32_t sp = kDefaultStackTop - 24;
+    h.set_stack_top(sp);
+    h.write32(sp + 16, kReturnSentinel);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        h.clear_records();
+        if (k.stand_in) h.stand_in_value(k.pc, 77);
+        h.set_reg(reg::v0, k.v0_before);
+        EXPECT_EQ(h.call(k.pc, {3}), k.result);
+        EXPECT_EQ(h.entries(), k.entries);
+        EXPECT_TRUE(h.finished());
+        h.remove_stand_in(k.pc);
+    }
+}
+
+TEST_F(DispatchTest, ResumeAfterACallGoesThroughTheWrapperOrTheOwner) {
+    h.stand_in_value(0x80050000, 41);
+    h.stand_in_value(0x80050100, 0);
+    // No wrapper at the return point 0x80120030: the plain routine resumes it, untraced.
+    EXPECT_EQ(h.call(0x80120000), 42u);
+    EXPECT_EQ(h.entries(), std::vector<uint32_t>{0x80120000});
+    // The return point 0x80120110 has a wrapper: it is entered with pc 0 and traced.
+    h.clear_records();
+    h.call(0x80120100);
+    EXPECT_EQ(h.entries(), (std::vector<uint32_t>{0x80120100, 0x80120110}));
+}
+
+TEST_F(DispatchTest, TimeSliceStopsAreResumedAtTheBlock) {
+    h.log_slots(true);
+    h.stop_at_block(0x8012020C);  // once
+    EXPECT_EQ(h.call(0x80120200, {4}), 4u);
+    EXPECT_EQ(h.entries(), std::vector<uint32_t>{0x80120200});
+    // Four passes of the loop block, one more call for the stop.
+    const std::string log = h.slot_log_text({"slice_block"});
+    size_t n = 0;
+    for (size_t at = log.find("slice_block(8012020C"); at != std::string::npos; at = log.find("slice_block(8012020C", at + 1)) ++n;
+    EXPECT_EQ(n, 5u) << log;
+
+    h.clear_slot_log();
+    h.stop_at_block(0x8012020C, true);  // at every arrival
+    EXPECT_EQ(h.call(0x80120200, {4}), 4u);
+    const std::string log2 = h.slot_log_text({"slice_block"});
+    n = 0;
+    for (size_t at = log2.find("slice_block(8012020C"); at != std::string::npos; at = log2.find("slice_block(8012020C", at + 1)) ++n;
+    EXPECT_EQ(n, 8u) << log2;
+
+    // A stop before the first block of a plain entry: resumed through the routine's own
+    // export, which is a plain entry again (traced twice).
+    h.clear_records();
+    h.stop_at_block(0x80120200);
+    EXPECT_EQ(h.call(0x80120200, {2}), 2u);
+    EXPECT_EQ(h.entries(), (std::vector<uint32_t>{0x80120200, 0x80120200}));
+}
+
+TEST_F(DispatchTest, SlotCallsOfAOneBlockRoutineInOrder) {
+    h.log_slots(true);
+    h.call(0x80120500, {kReturnSentinel});  // jr a0; nop
+    EXPECT_EQ(h.slot_log_text(),
+              "trace_call_entry(80120500), slice_block(80120500,2,0), icache_fetch(80120500), add_cycles(2), "
+              "check_interrupts_at(FFFF0000)");
+}
+
+TEST_F(DispatchTest, UnknownPcStopsTheRunNamingPcAndCaller) {
+    struct Case {
+        const char* what;
+        uint32_t pc;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"called by the test", 0x80050000, "no code for pc 80050000"},
+        {"called by a routine", 0x80120000, "no code for pc 80050000"},
+        {"jumped to from a routine", 0x80120500, "no code for pc 00000123"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto faults = faults_of([&] { h.call(k.pc, {0x123}); });
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find(k.message), std::string::npos) << faults[0];
+        EXPECT_TRUE(h.stopped());
+        EXPECT_EQ(h.run(), Outcome::Stopped);
+    }
+    // The caller's return address is named.
+    auto faults = faults_of([&] { h.call(0x80120000); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("ra 80120030"), std::string::npos) << faults[0];
+}
+
+TEST_F(DispatchTest, BadEntryFailsUnlessExpected) {
+    // 0x80120204 lies inside the first block of 0x80120200: its owner refuses it.
+    auto faults = faults_of([&] { h.call(0x80120204); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("refused pc 80120204"), std::string::npos) << faults[0];
+    EXPECT_TRUE(h.stopped());
+
+    h.expect_bad_entries(true);
+    h.call(0x80120204);
+    EXPECT_TRUE(h.stopped());
+    ASSERT_EQ(h.bad_entries().size(), 2u);
+    EXPECT_EQ(h.bad_entries()[1].expected, 0x80120200u);
+    EXPECT_EQ(h.bad_entries()[1].received, 0x80120204u);
+}
+
+TEST_F(DispatchTest, BiosCallsGoByTableAndFunctionNumber) {
+    h.bios_stand_in(0xA0, 0x44, [](Host& host) { host.ret(host.arg(0) + 1); }, "bios_a44");
+    h.set_reg(reg::t1, 0x44);
+    EXPECT_EQ(h.call(0xA0, {9}), 10u);
+
+    h.set_reg(reg::t1, 0x45);
+    auto faults = faults_of([&] { h.call(0xA0); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("BIOS call A0:45"), std::string::npos) << faults[0];
+}
+
+TEST_F(DispatchTest, CallTraceHoldsArgumentsStackArgumentsAndResult) {
+    std::vector<uint32_t> seen;
+    h.stand_in(0x80050000, [&](Host& host) {
+        for (unsigned i = 0; i < 6; ++i) seen.push_back(host.arg(i));
+        host.ret(41);
+    });
+    EXPECT_EQ(h.call(0x80120000), 42u);
+    EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+
+    // One record for the call, though both the routine's exit and the stand-in saw it.
+    ASSERT_EQ(h.calls().size(), 1u);
+    const CallRecord& c = h.calls()[0];
+    EXPECT_EQ(c.pc, 0x80050000u);
+    for (unsigned i = 0; i < 6; ++i) EXPECT_EQ(c.arg(i), i + 1) << i;
+    EXPECT_EQ(c.ra, 0x80120030u);
+    EXPECT_EQ(c.sp, kDefaultStackTop - 32);
+    EXPECT_TRUE(c.returned);
+    EXPECT_EQ(c.v0, 41u);
+    EXPECT_FALSE(c.interrupt);
+
+    // The stack arguments were guest writes before the call.
+    const auto w = h.writes_in(c.sp + 16, c.sp + 24);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].value, 5u);
+    EXPECT_EQ(w[1].value, 6u);
+    EXPECT_LT(w[1].seq, c.seq);
+    EXPECT_LT(c.seq, c.return_seq);
+}
+
+TEST_F(DispatchTest, NativeChainingPolicyIsTheTestsChoice) {
+    h.log_slots(true);
+    h.set_native_ok(true);
+    EXPECT_EQ(h.callbacks().game_text_native_ok(0x80120000), 1);
+    h.set_native_ok(false);
+    EXPECT_EQ(h.callbacks().game_text_native_ok(0x80120000), 0);
+    EXPECT_EQ(h.slot_log_text(), "game_text_native_ok(80120000), game_text_native_ok(80120000)");
+}
+
+}  // namespace
+}  // namespace psxhost

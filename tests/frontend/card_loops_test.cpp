@@ -414,8 +414,9 @@ TEST_F(CardLoops, UpdatesReduceThePageStepResultToALeaveFlag) {
     }
 }
 
-TEST_F(CardLoops, EveryResumeEntryIsReachedThroughItsWrapper) {
-    // A whole visit: the menu picks the first loop, then the second, then leaves.
+TEST_F(CardLoops, AWholeVisitFromEntryToExitResumesThroughEveryWrapper) {
+    // A whole visit from the card-screen entry: the menu picks the first loop, then the
+    // second, then leaves; both loops run real frames with their workers.
     auto menu_runs = std::make_shared<int>(0);
     h.stand_in(card_menu_screen, [menu_runs](Host& host) {
         const int n = (*menu_runs)++;

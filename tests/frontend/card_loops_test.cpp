@@ -435,6 +435,13 @@ TEST_F(CardLoops, AWholeVisitFromEntryToExitResumesThroughEveryWrapper) {
     EXPECT_EQ(*menu_runs, 3);
     EXPECT_EQ(h.calls_to(worker_create).size(), 2u);
     EXPECT_EQ(h.calls_to(worker_close).size(), 2u);
+    // Each loop's own worker, one turn per frame with a page step.
+    ASSERT_FALSE(turns_.empty());
+    EXPECT_EQ(turns_.size(), page_runs_.size());
+    EXPECT_EQ(worker_->switches, turns_.size());
+    const auto second = std::find_if(turns_.begin(), turns_.end(), [](const WorkerTurn& t) { return t.routine == thread_second; });
+    EXPECT_EQ(second - turns_.begin(), 36 + 30);  // the first loop's frames
+    EXPECT_TRUE(std::all_of(second, turns_.end(), [](const WorkerTurn& t) { return t.routine == thread_second; }));
 
     const uint32_t wrappers[] = {
         0x8013C9D4, 0x8013C9E0, 0x8013CA08, 0x8013CA10, 0x8013CA18, 0x8013CA28, 0x8013CA3C, 0x8013CA44, 0x8013CA4C,

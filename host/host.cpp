@@ -765,6 +765,10 @@ void Host::start(uint32_t pc, std::vector<uint32_t> args) {
 }
 
 Outcome Host::run() {
+    if (running_) {
+        fault("run() while guest code runs");
+        return Outcome::Stopped;
+    }
     frame_limit_ = false;
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
     running_ = true;
@@ -776,6 +780,10 @@ Outcome Host::run() {
 }
 
 Outcome Host::run_frames(uint64_t n) {
+    if (running_) {
+        fault("run_frames() while guest code runs");
+        return Outcome::Stopped;
+    }
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
     frame_limit_ = true;
     frame_target_ = vblanks_ + n;
@@ -789,6 +797,10 @@ Outcome Host::run_frames(uint64_t n) {
 }
 
 uint32_t Host::call(uint32_t pc, std::vector<uint32_t> args) {
+    if (running_) {
+        fault("call() while guest code runs: a stand-in cannot run guest code");
+        return 0;
+    }
     start(pc, std::move(args));
     run();
     return ctx_.gpr[reg::v0];

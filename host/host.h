@@ -232,6 +232,7 @@ public:
     // The same in steps: start() sets up the call; run() runs to its end; run_frames(n) runs
     // until n vertical blanks have passed (and the interrupt routine of the last one has
     // returned), then returns control at the top level with all state inspectable.
+    // None of them may be used from inside a stand-in (a fault).
     void start(uint32_t pc, std::vector<uint32_t> args = {});
     Outcome run();
     Outcome run_frames(uint64_t n);
@@ -245,7 +246,7 @@ public:
     uint64_t cycles() const { return cycles_; }
     void add_cycles(uint64_t n) { cycles_ += n; }
     uint64_t vblanks() const { return vblanks_; }     // vertical blanks so far (the frame counter)
-    void set_cycles_per_vblank(uint32_t n);
+    void set_cycles_per_vblank(uint32_t n);          // the next vertical blank comes n cycles from now
     uint32_t cycles_per_vblank() const { return vblank_period_; }
     uint64_t next_vblank_at() const { return next_vblank_; }
     void advance_to_next_vblank();                    // time jumps to the next vertical blank

@@ -190,6 +190,14 @@ TEST_F(DispatchTest, BadEntryFailsUnlessExpected) {
     EXPECT_EQ(h.bad_entries()[1].received, 0x80120204u);
 }
 
+TEST_F(DispatchTest, AStandInCannotRunGuestCode) {
+    h.stand_in(0x80050000, [](Host& host) { host.ret(host.call(0x80120200, {2})); });
+    auto faults = faults_of([&] { EXPECT_EQ(h.call(0x80120000), 1u); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("call() while guest code runs"), std::string::npos) << faults[0];
+    EXPECT_TRUE(h.finished());
+}
+
 TEST_F(DispatchTest, BiosCallsGoByTableAndFunctionNumber) {
     h.bios_stand_in(0xA0, 0x44, [](Host& host) { host.ret(host.arg(0) + 1); }, "bios_a44");
     h.set_reg(reg::t1, 0x44);

@@ -17,7 +17,7 @@ constexpr uint32_t draw_panel = 0x80136554;
 constexpr uint32_t builders[9] = {0x80136620, 0x80136664, 0x801366A8, 0x801366EC, 0x80136730,
                                   0x80136774, 0x801367B8, 0x801367F8, 0x80136838};
 
-class Panel : public DrawTest {
+class NineCellPanel : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(Panel, NineCellsCoverThePanelFromTheTileArea) {
+TEST_F(NineCellPanel, NineCellsCoverThePanelFromTheTileArea) {
     struct Case {
         int32_t x, y, w, h;
     };
@@ -95,7 +95,7 @@ TEST_F(Panel, NineCellsCoverThePanelFromTheTileArea) {
     }
 }
 
-TEST_F(Panel, EachPassBuildsTheCellItsTableWordNames) {
+TEST_F(NineCellPanel, EachPassBuildsTheCellItsTableWordNames) {
     // The table read backwards: pass i builds cell 8 - i.
     uint32_t reversed[9];
     for (int i = 0; i < 9; ++i) reversed[i] = builders[8 - i];
@@ -109,7 +109,7 @@ TEST_F(Panel, EachPassBuildsTheCellItsTableWordNames) {
     }
 }
 
-TEST_F(Panel, LinksIntoTheEntryOtPtrNamesKeepingTopBytes) {
+TEST_F(NineCellPanel, LinksIntoTheEntryOtPtrNamesKeepingTopBytes) {
     h.write32(kOtEntry, 0x21000000 | kOtEnd);
     h.call(draw_panel, {0, 0, 24, 24});
     EXPECT_EQ(h.read32(kOtEntry), 0x21000000u | ((kPacketArea + 8 * 40) & 0xFFFFFF));

@@ -1,11 +1,13 @@
 #include "host/resident.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "guest/bios.h"
 #include "guest/resident.h"
+#include "host/gte_slots.h"
 
 namespace psxhost {
 
@@ -33,6 +35,163 @@ uint32_t open_context(Host& h, const Threads& t, uint32_t handle, const char* wh
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int32_t fixed_sin(uint32_t angle) {
+    return static_cast<int32_t>(std::lround(4096.0 * std::sin(2.0 * kPi * static_cast<double>(angle & 0xFFF) / 4096.0)));
+}
+int32_t fixed_cos(uint32_t angle) {
+    return static_cast<int32_t>(std::lround(4096.0 * std::cos(2.0 * kPi * static_cast<double>(angle & 0xFFF) / 4096.0)));
+}
+
+uint64_t isqrt64(uint64_t v) {
+    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+    while (r * r > v) --r;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+using M3 = int32_t[3][3];
+
+void read_m3(Host& h, uint32_t m, M3& out) {
+    for (uint32_t i = 0; i < 9; ++i) out[i / 3][i % 3] = static_cast<int16_t>(h.read16(m + 2 * i));
+}
+void write_m3(Host& h, uint32_t m, const M3& v) {
+    for (uint32_t i = 0; i < 9; ++i) h.write16(m + 2 * i, static_cast<uint32_t>(v[i / 3][i % 3]) & 0xFFFF);
+}
+// a x b, each element >> 12.
+void mul_m3(const M3& a, const M3& b, M3& out) {
+    M3 r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = static_cast<int32_t>((int64_t{a[i][0]} * b[0][j] + int64_t{a[i][1]} * b[1][j] + int64_t{a[i][2]} * b[2][j]) >> 12);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = r[i][j];
+}
+void read_v3(Host& h, uint32_t v, int32_t out[3]) {
+    for (uint32_t i = 0; i < 3; ++i) out[i] = static_cast<int32_t>(h.read32(v + 4 * i));
+}
+void write_v3(Host& h, uint32_t v, const int32_t in[3]) {
+    for (uint32_t i = 0; i < 3; ++i) h.write32(v + 4 * i, static_cast<uint32_t>(in[i]));
+}
+
+// m = rot x m for the rotation about one axis (0 x, 1 y, 2 z).
+void rotate_axis(Host& h, int axis) {
+    const uint32_t angle = h.arg(0), m = h.arg(1);
+    const int32_t s = fixed_sin(angle), c = fixed_cos(angle);
+    M3 rot = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+    if (axis == 0) { rot[1][1] = c; rot[1][2] = -s; rot[2][1] = s; rot[2][2] = c; }
+    if (axis == 1) { rot[0][0] = c; rot[0][2] = s; rot[2][0] = -s; rot[2][2] = c; }
+    if (axis == 2) { rot[0][0] = c; rot[0][1] = -s; rot[1][0] = s; rot[1][1] = c; }
+    M3 cur;
+    read_m3(h, m, cur);
+    mul_m3(rot, cur, cur);
+    write_m3(h, m, cur);
+    h.ret(m);
+}
+
+}  // namespace
+
+void install_3d_services(Host& h) {
+    h.stand_in(res_sin, [](Host& host) { host.ret(static_cast<uint32_t>(fixed_sin(host.arg(0)))); }, "res_sin");
+    h.stand_in(res_cos, [](Host& host) { host.ret(static_cast<uint32_t>(fixed_cos(host.arg(0)))); }, "res_cos");
+    h.stand_in(res_sqrt, [](Host& host) { host.ret(static_cast<uint32_t>(isqrt64(host.arg(0)))); }, "res_sqrt");
+    h.stand_in(
+        res_make_identity_matrix,
+        [](Host& host) {
+            const uint32_t m = host.arg(0);
+            const M3 id = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+            write_m3(host, m, id);
+            const int32_t zero[3] = {0, 0, 0};
+            write_v3(host, m + 20, zero);
+            host.ret(m);
+        },
+        "res_make_identity_matrix");
+    h.stand_in(res_rotate_matrix_x, [](Host& host) { rotate_axis(host, 0); }, "res_rotate_matrix_x");
+    h.stand_in(res_rotate_matrix_y, [](Host& host) { rotate_axis(host, 1); }, "res_rotate_matrix_y");
+    h.stand_in(res_rotate_matrix_z, [](Host& host) { rotate_axis(host, 2); }, "res_rotate_matrix_z");
+    h.stand_in(
+        res_rotate_matrix_by_angles,
+        [](Host& host) {
+            const uint32_t a = host.arg(0), m = host.arg(1);
+            M3 r = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+            for (int axis = 0; axis < 3; ++axis) {
+                const uint32_t angle = host.read16(a + 2 * static_cast<uint32_t>(axis));
+                const int32_t s = fixed_sin(angle), c = fixed_cos(angle);
+                M3 rot = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+                if (axis == 0) { rot[1][1] = c; rot[1][2] = -s; rot[2][1] = s; rot[2][2] = c; }
+                if (axis == 1) { rot[0][0] = c; rot[0][2] = s; rot[2][0] = -s; rot[2][2] = c; }
+                if (axis == 2) { rot[0][0] = c; rot[0][1] = -s; rot[1][0] = s; rot[1][1] = c; }
+                mul_m3(rot, r, r);
+            }
+            write_m3(host, m, r);
+            host.ret(m);
+        },
+        "res_rotate_matrix_by_angles");
+    h.stand_in(
+        res_scale_matrix,
+        [](Host& host) {
+            const uint32_t m = host.arg(0);
+            int32_t v[3];
+            read_v3(host, host.arg(1), v);
+            M3 cur;
+            read_m3(host, m, cur);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) cur[i][j] = static_cast<int32_t>((int64_t{cur[i][j]} * v[j]) >> 12);
+            write_m3(host, m, cur);
+            host.ret(m);
+        },
+        "res_scale_matrix");
+    h.stand_in(
+        res_mul_matrix,
+        [](Host& host) {
+            const uint32_t m0 = host.arg(0), m1 = host.arg(1), m2 = host.arg(2);
+            psx_cpu_ctx* ctx = &host.cpu();
+            for (uint32_t i = 0; i < 5; ++i) gte_slots::write_ctrl(ctx, static_cast<uint8_t>(i), host.read32(m0 + 4 * i) & (i == 4 ? 0xFFFFu : 0xFFFFFFFFu));
+            M3 b;
+            read_m3(host, m1, b);
+            M3 out;
+            for (int j = 0; j < 3; ++j) {
+                gte_slots::write_data(ctx, 0, (static_cast<uint32_t>(b[0][j]) & 0xFFFF) | (static_cast<uint32_t>(b[1][j]) << 16));
+                gte_slots::write_data(ctx, 1, static_cast<uint32_t>(b[2][j]) & 0xFFFF);
+                gte_slots::execute(ctx, 0x486012);
+                for (int i = 0; i < 3; ++i)
+                    out[i][j] = static_cast<int32_t>(gte_slots::read_data(ctx, static_cast<uint8_t>(9 + i)));
+            }
+            write_m3(host, m2, out);
+            host.ret(m2);
+        },
+        "res_mul_matrix");
+    h.stand_in(
+        res_apply_matrix_lv,
+        [](Host& host) {
+            M3 m;
+            read_m3(host, host.arg(0), m);
+            int32_t v[3], r[3];
+            read_v3(host, host.arg(1), v);
+            for (int i = 0; i < 3; ++i)
+                r[i] = static_cast<int32_t>((int64_t{m[i][0]} * v[0] + int64_t{m[i][1]} * v[1] + int64_t{m[i][2]} * v[2]) >> 12);
+            write_v3(host, host.arg(2), r);
+            host.ret(host.arg(2));
+        },
+        "res_apply_matrix_lv");
+    h.stand_in(
+        res_normalize_vector_l,
+        [](Host& host) {
+            int32_t v[3], r[3] = {0, 0, 0};
+            read_v3(host, host.arg(0), v);
+            const uint64_t sum = static_cast<uint64_t>(int64_t{v[0]} * v[0]) + static_cast<uint64_t>(int64_t{v[1]} * v[1]) +
+                                 static_cast<uint64_t>(int64_t{v[2]} * v[2]);
+            const int64_t len = static_cast<int64_t>(isqrt64(sum));
+            if (len != 0)
+                for (int i = 0; i < 3; ++i) r[i] = static_cast<int32_t>(int64_t{v[i]} * 4096 / len);
+            write_v3(host, host.arg(1), r);
+        },
+        "res_normalize_vector_l");
+}
 
 uint32_t thread_context(Host& h, uint32_t handle) {
     return h.read32(bios_dir_threads) + thread_ctx_rec::size * (handle & thread_handle_index_mask);

@@ -41,6 +41,32 @@ void install_thread_services(Host& h, const ThreadLayout& layout = {});
 //                           looked at: every call waits for exactly one vertical blank.
 void install_vsync_services(Host& h);
 
+// Stand-ins for the resident 3D library (matrices are matrix_rec: nine s16 in 4.12, then
+// three s32 translation words; vectors of s16 or s32 as named; every result in 4.12):
+//   res_sin, res_cos            a0 = angle (4096 per turn, taken modulo 4096); v0 =
+//                               round(4096 sin) or round(4096 cos)
+//   res_sqrt                    a0 = unsigned value; v0 = its integer square root (floor)
+//   res_make_identity_matrix    a0 = m: 3x3 part identity, translation 0; v0 = a0
+//   res_rotate_matrix_x/_y/_z   a0 = angle, a1 = m: m = R(angle) x m (3x3 part), with
+//                               Rx = [1 0 0; 0 c -s; 0 s c], Ry = [c 0 s; 0 1 0; -s 0 c],
+//                               Rz = [c -s 0; s c 0; 0 0 1], each product >> 12; v0 = a1
+//   res_rotate_matrix_by_angles a0 = three s16 angles, a1 = m: 3x3 part = Rz x Ry x Rx (the
+//                               translation is left); v0 = a1
+//   res_scale_matrix            a0 = m, a1 = three s32 factors: column j times factor j,
+//                               >> 12; v0 = a0
+//   res_mul_matrix              a0 = m0, a1 = m1, a2 = m2: 3x3 part of m2 = m0 x m1, on the
+//                               GTE as the console's library does it (RT = m0, each column
+//                               of m1 through MVMVA 0x486012 into IR1..IR3; RT, V0, IR, MAC
+//                               and FLAG keep what that leaves); m2's translation is left;
+//                               m1 and m2 may be the same matrix; v0 = a2
+//   res_apply_matrix_lv         a0 = m, a1 = three s32, a2 = three s32 result: (m x v) >> 12
+//                               (exact sums, arithmetic shift); v and the result may be the
+//                               same; v0 = a2
+//   res_normalize_vector_l      a0 = three s32, a1 = three s32 result: v x 4096 / |v|, with
+//                               |v| the integer square root of the exact sum of squares and
+//                               each quotient truncated toward zero (a zero vector gives 0)
+void install_3d_services(Host& h);
+
 // Address of the thread context of a handle (the word at 0x110 + 192 * (handle & 0xFFFF)).
 uint32_t thread_context(Host& h, uint32_t handle);
 

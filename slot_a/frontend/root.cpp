@@ -27,6 +27,7 @@
 #include "psx_routine.h"
 #include "guest/frontend.h"
 #include "guest/frontend_root.h"
+#include "guest/frontend_worker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -39,9 +40,6 @@ constexpr uint32_t carousel_loop = 0x80136ED8;
 constexpr uint32_t confirm_loop = 0x80137104;
 constexpr uint32_t scene_setup = 0x80136D90;
 constexpr uint32_t vsync_callback = 0x80136D58;
-constexpr uint32_t serial_install = 0x80141B90;
-constexpr uint32_t serial_remove = 0x80141C00;
-constexpr uint32_t worker_clear_flag = 0x80141AF0;
 
 constexpr uint16_t fe_data_hi = 0x8014;  // high half of every front-end data word below
 static_assert(hi(fe_screen_rect) == fe_data_hi && hi(fe_start_file) == fe_data_hi &&
@@ -76,7 +74,7 @@ PSX_ROUTINE(80136AB8,
     r.sw(s0, 24, sp);
     JAL(res_stop_pads, r.nop());
   BLOCK(0x80136AFC, 2)
-    JAL(serial_install, r.nop());
+    JAL(fe_serial_install, r.nop());
   BLOCK(0x80136B04, 4)
     r.lui(a0, hi(gv_pad_buf));
     r.addiu(a0, a0, lo(gv_pad_buf));
@@ -110,7 +108,7 @@ PSX_ROUTINE(80136AB8,
   BLOCK(0x80136B78, 2)
     J(0x80136B58, r.nop());
   BLOCK(0x80136B80, 2)
-    JAL(worker_clear_flag, r.nop());
+    JAL(fe_worker_clear_flag, r.nop());
   BLOCK(0x80136B88, 3)
     r.lui(a0, hi(vsync_callback));
     JAL(res_set_vsync_callback, r.addiu(a0, a0, lo(vsync_callback)));
@@ -192,7 +190,7 @@ PSX_ROUTINE(80136AB8,
   BLOCK(0x80136C9C, 2)
     JAL(res_stop_pads, r.nop());
   BLOCK(0x80136CA4, 2)
-    JAL(serial_remove, r.nop());
+    JAL(fe_serial_remove, r.nop());
   BLOCK(0x80136CAC, 4)
     r.lui(a0, hi(gv_pad_buf));
     r.addiu(a0, a0, lo(gv_pad_buf));

@@ -4,13 +4,10 @@
 // end's own thread while a card worker runs. No arguments are set; the callees get
 // whatever the interrupted code left in a0-a3. Frame: 24 bytes, ra at sp+16.
 #include "psx_routine.h"
+#include "guest/frontend_worker.h"
 #include "guest/resident.h"
 
 using namespace psx;
-
-namespace {
-constexpr uint32_t worker_hand_back = 0x80141B34;
-}
 
 PSX_ROUTINE(80136D58, 80136D68, 80136D70, 80136D78, 80136D80)
   BLOCK(0x80136D58, 4)
@@ -22,7 +19,7 @@ PSX_ROUTINE(80136D58, 80136D68, 80136D70, 80136D78, 80136D80)
   BLOCK(0x80136D70, 2)
     JAL(res_vsync_task_b, r.nop());
   BLOCK(0x80136D78, 2)
-    JAL(worker_hand_back, r.nop());
+    JAL(fe_worker_hand_back, r.nop());
   BLOCK(0x80136D80, 4)
     r.lw(ra, 16, sp);
     r.nop();

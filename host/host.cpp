@@ -949,8 +949,11 @@ void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc)
     }
     resuming_block_ = 0;
     pc_ = ctx_.pc;
+    // A guest call leaves with the callee in pc and the return address in ra. A routine
+    // that calls the same target again from the same site leaves ra unchanged, so a call
+    // is also an exit to code the running routine does not own that is not its return.
     const uint32_t ra1 = ctx_.gpr[reg::ra];
-    if (ra1 != ra0 && pc_ != ra1) record_call(pc_, false);
+    if (pc_ != ra1 && (ra1 != ra0 || owner_of(pc_) != owner_of(dispatch_pc))) record_call(pc_, false);
 }
 
 void Host::record_call(uint32_t pc, bool interrupt) {

@@ -122,3 +122,28 @@ PSX_ROUTINE(80120700)
     r.addiu(t0, t0, 1);
     J(0x8012070C, r.sw(t0, 0, s0));
 PSX_END
+
+// Calls 0x80050200 a0 times from one call site (ra is the same on every pass) and returns
+// the sum of its results. s0 counts down, s1 sums.
+PSX_ROUTINE(80120800)
+  BLOCK(0x80120800, 8)
+    r.addiu(sp, sp, -32);
+    r.sw(ra, 24, sp);
+    r.sw(s1, 20, sp);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+    r.move(s1, zero);
+    BEQ(s0, zero, 0x80120838, r.nop());
+  BLOCK(0x80120820, 2)
+    JAL(0x80050200, r.nop());
+  BLOCK(0x80120828, 4)
+    r.addiu(s0, s0, -1);
+    r.addu(s1, s1, v0);
+    BNE(s0, zero, 0x80120820, r.nop());
+  BLOCK(0x80120838, 6)
+    r.move(v0, s1);
+    r.lw(ra, 24, sp);
+    r.lw(s1, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 32));
+PSX_END

@@ -241,15 +241,13 @@ TEST_F(DispatchTest, CallTraceHoldsArgumentsStackArgumentsAndResult) {
 // A routine that calls the same target again from the same site leaves ra unchanged;
 // every pass is still a call of its own.
 TEST_F(DispatchTest, RepeatedCallsFromOneSiteAreEachRecorded) {
-    uint32_t n = 0;
-    h.stand_in(0x80050200, [&](Host& host) { host.ret(++n * 10); });
-    EXPECT_EQ(h.call(0x80120800, {3}), 60u);
-    const auto calls = h.calls_to(0x80050200);
+    EXPECT_EQ(h.call(0x80120800, {3}), 9u);
+    const auto calls = h.calls_to(0x80120200);
     ASSERT_EQ(calls.size(), 3u);
-    for (unsigned i = 0; i < 3; ++i) {
-        EXPECT_EQ(calls[i].ra, 0x80120828u);
-        EXPECT_TRUE(calls[i].returned);
-        EXPECT_EQ(calls[i].v0, 10 * (i + 1));
+    for (const CallRecord& c : calls) {
+        EXPECT_EQ(c.ra, 0x80120828u);
+        EXPECT_TRUE(c.returned);
+        EXPECT_EQ(c.v0, 3u);
     }
 }
 

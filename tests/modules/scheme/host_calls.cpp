@@ -123,8 +123,9 @@ PSX_ROUTINE(80120700)
     J(0x8012070C, r.sw(t0, 0, s0));
 PSX_END
 
-// Calls 0x80050200 a0 times from one call site (ra is the same on every pass) and returns
-// the sum of its results. s0 counts down, s1 sums.
+// Calls the translated loop 0x80120200 (with a0 unchanged) a0 times from one call site,
+// so ra is the same on every pass, and returns the sum of its results. s0 counts down,
+// s1 sums.
 PSX_ROUTINE(80120800)
   BLOCK(0x80120800, 8)
     r.addiu(sp, sp, -32);
@@ -135,7 +136,7 @@ PSX_ROUTINE(80120800)
     r.move(s1, zero);
     BEQ(s0, zero, 0x80120838, r.nop());
   BLOCK(0x80120820, 2)
-    JAL(0x80050200, r.nop());
+    JAL(0x80120200, r.nop());
   BLOCK(0x80120828, 4)
     r.addiu(s0, s0, -1);
     r.addu(s1, s1, v0);

@@ -129,7 +129,7 @@ PSX_ROUTINE(80136AB8,
     JAL(scene_setup, r.nop());
 
   // ---- entry screen ----
-  BLOCK(0x80136BD0, 5)
+  BLOCK(0x80136BD0, 6)
     r.lui(v0, hi(gv_main_upper));
     r.addiu(v0, v0, lo(gv_main_upper));
     r.lhu(v1, gv_main_upper_game_mode, v0);

@@ -1,0 +1,438 @@
+// The card result handlers (guest 0x8013D92C .. 0x8013DF3F) and the retry handler
+// (0x8013DF40). The first card loop's worker thread runs them from its page cases (guest
+// code the host runs) after a card request, to choose the next card page.
+//
+// Handlers 1..8 look at gv_card_status.result: a code in -8..1 selects word code + 8 of the
+// handler's own table in fe_card_result_tabs, which holds the address of one of the
+// handler's blocks (the routine leaves to the host, which comes back in at that block);
+// any other code does nothing. A reaction may run the card-driver wrappers (request 19
+// sets fe_card_req_failed, request 12 answers a value, requests 6 and 7) or resident card
+// requests, and ends in the handler's page-entry block (0x8013CD1C with a0 = the page,
+// a1 = 0) or in its epilogue. A table word that sends a code straight to the page-entry
+// block enters the page in the handler's own a0, which the dispatch leaves alone.
+//
+// Every handler returns 0. Frames are 24 bytes: ra at sp+16; handler 6 and the retry
+// handler keep s0 at sp+16 and ra at sp+20.
+#include "psx_routine.h"
+#include "guest/frontend.h"
+#include "guest/frontend_card_loops.h"
+#include "guest/frontend_card_requests.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+
+using namespace psx;
+
+namespace {
+constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
+constexpr uint32_t card_kind = gv_card_status + card_status_rec::info;  // compared with 10
+
+constexpr uint32_t page_enter = fe_card_page_enter;
+constexpr uint32_t req19 = fe_card_request19;
+constexpr uint32_t req12 = fe_card_request12;
+constexpr uint32_t req6 = fe_card_request6;
+constexpr uint32_t req7 = fe_card_request7;
+
+static_assert(hi(card_result) == 0x800E && lo(card_result) == 14464);
+static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
+}  // namespace
+
+// Dispatch on the result code, at handler X (ra saved at sp+16): i = (s16)(result + 8);
+// i outside 0..9 goes to the epilogue, else word i of `table` is the next pc.
+#define RESULT_DISPATCH(X, table, epilogue)    \
+  BLOCK(X, 11)                                 \
+    r.addiu(sp, sp, -24);                      \
+    r.sw(ra, 16, sp);                          \
+    r.lui(v0, hi(card_result));                \
+    r.lhu(v0, lo(card_result), v0);            \
+    r.nop();                                   \
+    r.addiu(v0, v0, 8);                        \
+    r.sll(v0, v0, 16);                         \
+    r.sra(v1, v0, 16);                         \
+    r.sltiu(v0, v1, 10);                       \
+    BEQ(v0, zero, epilogue, r.sll(v0, v1, 2)); \
+  RESULT_TABLE_JUMP(X + 44, table)
+
+#define RESULT_TABLE_JUMP(B, table)            \
+  BLOCK(B, 6)                                  \
+    r.lui(at, hi(table));                      \
+    r.addu(at, at, v0);                        \
+    r.lw(v0, lo(table), at);                   \
+    r.nop();                                   \
+    JR(v0, r.nop());
+
+// After request 19 (B = the return point of 0x8013E098): a set fe_card_req_failed enters
+// page 36, else `page`, both through the page-entry block `entry`.
+#define FAILED_OR_PAGE(B, entry, page)         \
+  BLOCK(B, 5)                                  \
+    r.lui(v0, hi(fe_card_req_failed));         \
+    r.lh(v0, lo(fe_card_req_failed), v0);      \
+    r.nop();                                   \
+    BNE(v0, zero, entry, r.li(a0, 36));        \
+  BLOCK(B + 20, 2)                             \
+    J(entry, r.li(a0, page));
+
+#define PAGE_ENTRY(B)                          \
+  BLOCK(B, 2)                                  \
+    JAL(page_enter, r.move(a1, zero));
+
+#define RESULT_EPILOGUE(B)                     \
+  BLOCK(B, 4)                                  \
+    r.lw(ra, 16, sp);                          \
+    r.move(v0, zero);                          \
+    JR(ra, r.addiu(sp, sp, 24));
+
+// Handler 1. Reactions: 0x8013D970 kind 10: request 12 only; else request 19, then 36 or
+// 29. 0x8013D9B8 page 18. 0x8013D9C0 request 19, then 36 or 30. 0x8013D9E4 page 41.
+PSX_ROUTINE(8013D92C)
+  RESULT_DISPATCH(0x8013D92C, fe_card_result_tab(1), 0x8013D9F0)
+  BLOCK(0x8013D970, 5)
+    r.lui(v0, hi(card_kind));
+    r.lh(v1, lo(card_kind), v0);
+    r.li(v0, 10);
+    BNE(v1, v0, 0x8013D994, r.li(a0, 12));
+  BLOCK(0x8013D984, 2)
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013D98C, 2)
+    J(0x8013D9F0, r.nop());
+  BLOCK(0x8013D994, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013D99C, 0x8013D9E8, 29)
+  BLOCK(0x8013D9B8, 2)
+    J(0x8013D9E8, r.li(a0, 18));
+  BLOCK(0x8013D9C0, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013D9C8, 0x8013D9E8, 30)
+  BLOCK(0x8013D9E4, 1)
+    r.li(a0, 41);
+  PAGE_ENTRY(0x8013D9E8)
+  RESULT_EPILOGUE(0x8013D9F0)
+PSX_END
+
+// Handler 2. Reactions: 0x8013DA44 nothing on page 38, else page 18. 0x8013DA60 page 41.
+PSX_ROUTINE(8013DA00)
+  RESULT_DISPATCH(0x8013DA00, fe_card_result_tab(2), 0x8013DA6C)
+  BLOCK(0x8013DA44, 5)
+    r.lui(v0, hi(fe_card_page));
+    r.lh(v1, lo(fe_card_page), v0);
+    r.li(v0, 38);
+    BEQ(v1, v0, 0x8013DA6C, r.nop());
+  BLOCK(0x8013DA58, 2)
+    J(0x8013DA64, r.li(a0, 18));
+  BLOCK(0x8013DA60, 1)
+    r.li(a0, 41);
+  PAGE_ENTRY(0x8013DA64)
+  RESULT_EPILOGUE(0x8013DA6C)
+PSX_END
+
+// Handler 3. Reactions: request 19, then 36 or 37 (0x8013DAC0), 39 (0x8013DAE4) or 24
+// (0x8013DB08); 0x8013DB2C page 41.
+PSX_ROUTINE(8013DA7C)
+  RESULT_DISPATCH(0x8013DA7C, fe_card_result_tab(3), 0x8013DB38)
+  BLOCK(0x8013DAC0, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013DAC8, 0x8013DB30, 37)
+  BLOCK(0x8013DAE4, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013DAEC, 0x8013DB30, 39)
+  BLOCK(0x8013DB08, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013DB10, 0x8013DB30, 24)
+  BLOCK(0x8013DB2C, 1)
+    r.li(a0, 41);
+  PAGE_ENTRY(0x8013DB30)
+  RESULT_EPILOGUE(0x8013DB38)
+PSX_END
+
+// Handler 4. Reactions: request 19, then 36 or 29 (0x8013DB8C) or 30 (0x8013DBB0);
+// 0x8013DBD4 page 41.
+PSX_ROUTINE(8013DB48)
+  RESULT_DISPATCH(0x8013DB48, fe_card_result_tab(4), 0x8013DBE0)
+  BLOCK(0x8013DB8C, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013DB94, 0x8013DBD8, 29)
+  BLOCK(0x8013DBB0, 2)
+    JAL(req19, r.nop());
+  FAILED_OR_PAGE(0x8013DBB8, 0x8013DBD8, 30)
+  BLOCK(0x8013DBD4, 1)
+    r.li(a0, 41);
+  PAGE_ENTRY(0x8013DBD8)
+  RESULT_EPILOGUE(0x8013DBE0)
+PSX_END
+
+// Handler 5. Reactions: 0x8013DC34 request 7 (a0 = 0), page 38. 0x8013DC44 request 7
+// (a0 = -4), page 23. 0x8013DC54 page 18. 0x8013DC5C page 46.
+PSX_ROUTINE(8013DBF0)
+  RESULT_DISPATCH(0x8013DBF0, fe_card_result_tab(5), 0x8013DC68)
+  BLOCK(0x8013DC34, 2)
+    JAL(req7, r.move(a0, zero));
+  BLOCK(0x8013DC3C, 2)
+    J(0x8013DC60, r.li(a0, 38));
+  BLOCK(0x8013DC44, 2)
+    JAL(req7, r.li(a0, -4));
+  BLOCK(0x8013DC4C, 2)
+    J(0x8013DC60, r.li(a0, 23));
+  BLOCK(0x8013DC54, 2)
+    J(0x8013DC60, r.li(a0, 18));
+  BLOCK(0x8013DC5C, 1)
+    r.li(a0, 46);
+  PAGE_ENTRY(0x8013DC60)
+  RESULT_EPILOGUE(0x8013DC68)
+PSX_END
+
+// Handler 6. Reactions: 0x8013DCC0 the confirmed request sequence; 0x8013DDC8 page 18;
+// 0x8013DDD0 page 46.
+//
+// Confirmed request sequence: nothing while fe_card_confirm is 0; on page 39 page 26;
+// else request 19 (failed: page 36), request 12 (non-zero: page 20), request 6 with the
+// count reset; then, off page 37, resident request 14 and page 21; on page 37, page 48,
+// resident request 13 and the request-13 decision:
+//   0: result := 1, page 21; -4: request 7, page 23; -7: request 7, page 18;
+//   -1 or -2: request 7, page 46; anything else: page 21.
+// s0 = 0x80140000 from the reaction on (fe_card_page is s0 - 20650).
+PSX_ROUTINE(8013DC78)
+  BLOCK(0x8013DC78, 12)
+    r.addiu(sp, sp, -24);
+    r.sw(s0, 16, sp);
+    r.sw(ra, 20, sp);
+    r.lui(v0, hi(card_result));
+    r.lhu(v0, lo(card_result), v0);
+    r.nop();
+    r.addiu(v0, v0, 8);
+    r.sll(v0, v0, 16);
+    r.sra(v1, v0, 16);
+    r.sltiu(v0, v1, 10);
+    BEQ(v0, zero, 0x8013DDDC, r.sll(v0, v1, 2));
+  RESULT_TABLE_JUMP(0x8013DCA8, fe_card_result_tab(6))
+  BLOCK(0x8013DCC0, 5)                     // not confirmed: nothing
+    r.lui(v0, hi(fe_card_confirm));
+    r.lw(v0, lo(fe_card_confirm), v0);
+    r.nop();
+    BEQ(v0, zero, 0x8013DDDC, r.lui(s0, hi(fe_card_page)));
+  BLOCK(0x8013DCD4, 4)                     // page 39: page 26
+    r.lh(v1, lo(fe_card_page), s0);
+    r.li(v0, 39);
+    BEQ(v1, v0, 0x8013DDD4, r.li(a0, 26));
+  BLOCK(0x8013DCE4, 2)
+    JAL(req19, r.nop());
+  BLOCK(0x8013DCEC, 5)
+    r.lui(v0, hi(fe_card_req_failed));
+    r.lh(v0, lo(fe_card_req_failed), v0);
+    r.nop();
+    BNE(v0, zero, 0x8013DDD4, r.li(a0, 36));
+  BLOCK(0x8013DD00, 2)
+    JAL(req12, r.nop());
+  BLOCK(0x8013DD08, 2)
+    BNE(v0, zero, 0x8013DDD4, r.li(a0, 20));
+  BLOCK(0x8013DD10, 2)
+    JAL(req6, r.li(a0, 1));
+  BLOCK(0x8013DD18, 4)                     // off page 37: request 14
+    r.lh(v1, lo(fe_card_page), s0);
+    r.li(v0, 37);
+    BNE(v1, v0, 0x8013DDB8, r.li(a0, 14));
+  BLOCK(0x8013DD28, 3)                     // page 37: page 48, then request 13
+    r.li(a0, 48);
+    JAL(page_enter, r.move(a1, zero));
+  BLOCK(0x8013DD34, 3)
+    r.li(a0, 13);
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013DD40, 5)                     // request-13 decision
+    r.lui(v1, hi(card_result));
+    r.lh(v0, lo(card_result), v1);
+    r.nop();
+    BNE(v0, zero, 0x8013DD60, r.li(a0, -4));
+  BLOCK(0x8013DD54, 3)                     // 0: result := 1, page 21
+    r.li(v0, 1);
+    J(0x8013DDC0, r.sh(v0, lo(card_result), v1));
+  BLOCK(0x8013DD60, 2)
+    BNE(v0, a0, 0x8013DD78, r.nop());
+  BLOCK(0x8013DD68, 2)                     // -4
+    JAL(req7, r.nop());
+  BLOCK(0x8013DD70, 2)
+    J(0x8013DDD4, r.li(a0, 23));
+  BLOCK(0x8013DD78, 3)                     // the range test reads the result again
+    r.li(a0, -7);
+    BNE(v0, a0, 0x8013DD94, r.lhu(v0, lo(card_result), v1));
+  BLOCK(0x8013DD84, 2)                     // -7
+    JAL(req7, r.nop());
+  BLOCK(0x8013DD8C, 2)
+    J(0x8013DDD4, r.li(a0, 18));
+  BLOCK(0x8013DD94, 5)
+    r.addiu(v0, v0, 2);
+    r.andi(v0, v0, 0xFFFF);
+    r.sltiu(v0, v0, 2);
+    BEQ(v0, zero, 0x8013DDC0, r.li(a0, -1));
+  BLOCK(0x8013DDA8, 2)                     // -1 or -2
+    JAL(req7, r.nop());
+  BLOCK(0x8013DDB0, 2)
+    J(0x8013DDD4, r.li(a0, 46));
+  BLOCK(0x8013DDB8, 2)
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013DDC0, 2)                     // page 21
+    J(0x8013DDD4, r.li(a0, 21));
+  BLOCK(0x8013DDC8, 2)
+    J(0x8013DDD4, r.li(a0, 18));
+  BLOCK(0x8013DDD0, 1)
+    r.li(a0, 46);
+  PAGE_ENTRY(0x8013DDD4)
+  BLOCK(0x8013DDDC, 5)
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    r.move(v0, zero);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// Handler 7. Reactions: 0x8013DE34 request 19 (failed: page 36), request 12 (non-zero:
+// page 20), request 6 without the reset while fe_card_choice is 0, resident request 15,
+// page 33. 0x8013DE90 page 18. 0x8013DE98 page 47.
+PSX_ROUTINE(8013DDF0)
+  RESULT_DISPATCH(0x8013DDF0, fe_card_result_tab(7), 0x8013DEA4)
+  BLOCK(0x8013DE34, 2)
+    JAL(req19, r.nop());
+  BLOCK(0x8013DE3C, 5)
+    r.lui(v0, hi(fe_card_req_failed));
+    r.lh(v0, lo(fe_card_req_failed), v0);
+    r.nop();
+    BNE(v0, zero, 0x8013DE9C, r.li(a0, 36));
+  BLOCK(0x8013DE50, 2)
+    JAL(req12, r.nop());
+  BLOCK(0x8013DE58, 2)
+    BNE(v0, zero, 0x8013DE9C, r.li(a0, 20));
+  BLOCK(0x8013DE60, 4)
+    r.lui(v0, hi(fe_card_choice));
+    r.lw(v0, lo(fe_card_choice), v0);
+    r.nop();
+    BNE(v0, zero, 0x8013DE80, r.li(a0, 15));
+  BLOCK(0x8013DE74, 2)
+    JAL(req6, r.move(a0, zero));
+  BLOCK(0x8013DE7C, 1)
+    r.li(a0, 15);
+  BLOCK(0x8013DE80, 2)
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013DE88, 2)
+    J(0x8013DE9C, r.li(a0, 33));
+  BLOCK(0x8013DE90, 2)
+    J(0x8013DE9C, r.li(a0, 18));
+  BLOCK(0x8013DE98, 1)
+    r.li(a0, 47);
+  PAGE_ENTRY(0x8013DE9C)
+  RESULT_EPILOGUE(0x8013DEA4)
+PSX_END
+
+// Handler 8. Reactions: 0x8013DEF8 request 7 while fe_card_choice is 0, page 34;
+// 0x8013DF1C page 18; 0x8013DF24 page 47.
+PSX_ROUTINE(8013DEB4)
+  RESULT_DISPATCH(0x8013DEB4, fe_card_result_tab(8), 0x8013DF30)
+  BLOCK(0x8013DEF8, 5)
+    r.lui(v0, hi(fe_card_choice));
+    r.lw(v0, lo(fe_card_choice), v0);
+    r.nop();
+    BNE(v0, zero, 0x8013DF28, r.li(a0, 34));
+  BLOCK(0x8013DF0C, 2)
+    JAL(req7, r.move(a0, zero));
+  BLOCK(0x8013DF14, 2)
+    J(0x8013DF28, r.li(a0, 34));
+  BLOCK(0x8013DF1C, 2)
+    J(0x8013DF28, r.li(a0, 18));
+  BLOCK(0x8013DF24, 1)
+    r.li(a0, 47);
+  PAGE_ENTRY(0x8013DF28)
+  RESULT_EPILOGUE(0x8013DF30)
+PSX_END
+
+// Retry handler: counts its calls in fe_card_attempts; from the third call on (the count
+// compared signed) it makes resident request 3 and acts on its result: -1 or -2 hand
+// over to the card-data step 0x8013784C with page 42; another non-zero code enters page
+// 18; 0 runs request 19 (failed: page 36), request 12 (non-zero: page 20), request 6 with
+// the count reset, page 48, resident request 13 and the request-13 decision (as in
+// handler 6). s0 = 0x800E0000 from request 3 on (the result is s0 + 14464). Frame 24
+// bytes: s0 at sp+16, ra at sp+20. The return points of its calls are its extra entries.
+PSX_ROUTINE(8013DF40, 8013DF7C, 8013DFA4, 8013DFC0, 8013DFDC, 8013DFEC, 8013DFF8, 8013E004,
+            8013E030, 8013E04C, 8013E070, 8013E084)
+  BLOCK(0x8013DF40, 13)
+    r.addiu(sp, sp, -24);
+    r.sw(s0, 16, sp);
+    r.sw(ra, 20, sp);
+    r.lui(v1, hi(fe_card_attempts));
+    r.lhu(v0, lo(fe_card_attempts), v1);
+    r.nop();
+    r.addiu(v0, v0, 1);
+    r.sh(v0, lo(fe_card_attempts), v1);
+    r.sll(v0, v0, 16);
+    r.sra(v0, v0, 16);
+    r.slti(v0, v0, 3);
+    BNE(v0, zero, 0x8013E084, r.li(a0, 3));     // first two calls: nothing more
+  BLOCK(0x8013DF74, 2)
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013DF7C, 8)
+    r.lui(s0, hi(card_result));
+    r.lhu(v1, lo(card_result), s0);
+    r.nop();
+    r.addiu(v0, v1, 2);
+    r.andi(v0, v0, 0xFFFF);
+    r.sltiu(v0, v0, 2);
+    BEQ(v0, zero, 0x8013DFAC, r.li(a0, 42));
+  BLOCK(0x8013DF9C, 2)                         // -1 or -2: the card-data step, page 42
+    JAL(fe_card_page_change, r.move(a1, zero));
+  BLOCK(0x8013DFA4, 2)
+    J(0x8013E088, r.move(v0, zero));
+  BLOCK(0x8013DFAC, 3)                         // another failure: page 18
+    r.andi(v0, v1, 0xFFFF);
+    BNE(v0, zero, 0x8013E07C, r.li(a0, 18));
+  BLOCK(0x8013DFB8, 2)                         // 0
+    JAL(req19, r.nop());
+  BLOCK(0x8013DFC0, 5)
+    r.lui(v0, hi(fe_card_req_failed));
+    r.lh(v0, lo(fe_card_req_failed), v0);
+    r.nop();
+    BNE(v0, zero, 0x8013E07C, r.li(a0, 36));
+  BLOCK(0x8013DFD4, 2)
+    JAL(req12, r.nop());
+  BLOCK(0x8013DFDC, 2)
+    BNE(v0, zero, 0x8013E07C, r.li(a0, 20));
+  BLOCK(0x8013DFE4, 2)
+    JAL(req6, r.li(a0, 1));
+  BLOCK(0x8013DFEC, 3)
+    r.li(a0, 48);
+    JAL(page_enter, r.move(a1, zero));
+  BLOCK(0x8013DFF8, 3)
+    r.li(a0, 13);
+    JAL(res_card_request, r.move(a1, zero));
+  BLOCK(0x8013E004, 4)                         // request-13 decision
+    r.lh(v0, lo(card_result), s0);
+    r.nop();
+    BNE(v0, zero, 0x8013E020, r.li(a0, -4));
+  BLOCK(0x8013E014, 3)                         // 0: result := 1, page 21
+    r.li(v0, 1);
+    J(0x8013E078, r.sh(v0, lo(card_result), s0));
+  BLOCK(0x8013E020, 2)
+    BNE(v0, a0, 0x8013E038, r.nop());
+  BLOCK(0x8013E028, 2)                         // -4
+    JAL(req7, r.nop());
+  BLOCK(0x8013E030, 2)
+    J(0x8013E07C, r.li(a0, 23));
+  BLOCK(0x8013E038, 3)                         // the range test reads the result again
+    r.li(a0, -7);
+    BNE(v0, a0, 0x8013E054, r.lhu(v0, lo(card_result), s0));
+  BLOCK(0x8013E044, 2)                         // -7
+    JAL(req7, r.nop());
+  BLOCK(0x8013E04C, 2)
+    J(0x8013E07C, r.li(a0, 18));
+  BLOCK(0x8013E054, 5)
+    r.addiu(v0, v0, 2);
+    r.andi(v0, v0, 0xFFFF);
+    r.sltiu(v0, v0, 2);
+    BEQ(v0, zero, 0x8013E078, r.li(a0, -1));
+  BLOCK(0x8013E068, 2)                         // -1 or -2
+    JAL(req7, r.nop());
+  BLOCK(0x8013E070, 2)
+    J(0x8013E07C, r.li(a0, 46));
+  BLOCK(0x8013E078, 1)                         // page 21
+    r.li(a0, 21);
+  PAGE_ENTRY(0x8013E07C)
+  BLOCK(0x8013E084, 1)
+    r.move(v0, zero);
+  BLOCK(0x8013E088, 4)
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END

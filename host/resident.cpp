@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guest/bios.h"
+#include "guest/records.h"
 #include "guest/resident.h"
 #include "host/gte_slots.h"
 
@@ -277,6 +278,25 @@ void install_vsync_services(Host& h) {
             host.ret(0);
         },
         "res_wait_vsync");
+}
+
+std::shared_ptr<CardService> install_card_service(Host& h) {
+    auto card = std::make_shared<CardService>();
+    h.stand_in(
+        res_card_request,
+        [card](Host& host) {
+            const uint32_t code = host.arg(0);
+            card->requests.push_back(code);
+            auto it = card->results.find(code);
+            if (it != card->results.end() && !it->second.empty()) {
+                host.guest_write(gv_card_status + card_status_rec::result, 2, static_cast<uint16_t>(it->second.front()));
+                it->second.pop_front();
+            }
+            host.ret(0);
+        },
+        "res_card_request");
+    h.stand_in_value(res_card_sync, 0, "res_card_sync");
+    return card;
 }
 
 }  // namespace psxhost

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "host/host.h"
 
@@ -66,6 +70,17 @@ void install_vsync_services(Host& h);
 //                               |v| the integer square root of the exact sum of squares and
 //                               each quotient truncated toward zero (a zero vector gives 0)
 void install_3d_services(Host& h);
+
+// Stand-ins for the resident card service as the front end's card screens use it:
+//   res_card_request  a0 = request code: recorded; when results are scripted for the code,
+//                     the next one is stored in gv_card_status.result (the request has
+//                     finished when the call returns), else the result is left alone; v0 = 0
+//   res_card_sync     v0 = 0; nothing else
+struct CardService {
+    std::map<uint32_t, std::deque<int16_t>> results;  // per request code, used in order
+    std::vector<uint32_t> requests;                   // codes in call order
+};
+std::shared_ptr<CardService> install_card_service(Host& h);
 
 // Address of the thread context of a handle (the word at 0x110 + 192 * (handle & 0xFFFF)).
 uint32_t thread_context(Host& h, uint32_t handle);

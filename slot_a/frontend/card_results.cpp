@@ -297,7 +297,7 @@ PSX_ROUTINE(8013DDF0)
     JAL(req12, r.nop());
   BLOCK(0x8013DE58, 2)
     BNE(v0, zero, 0x8013DE9C, r.li(a0, 20));
-  BLOCK(0x8013DE60, 4)
+  BLOCK(0x8013DE60, 5)
     r.lui(v0, hi(fe_card_choice));
     r.lw(v0, lo(fe_card_choice), v0);
     r.nop();

@@ -36,7 +36,14 @@ bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std:
         error = "cannot open " + path;
         return false;
     }
-    const std::vector<char> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    f.seekg(0, std::ios::end);
+    std::vector<char> file(static_cast<size_t>(std::max<std::streamoff>(f.tellg(), 0)));
+    f.seekg(0, std::ios::beg);
+    f.read(file.data(), static_cast<std::streamsize>(file.size()));
+    if (!f) {
+        error = "cannot read " + path;
+        return false;
+    }
     auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
 
     Elf64_Ehdr eh;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,7 +68,10 @@ TEST(Modules, ExportOnlyTheFixedNamesAndTranslatedEntries) {
     static const std::set<std::string> fixed = {"overlay_abi", "overlay_init", "overlay_flush_cycles",
                                                 "overlay_pair_id"};
     static const std::set<std::string> toolchain = {"_init", "_fini", "_edata", "_end", "__bss_start"};
-    const std::regex entry("func_[0-9A-F]{8}");
+    auto is_entry = [](const std::string& s) {
+        if (s.size() != 13 || s.rfind("func_", 0) != 0) return false;
+        return s.find_first_not_of("0123456789ABCDEF", 5) == std::string::npos;
+    };
     std::vector<std::string> paths;
     for (const auto& d : deliverables()) paths.push_back(module_path(d.name));
     paths.push_back(test_module_path("test_scheme"));
@@ -82,7 +84,7 @@ TEST(Modules, ExportOnlyTheFixedNamesAndTranslatedEntries) {
             if (fixed.count(s)) {
                 seen_fixed.insert(s);
             } else {
-                EXPECT_TRUE(std::regex_match(s, entry) || toolchain.count(s)) << path << " exports " << s;
+                EXPECT_TRUE(is_entry(s) || toolchain.count(s)) << path << " exports " << s;
             }
         }
         EXPECT_EQ(seen_fixed, fixed) << path;

@@ -5,6 +5,7 @@
 // tests run a result handler on the real wrappers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -263,7 +264,10 @@ TEST_F(CardRequests, ResumeThroughTheReturnPointEntries) {
         {0x8013E188, 0x8013E1F4, 0x8013E204, 0x8013E214},
         {0x8013E22C, 0x8013E260, 0x8013E268, 0x8013E278},
     };
+    const Module& m = *h.modules().at(0);
     for (const auto& e : expected) {
+        EXPECT_NE(std::find(m.plain.begin(), m.plain.end(), e[0]), m.plain.end());
+        for (size_t i = 1; i < e.size(); ++i) EXPECT_NE(std::find(m.wrappers.begin(), m.wrappers.end(), e[i]), m.wrappers.end());
         run(e[0]);
         EXPECT_EQ(h.entries(), e);
     }

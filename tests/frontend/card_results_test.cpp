@@ -6,6 +6,7 @@
 // tables are laid out per test: a code reaches a reaction only through its table word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +346,21 @@ TEST_F(CardResults, RetryHandlerResumesThroughItsReturnPointEntries) {
     card_->results[3] = {-1};
     run(retry, 99);
     EXPECT_EQ(h.entries(), (std::vector<uint32_t>{0x8013DF40, 0x8013DF7C, 0x8013DFA4}));
+}
+
+// The module exports every handler and the retry handler's eleven return-point entries.
+TEST_F(CardResults, ExportsTheHandlersAndTheRetryHandlersEntries) {
+    const Module& m = *h.modules().at(0);
+    auto has = [](const std::vector<uint32_t>& v, uint32_t pc) { return std::find(v.begin(), v.end(), pc) != v.end(); };
+    for (uint32_t pc : fe_card_result_handlers) EXPECT_TRUE(has(m.plain, pc)) << std::hex << pc;
+    EXPECT_TRUE(has(m.plain, retry));
+    for (uint32_t pc : {0x8013DF7Cu, 0x8013DFA4u, 0x8013DFC0u, 0x8013DFDCu, 0x8013DFECu, 0x8013DFF8u, 0x8013E004u,
+                        0x8013E030u, 0x8013E04Cu, 0x8013E070u, 0x8013E084u}) {
+        EXPECT_TRUE(has(m.wrappers, pc)) << std::hex << pc;
+    }
+    for (uint32_t pc = 0x8013D688; pc < retry; pc += 4) {
+        EXPECT_FALSE(has(m.wrappers, pc)) << "the body and handlers 1-8 have no extra entries: " << std::hex << pc;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "guest/frontend.h"
@@ -506,6 +507,31 @@ TEST_F(Root, EveryWrapperResumesWhereTheRootLeftOff) {
         EXPECT_EQ(h.reg(reg::s2), 0xC0DE0012u);
         EXPECT_EQ(h.reg(reg::sp), frame + 40);
     }
+}
+
+// The block at 0x80136B2C (lui v0, 0x800E; jal 0x80086408; sw zero, 0x54E0(v0)) carries out
+// the exact host sequence of the module scheme: slice, cache lines (the second one after the
+// lui's cycle is flushed), the two further steps flushed before the store, the interrupt
+// check with the call target.
+TEST_F(Root, BlockBeforeTheStartUpFileChoice) {
+    constexpr uint32_t frame = kDefaultStackTop;
+    h.write32(frame + 36, kReturnSentinel);
+    h.write32(gv_input_word_1c0, 0x12345678);
+    h.log_slots(true);
+    h.call(0x80136B2C);
+    const std::string log =
+        h.slot_log_text({"trace_call_entry", "slice_block", "icache_fetch", "add_cycles", "check_interrupts_at"});
+    const std::string want =
+        "trace_call_entry(80136B2C), slice_block(80136B2C,3,0), icache_fetch(80136B2C), add_cycles(1), "
+        "icache_fetch(80136B30), add_cycles(2), check_interrupts_at(80086408)";
+    EXPECT_EQ(log.substr(0, want.size()), want);
+    EXPECT_EQ(h.read32(gv_input_word_1c0), 0u);
+    const auto choice = h.calls_to(res_start_file_choice);
+    ASSERT_EQ(choice.size(), 1u);
+    EXPECT_EQ(choice[0].ra, 0x80136B38u);
+    const auto w = h.writes_in(gv_input_word_1c0, gv_input_word_1c0 + 4);
+    ASSERT_FALSE(w.empty());
+    EXPECT_LT(w[0].seq, choice[0].seq);
 }
 
 // ---- the vertical-blank callback ----

@@ -355,8 +355,11 @@ struct Cpu {
     PSX_INLINE void mthi(Reg rs) { ins(bit(rs)); ctx->hi = get(rs); next(); }
     PSX_INLINE void mtlo(Reg rs) { ins(bit(rs)); ctx->lo = get(rs); next(); }
 
-    // ---- system call, coprocessor 0 ----
+    // ---- system call, breakpoint, coprocessor 0 ----
     PSX_INLINE void syscall() { ins(0); psx_syscall(ctx, 0); next(); }
+    // break: translated code raises no guest exception; the instruction only costs its
+    // step (compilers put it behind their division checks, which never let it run).
+    PSX_INLINE void brk() { ins(0); next(); }
     PSX_INLINE void cop0_check() {
         if (blk_flag != 1) translation_fault("status-register instruction in a block without the flag", pc, blk);
     }
@@ -671,6 +674,22 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         r.exit_to(psx_target_);                                 \
         return;                                                 \
     } while (0)
+
+// A signed division as the compiler emits it with its trap checks, starting at guest
+// address d: the branch at d (div in its delay slot) skips the divide-by-zero break at
+// d+8, the pair at d+12 and d+24 skips the overflow break at d+32; the caller continues
+// at d+36 (usually with mflo). Ten instructions in five blocks.
+#define DIV_CHECKED(d, rs, rt)                        \
+    BNE(rt, zero, (d) + 12, r.div(rs, rt));           \
+  BLOCK((d) + 8, 1)                                   \
+    r.brk();                                          \
+  BLOCK((d) + 12, 3)                                  \
+    r.li(psx::at, -1);                                \
+    BNE(rt, psx::at, (d) + 36, r.lui(psx::at, 0x8000)); \
+  BLOCK((d) + 24, 2)                                  \
+    BNE(rs, psx::at, (d) + 36, r.nop());              \
+  BLOCK((d) + 32, 1)                                  \
+    r.brk();
 
 // jr, then the register-restore notification once the pc is set.
 #define JR_RESTORE_ESCAPE(rs, delay)                 \

@@ -23,28 +23,7 @@ constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 // Entry 0 of the ordering table of frame buffer 0; buffer 1's lies frame_buf_rec::size on.
 constexpr uint32_t ot_first_entry = gv_main + main_rec::buf + frame_buf_rec::ot;
 constexpr uint32_t draw_window = 0x80136160;
-
-// break: the division traps of the guest code; translated code never takes a trap.
-PSX_INLINE void brk(Cpu& r) {
-    r.ins(0);
-    r.next();
-}
 }  // namespace
-
-// Signed division with the compiler's trap checks: the branch at d (divide in its delay
-// slot) skips the divide-by-zero break, the pair at d+12/d+24 skips the overflow break;
-// the quotient is taken with mflo at d+36.
-#define DIV_CHECKED(d, rs, rt)                        \
-    BNE(rt, zero, (d) + 12, r.div(rs, rt));           \
-  BLOCK((d) + 8, 1)                                   \
-    brk(r);                                           \
-  BLOCK((d) + 12, 3)                                  \
-    r.li(at, -1);                                     \
-    BNE(rt, at, (d) + 36, r.lui(at, 0x8000));         \
-  BLOCK((d) + 24, 2)                                  \
-    BNE(rs, at, (d) + 36, r.nop());                   \
-  BLOCK((d) + 32, 1)                                  \
-    brk(r);
 
 // Window. Registers while the quads are built: a2 = packet + 2, t8 = packet, s3 = x,
 // s0 = y, t1 = x + 8, t0 = y + 8, a1 and t9 = x + w - 8, t7 = x + w, a3 = y + h - 8,

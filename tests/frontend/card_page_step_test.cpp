@@ -7,6 +7,7 @@
 // fe_card_step_table and fe_card_enter_table are laid out by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -214,6 +215,56 @@ TEST_F(CardPageStep, PagesOutsideTheMachineDrawNothing) {
     EXPECT_EQ(calls(), (std::vector<Call>{window, back}));
 }
 
+TEST_F(CardPageStep, EntriesAreTheBlockStartsAndTheListedWrappers) {
+    const Module& m = *h.modules().front();
+    auto has_wrapper = [&](uint32_t pc) {
+        return std::find(m.wrappers.begin(), m.wrappers.end(), pc) != m.wrappers.end();
+    };
+    for (uint32_t pc : {0x8013E344u, 0x8013E37Cu, 0x8013E3C8u, 0x8013E3E0u, 0x8013E424u, 0x8013ED38u}) {
+        EXPECT_TRUE(has_wrapper(pc)) << std::hex << pc;
+    }
+    for (uint32_t pc : m.wrappers) {
+        EXPECT_FALSE(pc > fe_card_page_step && pc < 0x8013D688) << "the page step has no wrappers: " << std::hex << pc;
+        EXPECT_FALSE(pc > fe_card_page_enter && pc < 0x8013D19C) << "the page entry has no wrappers: " << std::hex << pc;
+    }
+
+    // A pc inside a block is refused with the routine's own address.
+    struct Foreign {
+        uint32_t pc, expected;
+    };
+    for (const Foreign& f : {Foreign{0x8013D23C, fe_card_page_step}, Foreign{0x8013D284, fe_card_page_step},
+                             Foreign{0x8013CD20, fe_card_page_enter}, Foreign{0x8013CD60, fe_card_page_enter},
+                             Foreign{0x8013E310, fe_card_selector}, Foreign{0x8013ED10, fe_card_timer_row}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << f.pc);
+        h.clear_records();
+        faults_of([&] {
+            h.expect_bad_entries(true);
+            h.call(f.pc);
+        });
+        ASSERT_EQ(h.bad_entries().size(), 1u);
+        EXPECT_EQ(h.bad_entries()[0].expected, f.expected);
+        EXPECT_EQ(h.bad_entries()[0].received, f.pc);
+        EXPECT_TRUE(h.calls().empty());
+    }
+
+    // The bodies behind the wrappers refuse their plain routine's address with their first wrapper.
+    for (const Foreign& f : {Foreign{fe_card_selector, 0x8013E344}, Foreign{fe_card_timer_row, 0x8013ED38}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << f.pc);
+        h.clear_records();
+        psx_func_fn wrapper = h.export_at(f.expected);
+        ASSERT_NE(wrapper, nullptr);
+        h.cpu().pc = f.pc;
+        faults_of([&] {
+            h.expect_bad_entries(true);
+            wrapper(&h.cpu());
+        });
+        ASSERT_EQ(h.bad_entries().size(), 1u);
+        EXPECT_EQ(h.bad_entries()[0].expected, f.expected);
+        EXPECT_EQ(h.bad_entries()[0].received, f.pc);
+        EXPECT_EQ(h.cpu().pc, f.pc);
+    }
+}
+
 // ---- the count animation ----
 
 // x * n / 90, truncated toward zero, as 16 bits.
@@ -348,6 +399,11 @@ TEST_F(CardSelector, UpAndDownToggleTheChoiceWithASound) {
         EXPECT_EQ(h.read32(fe_card_choice), c.choice_after);
         const std::vector<Call> sound{{res_play_sound, {0}}};
         EXPECT_EQ(calls(), c.sound ? sound : std::vector<Call>{}) << text(calls());
+        if (c.sound) {
+            // The selector resumed after the sound through the wrapper of that return address.
+            const uint32_t resume = c.repeat == pad_up ? 0x8013E344 : 0x8013E37C;
+            EXPECT_NE(std::find(h.entries().begin(), h.entries().end(), resume), h.entries().end());
+        }
     }
 }
 

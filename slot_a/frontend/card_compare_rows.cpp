@@ -1,0 +1,354 @@
+// The value rows of the card comparison view (guest 0x8013E604): the twelve fe_card_value
+// words, each drawn as a label glyph followed by right-aligned decimal digits of the font
+// fe_card_glyphs, with the view's lit/dim rule (card_compare_view.cpp); then one draw mode
+// (page x 576, y 0) that the GPU meets before all of them. 768 bytes of packets per frame.
+//
+// Row i (fe_card_value_rows[i], value word i; row 1 shows its word minus 1):
+//   label: glyph 10 at the row's y, 15 high (glyph 12 at y + 3, 9 high, for group 0);
+//   digits: value / 10 and / 100 as the guest divides (high words of the products with
+//   0x66666667 and 0x51EB851F, minus the sign), each digit d drawn with glyph d - 1
+//   (glyph 9 for 0); rows 0 and 6 draw units, tens and hundreds leftwards from x + 52,
+//   the others units and tens from x + 38, two pixels apart.
+// The hundreds quotient is not reduced modulo 10, and a negative value gives negative
+// digits, so the glyph index can fall outside the ten digit glyphs. Before a digit's glyph
+// is looked up its index is therefore kept in range: a negative index is taken as that of
+// the digit's magnitude and the result reduced modulo 10, so every column shows the low
+// digits of the value's magnitude (values 0..999 draw exactly as before).
+//
+// Frame: 64 bytes; sp+0, sp+4, sp+8 the glyph indices of the units, tens and hundreds;
+// sp+16 the constant 0x66666667, reloaded before each division by 10; s0..s7, fp at
+// sp+24..56. Registers: s0 = packet cursor, s1 = row record, s2 = value word, s3 = row i,
+// s4 = 0x80140000, s5 = right edge of the next digit, s6 = digits of the row, s7 = digit
+// k, fp = 0x800F0000; t0 = 0x51EB851F, t1 = 1, t2 = entry 0 of buffer 0, t3 = 4, t4 = 0x64,
+// t5 = 0x65, t6 = 48, t7 = 29, t8 = fe_card_glyphs, t9 = 15.
+#include "card_packets.h"
+#include "guest/frontend.h"
+#include "guest/frontend_card_loops.h"
+#include "guest/frontend_card_menu.h"
+#include "guest/frontend_card_view.h"
+
+using namespace psx;
+
+namespace {
+constexpr uint16_t upper = 0x8014;
+static_assert(hi(fe_card_page) == upper && hi(fe_card_choice) == upper && hi(fe_card_value_rows) == upper &&
+              hi(fe_card_value) == upper && hi(fe_card_glyphs) == upper);
+constexpr int16_t glyph_off(uint32_t g, uint32_t field) {
+    return static_cast<int16_t>(g * card_glyph_rec::size + field);
+}
+}  // namespace
+
+PSX_ROUTINE(8013E604)
+  BLOCK(0x8013E604, 33)
+    r.addiu(sp, sp, -64);
+    r.sw(fp, 56, sp);
+    r.sw(s7, 52, sp);
+    r.sw(s6, 48, sp);
+    r.sw(s5, 44, sp);
+    r.sw(s4, 40, sp);
+    r.sw(s3, 36, sp);
+    r.sw(s2, 32, sp);
+    r.sw(s1, 28, sp);
+    r.sw(s0, 24, sp);
+    r.li(v0, 0x66666667u);
+    r.sw(v0, 16, sp);
+    r.lui(fp, card_pk::main_hi);
+    r.lw(s0, lo(card_pk::packet_ptr), fp);
+    r.la(s1, fe_card_value_rows);
+    r.la(s2, fe_card_value);
+    r.move(s3, zero);
+    r.lui(s4, upper);
+    r.li(t0, 0x51EB851Fu);
+    r.li(t1, 1);
+    r.addiu(t2, fp, lo(card_pk::ot_entry0));
+    r.li(t3, 4);
+    r.li(t4, gp0_sprite_modulated);
+    r.li(t5, gp0_sprite_raw);
+    r.li(t6, fe_card_dim);
+    r.li(t7, fe_card_lit_page);
+    r.la(t8, fe_card_glyphs);
+    r.li(t9, 15);
+  // ---- row i: the label ----
+  BLOCK(0x8013E688, 6)
+    r.lh(v0, card_sprite_rec::group, s1);
+    r.lw(v1, lo(fe_card_choice), s4);
+    r.nop();
+    r.nop();
+    BNE(v0, v1, 0x8013E6BC, r.nop());
+  BLOCK(0x8013E6A0, 4)
+    r.lh(v0, lo(fe_card_page), s4);
+    r.nop();
+    BNE(v0, t7, 0x8013E6BC, r.nop());
+  BLOCK(0x8013E6B0, 3)                             // lit
+    r.sb(t3, 3, s0);
+    J(0x8013E6D0, r.sb(t5, 7, s0));
+  BLOCK(0x8013E6BC, 5)                             // dimmed
+    r.sb(t3, 3, s0);
+    r.sb(t4, 7, s0);
+    r.sb(t6, 4, s0);
+    r.sb(t6, 5, s0);
+    r.sb(t6, 6, s0);
+  BLOCK(0x8013E6D0, 14)
+    r.lhu(v0, card_sprite_rec::clut_y, s1);
+    r.lhu(v1, card_sprite_rec::clut_x, s1);
+    r.sll(v0, v0, 6);
+    r.srl(v1, v1, 4);
+    r.andi(v1, v1, 0x3F);
+    r.or_(v0, v0, v1);
+    r.sh(v0, 14, s0);
+    r.lhu(v0, card_sprite_rec::x, s1);
+    r.nop();
+    r.sh(v0, 8, s0);
+    r.lh(v0, card_sprite_rec::group, s1);
+    r.nop();
+    BEQ(v0, zero, 0x8013E74C, r.nop());
+  BLOCK(0x8013E708, 17)                            // label of a group other than 0
+    r.lhu(v0, card_sprite_rec::y, s1);
+    r.addiu(a0, t8, glyph_off(fe_card_glyph_label, 0));
+    r.sh(v0, 10, s0);
+    r.sh(t9, 18, s0);
+    r.lhu(v0, card_glyph_rec::w, a0);
+    r.nop();
+    r.sh(v0, 16, s0);
+    r.lbu(v0, card_sprite_rec::u, s1);
+    r.lbu(v1, card_glyph_rec::u, a0);
+    r.nop();
+    r.addu(v0, v0, v1);
+    r.sb(v0, 12, s0);
+    r.lbu(v0, card_sprite_rec::v, s1);
+    r.lbu(v1, card_glyph_rec::v, a0);
+    r.nop();
+    J(0x8013E788, r.nop());
+  BLOCK(0x8013E74C, 15)                            // label of group 0: 3 lower, 9 high
+    r.lhu(v0, card_sprite_rec::y, s1);
+    r.addiu(a0, t8, glyph_off(fe_card_glyph_label0, 0));
+    r.addiu(v0, v0, 3);
+    r.sh(v0, 10, s0);
+    r.li(v0, 9);
+    r.sh(v0, 18, s0);
+    r.lhu(v0, card_glyph_rec::w, a0);
+    r.lbu(v1, card_sprite_rec::u, s1);
+    r.sh(v0, 16, s0);
+    r.lbu(v0, card_glyph_rec::u, a0);
+    r.nop();
+    r.addu(v1, v1, v0);
+    r.sb(v1, 12, s0);
+    r.lbu(v0, card_sprite_rec::v, s1);
+    r.lbu(v1, card_glyph_rec::v, a0);
+  BLOCK(0x8013E788, 18)
+    r.nop();
+    r.addu(v0, v0, v1);
+    r.sb(v0, 13, s0);
+    r.lw(a1, lo(card_pk::buf_index), fp);
+    r.nop();
+    CARD_TIMES_BUF(v0, a1);
+    r.addu(v0, v0, t2);
+    CARD_LINK(s0, v0, v1, a1);
+    r.lhu(a2, 0, s2);                              // value word i
+    BNE(s3, t1, 0x8013E7D4, r.addiu(s0, s0, 20));
+  BLOCK(0x8013E7D0, 1)                             // row 1 shows its word minus 1
+    r.addiu(a2, a2, -1);
+  // ---- the digits: units ----
+  BLOCK(0x8013E7D4, 16)
+    r.sll(a2, a2, 16);
+    r.sra(a2, a2, 16);
+    r.lw(v0, 16, sp);
+    r.nop();
+    r.mult(a2, v0);
+    r.sra(v1, a2, 31);
+    r.mfhi(v0);
+    r.sra(v0, v0, 2);
+    r.subu(v0, v0, v1);                            // value / 10
+    r.sll(v1, v0, 2);
+    r.addu(v1, v1, v0);
+    r.sll(v1, v1, 1);
+    r.subu(a3, a2, v1);                            // units
+    r.mult(a2, t0);
+    BNE(a3, zero, 0x8013E818, r.nop());
+  BLOCK(0x8013E814, 1)
+    r.li(a3, 10);
+  // ---- hundreds and tens ----
+  BLOCK(0x8013E818, 27)
+    r.addiu(a3, a3, -1);
+    r.sw(a3, 0, sp);
+    r.sra(v1, a2, 31);
+    r.mfhi(v0);
+    r.sra(v0, v0, 5);
+    r.subu(v0, v0, v1);
+    r.sll(v0, v0, 16);
+    r.sra(a1, v0, 16);                             // hundreds = value / 100
+    r.sll(v1, a1, 1);
+    r.addu(v1, v1, a1);
+    r.sll(v1, v1, 3);
+    r.addu(v1, v1, a1);
+    r.sll(v1, v1, 2);
+    r.subu(v1, a2, v1);
+    r.sll(v1, v1, 16);
+    r.sra(v1, v1, 16);                             // r = value - 100 x hundreds
+    r.lw(v0, 16, sp);
+    r.nop();
+    r.mult(v1, v0);
+    r.sra(a0, v1, 31);
+    r.mfhi(v0);
+    r.sra(v0, v0, 2);
+    r.subu(v0, v0, a0);
+    r.sll(v0, v0, 16);
+    r.sra(v0, v0, 16);                             // tens = r / 10
+    BNE(v0, zero, 0x8013E888, r.nop());
+  BLOCK(0x8013E884, 1)
+    r.li(v0, 10);
+  BLOCK(0x8013E888, 7)
+    r.addiu(v0, v0, -1);
+    r.sw(v0, 4, sp);
+    r.nop();
+    r.nop();
+    r.nop();
+    BNE(a1, zero, 0x8013E8A8, r.nop());
+  BLOCK(0x8013E8A4, 1)
+    r.li(a1, 10);
+  BLOCK(0x8013E8A8, 5)
+    r.addiu(a1, a1, -1);
+    r.sw(a1, 8, sp);
+    r.nop();
+    BEQ(s3, zero, 0x8013E8C8, r.nop());
+  BLOCK(0x8013E8BC, 3)
+    r.li(v0, 6);
+    BNE(s3, v0, 0x8013E8D8, r.nop());
+  BLOCK(0x8013E8C8, 4)                             // rows 0 and 6: three digits
+    r.lh(v0, card_sprite_rec::x, s1);
+    r.li(s6, 3);
+    J(0x8013E8E4, r.addiu(s5, v0, 52));
+  BLOCK(0x8013E8D8, 3)                             // other rows: two
+    r.lh(v0, card_sprite_rec::x, s1);
+    r.li(s6, 2);
+    r.addiu(s5, v0, 38);
+  BLOCK(0x8013E8E4, 2)
+    BLEZ(s6, 0x8013EA78, r.move(s7, zero));
+  // ---- digit k, right to left ----
+  BLOCK(0x8013E8EC, 3)
+    r.sll(v0, s7, 2);
+    r.addu(v0, v0, sp);
+    r.lw(a1, 0, v0);                               // its glyph index
+  BLOCK(0x8013E8F8, 6)
+    r.lh(v0, card_sprite_rec::group, s1);
+    r.lw(v1, lo(fe_card_choice), s4);
+    r.nop();
+    r.nop();
+    BNE(v0, v1, 0x8013E92C, r.nop());
+  BLOCK(0x8013E910, 4)
+    r.lh(v0, lo(fe_card_page), s4);
+    r.nop();
+    BNE(v0, t7, 0x8013E92C, r.nop());
+  BLOCK(0x8013E920, 3)                             // lit
+    r.sb(t3, 3, s0);
+    J(0x8013E940, r.sb(t5, 7, s0));
+  BLOCK(0x8013E92C, 5)                             // dimmed
+    r.sb(t3, 3, s0);
+    r.sb(t4, 7, s0);
+    r.sb(t6, 4, s0);
+    r.sb(t6, 5, s0);
+    r.sb(t6, 6, s0);
+  BLOCK(0x8013E940, 78)
+    r.sra(v0, a1, 31);                             // the index kept to the ten digit glyphs:
+    r.xor_(a1, a1, v0);                            // a negative one taken as its magnitude's,
+    r.addu(a1, a1, v0);
+    r.sll(v0, a1, 2);                              // then modulo 10 (x 205 >> 11 is x / 10
+    r.addu(v0, v0, a1);                            // for every index a value can give)
+    r.sll(v0, v0, 3);
+    r.addu(v0, v0, a1);
+    r.sll(v1, v0, 2);
+    r.addu(v0, v0, v1);
+    r.srl(v0, v0, 11);
+    r.sll(v1, v0, 2);
+    r.addu(v1, v1, v0);
+    r.sll(v1, v1, 1);
+    r.subu(a1, a1, v1);
+    r.sll(v1, a1, 1);                              // g = fe_card_glyphs[index]
+    r.addu(v1, v1, a1);
+    r.sll(v1, v1, 1);
+    r.la(a0, fe_card_glyphs);
+    r.addu(a0, a0, v1);
+    r.lhu(v0, card_sprite_rec::clut_y, s1);        // the row's palette
+    r.lhu(v1, card_sprite_rec::clut_x, s1);
+    r.nop();
+    r.sll(v0, v0, 6);
+    r.srl(v1, v1, 4);
+    r.andi(v1, v1, 0x3F);
+    r.or_(v0, v0, v1);
+    r.sh(v0, 14, s0);
+    r.lhu(v0, card_glyph_rec::w, a0);              // x = right - width
+    r.nop();
+    r.subu(v0, s5, v0);
+    r.sll(v0, v0, 16);
+    r.sra(v0, v0, 16);
+    r.sh(v0, 8, s0);
+    r.lhu(v0, card_sprite_rec::y, s1);
+    r.nop();
+    r.sh(v0, 10, s0);
+    r.lhu(v0, card_glyph_rec::w, a0);
+    r.nop();
+    r.sh(v0, 16, s0);
+    r.li(v0, 15);
+    r.sh(v0, 18, s0);
+    r.lbu(v0, card_sprite_rec::u, s1);
+    r.lbu(v1, card_glyph_rec::u, a0);
+    r.nop();
+    r.addu(v0, v0, v1);
+    r.sb(v0, 12, s0);
+    r.lbu(v0, card_sprite_rec::v, s1);
+    r.lbu(v1, card_glyph_rec::v, a0);
+    r.nop();
+    r.addu(v0, v0, v1);
+    r.sb(v0, 13, s0);
+    r.lui(v0, card_pk::main_hi);
+    r.lw(a1, lo(card_pk::buf_index), v0);
+    r.nop();
+    CARD_TIMES_BUF(v0, a1);
+    r.lui(v1, card_pk::main_hi);
+    r.addiu(v1, v1, lo(card_pk::ot_entry0));
+    r.addu(v0, v0, v1);
+    CARD_LINK(s0, v0, v1, a1);
+    r.addiu(s0, s0, 20);
+    r.lh(v0, card_glyph_rec::w, a0);               // right -= 2 + width
+    r.nop();
+    r.addiu(v0, v0, 2);
+    r.subu(s5, s5, v0);
+    r.sll(s5, s5, 16);
+    r.sra(s5, s5, 16);
+    r.addiu(s7, s7, 1);
+    r.slt(v0, s7, s6);
+    BNE(v0, zero, 0x8013E8EC, r.nop());
+  // ---- next row ----
+  BLOCK(0x8013EA78, 5)
+    r.addiu(s3, s3, 1);
+    r.addiu(s1, s1, card_sprite_rec::size);
+    r.slti(v0, s3, fe_card_value_count);
+    BNE(v0, zero, 0x8013E688, r.addiu(s2, s2, 2));
+  // ---- the draw mode, met before every sprite above ----
+  BLOCK(0x8013EA8C, 34)
+    r.li(v0, 1);
+    r.sb(v0, 3, s0);
+    r.li(v0, gp0_draw_mode_value_rows);
+    r.sw(v0, 4, s0);
+    r.lw(a1, lo(card_pk::buf_index), fp);
+    r.nop();
+    CARD_TIMES_BUF(v0, a1);
+    r.lui(v1, card_pk::main_hi);
+    r.addiu(v1, v1, lo(card_pk::ot_entry0));
+    r.addu(v0, v0, v1);
+    CARD_LINK(s0, v0, v1, a1);
+    r.addiu(s0, s0, 8);
+    r.lui(v0, card_pk::main_hi);
+    r.sw(s0, lo(card_pk::packet_ptr), v0);
+    r.lw(fp, 56, sp);
+    r.lw(s7, 52, sp);
+    r.lw(s6, 48, sp);
+    r.lw(s5, 44, sp);
+    r.lw(s4, 40, sp);
+    r.lw(s3, 36, sp);
+    r.lw(s2, 32, sp);
+    r.lw(s1, 28, sp);
+    r.lw(s0, 24, sp);
+    r.move(v0, zero);
+    JR(ra, r.addiu(sp, sp, 64));
+PSX_END

@@ -10,9 +10,9 @@
 //
 // Frame: 48 bytes, s0..s6 at sp+16..40, ra at sp+44. Registers across the calls: s2 = x
 // (x + 30 in view 1 from its first text on), s4 = y, s3 = y + 16, s5 = slot (120 s in
-// view 2 after its two icons), s1 = the view number (in the normal view the progress
-// description), s0 = the summary's base in view 2 and 15 s, then the percentage text, in
-// the normal view. Every view's last text goes through the one call block at 0x8013917C.
+// view 2 after its two icons), s6 = the left x of the flag icons or of the name, s1 = the
+// view number (in the normal view the progress description), s0 = the summary's base in
+// view 2 and 15 s, then the percentage text, in the normal view. Every view's last text goes through the one call block at 0x8013917C.
 #include "psx_routine.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_menu.h"
@@ -272,21 +272,21 @@ PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64
     JAL(find_string, r.addiu(a0, a0, lo(fe_progress_names)));
   BLOCK(0x80139108, 13)
     r.move(s1, v0);                        // the progress description
-    r.sll(v0, s5, 1);
-    r.addu(v0, v0, s5);
-    r.sll(v0, v0, 5);
-    r.sll(v1, s5, 11);
-    r.subu(v0, v1, v0);                    // 1952 s
+    r.li(v1, card_slot_rec::size);
+    r.mult(s5, v1);
+    r.addiu(s3, s4, 16);
+    r.addiu(s6, s2, -46);                  // left x
     r.lui(a0, hi(gv_card_slots + card_slot_rec::name));
     r.addiu(a0, a0, lo(gv_card_slots + card_slot_rec::name));
+    r.mflo(v0);                            // 1952 s
     r.addu(a0, v0, a0);
-    r.addiu(a1, s2, -46);
+    r.move(a1, s6);
     r.move(a2, s4);
     JAL(draw_text, r.li(a3, 1));
   BLOCK(0x8013913C, 5)
     r.move(a0, s1);
     r.addiu(a1, s2, -30);
-    r.addiu(a2, s4, 16);
+    r.move(a2, s3);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x80139150, 6)
     r.sll(s0, s0, 3);                      // 120 s

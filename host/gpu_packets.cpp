@@ -87,12 +87,6 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
     return p;
 }
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 }  // namespace
 
 std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
@@ -130,7 +124,7 @@ std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
     for (;;) {
         const uint32_t phys = addr & 0x1FFFFF;
         if (!seen.insert(phys).second) {
-            h.fault("ordering table at " + hex(ot) + ": the chain loops at " + hex(addr));
+            h.fault("ordering table at " + hex8(ot) + ": the chain loops at " + hex8(addr));
             break;
         }
         if (phys - ot_phys < 4 * entries && (phys - ot_phys) % 4 == 0) entry = static_cast<int>((phys - ot_phys) / 4);
@@ -146,7 +140,7 @@ std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
         const uint32_t next = tag & 0xFFFFFF;
         if (next == kEnd) break;
         if (next >= kRamSize) {
-            h.fault("ordering table at " + hex(ot) + ": the tag at " + hex(addr) + " links to " + hex(next) +
+            h.fault("ordering table at " + hex8(ot) + ": the tag at " + hex8(addr) + " links to " + hex8(next) +
                     ", outside main RAM");
             break;
         }
@@ -187,7 +181,7 @@ std::string to_string(const GpuPrim& p) {
     case GpuPrim::Kind::Raw:
         std::snprintf(buf, sizeof buf, "raw %02X", p.code);
         s = buf;
-        for (uint32_t w : p.words) s += " " + hex(w);
+        for (uint32_t w : p.words) s += " " + hex8(w);
         return s;
     }
     return s;

@@ -16,6 +16,12 @@ namespace psxhost {
 
 Host* Host::active_ = nullptr;
 
+std::string hex8(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
 namespace {
 
 __attribute__((format(printf, 1, 2))) std::string fmt(const char* f, ...) {

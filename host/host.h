@@ -55,6 +55,9 @@ constexpr uint32_t kDefaultCyclesPerVblank = kCpuHz / 60;  // 564480
 
 constexpr uint32_t kNoBiosFunction = 0xFFFFFFFF;
 
+// A guest word as eight upper-case hexadecimal digits, for messages.
+std::string hex8(uint32_t v);
+
 // A loaded module.
 struct Module {
     std::string path;

@@ -14,12 +14,6 @@ namespace psxhost {
 
 namespace {
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 struct Threads {
     ThreadLayout layout;
     std::vector<bool> open;
@@ -29,7 +23,7 @@ struct Threads {
 uint32_t open_context(Host& h, const Threads& t, uint32_t handle, const char* who) {
     const uint32_t index = handle & thread_handle_index_mask;
     if (index >= t.open.size() || !t.open[index]) {
-        h.fault(std::string(who) + ": no open thread with handle " + hex(handle));
+        h.fault(std::string(who) + ": no open thread with handle " + hex8(handle));
         return 0;
     }
     return t.layout.threads + thread_ctx_rec::size * index;

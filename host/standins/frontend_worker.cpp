@@ -10,12 +10,6 @@ namespace psxhost {
 
 namespace {
 
-std::string hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
-
 bool running(Host& h) { return static_cast<int16_t>(h.guest_read(worker_running, 2)) != 0; }
 
 }  // namespace
@@ -30,7 +24,7 @@ std::shared_ptr<FrontendWorker> install_frontend_worker(Host& h, const ThreadLay
         fe_worker_create,
         [w, index, context](Host& host) {
             ++w->creates;
-            if (w->routine != 0) host.fault("worker create: a worker is already open (routine " + hex(w->routine) + ")");
+            if (w->routine != 0) host.fault("worker create: a worker is already open (routine " + hex8(w->routine) + ")");
             const uint32_t routine = host.arg(0);
             for (uint32_t off = 0; off < thread_ctx_rec::size; off += 4) host.guest_write(context + off, 4, 0);
             host.guest_write(context + thread_ctx_rec::regs + 4 * reg::sp, 4, worker_stack_top);
@@ -58,7 +52,7 @@ std::shared_ptr<FrontendWorker> install_frontend_worker(Host& h, const ThreadLay
             host.guest_write(worker_running, 2, 0);
             const uint32_t handle = host.guest_read(worker_handle, 4);
             if (w->routine == 0 || handle != w->handle) {
-                host.fault("worker close: no open worker with handle " + hex(handle));
+                host.fault("worker close: no open worker with handle " + hex8(handle));
             }
             w->routine = 0;
             host.ret(0);
@@ -80,7 +74,7 @@ std::shared_ptr<FrontendWorker> install_frontend_worker(Host& h, const ThreadLay
             if (!running(host)) return;
             const uint32_t handle = host.guest_read(worker_handle, 4);
             if (w->routine == 0 || handle != w->handle) {
-                host.fault("worker turn: no open worker with handle " + hex(handle));
+                host.fault("worker turn: no open worker with handle " + hex8(handle));
                 return;
             }
             ++w->switches;

@@ -33,6 +33,99 @@ constexpr int16_t ot_entry0 = main_rec::buf + frame_buf_rec::ot;   // from gv_ma
 constexpr uint32_t card_status_slot = gv_card_status + card_status_rec::slot;
 }  // namespace
 
+// 9 instructions: v1 := gv_main + 16504 x main_rec.buf_index, so that ot_entry0(v1) is entry 0
+// of the current buffer's ordering table; v0 := that entry. s0 = gv_main.
+#define MENU_ENTRY0_OF_BUF                                                            \
+    r.lw(v0, main_rec::buf_index, s0);                                                \
+    r.nop();                                                                          \
+    r.sll(v1, v0, 4);                                                                 \
+    r.subu(v1, v1, v0);                                                               \
+    r.sll(v1, v1, 3);                                                                 \
+    r.sll(v0, v0, 14);                                                                \
+    r.addu(v1, v1, v0);                        /* 16504 * buf_index */                \
+    r.addu(v1, s0, v1);                                                               \
+    r.lw(v0, ot_entry0, v1)
+
+// 87 instructions: the rest of a picture or strip tile once its corners are in registers
+// (x t0 left, t1 right; y t2 top, t3 bottom) and a2 points at its texture descriptor (+0
+// colour table, +2 u, +3 v). The quad at the packet cursor (re-read into a3 for each group
+// of fields) gets its tag count and command, its corners, texture coordinates spanning DU
+// x DV texels from the descriptor's corner, the colour table and texture page TPAGE; it is
+// linked at the head of entry 0 of the current buffer, and the cursor moves past it.
+// s0 = gv_main.
+#define MENU_TEX_QUAD(DU, DV, TPAGE)                                                  \
+    r.li(v0, 9);                                                                      \
+    r.sb(v0, 3, a3);                           /* nine words follow the tag */        \
+    r.li(v0, gp0_quad_tex_raw);                                                       \
+    r.sb(v0, 7, a3);                                                                  \
+    r.lw(a3, main_rec::packet_ptr, s0);                                               \
+    r.nop();                                                                          \
+    r.sh(t0, 8, a3);                           /* left, top */                        \
+    r.sh(t2, 10, a3);                                                                 \
+    r.sh(t1, 16, a3);                          /* right, top */                       \
+    r.sh(t2, 18, a3);                                                                 \
+    r.sh(t0, 24, a3);                          /* left, bottom */                     \
+    r.sh(t3, 26, a3);                                                                 \
+    r.sh(t1, 32, a3);                          /* right, bottom */                    \
+    r.sh(t3, 34, a3);                                                                 \
+    r.lw(a3, main_rec::packet_ptr, s0);                                               \
+    r.nop();                                                                          \
+    r.lbu(v0, 2, a2);                                                                 \
+    r.nop();                                                                          \
+    r.sb(v0, 12, a3);                                                                 \
+    r.lbu(v0, 3, a2);                                                                 \
+    r.nop();                                                                          \
+    r.sb(v0, 13, a3);                                                                 \
+    r.lbu(v0, 2, a2);                                                                 \
+    r.nop();                                                                          \
+    r.addiu(v0, v0, DU);                                                              \
+    r.sb(v0, 20, a3);                                                                 \
+    r.lbu(v0, 3, a2);                                                                 \
+    r.nop();                                                                          \
+    r.sb(v0, 21, a3);                                                                 \
+    r.lbu(v0, 2, a2);                                                                 \
+    r.nop();                                                                          \
+    r.sb(v0, 28, a3);                                                                 \
+    r.lbu(v0, 3, a2);                                                                 \
+    r.nop();                                                                          \
+    r.addiu(v0, v0, DV);                                                              \
+    r.sb(v0, 29, a3);                                                                 \
+    r.lbu(v0, 2, a2);                                                                 \
+    r.nop();                                                                          \
+    r.addiu(v0, v0, DU);                                                              \
+    r.sb(v0, 36, a3);                                                                 \
+    r.lbu(v0, 3, a2);                                                                 \
+    r.nop();                                                                          \
+    r.addiu(v0, v0, DV);                                                              \
+    r.sb(v0, 37, a3);                                                                 \
+    r.lw(a3, main_rec::packet_ptr, s0);                                               \
+    r.nop();                                                                          \
+    r.lhu(v0, 0, a2);                                                                 \
+    r.nop();                                                                          \
+    r.sh(v0, 14, a3);                          /* colour table */                     \
+    r.li(v0, TPAGE);                                                                  \
+    r.sh(v0, 22, a3);                          /* texture page */                     \
+    r.lw(a3, main_rec::packet_ptr, s0);                                               \
+    r.nop();                                                                          \
+    MENU_ENTRY0_OF_BUF;                                                               \
+    r.lui(a0, 0x00FF);                                                                \
+    r.ori(a0, a0, 0xFFFF);                                                            \
+    r.and_(v0, v0, a0);                                                               \
+    r.lw(a1, 0, a3);                                                                  \
+    r.lui(at, 0xFF00);                                                                \
+    r.and_(a1, a1, at);                                                               \
+    r.or_(a1, a1, v0);                                                                \
+    r.sw(a1, 0, a3);                           /* the quad takes the entry's link */  \
+    MENU_ENTRY0_OF_BUF;                                                               \
+    r.and_(a1, a3, a0);                                                               \
+    r.and_(v0, v0, at);                                                               \
+    r.or_(v0, v0, a1);                                                                \
+    r.sw(v0, ot_entry0, v1);                   /* the entry points at the quad */     \
+    r.lw(v0, main_rec::packet_ptr, s0);                                               \
+    r.nop();                                                                          \
+    r.addiu(v0, v0, fe_quad_packet_size);                                             \
+    r.sw(v0, main_rec::packet_ptr, s0)
+
 PSX_ROUTINE(8013888C, 801388B4, 801388D4, 801388E4, 80138908, 80138918, 80138928, 80138948,
             80138960, 80138970, 80138A1C, 80138DA0, 80138DA8)
   BLOCK(0x8013888C, 10)
@@ -172,93 +265,7 @@ PSX_ROUTINE(8013888C, 801388B4, 801388D4, 801388E4, 80138908, 80138918, 80138928
     r.lui(a2, hi(fe_bar_tex_pictures));
     r.addiu(a2, a2, lo(fe_bar_tex_pictures));
     r.addu(a2, a2, v0);                        // descriptor 11 + s
-    r.li(v0, 9);
-    r.sb(v0, 3, a3);                           // nine words follow the tag
-    r.li(v0, gp0_quad_tex_raw);
-    r.sb(v0, 7, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.sh(t0, 8, a3);                           // left, top
-    r.sh(t2, 10, a3);
-    r.sh(t1, 16, a3);                          // right, top
-    r.sh(t2, 18, a3);
-    r.sh(t0, 24, a3);                          // left, bottom
-    r.sh(t3, 26, a3);
-    r.sh(t1, 32, a3);                          // right, bottom
-    r.sh(t3, 34, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.sb(v0, 12, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.sb(v0, 13, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.addiu(v0, v0, 63);
-    r.sb(v0, 20, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.sb(v0, 21, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.sb(v0, 28, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.addiu(v0, v0, 31);
-    r.sb(v0, 29, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.addiu(v0, v0, 63);
-    r.sb(v0, 36, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.addiu(v0, v0, 31);
-    r.sb(v0, 37, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lhu(v0, 0, a2);
-    r.nop();
-    r.sh(v0, 14, a3);                          // colour table
-    r.li(v0, fe_tpage_pictures);
-    r.sh(v0, 22, a3);                          // texture page
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lw(v0, main_rec::buf_index, s0);
-    r.nop();
-    r.sll(v1, v0, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.sll(v0, v0, 14);
-    r.addu(v1, v1, v0);                        // 16504 * buf_index
-    r.addu(v1, s0, v1);
-    r.lw(v0, ot_entry0, v1);
-    r.lui(a0, 0x00FF);
-    r.ori(a0, a0, 0xFFFF);
-    r.and_(v0, v0, a0);
-    r.lw(a1, 0, a3);
-    r.lui(at, 0xFF00);
-    r.and_(a1, a1, at);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a3);                           // the quad takes the entry's link
-    r.lw(v0, main_rec::buf_index, s0);
-    r.nop();
-    r.sll(v1, v0, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.sll(v0, v0, 14);
-    r.addu(v1, v1, v0);                        // 16504 * buf_index
-    r.addu(v1, s0, v1);
-    r.lw(v0, ot_entry0, v1);
-    r.and_(a1, a3, a0);
-    r.and_(v0, v0, at);
-    r.or_(v0, v0, a1);
-    r.sw(v0, ot_entry0, v1);                   // the entry points at the quad
-    r.lw(v0, main_rec::packet_ptr, s0);
-    r.nop();
-    r.addiu(v0, v0, fe_quad_packet_size);
-    r.sw(v0, main_rec::packet_ptr, s0);
+    MENU_TEX_QUAD(63, 31, fe_tpage_pictures);
   BLOCK(0x80138BFC, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, 4);
@@ -273,93 +280,7 @@ PSX_ROUTINE(8013888C, 801388B4, 801388D4, 801388E4, 80138908, 80138918, 80138928
     r.li(t1, 360);
     r.lui(a2, hi(fe_bar_tex_strip));
     r.addiu(a2, a2, lo(fe_bar_tex_strip));
-    r.li(v0, 9);
-    r.sb(v0, 3, a3);                           // nine words follow the tag
-    r.li(v0, gp0_quad_tex_raw);
-    r.sb(v0, 7, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.sh(t0, 8, a3);                           // left, top
-    r.sh(t2, 10, a3);
-    r.sh(t1, 16, a3);                          // right, top
-    r.sh(t2, 18, a3);
-    r.sh(t0, 24, a3);                          // left, bottom
-    r.sh(t3, 26, a3);
-    r.sh(t1, 32, a3);                          // right, bottom
-    r.sh(t3, 34, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.sb(v0, 12, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.sb(v0, 13, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.addiu(v0, v0, 79);
-    r.sb(v0, 20, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.sb(v0, 21, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.sb(v0, 28, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.addiu(v0, v0, 15);
-    r.sb(v0, 29, a3);
-    r.lbu(v0, 2, a2);
-    r.nop();
-    r.addiu(v0, v0, 79);
-    r.sb(v0, 36, a3);
-    r.lbu(v0, 3, a2);
-    r.nop();
-    r.addiu(v0, v0, 15);
-    r.sb(v0, 37, a3);
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lhu(v0, 0, a2);
-    r.nop();
-    r.sh(v0, 14, a3);                          // colour table
-    r.li(v0, fe_tpage_strip);
-    r.sh(v0, 22, a3);                          // texture page
-    r.lw(a3, main_rec::packet_ptr, s0);
-    r.nop();
-    r.lw(v0, main_rec::buf_index, s0);
-    r.nop();
-    r.sll(v1, v0, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.sll(v0, v0, 14);
-    r.addu(v1, v1, v0);                        // 16504 * buf_index
-    r.addu(v1, s0, v1);
-    r.lw(v0, ot_entry0, v1);
-    r.lui(a0, 0x00FF);
-    r.ori(a0, a0, 0xFFFF);
-    r.and_(v0, v0, a0);
-    r.lw(a1, 0, a3);
-    r.lui(at, 0xFF00);
-    r.and_(a1, a1, at);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a3);                           // the quad takes the entry's link
-    r.lw(v0, main_rec::buf_index, s0);
-    r.nop();
-    r.sll(v1, v0, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.sll(v0, v0, 14);
-    r.addu(v1, v1, v0);                        // 16504 * buf_index
-    r.addu(v1, s0, v1);
-    r.lw(v0, ot_entry0, v1);
-    r.and_(a1, a3, a0);
-    r.and_(v0, v0, at);
-    r.or_(v0, v0, a1);
-    r.sw(v0, ot_entry0, v1);                   // the entry points at the quad
-    r.lw(v0, main_rec::packet_ptr, s0);
-    r.nop();
-    r.addiu(v0, v0, fe_quad_packet_size);
-    r.sw(v0, main_rec::packet_ptr, s0);
+    MENU_TEX_QUAD(79, 15, fe_tpage_strip);
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, 15);
     BNE(v0, zero, 0x80138C10, r.nop());

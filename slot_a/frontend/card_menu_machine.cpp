@@ -45,6 +45,65 @@ constexpr uint32_t common_exit = 0x8013828C;
 constexpr int16_t card_ready = 4;                 // gv_card_status.info once the card answers
 }  // namespace
 
+// 2 blocks, 4 instructions from B: the standard window (a0 = 4), then the 3D backdrop.
+#define WINDOW_AND_BACKDROP(B)                                               \
+  BLOCK((B), 2)                                                              \
+    JAL(std_window, r.li(a0, 4));                                            \
+  BLOCK((B) + 8, 2)                                                          \
+    JAL(backdrop, r.nop());
+
+// 4 blocks, 9 instructions from B: a question page. The page texts, the two-choice step
+// (its answer kept in s0), the standard window and the backdrop.
+#define QUESTION_PAGE(B)                                                     \
+  BLOCK((B), 2)                                                              \
+    JAL(page_texts, r.nop());                                                \
+  BLOCK((B) + 8, 2)                                                          \
+    JAL(two_choice, r.nop());                                                \
+  BLOCK((B) + 16, 3)                                                         \
+    r.move(s0, v0);                                                          \
+    JAL(std_window, r.li(a0, 4));                                            \
+  BLOCK((B) + 28, 2)                                                         \
+    JAL(backdrop, r.nop());
+
+// 12 blocks, 28 instructions from B: a page that waits on the card. Until the card has
+// answered (info 4) or its result is 1, the waiting message with s0 := 0; after that the
+// page texts and s0 := the answer of STEP (two-choice step or confirm test). Then the
+// standard window and the backdrop.
+#define CARD_ANSWER_PAGE(B, STEP)                                            \
+  BLOCK((B), 5)                                                              \
+    r.lui(v0, hi(card_info));                                                \
+    r.lh(v1, lo(card_info), v0);                                             \
+    r.li(v0, card_ready);                                                    \
+    BEQ(v1, v0, (B) + 0x38, r.nop());                                        \
+  BLOCK((B) + 0x14, 5)                                                       \
+    r.lui(v0, hi(card_result));                                              \
+    r.lh(v1, lo(card_result), v0);                                           \
+    r.li(v0, 1);                                                             \
+    BEQ(v1, v0, (B) + 0x38, r.nop());                                        \
+  BLOCK((B) + 0x28, 2)                                                       \
+    JAL(card_messages, r.li(a0, 1));                                         \
+  BLOCK((B) + 0x30, 2)                                                       \
+    J((B) + 0x4C, r.move(s0, zero));                                         \
+  BLOCK((B) + 0x38, 2)                                                       \
+    JAL(page_texts, r.nop());                                                \
+  BLOCK((B) + 0x40, 2)                                                       \
+    JAL(STEP, r.nop());                                                      \
+  BLOCK((B) + 0x48, 1)                                                       \
+    r.move(s0, v0);                                                          \
+  WINDOW_AND_BACKDROP((B) + 0x4C)
+
+// 8 instructions: v1 := the selected slot (gv_card_status.slot), v0 := 1952 times it, the
+// offset of its card_slot_rec.
+#define SELECTED_SLOT_OFFSET                                                 \
+    r.lui(v0, hi(card_slot));                                                \
+    r.lh(v1, lo(card_slot), v0);                                             \
+    r.nop();                                                                 \
+    r.sll(v0, v1, 4);                                                        \
+    r.subu(v0, v0, v1);                                                      \
+    r.sll(v0, v0, 2);                                                        \
+    r.addu(v0, v0, v1);                                                      \
+    r.sll(v0, v0, 5)
+
 PSX_ROUTINE(80137E4C)
   BLOCK(0x80137E4C, 9)                     // dispatch on the page
     r.addiu(sp, sp, -24);
@@ -95,10 +154,7 @@ PSX_ROUTINE(80137E4C)
     J(0x80137EF8, r.nop());
   BLOCK(0x80137EF0, 2)
     JAL(page_texts, r.nop());
-  BLOCK(0x80137EF8, 2)
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x80137F00, 2)
-    JAL(backdrop, r.nop());
+  WINDOW_AND_BACKDROP(0x80137EF8)
   BLOCK(0x80137F08, 5)                     // info is read again
     r.lui(v0, hi(card_info));
     r.lh(v1, lo(card_info), v0);
@@ -112,30 +168,7 @@ PSX_ROUTINE(80137E4C)
     J(0x80138050, r.li(a0, 3));
 
   // ---- card question: second answer back to the menu, first answer page 10 ----
-  BLOCK(0x80137F34, 5)
-    r.lui(v0, hi(card_info));
-    r.lh(v1, lo(card_info), v0);
-    r.li(v0, card_ready);
-    BEQ(v1, v0, 0x80137F6C, r.nop());
-  BLOCK(0x80137F48, 5)
-    r.lui(v0, hi(card_result));
-    r.lh(v1, lo(card_result), v0);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80137F6C, r.nop());
-  BLOCK(0x80137F5C, 2)
-    JAL(card_messages, r.li(a0, 1));
-  BLOCK(0x80137F64, 2)
-    J(0x80137F80, r.move(s0, zero));
-  BLOCK(0x80137F6C, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x80137F74, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x80137F7C, 1)
-    r.move(s0, v0);
-  BLOCK(0x80137F80, 2)
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x80137F88, 2)
-    JAL(backdrop, r.nop());
+  CARD_ANSWER_PAGE(0x80137F34, two_choice)
   BLOCK(0x80137F90, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 2));
   BLOCK(0x80137F98, 2)
@@ -155,30 +188,7 @@ PSX_ROUTINE(80137E4C)
     J(ret_zero, r.nop());
 
   // ---- card result; a confirm returns to the menu, on page 41 it leaves with -4 ----
-  BLOCK(0x80137FD0, 5)
-    r.lui(v0, hi(card_info));
-    r.lh(v1, lo(card_info), v0);
-    r.li(v0, card_ready);
-    BEQ(v1, v0, 0x80138008, r.nop());
-  BLOCK(0x80137FE4, 5)
-    r.lui(v0, hi(card_result));
-    r.lh(v1, lo(card_result), v0);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80138008, r.nop());
-  BLOCK(0x80137FF8, 2)
-    JAL(card_messages, r.li(a0, 1));
-  BLOCK(0x80138000, 2)
-    J(0x8013801C, r.move(s0, zero));
-  BLOCK(0x80138008, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x80138010, 2)
-    JAL(confirm_test, r.nop());
-  BLOCK(0x80138018, 1)
-    r.move(s0, v0);
-  BLOCK(0x8013801C, 2)
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x80138024, 2)
-    JAL(backdrop, r.nop());
+  CARD_ANSWER_PAGE(0x80137FD0, confirm_test)
   BLOCK(0x8013802C, 2)
     BEQ(s0, zero, ret_zero, r.nop());
   BLOCK(0x80138034, 2)
@@ -194,15 +204,7 @@ PSX_ROUTINE(80137E4C)
     J(common_exit, r.li(v0, -4));
 
   // ---- question whose first answer leaves with -1 ----
-  BLOCK(0x80138060, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x80138068, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x80138070, 3)
-    r.move(s0, v0);
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x8013807C, 2)
-    JAL(backdrop, r.nop());
+  QUESTION_PAGE(0x80138060)
   BLOCK(0x80138084, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 1));
   BLOCK(0x8013808C, 2)
@@ -224,10 +226,7 @@ PSX_ROUTINE(80137E4C)
     r.lh(v1, lo(fe_entry_mode), v0);
     r.li(v0, 35);
     BNE(v1, v0, 0x801380E4, r.nop());
-  BLOCK(0x801380CC, 2)
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x801380D4, 2)
-    JAL(backdrop, r.nop());
+  WINDOW_AND_BACKDROP(0x801380CC)
   BLOCK(0x801380DC, 2)
     J(common_exit, r.li(v0, -5));
   BLOCK(0x801380E4, 2)
@@ -249,15 +248,7 @@ PSX_ROUTINE(80137E4C)
     J(common_exit, r.li(v0, -2));
 
   // ---- question that empties the selected slot ----
-  BLOCK(0x80138128, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x80138130, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x80138138, 3)
-    r.move(s0, v0);
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x80138144, 2)
-    JAL(backdrop, r.nop());
+  QUESTION_PAGE(0x80138128)
   BLOCK(0x8013814C, 2)
     BEQ(s0, zero, ret_zero, r.nop());
   BLOCK(0x80138154, 3)
@@ -266,14 +257,7 @@ PSX_ROUTINE(80137E4C)
   BLOCK(0x80138160, 2)                     // second answer: page (1, 5)
     J(0x801380A4, r.nop());
   BLOCK(0x80138168, 20)                    // first answer: state -1, no name, request 2
-    r.lui(v0, hi(card_slot));
-    r.lh(v1, lo(card_slot), v0);
-    r.nop();
-    r.sll(v0, v1, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 5);
+    SELECTED_SLOT_OFFSET;
     r.lui(v1, hi(gv_card_slots));
     r.addiu(v1, v1, lo(gv_card_slots));
     r.addu(v0, v0, v1);
@@ -291,23 +275,12 @@ PSX_ROUTINE(80137E4C)
   // ---- page without input ----
   BLOCK(0x801381C0, 2)
     JAL(page_texts, r.nop());
-  BLOCK(0x801381C8, 2)
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x801381D0, 2)
-    JAL(backdrop, r.nop());
+  WINDOW_AND_BACKDROP(0x801381C8)
   BLOCK(0x801381D8, 2)
     J(ret_zero, r.nop());
 
   // ---- question that stores into the selected slot ----
-  BLOCK(0x801381E0, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x801381E8, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x801381F0, 3)
-    r.move(s0, v0);
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x801381FC, 2)
-    JAL(backdrop, r.nop());
+  QUESTION_PAGE(0x801381E0)
   BLOCK(0x80138204, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 1));
   BLOCK(0x8013820C, 2)
@@ -315,14 +288,7 @@ PSX_ROUTINE(80137E4C)
   BLOCK(0x80138214, 2)                     // first answer: page 8 ...
     JAL(page_change, r.move(a1, zero));
   BLOCK(0x8013821C, 12)                    // ... the slot re-read after the page change
-    r.lui(v0, hi(card_slot));
-    r.lh(v1, lo(card_slot), v0);
-    r.nop();
-    r.sll(v0, v1, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 5);
+    SELECTED_SLOT_OFFSET;
     r.lui(a0, hi(gv_card_slots));
     r.addiu(a0, a0, lo(gv_card_slots));
     JAL(res_prepare_card_slot, r.addu(a0, v0, a0));

@@ -13,7 +13,7 @@
 // Registers of a loop: s0 = 2, s1 = 16504 (frame_buf_rec size), s2 = display environment
 // of buffer 0, s3 = 0x80140000 (upper half of fe_fade_phase), s4 = sp+16 (the stack copy
 // of fe_card_clear_rect). Frame: 48 bytes, s0..s4 at sp+24..40, ra at sp+44.
-#include "psx_routine.h"
+#include "screen_frame.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_loops.h"
 #include "guest/records.h"
@@ -35,13 +35,12 @@ constexpr uint32_t card_thread_second = 0x8013D764;  // untranslated thread rout
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t buf0 = gv_main + main_rec::buf;
-constexpr uint32_t buf1 = buf0 + frame_buf_rec::size;
 constexpr uint32_t buf0_disp = buf0 + frame_buf_rec::disp_env;
 constexpr uint32_t buf0_ot = buf0 + frame_buf_rec::ot;
 constexpr uint32_t ot_last_offset = (frame_buf_rec::ot_entries - 1) * 4;  // 16380
 constexpr uint16_t main_hi = hi(gv_main);
 
-static_assert(hi(buf1) == main_hi && hi(buf_index) == main_hi && hi(frame_count) == main_hi);
+static_assert(hi(buf_index) == main_hi && hi(frame_count) == main_hi);
 static_assert(hi(fe_fade_phase) == hi(fe_fade_level) && hi(fe_fade_phase) == hi(fe_card_choice));
 }  // namespace
 
@@ -56,25 +55,8 @@ static_assert(hi(fe_fade_phase) == hi(fe_fade_level) && hi(fe_fade_phase) == hi(
     r.sw(s4, 40, sp);                                           \
     r.sw(s3, 36, sp);                                           \
     r.sw(s2, 32, sp);                                           \
-    r.la(v0, fe_card_clear_rect);                               \
-    r.lwl(v1, 3, v0);                                           \
-    r.lwr(v1, 0, v0);                                           \
-    r.lwl(a0, 7, v0);                                           \
-    r.lwr(a0, 4, v0);                                           \
-    r.swl(v1, 19, sp);                                          \
-    r.swr(v1, 16, sp);                                          \
-    r.swl(a0, 23, sp);                                          \
-    r.swr(a0, 20, sp);                                          \
-    r.lui(v0, main_hi);                                         \
-    r.li(v1, 1);                                                \
-    r.sb(v1, lo(buf1 + frame_buf_rec::clear_flag), v0);         \
-    r.sb(v1, lo(buf0 + frame_buf_rec::clear_flag), v0);         \
-    r.sb(zero, lo(buf0 + frame_buf_rec::clear_r), v0);          \
-    r.sb(zero, lo(buf0 + frame_buf_rec::clear_g), v0);          \
-    r.sb(zero, lo(buf0 + frame_buf_rec::clear_b), v0);          \
-    r.sb(zero, lo(buf1 + frame_buf_rec::clear_r), v0);          \
-    r.sb(zero, lo(buf1 + frame_buf_rec::clear_g), v0);          \
-    r.sb(zero, lo(buf1 + frame_buf_rec::clear_b), v0);          \
+    FE_COPY_RECT(fe_card_clear_rect);                           \
+    FE_CLEAR_BUFFERS_VIA(v0, v1);                               \
     r.sw(zero, lo(buf_index), v0);                              \
     r.li(s1, frame_buf_rec::size);                              \
     r.li(s0, 2);                                                \

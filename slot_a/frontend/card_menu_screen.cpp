@@ -33,7 +33,6 @@ namespace {
 constexpr uint32_t card_open = 0x80137DA8;
 constexpr uint32_t menu_machine = 0x80137E4C;
 constexpr uint32_t menu_step = 0x80137E1C;
-constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t worker_create = 0x80141A10;
 constexpr uint32_t worker_turn = 0x80141B00;
 constexpr uint32_t worker_close = 0x80141AB4;
@@ -86,14 +85,7 @@ PSX_ROUTINE(8013758C,
     r.addiu(s3, s0, lo(gv_ot_last0));
     r.addiu(s6, s0, lo(fe_screen::buf_index));
   // ---- frame ----
-  BLOCK(0x80137658, 2)
-    JAL(res_begin_frame, r.li(a0, 2));
-  BLOCK(0x80137660, 2)
-    JAL(res_service_frame, r.nop());
-  BLOCK(0x80137668, 2)
-    JAL(fade_step, r.nop());
-  BLOCK(0x80137670, 2)
-    BLTZ(v0, 0x801377AC, r.nop());                    // the fade-out is over
+  FE_FRAME_START(0x80137658, 0x801377AC)
   BLOCK(0x80137678, 2)
     JAL(menu_step, r.nop());
   // The menu's outcome: 0 or more goes on; -1, -2, -4, -5 leave the screen.

@@ -27,7 +27,6 @@ using namespace psx;
 namespace {
 constexpr uint32_t menu_open = 0x8013730C;
 constexpr uint32_t menu_step = 0x80137454;
-constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t worker_turn = 0x80141B00;
 constexpr uint32_t worker_close = 0x80141AB4;
 }  // namespace
@@ -36,19 +35,7 @@ PSX_ROUTINE(80136ED8,
             80136F28, 80136F30, 80136F68, 80136F7C, 80136F84, 80136F8C, 80136F9C, 80137008,
             80137010, 80137018, 80137048, 80137070, 80137098, 801370B4, 801370C0, 801370D4,
             801370DC)
-  BLOCK(0x80136ED8, 20)
-    r.addiu(sp, sp, -56);
-    FE_COPY_SCREEN_RECT;
-    r.sw(ra, 48, sp);
-    r.sw(s5, 44, sp);
-    r.sw(s4, 40, sp);
-    r.sw(s3, 36, sp);
-    r.sw(s2, 32, sp);
-    r.sw(s1, 28, sp);
-    r.sw(s0, 24, sp);
-    JAL(res_begin_screen, r.nop());
-  BLOCK(0x80136F28, 2)
-    JAL(res_reset_gpu, r.li(a0, 1));
+  FE_SCREEN_OPEN(0x80136ED8)
   BLOCK(0x80136F30, 14)
     FE_CLEAR_BOTH_BUFFERS;
     r.addiu(s1, s0, lo(gv_disp_env0));
@@ -58,14 +45,7 @@ PSX_ROUTINE(80136ED8,
     r.addiu(s3, s0, lo(gv_ot_last0));
     r.la(s4, fe_fade_phase);
   // ---- frame ----
-  BLOCK(0x80136F74, 2)
-    JAL(res_begin_frame, r.li(a0, 2));
-  BLOCK(0x80136F7C, 2)
-    JAL(res_service_frame, r.nop());
-  BLOCK(0x80136F84, 2)
-    JAL(fade_step, r.nop());
-  BLOCK(0x80136F8C, 2)
-    BLTZ(v0, 0x801370A0, r.nop());                    // the fade-out is over
+  FE_FRAME_START(0x80136F74, 0x801370A0)
   BLOCK(0x80136F94, 2)
     JAL(menu_step, r.nop());
   // The menu's answer: -1 nothing, 0..2 the item confirmed, 3 cancelled.
@@ -120,13 +100,5 @@ PSX_ROUTINE(80136ED8,
   BLOCK(0x801370D4, 2)
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x801370DC, 10)
-    r.move(v0, zero);
-    r.lw(ra, 48, sp);
-    r.lw(s5, 44, sp);
-    r.lw(s4, 40, sp);
-    r.lw(s3, 36, sp);
-    r.lw(s2, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 56));
+    FE_SCREEN_CLOSE
 PSX_END

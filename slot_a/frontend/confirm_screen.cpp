@@ -32,26 +32,13 @@ constexpr uint32_t page_texts = 0x8014016C;
 constexpr uint32_t two_choice_step = 0x80139F08;
 constexpr uint32_t frame_window = 0x80139A3C;
 constexpr uint32_t backdrop = 0x80139A68;
-constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t second_answer = 2;
 }  // namespace
 
 PSX_ROUTINE(80137104,
             80137154, 8013715C, 801371C8, 801371D0, 801371D8, 801371E8, 801371F0, 801371FC,
             80137204, 80137228, 80137230, 80137260, 80137288, 801372B0, 801372DC, 801372E4)
-  BLOCK(0x80137104, 20)
-    r.addiu(sp, sp, -56);
-    FE_COPY_SCREEN_RECT;
-    r.sw(ra, 48, sp);
-    r.sw(s5, 44, sp);
-    r.sw(s4, 40, sp);
-    r.sw(s3, 36, sp);
-    r.sw(s2, 32, sp);
-    r.sw(s1, 28, sp);
-    r.sw(s0, 24, sp);
-    JAL(res_begin_screen, r.nop());
-  BLOCK(0x80137154, 2)
-    JAL(res_reset_gpu, r.li(a0, 1));
+  FE_SCREEN_OPEN(0x80137104)
   BLOCK(0x8013715C, 25)
     FE_CLEAR_BOTH_BUFFERS;
     r.lui(v1, hi(fe_fade_phase));
@@ -70,14 +57,7 @@ PSX_ROUTINE(80137104,
     r.move(s4, zero);
     r.move(s5, zero);
   // ---- frame ----
-  BLOCK(0x801371C0, 2)
-    JAL(res_begin_frame, r.li(a0, 2));
-  BLOCK(0x801371C8, 2)
-    JAL(res_service_frame, r.nop());
-  BLOCK(0x801371D0, 2)
-    JAL(fade_step, r.nop());
-  BLOCK(0x801371D8, 2)
-    BLTZ(v0, 0x801372B8, r.nop());                    // the fade-out is over
+  FE_FRAME_START(0x801371C0, 0x801372B8)
   BLOCK(0x801371E0, 2)
     JAL(page_texts, r.nop());
   BLOCK(0x801371E8, 2)
@@ -114,13 +94,5 @@ PSX_ROUTINE(80137104,
   BLOCK(0x801372DC, 2)
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x801372E4, 10)
-    r.move(v0, zero);
-    r.lw(ra, 48, sp);
-    r.lw(s5, 44, sp);
-    r.lw(s4, 40, sp);
-    r.lw(s3, 36, sp);
-    r.lw(s2, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 56));
+    FE_SCREEN_CLOSE
 PSX_END

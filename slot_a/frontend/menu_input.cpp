@@ -101,6 +101,19 @@ PSX_END
     r.addu(at, at, v0);                        \
     r.lh(v0, lo(gv_card_slots), at);
 
+// Items 2, 3 and 4 of the slot choice, blocks B (3), B + 12 (13) and B + 64 (2): any item
+// but ITEM goes on to NEXT; ITEM needs a save in the selected slot, so an empty slot is
+// refused (sound 48 at 0x8013A350), else sound 3 before the item's page.
+#define SLOT_ITEM_NEEDING_SAVE(B, ITEM, NEXT)  \
+  BLOCK((B), 3)                                \
+    r.li(v0, ITEM);                            \
+    BNE(v1, v0, NEXT, r.nop());                \
+  BLOCK((B) + 12, 13)                          \
+    SELECTED_SLOT_STATE()                      \
+    BLTZ(v0, 0x8013A350, r.li(a0, 48));        \
+  BLOCK((B) + 64, 2)                           \
+    JAL(res_play_sound, r.li(a0, 3));
+
 // Card-menu input step: keeps fe_shoulder_held current, moves the cursor over the enabled
 // items of the five-item list, and in the slot choice (fe_slot_mode = 1) picks one of the
 // four save slots and acts on the item for it. Returns -4 when item 0 is confirmed, else
@@ -281,34 +294,13 @@ PSX_ROUTINE(80139FC8, 8013A044, 8013A070, 8013A0DC, 8013A14C, 8013A15C, 8013A17C
     JAL(res_card_request, r.nop());
   BLOCK(0x8013A24C, 2)
     J(0x8013A340, r.li(a0, 6));
-  BLOCK(0x8013A254, 3)                           // item 2
-    r.li(v0, 2);
-    BNE(v1, v0, 0x8013A2A4, r.nop());
-  BLOCK(0x8013A260, 13)
-    SELECTED_SLOT_STATE()
-    BLTZ(v0, 0x8013A350, r.li(a0, 48));          // empty slot: refused
-  BLOCK(0x8013A294, 2)
-    JAL(res_play_sound, r.li(a0, 3));
+  SLOT_ITEM_NEEDING_SAVE(0x8013A254, 2, 0x8013A2A4)   // item 2: page 5
   BLOCK(0x8013A29C, 2)
     J(0x8013A340, r.li(a0, 5));
-  BLOCK(0x8013A2A4, 3)                           // item 3
-    r.li(v0, 3);
-    BNE(v1, v0, 0x8013A2F4, r.nop());
-  BLOCK(0x8013A2B0, 13)
-    SELECTED_SLOT_STATE()
-    BLTZ(v0, 0x8013A350, r.li(a0, 48));
-  BLOCK(0x8013A2E4, 2)
-    JAL(res_play_sound, r.li(a0, 3));
+  SLOT_ITEM_NEEDING_SAVE(0x8013A2A4, 3, 0x8013A2F4)   // item 3: page 15
   BLOCK(0x8013A2EC, 2)
     J(0x8013A340, r.li(a0, 15));
-  BLOCK(0x8013A2F4, 3)                           // item 4; any other item does nothing
-    r.li(v0, 4);
-    BNE(v1, v0, 0x8013A3EC, r.nop());
-  BLOCK(0x8013A300, 13)
-    SELECTED_SLOT_STATE()
-    BLTZ(v0, 0x8013A350, r.li(a0, 48));
-  BLOCK(0x8013A334, 2)
-    JAL(res_play_sound, r.li(a0, 3));
+  SLOT_ITEM_NEEDING_SAVE(0x8013A2F4, 4, 0x8013A3EC)   // item 4: page 7; any other item does nothing
   BLOCK(0x8013A33C, 1)
     r.li(a0, 7);
   BLOCK(0x8013A340, 2)                           // the page change of every item

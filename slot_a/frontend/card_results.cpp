@@ -13,7 +13,7 @@
 //
 // Every handler returns 0. Frames are 24 bytes: ra at sp+16; handler 6 and the retry
 // handler keep s0 at sp+16 and ra at sp+20.
-#include "psx_routine.h"
+#include "card_result_dispatch.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_loops.h"
 #include "guest/frontend_card_requests.h"
@@ -36,30 +36,6 @@ static_assert(hi(card_result) == 0x800E && lo(card_result) == 14464);
 static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
 }  // namespace
 
-// Dispatch on the result code, at handler X (ra saved at sp+16): i = (s16)(result + 8);
-// i outside 0..9 goes to the epilogue, else word i of `table` is the next pc.
-#define RESULT_DISPATCH(X, table, epilogue)    \
-  BLOCK(X, 11)                                 \
-    r.addiu(sp, sp, -24);                      \
-    r.sw(ra, 16, sp);                          \
-    r.lui(v0, hi(card_result));                \
-    r.lhu(v0, lo(card_result), v0);            \
-    r.nop();                                   \
-    r.addiu(v0, v0, 8);                        \
-    r.sll(v0, v0, 16);                         \
-    r.sra(v1, v0, 16);                         \
-    r.sltiu(v0, v1, 10);                       \
-    BEQ(v0, zero, epilogue, r.sll(v0, v1, 2)); \
-  RESULT_TABLE_JUMP(X + 44, table)
-
-#define RESULT_TABLE_JUMP(B, table)            \
-  BLOCK(B, 6)                                  \
-    r.lui(at, hi(table));                      \
-    r.addu(at, at, v0);                        \
-    r.lw(v0, lo(table), at);                   \
-    r.nop();                                   \
-    JR(v0, r.nop());
-
 // After request 19 (B = the return point of 0x8013E098): a set fe_card_req_failed enters
 // page 36, else `page`, both through the page-entry block `entry`.
 #define FAILED_OR_PAGE(B, entry, page)         \
@@ -75,16 +51,10 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
 
-#define RESULT_EPILOGUE(B)                     \
-  BLOCK(B, 4)                                  \
-    r.lw(ra, 16, sp);                          \
-    r.move(v0, zero);                          \
-    JR(ra, r.addiu(sp, sp, 24));
-
 // Handler 1. Reactions: 0x8013D970 kind 10: request 12 only; else request 19, then 36 or
 // 29. 0x8013D9B8 page 18. 0x8013D9C0 request 19, then 36 or 30. 0x8013D9E4 page 41.
 PSX_ROUTINE(8013D92C)
-  RESULT_DISPATCH(0x8013D92C, fe_card_result_tab(1), 0x8013D9F0)
+  CARD_RESULT_DISPATCH(0x8013D92C, fe_card_result_tab(1), 0x8013D9F0)
   BLOCK(0x8013D970, 5)
     r.lui(v0, hi(card_kind));
     r.lh(v1, lo(card_kind), v0);
@@ -105,12 +75,12 @@ PSX_ROUTINE(8013D92C)
   BLOCK(0x8013D9E4, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013D9E8)
-  RESULT_EPILOGUE(0x8013D9F0)
+  CARD_RESULT_EPILOGUE(0x8013D9F0)
 PSX_END
 
 // Handler 2. Reactions: 0x8013DA44 nothing on page 38, else page 18. 0x8013DA60 page 41.
 PSX_ROUTINE(8013DA00)
-  RESULT_DISPATCH(0x8013DA00, fe_card_result_tab(2), 0x8013DA6C)
+  CARD_RESULT_DISPATCH(0x8013DA00, fe_card_result_tab(2), 0x8013DA6C)
   BLOCK(0x8013DA44, 5)
     r.lui(v0, hi(fe_card_page));
     r.lh(v1, lo(fe_card_page), v0);
@@ -121,13 +91,13 @@ PSX_ROUTINE(8013DA00)
   BLOCK(0x8013DA60, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013DA64)
-  RESULT_EPILOGUE(0x8013DA6C)
+  CARD_RESULT_EPILOGUE(0x8013DA6C)
 PSX_END
 
 // Handler 3. Reactions: request 19, then 36 or 37 (0x8013DAC0), 39 (0x8013DAE4) or 24
 // (0x8013DB08); 0x8013DB2C page 41.
 PSX_ROUTINE(8013DA7C)
-  RESULT_DISPATCH(0x8013DA7C, fe_card_result_tab(3), 0x8013DB38)
+  CARD_RESULT_DISPATCH(0x8013DA7C, fe_card_result_tab(3), 0x8013DB38)
   BLOCK(0x8013DAC0, 2)
     JAL(req19, r.nop());
   FAILED_OR_PAGE(0x8013DAC8, 0x8013DB30, 37)
@@ -140,13 +110,13 @@ PSX_ROUTINE(8013DA7C)
   BLOCK(0x8013DB2C, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013DB30)
-  RESULT_EPILOGUE(0x8013DB38)
+  CARD_RESULT_EPILOGUE(0x8013DB38)
 PSX_END
 
 // Handler 4. Reactions: request 19, then 36 or 29 (0x8013DB8C) or 30 (0x8013DBB0);
 // 0x8013DBD4 page 41.
 PSX_ROUTINE(8013DB48)
-  RESULT_DISPATCH(0x8013DB48, fe_card_result_tab(4), 0x8013DBE0)
+  CARD_RESULT_DISPATCH(0x8013DB48, fe_card_result_tab(4), 0x8013DBE0)
   BLOCK(0x8013DB8C, 2)
     JAL(req19, r.nop());
   FAILED_OR_PAGE(0x8013DB94, 0x8013DBD8, 29)
@@ -156,13 +126,13 @@ PSX_ROUTINE(8013DB48)
   BLOCK(0x8013DBD4, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013DBD8)
-  RESULT_EPILOGUE(0x8013DBE0)
+  CARD_RESULT_EPILOGUE(0x8013DBE0)
 PSX_END
 
 // Handler 5. Reactions: 0x8013DC34 request 7 (a0 = 0), page 38. 0x8013DC44 request 7
 // (a0 = -4), page 23. 0x8013DC54 page 18. 0x8013DC5C page 46.
 PSX_ROUTINE(8013DBF0)
-  RESULT_DISPATCH(0x8013DBF0, fe_card_result_tab(5), 0x8013DC68)
+  CARD_RESULT_DISPATCH(0x8013DBF0, fe_card_result_tab(5), 0x8013DC68)
   BLOCK(0x8013DC34, 2)
     JAL(req7, r.move(a0, zero));
   BLOCK(0x8013DC3C, 2)
@@ -176,7 +146,7 @@ PSX_ROUTINE(8013DBF0)
   BLOCK(0x8013DC5C, 1)
     r.li(a0, 46);
   PAGE_ENTRY(0x8013DC60)
-  RESULT_EPILOGUE(0x8013DC68)
+  CARD_RESULT_EPILOGUE(0x8013DC68)
 PSX_END
 
 // Handler 6. Reactions: 0x8013DCC0 the confirmed request sequence; 0x8013DDC8 page 18;
@@ -194,15 +164,8 @@ PSX_ROUTINE(8013DC78)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    r.lui(v0, hi(card_result));
-    r.lhu(v0, lo(card_result), v0);
-    r.nop();
-    r.addiu(v0, v0, 8);
-    r.sll(v0, v0, 16);
-    r.sra(v1, v0, 16);
-    r.sltiu(v0, v1, 10);
-    BEQ(v0, zero, 0x8013DDDC, r.sll(v0, v1, 2));
-  RESULT_TABLE_JUMP(0x8013DCA8, fe_card_result_tab(6))
+    CARD_RESULT_INDEX(0x8013DDDC)
+  CARD_RESULT_TABLE_JUMP(0x8013DCA8, fe_card_result_tab(6))
   BLOCK(0x8013DCC0, 5)                     // not confirmed: nothing
     r.lui(v0, hi(fe_card_confirm));
     r.lw(v0, lo(fe_card_confirm), v0);
@@ -285,7 +248,7 @@ PSX_END
 // page 20), request 6 without the reset while fe_card_choice is 0, resident request 15,
 // page 33. 0x8013DE90 page 18. 0x8013DE98 page 47.
 PSX_ROUTINE(8013DDF0)
-  RESULT_DISPATCH(0x8013DDF0, fe_card_result_tab(7), 0x8013DEA4)
+  CARD_RESULT_DISPATCH(0x8013DDF0, fe_card_result_tab(7), 0x8013DEA4)
   BLOCK(0x8013DE34, 2)
     JAL(req19, r.nop());
   BLOCK(0x8013DE3C, 5)
@@ -315,13 +278,13 @@ PSX_ROUTINE(8013DDF0)
   BLOCK(0x8013DE98, 1)
     r.li(a0, 47);
   PAGE_ENTRY(0x8013DE9C)
-  RESULT_EPILOGUE(0x8013DEA4)
+  CARD_RESULT_EPILOGUE(0x8013DEA4)
 PSX_END
 
 // Handler 8. Reactions: 0x8013DEF8 request 7 while fe_card_choice is 0, page 34;
 // 0x8013DF1C page 18; 0x8013DF24 page 47.
 PSX_ROUTINE(8013DEB4)
-  RESULT_DISPATCH(0x8013DEB4, fe_card_result_tab(8), 0x8013DF30)
+  CARD_RESULT_DISPATCH(0x8013DEB4, fe_card_result_tab(8), 0x8013DF30)
   BLOCK(0x8013DEF8, 5)
     r.lui(v0, hi(fe_card_choice));
     r.lw(v0, lo(fe_card_choice), v0);
@@ -336,7 +299,7 @@ PSX_ROUTINE(8013DEB4)
   BLOCK(0x8013DF24, 1)
     r.li(a0, 47);
   PAGE_ENTRY(0x8013DF28)
-  RESULT_EPILOGUE(0x8013DF30)
+  CARD_RESULT_EPILOGUE(0x8013DF30)
 PSX_END
 
 // Retry handler: counts its calls in fe_card_attempts; from the third call on (the count

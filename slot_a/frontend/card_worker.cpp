@@ -9,7 +9,7 @@
 // (indexed by code + 8) to start the next request, change the page through 0x8013784C, or
 // both; any other code does nothing, so the handler runs again on the next pass until the
 // request has finished.
-#include "psx_routine.h"
+#include "card_result_dispatch.h"
 #include "guest/frontend.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -133,39 +133,10 @@ PSX_ROUTINE(8013829C, 801382B8, 801382F4, 80138304, 80138314, 80138334, 80138344
     J(worker_loop, r.nop());
 PSX_END
 
-// The common head of a result handler at X: 24-byte frame with ra at sp+16; i = (s16)
-// (result + 8); a code outside -8..1 goes to the exit `out`; otherwise the case word i
-// of `table` is the indirect jump target (the host comes back in at the case).
-#define CARD_RESULT_HEAD(X, table, out)        \
-  BLOCK(X, 11)                                 \
-    r.addiu(sp, sp, -24);                      \
-    r.sw(ra, 16, sp);                          \
-    r.lui(v0, hi(card_result));                \
-    r.lhu(v0, lo(card_result), v0);            \
-    r.nop();                                   \
-    r.addiu(v0, v0, 8);                        \
-    r.sll(v0, v0, 16);                         \
-    r.sra(v1, v0, 16);                         \
-    r.sltiu(v0, v1, 10);                       \
-    BEQ(v0, zero, out, r.sll(v0, v1, 2));      \
-  BLOCK(X + 44, 6)                             \
-    r.lui(at, hi(table));                      \
-    r.addu(at, at, v0);                        \
-    r.lw(v0, lo(table), at);                   \
-    r.nop();                                   \
-    JR(v0, r.nop());
-
-// The common exit: restore ra, return 0.
-#define CARD_RESULT_EXIT(X)                    \
-  BLOCK(X, 4)                                  \
-    r.lw(ra, 16, sp);                          \
-    r.move(v0, zero);                          \
-    JR(ra, r.addiu(sp, sp, 24));
-
 // Handler of the opening request: sets fe_card_flag and moves to page 1 (argument 5 or 2),
 // 2 or 41; or, when the card reports no information yet, makes request 1.
 PSX_ROUTINE(801383E0)
-  CARD_RESULT_HEAD(0x801383E0, fe_card_result_cases1, 0x801384AC)
+  CARD_RESULT_DISPATCH(0x801383E0, fe_card_result_cases1, 0x801384AC)
   BLOCK(0x80138424, 6)                     // info read first, then the flag cleared
     r.lui(v0, hi(card_info));
     r.lh(v0, lo(card_info), v0);
@@ -202,19 +173,19 @@ PSX_ROUTINE(801383E0)
     r.move(a1, zero);
   BLOCK(0x801384A4, 2)
     JAL(page_change, r.nop());
-  CARD_RESULT_EXIT(0x801384AC)
+  CARD_RESULT_EPILOGUE(0x801384AC)
 PSX_END
 
 // Cases: page 2; page 41.
 PSX_ROUTINE(801384BC)
-  CARD_RESULT_HEAD(0x801384BC, fe_card_result_cases2, 0x80138514)
+  CARD_RESULT_DISPATCH(0x801384BC, fe_card_result_cases2, 0x80138514)
   BLOCK(0x80138500, 2)
     J(0x8013850C, r.li(a0, 2));
   BLOCK(0x80138508, 1)
     r.li(a0, 41);
   BLOCK(0x8013850C, 2)
     JAL(page_change, r.move(a1, zero));
-  CARD_RESULT_EXIT(0x80138514)
+  CARD_RESULT_EPILOGUE(0x80138514)
 PSX_END
 
 // The save-slot record of gv_card_status.slot into a0, for res_prepare_card_slot:
@@ -235,7 +206,7 @@ PSX_END
 // Cases: page 8, then the selected slot's record prepared and request 2; page 2; page 4;
 // page 9; page 43.
 PSX_ROUTINE(80138524)
-  CARD_RESULT_HEAD(0x80138524, fe_card_result_cases3, 0x801385DC)
+  CARD_RESULT_DISPATCH(0x80138524, fe_card_result_cases3, 0x801385DC)
   BLOCK(0x80138568, 3)
     r.li(a0, 8);
     JAL(page_change, r.move(a1, zero));
@@ -256,14 +227,14 @@ PSX_ROUTINE(80138524)
     r.li(a0, 43);
   BLOCK(0x801385D4, 2)
     JAL(page_change, r.move(a1, zero));
-  CARD_RESULT_EXIT(0x801385DC)
+  CARD_RESULT_EPILOGUE(0x801385DC)
 PSX_END
 
 // Cases: request 5; with gv_card_status.info = 5 the selected slot's record prepared and
 // request 2, else page 11; page 11; page 2; page 4; page 9; page 43. Requests 5 and 2 share
 // one call site.
 PSX_ROUTINE(801385EC)
-  CARD_RESULT_HEAD(0x801385EC, fe_card_result_cases4, 0x801386BC)
+  CARD_RESULT_DISPATCH(0x801385EC, fe_card_result_cases4, 0x801386BC)
   BLOCK(0x80138630, 2)                     // request 5
     J(0x80138680, r.li(a0, 5));
   BLOCK(0x80138638, 5)
@@ -291,12 +262,12 @@ PSX_ROUTINE(801385EC)
     r.li(a0, 43);
   BLOCK(0x801386B4, 2)
     JAL(page_change, r.move(a1, zero));
-  CARD_RESULT_EXIT(0x801386BC)
+  CARD_RESULT_EPILOGUE(0x801386BC)
 PSX_END
 
 // Cases: page (1, 5); page 2; page 45.
 PSX_ROUTINE(801386CC)
-  CARD_RESULT_HEAD(0x801386CC, fe_card_result_cases5, 0x80138734)
+  CARD_RESULT_DISPATCH(0x801386CC, fe_card_result_cases5, 0x80138734)
   BLOCK(0x80138710, 3)
     r.li(a0, 1);
     J(0x8013872C, r.li(a1, 5));
@@ -308,13 +279,13 @@ PSX_ROUTINE(801386CC)
     r.move(a1, zero);
   BLOCK(0x8013872C, 2)
     JAL(page_change, r.nop());
-  CARD_RESULT_EXIT(0x80138734)
+  CARD_RESULT_EPILOGUE(0x80138734)
 PSX_END
 
 // Cases: flag 0, page (1, 5); flag 0, page (1, 2) and request 7; flag 1, page (1, 2) and
 // request 7; flag 0, page 41.
 PSX_ROUTINE(80138744)
-  CARD_RESULT_HEAD(0x80138744, fe_card_result_cases6, 0x801387EC)
+  CARD_RESULT_DISPATCH(0x80138744, fe_card_result_cases6, 0x801387EC)
   BLOCK(0x80138788, 5)                     // flag 0, page (1, 5)
     r.lui(at, hi(fe_card_flag));
     r.sh(zero, lo(fe_card_flag), at);
@@ -342,7 +313,7 @@ PSX_ROUTINE(80138744)
     r.move(a1, zero);
   BLOCK(0x801387E4, 2)
     JAL(page_change, r.nop());
-  CARD_RESULT_EXIT(0x801387EC)
+  CARD_RESULT_EPILOGUE(0x801387EC)
 PSX_END
 
 // Poll handler: counts its passes in fe_card_poll_count (cleared by a page action); from

@@ -66,6 +66,14 @@ PSX_ROUTINE(80137DA8, 80137DC4, 80137DD0, 80137E08)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// A page case of the worker thread body at B: blocks B and B + 8 of 2 instructions. The
+// result handler H, then back to the loop head.
+#define WORKER_RUNS(B, H)                      \
+  BLOCK(B, 2)                                  \
+    JAL(H, r.nop());                           \
+  BLOCK((B) + 8, 2)                            \
+    J(worker_loop, r.nop());
+
 // Worker thread body; never returns. s0 = fe_card_worker_cases, s1 = 0x80140000 (upper
 // half of fe_card_page) for the life of the thread. Frame 32 bytes: s0, s1, ra at sp+16,
 // sp+20, sp+24, saved once. A page outside 0..45 parks the thread in a loop that only
@@ -103,26 +111,11 @@ PSX_ROUTINE(8013829C, 801382B8, 801382F4, 80138304, 80138314, 80138334, 80138344
     JAL(0x80138744, r.nop());
   BLOCK(0x801382FC, 2)
     J(worker_request4, r.li(a0, 4));
-  BLOCK(0x80138304, 2)
-    JAL(0x80138524, r.nop());
-  BLOCK(0x8013830C, 2)
-    J(worker_loop, r.nop());
-  BLOCK(0x80138314, 2)
-    JAL(0x801385EC, r.nop());
-  BLOCK(0x8013831C, 2)
-    J(worker_loop, r.nop());
-  BLOCK(0x80138324, 2)
-    JAL(name_result_handler, r.nop());
-  BLOCK(0x8013832C, 2)
-    J(worker_loop, r.nop());
-  BLOCK(0x80138334, 2)
-    JAL(0x801387FC, r.nop());
-  BLOCK(0x8013833C, 2)
-    J(worker_loop, r.nop());
-  BLOCK(0x80138344, 2)
-    JAL(0x801386CC, r.nop());
-  BLOCK(0x8013834C, 2)
-    J(worker_loop, r.nop());
+  WORKER_RUNS(0x80138304, 0x80138524)
+  WORKER_RUNS(0x80138314, 0x801385EC)
+  WORKER_RUNS(0x80138324, name_result_handler)
+  WORKER_RUNS(0x80138334, 0x801387FC)
+  WORKER_RUNS(0x80138344, 0x801386CC)
   BLOCK(0x80138354, 2)
     JAL(0x801384BC, r.nop());
   BLOCK(0x8013835C, 1)
@@ -203,6 +196,21 @@ PSX_END
     r.addiu(v0, v0, lo(gv_card_slots));        \
     JAL(res_prepare_card_slot, r.addu(a0, v1, v0));
 
+// The last cases of the handlers 0x80138524 and 0x801385EC, blocks B, B + 8 and B + 16 of
+// 2 instructions, B + 24 of 1 and B + 28 of 2: page 2, page 4, page 9 or page 43, through
+// one page change at B + 28.
+#define PAGES_2_4_9_43(B)                      \
+  BLOCK(B, 2)                                  \
+    J((B) + 28, r.li(a0, 2));                  \
+  BLOCK((B) + 8, 2)                            \
+    J((B) + 28, r.li(a0, 4));                  \
+  BLOCK((B) + 16, 2)                           \
+    J((B) + 28, r.li(a0, 9));                  \
+  BLOCK((B) + 24, 1)                           \
+    r.li(a0, 43);                              \
+  BLOCK((B) + 28, 2)                           \
+    JAL(page_change, r.move(a1, zero));
+
 // Cases: page 8, then the selected slot's record prepared and request 2; page 2; page 4;
 // page 9; page 43.
 PSX_ROUTINE(80138524)
@@ -217,16 +225,7 @@ PSX_ROUTINE(80138524)
     JAL(res_card_request, r.move(a1, zero));
   BLOCK(0x801385B0, 2)
     J(0x801385DC, r.nop());
-  BLOCK(0x801385B8, 2)
-    J(0x801385D4, r.li(a0, 2));
-  BLOCK(0x801385C0, 2)
-    J(0x801385D4, r.li(a0, 4));
-  BLOCK(0x801385C8, 2)
-    J(0x801385D4, r.li(a0, 9));
-  BLOCK(0x801385D0, 1)
-    r.li(a0, 43);
-  BLOCK(0x801385D4, 2)
-    JAL(page_change, r.move(a1, zero));
+  PAGES_2_4_9_43(0x801385B8)
   CARD_RESULT_EPILOGUE(0x801385DC)
 PSX_END
 
@@ -252,16 +251,7 @@ PSX_ROUTINE(801385EC)
     J(0x801386BC, r.nop());
   BLOCK(0x80138690, 2)
     J(0x801386B4, r.li(a0, 11));
-  BLOCK(0x80138698, 2)
-    J(0x801386B4, r.li(a0, 2));
-  BLOCK(0x801386A0, 2)
-    J(0x801386B4, r.li(a0, 4));
-  BLOCK(0x801386A8, 2)
-    J(0x801386B4, r.li(a0, 9));
-  BLOCK(0x801386B0, 1)
-    r.li(a0, 43);
-  BLOCK(0x801386B4, 2)
-    JAL(page_change, r.move(a1, zero));
+  PAGES_2_4_9_43(0x80138698)
   CARD_RESULT_EPILOGUE(0x801386BC)
 PSX_END
 

@@ -15,7 +15,7 @@
 // card's fall by the amounts in fe_card_delta, from fe_card_base. Each step is
 // x * n / 90 truncated toward zero, divided through the reciprocal 0xB60B60B7. Frame 91
 // enters page 29 (values kept) and still draws.
-#include "psx_routine.h"
+#include "card_packets.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_pages.h"
 #include "guest/records.h"
@@ -63,6 +63,41 @@ static_assert(hi(fe_card_page) == stamp_hi);
 // Texture page at VRAM (576, 0), 4-bit texels, dithering on.
 constexpr uint32_t gp0_mode_timer = 0xE1000209;
 }  // namespace
+
+// One loop of the count animation, a single block of 30 instructions at B that loops on
+// itself: for i = a3 up to LIMIT - 1, value[i] := base[i] OP delta[i] * n / 90 (OP addu
+// for the counts that climb, subu for those that fall); a1 = n, a2 = the reciprocal of 90.
+#define COUNT_STEP_LOOP(B, OP, LIMIT)          \
+  BLOCK(B, 30)                                 \
+    r.sll(t1, a3, 1);                          \
+    r.lui(v0, hi(fe_card_delta));              \
+    r.addiu(v0, v0, lo(fe_card_delta));        \
+    r.addu(v0, t1, v0);                        \
+    r.lh(v0, 0, v0);                           \
+    r.nop();                                   \
+    r.mult(v0, a1);                            \
+    r.lui(v1, hi(fe_card_base));               \
+    r.addiu(v1, v1, lo(fe_card_base));         \
+    r.addu(v1, t1, v1);                        \
+    r.mflo(v0);                                \
+    r.lhu(t0, 0, v1);                          \
+    r.nop();                                   \
+    r.mult(v0, a2);                            \
+    r.lui(v1, hi(fe_card_value));              \
+    r.addiu(v1, v1, lo(fe_card_value));        \
+    r.addu(v1, t1, v1);                        \
+    r.mfhi(t2);                                \
+    r.addu(t2, t2, v0);                        \
+    r.sra(t2, t2, 6);                          \
+    r.sra(v0, v0, 31);                         \
+    r.subu(t2, t2, v0);                        \
+    r.OP(t0, t0, t2);                          \
+    r.sh(t0, 0, v1);                           \
+    r.addiu(a3, a3, 1);                        \
+    r.sll(a3, a3, 16);                         \
+    r.sra(a3, a3, 16);                         \
+    r.slti(v0, a3, LIMIT);                     \
+    BNE(v0, zero, B, r.nop());
 
 // ---- page step ----
 PSX_ROUTINE(8013D238)
@@ -193,71 +228,13 @@ PSX_ROUTINE(8013D238)
     r.lui(a2, upper16(div90_magic));
     r.ori(a2, a2, lower16(div90_magic));
     r.li(a3, 1);
-  BLOCK(0x8013D400, 30)
-    r.sll(t1, a3, 1);
-    r.lui(v0, hi(fe_card_delta));
-    r.addiu(v0, v0, lo(fe_card_delta));
-    r.addu(v0, t1, v0);
-    r.lh(v0, 0, v0);
-    r.nop();
-    r.mult(v0, a1);
-    r.lui(v1, hi(fe_card_base));
-    r.addiu(v1, v1, lo(fe_card_base));
-    r.addu(v1, t1, v1);
-    r.mflo(v0);
-    r.lhu(t0, 0, v1);
-    r.nop();
-    r.mult(v0, a2);
-    r.lui(v1, hi(fe_card_value));
-    r.addiu(v1, v1, lo(fe_card_value));
-    r.addu(v1, t1, v1);
-    r.mfhi(t2);
-    r.addu(t2, t2, v0);
-    r.sra(t2, t2, 6);
-    r.sra(v0, v0, 31);
-    r.subu(t2, t2, v0);
-    r.addu(t0, t0, t2);
-    r.sh(t0, 0, v1);
-    r.addiu(a3, a3, 1);
-    r.sll(a3, a3, 16);
-    r.sra(a3, a3, 16);
-    r.slti(v0, a3, 6);
-    BNE(v0, zero, 0x8013D400, r.nop());
+  COUNT_STEP_LOOP(0x8013D400, addu, 6)
   // then value[i] := base[i] - delta[i] * n / 90 for the card's counts, n read afresh
   BLOCK(0x8013D478, 3)
     r.lui(v0, hi(fe_card_anim_count));
     r.lw(a1, lo(fe_card_anim_count), v0);
     r.li(a3, 7);
-  BLOCK(0x8013D484, 30)
-    r.sll(t1, a3, 1);
-    r.lui(v0, hi(fe_card_delta));
-    r.addiu(v0, v0, lo(fe_card_delta));
-    r.addu(v0, t1, v0);
-    r.lh(v0, 0, v0);
-    r.nop();
-    r.mult(v0, a1);
-    r.lui(v1, hi(fe_card_base));
-    r.addiu(v1, v1, lo(fe_card_base));
-    r.addu(v1, t1, v1);
-    r.mflo(v0);
-    r.lhu(t0, 0, v1);
-    r.nop();
-    r.mult(v0, a2);
-    r.lui(v1, hi(fe_card_value));
-    r.addiu(v1, v1, lo(fe_card_value));
-    r.addu(v1, t1, v1);
-    r.mfhi(t2);
-    r.addu(t2, t2, v0);
-    r.sra(t2, t2, 6);
-    r.sra(v0, v0, 31);
-    r.subu(t2, t2, v0);
-    r.subu(t0, t0, t2);
-    r.sh(t0, 0, v1);
-    r.addiu(a3, a3, 1);
-    r.sll(a3, a3, 16);
-    r.sra(a3, a3, 16);
-    r.slti(v0, a3, 12);
-    BNE(v0, zero, 0x8013D484, r.nop());
+  COUNT_STEP_LOOP(0x8013D484, subu, 12)
   BLOCK(0x8013D4FC, 2)
     JAL(page_texts, r.nop());
   BLOCK(0x8013D504, 5)
@@ -463,6 +440,18 @@ PSX_ROUTINE(8013E30C, 8013E344, 8013E37C, 8013E3C8, 8013E3E0, 8013E424)
 
 PSX_END
 
+// 16 instructions of the timer row: link the packet at P at the head of entry 0 of the
+// current buffer's ordering table (the index re-read, times 16504), through v0, v1 and a0.
+#define TIMER_LINK(P)                                      \
+    r.lui(v0, hi(buf_index));                              \
+    r.lw(v0, lo(buf_index), v0);                           \
+    r.nop();                                               \
+    CARD_TIMES_BUF(v1, v0);                                \
+    r.lui(a0, hi(ot_entry0));                              \
+    r.addiu(a0, a0, lo(ot_entry0));                        \
+    r.addu(v1, v1, a0);                                    \
+    CARD_LINK(P, v1, v0, a0)
+
 // ---- timer row ----
 // Ten 32 x 32 segments at x = 42 + 30k, y 190, each a sprite (clut 0x3E27, u 120) with a
 // draw-mode packet behind it, linked at the head of entry 0 of the current frame buffer's
@@ -546,40 +535,12 @@ PSX_ROUTINE(8013ED0C, 8013ED38)
     r.sb(a2, 12, s1);
     r.sb(t3, 13, s1);
     // link the sprite at the head of entry 0 of the current buffer's table
-    r.lui(v0, hi(buf_index));
-    r.lw(v0, lo(buf_index), v0);
-    r.nop();
-    r.sll(v1, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.lui(a0, hi(ot_entry0));
-    r.addiu(a0, a0, lo(ot_entry0));
-    r.addu(v1, v1, a0);
-    r.lwl(v0, 2, v1);
-    r.sll(a0, s1, 8);
-    r.swl(a0, 2, v1);
-    r.swl(v0, 2, s1);
+    TIMER_LINK(s1);
     // the draw-mode packet behind it (t6 = P + 20), linked the same way
     r.addiu(t6, s1, 20);
     r.sb(t7, 23, s1);
     r.sw(t8, 24, s1);
-    r.lui(v0, hi(buf_index));
-    r.lw(v0, lo(buf_index), v0);
-    r.nop();
-    r.sll(v1, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.lui(a0, hi(ot_entry0));
-    r.addiu(a0, a0, lo(ot_entry0));
-    r.addu(v1, v1, a0);
-    r.lwl(v0, 2, v1);
-    r.sll(a0, t6, 8);
-    r.swl(a0, 2, v1);
-    r.swl(v0, 2, t6);
+    TIMER_LINK(t6);
     r.addiu(t0, t0, 30);
     r.addiu(s3, s3, 150);
     r.addiu(t1, t1, 1);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "guest/bios.h"
@@ -272,6 +274,104 @@ void install_vsync_services(Host& h) {
             host.ret(0);
         },
         "res_wait_vsync");
+}
+
+std::shared_ptr<FrameService> install_frame_services(Host& h) {
+    auto f = std::make_shared<FrameService>();
+    const uint32_t buf0 = gv_main + main_rec::buf;
+    for (uint32_t pc : {res_reset_gpu, res_service_frame, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env}) {
+        h.stand_in_value(pc, 0);
+    }
+    h.stand_in(
+        res_begin_screen,
+        [f](Host& host) {
+            ++f->screens;
+            f->screen_frame = 0;
+            host.ret(0);
+        },
+        "res_begin_screen");
+    h.stand_in(
+        res_begin_frame,
+        [f, buf0](Host& host) {
+            ++f->begun;
+            ++f->screen_frame;
+            const uint32_t b = (host.read32(gv_main + main_rec::buf_index) ^ 1) & 1;
+            host.write32(gv_main + main_rec::buf_index, b);
+            const uint32_t ot = buf0 + frame_buf_rec::size * b + frame_buf_rec::ot;
+            std::vector<uint32_t> entries(frame_buf_rec::ot_entries);
+            entries[0] = 0x00FFFFFF;
+            for (uint32_t k = 1; k < entries.size(); ++k) entries[k] = (ot + 4 * (k - 1)) & 0x00FFFFFF;
+            host.write_bytes(ot, entries.data(), entries.size() * 4);
+            host.write32(gv_main + main_rec::packet_ptr, f->packet_area[b]);
+            host.write32(gv_main + main_rec::ot_ptr, ot + 4 * f->text_entry);
+            if (f->on_begin) f->on_begin(host);
+            host.ret(0);
+        },
+        "res_begin_frame");
+    h.stand_in(
+        res_draw_ot,
+        [f, buf0](Host& host) {
+            host.ret(0);
+            const uint32_t last = host.arg(0);
+            uint32_t b = 0;
+            while (b < 2 && last != buf0 + frame_buf_rec::size * b + frame_buf_rec::ot_last) ++b;
+            if (b == 2) {
+                host.fault("res_draw_ot: " + hex8(last) + " is the last entry of neither frame buffer's table");
+                return;
+            }
+            const uint32_t cursor = host.read32(gv_main + main_rec::packet_ptr);
+            if (cursor < f->packet_area[b] || cursor > f->packet_area[b] + f->packet_area_size) {
+                host.fault("res_draw_ot: the packet cursor " + hex8(cursor) + " lies outside buffer " +
+                           std::to_string(b) + "'s packet area");
+            }
+            f->presented.push_back(FrameService::Frame{f->begun, b, walk_frame(host, b)});
+        },
+        "res_draw_ot");
+    h.stand_in(
+        res_clear_vram_rect,
+        [f](Host& host) {
+            f->cleared.push_back(host.read_bytes(host.arg(0), 8));
+            host.ret(0);
+        },
+        "res_clear_vram_rect");
+    return f;
+}
+
+std::shared_ptr<ModelService> install_model_services(Host& h) {
+    auto m = std::make_shared<ModelService>();
+    for (uint32_t pc : {res_set_projection_distance, res_init_3d_screen, res_init_3d_screen_b, res_set_model_view}) {
+        h.stand_in_value(pc, 0);
+    }
+    h.stand_in(
+        res_bind_instance_model,
+        [m](Host& host) {
+            const uint32_t record = host.arg(0), data = host.arg(1);
+            host.guest_write(record + 0, 4, data);
+            host.guest_write(record + 4, 4, data + 16);
+            host.guest_write(record + 8, 4, data);
+            m->bound.push_back(record);
+            host.ret(0);
+        },
+        "res_bind_instance_model");
+    auto draw = [m](uint32_t pc, unsigned model_arg) {
+        return [m, pc, model_arg](Host& host) {
+            m->draws.push_back(ModelDraw{pc, host.arg(0), host.arg(model_arg), host.read32(gv_main + main_rec::frame_count)});
+            host.ret(0);
+        };
+    };
+    h.stand_in(res_draw_backdrop, draw(res_draw_backdrop, 2), "res_draw_backdrop");
+    h.stand_in(res_draw_scene_part, draw(res_draw_scene_part, 1), "res_draw_scene_part");
+    h.stand_in(
+        res_approach_value,
+        [](Host& host) {
+            const int32_t value = static_cast<int32_t>(host.arg(0)), target = static_cast<int32_t>(host.arg(1));
+            const int64_t step = std::abs(static_cast<int64_t>(static_cast<int32_t>(host.arg(2))));
+            const int64_t diff = int64_t{target} - value;
+            const int64_t moved = diff > step ? value + step : (diff < -step ? value - step : target);
+            host.ret(static_cast<uint32_t>(static_cast<int32_t>(moved)));
+        },
+        "res_approach_value");
+    return m;
 }
 
 std::shared_ptr<CardService> install_card_service(Host& h) {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "host/gpu_packets.h"
 #include "host/host.h"
 
 namespace psxhost {
@@ -81,6 +83,62 @@ struct CardService {
     std::vector<uint32_t> requests;                   // codes in call order
 };
 std::shared_ptr<CardService> install_card_service(Host& h);
+
+// Stand-ins for the resident frame and screen services that the front-end frame loops call:
+//   res_begin_frame     the other frame buffer becomes current (main_rec.buf_index ^= 1), its
+//                       ordering table is emptied (each entry linked to the one below, entry 0
+//                       ending the chain), main_rec.packet_ptr := that buffer's packet area and
+//                       main_rec.ot_ptr := entry `text_entry` of its table; then `on_begin` runs
+//                       (for example a pad script); v0 = 0
+//   res_draw_ot         a0 = the last entry of a buffer's ordering table: the table is walked
+//                       and kept as a presented frame; v0 = 0. An a0 that is no buffer's last
+//                       entry, or a packet cursor that has left the buffer's packet area, is a
+//                       fault
+//   res_clear_vram_rect a0 = rectangle (four s16): its eight bytes are kept; v0 = 0
+//   res_begin_screen    counted: a new screen, whose frames are counted from 1; v0 = 0
+//   res_reset_gpu, res_service_frame, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env
+//                       v0 = 0; nothing else (the calls are in the host's call trace)
+struct FrameService {
+    uint32_t packet_area[2] = {0x80110000, 0x80118000};  // packet area of buffer 0 and 1
+    uint32_t packet_area_size = 0x8000;
+    uint32_t text_entry = 1;                  // main_rec.ot_ptr names this entry of the table
+    std::function<void(Host&)> on_begin;
+    struct Frame {
+        uint32_t begun = 0;                   // res_begin_frame calls before the presentation
+        uint32_t buffer = 0;
+        std::vector<GpuPrim> prims;           // the table in drawing order
+    };
+    uint32_t begun = 0;                       // res_begin_frame calls
+    uint32_t screens = 0;                     // res_begin_screen calls
+    uint32_t screen_frame = 0;                // res_begin_frame calls since the last res_begin_screen
+    std::vector<Frame> presented;             // one per res_draw_ot
+    std::vector<std::vector<uint8_t>> cleared;  // rectangles of res_clear_vram_rect
+};
+std::shared_ptr<FrameService> install_frame_services(Host& h);
+
+// Stand-ins for the resident model and scene routines of the front end's 3D layer:
+//   res_bind_instance_model a0 = 32-byte model record, a1 = model data: record +0 := a1 (the
+//                           data, whose u16 +14 counts its colours), +4 := a1 + 16 (the colour
+//                           words), +8 := a1 (the part the scene drawer takes); v0 = 0
+//   res_set_model_view      a0 = model record, a1 = matrix, a2 = model view: recorded; v0 = 0
+//   res_draw_backdrop       a0 = ordering-table entry, a1 = model view, a2 = model record:
+//                           recorded; v0 = 0
+//   res_draw_scene_part     a0 = ordering-table entry, a1 = part, a2 = model view: recorded;
+//                           v0 = 0
+//   res_approach_value      a0 = value, a1 = target, a2 = step: the value moved toward the
+//                           target by at most the step (signed)
+//   res_set_projection_distance, res_init_3d_screen, res_init_3d_screen_b   v0 = 0
+struct ModelDraw {
+    uint32_t pc = 0;          // res_draw_backdrop or res_draw_scene_part
+    uint32_t ot_entry = 0;    // a0
+    uint32_t model = 0;       // res_draw_backdrop: the record (a2); res_draw_scene_part: the part (a1)
+    uint32_t frame = 0;       // main_rec.frame_count at the draw
+};
+struct ModelService {
+    std::vector<ModelDraw> draws;
+    std::vector<uint32_t> bound;              // records given a model, in order
+};
+std::shared_ptr<ModelService> install_model_services(Host& h);
 
 // Address of the thread context of a handle (the word at 0x110 + 192 * (handle & 0xFFFF)).
 uint32_t thread_context(Host& h, uint32_t handle);

@@ -14,7 +14,7 @@
 //
 // s0 carries a handler's answer across its later calls. Frame 24 bytes: s0 at sp+16, ra
 // at sp+20, restored at the common exit 0x8013828C; 0x80138288 returns 0.
-#include "psx_routine.h"
+#include "page_draw.h"
 #include "guest/frontend.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -29,12 +29,8 @@ constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 constexpr uint32_t page_change = 0x8013784C;      // (page, arg)
 constexpr uint32_t card_menu_page = 0x8013888C;   // draws the card menu page
 constexpr uint32_t card_menu_input = 0x80139FC8;  // card-menu input step: 0 or -4
-constexpr uint32_t two_choice = 0x80139F08;       // 0, or the confirmed answer + 1
 constexpr uint32_t confirm_test = 0x8013A400;
 constexpr uint32_t slot_panel = 0x801391B0;
-constexpr uint32_t std_window = 0x80139A3C;       // a0 = 4
-constexpr uint32_t backdrop = 0x80139A68;
-constexpr uint32_t page_texts = 0x8014016C;       // texts of the current page
 constexpr uint32_t card_messages = 0x8013FEFC;    // a0 = 1: the waiting message
 constexpr uint32_t name_entry_draw = 0x8013BC64;
 constexpr uint32_t name_entry_step = 0x8013B6C4;  // non-zero in the frame the entry ends
@@ -44,26 +40,6 @@ constexpr uint32_t ret_zero = 0x80138288;
 constexpr uint32_t common_exit = 0x8013828C;
 constexpr int16_t card_ready = 4;                 // gv_card_status.info once the card answers
 }  // namespace
-
-// 2 blocks, 4 instructions from B: the standard window (a0 = 4), then the 3D backdrop.
-#define WINDOW_AND_BACKDROP(B)                                               \
-  BLOCK((B), 2)                                                              \
-    JAL(std_window, r.li(a0, 4));                                            \
-  BLOCK((B) + 8, 2)                                                          \
-    JAL(backdrop, r.nop());
-
-// 4 blocks, 9 instructions from B: a question page. The page texts, the two-choice step
-// (its answer kept in s0), the standard window and the backdrop.
-#define QUESTION_PAGE(B)                                                     \
-  BLOCK((B), 2)                                                              \
-    JAL(page_texts, r.nop());                                                \
-  BLOCK((B) + 8, 2)                                                          \
-    JAL(two_choice, r.nop());                                                \
-  BLOCK((B) + 16, 3)                                                         \
-    r.move(s0, v0);                                                          \
-    JAL(std_window, r.li(a0, 4));                                            \
-  BLOCK((B) + 28, 2)                                                         \
-    JAL(backdrop, r.nop());
 
 // 12 blocks, 28 instructions from B: a page that waits on the card. Until the card has
 // answered (info 4) or its result is 1, the waiting message with s0 := 0; after that the
@@ -85,12 +61,12 @@ constexpr int16_t card_ready = 4;                 // gv_card_status.info once th
   BLOCK((B) + 0x30, 2)                                                       \
     J((B) + 0x4C, r.move(s0, zero));                                         \
   BLOCK((B) + 0x38, 2)                                                       \
-    JAL(page_texts, r.nop());                                                \
+    JAL(page_draw::page_texts, r.nop());                                     \
   BLOCK((B) + 0x40, 2)                                                       \
     JAL(STEP, r.nop());                                                      \
   BLOCK((B) + 0x48, 1)                                                       \
     r.move(s0, v0);                                                          \
-  WINDOW_AND_BACKDROP((B) + 0x4C)
+  PAGE_WINDOW_AND_BACKDROP((B) + 0x4C)
 
 // 8 instructions: v1 := the selected slot (gv_card_status.slot), v0 := 1952 times it, the
 // offset of its card_slot_rec.
@@ -153,8 +129,8 @@ PSX_ROUTINE(80137E4C)
   BLOCK(0x80137EE8, 2)
     J(0x80137EF8, r.nop());
   BLOCK(0x80137EF0, 2)
-    JAL(page_texts, r.nop());
-  WINDOW_AND_BACKDROP(0x80137EF8)
+    JAL(page_draw::page_texts, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x80137EF8)
   BLOCK(0x80137F08, 5)                     // info is read again
     r.lui(v0, hi(card_info));
     r.lh(v1, lo(card_info), v0);
@@ -168,7 +144,7 @@ PSX_ROUTINE(80137E4C)
     J(0x80138050, r.li(a0, 3));
 
   // ---- card question: second answer back to the menu, first answer page 10 ----
-  CARD_ANSWER_PAGE(0x80137F34, two_choice)
+  CARD_ANSWER_PAGE(0x80137F34, page_draw::two_choice)
   BLOCK(0x80137F90, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 2));
   BLOCK(0x80137F98, 2)
@@ -204,7 +180,7 @@ PSX_ROUTINE(80137E4C)
     J(common_exit, r.li(v0, -4));
 
   // ---- question whose first answer leaves with -1 ----
-  QUESTION_PAGE(0x80138060)
+  PAGE_QUESTION(0x80138060)
   BLOCK(0x80138084, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 1));
   BLOCK(0x8013808C, 2)
@@ -226,20 +202,14 @@ PSX_ROUTINE(80137E4C)
     r.lh(v1, lo(fe_entry_mode), v0);
     r.li(v0, 35);
     BNE(v1, v0, 0x801380E4, r.nop());
-  WINDOW_AND_BACKDROP(0x801380CC)
+  PAGE_WINDOW_AND_BACKDROP(0x801380CC)
   BLOCK(0x801380DC, 2)
     J(common_exit, r.li(v0, -5));
   BLOCK(0x801380E4, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x801380EC, 2)
     JAL(slot_panel, r.nop());
-  BLOCK(0x801380F4, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x801380FC, 3)
-    r.move(s0, v0);
-    JAL(std_window, r.li(a0, 4));
-  BLOCK(0x80138108, 2)
-    JAL(backdrop, r.nop());
+  PAGE_CHOICE_WINDOW_BACKDROP(0x801380F4)
   BLOCK(0x80138110, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 1));
   BLOCK(0x80138118, 2)
@@ -248,7 +218,7 @@ PSX_ROUTINE(80137E4C)
     J(common_exit, r.li(v0, -2));
 
   // ---- question that empties the selected slot ----
-  QUESTION_PAGE(0x80138128)
+  PAGE_QUESTION(0x80138128)
   BLOCK(0x8013814C, 2)
     BEQ(s0, zero, ret_zero, r.nop());
   BLOCK(0x80138154, 3)
@@ -274,13 +244,13 @@ PSX_ROUTINE(80137E4C)
 
   // ---- page without input ----
   BLOCK(0x801381C0, 2)
-    JAL(page_texts, r.nop());
-  WINDOW_AND_BACKDROP(0x801381C8)
+    JAL(page_draw::page_texts, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x801381C8)
   BLOCK(0x801381D8, 2)
     J(ret_zero, r.nop());
 
   // ---- question that stores into the selected slot ----
-  QUESTION_PAGE(0x801381E0)
+  PAGE_QUESTION(0x801381E0)
   BLOCK(0x80138204, 2)
     BEQ(s0, zero, ret_zero, r.li(v0, 1));
   BLOCK(0x8013820C, 2)

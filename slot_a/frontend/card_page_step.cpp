@@ -16,6 +16,7 @@
 // x * n / 90 truncated toward zero, divided through the reciprocal 0xB60B60B7. Frame 91
 // enters page 29 (values kept) and still draws.
 #include "card_packets.h"
+#include "page_draw.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_pages.h"
 #include "guest/records.h"
@@ -25,14 +26,10 @@ using namespace psx;
 
 namespace {
 // Routines of the front end that the page step draws with.
-constexpr uint32_t page_texts = 0x8014016C;          // the page texts of fe_card_page
 constexpr uint32_t three_line_message = 0x8013FEFC;  // a0 = 0
 constexpr uint32_t comparison_view = 0x8013E290;     // the game's values beside the card's
-constexpr uint32_t menu_step = 0x80139F08;           // two-item menu: 0 none, 1 first, 2 second item
 constexpr uint32_t confirm_test = 0x8013A400;        // non-zero: confirm pressed
 constexpr uint32_t grey_panel = 0x80136554;          // a0..a3 = x, y, width, height
-constexpr uint32_t frame_window = 0x80139A3C;        // the standard frame window
-constexpr uint32_t backdrop = 0x80139A68;            // the rotating 3D backdrop
 
 constexpr uint16_t arr_hi = hi(fe_card_value);
 constexpr int16_t val(int i) { return lo(fe_card_value + 2 * static_cast<uint32_t>(i)); }
@@ -126,10 +123,7 @@ PSX_ROUTINE(8013D238)
   BLOCK(0x8013D288, 2)
     J(0x8013D664, r.nop());
   // ---- leave: window, backdrop, v0 = 1 ----
-  BLOCK(0x8013D290, 2)
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D298, 2)
-    JAL(backdrop, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x8013D290)
   BLOCK(0x8013D2A0, 2)
     J(0x8013D678, r.li(v0, 1));
   // ---- selector: comparison view, two-choice selector; v0 = 1 when it says start ----
@@ -143,9 +137,9 @@ PSX_ROUTINE(8013D238)
     J(0x8013D678, r.li(v0, 1));
   // ---- menu on panel: s0 = the menu's answer ----
   BLOCK(0x8013D2C8, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D2D0, 2)
-    JAL(menu_step, r.nop());
+    JAL(page_draw::two_choice, r.nop());
   BLOCK(0x8013D2D8, 6)
     r.move(s0, v0);
     r.li(a0, 96);
@@ -165,7 +159,7 @@ PSX_ROUTINE(8013D238)
     J(0x8013D674, r.nop());
   // ---- confirm on panel ----
   BLOCK(0x8013D318, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D320, 5)
     r.li(a0, 96);
     r.li(a1, 80);
@@ -236,7 +230,7 @@ PSX_ROUTINE(8013D238)
     r.li(a3, 7);
   COUNT_STEP_LOOP(0x8013D484, subu, 12)
   BLOCK(0x8013D4FC, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D504, 5)
     r.li(a0, 96);
     r.li(a1, 80);
@@ -253,15 +247,12 @@ PSX_ROUTINE(8013D238)
     r.li(v1, 11);
     BNE(v0, v1, 0x8013D54C, r.nop());
   BLOCK(0x8013D53C, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D544, 2)
     J(0x8013D554, r.nop());
   BLOCK(0x8013D54C, 2)
     JAL(three_line_message, r.move(a0, zero));
-  BLOCK(0x8013D554, 2)
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D55C, 2)
-    JAL(backdrop, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x8013D554)
   // the pad counts only on kind 11
   BLOCK(0x8013D564, 5)
     r.lui(v0, hi(card_kind));
@@ -272,18 +263,15 @@ PSX_ROUTINE(8013D238)
     J(0x8013D674, r.nop());
   // ---- timer: page texts, timer row, window, backdrop ----
   BLOCK(0x8013D580, 2)
-    JAL(page_texts, r.nop());
+    JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D588, 2)
     JAL(fe_card_timer_row, r.nop());
   BLOCK(0x8013D590, 2)
     J(0x8013D664, r.nop());
   // ---- confirm: page texts, window, backdrop; v0 = 1 after a confirm ----
   BLOCK(0x8013D598, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x8013D5A0, 2)
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D5A8, 2)
-    JAL(backdrop, r.nop());
+    JAL(page_draw::page_texts, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x8013D5A0)
   BLOCK(0x8013D5B0, 2)
     JAL(confirm_test, r.nop());
   BLOCK(0x8013D5B8, 2)
@@ -293,15 +281,7 @@ PSX_ROUTINE(8013D238)
   BLOCK(0x8013D5C8, 2)
     J(0x8013D678, r.li(v0, 1));
   // ---- menu: first item page 25, second item leaves ----
-  BLOCK(0x8013D5D0, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x8013D5D8, 2)
-    JAL(menu_step, r.nop());
-  BLOCK(0x8013D5E0, 3)
-    r.move(s0, v0);
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D5EC, 2)
-    JAL(backdrop, r.nop());
+  PAGE_QUESTION(0x8013D5D0)
   BLOCK(0x8013D5F4, 3)
     r.li(v0, 1);
     BEQ(s0, v0, 0x8013D308, r.li(a0, 25));
@@ -309,15 +289,7 @@ PSX_ROUTINE(8013D238)
     r.xori(v0, s0, 2);
     J(0x8013D678, r.sltiu(v0, v0, 1));
   // ---- confirmation: once per visit, the first item sets fe_card_confirm, the second leaves ----
-  BLOCK(0x8013D60C, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x8013D614, 2)
-    JAL(menu_step, r.nop());
-  BLOCK(0x8013D61C, 3)
-    r.move(s0, v0);
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D628, 2)
-    JAL(backdrop, r.nop());
+  PAGE_QUESTION(0x8013D60C)
   BLOCK(0x8013D630, 2)
     BEQ(s0, zero, 0x8013D674, r.nop());
   BLOCK(0x8013D638, 5)
@@ -331,11 +303,8 @@ PSX_ROUTINE(8013D238)
     J(0x8013D674, r.sw(v0, lo(fe_card_confirm), v1));
   // ---- plain: page texts, window, backdrop ----
   BLOCK(0x8013D65C, 2)
-    JAL(page_texts, r.nop());
-  BLOCK(0x8013D664, 2)
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013D66C, 2)
-    JAL(backdrop, r.nop());
+    JAL(page_draw::page_texts, r.nop());
+  PAGE_WINDOW_AND_BACKDROP(0x8013D664)
   BLOCK(0x8013D674, 1)
     r.move(v0, zero);
   BLOCK(0x8013D678, 4)

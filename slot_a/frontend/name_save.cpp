@@ -14,7 +14,7 @@
 // takes the outcome block that fe_save_result_tab names for result + 8 (the guest's own
 // indirect jump; the host comes back in at that block): page 1 with the return page,
 // page 2, page 44, or nothing. v0 = 0. Frame 24 bytes: ra at sp+16.
-#include "psx_routine.h"
+#include "page_draw.h"
 #include "guest/frontend_name_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -26,10 +26,6 @@ constexpr uint32_t ne_return_page = name_entry + name_entry_rec::return_page;
 constexpr uint32_t ne_name = name_entry + name_entry_rec::name;
 constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
 
-constexpr uint32_t page_texts = 0x8014016C;
-constexpr uint32_t two_choice = 0x80139F08;   // 0, or the confirmed answer + 1
-constexpr uint32_t frame_window = 0x80139A3C;
-constexpr uint32_t backdrop = 0x80139A68;
 constexpr uint32_t page_change = 0x8013784C;  // (page, arg)
 
 constexpr uint32_t card_req_save = 2;
@@ -46,14 +42,8 @@ PSX_ROUTINE(8013B47C, 8013B48C, 8013B494, 8013B4A0, 8013B4A8, 8013B520, 8013B53C
   BLOCK(0x8013B47C, 4)
     r.addiu(sp, sp, -24);
     r.sw(ra, 20, sp);
-    JAL(page_texts, r.sw(s0, 16, sp));
-  BLOCK(0x8013B48C, 2)
-    JAL(two_choice, r.nop());
-  BLOCK(0x8013B494, 3)
-    r.move(s0, v0);
-    JAL(frame_window, r.li(a0, 4));
-  BLOCK(0x8013B4A0, 2)
-    JAL(backdrop, r.nop());
+    JAL(page_draw::page_texts, r.sw(s0, 16, sp));
+  PAGE_CHOICE_WINDOW_BACKDROP(0x8013B48C)
   BLOCK(0x8013B4A8, 2)
     BEQ(s0, zero, 0x8013B53C, r.li(v0, 1));     // nothing chosen yet
   BLOCK(0x8013B4B0, 2)

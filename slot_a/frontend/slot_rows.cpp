@@ -50,6 +50,44 @@ PSX_ROUTINE(80136A88)
     JR(ra, r.move(v0, a0));
 PSX_END
 
+// One flag icon of view 2, blocks B (5 instructions) and B + 20 (3): the summary's flag
+// word is read afresh (s0 = its base); with BIT set, icon ICON at (s6 + DX, s4).
+#define FLAG_ICON(B, BIT, ICON, DX)                                           \
+  BLOCK((B), 5)                                                               \
+    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);                          \
+    r.nop();                                                                  \
+    r.andi(v0, v0, BIT);                                                      \
+    BEQ(v0, zero, (B) + 32, r.li(a0, ICON));                                  \
+  BLOCK((B) + 20, 3)                                                          \
+    r.addiu(a1, s6, DX);                                                      \
+    JAL(draw_icon, r.move(a2, s4));
+
+// 22 instructions: link the 8-byte draw-mode packet at a0 at the head of entry 0 of the
+// current buffer's ordering table and move the packet cursor past it; a3 = 0x800F0000.
+#define SLOT_ROW_LINK_MODE                                                    \
+    r.lw(v0, lo(buf_index), a3);                                              \
+    r.ori(v1, zero, frame_buf_rec::size);                                     \
+    r.mult(v0, v1);                                                           \
+    r.lui(t0, 0x00FF);                                                        \
+    r.ori(t0, t0, 0xFFFF);                                                    \
+    r.lui(v1, hi(gv_ot_first0));                                              \
+    r.mflo(v0);                                                               \
+    r.addu(v1, v1, v0);                                                       \
+    r.lw(v0, lo(gv_ot_first0), v1);                                           \
+    r.lw(a1, 0, a0);                                                          \
+    r.and_(v0, v0, t0);                                                       \
+    r.lui(at, 0xFF00);                                                        \
+    r.and_(a1, a1, at);                                                       \
+    r.or_(a1, a1, v0);                                                        \
+    r.sw(a1, 0, a0);                   /* the packet takes the entry's link */\
+    r.lw(v0, lo(gv_ot_first0), v1);                                           \
+    r.and_(a2, a0, t0);                                                       \
+    r.and_(v0, v0, at);                                                       \
+    r.or_(v0, v0, a2);                                                        \
+    r.sw(v0, lo(gv_ot_first0), v1);    /* the entry points at it */           \
+    r.addiu(a0, a0, 8);                                                       \
+    r.sw(a0, lo(packet_ptr), a3)
+
 PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64, 80138F84,
             80138FA4, 80138FC4, 80138FE4, 80139004, 80139024, 80139044, 801390D0, 801390F4,
             80139108, 8013913C, 80139150, 80139168, 80139184)
@@ -97,28 +135,7 @@ PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64
     r.sb(s1, 3, a0);                       // one word follows the tag (the view number, 1)
     r.ori(v0, v0, lo(gp0_draw_mode_slot_row));
     r.sw(v0, 4, a0);
-    r.lw(v0, lo(buf_index), a3);
-    r.ori(v1, zero, frame_buf_rec::size);
-    r.mult(v0, v1);
-    r.lui(t0, 0x00FF);
-    r.ori(t0, t0, 0xFFFF);
-    r.lui(v1, hi(gv_ot_first0));
-    r.mflo(v0);
-    r.addu(v1, v1, v0);
-    r.lw(v0, lo(gv_ot_first0), v1);
-    r.lw(a1, 0, a0);
-    r.and_(v0, v0, t0);
-    r.lui(at, 0xFF00);
-    r.and_(a1, a1, at);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a0);
-    r.lw(v0, lo(gv_ot_first0), v1);
-    r.and_(a2, a0, t0);
-    r.and_(v0, v0, at);
-    r.or_(v0, v0, a2);
-    r.sw(v0, lo(gv_ot_first0), v1);
-    r.addiu(a0, a0, 8);
-    r.sw(a0, lo(packet_ptr), a3);
+    SLOT_ROW_LINK_MODE;
     r.sll(v0, s5, 4);
     r.subu(v0, v0, s5);
     r.sll(v0, v0, 3);                      // 120 s
@@ -163,62 +180,15 @@ PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64
   BLOCK(0x80138F58, 3)                     // flag 0x01: icon 8 at x -36
     r.move(a1, s6);
     JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80138F64, 5)                     // flag 0x02: icon 7 at x -18
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x02);
-    BEQ(v0, zero, 0x80138F84, r.li(a0, 7));
-  BLOCK(0x80138F78, 3)
-    r.addiu(a1, s6, 18);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80138F84, 5)                     // flag 0x04: icon 12 at x +0
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x04);
-    BEQ(v0, zero, 0x80138FA4, r.li(a0, 12));
-  BLOCK(0x80138F98, 3)
-    r.addiu(a1, s6, 36);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80138FA4, 5)                     // flag 0x08: icon 11 at x +18
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x08);
-    BEQ(v0, zero, 0x80138FC4, r.li(a0, 11));
-  BLOCK(0x80138FB8, 3)
-    r.addiu(a1, s6, 54);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80138FC4, 5)                     // flag 0x10: icon 9 at x +36
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x10);
-    BEQ(v0, zero, 0x80138FE4, r.li(a0, 9));
-  BLOCK(0x80138FD8, 3)
-    r.addiu(a1, s6, 72);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80138FE4, 5)                     // flag 0x40: icon 14 at x +54
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x40);
-    BEQ(v0, zero, 0x80139004, r.li(a0, 14));
-  BLOCK(0x80138FF8, 3)
-    r.addiu(a1, s6, 90);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80139004, 5)                     // flag 0x80: icon 13 at x +72
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x80);
-    BEQ(v0, zero, 0x80139024, r.li(a0, 13));
-  BLOCK(0x80139018, 3)
-    r.addiu(a1, s6, 108);
-    JAL(draw_icon, r.move(a2, s4));
-  BLOCK(0x80139024, 5)                     // flag 0x20: icon 10 at x +90
-    r.lw(v0, lo(summary(slot_info_rec::flags)), s0);
-    r.nop();
-    r.andi(v0, v0, 0x20);
-    BEQ(v0, zero, 0x80139044, r.li(a0, 10));
-  BLOCK(0x80139038, 3)
-    r.addiu(a1, s6, 126);
-    JAL(draw_icon, r.move(a2, s4));
+  // the other flags, in the order 0x02, 0x04, 0x08, 0x10, 0x40, 0x80, 0x20: one icon every
+  // 18 pixels from x - 18
+  FLAG_ICON(0x80138F64, 0x02, 7, 18)
+  FLAG_ICON(0x80138F84, 0x04, 12, 36)
+  FLAG_ICON(0x80138FA4, 0x08, 11, 54)
+  FLAG_ICON(0x80138FC4, 0x10, 9, 72)
+  FLAG_ICON(0x80138FE4, 0x40, 14, 90)
+  FLAG_ICON(0x80139004, 0x80, 13, 108)
+  FLAG_ICON(0x80139024, 0x20, 10, 126)
   BLOCK(0x80139044, 35)                    // draw mode for the icons, then the first number text
     r.lui(a3, hi(gv_main));
     r.lw(a0, lo(packet_ptr), a3);
@@ -227,28 +197,7 @@ PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64
     r.lui(v0, hi(gp0_draw_mode_slot_row));
     r.ori(v0, v0, lo(gp0_draw_mode_slot_row));
     r.sw(v0, 4, a0);
-    r.lw(v0, lo(buf_index), a3);
-    r.ori(v1, zero, frame_buf_rec::size);
-    r.mult(v0, v1);
-    r.lui(t0, 0x00FF);
-    r.ori(t0, t0, 0xFFFF);
-    r.lui(v1, hi(gv_ot_first0));
-    r.mflo(v0);
-    r.addu(v1, v1, v0);
-    r.lw(v0, lo(gv_ot_first0), v1);
-    r.lw(a1, 0, a0);
-    r.and_(v0, v0, t0);
-    r.lui(at, 0xFF00);
-    r.and_(a1, a1, at);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a0);
-    r.lw(v0, lo(gv_ot_first0), v1);
-    r.and_(a2, a0, t0);
-    r.and_(v0, v0, at);
-    r.or_(v0, v0, a2);
-    r.sw(v0, lo(gv_ot_first0), v1);
-    r.addiu(a0, a0, 8);
-    r.sw(a0, lo(packet_ptr), a3);
+    SLOT_ROW_LINK_MODE;
     r.addiu(s3, s4, 16);
     r.addiu(a0, s0, lo(summary(slot_info_rec::text_high)));
     r.addiu(a1, s2, 72);

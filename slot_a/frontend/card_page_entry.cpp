@@ -62,6 +62,57 @@ static_assert(hi(game_count2) == main_counts_hi && hi(game_count3) == main_count
 static_assert(hi(gv_card_counts + 24) == hi(gv_card_counts));
 }  // namespace
 
+// 4 instructions: fe_card_base[I] and [I + 1] := fe_card_value[I] and [I + 1]; a2 = their
+// upper half.
+#define VALUES_TO_BASE(I)                      \
+    r.lhu(v0, val(I), a2);                     \
+    r.lhu(v1, val((I) + 1), a2);               \
+    r.sh(v0, bas(I), a2);                      \
+    r.sh(v1, bas((I) + 1), a2)
+
+// The amount for count 2 or 3 (K), blocks B (7) and B + 28 (1): v1 = what the card offers,
+// v0 := the game's count K; when their sum passes 99 (s0) the amount becomes 99 - v0.
+#define AMOUNT_CAPPED_AT_99(B, K)              \
+  BLOCK(B, 7)                                  \
+    r.lui(a2, arr_hi);                         \
+    r.lh(v0, val(K), a2);                      \
+    r.nop();                                   \
+    r.addu(a0, v0, v1);                        \
+    r.slt(a1, s0, a0);                         \
+    BEQ(a1, zero, (B) + 0x20, r.nop());        \
+  BLOCK((B) + 0x1C, 1)                         \
+    r.subu(v1, s0, v0);
+
+// The amount for count 4 or 5 (K), blocks B (9), B + 36 (2), B + 44 (2) and B + 52 (1):
+// v1 = what the card offers, t1 := the game's count K, a3 := count BY's new total (its
+// value plus its amount). A sum above a3 cuts the amount to a3 - t1; otherwise a sum above
+// 99 (s0) cuts it to 99 - t1.
+#define AMOUNT_CAPPED_BY_COUNT(B, K, BY)        \
+  BLOCK(B, 9)                                  \
+    r.lui(a2, arr_hi);                         \
+    r.lh(v0, val(BY), a2);                      \
+    r.lh(a3, dlt(BY), a2);                      \
+    r.lh(t1, val(K), a2);                      \
+    r.addu(a3, v0, a3);                        \
+    r.addu(a0, t1, v1);                        \
+    r.slt(a1, a3, a0);                         \
+    BEQ(a1, zero, (B) + 0x2C, r.slt(a1, s0, a0)); \
+  BLOCK((B) + 0x24, 2)                         \
+    J((B) + 0x38, r.subu(v1, a3, t1));         \
+  BLOCK((B) + 0x2C, 2)                         \
+    BEQ(a1, zero, (B) + 0x38, r.nop());        \
+  BLOCK((B) + 0x34, 1)                         \
+    r.subu(v1, s0, t1);
+
+// 5 instructions: work word at t0 + OFF := fe_card_base[I] - fe_card_delta[I], what the
+// card keeps of its count.
+#define CARD_KEEPS(I, OFF)                     \
+    r.lh(v0, bas(I), a2);                      \
+    r.lh(v1, dlt(I), a2);                      \
+    r.nop();                                   \
+    r.subu(v0, v0, v1);                        \
+    r.sw(v0, OFF, t0)
+
 PSX_ROUTINE(8013CD1C)
   BLOCK(0x8013CD1C, 8)
     r.addiu(sp, sp, -24);
@@ -117,30 +168,12 @@ PSX_ROUTINE(8013CD1C)
   BLOCK(0x8013CDD4, 29)
     r.li(s0, 99);
     // fe_card_base := fe_card_value, index by index
-    r.lhu(v0, val(0), a2);
-    r.lhu(v1, val(1), a2);
-    r.sh(v0, bas(0), a2);
-    r.sh(v1, bas(1), a2);
-    r.lhu(v0, val(2), a2);
-    r.lhu(v1, val(3), a2);
-    r.sh(v0, bas(2), a2);
-    r.sh(v1, bas(3), a2);
-    r.lhu(v0, val(4), a2);
-    r.lhu(v1, val(5), a2);
-    r.sh(v0, bas(4), a2);
-    r.sh(v1, bas(5), a2);
-    r.lhu(v0, val(6), a2);
-    r.lhu(v1, val(7), a2);
-    r.sh(v0, bas(6), a2);
-    r.sh(v1, bas(7), a2);
-    r.lhu(v0, val(8), a2);
-    r.lhu(v1, val(9), a2);
-    r.sh(v0, bas(8), a2);
-    r.sh(v1, bas(9), a2);
-    r.lhu(v0, val(10), a2);
-    r.lhu(v1, val(11), a2);
-    r.sh(v0, bas(10), a2);
-    r.sh(v1, bas(11), a2);
+    VALUES_TO_BASE(0);
+    VALUES_TO_BASE(2);
+    VALUES_TO_BASE(4);
+    VALUES_TO_BASE(6);
+    VALUES_TO_BASE(8);
+    VALUES_TO_BASE(10);
     // count 1, cap 100. v1 = the card's count (a negative count offers nothing), v0 = the
     // game's; the amount is the card's count when the sum stays within the cap, else what
     // fills the game's count up to it.
@@ -169,15 +202,7 @@ PSX_ROUTINE(8013CD1C)
     BGEZ(v1, 0x8013CE90, r.nop());
   BLOCK(0x8013CE8C, 1)
     r.move(v1, zero);
-  BLOCK(0x8013CE90, 7)
-    r.lui(a2, arr_hi);
-    r.lh(v0, val(2), a2);
-    r.nop();
-    r.addu(a0, v0, v1);
-    r.slt(a1, s0, a0);
-    BEQ(a1, zero, 0x8013CEB0, r.nop());
-  BLOCK(0x8013CEAC, 1)
-    r.subu(v1, s0, v0);
+  AMOUNT_CAPPED_AT_99(0x8013CE90, 2)
   BLOCK(0x8013CEB0, 7)
     r.lui(a2, arr_hi);
     r.sh(v1, dlt(2), a2);
@@ -188,15 +213,7 @@ PSX_ROUTINE(8013CD1C)
     BGEZ(v1, 0x8013CED0, r.nop());
   BLOCK(0x8013CECC, 1)
     r.move(v1, zero);
-  BLOCK(0x8013CED0, 7)
-    r.lui(a2, arr_hi);
-    r.lh(v0, val(3), a2);
-    r.nop();
-    r.addu(a0, v0, v1);
-    r.slt(a1, s0, a0);
-    BEQ(a1, zero, 0x8013CEF0, r.nop());
-  BLOCK(0x8013CEEC, 1)
-    r.subu(v1, s0, v0);
+  AMOUNT_CAPPED_AT_99(0x8013CED0, 3)
   BLOCK(0x8013CEF0, 7)
     r.lui(a2, arr_hi);
     r.sh(v1, dlt(3), a2);
@@ -207,21 +224,7 @@ PSX_ROUTINE(8013CD1C)
     BGEZ(v1, 0x8013CF10, r.nop());
   BLOCK(0x8013CF0C, 1)
     r.move(v1, zero);
-  BLOCK(0x8013CF10, 9)
-    r.lui(a2, arr_hi);
-    r.lh(v0, val(2), a2);
-    r.lh(a3, dlt(2), a2);
-    r.lh(t1, val(4), a2);
-    r.addu(a3, v0, a3);
-    r.addu(a0, t1, v1);
-    r.slt(a1, a3, a0);
-    BEQ(a1, zero, 0x8013CF3C, r.slt(a1, s0, a0));
-  BLOCK(0x8013CF34, 2)
-    J(0x8013CF48, r.subu(v1, a3, t1));
-  BLOCK(0x8013CF3C, 2)
-    BEQ(a1, zero, 0x8013CF48, r.nop());
-  BLOCK(0x8013CF44, 1)
-    r.subu(v1, s0, t1);
+  AMOUNT_CAPPED_BY_COUNT(0x8013CF10, 4, 2)
   BLOCK(0x8013CF48, 7)
     r.lui(a2, arr_hi);
     r.sh(v1, dlt(4), a2);
@@ -232,51 +235,17 @@ PSX_ROUTINE(8013CD1C)
     BGEZ(v1, 0x8013CF68, r.nop());
   BLOCK(0x8013CF64, 1)
     r.move(v1, zero);
-  BLOCK(0x8013CF68, 9)
-    r.lui(a2, arr_hi);
-    r.lh(v0, val(3), a2);
-    r.lh(a3, dlt(3), a2);
-    r.lh(t1, val(5), a2);
-    r.addu(a3, v0, a3);
-    r.addu(a0, t1, v1);
-    r.slt(a1, a3, a0);
-    BEQ(a1, zero, 0x8013CF94, r.slt(a1, s0, a0));
-  BLOCK(0x8013CF8C, 2)
-    J(0x8013CFA0, r.subu(v1, a3, t1));
-  BLOCK(0x8013CF94, 2)
-    BEQ(a1, zero, 0x8013CFA0, r.nop());
-  BLOCK(0x8013CF9C, 1)
-    r.subu(v1, s0, t1);
+  AMOUNT_CAPPED_BY_COUNT(0x8013CF68, 5, 3)
   BLOCK(0x8013CFA0, 36)
     r.lui(a2, arr_hi);
     r.sh(v1, dlt(5), a2);
     r.sh(v1, dlt(11), a2);
     // the card keeps its counts less the amounts: work words 0..4 hold counts 1, 5, 4, 3, 2
-    r.lh(v0, bas(7), a2);
-    r.lh(v1, dlt(7), a2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sw(v0, 0, t0);
-    r.lh(v0, bas(11), a2);
-    r.lh(v1, dlt(11), a2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sw(v0, 4, t0);
-    r.lh(v0, bas(10), a2);
-    r.lh(v1, dlt(10), a2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sw(v0, 8, t0);
-    r.lh(v0, bas(9), a2);
-    r.lh(v1, dlt(9), a2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sw(v0, 12, t0);
-    r.lh(v0, bas(8), a2);
-    r.lh(v1, dlt(8), a2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sw(v0, 16, t0);
+    CARD_KEEPS(7, 0);
+    CARD_KEEPS(11, 4);
+    CARD_KEEPS(10, 8);
+    CARD_KEEPS(9, 12);
+    CARD_KEEPS(8, 16);
     // words 5 and 6 as the card data block has them
     r.lui(a0, hi(gv_card_counts));
     r.addiu(a0, a0, lo(gv_card_counts));

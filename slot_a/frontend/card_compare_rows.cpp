@@ -38,6 +38,30 @@ constexpr int16_t glyph_off(uint32_t g, uint32_t field) {
 }
 }  // namespace
 
+// The lit/dim rule for the sprite at s0 of the row record s1, blocks B (6), B + 24 (4),
+// B + 40 (3, lit) and B + 52 (5, dimmed); both go on at B + 72. t3 = 4, t4 = 0x64,
+// t5 = 0x65, t6 = 48, t7 = 29, s4 = 0x80140000.
+#define ROW_SPRITE_SHADE(B)                                          \
+  BLOCK(B, 6)                                                        \
+    r.lh(v0, card_sprite_rec::group, s1);                            \
+    r.lw(v1, lo(fe_card_choice), s4);                                \
+    r.nop();                                                         \
+    r.nop();                                                         \
+    BNE(v0, v1, (B) + 0x34, r.nop());                                \
+  BLOCK((B) + 0x18, 4)                                               \
+    r.lh(v0, lo(fe_card_page), s4);                                  \
+    r.nop();                                                         \
+    BNE(v0, t7, (B) + 0x34, r.nop());                                \
+  BLOCK((B) + 0x28, 3)                             /* lit */         \
+    r.sb(t3, 3, s0);                                                 \
+    J((B) + 0x48, r.sb(t5, 7, s0));                                  \
+  BLOCK((B) + 0x34, 5)                             /* dimmed */      \
+    r.sb(t3, 3, s0);                                                 \
+    r.sb(t4, 7, s0);                                                 \
+    r.sb(t6, 4, s0);                                                 \
+    r.sb(t6, 5, s0);                                                 \
+    r.sb(t6, 6, s0);
+
 PSX_ROUTINE(8013E604)
   BLOCK(0x8013E604, 33)
     r.addiu(sp, sp, -64);
@@ -69,25 +93,7 @@ PSX_ROUTINE(8013E604)
     r.la(t8, fe_card_glyphs);
     r.li(t9, 15);
   // ---- row i: the label ----
-  BLOCK(0x8013E688, 6)
-    r.lh(v0, card_sprite_rec::group, s1);
-    r.lw(v1, lo(fe_card_choice), s4);
-    r.nop();
-    r.nop();
-    BNE(v0, v1, 0x8013E6BC, r.nop());
-  BLOCK(0x8013E6A0, 4)
-    r.lh(v0, lo(fe_card_page), s4);
-    r.nop();
-    BNE(v0, t7, 0x8013E6BC, r.nop());
-  BLOCK(0x8013E6B0, 3)                             // lit
-    r.sb(t3, 3, s0);
-    J(0x8013E6D0, r.sb(t5, 7, s0));
-  BLOCK(0x8013E6BC, 5)                             // dimmed
-    r.sb(t3, 3, s0);
-    r.sb(t4, 7, s0);
-    r.sb(t6, 4, s0);
-    r.sb(t6, 5, s0);
-    r.sb(t6, 6, s0);
+  ROW_SPRITE_SHADE(0x8013E688)
   BLOCK(0x8013E6D0, 14)
     r.lhu(v0, card_sprite_rec::clut_y, s1);
     r.lhu(v1, card_sprite_rec::clut_x, s1);
@@ -229,25 +235,7 @@ PSX_ROUTINE(8013E604)
     r.sll(v0, s7, 2);
     r.addu(v0, v0, sp);
     r.lw(a1, 0, v0);                               // its glyph index
-  BLOCK(0x8013E8F8, 6)
-    r.lh(v0, card_sprite_rec::group, s1);
-    r.lw(v1, lo(fe_card_choice), s4);
-    r.nop();
-    r.nop();
-    BNE(v0, v1, 0x8013E92C, r.nop());
-  BLOCK(0x8013E910, 4)
-    r.lh(v0, lo(fe_card_page), s4);
-    r.nop();
-    BNE(v0, t7, 0x8013E92C, r.nop());
-  BLOCK(0x8013E920, 3)                             // lit
-    r.sb(t3, 3, s0);
-    J(0x8013E940, r.sb(t5, 7, s0));
-  BLOCK(0x8013E92C, 5)                             // dimmed
-    r.sb(t3, 3, s0);
-    r.sb(t4, 7, s0);
-    r.sb(t6, 4, s0);
-    r.sb(t6, 5, s0);
-    r.sb(t6, 6, s0);
+  ROW_SPRITE_SHADE(0x8013E8F8)
   BLOCK(0x8013E940, 78)
     r.sra(v0, a1, 31);                             // the index kept to the ten digit glyphs:
     r.xor_(a1, a1, v0);                            // a negative one taken as its magnitude's,

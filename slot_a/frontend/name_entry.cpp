@@ -199,6 +199,41 @@ PSX_END
     r.nop();                                                 \
     JR(v0, r.nop());
 
+// Page handlers that R1's and L1's page tables both carry; the one left hides its label
+// flag HIDE. Each goes on with the cursor moves. To page 1: 17 instructions at B (the
+// page base 90 serves as the cell count too).
+#define NE_TO_PAGE1(B, HIDE)                                 \
+  BLOCK(B, 17)                                               \
+    r.li(v1, 1);                                             \
+    NE_STORE(v1, ne_page);                                   \
+    NE_SET(page1_base, ne_page_base);                        \
+    NE_STORE(v0, ne_cell_count);                             \
+    NE_SET(wide_columns, ne_columns);                        \
+    NE_SET(-1, label(HIDE));                                 \
+    r.lui(at, hi(label(3)));                                 \
+    J(tail_cursor0, r.sh(v1, lo(label(3)), at));
+
+// To page 2: 19 instructions at B.
+#define NE_TO_PAGE2(B, HIDE)                                 \
+  BLOCK(B, 19)                                               \
+    NE_SET(2, ne_page);                                      \
+    NE_SET(page2_base, ne_page_base);                        \
+    NE_SET(narrow_cells, ne_cell_count);                     \
+    NE_SET(narrow_columns, ne_columns);                      \
+    NE_SET(-1, label(HIDE));                                 \
+    r.li(v0, 1);                                             \
+    r.lui(at, hi(label(4)));                                 \
+    J(tail_cursor0, r.sh(v0, lo(label(4)), at));
+
+// To page 4: 11 instructions at B; label flag 2 shown, 3 hidden.
+#define NE_TO_PAGE4(B)                                       \
+  BLOCK(B, 11)                                               \
+    NE_SET(4, ne_page);                                      \
+    NE_STORE(zero, ne_page_base);                            \
+    NE_SET(1, label(2));                                     \
+    r.li(v0, -1);                                            \
+    J(tail_label3, r.lui(at, hi(label(3))));
+
 PSX_ROUTINE(8013B6C4,
             8013B734, 8013B74C, 8013B7F8, 8013B850, 8013B994, 8013BB24, 8013BB78, 8013BBD4, 8013BC1C,
             8013B88C, 8013B8D0, 8013B91C, 8013B958, 8013B9D0, 8013BA14, 8013BA60, 8013BAAC, 8013BAD8)
@@ -307,24 +342,8 @@ PSX_ROUTINE(8013B6C4,
   NE_PAGE_BUTTON(0x8013B850, name_press_r1, 0x8013B870, fe_name_next_tab)
 
   // ---- page handlers (targets of the two page tables) ----
-  BLOCK(0x8013B88C, 17)                          // to page 1
-    r.li(v1, 1);
-    NE_STORE(v1, ne_page);
-    NE_SET(page1_base, ne_page_base);
-    NE_STORE(v0, ne_cell_count);
-    NE_SET(wide_columns, ne_columns);
-    NE_SET(-1, label(2));
-    r.lui(at, hi(label(3)));
-    J(tail_cursor0, r.sh(v1, lo(label(3)), at));
-  BLOCK(0x8013B8D0, 19)                          // to page 2
-    NE_SET(2, ne_page);
-    NE_SET(page2_base, ne_page_base);
-    NE_SET(narrow_cells, ne_cell_count);
-    NE_SET(narrow_columns, ne_columns);
-    NE_SET(-1, label(3));
-    r.li(v0, 1);
-    r.lui(at, hi(label(4)));
-    J(tail_cursor0, r.sh(v0, lo(label(4)), at));
+  NE_TO_PAGE1(0x8013B88C, 2)
+  NE_TO_PAGE2(0x8013B8D0, 3)
   BLOCK(0x8013B91C, 15)                          // to page 0
     NE_STORE(zero, ne_page);
     NE_STORE(zero, ne_page_base);
@@ -332,35 +351,14 @@ PSX_ROUTINE(8013B6C4,
     NE_SET(wide_columns, ne_columns);
     NE_SET(-1, label(4));
     J(tail_label2, r.li(v0, 1));
-  BLOCK(0x8013B958, 11)                          // to page 4
-    NE_SET(4, ne_page);
-    NE_STORE(zero, ne_page_base);
-    NE_SET(1, label(2));
-    r.li(v0, -1);
-    J(tail_label3, r.lui(at, hi(label(3))));
+  NE_TO_PAGE4(0x8013B958)
   BLOCK(0x8013B984, 2)
     BEQ(v0, zero, step3_set, r.li(v0, pad_up));
   BLOCK(0x8013B98C, 2)                           // L1: previous page
     JAL(res_play_sound, r.li(a0, snd_page));
   NE_PAGE_BUTTON(0x8013B994, name_press_l1, 0x8013B9B4, fe_name_prev_tab)
-  BLOCK(0x8013B9D0, 17)                          // to page 1
-    r.li(v1, 1);
-    NE_STORE(v1, ne_page);
-    NE_SET(page1_base, ne_page_base);
-    NE_STORE(v0, ne_cell_count);
-    NE_SET(wide_columns, ne_columns);
-    NE_SET(-1, label(4));
-    r.lui(at, hi(label(3)));
-    J(tail_cursor0, r.sh(v1, lo(label(3)), at));
-  BLOCK(0x8013BA14, 19)                          // to page 2
-    NE_SET(2, ne_page);
-    NE_SET(page2_base, ne_page_base);
-    NE_SET(narrow_cells, ne_cell_count);
-    NE_SET(narrow_columns, ne_columns);
-    NE_SET(-1, label(2));
-    r.li(v0, 1);
-    r.lui(at, hi(label(4)));
-    J(tail_cursor0, r.sh(v0, lo(label(4)), at));
+  NE_TO_PAGE1(0x8013B9D0, 4)
+  NE_TO_PAGE2(0x8013BA14, 2)
   BLOCK(0x8013BA60, 14)                          // to page 0
     NE_STORE(zero, ne_page);
     NE_STORE(zero, ne_page_base);
@@ -373,12 +371,7 @@ PSX_ROUTINE(8013B6C4,
   BLOCK(0x8013BAA0, 3)
     r.lui(at, hi(ne_cursor));
     J(step3, r.sh(zero, lo(ne_cursor), at));
-  BLOCK(0x8013BAAC, 11)                          // to page 4
-    NE_SET(4, ne_page);
-    NE_STORE(zero, ne_page_base);
-    NE_SET(1, label(2));
-    r.li(v0, -1);
-    J(tail_label3, r.lui(at, hi(label(3))));
+  NE_TO_PAGE4(0x8013BAAC)
   BLOCK(0x8013BAD8, 11)                          // to page 3 (both tables)
     NE_SET(3, ne_page);
     NE_SET(page3_base, ne_page_base);

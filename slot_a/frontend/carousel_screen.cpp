@@ -92,13 +92,7 @@ PSX_ROUTINE(80136ED8,
   BLOCK(0x801370B4, 3)
     r.li(a0, card_req_close);
     JAL(res_card_request, r.move(a1, zero));
-  BLOCK(0x801370C0, 5)
-    r.addiu(a0, sp, 16);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect, r.move(a3, zero));
-  BLOCK(0x801370D4, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
+  FE_BLANK_RECT_AND_WAIT(0x801370C0)
   BLOCK(0x801370DC, 10)
     FE_SCREEN_CLOSE
 PSX_END

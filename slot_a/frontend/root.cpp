@@ -24,7 +24,7 @@
 // moves) at sp+16, s0 at sp+24, s1 at sp+28, s2 at sp+32, ra at sp+36. In the loop
 // s2 = 0x800F4350 (s2 + 288 is main_rec.game_mode), s1 = fe_mode_table and
 // s0 = 0x80140000 (the high half of the front end's data words).
-#include "psx_routine.h"
+#include "screen_frame.h"
 #include "guest/frontend.h"
 #include "guest/frontend_root.h"
 #include "guest/frontend_worker.h"
@@ -48,6 +48,28 @@ static_assert(hi(fe_screen_rect) == fe_data_hi && hi(fe_start_file) == fe_data_h
 static_assert(hi(gv_main_upper) == 0x800F && gv_main_upper + gv_main_upper_game_mode == 0x800F4470);
 }  // namespace
 
+// Four blocks of 4, 2, 2 and 2 instructions from B, at start-up and again at the exit: the
+// pad buffers gv_pad_buf and gv_pad_buf2 set up, both pad restarts, the loader reset.
+#define ROOT_PADS_AND_LOADER(B)                                      \
+  BLOCK((B), 4)                                                      \
+    r.lui(a0, hi(gv_pad_buf));                                       \
+    r.addiu(a0, a0, lo(gv_pad_buf));                                 \
+    JAL(res_init_pad_buffers, r.addiu(a1, a0, static_cast<int16_t>(gv_pad_buf2 - gv_pad_buf))); \
+  BLOCK((B) + 16, 2)                                                 \
+    JAL(res_pad_restart_a, r.nop());                                 \
+  BLOCK((B) + 24, 2)                                                 \
+    JAL(res_pad_restart_b, r.move(a0, zero));                        \
+  BLOCK((B) + 32, 2)                                                 \
+    JAL(res_loader_reset, r.move(a0, zero));
+
+// A case of the dispatch loop at B, blocks B and B + 8 of 2 instructions: the screen
+// loop SCREEN, then back to the loop head 0x80136C2C.
+#define ROOT_RUNS(B, SCREEN)                                         \
+  BLOCK((B), 2)                                                      \
+    JAL(SCREEN, r.nop());                                            \
+  BLOCK((B) + 8, 2)                                                  \
+    J(0x80136C2C, r.nop());
+
 PSX_ROUTINE(80136AB8,
             80136AFC, 80136B04, 80136B14, 80136B1C, 80136B24, 80136B2C, 80136B38, 80136B58,
             80136B60, 80136B70, 80136B78, 80136B88, 80136B94, 80136BA4, 80136BB8, 80136BC0,
@@ -58,16 +80,7 @@ PSX_ROUTINE(80136AB8,
   // ---- start-up ----
   BLOCK(0x80136AB8, 17)
     r.addiu(sp, sp, -40);
-    r.lui(v0, hi(fe_screen_rect));
-    r.addiu(v0, v0, lo(fe_screen_rect));
-    r.lwl(v1, 3, v0);                      // the rectangle, byte for byte
-    r.lwr(v1, 0, v0);
-    r.lwl(a0, 7, v0);
-    r.lwr(a0, 4, v0);
-    r.swl(v1, 19, sp);
-    r.swr(v1, 16, sp);
-    r.swl(a0, 23, sp);
-    r.swr(a0, 20, sp);
+    FE_COPY_SCREEN_RECT;                   // the rectangle, byte for byte
     r.sw(ra, 36, sp);
     r.sw(s2, 32, sp);
     r.sw(s1, 28, sp);
@@ -75,16 +88,7 @@ PSX_ROUTINE(80136AB8,
     JAL(res_stop_pads, r.nop());
   BLOCK(0x80136AFC, 2)
     JAL(fe_serial_install, r.nop());
-  BLOCK(0x80136B04, 4)
-    r.lui(a0, hi(gv_pad_buf));
-    r.addiu(a0, a0, lo(gv_pad_buf));
-    JAL(res_init_pad_buffers, r.addiu(a1, a0, static_cast<int16_t>(gv_pad_buf2 - gv_pad_buf)));
-  BLOCK(0x80136B14, 2)
-    JAL(res_pad_restart_a, r.nop());
-  BLOCK(0x80136B1C, 2)
-    JAL(res_pad_restart_b, r.move(a0, zero));
-  BLOCK(0x80136B24, 2)
-    JAL(res_loader_reset, r.move(a0, zero));
+  ROOT_PADS_AND_LOADER(0x80136B04)
   BLOCK(0x80136B2C, 3)
     r.lui(v0, hi(gv_input_word_1c0));
     JAL(res_start_file_choice, r.sw(zero, lo(gv_input_word_1c0), v0));
@@ -116,13 +120,7 @@ PSX_ROUTINE(80136AB8,
     r.lui(at, hi(fe_saved_vsync_callback));
     r.li(a0, 1);
     JAL(res_reset_gpu, r.sw(v0, lo(fe_saved_vsync_callback), at));
-  BLOCK(0x80136BA4, 5)
-    r.addiu(a0, sp, 16);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect, r.move(a3, zero));
-  BLOCK(0x80136BB8, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
+  FE_BLANK_RECT_AND_WAIT(0x80136BA4)
   BLOCK(0x80136BC0, 2)
     JAL(res_audio_init, r.nop());
   BLOCK(0x80136BC8, 2)
@@ -173,34 +171,16 @@ PSX_ROUTINE(80136AB8,
     JAL(card_menu_loop, r.nop());
   BLOCK(0x80136C64, 2)
     J(0x80136C2C, r.nop());
-  BLOCK(0x80136C6C, 2)
-    JAL(card_save_screen, r.nop());
-  BLOCK(0x80136C74, 2)
-    J(0x80136C2C, r.nop());
-  BLOCK(0x80136C7C, 2)
-    JAL(carousel_loop, r.nop());
-  BLOCK(0x80136C84, 2)
-    J(0x80136C2C, r.nop());
-  BLOCK(0x80136C8C, 2)
-    JAL(confirm_loop, r.nop());
-  BLOCK(0x80136C94, 2)
-    J(0x80136C2C, r.nop());
+  ROOT_RUNS(0x80136C6C, card_save_screen)
+  ROOT_RUNS(0x80136C7C, carousel_loop)
+  ROOT_RUNS(0x80136C8C, confirm_loop)
 
   // ---- exit ----
   BLOCK(0x80136C9C, 2)
     JAL(res_stop_pads, r.nop());
   BLOCK(0x80136CA4, 2)
     JAL(fe_serial_remove, r.nop());
-  BLOCK(0x80136CAC, 4)
-    r.lui(a0, hi(gv_pad_buf));
-    r.addiu(a0, a0, lo(gv_pad_buf));
-    JAL(res_init_pad_buffers, r.addiu(a1, a0, static_cast<int16_t>(gv_pad_buf2 - gv_pad_buf)));
-  BLOCK(0x80136CBC, 2)
-    JAL(res_pad_restart_a, r.nop());
-  BLOCK(0x80136CC4, 2)
-    JAL(res_pad_restart_b, r.move(a0, zero));
-  BLOCK(0x80136CCC, 2)
-    JAL(res_loader_reset, r.move(a0, zero));
+  ROOT_PADS_AND_LOADER(0x80136CAC)
   BLOCK(0x80136CD4, 6)
     r.lui(v0, hi(gv_input_word_1c0));
     r.sw(zero, lo(gv_input_word_1c0), v0);
@@ -221,13 +201,7 @@ PSX_ROUTINE(80136AB8,
     r.lui(a0, hi(fe_saved_vsync_callback));
     r.lw(a0, lo(fe_saved_vsync_callback), a0);
     JAL(res_set_vsync_callback, r.nop());
-  BLOCK(0x80136D20, 5)
-    r.addiu(a0, sp, 16);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect, r.move(a3, zero));
-  BLOCK(0x80136D34, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
+  FE_BLANK_RECT_AND_WAIT(0x80136D20)
   BLOCK(0x80136D3C, 7)
     r.lw(ra, 36, sp);
     r.lw(s2, 32, sp);

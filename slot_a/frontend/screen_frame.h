@@ -3,7 +3,7 @@
 // it, the black clear of both frame buffers, the start of a frame and the presentation of
 // the current buffer. Each loop carries its own copy of this code at its own addresses; the
 // macros write the guest instructions of one copy. The card loops use the rectangle copy
-// and the clear as well.
+// and the clear as well, the root the rectangle copy and the blanking.
 #pragma once
 
 #include "psx_routine.h"
@@ -85,6 +85,18 @@ static_assert(psx::hi(fe_screen_rect) == psx::hi(fe_fade_phase));
     r.lw(s1, 28, sp);                                                \
     r.lw(s0, 24, sp);                                                \
     JR(ra, r.addiu(sp, sp, 56));
+
+// The end of a screen: two blocks of 5 and 2 instructions from B. The rectangle copied to
+// sp+16 is cleared to black in VRAM (res_clear_vram_rect with colour 0, 0, 0), then
+// res_wait_gpu_idle(0).
+#define FE_BLANK_RECT_AND_WAIT(B)                                    \
+  BLOCK((B), 5)                                                      \
+    r.addiu(a0, sp, 16);                                             \
+    r.move(a1, zero);                                                \
+    r.move(a2, zero);                                                \
+    JAL(res_clear_vram_rect, r.move(a3, zero));                      \
+  BLOCK((B) + 20, 2)                                                 \
+    JAL(res_wait_gpu_idle, r.move(a0, zero));
 
 // The head of a frame: four blocks of 2 instructions from B (the loop head).
 // res_begin_frame(2), res_service_frame, the fade step; a negative answer (the fade-out is

@@ -39,6 +39,20 @@ constexpr uint32_t frame_count_addr = gv_main + main_rec::frame_count;
 static_assert(frame_buf_rec::size == 8 * (2048 + 15), "the buffer offset is 8 * (2048 + 15) * index");
 }  // namespace
 
+// Blocks B (4), B + 16 (1) and B + 20 (3): the matrix at sp+32 rotated by
+// fe_backdrop_angle / 8 (the word read again, divided rounding toward zero) through the
+// resident rotation ROTATE; s2 = 0x80140000.
+#define ROTATE_BY_ANGLE(B, ROTATE)                                   \
+  BLOCK((B), 4)                                                      \
+    r.lw(v0, lo(fe_backdrop_angle), s2);                             \
+    r.nop();                                                         \
+    BGEZ(v0, (B) + 20, r.addiu(a1, sp, 32));                         \
+  BLOCK((B) + 16, 1)                                                 \
+    r.addiu(v0, v0, 7);                                              \
+  BLOCK((B) + 20, 3)                                                 \
+    r.sra(a0, v0, 3);                                                \
+    JAL(ROTATE, r.nop());
+
 PSX_ROUTINE(80139A68, 80139AB4, 80139ABC, 80139AC4, 80139AE8, 80139B08, 80139B28, 80139B44,
             80139B78, 80139C04, 80139C18, 80139C30, 80139C88, 80139CAC)
   BLOCK(0x80139A68, 19)
@@ -75,24 +89,8 @@ PSX_ROUTINE(80139A68, 80139AB4, 80139ABC, 80139AC4, 80139AE8, 80139B08, 80139B28
   BLOCK(0x80139ADC, 3)
     r.sra(a0, v0, 3);
     JAL(res_rotate_matrix_x, r.nop());
-  BLOCK(0x80139AE8, 4)
-    r.lw(v0, lo(fe_backdrop_angle), s2);
-    r.nop();
-    BGEZ(v0, 0x80139AFC, r.addiu(a1, sp, 32));
-  BLOCK(0x80139AF8, 1)
-    r.addiu(v0, v0, 7);
-  BLOCK(0x80139AFC, 3)
-    r.sra(a0, v0, 3);
-    JAL(res_rotate_matrix_y, r.nop());
-  BLOCK(0x80139B08, 4)
-    r.lw(v0, lo(fe_backdrop_angle), s2);
-    r.nop();
-    BGEZ(v0, 0x80139B1C, r.addiu(a1, sp, 32));
-  BLOCK(0x80139B18, 1)
-    r.addiu(v0, v0, 7);
-  BLOCK(0x80139B1C, 3)
-    r.sra(a0, v0, 3);
-    JAL(res_rotate_matrix_z, r.nop());
+  ROTATE_BY_ANGLE(0x80139AE8, res_rotate_matrix_y)
+  ROTATE_BY_ANGLE(0x80139B08, res_rotate_matrix_z)
   BLOCK(0x80139B28, 7)
     r.lui(s4, hi(gv_model_view));
     r.addiu(s4, s4, lo(gv_model_view));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fade_model.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_loops.h"
 #include "guest/frontend_card_view.h"
@@ -119,25 +120,7 @@ protected:
         }, "res_clear_vram_rect");
         h.stand_in(fade_step, [this](Host& host) {
             fade_seen_.push_back({static_cast<int16_t>(host.read16(fe_fade_phase)), host.read16(fe_fade_level)});
-            const int16_t mode = static_cast<int16_t>(host.read16(fe_fade_phase));
-            const uint16_t level = static_cast<uint16_t>(host.read16(fe_fade_level));
-            host.ret(0);
-            if (mode == 0) {
-                const uint16_t next = static_cast<uint16_t>(level - 1);
-                host.write16(fe_fade_level, next);
-                if (static_cast<int16_t>(next) < 0) {
-                    host.write16(fe_fade_phase, 1);
-                    host.write16(fe_fade_level, 0);
-                }
-            } else if (mode == 2) {
-                const uint16_t next = static_cast<uint16_t>(level + 1);
-                host.write16(fe_fade_level, next);
-                if (next >= 31) {
-                    host.write16(fe_fade_phase, 1);
-                    host.write16(fe_fade_level, 0);
-                    host.ret(0xFFFFFFFFu);
-                }
-            }
+            fetest::fade_step_model(host);
         }, "fade step");
         h.stand_in(confirm_pressed, [](Host& host) {
             const bool steady = static_cast<int16_t>(host.read16(fe_fade_phase)) == 1;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "fade_model.h"
 #include "guest/bios.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_loops.h"
@@ -96,25 +97,7 @@ protected:
 
         h.stand_in(fade_step, [this](Host& host) {
             ++fade_steps_;
-            const int16_t phase = static_cast<int16_t>(host.read16(fe_fade_phase));
-            const uint16_t level = static_cast<uint16_t>(host.read16(fe_fade_level));
-            host.ret(0);
-            if (phase == 0) {
-                const uint16_t next = static_cast<uint16_t>(level - 1);
-                host.write16(fe_fade_level, next);
-                if (static_cast<int16_t>(next) < 0) {
-                    host.write16(fe_fade_phase, 1);
-                    host.write16(fe_fade_level, 0);
-                }
-            } else if (phase == 2) {
-                const uint16_t next = static_cast<uint16_t>(level + 1);
-                host.write16(fe_fade_level, next);
-                if (next >= 31) {
-                    host.write16(fe_fade_phase, 1);
-                    host.write16(fe_fade_level, 0);
-                    host.ret(0xFFFFFFFFu);
-                }
-            }
+            fetest::fade_step_model(host);
         }, "fade step");
 
         // Page step: the script's answer for this call (0 after its end); each call also

@@ -270,6 +270,10 @@ void install_vsync_services(Host& h) {
     h.stand_in(
         res_wait_vsync,
         [](Host& host) {
+            if (host.arg(0) == 0xFFFFFFFFu) {
+                host.ret(static_cast<uint32_t>(host.vblanks()));
+                return;
+            }
             host.advance_to_next_vblank();
             host.ret(0);
         },

@@ -42,9 +42,10 @@ void install_thread_services(Host& h, const ThreadLayout& layout = {});
 // Stand-ins for
 //   res_set_vsync_callback  a0 = routine run at every vertical blank (0 = none); v0 = the
 //                           previous one
-//   res_wait_vsync          guest time jumps to the next vertical blank, which is then
-//                           delivered before execution continues at ra; v0 = 0. a0 is not
-//                           looked at: every call waits for exactly one vertical blank.
+//   res_wait_vsync          a0 = -1: no wait; v0 = the vertical blanks so far (the running
+//                           count). Any other a0: guest time jumps to the next vertical blank,
+//                           which is then delivered before execution continues at ra; v0 = 0
+//                           (every such call waits for exactly one vertical blank).
 void install_vsync_services(Host& h);
 
 // Stand-ins for the resident 3D library (matrices are matrix_rec: nine s16 in 4.12, then

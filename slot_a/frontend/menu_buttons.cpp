@@ -16,40 +16,35 @@ constexpr uint32_t pad_held = gv_input + input_rec::held;
 constexpr uint32_t pad_edge = gv_input + input_rec::edge;
 constexpr uint16_t confirm_mask = 0x0060;
 constexpr uint16_t cancel_mask = 0x0090;
+
+// The one test, at A::code for the buttons of A::mask: both routines are this code.
+PSX_CODE(button_test)
+  BLOCK(A::code, 5)
+    r.lui(v0, hi(fe_fade_phase));
+    r.lh(v0, lo(fe_fade_phase), v0);
+    r.li(v1, 1);
+    BNE(v0, v1, A::code + 0x34, r.nop());   // not steady: no press counts
+  BLOCK(A::code + 0x14, 8)
+    r.lui(v0, hi(pad_edge));
+    r.lw(v0, lo(pad_edge), v0);
+    r.lui(v1, hi(pad_held));
+    r.lw(v1, lo(pad_held), v1);
+    r.and_(v0, v0, v1);
+    r.andi(v0, v0, A::mask);
+    JR(ra, r.sltu(v0, zero, v0));
+  BLOCK(A::code + 0x34, 2)
+    JR(ra, r.move(v0, zero));
+PSX_END
+
+struct ConfirmTest {
+    static constexpr uint32_t code = 0x8013A400;
+    static constexpr uint16_t mask = confirm_mask;
+};
+struct CancelTest {
+    static constexpr uint32_t code = 0x8013A43C;
+    static constexpr uint16_t mask = cancel_mask;
+};
 }  // namespace
 
-PSX_ROUTINE(8013A400)
-  BLOCK(0x8013A400, 5)
-    r.lui(v0, hi(fe_fade_phase));
-    r.lh(v0, lo(fe_fade_phase), v0);
-    r.li(v1, 1);
-    BNE(v0, v1, 0x8013A434, r.nop());     // not steady: no press counts
-  BLOCK(0x8013A414, 8)
-    r.lui(v0, hi(pad_edge));
-    r.lw(v0, lo(pad_edge), v0);
-    r.lui(v1, hi(pad_held));
-    r.lw(v1, lo(pad_held), v1);
-    r.and_(v0, v0, v1);
-    r.andi(v0, v0, confirm_mask);
-    JR(ra, r.sltu(v0, zero, v0));
-  BLOCK(0x8013A434, 2)
-    JR(ra, r.move(v0, zero));
-PSX_END
-
-PSX_ROUTINE(8013A43C)
-  BLOCK(0x8013A43C, 5)
-    r.lui(v0, hi(fe_fade_phase));
-    r.lh(v0, lo(fe_fade_phase), v0);
-    r.li(v1, 1);
-    BNE(v0, v1, 0x8013A470, r.nop());
-  BLOCK(0x8013A450, 8)
-    r.lui(v0, hi(pad_edge));
-    r.lw(v0, lo(pad_edge), v0);
-    r.lui(v1, hi(pad_held));
-    r.lw(v1, lo(pad_held), v1);
-    r.and_(v0, v0, v1);
-    r.andi(v0, v0, cancel_mask);
-    JR(ra, r.sltu(v0, zero, v0));
-  BLOCK(0x8013A470, 2)
-    JR(ra, r.move(v0, zero));
-PSX_END
+PSX_ROUTINE_USING(8013A400, button_test<ConfirmTest>)
+PSX_ROUTINE_USING(8013A43C, button_test<CancelTest>)

@@ -36,15 +36,18 @@ static_assert(hi(card_result) == 0x800E && lo(card_result) == 14464);
 static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
 }  // namespace
 
-// After request 19 (B = the return point of 0x8013E098): a set fe_card_req_failed enters
-// page 36, else `page`, both through the page-entry block `entry`.
-#define FAILED_OR_PAGE(B, entry, page)         \
-  BLOCK(B, 5)                                  \
+// Request 19 at B (the call block, 2 instructions), then at its return point B + 8 (5) and
+// B + 28 (2): a set fe_card_req_failed enters page 36, else `page`, both through the
+// page-entry block `entry`.
+#define REQUEST19_THEN(B, entry, page)         \
+  BLOCK(B, 2)                                  \
+    JAL(req19, r.nop());                       \
+  BLOCK((B) + 8, 5)                            \
     r.lui(v0, hi(fe_card_req_failed));         \
     r.lh(v0, lo(fe_card_req_failed), v0);      \
     r.nop();                                   \
     BNE(v0, zero, entry, r.li(a0, 36));        \
-  BLOCK(B + 20, 2)                             \
+  BLOCK((B) + 28, 2)                           \
     J(entry, r.li(a0, page));
 
 #define PAGE_ENTRY(B)                          \
@@ -64,14 +67,10 @@ PSX_ROUTINE(8013D92C)
     JAL(res_card_request, r.move(a1, zero));
   BLOCK(0x8013D98C, 2)
     J(0x8013D9F0, r.nop());
-  BLOCK(0x8013D994, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013D99C, 0x8013D9E8, 29)
+  REQUEST19_THEN(0x8013D994, 0x8013D9E8, 29)
   BLOCK(0x8013D9B8, 2)
     J(0x8013D9E8, r.li(a0, 18));
-  BLOCK(0x8013D9C0, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013D9C8, 0x8013D9E8, 30)
+  REQUEST19_THEN(0x8013D9C0, 0x8013D9E8, 30)
   BLOCK(0x8013D9E4, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013D9E8)
@@ -98,15 +97,9 @@ PSX_END
 // (0x8013DB08); 0x8013DB2C page 41.
 PSX_ROUTINE(8013DA7C)
   CARD_RESULT_DISPATCH(0x8013DA7C, fe_card_result_tab(3), 0x8013DB38)
-  BLOCK(0x8013DAC0, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013DAC8, 0x8013DB30, 37)
-  BLOCK(0x8013DAE4, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013DAEC, 0x8013DB30, 39)
-  BLOCK(0x8013DB08, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013DB10, 0x8013DB30, 24)
+  REQUEST19_THEN(0x8013DAC0, 0x8013DB30, 37)
+  REQUEST19_THEN(0x8013DAE4, 0x8013DB30, 39)
+  REQUEST19_THEN(0x8013DB08, 0x8013DB30, 24)
   BLOCK(0x8013DB2C, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013DB30)
@@ -117,12 +110,8 @@ PSX_END
 // 0x8013DBD4 page 41.
 PSX_ROUTINE(8013DB48)
   CARD_RESULT_DISPATCH(0x8013DB48, fe_card_result_tab(4), 0x8013DBE0)
-  BLOCK(0x8013DB8C, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013DB94, 0x8013DBD8, 29)
-  BLOCK(0x8013DBB0, 2)
-    JAL(req19, r.nop());
-  FAILED_OR_PAGE(0x8013DBB8, 0x8013DBD8, 30)
+  REQUEST19_THEN(0x8013DB8C, 0x8013DBD8, 29)
+  REQUEST19_THEN(0x8013DBB0, 0x8013DBD8, 30)
   BLOCK(0x8013DBD4, 1)
     r.li(a0, 41);
   PAGE_ENTRY(0x8013DBD8)

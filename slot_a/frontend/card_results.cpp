@@ -50,6 +50,22 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK((B) + 28, 2)                           \
     J(entry, r.li(a0, page));
 
+// Request 19 at B, then (blocks B + 8 of 5, B + 28, B + 36 of 2) a set fe_card_req_failed
+// enters page 36 and a non-zero answer of request 12 page 20, both through the page-entry
+// block `entry`; otherwise on at B + 44.
+#define REQUESTS_19_AND_12(B, entry)           \
+  BLOCK(B, 2)                                  \
+    JAL(req19, r.nop());                       \
+  BLOCK((B) + 8, 5)                            \
+    r.lui(v0, hi(fe_card_req_failed));         \
+    r.lh(v0, lo(fe_card_req_failed), v0);      \
+    r.nop();                                   \
+    BNE(v0, zero, entry, r.li(a0, 36));        \
+  BLOCK((B) + 28, 2)                           \
+    JAL(req12, r.nop());                       \
+  BLOCK((B) + 36, 2)                           \
+    BNE(v0, zero, entry, r.li(a0, 20));
+
 #define PAGE_ENTRY(B)                          \
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
@@ -164,17 +180,7 @@ PSX_ROUTINE(8013DC78)
     r.lh(v1, lo(fe_card_page), s0);
     r.li(v0, 39);
     BEQ(v1, v0, 0x8013DDD4, r.li(a0, 26));
-  BLOCK(0x8013DCE4, 2)
-    JAL(req19, r.nop());
-  BLOCK(0x8013DCEC, 5)
-    r.lui(v0, hi(fe_card_req_failed));
-    r.lh(v0, lo(fe_card_req_failed), v0);
-    r.nop();
-    BNE(v0, zero, 0x8013DDD4, r.li(a0, 36));
-  BLOCK(0x8013DD00, 2)
-    JAL(req12, r.nop());
-  BLOCK(0x8013DD08, 2)
-    BNE(v0, zero, 0x8013DDD4, r.li(a0, 20));
+  REQUESTS_19_AND_12(0x8013DCE4, 0x8013DDD4)
   BLOCK(0x8013DD10, 2)
     JAL(req6, r.li(a0, 1));
   BLOCK(0x8013DD18, 4)                     // off page 37: request 14
@@ -238,17 +244,7 @@ PSX_END
 // page 33. 0x8013DE90 page 18. 0x8013DE98 page 47.
 PSX_ROUTINE(8013DDF0)
   CARD_RESULT_DISPATCH(0x8013DDF0, fe_card_result_tab(7), 0x8013DEA4)
-  BLOCK(0x8013DE34, 2)
-    JAL(req19, r.nop());
-  BLOCK(0x8013DE3C, 5)
-    r.lui(v0, hi(fe_card_req_failed));
-    r.lh(v0, lo(fe_card_req_failed), v0);
-    r.nop();
-    BNE(v0, zero, 0x8013DE9C, r.li(a0, 36));
-  BLOCK(0x8013DE50, 2)
-    JAL(req12, r.nop());
-  BLOCK(0x8013DE58, 2)
-    BNE(v0, zero, 0x8013DE9C, r.li(a0, 20));
+  REQUESTS_19_AND_12(0x8013DE34, 0x8013DE9C)
   BLOCK(0x8013DE60, 5)
     r.lui(v0, hi(fe_card_choice));
     r.lw(v0, lo(fe_card_choice), v0);
@@ -330,17 +326,7 @@ PSX_ROUTINE(8013DF40, 8013DF7C, 8013DFA4, 8013DFC0, 8013DFDC, 8013DFEC, 8013DFF8
   BLOCK(0x8013DFAC, 3)                         // another failure: page 18
     r.andi(v0, v1, 0xFFFF);
     BNE(v0, zero, 0x8013E07C, r.li(a0, 18));
-  BLOCK(0x8013DFB8, 2)                         // 0
-    JAL(req19, r.nop());
-  BLOCK(0x8013DFC0, 5)
-    r.lui(v0, hi(fe_card_req_failed));
-    r.lh(v0, lo(fe_card_req_failed), v0);
-    r.nop();
-    BNE(v0, zero, 0x8013E07C, r.li(a0, 36));
-  BLOCK(0x8013DFD4, 2)
-    JAL(req12, r.nop());
-  BLOCK(0x8013DFDC, 2)
-    BNE(v0, zero, 0x8013E07C, r.li(a0, 20));
+  REQUESTS_19_AND_12(0x8013DFB8, 0x8013E07C)   // 0
   BLOCK(0x8013DFE4, 2)
     JAL(req6, r.li(a0, 1));
   BLOCK(0x8013DFEC, 3)

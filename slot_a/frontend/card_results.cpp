@@ -66,6 +66,38 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK((B) + 36, 2)                           \
     BNE(v0, zero, entry, r.li(a0, 20));
 
+// The request-13 decision after its test for 0 (v0 = the result code, a0 = -4), blocks
+// B (3), B + 12 .. B + 92: 0 sets the result to 1 and goes to PAGE21 (page 21); -4 runs
+// request 7 and enters page 23, -7 request 7 and page 18, -1 or -2 request 7 and page 46,
+// all through the page-entry block ENTRY; any other code goes to PAGE21. BASE holds
+// 0x800E0000, the upper half of gv_card_status.
+#define REQUEST13_OUTCOMES(B, BASE, PAGE21, ENTRY)              \
+  BLOCK(B, 3)                                                  \
+    r.li(v0, 1);                                               \
+    J(PAGE21, r.sh(v0, lo(card_result), BASE));                \
+  BLOCK((B) + 0x0C, 2)                                         \
+    BNE(v0, a0, (B) + 0x24, r.nop());                          \
+  BLOCK((B) + 0x14, 2)                                         \
+    JAL(req7, r.nop());                                        \
+  BLOCK((B) + 0x1C, 2)                                         \
+    J(ENTRY, r.li(a0, 23));                                    \
+  BLOCK((B) + 0x24, 3)         /* the result is read again */  \
+    r.li(a0, -7);                                              \
+    BNE(v0, a0, (B) + 0x40, r.lhu(v0, lo(card_result), BASE)); \
+  BLOCK((B) + 0x30, 2)                                         \
+    JAL(req7, r.nop());                                        \
+  BLOCK((B) + 0x38, 2)                                         \
+    J(ENTRY, r.li(a0, 18));                                    \
+  BLOCK((B) + 0x40, 5)                                         \
+    r.addiu(v0, v0, 2);                                        \
+    r.andi(v0, v0, 0xFFFF);                                    \
+    r.sltiu(v0, v0, 2);                                        \
+    BEQ(v0, zero, PAGE21, r.li(a0, -1));                       \
+  BLOCK((B) + 0x54, 2)                                         \
+    JAL(req7, r.nop());                                        \
+  BLOCK((B) + 0x5C, 2)                                         \
+    J(ENTRY, r.li(a0, 46));
+
 #define PAGE_ENTRY(B)                          \
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
@@ -198,31 +230,7 @@ PSX_ROUTINE(8013DC78)
     r.lh(v0, lo(card_result), v1);
     r.nop();
     BNE(v0, zero, 0x8013DD60, r.li(a0, -4));
-  BLOCK(0x8013DD54, 3)                     // 0: result := 1, page 21
-    r.li(v0, 1);
-    J(0x8013DDC0, r.sh(v0, lo(card_result), v1));
-  BLOCK(0x8013DD60, 2)
-    BNE(v0, a0, 0x8013DD78, r.nop());
-  BLOCK(0x8013DD68, 2)                     // -4
-    JAL(req7, r.nop());
-  BLOCK(0x8013DD70, 2)
-    J(0x8013DDD4, r.li(a0, 23));
-  BLOCK(0x8013DD78, 3)                     // the range test reads the result again
-    r.li(a0, -7);
-    BNE(v0, a0, 0x8013DD94, r.lhu(v0, lo(card_result), v1));
-  BLOCK(0x8013DD84, 2)                     // -7
-    JAL(req7, r.nop());
-  BLOCK(0x8013DD8C, 2)
-    J(0x8013DDD4, r.li(a0, 18));
-  BLOCK(0x8013DD94, 5)
-    r.addiu(v0, v0, 2);
-    r.andi(v0, v0, 0xFFFF);
-    r.sltiu(v0, v0, 2);
-    BEQ(v0, zero, 0x8013DDC0, r.li(a0, -1));
-  BLOCK(0x8013DDA8, 2)                     // -1 or -2
-    JAL(req7, r.nop());
-  BLOCK(0x8013DDB0, 2)
-    J(0x8013DDD4, r.li(a0, 46));
+  REQUEST13_OUTCOMES(0x8013DD54, v1, 0x8013DDC0, 0x8013DDD4)
   BLOCK(0x8013DDB8, 2)
     JAL(res_card_request, r.move(a1, zero));
   BLOCK(0x8013DDC0, 2)                     // page 21
@@ -339,31 +347,7 @@ PSX_ROUTINE(8013DF40, 8013DF7C, 8013DFA4, 8013DFC0, 8013DFDC, 8013DFEC, 8013DFF8
     r.lh(v0, lo(card_result), s0);
     r.nop();
     BNE(v0, zero, 0x8013E020, r.li(a0, -4));
-  BLOCK(0x8013E014, 3)                         // 0: result := 1, page 21
-    r.li(v0, 1);
-    J(0x8013E078, r.sh(v0, lo(card_result), s0));
-  BLOCK(0x8013E020, 2)
-    BNE(v0, a0, 0x8013E038, r.nop());
-  BLOCK(0x8013E028, 2)                         // -4
-    JAL(req7, r.nop());
-  BLOCK(0x8013E030, 2)
-    J(0x8013E07C, r.li(a0, 23));
-  BLOCK(0x8013E038, 3)                         // the range test reads the result again
-    r.li(a0, -7);
-    BNE(v0, a0, 0x8013E054, r.lhu(v0, lo(card_result), s0));
-  BLOCK(0x8013E044, 2)                         // -7
-    JAL(req7, r.nop());
-  BLOCK(0x8013E04C, 2)
-    J(0x8013E07C, r.li(a0, 18));
-  BLOCK(0x8013E054, 5)
-    r.addiu(v0, v0, 2);
-    r.andi(v0, v0, 0xFFFF);
-    r.sltiu(v0, v0, 2);
-    BEQ(v0, zero, 0x8013E078, r.li(a0, -1));
-  BLOCK(0x8013E068, 2)                         // -1 or -2
-    JAL(req7, r.nop());
-  BLOCK(0x8013E070, 2)
-    J(0x8013E07C, r.li(a0, 46));
+  REQUEST13_OUTCOMES(0x8013E014, s0, 0x8013E078, 0x8013E07C)
   BLOCK(0x8013E078, 1)                         // page 21
     r.li(a0, 21);
   PAGE_ENTRY(0x8013E07C)

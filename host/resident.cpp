@@ -385,6 +385,7 @@ std::shared_ptr<CardService> install_card_service(Host& h) {
         [card](Host& host) {
             const uint32_t code = host.arg(0);
             card->requests.push_back(code);
+            host.add_cycles(card->request_cycles);
             auto it = card->results.find(code);
             if (it != card->results.end() && !it->second.empty()) {
                 host.guest_write(gv_card_status + card_status_rec::result, 2, static_cast<uint16_t>(it->second.front()));

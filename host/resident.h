@@ -77,11 +77,13 @@ void install_3d_services(Host& h);
 // Stand-ins for the resident card service as the front end's card screens use it:
 //   res_card_request  a0 = request code: recorded; when results are scripted for the code,
 //                     the next one is stored in gv_card_status.result (the request has
-//                     finished when the call returns), else the result is left alone; v0 = 0
+//                     finished when the call returns), else the result is left alone; the
+//                     call takes `request_cycles` of guest time; v0 = 0
 //   res_card_sync     v0 = 0; nothing else
 struct CardService {
     std::map<uint32_t, std::deque<int16_t>> results;  // per request code, used in order
     std::vector<uint32_t> requests;                   // codes in call order
+    uint32_t request_cycles = 0;                      // guest cycles a request takes
 };
 std::shared_ptr<CardService> install_card_service(Host& h);
 

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -252,6 +254,7 @@ protected:
         worker = install_frontend_worker(h);
         install_3d_services(h);
         card = install_card_service(h);
+        card->request_cycles = 4000;
         frame = install_frame_services(h);
         models = install_model_services(h);
         frame->on_begin = [this](Host& host) { apply_pad(host); };
@@ -429,7 +432,10 @@ protected:
         pages.push_back(static_cast<int16_t>(host.read16(fe_card_page)));
         indexes.push_back(static_cast<int16_t>(host.read16(fe_menu_index)));
         const auto done = finishes.find({frame->screens, frame->screen_frame});
-        if (done != finishes.end()) host.write16(card_result, static_cast<uint16_t>(done->second));
+        if (done != finishes.end()) {
+            host.write16(card_result, static_cast<uint16_t>(done->second.result));
+            if (done->second.info >= 0) host.write16(card_info, static_cast<uint16_t>(done->second.info));
+        }
         const auto it = pads.find({frame->screens, frame->screen_frame});
         const PadFrame p = it == pads.end() ? PadFrame{} : it->second;
         host.write32(gv_input + input_rec::held, p.held);
@@ -555,8 +561,13 @@ protected:
     std::shared_ptr<FrameService> frame;
     std::shared_ptr<ModelService> models;
     std::map<std::pair<uint32_t, uint32_t>, PadFrame> pads;
-    // The card service ends a pending request with this result code at the start of a frame.
-    std::map<std::pair<uint32_t, uint32_t>, int16_t> finishes;
+    // The card service ends a pending request with this result code at the start of a frame
+    // (and, when given, sets the card's info word).
+    struct Finish {
+        int16_t result;
+        int16_t info = -1;
+    };
+    std::map<std::pair<uint32_t, uint32_t>, Finish> finishes;
     std::vector<int16_t> pages;          // fe_card_page at the start of every frame
     std::vector<int16_t> indexes;        // fe_menu_index at the start of every frame
     uint32_t carousel_turns = 0;
@@ -695,7 +706,7 @@ TEST_F(CardMenu, EraseASlotThenLeaveToTheCarousel) {
     pad(1, 42, repeat(pad_up));         // answer 1
     pad(1, 44, press(0x20));            // yes: emptied, request 2, page 12
     card->results[2] = {2};             // request 2 still running ...
-    finishes[{1, 48}] = 1;              // ... until frame 48
+    finishes[{1, 48}] = {1};            // ... until frame 48
     pad(1, 52, press(0x20));            // item 0: leave
     EXPECT_EQ(run_card_menu(21), 0u);
 
@@ -792,7 +803,7 @@ TEST_F(CardMenu, NameAndSaveIntoAnEmptySlot) {
     pad(1, 44, press(0x800));           // start: the name is done (page 16)
     pad(1, 46, press(0x20));            // save it? yes: the name into slot 2, request 2, page 17
     card->results[2] = {2};
-    finishes[{1, 50}] = 1;              // the save ends: page 1
+    finishes[{1, 50}] = {1};            // the save ends: page 1
     pad(1, 53, press(0x20));            // item 0: leave
     EXPECT_EQ(run_card_menu(21), 0u);
 
@@ -815,6 +826,110 @@ TEST_F(CardMenu, NameAndSaveIntoAnEmptySlot) {
     EXPECT_TRUE(has_line(question.lines, "P16", centred("P16"), 60));
     EXPECT_TRUE(has_line(question.lines, "YES", 160, 150));
     EXPECT_TRUE(has_line(at(48).lines, "P17", centred("P17"), 60));
+}
+
+// More ways through the card menu's pages, each from the fade-in to the fade-out: the
+// pages it passes, the card requests, the mode it leaves with and what it changes.
+TEST_F(CardMenu, PagesOfTheMachine) {
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        int16_t info;                                          // gv_card_status.info at the start
+        std::vector<std::pair<uint32_t, PadFrame>> pads;
+        std::map<uint32_t, std::deque<int16_t>> results;       // card service results per request
+        std::vector<std::pair<uint32_t, Finish>> finishes;     // frame, result and info
+        uint32_t leave;                                        // the frame of the outcome
+        uint32_t mode;
+        std::vector<int16_t> pages;
+        std::vector<uint32_t> requests;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"overwrite saved slot 0", 21, 4,
+         {{33, repeat(pad_down)}, {35, press(0x20)}, {37, press(0x20)}, {39, repeat(pad_down)}, {41, press(0x20)},
+          {50, press(0x20)}},
+         {{2, {2}}}, {{45, {1}}}, 50, fe_mode_carousel_screen, {0, 1, 13, 8, 1}, {8, 7, 0, 4, 2, 9},
+         [this] {
+             // The question's second answer toggled to the first; the slot record prepared.
+             ASSERT_EQ(h.calls_to(res_prepare_card_slot).size(), 1u);
+             EXPECT_EQ(h.calls_to(res_prepare_card_slot).at(0).a[0], slot_rec(0));
+             EXPECT_TRUE(has_line(at(42).lines, "P8", centred("P8"), 60));
+         }},
+        {"copy question leaves", 21, 4,
+         {{33, repeat(pad_up)}, {34, repeat(pad_up)}, {36, press(0x20)}, {37, repeat(pad_up)}, {39, press(0x20)},
+          {41, repeat(pad_down)}, {43, press(0x20)}},
+         {}, {}, 43, fe_mode_carousel_screen, {0, 1, 15}, {8, 7, 0, 4, 9},
+         [this] {
+             ASSERT_EQ(h.calls_to(res_card_menu_leave).size(), 1u);
+             EXPECT_EQ(h.calls_to(res_card_menu_leave).at(0).a[0], 1u);
+             EXPECT_TRUE(has_line(at(42).lines, "P15", centred("P15"), 60));
+         }},
+        {"a failed erase comes back to a shorter menu", 21, 4,
+         {{33, repeat(pad_up)}, {35, press(0x20)}, {37, press(0x20)}, {39, repeat(pad_up)}, {41, press(0x20)},
+          {45, press(0x20)}, {48, repeat(pad_down)}, {49, repeat(pad_down)}, {50, press(0x20)}},
+         {{2, {-1}}}, {}, 50, fe_mode_carousel_screen, {0, 1, 7, 2, 1}, {8, 7, 0, 4, 2, 7, 9},
+         [this] {
+             // Page 1 entered with argument 2: only EXIT and SAVE; down twice comes back to 0.
+             EXPECT_EQ(h.read16(fe_card_page_arg), 2u);
+             for (uint32_t i = 0; i < 5; ++i)
+                 EXPECT_EQ(static_cast<int16_t>(h.read16(fe_item_enabled + 2 * i)), i < 2 ? 1 : -1) << i;
+             EXPECT_TRUE(has_line(at(44).lines, "P2", centred("P2"), 60));
+             // The record was emptied before the request, and stays so.
+             EXPECT_EQ(h.read16(slot_rec(0) + card_slot_rec::state), 0xFFFFu);
+             EXPECT_EQ(h.read8(slot_rec(0) + card_slot_rec::name), 0u);
+         }},
+        {"the card cannot be opened", 21, 4, {{33, press(0x20)}}, {{0, {-3}}}, {}, 33, fe_mode_carousel_screen, {0, 41},
+         {8, 7, 0, 4, 9},
+         [this] {
+             EXPECT_EQ(sounds(), (std::vector<uint32_t>{snd_confirm, snd_confirm}));
+             EXPECT_TRUE(has_line(at(20).lines, "P41", centred("P41"), 60));
+         }},
+        {"waiting for the card", 35, 0, {{40, press(0x20)}}, {{1, {2}}}, {{30, {1, 4}}}, 40, fe_mode_confirm_screen, {0, 1},
+         {},
+         [this] {
+             // No card information yet: request 1, then the worker's request 4 after every
+             // pass while the request runs; once the card has answered, the menu opens with
+             // EXIT and SAVE.
+             ASSERT_GE(card->requests.size(), 7u);
+             EXPECT_EQ(std::vector<uint32_t>(card->requests.begin(), card->requests.begin() + 5),
+                       (std::vector<uint32_t>{8, 7, 0, 1, 4}));
+             EXPECT_EQ(std::count(card->requests.begin(), card->requests.end(), 1u), 1);
+             EXPECT_EQ(std::count(card->requests.begin(), card->requests.end(), 4u),
+                       static_cast<std::ptrdiff_t>(card->requests.size()) - 5);
+             EXPECT_EQ(card->requests.back(), card_req_close);
+             EXPECT_TRUE(has_line(at(35).lines, "EXIT", 24, 40));
+             EXPECT_FALSE(has_text(at(20).lines, "CHECKING"));
+         }},
+        {"the shoulder view", 21, 4, {{33, press(0x04)}, {34, hold(0x04)}, {36, press(0x08)}, {38, press(0x20)}}, {}, {}, 38,
+         fe_mode_carousel_screen, {0, 1}, {8, 7, 0, 4, 9},
+         [this] {
+             // Shoulder 0x4 shows each saved slot's count texts, 0x8 its number texts, in place
+             // of the names; a new press plays sound 11.
+             EXPECT_EQ(sounds(), (std::vector<uint32_t>{11, 11, snd_confirm}));
+             // The rows of a frame follow the button as the previous frame's input step saw it.
+             const Seen counts = at(35), numbers = at(37), names = at(36);
+             EXPECT_TRUE(has_text(counts.lines, h.read_string(summary(0) + slot_info_rec::text_count1)));
+             EXPECT_FALSE(has_text(counts.lines, "ANNA"));
+             EXPECT_TRUE(has_text(numbers.lines, h.read_string(summary(3) + slot_info_rec::text_high)));
+             EXPECT_FALSE(has_text(numbers.lines, "CLARA"));
+             EXPECT_TRUE(has_text(names.lines, "ANNA"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configure();
+        h.write16(card_info, static_cast<uint16_t>(c.info));
+        for (const auto& [f, p] : c.pads) pad(1, f, p);
+        for (const auto& [code, r] : c.results) card->results[code] = r;
+        for (const auto& [f, r] : c.finishes) finishes[{1, f}] = r;
+        EXPECT_EQ(run_card_menu(c.entry), 0u);
+        expect_screen(c.leave, c.mode);
+        EXPECT_EQ(page_sequence(), c.pages);
+        if (!c.requests.empty()) {
+            EXPECT_EQ(card->requests, c.requests);
+        }
+        c.check();
+    }
 }
 
 // ---- the root's dispatch between screens ----

@@ -361,4 +361,28 @@ TEST_F(TextLines, ListDrawersResumeThroughTheirWrappers) {
               (std::vector<uint32_t>{0x8013FEFC, 0x8013FFB0, 0x8013FFB0, 0x8013FFB0}));
 }
 
+TEST_F(TextLines, ExportsEveryRoutineAndReturnPointWrapper) {
+    const Module& m = *h.modules().at(0);
+    auto in = [](const std::vector<uint32_t>& v, uint32_t lo, uint32_t hi) {
+        std::vector<uint32_t> out;
+        for (uint32_t pc : v) {
+            if (pc >= lo && pc < hi) out.push_back(pc);
+        }
+        return out;
+    };
+    // The drawers and the address routines, then the page texts (no wrappers).
+    EXPECT_EQ(in(m.plain, 0x8013FB30, 0x801403B0),
+              (std::vector<uint32_t>{0x8013FB30, 0x8013FC20, 0x8013FC2C, 0x8013FD44, 0x8013FD50, 0x8013FDE4, 0x8013FEA0,
+                                     0x8013FEFC, 0x8013FFEC, 0x80140074, 0x801400F4, 0x8014016C}));
+    EXPECT_EQ(in(m.wrappers, 0x8013FB30, 0x801403B0),
+              (std::vector<uint32_t>{0x8013FB74, 0x8013FBC4, 0x8013FC08, 0x8013FCCC, 0x8013FD10, 0x8013FDA8, 0x8013FE60,
+                                     0x8013FED0, 0x8013FEE4, 0x8013FFB0, 0x80140024, 0x80140038, 0x80140058, 0x801400AC,
+                                     0x801400D8, 0x8014013C, 0x80140154}));
+    // The name-entry screen: one wrapper per return point of its calls.
+    EXPECT_EQ(in(m.plain, 0x8013BC64, 0x8013C4E0), (std::vector<uint32_t>{0x8013BC64}));
+    EXPECT_EQ(in(m.wrappers, 0x8013BC64, 0x8013C4E0),
+              (std::vector<uint32_t>{0x8013BDA4, 0x8013BDB0, 0x8013BDEC, 0x8013BF2C, 0x8013C3DC, 0x8013C3F0, 0x8013C404,
+                                     0x8013C418, 0x8013C42C, 0x8013C43C, 0x8013C4AC, 0x8013C4B4}));
+}
+
 }  // namespace

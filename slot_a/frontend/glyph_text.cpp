@@ -59,7 +59,7 @@ PSX_ROUTINE(80136000, 80136044)
     r.ori(t4, t4, 0x0226);
     r.li(t3, 0x67);
     r.li(t2, 5);
-    r.li(t1, 16);
+    r.li(a3, 16);                          // glyph size; callers find a3 = 16 afterwards
     r.addiu(v1, s3, 248);
     r.sll(v1, v1, 6);
     r.ori(t0, v1, 0x1C);
@@ -76,8 +76,8 @@ PSX_ROUTINE(80136000, 80136044)
     r.andi(v1, v0, 0xF0);
     r.sb(v1, 17, s1);
     r.sh(t0, 18, s1);
-    r.sh(t1, 20, s1);
-    r.sh(t1, 22, s1);
+    r.sh(a3, 20, s1);
+    r.sh(a3, 22, s1);
     r.lw(a0, 0, s2);
     r.sh(s1, 0, s2);
     r.srl(v1, s1, 16);

@@ -133,6 +133,15 @@ TEST_F(GlyphText, EmptyStringDrawsNothingButStillMeasuresWhenCentring) {
     EXPECT_EQ(h.read8(kPacketArea), kMarker);
 }
 
+// Callers that do not set a3 again pass on what the routine leaves there: 16 after a
+// drawn glyph, the palette they gave when the string was empty.
+TEST_F(GlyphText, LeavesSixteenInA3AfterDrawingAGlyph) {
+    draw(kText, "AB", 10, 10, 1);
+    EXPECT_EQ(h.reg(psxhost::reg::a3), 16u);
+    draw(kText2, "", 10, 10, 1);
+    EXPECT_EQ(h.reg(psxhost::reg::a3), 1u);
+}
+
 TEST_F(GlyphText, PaletteSelectsTheColourTableRowAsSixteenBits) {
     struct Case {
         uint32_t palette;

@@ -147,9 +147,9 @@ TEST_F(TextLines, CardMenuListDrawsItemsFlaggedOneAndAlwaysItsBox) {
         EXPECT_EQ(boxes()[0].arg(0), static_cast<uint32_t>(rec_x(k) + 28));
         EXPECT_EQ(boxes()[0].arg(1), static_cast<uint32_t>(rec_y(k)));
         EXPECT_EQ(boxes()[0].arg(2), 80u);
-        // a3 is not set for the box: it is what the last glyph call left, which the
-        // glyph routine here leaves as the palette it was given.
-        EXPECT_EQ(boxes()[0].arg(3), lines().back().palette);
+        // a3 is not set for the box: it is what the last glyph call left, 16 after a
+        // drawn glyph.
+        EXPECT_EQ(boxes()[0].arg(3), 16u);
         EXPECT_GT(boxes()[0].seq, h.calls_to(draw_text).back().seq) << "the box comes after the items";
     }
 }

@@ -245,7 +245,15 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.lh(v1, ne_lo(name_entry_rec::page_base), s4);
     r.nop();
     r.addu(v1, v1, s1);
-    r.lbu(v1, 0, v1);
+    // A cell whose page_base + i lies outside fe_name_chars has no character: it shows an
+    // empty string instead of the bytes after the table, as the editor enters nothing there.
+    if (r.get(v1) - fe_name_chars < fe_name_chars_size) {
+        r.lbu(v1, 0, v1);
+    } else {
+        r.line();
+        r.set(v1, 0);
+        r.next();
+    }
     r.sb(zero, 17, sp);
     r.sb(v1, 16, sp);
     r.lh(v0, ne_lo(name_entry_rec::cursor), s4);

@@ -141,7 +141,8 @@ TEST_F(NameScreen, GridAndBoxFollowTheLayoutOfThePage) {
         Pos box;
     };
     const Case cases[] = {
-        {"page 0, cursor 16", 0, 0, 90, 16, {74, 80}},
+        {"page 0, cursor 16, cells 88 and 89 past the character table", 0, 0, 90, 16, {74, 80}},
+        {"page 1, the last four cells past the character table", 1, 80, 12, 3, {106, 60}},
         {"page 1, cursor past the cells", 1, 2, 30, 89, {322, 160}},
         {"page 2", 2, 10, 44, 0, {108, 80}},
         {"page 3, cursor 43", 3, 44, 44, 43, {268, 140}},
@@ -156,7 +157,10 @@ TEST_F(NameScreen, GridAndBoxFollowTheLayoutOfThePage) {
         reset();
         editor(c.page, c.base, c.cells, c.cursor, 0);
         std::vector<uint8_t> chars;
-        for (int32_t i = 0; i < c.cells; ++i) chars.push_back(static_cast<uint8_t>(h.read8(fe_name_chars + c.base + i)));
+        for (int32_t i = 0; i < c.cells; ++i) {
+            const uint32_t at = static_cast<uint32_t>(c.base + i);
+            chars.push_back(at < fe_name_chars_size ? static_cast<uint8_t>(h.read8(fe_name_chars + at)) : 0);
+        }
         draw();
         const CallRecord box = h.calls_to(res_draw_cursor_box).at(0);
         EXPECT_EQ((Pos{static_cast<int32_t>(box.arg(0)), static_cast<int32_t>(box.arg(1))}), c.box);

@@ -1028,4 +1028,57 @@ TEST_F(FrontEnd, ConfirmationCardMenuAndBack) {
     expect_root_exit({{res_audio_stop, {0}}});
 }
 
+// The vertical-blank callback may interrupt the frame loops at any block. Here the vertical
+// blanks come every few hundred cycles while a screen does its frame work, so that every
+// screen stops and resumes many times in the middle of its routines (packet building
+// included), while the worker still gets a whole field after the frame's wait (its card
+// work, the menu's rebuild among it, would otherwise spread over frames as it may on the
+// console). The front end makes the same choices and presents the same frames as at the
+// normal rate.
+TEST_F(FrontEnd, FrequentVerticalBlanksChangeNothingButTime) {
+    constexpr uint32_t after_wait[2] = {0x80137010, 0x8013771C};   // the carousel's and the card menu's
+    uint32_t short_period = 0;   // 0: the normal rate
+    h.on_vblank([&] {
+        if (short_period == 0) return;
+        const bool worker_ran = worker->routine != 0 && h.current_thread() == thread_context(h, worker->handle);
+        if (worker_ran) h.set_cycles_per_vblank(short_period);   // the frame work comes next
+        if (h.pc() == after_wait[0] || h.pc() == after_wait[1]) h.set_cycles_per_vblank(kDefaultCyclesPerVblank);
+    });
+    auto run = [&](uint32_t period) {
+        configure();
+        for (uint32_t area : frame->packet_area) h.fill(area, frame->packet_area_size, 0);
+        short_period = period;
+        h.set_cycles_per_vblank(period != 0 ? period : kDefaultCyclesPerVblank);
+        const uint64_t blanks = h.vblanks();
+        pad(1, 33, press(0x20));            // carousel: item 1
+        pad(2, 33, repeat(pad_up));         // card menu: item 4 (ERASE)
+        pad(2, 35, press(0x20));
+        pad(2, 37, press(0x20));            // slot 0
+        pad(2, 39, repeat(pad_up));
+        pad(2, 41, press(0x20));            // emptied: request 2, page 12, back to page 1
+        pad(2, 47, press(0x20));            // item 0: back to the carousel
+        pad(3, 32, press(0x10));            // cancel
+        EXPECT_EQ(run_root(fe_mode_carousel), 0u);
+        EXPECT_EQ(h.read16(game_mode), fe_mode_cancel);
+        EXPECT_EQ(h.read16(slot_rec(0) + card_slot_rec::state), 0xFFFFu);
+        EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 7, 17, 9, 8, 7, 0, 4, 2, 9, 8, 7, 17, 9}));
+        expect_root_exit({{res_audio_stop, {1}}});
+        std::vector<std::string> out;
+        for (const FrameService::Frame& f : frame->presented) {
+            std::string text = std::to_string(f.buffer);
+            for (const GpuPrim& g : f.prims) text += "\n" + to_string(g);
+            out.push_back(text);
+        }
+        return std::pair{out, h.vblanks() - blanks};
+    };
+    const auto [normal, normal_blanks] = run(0);
+    for (uint32_t period : {701u, 1303u}) {
+        SCOPED_TRACE(period);
+        const auto [frequent, blanks] = run(period);
+        EXPECT_GT(blanks, normal_blanks + normal.size()) << blanks;   // blanks within the frames' work
+        ASSERT_EQ(frequent.size(), normal.size());
+        for (size_t i = 0; i < normal.size(); ++i) EXPECT_EQ(frequent[i], normal[i]) << "presented frame " << i;
+    }
+}
+
 }  // namespace

@@ -484,8 +484,8 @@ protected:
 
     // The carousel screen's presented frames `fs`, the first of them the n-th presented
     // frame of the run: the emblem's two quads right in front of the fade overlay, the
-    // selected item's label, the backdrop into the last entry of the presented buffer and
-    // the objects of items 1 and 2 (item 0 is not offered) into its entry 0.
+    // selected item's label and caption, the backdrop into the last entry of the presented
+    // buffer and the objects of items 1 and 2 (item 0 is not offered) into its entry 0.
     void expect_carousel_frames(const std::vector<FrameService::Frame>& fs, uint32_t n) {
         const char* labels[3] = {"START", "CARD", "RECORDS"};
         for (size_t i = 0; i < fs.size(); ++i, ++n) {
@@ -499,10 +499,17 @@ protected:
             EXPECT_EQ(sn.quads[0].clut, fe_emblem_clut2);
             EXPECT_EQ(sn.quads[1].clut, fe_emblem_clut1);
             EXPECT_EQ(sn.quads[0].ot_entry, 0);
+            // The emblem's first polygon steps through its three cells every four frames.
+            EXPECT_EQ(sn.quads[1].v[0].v, 64 * (((1000 + n) >> 2) % 3));
             const int16_t index = indexes.at(f.begun - 1);
             ASSERT_GE(index, 0);
             ASSERT_LE(index, 2);
             EXPECT_TRUE(has_line(sn.lines, labels[index], centred(labels[index]), 40));
+            const std::string caption = index == 1 ? "SAVES" : h.read_string(fe_status_text);
+            if (index != 0) {
+                EXPECT_TRUE(has_line(sn.lines, caption, centred(caption), 200));
+            }
+            EXPECT_EQ(sn.lines.size(), index == 0 ? 3u : 2u);
             const std::vector<ModelDraw> d = draws_at(1000 + n);
             ASSERT_EQ(d.size(), 3u);
             EXPECT_EQ(d[0].pc, res_draw_backdrop);

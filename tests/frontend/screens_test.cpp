@@ -180,14 +180,14 @@ std::vector<Line> lines_of(const std::vector<GpuPrim>& prims) {
     return out;
 }
 
-[[maybe_unused]] bool has_line(const std::vector<Line>& lines, const std::string& text, int x, int y) {
+bool has_line(const std::vector<Line>& lines, const std::string& text, int x, int y) {
     return std::find(lines.begin(), lines.end(), Line{static_cast<int16_t>(x), static_cast<int16_t>(y), text, 0}) != lines.end();
 }
-[[maybe_unused]] bool has_text(const std::vector<Line>& lines, const std::string& text) {
+bool has_text(const std::vector<Line>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
 }
 // x of a line centred on 192.
-[[maybe_unused]] int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth * text.size()) / 2; }
+int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth * text.size()) / 2; }
 
 uint32_t darkening(int level) { return static_cast<uint32_t>(255 * level / 30) * 0x010101u; }
 

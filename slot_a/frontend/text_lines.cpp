@@ -28,6 +28,29 @@ constexpr uint16_t main_hi = hi(gv_main);
 constexpr int16_t frame_count_lo = lo(gv_main + main_rec::frame_count);
 }  // namespace
 
+// 3 instructions: the glyph call's x (a1), y (a2) and string (a0) from the record at REC.
+#define LINE_ARGS(REC)                          \
+    r.lh(a1, text_line_rec::x, REC);            \
+    r.lh(a2, text_line_rec::y, REC);            \
+    r.addiu(a0, REC, text_line_rec::text)
+
+// 3 instructions: x (a1) and y (a2) of record K, reached through v0 = the bank's high half;
+// the caller adds the string, text_lo(K) from v0.
+#define LINE_XY_AT(K)                                       \
+    r.lui(v0, bank_hi);                                     \
+    r.lh(a1, rec_lo(K) + text_line_rec::x, v0);             \
+    r.lh(a2, rec_lo(K) + text_line_rec::y, v0)
+
+// Three blocks from B: a3 (the palette) := 1 when ITEM is SEL, else 0; on at B + 0x18.
+#define SELECTED_PALETTE(B, ITEM, SEL)             \
+  BLOCK((B), 2)                                    \
+    BNE(ITEM, SEL, (B) + 0x14, r.nop());           \
+  BLOCK((B) + 8, 3)                                \
+    r.li(a3, 1);                                   \
+    J((B) + 0x18, r.nop());                        \
+  BLOCK((B) + 0x14, 1)                             \
+    r.move(a3, zero);
+
 // ---- page heading -------------------------------------------------------------------------
 // Record 114 + n in palette 1; then, in palette 0, by a switch on n: 1 -> record 119,
 // 0 -> records 117 and 118, 2 -> record 120, anything else nothing more. Frame 32 bytes:
@@ -45,9 +68,7 @@ PSX_ROUTINE(8013FB30, 8013FB74, 8013FBC4, 8013FC08)
     r.sw(s0, 16, sp);
     r.addu(s0, v0, v1);
     r.sw(ra, 24, sp);
-    r.lh(a1, text_line_rec::x, s0);
-    r.lh(a2, text_line_rec::y, s0);
-    r.addiu(a0, s0, text_line_rec::text);
+    LINE_ARGS(s0);
     r.li(a3, 1);
     JAL(draw_text, r.nop());
   BLOCK(0x8013FB74, 3)                           // switch (n): 1?
@@ -65,27 +86,19 @@ PSX_ROUTINE(8013FB30, 8013FB74, 8013FBC4, 8013FC08)
   BLOCK(0x8013FBA4, 2)
     J(0x8013FC08, r.nop());
   BLOCK(0x8013FBAC, 6)                           // 0: record 117, then 118
-    r.lui(v0, bank_hi);
-    r.lh(a1, rec_lo(fe_line_heading0_extra) + text_line_rec::x, v0);
-    r.lh(a2, rec_lo(fe_line_heading0_extra) + text_line_rec::y, v0);
+    LINE_XY_AT(fe_line_heading0_extra);
     r.addiu(a0, v0, text_lo(fe_line_heading0_extra));
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x8013FBC4, 5)
-    r.lui(v0, bank_hi);
-    r.lh(a1, rec_lo(fe_line_heading0_extra + 1) + text_line_rec::x, v0);
-    r.lh(a2, rec_lo(fe_line_heading0_extra + 1) + text_line_rec::y, v0);
+    LINE_XY_AT(fe_line_heading0_extra + 1);
     J(0x8013FC00, r.addiu(a0, v0, text_lo(fe_line_heading0_extra + 1)));
   BLOCK(0x8013FBD8, 5)                           // 1: record 119
-    r.lui(v0, bank_hi);
-    r.lh(a1, rec_lo(fe_line_heading1_extra) + text_line_rec::x, v0);
-    r.lh(a2, rec_lo(fe_line_heading1_extra) + text_line_rec::y, v0);
+    LINE_XY_AT(fe_line_heading1_extra);
     J(0x8013FC00, r.addiu(a0, v0, text_lo(fe_line_heading1_extra)));
   BLOCK(0x8013FBEC, 5)                           // 2: record 120
     r.lui(v0, bank_hi);
     r.addiu(v0, v0, rec_lo(fe_line_status));
-    r.lh(a1, text_line_rec::x, v0);
-    r.lh(a2, text_line_rec::y, v0);
-    r.addiu(a0, v0, text_line_rec::text);
+    LINE_ARGS(v0);
   BLOCK(0x8013FC00, 2)                           // the last line, palette 0
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x8013FC08, 6)
@@ -140,13 +153,7 @@ PSX_ROUTINE(8013FC2C, 8013FCCC, 8013FD10)
     r.lh(v0, 0, s1);
     r.nop();
     BNE(v0, s5, 0x8013FCCC, r.nop());
-  BLOCK(0x8013FCA0, 2)
-    BNE(s0, s4, 0x8013FCB4, r.nop());
-  BLOCK(0x8013FCA8, 3)
-    r.li(a3, 1);
-    J(0x8013FCB8, r.nop());
-  BLOCK(0x8013FCB4, 1)
-    r.move(a3, zero);
+  SELECTED_PALETTE(0x8013FCA0, s0, s4)
   BLOCK(0x8013FCB8, 5)
     r.move(a0, s3);
     r.lh(a1, 0, s2);
@@ -261,13 +268,7 @@ PSX_ROUTINE(8013FDE4, 8013FE60)
     r.lh(v0, 0, s0);
     r.nop();
     BNE(v0, s5, 0x8013FE60, r.nop());
-  BLOCK(0x8013FE34, 2)
-    BNE(s3, s4, 0x8013FE48, r.nop());
-  BLOCK(0x8013FE3C, 3)
-    r.li(a3, 1);
-    J(0x8013FE4C, r.nop());
-  BLOCK(0x8013FE48, 1)
-    r.move(a3, zero);
+  SELECTED_PALETTE(0x8013FE34, s3, s4)
   BLOCK(0x8013FE4C, 5)
     r.move(a0, s2);
     r.lh(a1, text_line_rec::x, s1);
@@ -302,14 +303,10 @@ PSX_ROUTINE(8013FEA0, 8013FED0, 8013FEE4)
     r.sw(s1, 20, sp);
     r.addiu(s1, s0, stride);
     r.sw(ra, 24, sp);
-    r.lh(a1, text_line_rec::x, s0);
-    r.lh(a2, text_line_rec::y, s0);
-    r.addiu(a0, s0, text_line_rec::text);
+    LINE_ARGS(s0);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x8013FED0, 5)
-    r.lh(a1, text_line_rec::x, s1);
-    r.lh(a2, text_line_rec::y, s1);
-    r.addiu(a0, s1, text_line_rec::text);
+    LINE_ARGS(s1);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x8013FEE4, 6)
     r.lw(ra, 24, sp);
@@ -367,9 +364,7 @@ PSX_ROUTINE(8013FEFC, 8013FFB0)
     r.sltu(v0, v0, s5);
     BEQ(v0, zero, 0x8013FFB0, r.nop());
   BLOCK(0x8013FF9C, 5)
-    r.lh(a1, text_line_rec::x, s0);
-    r.lh(a2, text_line_rec::y, s0);
-    r.addiu(a0, s0, text_line_rec::text);
+    LINE_ARGS(s0);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x8013FFB0, 4)
     r.addiu(s1, s1, 1);
@@ -403,14 +398,10 @@ PSX_ROUTINE(8013FFEC, 80140024, 80140038, 80140058)
     r.sw(s2, 24, sp);
     r.addiu(s2, s1, stride);
     r.sw(ra, 28, sp);
-    r.lh(a1, text_line_rec::x, s1);
-    r.lh(a2, text_line_rec::y, s1);
-    r.addiu(a0, s1, text_line_rec::text);
+    LINE_ARGS(s1);
     JAL(draw_text, r.sltiu(a3, s0, 1));
   BLOCK(0x80140024, 5)
-    r.lh(a1, text_line_rec::x, s2);
-    r.lh(a2, text_line_rec::y, s2);
-    r.addiu(a0, s2, text_line_rec::text);
+    LINE_ARGS(s2);
     JAL(draw_text, r.move(a3, s0));
   BLOCK(0x80140038, 8)
     r.sll(v0, s0, 2);                            // 20 n
@@ -443,9 +434,7 @@ PSX_ROUTINE(80140074, 801400AC, 801400D8)
     r.sw(s2, 24, sp);
     r.li(s2, 1);
     r.sw(ra, 28, sp);
-    r.lh(a1, text_line_rec::x, s1);
-    r.lh(a2, text_line_rec::y, s1);
-    r.addiu(a0, s1, text_line_rec::text);
+    LINE_ARGS(s1);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x801400AC, 2)
     BNE(s0, s2, 0x801400C0, r.nop());
@@ -455,9 +444,7 @@ PSX_ROUTINE(80140074, 801400AC, 801400D8)
   BLOCK(0x801400C0, 1)                           // else record 128
     r.addiu(v0, s1, stride);
   BLOCK(0x801400C4, 5)
-    r.lh(a1, text_line_rec::x, v0);
-    r.lh(a2, text_line_rec::y, v0);
-    r.addiu(a0, v0, text_line_rec::text);
+    LINE_ARGS(v0);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x801400D8, 7)
     r.lw(ra, 28, sp);

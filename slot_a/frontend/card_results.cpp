@@ -36,35 +36,41 @@ static_assert(hi(card_result) == 0x800E && lo(card_result) == 14464);
 static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
 }  // namespace
 
-// Request 19 at B (the call block, 2 instructions), then at its return point B + 8 (5) and
-// B + 28 (2): a set fe_card_req_failed enters page 36, else `page`, both through the
-// page-entry block `entry`.
-#define REQUEST19_THEN(B, entry, page)         \
+// Request 19 at B (the call block, 2 instructions), then at its return point B + 8 (5): a
+// set fe_card_req_failed enters page 36 through the page-entry block `entry`; otherwise on
+// at B + 28.
+#define REQUEST19_FAILED_TEST(B, entry)        \
   BLOCK(B, 2)                                  \
     JAL(req19, r.nop());                       \
   BLOCK((B) + 8, 5)                            \
     r.lui(v0, hi(fe_card_req_failed));         \
     r.lh(v0, lo(fe_card_req_failed), v0);      \
     r.nop();                                   \
-    BNE(v0, zero, entry, r.li(a0, 36));        \
+    BNE(v0, zero, entry, r.li(a0, 36));
+
+// REQUEST19_FAILED_TEST, then B + 28 (2): not failed enters `page` through `entry`.
+#define REQUEST19_THEN(B, entry, page)         \
+  REQUEST19_FAILED_TEST(B, entry)              \
   BLOCK((B) + 28, 2)                           \
     J(entry, r.li(a0, page));
 
-// Request 19 at B, then (blocks B + 8 of 5, B + 28, B + 36 of 2) a set fe_card_req_failed
-// enters page 36 and a non-zero answer of request 12 page 20, both through the page-entry
-// block `entry`; otherwise on at B + 44.
+// REQUEST19_FAILED_TEST, then (blocks B + 28, B + 36 of 2) a non-zero answer of request 12
+// enters page 20 through the page-entry block `entry`; otherwise on at B + 44.
 #define REQUESTS_19_AND_12(B, entry)           \
-  BLOCK(B, 2)                                  \
-    JAL(req19, r.nop());                       \
-  BLOCK((B) + 8, 5)                            \
-    r.lui(v0, hi(fe_card_req_failed));         \
-    r.lh(v0, lo(fe_card_req_failed), v0);      \
-    r.nop();                                   \
-    BNE(v0, zero, entry, r.li(a0, 36));        \
+  REQUEST19_FAILED_TEST(B, entry)              \
   BLOCK((B) + 28, 2)                           \
     JAL(req12, r.nop());                       \
   BLOCK((B) + 36, 2)                           \
     BNE(v0, zero, entry, r.li(a0, 20));
+
+// Two blocks of 3 from B: page 48 entered, then resident request 13 made.
+#define PAGE48_THEN_REQUEST13(B)               \
+  BLOCK(B, 3)                                  \
+    r.li(a0, 48);                              \
+    JAL(page_enter, r.move(a1, zero));         \
+  BLOCK((B) + 12, 3)                           \
+    r.li(a0, 13);                              \
+    JAL(res_card_request, r.move(a1, zero));
 
 // The request-13 decision after its test for 0 (v0 = the result code, a0 = -4), blocks
 // B (3), B + 12 .. B + 92: 0 sets the result to 1 and goes to PAGE21 (page 21); -4 runs
@@ -219,12 +225,7 @@ PSX_ROUTINE(8013DC78)
     r.lh(v1, lo(fe_card_page), s0);
     r.li(v0, 37);
     BNE(v1, v0, 0x8013DDB8, r.li(a0, 14));
-  BLOCK(0x8013DD28, 3)                     // page 37: page 48, then request 13
-    r.li(a0, 48);
-    JAL(page_enter, r.move(a1, zero));
-  BLOCK(0x8013DD34, 3)
-    r.li(a0, 13);
-    JAL(res_card_request, r.move(a1, zero));
+  PAGE48_THEN_REQUEST13(0x8013DD28)   // page 37: page 48, then request 13
   BLOCK(0x8013DD40, 5)                     // request-13 decision
     r.lui(v1, hi(card_result));
     r.lh(v0, lo(card_result), v1);
@@ -337,12 +338,7 @@ PSX_ROUTINE(8013DF40, 8013DF7C, 8013DFA4, 8013DFC0, 8013DFDC, 8013DFEC, 8013DFF8
   REQUESTS_19_AND_12(0x8013DFB8, 0x8013E07C)   // 0
   BLOCK(0x8013DFE4, 2)
     JAL(req6, r.li(a0, 1));
-  BLOCK(0x8013DFEC, 3)
-    r.li(a0, 48);
-    JAL(page_enter, r.move(a1, zero));
-  BLOCK(0x8013DFF8, 3)
-    r.li(a0, 13);
-    JAL(res_card_request, r.move(a1, zero));
+  PAGE48_THEN_REQUEST13(0x8013DFEC)
   BLOCK(0x8013E004, 4)                         // request-13 decision
     r.lh(v0, lo(card_result), s0);
     r.nop();

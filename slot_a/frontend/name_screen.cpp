@@ -75,6 +75,21 @@ constexpr int16_t bar_size = 36, tri_size = 28, mode_size = 8;
     r.lw(a0, ptr_lo, s1);      \
     CARD_LINK_ENTRY0(a0, s1, v0, v1, s5)
 
+// 4 instructions: the cursor moved past a packet of SIZE bytes.
+#define NS_ADVANCE(size)           \
+    r.lw(v0, ptr_lo, s1);          \
+    r.nop();                       \
+    r.addiu(v0, v0, size);         \
+    r.sw(v0, ptr_lo, s1)
+// One block of 5 at B: button icon ICON at x X, dropped from y Y by its press counter PRESS
+// (read through s4 = 0x80140000).
+#define NS_PRESSED_ICON(B, icon, x, y, press)        \
+  BLOCK(B, 5)                                        \
+    r.lh(v0, press_lo(press), s4);                   \
+    r.li(a0, icon);                                  \
+    r.li(a1, x);                                     \
+    JAL(draw_icon, r.addiu(a2, v0, y));
+
 PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0, 8013C404, 8013C418, 8013C42C,
             8013C43C, 8013C4AC, 8013C4B4)
   BLOCK(0x8013BC64, 12)
@@ -337,10 +352,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     NS_STORE_REG(sb, t8, 30);
   BLOCK(0x8013C130, 24)                          // link, advance, next bar
     NS_LINK;
-    r.lw(v0, ptr_lo, s1);
-    r.nop();
-    r.addiu(v0, v0, bar_size);
-    r.sw(v0, ptr_lo, s1);
+    NS_ADVANCE(bar_size);
     r.addiu(s0, s0, 1);
     r.addiu(s2, s2, 16);
     r.addiu(s3, s3, 16);
@@ -349,10 +361,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
   BLOCK(0x8013C190, 147)                         // the arrows, then icon 0
     NS_TRIANGLE(55, 200, 63, 192, 63, 208);
     NS_LINK;
-    r.lw(v0, ptr_lo, s1);
-    r.nop();
-    r.addiu(v0, v0, tri_size);
-    r.sw(v0, ptr_lo, s1);
+    NS_ADVANCE(tri_size);
     NS_TRIANGLE(155, 200, 147, 208, 147, 192);
     NS_LINK;
     r.lw(v0, ptr_lo, s1);
@@ -367,26 +376,10 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.li(a1, 268);
     r.addiu(a2, v1, 32);
     JAL(draw_icon, r.sw(v0, ptr_lo, s1));
-  BLOCK(0x8013C3DC, 5)                           // icon 1
-    r.lh(v0, press_lo(name_press_circle), s4);
-    r.li(a0, 1);
-    r.li(a1, 288);
-    JAL(draw_icon, r.addiu(a2, v0, 32));
-  BLOCK(0x8013C3F0, 5)                           // icon 3
-    r.lh(v0, press_lo(name_press_square), s4);
-    r.li(a0, 3);
-    r.li(a1, 194);
-    JAL(draw_icon, r.addiu(a2, v0, 192));
-  BLOCK(0x8013C404, 5)                           // icon 4
-    r.lh(v0, press_lo(name_press_l1), s4);
-    r.li(a0, 4);
-    r.li(a1, 34);
-    JAL(draw_icon, r.addiu(a2, v0, 192));
-  BLOCK(0x8013C418, 5)                           // icon 5
-    r.lh(v0, press_lo(name_press_r1), s4);
-    r.li(a0, 5);
-    r.li(a1, 156);
-    JAL(draw_icon, r.addiu(a2, v0, 192));
+  NS_PRESSED_ICON(0x8013C3DC, 1, 288, 32, name_press_circle)
+  NS_PRESSED_ICON(0x8013C3F0, 3, 194, 192, name_press_square)
+  NS_PRESSED_ICON(0x8013C404, 4, 34, 192, name_press_l1)
+  NS_PRESSED_ICON(0x8013C418, 5, 156, 192, name_press_r1)
   BLOCK(0x8013C42C, 4)                           // icon 6
     r.li(a0, 6);
     r.li(a1, 271);
@@ -401,10 +394,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.ori(v1, v1, gp0_draw_mode_icons & 0xFFFF);
     r.sw(v1, 4, v0);
     NS_LINK;
-    r.lw(v0, ptr_lo, s1);
-    r.nop();
-    r.addiu(v0, v0, mode_size);
-    r.sw(v0, ptr_lo, s1);
+    NS_ADVANCE(mode_size);
     JAL(frame_window, r.li(a0, 3));
   BLOCK(0x8013C4AC, 2)
     JAL(backdrop, r.nop());

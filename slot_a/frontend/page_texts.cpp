@@ -35,6 +35,16 @@ constexpr int16_t frame_count_lo = lo(gv_main + main_rec::frame_count);
 constexpr int16_t centre_x = 192;
 }  // namespace
 
+// 5 instructions: v1 := v0 * 1952 (v0 = the selected slot, card_slot_rec's size), with v0
+// left at 64 slot.
+#define SLOT_RECORD_OFFSET         \
+    r.sll(v1, v0, 1);              \
+    r.addu(v1, v1, v0);            \
+    r.sll(v0, v0, 6);              \
+    r.subu(v1, v0, v1);            \
+    r.sll(v1, v1, 5)
+static_assert(card_slot_rec::size == (64 - 3) * 32);
+
 PSX_ROUTINE(8014016C)
   BLOCK(0x8014016C, 18)
     r.lui(v0, upper);
@@ -113,11 +123,7 @@ PSX_ROUTINE(8014016C)
   BLOCK(0x8014028C, 9)                           // after the slot's name: w1 = its width
     r.lh(v0, slot_lo, fp);
     r.addu(s5, v1, s7);
-    r.sll(v1, v0, 1);                            // slot * 1952
-    r.addu(v1, v1, v0);
-    r.sll(v0, v0, 6);
-    r.subu(v1, v0, v1);
-    r.sll(v1, v1, 5);
+    SLOT_RECORD_OFFSET;
     JAL(text_width, r.addu(a0, v1, s1));
   BLOCK(0x801402B0, 4)                           // w2 = the text's width
     r.move(s4, v0);
@@ -132,22 +138,14 @@ PSX_ROUTINE(8014016C)
     r.subu(s4, v1, v0);
     r.lh(v0, slot_lo, fp);
     r.move(a1, s4);
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v0, v0, 6);
-    r.subu(v1, v0, v1);
-    r.sll(v1, v1, 5);
+    SLOT_RECORD_OFFSET;
     r.addu(a0, v1, s1);
     r.lh(a2, text_line_rec::y, s0);
     JAL(draw_text, r.move(a3, zero));
   BLOCK(0x80140304, 9)                           // w3 = the name's width again
     r.lh(v0, slot_lo, fp);
     r.nop();
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v0, v0, 6);
-    r.subu(v1, v0, v1);
-    r.sll(v1, v1, 5);
+    SLOT_RECORD_OFFSET;
     JAL(text_width, r.addu(a0, v1, s1));
   BLOCK(0x80140328, 3)                           // the text at x0 + w3
     r.addu(a1, s4, v0);

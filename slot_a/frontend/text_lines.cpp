@@ -51,6 +51,23 @@ constexpr int16_t frame_count_lo = lo(gv_main + main_rec::frame_count);
   BLOCK((B) + 0x14, 1)                             \
     r.move(a3, zero);
 
+// One block of 4 at B: on at SKIP unless the s16 flag at FLAG equals ONE (which holds 1).
+#define ITEM_FLAG_TEST(B, FLAG, ONE, SKIP)         \
+  BLOCK(B, 4)                                      \
+    r.lh(v0, 0, FLAG);                             \
+    r.nop();                                       \
+    BNE(v0, ONE, SKIP, r.nop());
+
+// One block of 6 at B, the step of the seven-item lists (s3 = item, s0 = flag, s1 = record,
+// s2 = its text): all one further on, back to LOOP while the item is below 7.
+#define SEVEN_ITEM_STEP(B, LOOP)                   \
+  BLOCK(B, 6)                                      \
+    r.addiu(s3, s3, 1);                            \
+    r.addiu(s0, s0, 2);                            \
+    r.addiu(s1, s1, stride);                       \
+    r.slti(v0, s3, 7);                             \
+    BNE(v0, zero, LOOP, r.addiu(s2, s2, stride));
+
 // ---- page heading -------------------------------------------------------------------------
 // Record 114 + n in palette 1; then, in palette 0, by a switch on n: 1 -> record 119,
 // 0 -> records 117 and 118, 2 -> record 120, anything else nothing more. Frame 32 bytes:
@@ -149,10 +166,7 @@ PSX_ROUTINE(8013FC2C, 8013FCCC, 8013FD10)
     r.lui(fp, bank_hi);
     r.addiu(fp, fp, rec_lo(fe_line_card_menu) + text_line_rec::y);
     r.sw(ra, 52, sp);
-  BLOCK(0x8013FC90, 4)                           // shown only when the flag is 1
-    r.lh(v0, 0, s1);
-    r.nop();
-    BNE(v0, s5, 0x8013FCCC, r.nop());
+  ITEM_FLAG_TEST(0x8013FC90, s1, s5, 0x8013FCCC)  // shown only when the flag is 1
   SELECTED_PALETTE(0x8013FCA0, s0, s4)
   BLOCK(0x8013FCB8, 5)
     r.move(a0, s3);
@@ -216,21 +230,13 @@ PSX_ROUTINE(8013FD50, 8013FDA8)
     r.sw(s2, 24, sp);
     r.addiu(s2, s1, text_line_rec::text);
     r.sw(ra, 36, sp);
-  BLOCK(0x8013FD84, 4)
-    r.lh(v0, 0, s0);
-    r.nop();
-    BNE(v0, s4, 0x8013FDA8, r.nop());
+  ITEM_FLAG_TEST(0x8013FD84, s0, s4, 0x8013FDA8)
   BLOCK(0x8013FD94, 5)
     r.move(a0, s2);
     r.lh(a1, text_line_rec::x, s1);
     r.lh(a2, text_line_rec::y, s1);
     JAL(draw_text, r.move(a3, zero));
-  BLOCK(0x8013FDA8, 6)
-    r.addiu(s3, s3, 1);
-    r.addiu(s0, s0, 2);
-    r.addiu(s1, s1, stride);
-    r.slti(v0, s3, 7);
-    BNE(v0, zero, 0x8013FD84, r.addiu(s2, s2, stride));
+  SEVEN_ITEM_STEP(0x8013FDA8, 0x8013FD84)
   BLOCK(0x8013FDC0, 9)
     r.lw(ra, 36, sp);
     r.lw(s4, 32, sp);
@@ -264,22 +270,14 @@ PSX_ROUTINE(8013FDE4, 8013FE60)
     r.lui(s2, bank_hi);
     r.addiu(s2, s2, text_lo(fe_line_card_loop_menu));
     r.sw(ra, 40, sp);
-  BLOCK(0x8013FE24, 4)
-    r.lh(v0, 0, s0);
-    r.nop();
-    BNE(v0, s5, 0x8013FE60, r.nop());
+  ITEM_FLAG_TEST(0x8013FE24, s0, s5, 0x8013FE60)
   SELECTED_PALETTE(0x8013FE34, s3, s4)
   BLOCK(0x8013FE4C, 5)
     r.move(a0, s2);
     r.lh(a1, text_line_rec::x, s1);
     r.lh(a2, text_line_rec::y, s1);
     JAL(draw_text, r.nop());
-  BLOCK(0x8013FE60, 6)
-    r.addiu(s3, s3, 1);
-    r.addiu(s0, s0, 2);
-    r.addiu(s1, s1, stride);
-    r.slti(v0, s3, 7);
-    BNE(v0, zero, 0x8013FE24, r.addiu(s2, s2, stride));
+  SEVEN_ITEM_STEP(0x8013FE60, 0x8013FE24)
   BLOCK(0x8013FE78, 10)
     r.lw(ra, 40, sp);
     r.lw(s5, 36, sp);

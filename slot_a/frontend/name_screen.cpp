@@ -75,6 +75,35 @@ constexpr int16_t bar_size = 36, tri_size = 28, mode_size = 8;
     r.lw(a0, ptr_lo, s1);      \
     CARD_LINK_ENTRY0(a0, s1, v0, v1, s5)
 
+// 5 instructions: v1 := name_entry_rec.cursor, sign-extended.
+#define NS_CURSOR_TO_V1                                \
+    r.lui(v1, upper);                                  \
+    r.lhu(v1, ne_lo(name_entry_rec::cursor), v1);      \
+    r.nop();                                           \
+    r.sll(v1, v1, 16);                                 \
+    r.sra(v1, v1, 16)
+// 3 instructions: v0 := 20 ROW (the grid's row pitch).
+#define NS_TIMES20_TO_V0(row)      \
+    r.sll(v0, row, 2);             \
+    r.addu(v0, v0, row);           \
+    r.sll(v0, v0, 2)
+// Signed division by the reciprocal multiply, the reciprocal in v0 (v0 is clobbered).
+// 6 instructions: Q := N / 15 (reciprocal 0x88888889, (high word + N) >> 3).
+#define NS_QUOT15(N, Q)            \
+    r.mult(N, v0);                 \
+    r.sra(Q, N, 31);               \
+    r.mfhi(v0);                    \
+    r.addu(v0, v0, N);             \
+    r.sra(v0, v0, 3);              \
+    r.subu(Q, v0, Q)
+// 5 instructions: Q := N / 5 or N / 11 (reciprocal 0x66666667 or 0x2E8BA2E9, high word >> 1),
+// the sign of N through T.
+#define NS_QUOT_SHIFT1(N, T, Q)    \
+    r.mult(N, v0);                 \
+    r.sra(T, N, 31);               \
+    r.mfhi(v0);                    \
+    r.sra(v0, v0, 1);              \
+    r.subu(Q, v0, T)
 // 4 instructions: the cursor moved past a packet of SIZE bytes.
 #define NS_ADVANCE(size)           \
     r.lw(v0, ptr_lo, s1);          \
@@ -105,19 +134,10 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.slti(v0, v0, 2);
     BEQ(v0, zero, 0x8013BD30, r.sw(s0, 24, sp));
   BLOCK(0x8013BC94, 39)                          // box cell, 15 columns: v1 = x, v0 = y
-    r.lui(v1, upper);
-    r.lhu(v1, ne_lo(name_entry_rec::cursor), v1);
-    r.nop();
-    r.sll(v1, v1, 16);
-    r.sra(v1, v1, 16);
+    NS_CURSOR_TO_V1;
     r.lui(v0, 0x8888);                           // row = cursor / 15
     r.ori(v0, v0, 0x8889);
-    r.mult(v1, v0);
-    r.sra(a0, v1, 31);
-    r.mfhi(v0);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 3);
-    r.subu(a0, v0, a0);
+    NS_QUOT15(v1, a0);
     r.sll(a0, a0, 16);
     r.sra(a0, a0, 16);
     r.sll(v0, a0, 4);                            // column = cursor - 15 row
@@ -127,35 +147,21 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.sra(v1, v1, 16);
     r.lui(v0, 0x6666);                           // group = column / 5
     r.ori(v0, v0, 0x6667);
-    r.mult(v1, v0);
-    r.sra(a1, v1, 31);
-    r.mfhi(v0);
-    r.sra(v0, v0, 1);
-    r.subu(v0, v0, a1);
+    NS_QUOT_SHIFT1(v1, a1, v0);
     r.sll(v1, v1, 4);                            // x = 16 column + 20 group + 50
     r.sll(a1, v0, 2);
     r.addu(a1, a1, v0);
     r.sll(a1, a1, 2);
     r.addu(v1, v1, a1);
     r.addiu(v1, v1, 50);
-    r.sll(v0, a0, 2);                            // y = 20 row + 62
-    r.addu(v0, v0, a0);
-    r.sll(v0, v0, 2);
+    NS_TIMES20_TO_V0(a0);                        // y = 20 row + 62
     r.addiu(v0, v0, 62);
     J(0x8013BD94, r.nop());
   BLOCK(0x8013BD30, 25)                          // box cell, 11 columns
-    r.lui(v1, upper);
-    r.lhu(v1, ne_lo(name_entry_rec::cursor), v1);
-    r.nop();
-    r.sll(v1, v1, 16);
-    r.sra(v1, v1, 16);
+    NS_CURSOR_TO_V1;
     r.lui(v0, 0x2E8B);                           // row = cursor / 11
     r.ori(v0, v0, 0xA2E9);
-    r.mult(v1, v0);
-    r.sra(a0, v1, 31);
-    r.mfhi(v0);
-    r.sra(v0, v0, 1);
-    r.subu(a0, v0, a0);
+    NS_QUOT_SHIFT1(v1, a0, a0);
     r.sll(a0, a0, 16);
     r.sra(a0, a0, 16);
     r.sll(v0, a0, 1);                            // column = cursor - 11 row
@@ -165,9 +171,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.subu(v1, v1, v0);
     r.sll(v1, v1, 4);                            // x = 16 column + 100
     r.addiu(v1, v1, 100);
-    r.sll(v0, a0, 2);                            // y = 20 row + 82
-    r.addu(v0, v0, a0);
-    r.sll(v0, v0, 2);
+    NS_TIMES20_TO_V0(a0);                        // y = 20 row + 82
     r.addiu(v0, v0, 82);
   BLOCK(0x8013BD94, 4)
     r.addiu(a0, v1, 8);
@@ -211,40 +215,25 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     BEQ(v0, zero, 0x8013BE9C, r.lui(v0, 0x8888));
   BLOCK(0x8013BE2C, 28)                          // 15 columns
     r.ori(v0, v0, 0x8889);
-    r.mult(s0, v0);
-    r.sra(v1, s0, 31);
-    r.mfhi(v0);
-    r.addu(v0, v0, s0);
-    r.sra(v0, v0, 3);
-    r.subu(v1, v0, v1);
+    NS_QUOT15(s0, v1);
     r.sll(v0, v1, 4);
     r.subu(v0, v0, v1);
     r.subu(a0, s0, v0);
     r.lui(v0, 0x6666);
     r.ori(v0, v0, 0x6667);
-    r.mult(a0, v0);
-    r.sra(a1, a0, 31);
-    r.mfhi(v0);
-    r.sra(v0, v0, 1);
-    r.subu(v0, v0, a1);
+    NS_QUOT_SHIFT1(a0, a1, v0);
     r.sll(a0, a0, 4);
     r.sll(a1, v0, 2);
     r.addu(a1, a1, v0);
     r.sll(a1, a1, 2);
     r.addu(a0, a0, a1);
     r.addiu(s3, a0, 50);
-    r.sll(v0, v1, 2);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
+    NS_TIMES20_TO_V0(v1);
     J(0x8013BEE4, r.addiu(s5, v0, 62));
   BLOCK(0x8013BE9C, 18)                          // 11 columns
     r.lui(v0, 0x2E8B);
     r.ori(v0, v0, 0xA2E9);
-    r.mult(s0, v0);
-    r.sra(v1, s0, 31);
-    r.mfhi(v0);
-    r.sra(v0, v0, 1);
-    r.subu(v1, v0, v1);
+    NS_QUOT_SHIFT1(s0, v1, v1);
     r.sll(v0, v1, 1);
     r.addu(v0, v0, v1);
     r.sll(v0, v0, 2);
@@ -252,9 +241,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.subu(a0, s0, v0);
     r.sll(a0, a0, 4);
     r.addiu(s3, a0, 100);
-    r.sll(v0, v1, 2);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
+    NS_TIMES20_TO_V0(v1);
     r.addiu(s5, v0, 82);
   BLOCK(0x8013BEE4, 10)                          // its character; raised when it is the cursor's
     r.lh(v1, ne_lo(name_entry_rec::page_base), s4);

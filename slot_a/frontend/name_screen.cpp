@@ -82,11 +82,11 @@ constexpr int16_t bar_size = 36, tri_size = 28, mode_size = 8;
     r.nop();                                           \
     r.sll(v1, v1, 16);                                 \
     r.sra(v1, v1, 16)
-// 3 instructions: v0 := 20 ROW (the grid's row pitch).
-#define NS_TIMES20_TO_V0(row)      \
-    r.sll(v0, row, 2);             \
-    r.addu(v0, v0, row);           \
-    r.sll(v0, v0, 2)
+// 3 instructions: D := 20 S (the grid's row pitch and its column groups' spacing).
+#define NS_TIMES20(D, S)           \
+    r.sll(D, S, 2);                \
+    r.addu(D, D, S);               \
+    r.sll(D, D, 2)
 // Signed division by the reciprocal multiply, the reciprocal in v0 (v0 is clobbered).
 // 6 instructions: Q := N / 15 (reciprocal 0x88888889, (high word + N) >> 3).
 #define NS_QUOT15(N, Q)            \
@@ -149,12 +149,10 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.ori(v0, v0, 0x6667);
     NS_QUOT_SHIFT1(v1, a1, v0);
     r.sll(v1, v1, 4);                            // x = 16 column + 20 group + 50
-    r.sll(a1, v0, 2);
-    r.addu(a1, a1, v0);
-    r.sll(a1, a1, 2);
+    NS_TIMES20(a1, v0);
     r.addu(v1, v1, a1);
     r.addiu(v1, v1, 50);
-    NS_TIMES20_TO_V0(a0);                        // y = 20 row + 62
+    NS_TIMES20(v0, a0);                          // y = 20 row + 62
     r.addiu(v0, v0, 62);
     J(0x8013BD94, r.nop());
   BLOCK(0x8013BD30, 25)                          // box cell, 11 columns
@@ -171,7 +169,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.subu(v1, v1, v0);
     r.sll(v1, v1, 4);                            // x = 16 column + 100
     r.addiu(v1, v1, 100);
-    NS_TIMES20_TO_V0(a0);                        // y = 20 row + 82
+    NS_TIMES20(v0, a0);                          // y = 20 row + 82
     r.addiu(v0, v0, 82);
   BLOCK(0x8013BD94, 4)
     r.addiu(a0, v1, 8);
@@ -223,12 +221,10 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.ori(v0, v0, 0x6667);
     NS_QUOT_SHIFT1(a0, a1, v0);
     r.sll(a0, a0, 4);
-    r.sll(a1, v0, 2);
-    r.addu(a1, a1, v0);
-    r.sll(a1, a1, 2);
+    NS_TIMES20(a1, v0);
     r.addu(a0, a0, a1);
     r.addiu(s3, a0, 50);
-    NS_TIMES20_TO_V0(v1);
+    NS_TIMES20(v0, v1);
     J(0x8013BEE4, r.addiu(s5, v0, 62));
   BLOCK(0x8013BE9C, 18)                          // 11 columns
     r.lui(v0, 0x2E8B);
@@ -241,7 +237,7 @@ PSX_ROUTINE(8013BC64, 8013BDA4, 8013BDB0, 8013BDEC, 8013BF2C, 8013C3DC, 8013C3F0
     r.subu(a0, s0, v0);
     r.sll(a0, a0, 4);
     r.addiu(s3, a0, 100);
-    NS_TIMES20_TO_V0(v1);
+    NS_TIMES20(v0, v1);
     r.addiu(s5, v0, 82);
   BLOCK(0x8013BEE4, 10)                          // its character; raised when it is the cursor's
     r.lh(v1, ne_lo(name_entry_rec::page_base), s4);

@@ -28,6 +28,13 @@ constexpr uint16_t main_hi = hi(gv_main);
 constexpr int16_t frame_count_lo = lo(gv_main + main_rec::frame_count);
 }  // namespace
 
+// 3 instructions: D := 36 S, the offset of record S from the bank's start.
+#define TIMES_STRIDE(D, S)                      \
+    r.sll(D, S, 3);                             \
+    r.addu(D, D, S);                            \
+    r.sll(D, D, 2)
+static_assert(stride == 36);
+
 // 3 instructions: the glyph call's x (a1), y (a2) and string (a0) from the record at REC.
 #define LINE_ARGS(REC)                          \
     r.lh(a1, text_line_rec::x, REC);            \
@@ -77,9 +84,7 @@ PSX_ROUTINE(8013FB30, 8013FB74, 8013FBC4, 8013FC08)
     r.addiu(sp, sp, -32);
     r.sw(s1, 20, sp);
     r.move(s1, a0);
-    r.sll(v0, s1, 3);                            // n * 36
-    r.addu(v0, v0, s1);
-    r.sll(v0, v0, 2);
+    TIMES_STRIDE(v0, s1);                        // n * 36
     r.lui(v1, bank_hi);
     r.addiu(v1, v1, rec_lo(fe_line_heading));
     r.sw(s0, 16, sp);
@@ -182,9 +187,7 @@ PSX_ROUTINE(8013FC2C, 8013FCCC, 8013FD10)
     r.slt(v0, s2, s6);
     BNE(v0, zero, 0x8013FC90, r.nop());
   BLOCK(0x8013FCEC, 9)                           // the box beside record 121 + s
-    r.sll(v0, s4, 3);
-    r.addu(v0, v0, s4);
-    r.sll(v0, v0, 2);
+    TIMES_STRIDE(v0, s4);
     r.addu(v0, v0, s7);
     r.lh(a0, text_line_rec::x, v0);
     r.lh(a1, text_line_rec::y, v0);

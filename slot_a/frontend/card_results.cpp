@@ -108,6 +108,15 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
 
+// A handler's tail up to its page-entry block: B (2 instructions) enters
+// page 18, B + 8 (1) page `page`, both through the page-entry block at B + 12.
+#define PAGE18_OR_PAGE_ENTRY(B, page)          \
+  BLOCK(B, 2)                                  \
+    J((B) + 12, r.li(a0, 18));                 \
+  BLOCK((B) + 8, 1)                            \
+    r.li(a0, page);                            \
+  PAGE_ENTRY((B) + 12)
+
 // Handler 1. Reactions: 0x8013D970 kind 10: request 12 only; else request 19, then 36 or
 // 29. 0x8013D9B8 page 18. 0x8013D9C0 request 19, then 36 or 30. 0x8013D9E4 page 41.
 PSX_ROUTINE(8013D92C)
@@ -139,11 +148,7 @@ PSX_ROUTINE(8013DA00)
     r.lh(v1, lo(fe_card_page), v0);
     r.li(v0, 38);
     BEQ(v1, v0, 0x8013DA6C, r.nop());
-  BLOCK(0x8013DA58, 2)
-    J(0x8013DA64, r.li(a0, 18));
-  BLOCK(0x8013DA60, 1)
-    r.li(a0, 41);
-  PAGE_ENTRY(0x8013DA64)
+  PAGE18_OR_PAGE_ENTRY(0x8013DA58, 41)
   CARD_RESULT_EPILOGUE(0x8013DA6C)
 PSX_END
 
@@ -184,11 +189,7 @@ PSX_ROUTINE(8013DBF0)
     JAL(req7, r.li(a0, -4));
   BLOCK(0x8013DC4C, 2)
     J(0x8013DC60, r.li(a0, 23));
-  BLOCK(0x8013DC54, 2)
-    J(0x8013DC60, r.li(a0, 18));
-  BLOCK(0x8013DC5C, 1)
-    r.li(a0, 46);
-  PAGE_ENTRY(0x8013DC60)
+  PAGE18_OR_PAGE_ENTRY(0x8013DC54, 46)
   CARD_RESULT_EPILOGUE(0x8013DC68)
 PSX_END
 
@@ -236,11 +237,7 @@ PSX_ROUTINE(8013DC78)
     JAL(res_card_request, r.move(a1, zero));
   BLOCK(0x8013DDC0, 2)                     // page 21
     J(0x8013DDD4, r.li(a0, 21));
-  BLOCK(0x8013DDC8, 2)
-    J(0x8013DDD4, r.li(a0, 18));
-  BLOCK(0x8013DDD0, 1)
-    r.li(a0, 46);
-  PAGE_ENTRY(0x8013DDD4)
+  PAGE18_OR_PAGE_ENTRY(0x8013DDC8, 46)
   BLOCK(0x8013DDDC, 5)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);
@@ -267,11 +264,7 @@ PSX_ROUTINE(8013DDF0)
     JAL(res_card_request, r.move(a1, zero));
   BLOCK(0x8013DE88, 2)
     J(0x8013DE9C, r.li(a0, 33));
-  BLOCK(0x8013DE90, 2)
-    J(0x8013DE9C, r.li(a0, 18));
-  BLOCK(0x8013DE98, 1)
-    r.li(a0, 47);
-  PAGE_ENTRY(0x8013DE9C)
+  PAGE18_OR_PAGE_ENTRY(0x8013DE90, 47)
   CARD_RESULT_EPILOGUE(0x8013DEA4)
 PSX_END
 
@@ -288,11 +281,7 @@ PSX_ROUTINE(8013DEB4)
     JAL(req7, r.move(a0, zero));
   BLOCK(0x8013DF14, 2)
     J(0x8013DF28, r.li(a0, 34));
-  BLOCK(0x8013DF1C, 2)
-    J(0x8013DF28, r.li(a0, 18));
-  BLOCK(0x8013DF24, 1)
-    r.li(a0, 47);
-  PAGE_ENTRY(0x8013DF28)
+  PAGE18_OR_PAGE_ENTRY(0x8013DF1C, 47)
   CARD_RESULT_EPILOGUE(0x8013DF30)
 PSX_END
 

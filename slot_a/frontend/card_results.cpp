@@ -108,14 +108,18 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
 
+// B (1 instruction) chooses page `page`, which the page-entry block at B + 4 enters.
+#define PAGE_THEN_ENTRY(B, page)               \
+  BLOCK(B, 1)                                  \
+    r.li(a0, page);                            \
+  PAGE_ENTRY((B) + 4)
+
 // A handler's tail up to its page-entry block: B (2 instructions) enters
 // page 18, B + 8 (1) page `page`, both through the page-entry block at B + 12.
 #define PAGE18_OR_PAGE_ENTRY(B, page)          \
   BLOCK(B, 2)                                  \
     J((B) + 12, r.li(a0, 18));                 \
-  BLOCK((B) + 8, 1)                            \
-    r.li(a0, page);                            \
-  PAGE_ENTRY((B) + 12)
+  PAGE_THEN_ENTRY((B) + 8, page)
 
 // Handler 1. Reactions: 0x8013D970 kind 10: request 12 only; else request 19, then 36 or
 // 29. 0x8013D9B8 page 18. 0x8013D9C0 request 19, then 36 or 30. 0x8013D9E4 page 41.
@@ -134,9 +138,7 @@ PSX_ROUTINE(8013D92C)
   BLOCK(0x8013D9B8, 2)
     J(0x8013D9E8, r.li(a0, 18));
   REQUEST19_THEN(0x8013D9C0, 0x8013D9E8, 30)
-  BLOCK(0x8013D9E4, 1)
-    r.li(a0, 41);
-  PAGE_ENTRY(0x8013D9E8)
+  PAGE_THEN_ENTRY(0x8013D9E4, 41)
   CARD_RESULT_EPILOGUE(0x8013D9F0)
 PSX_END
 
@@ -159,9 +161,7 @@ PSX_ROUTINE(8013DA7C)
   REQUEST19_THEN(0x8013DAC0, 0x8013DB30, 37)
   REQUEST19_THEN(0x8013DAE4, 0x8013DB30, 39)
   REQUEST19_THEN(0x8013DB08, 0x8013DB30, 24)
-  BLOCK(0x8013DB2C, 1)
-    r.li(a0, 41);
-  PAGE_ENTRY(0x8013DB30)
+  PAGE_THEN_ENTRY(0x8013DB2C, 41)
   CARD_RESULT_EPILOGUE(0x8013DB38)
 PSX_END
 
@@ -171,9 +171,7 @@ PSX_ROUTINE(8013DB48)
   CARD_RESULT_DISPATCH(0x8013DB48, fe_card_result_tab(4), 0x8013DBE0)
   REQUEST19_THEN(0x8013DB8C, 0x8013DBD8, 29)
   REQUEST19_THEN(0x8013DBB0, 0x8013DBD8, 30)
-  BLOCK(0x8013DBD4, 1)
-    r.li(a0, 41);
-  PAGE_ENTRY(0x8013DBD8)
+  PAGE_THEN_ENTRY(0x8013DBD4, 41)
   CARD_RESULT_EPILOGUE(0x8013DBE0)
 PSX_END
 

@@ -108,6 +108,14 @@ static_assert(hi(fe_card_page) == 0x8014 && lo(fe_card_page) == -20650);
   BLOCK(B, 2)                                  \
     JAL(page_enter, r.move(a1, zero));
 
+// One block of 5 at B: a0 := A0 and on at SKIP when fe_card_choice is set.
+#define UNLESS_CHOICE(B, SKIP, A0)             \
+  BLOCK(B, 5)                                  \
+    r.lui(v0, hi(fe_card_choice));             \
+    r.lw(v0, lo(fe_card_choice), v0);          \
+    r.nop();                                   \
+    BNE(v0, zero, SKIP, r.li(a0, A0));
+
 // B (1 instruction) chooses page `page`, which the page-entry block at B + 4 enters.
 #define PAGE_THEN_ENTRY(B, page)               \
   BLOCK(B, 1)                                  \
@@ -249,11 +257,7 @@ PSX_END
 PSX_ROUTINE(8013DDF0)
   CARD_RESULT_DISPATCH(0x8013DDF0, fe_card_result_tab(7), 0x8013DEA4)
   REQUESTS_19_AND_12(0x8013DE34, 0x8013DE9C)
-  BLOCK(0x8013DE60, 5)
-    r.lui(v0, hi(fe_card_choice));
-    r.lw(v0, lo(fe_card_choice), v0);
-    r.nop();
-    BNE(v0, zero, 0x8013DE80, r.li(a0, 15));
+  UNLESS_CHOICE(0x8013DE60, 0x8013DE80, 15)
   BLOCK(0x8013DE74, 2)
     JAL(req6, r.move(a0, zero));
   BLOCK(0x8013DE7C, 1)
@@ -270,11 +274,7 @@ PSX_END
 // 0x8013DF1C page 18; 0x8013DF24 page 47.
 PSX_ROUTINE(8013DEB4)
   CARD_RESULT_DISPATCH(0x8013DEB4, fe_card_result_tab(8), 0x8013DF30)
-  BLOCK(0x8013DEF8, 5)
-    r.lui(v0, hi(fe_card_choice));
-    r.lw(v0, lo(fe_card_choice), v0);
-    r.nop();
-    BNE(v0, zero, 0x8013DF28, r.li(a0, 34));
+  UNLESS_CHOICE(0x8013DEF8, 0x8013DF28, 34)
   BLOCK(0x8013DF0C, 2)
     JAL(req7, r.move(a0, zero));
   BLOCK(0x8013DF14, 2)

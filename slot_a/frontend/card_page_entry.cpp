@@ -70,6 +70,20 @@ static_assert(hi(gv_card_counts + 24) == hi(gv_card_counts));
     r.sh(v0, bas(I), a2);                      \
     r.sh(v1, bas((I) + 1), a2)
 
+// Blocks B (7) and B + 28 (1): stores the amount just found for count K - 1 on the game's
+// and the card's side, then loads the card's count K into v1, taken as 0 when negative (a
+// card can never make an amount negative). The amount's cap follows at B + 32.
+#define STORE_AMOUNT_LOAD_CARD_COUNT(B, K)     \
+  BLOCK(B, 7)                                  \
+    r.lui(a2, arr_hi);                         \
+    r.sh(v1, dlt((K) - 1), a2);                \
+    r.sh(v1, dlt((K) + 5), a2);                \
+    r.lh(v1, val((K) + 6), a2);                \
+    r.nop();                                   \
+    BGEZ(v1, (B) + 0x20, r.nop());             \
+  BLOCK((B) + 0x1C, 1)                         \
+    r.move(v1, zero);
+
 // The amount for count 2 or 3 (K), blocks B (7) and B + 28 (1): v1 = what the card offers,
 // v0 := the game's count K; when their sum passes 99 (s0) the amount becomes 99 - v0.
 #define AMOUNT_CAPPED_AT_99(B, K)              \
@@ -192,49 +206,17 @@ PSX_ROUTINE(8013CD1C)
   BLOCK(0x8013CE68, 2)
     r.li(a1, 100);
     r.subu(v1, a1, v0);
-  BLOCK(0x8013CE70, 7)
-    r.lui(a2, arr_hi);
-    r.sh(v1, dlt(1), a2);
-    r.sh(v1, dlt(7), a2);
-    // count 2, cap 99; the card gives what the game takes
-    r.lh(v1, val(8), a2);
-    r.nop();
-    BGEZ(v1, 0x8013CE90, r.nop());
-  BLOCK(0x8013CE8C, 1)
-    r.move(v1, zero);
+  // count 2, cap 99; the card gives what the game takes
+  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CE70, 2)
   AMOUNT_CAPPED_AT_99(0x8013CE90, 2)
-  BLOCK(0x8013CEB0, 7)
-    r.lui(a2, arr_hi);
-    r.sh(v1, dlt(2), a2);
-    r.sh(v1, dlt(8), a2);
-    // count 3, cap 99; the card gives what the game takes
-    r.lh(v1, val(9), a2);
-    r.nop();
-    BGEZ(v1, 0x8013CED0, r.nop());
-  BLOCK(0x8013CECC, 1)
-    r.move(v1, zero);
+  // count 3, cap 99; the card gives what the game takes
+  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CEB0, 3)
   AMOUNT_CAPPED_AT_99(0x8013CED0, 3)
-  BLOCK(0x8013CEF0, 7)
-    r.lui(a2, arr_hi);
-    r.sh(v1, dlt(3), a2);
-    r.sh(v1, dlt(9), a2);
-    // count 4: capped by count 2's new total (a3 = top) and by 99; t1 = the game's count
-    r.lh(v1, val(10), a2);
-    r.nop();
-    BGEZ(v1, 0x8013CF10, r.nop());
-  BLOCK(0x8013CF0C, 1)
-    r.move(v1, zero);
+  // count 4: capped by count 2's new total (a3 = top) and by 99; t1 = the game's count
+  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CEF0, 4)
   AMOUNT_CAPPED_BY_COUNT(0x8013CF10, 4, 2)
-  BLOCK(0x8013CF48, 7)
-    r.lui(a2, arr_hi);
-    r.sh(v1, dlt(4), a2);
-    r.sh(v1, dlt(10), a2);
-    // count 5: capped by count 3's new total and by 99
-    r.lh(v1, val(11), a2);
-    r.nop();
-    BGEZ(v1, 0x8013CF68, r.nop());
-  BLOCK(0x8013CF64, 1)
-    r.move(v1, zero);
+  // count 5: capped by count 3's new total and by 99
+  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CF48, 5)
   AMOUNT_CAPPED_BY_COUNT(0x8013CF68, 5, 3)
   BLOCK(0x8013CFA0, 36)
     r.lui(a2, arr_hi);

@@ -61,6 +61,16 @@ static_assert(hi(fe_card_page) == stamp_hi);
 constexpr uint32_t gp0_mode_timer = 0xE1000209;
 }  // namespace
 
+// The grey panel behind the comparison (x 96, y 80, 192 x 132), whose call ends the
+// current block, then the comparison view in block B.
+#define PANEL_THEN_COMPARISON(B)               \
+    r.li(a0, 96);                              \
+    r.li(a1, 80);                              \
+    r.li(a2, 192);                             \
+    JAL(grey_panel, r.li(a3, 132));            \
+  BLOCK(B, 2)                                  \
+    JAL(comparison_view, r.nop());
+
 // One loop of the count animation, a single block of 30 instructions at B that loops on
 // itself: for i = a3 up to LIMIT - 1, value[i] := base[i] OP delta[i] * n / 90 (OP addu
 // for the counts that climb, subu for those that fall); a1 = n, a2 = the reciprocal of 90.
@@ -142,12 +152,7 @@ PSX_ROUTINE(8013D238)
     JAL(page_draw::two_choice, r.nop());
   BLOCK(0x8013D2D8, 6)
     r.move(s0, v0);
-    r.li(a0, 96);
-    r.li(a1, 80);
-    r.li(a2, 192);
-    JAL(grey_panel, r.li(a3, 132));
-  BLOCK(0x8013D2F0, 2)
-    JAL(comparison_view, r.nop());
+    PANEL_THEN_COMPARISON(0x8013D2F0)
   BLOCK(0x8013D2F8, 2)
     BEQ(s0, zero, 0x8013D674, r.li(v0, 1));
   BLOCK(0x8013D300, 2)
@@ -161,12 +166,7 @@ PSX_ROUTINE(8013D238)
   BLOCK(0x8013D318, 2)
     JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D320, 5)
-    r.li(a0, 96);
-    r.li(a1, 80);
-    r.li(a2, 192);
-    JAL(grey_panel, r.li(a3, 132));
-  BLOCK(0x8013D334, 2)
-    JAL(comparison_view, r.nop());
+    PANEL_THEN_COMPARISON(0x8013D334)
   BLOCK(0x8013D33C, 2)
     JAL(confirm_test, r.nop());
   BLOCK(0x8013D344, 2)
@@ -232,12 +232,7 @@ PSX_ROUTINE(8013D238)
   BLOCK(0x8013D4FC, 2)
     JAL(page_draw::page_texts, r.nop());
   BLOCK(0x8013D504, 5)
-    r.li(a0, 96);
-    r.li(a1, 80);
-    r.li(a2, 192);
-    JAL(grey_panel, r.li(a3, 132));
-  BLOCK(0x8013D518, 2)
-    JAL(comparison_view, r.nop());
+    PANEL_THEN_COMPARISON(0x8013D518)
   BLOCK(0x8013D520, 2)
     J(0x8013D674, r.nop());
   // ---- status message: the page texts once the card is of kind 11, else the message ----

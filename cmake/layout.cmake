@@ -1,7 +1,45 @@
-# cmake -DTABLE=modules.tsv -DLIBDIR=<built modules> -DOUT=<dir> -DSUFFIX=.so -P layout.cmake
+# cmake -DTABLE=modules.tsv -DLIBDIR=<built modules> -DOUT=<dir> -DSUFFIX=.so
+#       -DRESIDENT=guest/resident.tsv -DNM=<nm> -P layout.cmake
 # Copies every module to <OUT>/<guest base>_<checksum><SUFFIX>. Refuses, naming the
-# modules concerned, while any checksum is unset or malformed, or when two modules would
-# get the same file name; nothing is copied then.
+# modules concerned, while any checksum is unset or malformed, when two modules would get
+# the same file name, or while a module calls a resident routine whose address is unset
+# (named with the routines); nothing is copied then.
+include(${CMAKE_CURRENT_LIST_DIR}/resident.cmake)
+
+# Placeholder address (decimal) -> routine name, for the routines without an address.
+psx_resident_rows(${RESIDENT} resident_names resident_addrs)
+set(row 0)
+foreach(rname raddr IN ZIP_LISTS resident_names resident_addrs)
+  if(raddr STREQUAL "-")
+    psx_resident_placeholder(${row} placeholder)
+    set(unset_name_${placeholder} ${rname})
+  endif()
+  math(EXPR row "${row} + 1")
+endforeach()
+
+# The unset resident routines a built module calls: each use left a symbol
+# psx_resident::unset_address<placeholder>() in it.
+function(unset_routines_called lib out)
+  execute_process(COMMAND ${NM} ${lib} OUTPUT_VARIABLE symbols ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Cannot read the symbols of ${lib}: ${err}")
+  endif()
+  string(REGEX MATCHALL "unset_addressILj[0-9]+E" uses "${symbols}")
+  set(called "")
+  foreach(use IN LISTS uses)
+    string(REGEX REPLACE "unset_addressILj([0-9]+)E" "\\1" placeholder "${use}")
+    if(DEFINED unset_name_${placeholder})
+      list(APPEND called ${unset_name_${placeholder}})
+    else()
+      math(EXPR hex "${placeholder}" OUTPUT_FORMAT HEXADECIMAL)
+      list(APPEND called "an unlisted routine at placeholder ${hex}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES called)
+  list(SORT called)
+  set(${out} "${called}" PARENT_SCOPE)
+endfunction()
+
 file(STRINGS ${TABLE} rows REGEX "^[^#]")
 set(errors "")
 set(names "")
@@ -16,12 +54,19 @@ foreach(row IN LISTS rows)
   list(GET fields 0 name)
   list(GET fields 2 base)
   list(GET fields 3 sum)
+  if(EXISTS ${LIBDIR}/${name}${SUFFIX})
+    unset_routines_called(${LIBDIR}/${name}${SUFFIX} called)
+    if(called)
+      list(JOIN called ", " called)
+      string(APPEND errors "  ${name}: calls ${called}, whose address is unset in ${RESIDENT}\n")
+    endif()
+  endif()
   if(NOT base MATCHES "^[0-9A-F]+$" OR NOT base MATCHES "^........$")
     string(APPEND errors "  ${name}: guest base '${base}' is not eight upper-case hexadecimal digits\n")
     continue()
   endif()
   if(sum STREQUAL "-")
-    string(APPEND errors "  ${name}: checksum not set\n")
+    string(APPEND errors "  ${name}: checksum not set in ${TABLE}\n")
     continue()
   endif()
   string(TOUPPER "${sum}" sum)
@@ -40,7 +85,7 @@ foreach(row IN LISTS rows)
   list(APPEND pairs "${name}")
 endforeach()
 if(errors)
-  message(FATAL_ERROR "Cannot lay out the modules; set each checksum in ${TABLE}:\n${errors}")
+  message(FATAL_ERROR "Cannot lay out the modules:\n${errors}")
 endif()
 file(MAKE_DIRECTORY ${OUT})
 foreach(file name IN ZIP_LISTS names pairs)

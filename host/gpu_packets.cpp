@@ -181,7 +181,7 @@ std::string to_string(const GpuPrim& p) {
     case GpuPrim::Kind::Raw:
         std::snprintf(buf, sizeof buf, "raw %02X", p.code);
         s = buf;
-        for (uint32_t w : p.words) s += " " + hex8(w);
+        for (uint32_t w : p.words) s.append(" ").append(hex8(w));
         return s;
     }
     return s;

@@ -478,13 +478,23 @@ PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
     run(ctx, p, x);
 }
 
-// Alias body: a non-zero pc resumes any owned block but X; with pc 0 only the extra
-// entries are accepted. Refusals name the lowest extra entry e0.
+// The pcs at which the body of unit X resumes. Unless PSX_BODY_ACCEPTS lists them, every
+// owned block start but X.
+template <uint32_t X>
+struct body_set {
+    static constexpr bool listed = false;
+    static constexpr bool accepts(uint32_t) { return true; }
+    template <size_t N>
+    static constexpr bool accepts_all(const uint32_t (&)[N]) { return true; }
+};
+
+// Alias body: a non-zero pc resumes an owned block of the body's set (never X); with pc 0
+// only the extra entries are accepted. Refusals name the lowest extra entry e0.
 PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_t e0, bool (*is_extra)(uint32_t),
-                           RunFn run) {
+                           bool (*accepts)(uint32_t), RunFn run) {
     const uint32_t q = ctx->pc;
     if (q != 0) {
-        if (q == x) {
+        if (q == x || !accepts(q)) {
             psx_native_bad_entry(ctx, e0, q);
             return;
         }
@@ -531,7 +541,10 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     extern "C" PSX_HIDDEN void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry);        \
     void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry) {                             \
         static constexpr uint32_t extras[] = {PSX_FOR_EACH(PSX_HEXU, __VA_ARGS__)};          \
-        psx::enter_body(ctx, entry, 0x##X##u, psx::lowest(extras), psx_is_extra_##X, run);  \
+        static_assert(psx::body_set<0x##X##u>::accepts_all(extras),                          \
+                      "the body's listed pcs leave out an extra entry");                     \
+        psx::enter_body(ctx, entry, 0x##X##u, psx::lowest(extras), psx_is_extra_##X,         \
+                        psx::body_set<0x##X##u>::accepts, run);                              \
     }                                                                                       \
     PSX_FOR_EACH_WITH(PSX_WRAPPER, X, __VA_ARGS__)
 
@@ -578,6 +591,30 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 #define PSX_END \
     }           \
     }
+
+// PSX_BODY_ACCEPTS(X, pcs...) before the unit X: its body resumes only at these pcs (its
+// extra entries and the block starts reachable from them, in hex digits); any other pc
+// that the plain routine owns is a bad entry for the body. Without it the body resumes at
+// every owned block start but X.
+#define PSX_BODY_ACCEPTS(X, ...)                                                    \
+    template <>                                                                     \
+    struct psx::body_set<0x##X##u> {                                                \
+        static constexpr bool listed = true;                                        \
+        static constexpr bool accepts(uint32_t pc) {                                \
+            switch (pc) {                                                           \
+                PSX_FOR_EACH(PSX_CASE_HEX, __VA_ARGS__) return true;                \
+            default:                                                                \
+                return false;                                                       \
+            }                                                                       \
+        }                                                                           \
+        template <size_t N>                                                         \
+        static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {               \
+            for (uint32_t pc : pcs) {                                               \
+                if (!accepts(pc)) return false;                                     \
+            }                                                                       \
+            return true;                                                            \
+        }                                                                           \
+    };
 
 // Declares routine N of the same module, for FALLTHROUGH(N).
 #define PSX_DECLARE(N)                                    \

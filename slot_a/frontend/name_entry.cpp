@@ -72,6 +72,8 @@ constexpr uint32_t editor_exit = 0x8013BC54;
 
 // ---- set-up ----------------------------------------------------------------------------
 
+// The body resumes only from the return address of the name look-up on.
+PSX_BODY_ACCEPTS(8013B550, 8013B608, 8013B624, 8013B640, 8013B694, 8013B6A0, 8013B6B0)
 PSX_ROUTINE(8013B550, 8013B608)
   BLOCK(0x8013B550, 44)
     r.addiu(sp, sp, -24);
@@ -234,6 +236,15 @@ PSX_END
     r.li(v0, -1);                                            \
     J(tail_label3, r.lui(at, hi(label(3))));
 
+// The body resumes at the blocks from 0x8013B734 on, except the button tests that only the
+// plain entry reaches (0x8013B73C, 0x8013B744, 0x8013B7E8, 0x8013B7F0, 0x8013B840,
+// 0x8013B848, 0x8013B984, 0x8013B98C).
+PSX_BODY_ACCEPTS(8013B6C4,
+                 8013B734, 8013B74C, 8013B770, 8013B7AC, 8013B7B0, 8013B7CC, 8013B7D8, 8013B7F8, 8013B830,
+                 8013B834, 8013B850, 8013B870, 8013B88C, 8013B8D0, 8013B91C, 8013B958, 8013B994, 8013B9B4,
+                 8013B9D0, 8013BA14, 8013BA60, 8013BA98, 8013BAA0, 8013BAAC, 8013BAD8, 8013BB04, 8013BB08,
+                 8013BB0C, 8013BB1C, 8013BB24, 8013BB48, 8013BB5C, 8013BB60, 8013BB70, 8013BB78, 8013BBB0,
+                 8013BBBC, 8013BBCC, 8013BBD4, 8013BC00, 8013BC04, 8013BC14, 8013BC1C, 8013BC3C, 8013BC54)
 PSX_ROUTINE(8013B6C4,
             8013B734, 8013B74C, 8013B7F8, 8013B850, 8013B994, 8013BB24, 8013BB78, 8013BBD4, 8013BC1C,
             8013B88C, 8013B8D0, 8013B91C, 8013B958, 8013B9D0, 8013BA14, 8013BA60, 8013BAAC, 8013BAD8)

@@ -479,4 +479,48 @@ TEST_F(NameEntry, ACellOutsideTheCharacterTableEntersNothing) {
     }
 }
 
+// The bodies behind the wrappers resume only at the blocks reachable from their entries:
+// a block that only the plain entry reaches is refused with the unit's first wrapper, and
+// nothing runs.
+TEST_F(NameEntry, BodiesRefuseBlocksOnlyThePlainEntryReaches) {
+    struct Case {
+        uint32_t wrapper, pc;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0x8013B608, 0x8013B600, false},  // set-up: the name look-up's call
+        {0x8013B608, 0x8013B624, true},
+        {0x8013B608, 0x8013B6B0, true},
+        {0x8013B734, 0x8013B6DC, false},  // editor: the press counters, before the first wrapper
+        {0x8013B734, 0x8013B73C, false},  // editor: a button test
+        {0x8013B734, 0x8013B98C, false},
+        {0x8013B734, 0x8013BC54, true},   // the editor's exit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.pc);
+        h.clear_records();
+        psx_func_fn wrapper = h.export_at(c.wrapper);
+        ASSERT_NE(wrapper, nullptr);
+        if (c.accepted) {
+            h.stop_at_block(c.pc);  // the block is entered and stops at once: nothing runs
+        }
+        h.cpu().pc = c.pc;
+        const uint64_t slices = h.counters().slices;
+        faults_of([&] {
+            h.expect_bad_entries(true);
+            wrapper(&h.cpu());
+        });
+        if (c.accepted) {
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.counters().slices, slices + 1) << "the block was entered";
+        } else {
+            EXPECT_EQ(h.counters().slices, slices);
+            ASSERT_EQ(h.bad_entries().size(), 1u);
+            EXPECT_EQ(h.bad_entries()[0].expected, c.wrapper);
+            EXPECT_EQ(h.bad_entries()[0].received, c.pc);
+            EXPECT_EQ(h.cpu().pc, c.pc);
+        }
+    }
+}
+
 }  // namespace

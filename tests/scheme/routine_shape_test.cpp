@@ -199,6 +199,40 @@ TEST_F(SchemeRoutineShape, WrappersResumeTheirUnit) {
     }
 }
 
+// A body that lists its pcs resumes only at them; the plain routine still resumes at
+// every block start, the body's and the others.
+TEST_F(SchemeRoutineShape, ListedBodyResumesOnlyAtItsPcs) {
+    struct Case {
+        const char* what;
+        uint32_t func, pc;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"wrapper, pc 0", 0x80104110, 0, true},
+        {"wrapper, a listed block", 0x80104110, 0x80104118, true},
+        {"wrapper, the last listed block", 0x80104110, 0x80104120, true},
+        {"wrapper, a block only the plain entry reaches", 0x80104110, 0x80104108, false},
+        {"wrapper, the plain routine's address", 0x80104110, 0x80104100, false},
+        {"plain, a block outside the body's list", 0x80104100, 0x80104108, true},
+        {"plain, a block of the body's list", 0x80104100, 0x80104118, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        run(c.func, c.pc);
+        const bool refused = !rec.of("native_bad_entry").empty();
+        EXPECT_EQ(refused, !c.runs);
+        if (refused) {
+            const uint32_t expected = c.func == 0x80104100 ? 0x80104100 : 0x80104110;
+            EXPECT_EQ(rec.of("native_bad_entry").front(), ev("native_bad_entry", {expected, c.pc}));
+            EXPECT_EQ(rec.ctx.pc, c.pc);
+            EXPECT_TRUE(rec.of("slice_block").empty());
+        } else {
+            EXPECT_EQ(rec.of("slice_block").front().args.front(), c.pc == 0 ? 0x80104110u : c.pc);
+        }
+    }
+}
+
 TEST_F(SchemeRoutineShape, WrapperRunsTheUnitOnToItsReturn) {
     rec.w32(kSp + 16, 0x80123000);  // the frame's saved ra
     run(0x80136D80);

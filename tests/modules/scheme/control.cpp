@@ -38,6 +38,23 @@ PSX_ROUTINE(80104000, 80104030, 80104028)
     JR(ra, r.li(v0, -1));
 PSX_END
 
+// A unit whose body resumes only at the pcs it lists: those reachable from its extra entry
+// 0x80104110 (the call's return address, also reached when a0 = 0). The block at
+// 0x80104108, which only the plain entry reaches, is refused by the body.
+PSX_BODY_ACCEPTS(80104100, 80104110, 80104118, 80104120)
+PSX_ROUTINE(80104100, 80104110)
+  BLOCK(0x80104100, 2)
+    BEQ(a0, zero, 0x80104110, r.li(v0, 1));
+  BLOCK(0x80104108, 2)
+    JAL(0x80140000, r.li(v0, 2));
+  BLOCK(0x80104110, 2)
+    BLTZ(a1, 0x80104120, r.addiu(v0, v0, 4));
+  BLOCK(0x80104118, 2)
+    JR(ra, r.nop());
+  BLOCK(0x80104120, 2)
+    JR(ra, r.li(v0, -1));
+PSX_END
+
 // Runs on into the next guest routine without a branch.
 PSX_DECLARE(80105010)
 PSX_ROUTINE(80105000)

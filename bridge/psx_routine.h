@@ -523,6 +523,13 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define PSX_HEXU(Y) 0x##Y##u,
 #define PSX_CASE_HEX(Y) case 0x##Y##u:
+// The body of a test "is pc one of these addresses (hex digits)?".
+#define PSX_PC_IN(pc, ...)                                  \
+    switch (pc) {                                           \
+        PSX_FOR_EACH(PSX_CASE_HEX, __VA_ARGS__) return true; \
+    default:                                                \
+        return false;                                       \
+    }
 #define PSX_WRAPPER(X, Y)                                              \
     extern "C" PSX_EXPORT void func_##Y(psx_cpu_ctx* ctx) {            \
         debug_server_log_call_entry(0x##Y##u);                         \
@@ -531,13 +538,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 // The body and wrappers of a unit with extra entries.
 #define PSX_ALIAS_ENTRIES(X, run, ...)                                                      \
-    static bool psx_is_extra_##X(uint32_t e) {                                              \
-        switch (e) {                                                                        \
-            PSX_FOR_EACH(PSX_CASE_HEX, __VA_ARGS__) return true;                            \
-        default:                                                                            \
-            return false;                                                                   \
-        }                                                                                   \
-    }                                                                                       \
+    static bool psx_is_extra_##X(uint32_t e) { PSX_PC_IN(e, __VA_ARGS__) }                  \
     extern "C" PSX_HIDDEN void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry);        \
     void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry) {                             \
         static constexpr uint32_t extras[] = {PSX_FOR_EACH(PSX_HEXU, __VA_ARGS__)};          \
@@ -600,13 +601,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     template <>                                                                     \
     struct psx::body_set<0x##X##u> {                                                \
         static constexpr bool listed = true;                                        \
-        static constexpr bool accepts(uint32_t pc) {                                \
-            switch (pc) {                                                           \
-                PSX_FOR_EACH(PSX_CASE_HEX, __VA_ARGS__) return true;                \
-            default:                                                                \
-                return false;                                                       \
-            }                                                                       \
-        }                                                                           \
+        static constexpr bool accepts(uint32_t pc) { PSX_PC_IN(pc, __VA_ARGS__) }   \
         template <size_t N>                                                         \
         static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {               \
             for (uint32_t pc : pcs) {                                               \

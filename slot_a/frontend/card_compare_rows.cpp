@@ -10,17 +10,20 @@
 //   (glyph 9 for 0); rows 0 and 6 draw units, tens and hundreds leftwards from x + 52,
 //   the others units and tens from x + 38, two pixels apart.
 // The hundreds quotient is not reduced modulo 10, and a negative value gives negative
-// digits, so the glyph index can fall outside the ten digit glyphs. Before a digit's glyph
-// is looked up its index is therefore kept in range: a negative index is taken as that of
-// the digit's magnitude and the result reduced modulo 10, so every column shows the low
-// digits of the value's magnitude (values 0..999 draw exactly as before).
+// digits, so outside 0..999 the glyph index could fall past the ten digit glyphs. Such a
+// value is shown held to 0..999, as the front end's number text (0x80137C84) shows it:
+// below 0 as 0, above 999 as 999 (a two-digit row then shows 0 0 or 9 9). The hold is made
+// as each digit is drawn, from the row's value: its glyph becomes that of the held value's
+// digit (glyph 9 for 0, glyph 8 for 9); the stack words keep the indices of the value as
+// it is. Values 0..999 draw exactly as before.
 //
 // Frame: 64 bytes; sp+0, sp+4, sp+8 the glyph indices of the units, tens and hundreds;
 // sp+16 the constant 0x66666667, reloaded before each division by 10; s0..s7, fp at
 // sp+24..56. Registers: s0 = packet cursor, s1 = row record, s2 = value word, s3 = row i,
 // s4 = 0x80140000, s5 = right edge of the next digit, s6 = digits of the row, s7 = digit
 // k, fp = 0x800F0000; t0 = 0x51EB851F, t1 = 1, t2 = entry 0 of buffer 0, t3 = 4, t4 = 0x64,
-// t5 = 0x65, t6 = 48, t7 = 29, t8 = fe_card_glyphs, t9 = 15.
+// t5 = 0x65, t6 = 48, t7 = 29, t8 = fe_card_glyphs, t9 = 15; a2 = the row's value (s16)
+// from the digit split to the row's last digit.
 #include "card_packets.h"
 #include "guest/frontend.h"
 #include "guest/frontend_card_loops.h"
@@ -237,20 +240,20 @@ PSX_ROUTINE(8013E604)
     r.lw(a1, 0, v0);                               // its glyph index
   ROW_SPRITE_SHADE(0x8013E8F8)
   BLOCK(0x8013E940, 78)
-    r.sra(v0, a1, 31);                             // the index kept to the ten digit glyphs:
-    r.xor_(a1, a1, v0);                            // a negative one taken as its magnitude's,
-    r.addu(a1, a1, v0);
-    r.sll(v0, a1, 2);                              // then modulo 10 (x 205 >> 11 is x / 10
-    r.addu(v0, v0, a1);                            // for every index a value can give)
-    r.sll(v0, v0, 3);
-    r.addu(v0, v0, a1);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.srl(v0, v0, 11);
-    r.sll(v1, v0, 2);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 1);
-    r.subu(a1, a1, v1);
+    r.sltiu(v0, a2, 1000);                         // the row's value held to 0..999:
+    r.addiu(v0, v0, -1);                           // v0 = 0 inside, all ones outside;
+    r.slt(v1, a2, zero);
+    r.addiu(v1, v1, 8);                            // below 0 glyph 9 (digit 0), above 999
+    r.xor_(v1, v1, a1);                            // glyph 8 (digit 9); inside, the index
+    r.and_(v1, v1, v0);                            // as it is
+    r.xor_(a1, a1, v1);
+    r.nop();                                       // (the block keeps its 78 instructions)
+    r.nop();
+    r.nop();
+    r.nop();
+    r.nop();
+    r.nop();
+    r.nop();
     r.sll(v1, a1, 1);                              // g = fe_card_glyphs[index]
     r.addu(v1, v1, a1);
     r.sll(v1, v1, 1);

@@ -22,12 +22,16 @@
 // fe_card_value[0]. Otherwise the card's five counts go to the game: fe_card_base takes a
 // copy of the shown values and each amount is what the card holds, cut to what fills the
 // game's count up to its cap (100 for count 1, 99 for counts 2 and 3; counts 4 and 5 also
-// by the new totals of counts 2 and 3). The card gives exactly the amount the game takes,
-// so its remaining counts (base - amount, into the work block) lose nothing that the game
-// did not receive. A card count below zero offers nothing: it is taken as 0, so no amount
-// is ever negative because of the card and the game's counts cannot be driven below zero
-// or wrapped by the later 16-bit and 8-bit sums. (A game count already above its cap still
-// gives a negative amount that brings it down to the cap; the card keeps the difference.)
+// by the new totals of counts 2 and 3). The card gives the amount the game takes, except
+// for counts 2 and 3: of those the card gives its whole count even when the game takes
+// less, so the card keeps 0 of them, as the count animation shows (the confirmed card
+// sequence then clears the work block's counts through 0x8013E188 in any case). The card's
+// remaining counts (base - what it gives) go into the work block. A card count below zero
+// offers nothing: it is taken as 0, so no amount is ever negative because of the card, the
+// game's counts cannot be driven below zero or wrapped by the later 16-bit and 8-bit sums,
+// and the card keeps that count as it is. (A game count already above its cap still gives
+// a negative amount that brings it down to the cap; for counts 1, 4 and 5 the card keeps
+// the difference.)
 //
 // Frame: 24 bytes, ra at sp+20, s0 at sp+16; s0 = 99 while the amounts are computed.
 #include "psx_routine.h"
@@ -84,17 +88,32 @@ static_assert(hi(gv_card_counts + 24) == hi(gv_card_counts));
   BLOCK((B) + 0x1C, 1)                         \
     r.move(v1, zero);
 
-// The amount for count 2 or 3 (K), blocks B (7) and B + 28 (1): v1 = what the card offers,
-// v0 := the game's count K; when their sum passes 99 (s0) the amount becomes 99 - v0.
-#define AMOUNT_CAPPED_AT_99(B, K)              \
-  BLOCK(B, 7)                                  \
+// Blocks B (6) and B + 24 (1): after count 2 or 3 (K - 1), whose card side is already
+// stored: stores its amount on the game's side only, then loads the card's count K into
+// v1, taken as 0 when negative. The amount's cap follows at B + 28.
+#define STORE_GAME_AMOUNT_LOAD_CARD_COUNT(B, K) \
+  BLOCK(B, 6)                                  \
     r.lui(a2, arr_hi);                         \
+    r.sh(v1, dlt((K) - 1), a2);                \
+    r.lh(v1, val((K) + 6), a2);                \
+    r.nop();                                   \
+    BGEZ(v1, (B) + 0x1C, r.nop());             \
+  BLOCK((B) + 0x18, 1)                         \
+    r.move(v1, zero);
+
+// The amount for count 2 or 3 (K), blocks B (8) and B + 32 (1): v1 = what the card offers,
+// which is also what the card gives (its whole count, 0 when negative); v0 := the game's
+// count K; when their sum passes 99 (s0) the amount becomes 99 - v0.
+#define AMOUNT_CAPPED_AT_99(B, K)              \
+  BLOCK(B, 8)                                  \
+    r.lui(a2, arr_hi);                         \
+    r.sh(v1, dlt((K) + 6), a2);                \
     r.lh(v0, val(K), a2);                      \
     r.nop();                                   \
     r.addu(a0, v0, v1);                        \
     r.slt(a1, s0, a0);                         \
-    BEQ(a1, zero, (B) + 0x20, r.nop());        \
-  BLOCK((B) + 0x1C, 1)                         \
+    BEQ(a1, zero, (B) + 0x24, r.nop());        \
+  BLOCK((B) + 0x20, 1)                         \
     r.subu(v1, s0, v0);
 
 // The amount for count 4 or 5 (K), blocks B (9), B + 36 (2), B + 44 (2) and B + 52 (1):
@@ -119,7 +138,7 @@ static_assert(hi(gv_card_counts + 24) == hi(gv_card_counts));
     r.subu(v1, s0, t1);
 
 // 5 instructions: work word at t0 + OFF := fe_card_base[I] - fe_card_delta[I], what the
-// card keeps of its count.
+// card keeps of its count once it has given fe_card_delta[I].
 #define CARD_KEEPS(I, OFF)                     \
     r.lh(v0, bas(I), a2);                      \
     r.lh(v1, dlt(I), a2);                      \
@@ -206,14 +225,14 @@ PSX_ROUTINE(8013CD1C)
   BLOCK(0x8013CE68, 2)
     r.li(a1, 100);
     r.subu(v1, a1, v0);
-  // count 2, cap 99; the card gives what the game takes
+  // count 2, cap 99; the card gives its whole count
   STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CE70, 2)
   AMOUNT_CAPPED_AT_99(0x8013CE90, 2)
-  // count 3, cap 99; the card gives what the game takes
-  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CEB0, 3)
+  // count 3, cap 99; the card gives its whole count
+  STORE_GAME_AMOUNT_LOAD_CARD_COUNT(0x8013CEB4, 3)
   AMOUNT_CAPPED_AT_99(0x8013CED0, 3)
   // count 4: capped by count 2's new total (a3 = top) and by 99; t1 = the game's count
-  STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CEF0, 4)
+  STORE_GAME_AMOUNT_LOAD_CARD_COUNT(0x8013CEF4, 4)
   AMOUNT_CAPPED_BY_COUNT(0x8013CF10, 4, 2)
   // count 5: capped by count 3's new total and by 99
   STORE_AMOUNT_LOAD_CARD_COUNT(0x8013CF48, 5)
@@ -222,7 +241,7 @@ PSX_ROUTINE(8013CD1C)
     r.lui(a2, arr_hi);
     r.sh(v1, dlt(5), a2);
     r.sh(v1, dlt(11), a2);
-    // the card keeps its counts less the amounts: work words 0..4 hold counts 1, 5, 4, 3, 2
+    // the card keeps its counts less what it gives: work words 0..4 hold counts 1, 5, 4, 3, 2
     CARD_KEEPS(7, 0);
     CARD_KEEPS(11, 4);
     CARD_KEEPS(10, 8);

@@ -457,12 +457,14 @@ TEST_F(CardValueRows, EachRowShowsItsValueInDigitGlyphs) {
         {2, 0, "00"}, {2, 7, "07"}, {2, 99, "99"}, {5, 10, "10"}, {11, 42, "42"},
         {2, 123, "23"},                       // two-digit rows show the low two digits
         {1, 13, "12"}, {1, 1, "00"}, {1, 100, "99"}, {7, 13, "13"},   // row 1 shows its word minus 1
-        {0, 1000, "000"},                     // the hundreds quotient 10 gives the 0 glyph
-        // Quotients and digits past the ten digit glyphs are kept to them: the low digits of
-        // the value's magnitude.
-        {0, 1100, "100"}, {6, 1234, "234"}, {0, 32767, "767"}, {0, 12000, "000"},
-        {0, -5, "005"}, {0, -123, "123"}, {6, -32768, "768"}, {3, -7, "07"}, {4, -1234, "34"},
-        {1, 0, "01"},                         // row 1 with a stored 0 shows -1
+        // A value outside 0..999 is shown held to it: 999 above, 0 below (the number
+        // text's rule); the ends of the range on both sides.
+        {0, 1000, "999"}, {6, 999, "999"}, {6, 1000, "999"}, {0, -1, "000"}, {6, -1, "000"},
+        {2, 999, "99"}, {2, 1000, "99"}, {2, -1, "00"},
+        {0, 1100, "999"}, {6, 1234, "999"}, {0, 32767, "999"}, {0, 12000, "999"},
+        {0, -5, "000"}, {0, -123, "000"}, {6, -32768, "000"}, {3, -7, "00"}, {4, -1234, "00"},
+        {1, 0, "00"},                         // row 1 with a stored 0 shows -1, held to 0
+        {1, 1000, "99"}, {1, 1001, "99"},     // row 1 shows 999 and 1000
     };
     for (const DigitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " value " << c.stored);

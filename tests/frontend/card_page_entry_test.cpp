@@ -204,25 +204,32 @@ TEST_F(CardPageEntry, ChoiceZeroPreparesTheGamesSingleValueForTheCard) {
     }
 }
 
-TEST_F(CardPageEntry, ChoiceOneTakesWhatFitsUnderTheCapsAndTheCardGivesExactlyThat) {
+TEST_F(CardPageEntry, ChoiceOneTakesWhatFitsUnderTheCapsAndTheCardGivesItsCounts) {
+    // The card gives what the game takes of counts 1, 4 and 5, and its whole count of counts
+    // 2 and 3; a negative card count offers and gives nothing.
     struct Case {
         const char* what;
         int16_t game[5];     // counts 1..5 (fe_card_value[1..5])
         int16_t card[5];     // the card's counts 1..5 (fe_card_value[7..11])
-        int16_t amount[5];   // fe_card_delta[1..5] = fe_card_delta[7..11]
+        int16_t amount[5];   // fe_card_delta[1..5]: what the game takes
+        int16_t gives[5];    // fe_card_delta[7..11]: what the card gives
     };
     const Case cases[] = {
-        {"within and over the caps", {60, 90, 10, 45, 20}, {40, 20, 30, 10, 20}, {40, 9, 30, 10, 20}},
+        {"within and over the caps", {60, 90, 10, 45, 20}, {40, 20, 30, 10, 20}, {40, 9, 30, 10, 20},
+         {40, 20, 30, 10, 20}},
         {"count 1 over 100; counts 4 and 5 capped by the new totals of counts 2 and 3",
-         {60, 30, 10, 45, 5}, {50, 20, 0, 10, 20}, {40, 20, 0, 5, 5}},
-        {"count 2 over 99: the card gives only the 9 the game takes", {0, 90, 0, 0, 0}, {0, 20, 0, 0, 0}, {0, 9, 0, 0, 0}},
-        {"count 3 exactly at 99", {0, 0, 98, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
-        {"count 3 one over 99", {0, 0, 98, 0, 0}, {0, 0, 2, 0, 0}, {0, 0, 1, 0, 0}},
-        {"large card counts", {0, 0, 0, 0, 0}, {32767, 1000, 99, 500, 500}, {100, 99, 99, 99, 99}},
-        {"negative card counts offer nothing", {10, 10, 10, 10, 10}, {-5, -1, 30, -3, -32768}, {0, 0, 30, 0, 0}},
-        {"negative card counts 3 and 5", {10, 10, 10, 10, 10}, {0, 0, -7, 0, -1}, {0, 0, 0, 0, 0}},
-        {"game counts above their caps come down to them", {120, 99, 99, 200, 0}, {10, 5, 0, 0, 7},
-         {-20, 0, 0, -101, 7}},
+         {60, 30, 10, 45, 5}, {50, 20, 0, 10, 20}, {40, 20, 0, 5, 5}, {40, 20, 0, 5, 5}},
+        {"count 2 over 99: the game takes 9, the card gives all 20", {0, 90, 0, 0, 0}, {0, 20, 0, 0, 0},
+         {0, 9, 0, 0, 0}, {0, 20, 0, 0, 0}},
+        {"count 3 exactly at 99", {0, 0, 98, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}},
+        {"count 3 one over 99", {0, 0, 98, 0, 0}, {0, 0, 2, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 2, 0, 0}},
+        {"large card counts", {0, 0, 0, 0, 0}, {32767, 1000, 99, 500, 500}, {100, 99, 99, 99, 99},
+         {100, 1000, 99, 99, 99}},
+        {"negative card counts offer nothing", {10, 10, 10, 10, 10}, {-5, -1, 30, -3, -32768}, {0, 0, 30, 0, 0},
+         {0, 0, 30, 0, 0}},
+        {"negative card counts 3 and 5", {10, 10, 10, 10, 10}, {0, 0, -7, 0, -1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {"game counts above their caps come down to them", {120, 120, 99, 200, 0}, {10, 5, 0, 0, 7},
+         {-20, -21, 0, -101, 7}, {-20, 5, 0, -101, 7}},
     };
     const uint32_t page = page_of(fe_enter_prepare);
     for (const Case& c : cases) {
@@ -248,17 +255,17 @@ TEST_F(CardPageEntry, ChoiceOneTakesWhatFitsUnderTheCapsAndTheCardGivesExactlyTh
         EXPECT_EQ(h.read_bytes(fe_card_value, 24), shown) << "the shown values stay";
         for (uint32_t i = 1; i <= 5; ++i) {
             EXPECT_EQ(delta(i), c.amount[i - 1]) << "count " << i;
-            EXPECT_EQ(delta(i + 6), c.amount[i - 1]) << "card's amount of count " << i;
+            EXPECT_EQ(delta(i + 6), c.gives[i - 1]) << "what the card gives of count " << i;
         }
         EXPECT_EQ(h.read16(delta_at(0)), 0xEEEEu);
         EXPECT_EQ(h.read16(delta_at(6)), 0xEEEEu);
-        // The work block: the card's counts less the amounts (count 1, 5, 4, 3, 2), then
+        // The work block: the card's counts less what it gives (count 1, 5, 4, 3, 2), then
         // words 5 and 6 of the card data block, in word order.
         std::vector<Write> expected;
         for (uint32_t w = 0; w < 5; ++w) {
             uint32_t i = 1;
             while (word_of_count[i] != w) ++i;
-            expected.push_back({work_counts + 4 * w, 4, static_cast<uint32_t>(c.card[i - 1] - c.amount[i - 1])});
+            expected.push_back({work_counts + 4 * w, 4, static_cast<uint32_t>(c.card[i - 1] - c.gives[i - 1])});
         }
         expected.push_back({work_counts + 20, 4, 0x7005});
         expected.push_back({work_counts + 24, 4, 0x7006});
@@ -320,19 +327,45 @@ TEST_F(CardPageEntry, ApplyRaisesTheGamesCountsAndStoresTheWorkBlockOnTheCard) {
     }
 }
 
-TEST_F(CardPageEntry, ANegativeCardCountLeavesGameAndCardAsTheyWere) {
-    // Game count 1 is 3 and the card claims -5 of it: nothing moves either way.
-    GuestRecord main(h, gv_main);
-    main.set16(0x813C, 3).set16(0x8154, 0).set16(0x8156, 0).set8(0x8E71, 0).set8(0x8E72, 0);
-    set_values({0, 3, 0, 0, 0, 0});
-    const int32_t words[7] = {-5, 0, 0, 0, 0, 1, 2};
-    for (uint32_t w = 0; w < 7; ++w) h.write32(gv_card_counts + 4 * w, static_cast<uint32_t>(words[w]));
-    enter(page_of(fe_enter_load_values), 0);
-    h.write32(fe_card_choice, 1);
-    enter(page_of(fe_enter_prepare), 0);
-    enter(page_of(fe_enter_apply), 0);
-    EXPECT_EQ(main.u16(0x813C), 3u);
-    for (uint32_t w = 0; w < 7; ++w) EXPECT_EQ(word(gv_card_counts, w), words[w]) << w;
+TEST_F(CardPageEntry, LoadPrepareAndApplyLeaveTheCardWithWhatTheScreenShows) {
+    // The whole transfer: the card's values loaded, the amounts prepared, the transfer
+    // applied. The card ends with what the count animation shows at its end, fe_card_base
+    // less fe_card_delta of the card's side, and the game with its counts plus the amounts.
+    struct Case {
+        const char* what;
+        uint32_t game[5];        // counts 1..5
+        int32_t words[7];        // the card's count block: counts 1, 5, 4, 3, 2, kept, single
+        uint32_t game_after[5];
+        int32_t words_after[7];
+    };
+    const Case cases[] = {
+        {"a negative card count leaves game and card as they were", {3, 0, 0, 0, 0}, {-5, 0, 0, 0, 0, 1, 2},
+         {3, 0, 0, 0, 0}, {-5, 0, 0, 0, 0, 1, 2}},
+        {"count 2 over the cap: the game takes 9, the card empties", {0, 90, 0, 0, 0}, {0, 0, 0, 0, 20, 1, 2},
+         {0, 99, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 2}},
+        {"count 1 over the cap keeps the rest on the card", {60, 0, 0, 0, 0}, {50, 0, 0, 0, 0, 1, 2},
+         {100, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t i = 1; i <= 3; ++i) h.write16(game_count[i], c.game[i - 1]);
+        for (uint32_t i = 4; i <= 5; ++i) h.write8(game_count[i], c.game[i - 1]);
+        set_values({0, static_cast<int32_t>(c.game[0]), static_cast<int32_t>(c.game[1]),
+                    static_cast<int32_t>(c.game[2]), static_cast<int32_t>(c.game[3]),
+                    static_cast<int32_t>(c.game[4])});
+        for (uint32_t w = 0; w < 7; ++w) h.write32(gv_card_counts + 4 * w, static_cast<uint32_t>(c.words[w]));
+        enter(page_of(fe_enter_load_values), 0);
+        h.write32(fe_card_choice, 1);
+        enter(page_of(fe_enter_prepare), 0);
+        enter(page_of(fe_enter_apply), 0);
+        for (uint32_t i = 1; i <= 3; ++i) EXPECT_EQ(h.read16(game_count[i]), c.game_after[i - 1]) << "count " << i;
+        for (uint32_t i = 4; i <= 5; ++i) EXPECT_EQ(h.read8(game_count[i]), c.game_after[i - 1]) << "count " << i;
+        for (uint32_t w = 0; w < 7; ++w) EXPECT_EQ(word(gv_card_counts, w), c.words_after[w]) << "word " << w;
+        for (uint32_t i = 1; i <= 5; ++i) {
+            const int16_t shown_at_end = static_cast<int16_t>(h.read16(base_at(i + 6)) - delta(i + 6));
+            EXPECT_EQ(shown_at_end, c.words_after[word_of_count[i]]) << "count " << i;
+        }
+    }
 }
 
 }  // namespace

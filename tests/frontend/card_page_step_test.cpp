@@ -626,7 +626,7 @@ protected:
     }
 };
 
-TEST_F(CardTransfer, TheGameTakesWhatFitsAndTheCardKeepsTheRest) {
+TEST_F(CardTransfer, TheGameTakesWhatFitsAndTheCardKeepsWhatTheScreenShows) {
     // Game counts 1..5 and the card's count block (count 1, 5, 4, 3, 2, kept, single).
     const uint16_t game[6] = {0, 60, 90, 10, 45, 20};
     const int32_t card_words[7] = {50, 30, 10, 30, 20, 0x1234, 777};
@@ -643,17 +643,18 @@ TEST_F(CardTransfer, TheGameTakesWhatFitsAndTheCardKeepsTheRest) {
     EXPECT_EQ(h.read16(fe_card_page), 29u) << "frame 91 entered page 29";
     h.call(fe_card_page_enter, {41, 0});
 
-    // Count 1: 60 + 50 > 100, takes 40; count 2: 90 + 20 > 99, takes 9; count 3: takes 30;
-    // count 4: capped by count 2's total 99, takes 10; count 5: by count 3's total 40, takes 20.
+    // Count 1: 60 + 50 > 100, takes 40; count 2: 90 + 20 > 99, takes 9 while the card gives
+    // all 20; count 3: takes 30; count 4: capped by count 2's total 99, takes 10; count 5: by
+    // count 3's total 40, takes 20.
     EXPECT_EQ(main.u16(0x813C), 100);
     EXPECT_EQ(main.u16(0x8154), 99);
     EXPECT_EQ(main.u16(0x8156), 40);
     EXPECT_EQ(main.u8(0x8E71), 55);
     EXPECT_EQ(main.u8(0x8E72), 40);
-    const int32_t kept[7] = {10, 10, 0, 0, 11, 0x1234, 777};
+    const int32_t kept[7] = {10, 10, 0, 0, 0, 0x1234, 777};
     for (uint32_t w = 0; w < 7; ++w) EXPECT_EQ(static_cast<int32_t>(h.read32(gv_card_counts + 4 * w)), kept[w]) << w;
     // The shown values ended where the transfer left them, and page 29 kept them.
-    const int16_t shown[12] = {300, 100, 99, 40, 55, 40, 777, 10, 11, 0, 0, 10};
+    const int16_t shown[12] = {300, 100, 99, 40, 55, 40, 777, 10, 0, 0, 0, 10};
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int16_t>(h.read16(value_at(i))), shown[i]) << i;
     EXPECT_EQ(h.read32(fe_card_anim_count), 0u);
 }

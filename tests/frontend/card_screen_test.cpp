@@ -566,9 +566,9 @@ TEST_F(CardScreen, TakeTheCountsWithTheFirstLoop) {
     EXPECT_EQ(static_cast<int16_t>(h.read16(card_result)), 1);   // 0 from request 13, turned into 1
     EXPECT_EQ(serial_codes(), (std::vector<uint32_t>{19, 19, 19, 12, 6}));
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0, 3, 0, 3, 3, 0, 3, 1, 3}));
-    // The amounts: count 1 capped at 100, count 2 at 99 (the card gives what the game takes
-    // and keeps 11), count 3 whole, count 4 capped by count 2's new total, count 5 whole.
-    const int16_t delta[12] = {0, 60, 9, 50, 4, 3, 0, 60, 9, 50, 4, 3};
+    // The amounts: count 1 capped at 100, count 2 at 99 (the card gives its whole 20 and
+    // shows 0), count 3 whole, count 4 capped by count 2's new total, count 5 whole.
+    const int16_t delta[12] = {0, 60, 9, 50, 4, 3, 0, 60, 20, 50, 4, 3};
     for (uint32_t i : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 10u, 11u})
         EXPECT_EQ(static_cast<int16_t>(h.read16(fe_card_delta + 2 * i)), delta[i]) << "amount " << i;
     // The game's counts after the transfer; the card's block is the work block as the
@@ -581,7 +581,7 @@ TEST_F(CardScreen, TakeTheCountsWithTheFirstLoop) {
     const std::vector<int32_t> want = {0, 0, 0, 0, 0, kCardCounts[5], static_cast<int32_t>(kGameSingle)};
     for (uint32_t w = 0; w < 7; ++w) EXPECT_EQ(static_cast<int32_t>(h.read32(gv_card_counts + 4 * w)), want[w]) << "card word " << w;
     // The shown values at the end of the animation: the game's counts up, the card's down.
-    const int16_t shown[12] = {75, 100, 99, 80, 99, 12, 30, 10, 11, 0, 6, 0};
+    const int16_t shown[12] = {75, 100, 99, 80, 99, 12, 30, 10, 0, 0, 6, 0};
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int16_t>(h.read16(value(i))), shown[i]) << "value " << i;
     EXPECT_EQ(shown_value(presented(loop0 + 88), 9), 50 - 50 * 45 / 90);   // halfway
     EXPECT_EQ(shown_value(presented(loop0 + 133), 7), 10);

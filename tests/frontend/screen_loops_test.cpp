@@ -73,6 +73,7 @@ constexpr uint32_t repeat = gv_input + input_rec::repeat;
 constexpr uint32_t buf_addr(uint32_t i) { return gv_frame_buf0 + frame_buf_rec::size * i; }
 constexpr uint32_t kPackets[2] = {0x80110000, 0x80118000};
 constexpr uint16_t kRect[4] = {8, 16, 384, 240};   // fe_screen_rect of the guest data
+constexpr uint8_t kNoClear[4] = {0, 0x11, 0x22, 0x33};  // a buffer's clear flag and colour
 
 uint32_t darkening(int level) { return static_cast<uint32_t>(255 * level / 30) * 0x010101u; }
 
@@ -119,6 +120,8 @@ protected:
         h.stand_in(res_begin_frame, [this](Host& host) { begin_frame(host); });
         h.stand_in(res_draw_ot, [this](Host& host) { draw_ot(host); });
         h.write_bytes(fe_screen_rect, kRect, sizeof kRect);
+        // Neither buffer clears, and not to black, until a loop opens.
+        for (uint32_t b : {0u, 1u}) h.write_bytes(buf_addr(b) + frame_buf_rec::clear_flag, kNoClear, sizeof kNoClear);
         h.write32(buf_index, 1);
         h.write32(frame_count, 1000);
         h.write16(game_mode, 0xEEEE);
@@ -239,6 +242,43 @@ protected:
         return c.empty() ? ~0ull : c.front().seq;
     }
 
+    // The frame code the screen loops share, checked for the loop that ran: both buffers
+    // set to clear to black when the loop opens (flag 1, colour 0, 0, 0, written before its
+    // first frame) ...
+    void expect_both_buffers_clear_black_from_the_opening() {
+        const uint64_t first_frame = seq_of_call(res_begin_frame);
+        for (uint32_t b : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << "buffer " << b);
+            const uint32_t at = buf_addr(b) + frame_buf_rec::clear_flag;
+            EXPECT_EQ(h.read_bytes(at, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
+            const std::vector<WriteRecord> writes = h.writes_in(at, at + 4);
+            EXPECT_EQ(writes.size(), 4u);
+            for (const WriteRecord& w : writes) EXPECT_LT(w.seq, first_frame);
+        }
+    }
+
+    // ... and each presented frame handing the display and drawing environments of the
+    // buffer res_begin_frame chose for it to the two presentation calls (the loop opens on
+    // buffer 0 and every frame start flips it, so frame n presents buffer n & 1).
+    void expect_presentation_of_the_chosen_buffers() {
+        std::vector<CallRecord> disp, draw;
+        for (const CallRecord& c : h.calls()) {
+            if (c.sp != loop_sp_) continue;
+            if (c.pc == res_put_disp_env) disp.push_back(c);
+            if (c.pc == res_put_draw_env) draw.push_back(c);
+        }
+        ASSERT_EQ(disp.size(), presented.size());
+        ASSERT_EQ(draw.size(), presented.size());
+        for (size_t f = 0; f < presented.size(); ++f) {
+            SCOPED_TRACE(testing::Message() << "presented frame " << presented[f].frame);
+            const uint32_t b = presented[f].frame & 1;
+            EXPECT_EQ(presented[f].buffer, b);
+            EXPECT_EQ(disp[f].a[0], buf_addr(b) + frame_buf_rec::disp_env);
+            EXPECT_EQ(draw[f].a[0], buf_addr(b) + frame_buf_rec::draw_env);
+            EXPECT_LT(disp[f].seq, draw[f].seq);
+        }
+    }
+
     std::shared_ptr<FrontendWorker> worker;
     std::map<uint32_t, Pad> pads;
     Script answer_, outcome_;
@@ -299,13 +339,7 @@ TEST_F(Carousel, RunsFromFadeInToFadeOutAndWritesTheModeOfTheChoice) {
     EXPECT_EQ(h.vblanks(), 140u);
     EXPECT_EQ(h.calls_to(vsync_callback).size(), 140u);
     EXPECT_EQ(worker->hand_backs, 140u);
-    // Both buffers clear to black.
-    for (uint32_t b : {0u, 1u}) {
-        EXPECT_EQ(h.read8(buf_addr(b) + frame_buf_rec::clear_flag), 1u);
-        EXPECT_EQ(h.read8(buf_addr(b) + frame_buf_rec::clear_r), 0u);
-        EXPECT_EQ(h.read8(buf_addr(b) + frame_buf_rec::clear_g), 0u);
-        EXPECT_EQ(h.read8(buf_addr(b) + frame_buf_rec::clear_b), 0u);
-    }
+    expect_both_buffers_clear_black_from_the_opening();
 }
 
 TEST_F(Carousel, EachChoiceLeadsToItsGameMode) {
@@ -374,15 +408,7 @@ TEST_F(Carousel, FrameOrderAndExit) {
     EXPECT_EQ(clear.a[0], loop_sp_ + 16);
     EXPECT_EQ(h.read_bytes(clear.a[0], 8), h.read_bytes(fe_screen_rect, 8));
     EXPECT_EQ(clear.a[1] | clear.a[2] | clear.a[3], 0u);
-    // The presentation of each frame names the buffer res_begin_frame chose.
-    const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env);
-    const std::vector<CallRecord> draw = h.calls_to(res_put_draw_env);
-    ASSERT_EQ(disp.size(), 61u);
-    for (uint32_t f = 0; f < 61; ++f) {
-        const uint32_t b = (f + 1) & 1;
-        EXPECT_EQ(disp[f].a[0], buf_addr(b) + frame_buf_rec::disp_env);
-        EXPECT_EQ(draw[f].a[0], buf_addr(b) + frame_buf_rec::draw_env);
-    }
+    expect_presentation_of_the_chosen_buffers();
     // The worker always runs after the screen's own vertical-blank wait of the frame.
     EXPECT_EQ(turns.size(), 61u);
     for (uint32_t t = 0; t < turns.size(); ++t) EXPECT_EQ(turns[t], t + 1);
@@ -466,6 +492,8 @@ TEST_F(Confirm, FrameOrderAndExitWithoutWorkerOrCardAccess) {
     const CallRecord clear = h.calls_to(res_clear_vram_rect).at(0);
     EXPECT_EQ(clear.a[0], loop_sp_ + 16);
     EXPECT_EQ(h.read_bytes(clear.a[0], 8), h.read_bytes(fe_screen_rect, 8));
+    expect_both_buffers_clear_black_from_the_opening();
+    expect_presentation_of_the_chosen_buffers();
     EXPECT_EQ(worker->creates + worker->switches + worker->closes, 0u);
     EXPECT_TRUE(h.calls_to(res_card_request).empty());
     EXPECT_TRUE(h.calls_to(fe_worker_turn).empty());
@@ -572,6 +600,8 @@ TEST_F(CardMenu, OpeningFrameOrderWorkerAndExit) {
                   frame);
     }
     EXPECT_EQ(std::vector<uint32_t>(calls.end() - 5, calls.end()), end);
+    expect_both_buffers_clear_black_from_the_opening();
+    expect_presentation_of_the_chosen_buffers();
     for (const CallRecord& c : h.calls_to(res_wait_vsync)) {
         if (c.sp == loop_sp_) {
             EXPECT_EQ(c.a[0], 0u);

@@ -43,7 +43,7 @@ PSX_ROUTINE(80141A10, 80141A28, 80141A30, 80141A44, 80141A50)
   BLOCK(0x80141A30, 5)
     r.move(a0, s1);
     r.lui(a1, hi(worker_stack_top));
-    r.ori(a1, a1, static_cast<uint16_t>(worker_stack_top));
+    r.addiu(a1, a1, lo(worker_stack_top));
     JAL(res_open_thread, r.move(a2, s0));
   BLOCK(0x80141A44, 3)
     r.lui(s0, words_hi);

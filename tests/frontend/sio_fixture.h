@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "guest/bios.h"
 #include "guest/frontend_sio.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"

@@ -237,7 +237,6 @@ TEST_F(SioEngine, PreparationAcceptsOnlyWhileIdle) {
 // The logs hold 160 bytes each and sio_request follows the reply log: a frame of 160
 // bytes completes; one byte more fails the frame before the send log would run over.
 TEST_F(SioEngine, FramesEndAtTheLogSize) {
-    install_vsync_services(h);
     for (uint32_t n : {160u, 161u}) {
         SCOPED_TRACE(n);
         CardFrame f;

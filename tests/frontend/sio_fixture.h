@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/frontend.so");
         install_thread_services(h);
+        install_vsync_services(h);
         drv = install_frontend_driver(h);
     }
     void install_driver() { h.call(fe_serial_install); }

@@ -57,11 +57,11 @@ std::shared_ptr<SioSteps> install_sio_steps(Host& h) {
     return steps;
 }
 
-void FrontendDriver::answer(uint32_t result, uint32_t length, std::vector<uint8_t> data) {
+void FrontendDriver::answer(uint32_t result, uint32_t length, std::vector<uint8_t> data, int silent_from) {
     CardFrame f = card_frame(length, result == 3 ? 8 : 0);
     for (size_t k = 0; k < data.size() && k + 2 < length; ++k) f.replies[k + 2] = data[k];
     if (result == 1) f.no_card = true;
-    if (result == 2) f.silent_from = 2;
+    if (result == 2) f.silent_from = silent_from;
     port->frames.push_back(f);
 }
 

@@ -47,9 +47,9 @@ struct FrontendDriver {
     std::shared_ptr<CardPort> port;
     std::shared_ptr<SioSteps> steps;
     // Queues the card's answer to the next frame so that the status entry reports
-    // `result` (0 complete, 3 complete with flag byte 8, 1 no card, 2 silent after the
-    // second byte) for a frame of `length` bytes whose replies from byte 2 on are `data`.
-    void answer(uint32_t result, uint32_t length = 4, std::vector<uint8_t> data = {});
+    // `result` (0 complete, 3 complete with flag byte 8, 1 no card, 2 silent from byte
+    // `silent_from` on) for a frame of `length` bytes whose replies from byte 2 on are `data`.
+    void answer(uint32_t result, uint32_t length = 4, std::vector<uint8_t> data = {}, int silent_from = 2);
 };
 
 // install_interrupt_services, install_frontend_image, install_card_port and

@@ -11,6 +11,7 @@ constexpr uint32_t fe_worker_create = 0x80141A10;      // a0 = thread routine; v
 constexpr uint32_t fe_worker_close = 0x80141AB4;       // v0 = 0
 constexpr uint32_t fe_worker_clear_flag = 0x80141AF0;  // v0 = 0
 constexpr uint32_t fe_worker_turn = 0x80141B00;        // per-frame switch to the worker; v0 = 0
+constexpr uint32_t fe_worker_turn_return = 0x80141B24; // its return point after res_change_thread
 constexpr uint32_t fe_worker_hand_back = 0x80141B34;   // from the vertical-blank callback; v0 = 0
 
 // ---- words of the worker scheme ----

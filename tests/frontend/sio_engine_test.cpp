@@ -37,6 +37,8 @@ TEST_F(SioEngine, WholeRequestsGiveEachResult) {
     silent.silent_from = 2;
     SioStepScript failing;
     failing.fail_at = 1;
+    SioStepScript failing_last;
+    failing_last.fail_at = 3;
     const std::vector<Case> cases = {
         {"complete", card_frame(4, 0x5A), {}, 0, sio_complete, 4},
         {"flag byte 8", card_frame(4, 8), {}, 3, sio_complete, 4},
@@ -45,6 +47,7 @@ TEST_F(SioEngine, WholeRequestsGiveEachResult) {
         {"silent after byte 2", silent, {}, 2, sio_timed_out, 3},
         {"acknowledge line held", held, {}, 2, sio_failed, 3},
         {"receive step error", card_frame(4), failing, 2, sio_failed, 3},
+        {"receive step error on the last reply", card_frame(4), failing_last, 2, sio_failed, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 // both modules; and the frontend's byte send 0x801421D4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "guest/frontend_sio.h"
@@ -142,6 +144,33 @@ TEST_F(ByteSend, FirstByteWaitsForTheTransmitterAndTheGuardTime) {
     EXPECT_EQ(h.irq_status(), 0xFFu);
     EXPECT_TRUE(h.writes_in(sio_timer_start, sio_timer_start + 8).empty());
     EXPECT_EQ(tests, 0u);
+}
+
+// The guard-time wait computes the elapsed time as the test routine does, across a wrap of
+// the counter at 0x10000 or at its target.
+TEST_F(ByteSend, GuardTimeAcrossAWrapOfTheCounter) {
+    struct Case {
+        uint32_t start, target;
+        std::vector<uint32_t> counts;
+    };
+    for (const Case& c : {Case{0xFFF0, 0, {0xFFF0, 0xFFFF, 0x0008}}, Case{0x7FF0, 0x8000, {0x7FF0, 0x0000, 0x0008}}}) {
+        SCOPED_TRACE(c.target);
+        auto counts = std::make_shared<std::vector<uint32_t>>(c.counts);
+        auto reads = std::make_shared<size_t>(0);
+        h.io_device(kRc2Count, 12, [c, counts, reads](uint32_t addr, unsigned) -> uint32_t {
+            if (addr == kRc2Target) return c.target;
+            if (addr == kRc2Mode) return 0;
+            const size_t i = (*reads)++;
+            return (*counts)[std::min(i, counts->size() - 1)];
+        }, nullptr);
+        h.write32(sio_timer_start, c.start);
+        h.write32(sio_timer_limit, 3);   // 0x18 counts: reached at the last count
+        h.script_io(hw_joy_stat, {0x1});
+        h.clear_records();
+        h.call(sio_send_byte, {~0x81u});
+        EXPECT_EQ(*reads, c.counts.size()) << "sent at the first count past the guard time";
+        EXPECT_EQ(port_writes(), (std::vector<std::pair<uint32_t, uint32_t>>{{hw_joy_data, 0x81}}));
+    }
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ TEST_F(SioInstall, RemovalTakesTheHookOutOnlyWhereItIsWhole) {
         const auto site = h.writes_in(hook_site, hook_site + 16);
         ASSERT_EQ(site.size(), c.written ? 3u : 0u);
         if (c.written) {
-            EXPECT_EQ(h.read_bytes(hook_site, 16), h.read_bytes(sio_pass_on_code, 12).size() == 12
-                                                     ? (std::vector<uint8_t>{0xA0, 0, 0, 0, 0xA4, 0, 0, 0, 0xA8, 0, 0, 0, 0, 0, 0, 0})
-                                                     : std::vector<uint8_t>{});
+            EXPECT_EQ(h.read32(hook_site), 0xA0u);
+            EXPECT_EQ(h.read32(hook_site + 4), 0xA4u);
+            EXPECT_EQ(h.read32(hook_site + 8), 0xA8u);
+            EXPECT_EQ(h.read32(hook_site + 12), kHookCode[3]) << "the fourth word stays";
             EXPECT_LT(site.back().seq, h.calls_to(res_flush_cache).at(0).seq);
             // A second removal tests the site again and finds no hook.
             h.clear_records();

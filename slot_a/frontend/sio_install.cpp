@@ -108,8 +108,8 @@ PSX_END
 // exit. v0, v1, t1, t2 are scratch.
 PSX_ROUTINE(80145374, 80145398, 801453D8)
   BLOCK(0x80145374, 7)
-    r.lui(at, sio_hi);
-    r.sw(ra, lo(sio_saved_ra), at);
+    r.lui(v1, sio_hi);
+    r.sw(ra, lo(sio_saved_ra), v1);
     r.lui(v0, sio_hi);
     r.lw(v0, lo(sio_hook_site), v0);
     r.nop();
@@ -133,8 +133,8 @@ PSX_ROUTINE(80145374, 80145398, 801453D8)
     r.sw(t2, 8, v0);
     JAL(res_flush_cache, r.nop());
   BLOCK(0x801453D8, 5)
-    r.lui(at, sio_hi);
-    r.lw(ra, lo(sio_saved_ra), at);
+    r.lui(v1, sio_hi);
+    r.lw(ra, lo(sio_saved_ra), v1);
     r.nop();
     JR(ra, r.nop());
 PSX_END

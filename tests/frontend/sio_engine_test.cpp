@@ -78,17 +78,21 @@ TEST_F(SioEngine, WholeRequestsGiveEachResult) {
 // stuck tick gives up and resets the port. Any other request gives up at its first.
 TEST_F(SioEngine, StuckFramesRestartOnlyForRequest17ThenGiveUpAndResetThePort) {
     drv.port->otherwise = CardFrame{{}, true};
-    for (uint32_t code : {17u, 6u}) {
+    struct Case {
+        uint32_t code, retry_before, restarts;
+    };
+    // sio_retry is kept across frames: a count left by earlier frames leaves fewer restarts.
+    for (const Case& c : {Case{17, 0, 2}, Case{17, 1, 1}, Case{6, 0, 0}}) {
+        const uint32_t code = c.code;
         SCOPED_TRACE(code);
-        h.write32(sio_retry, 0);
+        h.write32(sio_retry, c.retry_before);
         h.call(fe_serial_request6, {0, 1, 60});
         h.write32(sio_request, code);
         EXPECT_EQ(h.call(sio_tick), 0u);
         EXPECT_EQ(h.read32(sio_state), sio_running);
         EXPECT_EQ(h.read32(sio_event_count), 1u);
         EXPECT_EQ(h.irq_mask() & 0x80, 0x80u);
-        const uint32_t restarts = code == 17 ? 2 : 0;
-        for (uint32_t k = 1; k <= restarts; ++k) {
+        for (uint32_t k = c.retry_before + 1; k <= c.retry_before + c.restarts; ++k) {
             h.clear_records();
             h.call(sio_tick);
             std::vector<uint32_t> states;

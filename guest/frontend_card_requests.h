@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guest/frontend_sio.h"
+
 // ---- card-screen words the result handlers read ----
 constexpr uint32_t fe_card_attempts = 0x8013F28C;  // u16, tested signed: calls of the retry handler since the page entry cleared it
 constexpr uint32_t fe_card_confirm = 0x8013F290;   // u32: set once the player confirmed; cleared by the page entry
@@ -38,9 +40,3 @@ constexpr uint32_t fe_card_request7 = 0x8013E22C;
 constexpr uint32_t card_block_counts = 0x110;       // seven s32: five counts, one kept word, the single value
 constexpr uint32_t card_block_single = 0x128;       // word 6
 
-// ---- serial-port driver entries of the overlay ----
-constexpr uint32_t fe_serial_sync = 0x8014236C;      // a0 = 0 wait / else look once, a1 = &code, a2 = &class
-constexpr uint32_t fe_serial_request19 = 0x801444D4;  // a0 = port; v0 = 1 queued, 0 refused
-constexpr uint32_t fe_serial_request12 = 0x8014464C;  // a0 = port, a1 = 32-byte reply buffer
-constexpr uint32_t fe_serial_request6 = 0x80143F54;   // a0 = port, a1, a2 = parameters
-constexpr uint32_t fe_serial_request7 = 0x80144084;   // a0 = port

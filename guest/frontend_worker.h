@@ -1,17 +1,18 @@
-// The frontend overlay's worker-thread helpers and serial-port driver entries (guest code
-// from 0x80141A10) as the front-end screens call them, and the worker scheme's own words.
+// The frontend overlay's worker-thread helpers (guest code from 0x80141A10) and the worker
+// scheme's own words. The serial-port driver is in frontend_sio.h.
 #pragma once
 
 #include <cstdint>
+
+#include "guest/frontend_sio.h"
 
 // ---- routines ----
 constexpr uint32_t fe_worker_create = 0x80141A10;      // a0 = thread routine; v0 = 0
 constexpr uint32_t fe_worker_close = 0x80141AB4;       // v0 = 0
 constexpr uint32_t fe_worker_clear_flag = 0x80141AF0;  // v0 = 0
 constexpr uint32_t fe_worker_turn = 0x80141B00;        // per-frame switch to the worker; v0 = 0
+constexpr uint32_t fe_worker_turn_return = 0x80141B24; // its return point after res_change_thread
 constexpr uint32_t fe_worker_hand_back = 0x80141B34;   // from the vertical-blank callback; v0 = 0
-constexpr uint32_t fe_serial_install = 0x80141B90;
-constexpr uint32_t fe_serial_remove = 0x80141C00;
 
 // ---- words of the worker scheme ----
 constexpr uint32_t worker_sys_tables = 0x80141B70;  // u32 guest data: the kernel table directory (0x100)
@@ -21,7 +22,3 @@ constexpr uint32_t worker_handle = 0x80141B88;      // u32: the worker's thread 
 constexpr uint32_t worker_running = 0x80141B8C;     // 16 bits: 1 while a worker exists
 constexpr uint32_t worker_stack_top = 0x801EFFF0;   // the worker's initial stack pointer
 constexpr uint32_t worker_status = 0x404;           // status word the worker first resumes with (interrupts on)
-
-// ---- interrupt registers the driver installation writes ----
-constexpr uint32_t hw_irq_status = 0x1F801070;
-constexpr uint32_t hw_irq_mask = 0x1F801074;

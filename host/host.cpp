@@ -534,6 +534,8 @@ uint32_t Host::io_read(uint32_t addr, unsigned width) {
         q->second.erase(q->second.begin());
         return v;
     }
+    uint32_t v = 0;
+    if (io_builtin_read(addr, width, &v)) return v;
     return io_value(addr);
 }
 
@@ -545,6 +547,36 @@ void Host::io_write(uint32_t addr, unsigned width, uint32_t value) {
         }
     }
     io_last_[addr] = value;
+    io_builtin_write(addr, width, value);
+}
+
+// The interrupt controller and root counter 2.
+bool Host::io_builtin_read(uint32_t addr, unsigned, uint32_t* value) {
+    switch (addr) {
+    case kIrqStatus: *value = irq_status_; return true;
+    case kIrqMask: *value = irq_mask_; return true;
+    case kRc2Count: *value = rc2_count(); return true;
+    case kRc2Mode: *value = rc2_mode_; return true;
+    case kRc2Target: *value = rc2_target_; return true;
+    default: return false;
+    }
+}
+
+bool Host::io_builtin_write(uint32_t addr, unsigned, uint32_t value) {
+    switch (addr) {
+    case kIrqStatus: irq_status_ &= value; return true;
+    case kIrqMask: irq_mask_ = value; return true;
+    case kRc2Count: rc2_start_ = value & 0xFFFF; rc2_origin_ = cycles_; return true;
+    case kRc2Mode: rc2_mode_ = value & 0xFFFF; rc2_start_ = 0; rc2_origin_ = cycles_; return true;
+    case kRc2Target: rc2_target_ = value & 0xFFFF; rc2_start_ = 0; rc2_origin_ = cycles_; return true;
+    default: return false;
+    }
+}
+
+uint32_t Host::rc2_count() const {
+    const uint64_t counts = (cycles_ - rc2_origin_) / ((rc2_mode_ & 0x200) ? 8 : 1);
+    const uint64_t period = rc2_target_ != 0 ? rc2_target_ : 0x10000;
+    return static_cast<uint32_t>((rc2_start_ + counts) % period);
 }
 
 // ---- faults --------------------------------------------------------------------------------
@@ -681,9 +713,12 @@ uint32_t Host::load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned 
     return value;
 }
 
-bool Host::interrupt_wanted() const {
+bool Host::interrupt_wanted() {
     if (cycles_ >= next_vblank_) return true;  // a vertical blank to count
-    return vblank_pending_ && irq_routine_ != 0 && irq_depth_ == 0 && !critical_;
+    if (!events_.empty() && cycles_ >= events_.begin()->first) return true;  // a device event
+    if (irq_depth_ != 0 || critical_) return false;
+    if (vblank_pending_ && (irq_routine_ != 0 || chains_word_ != 0)) return true;
+    return port_deliverable();
 }
 
 void Host::interrupt_check() {
@@ -834,26 +869,75 @@ Outcome Host::run_until(uint32_t until, int depth) {
     }
 }
 
-// Counts the vertical blanks that time has reached and delivers a pending one when
-// interrupts are open. True when an interrupt routine ran (the pc may have changed).
+// Counts the vertical blanks and runs the device events that time has reached, in time
+// order, then delivers a pending port interrupt, else a pending vertical blank, when
+// interrupts are open. True when an interrupt was delivered (the pc may have changed).
 bool Host::service_interrupts(int depth) {
-    while (cycles_ >= next_vblank_) {
+    for (;;) {
+        const uint64_t event = events_.empty() ? UINT64_MAX : events_.begin()->first;
+        if (event <= cycles_ && event < next_vblank_) {
+            auto fn = std::move(events_.begin()->second);
+            events_.erase(events_.begin());
+            fn();
+            continue;
+        }
+        if (cycles_ < next_vblank_) break;
         next_vblank_ += vblank_period_;
         ++vblanks_;
         vblank_pending_ = true;
+        raise_irq(kIrqVblank);
         for (auto& hook : vblank_hooks_) hook();
     }
-    if (vblank_pending_ && irq_depth_ == 0 && !critical_) {
+    if (irq_depth_ != 0 || critical_) return false;
+    if (port_deliverable()) {
+        deliver_port_interrupt(depth);
+        return true;
+    }
+    if (vblank_pending_) {
         vblank_pending_ = false;
-        if (irq_routine_ != 0) {
-            deliver_interrupt(irq_routine_, depth);
+        std::vector<uint32_t> routines = chain_routines(2);
+        if (irq_routine_ != 0) routines.push_back(irq_routine_);
+        if (!routines.empty()) {
+            deliver_interrupt(routines, depth);
             return true;
         }
     }
     return false;
 }
 
-void Host::deliver_interrupt(uint32_t routine, int depth) {
+void Host::schedule(uint64_t at, std::function<void()> fn) { events_.emplace(at, std::move(fn)); }
+
+uint64_t Host::next_event_at() const { return events_.empty() ? UINT64_MAX : events_.begin()->first; }
+
+std::vector<uint32_t> Host::chain_routines(unsigned priority) {
+    std::vector<uint32_t> v;
+    if (chains_word_ == 0) return v;
+    const uint32_t base = mem_read(chains_word_, 4, "interrupt chains");
+    if (base == 0) return v;
+    uint32_t rec = mem_read(base + 8 * priority, 4, "interrupt chains");
+    for (int n = 0; rec != 0; ++n) {
+        if (n == 64) {
+            fault(fmt("interrupt chain %u does not end within 64 records", priority));
+            break;
+        }
+        const uint32_t routine = mem_read(rec + 4, 4, "interrupt chains");
+        if (routine != 0) v.push_back(routine);
+        rec = mem_read(rec, 4, "interrupt chains");
+    }
+    return v;
+}
+
+bool Host::port_deliverable() {
+    if (irq_depth_ != 0 || critical_) return false;
+    if ((irq_status_ & irq_mask_ & (1u << kIrqPort)) == 0) return false;
+    return hook_pc_ != 0 || !chain_routines(1).empty();
+}
+
+// Runs the routines one after the other as one interrupt: the interrupted registers and pc
+// are saved (in the current thread context when the thread model is on), each routine runs
+// on the interrupt stack with ra = kInterruptSentinel, and the registers are restored from
+// the context named at the end.
+void Host::deliver_interrupt(const std::vector<uint32_t>& routines, int depth) {
     const uint32_t resume = pc_;
     const uint32_t resuming = resuming_block_;
     const uint32_t thread = current_thread();
@@ -862,12 +946,15 @@ void Host::deliver_interrupt(uint32_t routine, int depth) {
     const uint32_t saved_hi = ctx_.hi, saved_lo = ctx_.lo;
     if (thread != 0) save_context(thread, resume);
 
-    ctx_.gpr[reg::sp] = kInterruptStackTop;
-    ctx_.gpr[reg::ra] = kInterruptSentinel;
-    pc_ = routine;
-    record_call(routine, true);
     ++irq_depth_;
-    run_until(kInterruptSentinel, depth + 1);
+    for (uint32_t routine : routines) {
+        ctx_.gpr[reg::sp] = kInterruptStackTop;
+        ctx_.gpr[reg::ra] = kInterruptSentinel;
+        pc_ = routine;
+        record_call(routine, true);
+        run_until(kInterruptSentinel, depth + 1);
+        if (stopped_) break;
+    }
     --irq_depth_;
     if (stopped_) return;
 
@@ -881,6 +968,48 @@ void Host::deliver_interrupt(uint32_t routine, int depth) {
         pc_ = resume;
     }
     resuming_block_ = (now == thread && pc_ == resume) ? resuming : 0;
+}
+
+void Host::deliver_port_interrupt(int depth) {
+    ++port_interrupts_;
+    if (hook_pc_ != 0) {
+        const uint32_t thread = current_thread();
+        if (thread == 0) {
+            stop("an exception hook is set but the thread model is off");
+            return;
+        }
+        const uint32_t resume = pc_;
+        const uint32_t resuming = resuming_block_;
+        uint32_t saved_gpr[32];
+        std::memcpy(saved_gpr, ctx_.gpr, sizeof saved_gpr);
+        save_context(thread, resume);
+        ctx_.gpr[reg::ra] = kHookPassOn;
+        pc_ = hook_pc_;
+        const size_t escapes = escapes_.size();
+        bool left = false;
+        ++irq_depth_;
+        while (!stopped_ && pc_ != kHookPassOn) {
+            if (++steps_ > step_limit_) {
+                stop(fmt("runaway in the exception hook at pc %08X", pc_));
+                break;
+            }
+            dispatch(pc_);
+            if (escapes_.size() > escapes && std::strcmp(escapes_.back().kind, "rfe_mark_escape") == 0) {
+                left = true;
+                break;
+            }
+        }
+        --irq_depth_;
+        if (stopped_) return;
+        if (left) {
+            resuming_block_ = pc_ == resume ? resuming : 0;
+            return;
+        }
+        std::memcpy(ctx_.gpr, saved_gpr, sizeof saved_gpr);
+        pc_ = resume;
+        resuming_block_ = resuming;
+    }
+    deliver_interrupt(chain_routines(1), depth);
 }
 
 void Host::dispatch(uint32_t pc) {
@@ -932,6 +1061,7 @@ void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
 
 void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc) {
     const uint32_t ra0 = ctx_.gpr[reg::ra];
+    const size_t escapes = escapes_.size();
     ctx_.pc = entry_pc;
     stop_armed_ = false;
     slice_stopped_ = false;
@@ -959,6 +1089,8 @@ void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc)
     // that calls the same target again from the same site leaves ra unchanged, so a call
     // is also an exit to code the running routine does not own that is not its return.
     const uint32_t ra1 = ctx_.gpr[reg::ra];
+    const bool exception_return = escapes_.size() > escapes && std::strcmp(escapes_.back().kind, "rfe_mark_escape") == 0;
+    if (exception_return) return;
     if (pc_ != ra1 && (ra1 != ra0 || owner_of(pc_) != owner_of(dispatch_pc))) record_call(pc_, false);
 }
 

@@ -48,6 +48,15 @@ constexpr uint32_t kReturnSentinel = 0xFFFF0000;     // ra of call(): the run en
 constexpr uint32_t kInterruptSentinel = 0xFFFF0010;  // ra of an interrupt routine
 constexpr uint32_t kDefaultStackTop = 0x801FFF00;    // sp of call()
 constexpr uint32_t kInterruptStackTop = 0x8000F000;  // sp of interrupt routines (kernel RAM)
+constexpr uint32_t kHookPassOn = 0xFFFF0020;         // ra of the exception hook: normal handling goes on
+
+// ---- hardware the host keeps itself ----
+constexpr uint32_t kIrqStatus = 0x1F801070;   // I_STAT: bit 0 vertical blank, bit 7 the serial port
+constexpr uint32_t kIrqMask = 0x1F801074;     // I_MASK
+constexpr uint32_t kIrqVblank = 0, kIrqPort = 7;
+constexpr uint32_t kRc2Count = 0x1F801120;    // root counter 2: count, mode, target (16 bits each)
+constexpr uint32_t kRc2Mode = 0x1F801124;
+constexpr uint32_t kRc2Target = 0x1F801128;
 
 // ---- guest time ----
 constexpr uint64_t kCpuHz = 33868800;
@@ -262,6 +271,38 @@ public:
     // Host code run at every vertical blank, before its interrupt routine is delivered.
     void on_vblank(std::function<void()> fn) { vblank_hooks_.push_back(std::move(fn)); }
 
+    // ---- interrupt controller, chains, device events ----
+    // I_STAT and I_MASK: a device raises a bit; a guest write of I_STAT keeps only the bits
+    // written as 1 (a 0 acknowledges); I_MASK is a plain register. Every vertical blank
+    // raises bit 0. A port interrupt (I_STAT bit 7 with I_MASK bit 7) is delivered at the
+    // points where vertical blanks are, before a vertical blank that is due at the same
+    // point: through the exception hook when one is set, else by running the priority-1
+    // chain.
+    uint32_t irq_status() const { return irq_status_; }
+    uint32_t irq_mask() const { return irq_mask_; }
+    void raise_irq(unsigned bit) { irq_status_ |= 1u << bit; }
+    void set_irq_status(uint32_t v) { irq_status_ = v; }
+    void set_irq_mask(uint32_t v) { irq_mask_ = v; }
+    // Interrupt handler chains: `heads_word` is the guest word holding the base of the
+    // 8-byte chain heads (chain p at base + 8p, its first word the first record, 0 = empty;
+    // records link through word +0 and name their routine in word +4). At each vertical
+    // blank the routines of the priority-2 chain run, in chain order, before the interrupt
+    // routine; at each port interrupt those of the priority-1 chain. 0 = no chains.
+    void set_interrupt_chains(uint32_t heads_word) { chains_word_ = heads_word; }
+    std::vector<uint32_t> chain_routines(unsigned priority);
+    // Guest code entered first at a port interrupt, as the console's exception code enters
+    // a hook (0 = none): the interrupted registers and pc are saved in the current thread
+    // context (the thread model must be on), ra = kHookPassOn. Returning there goes on with
+    // the normal handling (the registers restored first); leaving with rfe resumes the
+    // interrupted thread at the pc the code jumped to, with the registers as it left them.
+    void set_exception_hook(uint32_t pc) { hook_pc_ = pc; }
+    uint64_t port_interrupts() const { return port_interrupts_; }   // delivered so far
+    // Host code run once guest time reaches `at` (cycles), at the next delivery point, in
+    // time order with the vertical blanks.
+    void schedule(uint64_t at, std::function<void()> fn);
+    // Guest time of the earliest scheduled event (UINT64_MAX: none).
+    uint64_t next_event_at() const;
+
     // ---- thread contexts (the BIOS thread model; see host/resident.h) ----
     // When on, an interrupted context is saved into, and restored from, the thread context
     // named by the process record (word at 0x108, its word +0) at that moment.
@@ -270,6 +311,12 @@ public:
     uint32_t current_thread();                        // 0 when the thread model is off
     void save_context(uint32_t thread_ctx, uint32_t resume_pc);
     void load_context(uint32_t thread_ctx);           // registers and the pc to continue at
+
+    // ---- root counter 2 ----
+    // Counts guest cycles (one count per 8 cycles while mode bit 9 is set) from the last
+    // write of any of its registers, which starts it again from the count written (0 for
+    // mode and target); it wraps at its target (0: at 0x10000). Scripted reads come first.
+    uint32_t rc2_count() const;
 
     // ---- slot policies ----
     // slice_block stops the routine before the block at pc: the next time it is reached
@@ -350,13 +397,17 @@ private:
 
     Outcome run_until(uint32_t until, int depth);
     bool service_interrupts(int depth);
-    void deliver_interrupt(uint32_t routine, int depth);
+    void deliver_interrupt(const std::vector<uint32_t>& routines, int depth);
+    bool port_deliverable();
+    void deliver_port_interrupt(int depth);
+    bool io_builtin_read(uint32_t addr, unsigned width, uint32_t* value);
+    bool io_builtin_write(uint32_t addr, unsigned width, uint32_t value);
     void dispatch(uint32_t pc);
     void run_stand_in(uint32_t pc, const StandInEntry& e);
     void call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc);
     void record_call(uint32_t pc, bool interrupt);
     void close_returns(uint32_t pc);
-    bool interrupt_wanted() const;
+    bool interrupt_wanted();
     void stop(std::string reason, bool is_fault = true);
     uint64_t next_seq() { return seq_++; }
     std::string where() const;
@@ -409,6 +460,14 @@ private:
     int irq_depth_ = 0;
     std::vector<std::function<void()>> vblank_hooks_;
     bool threads_on_ = false;
+    uint32_t irq_status_ = 0;
+    uint32_t irq_mask_ = 0;
+    uint32_t chains_word_ = 0;
+    uint32_t hook_pc_ = 0;
+    uint64_t port_interrupts_ = 0;
+    std::multimap<uint64_t, std::function<void()>> events_;
+    uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;
+    uint64_t rc2_origin_ = 0;
 
     // policies
     std::map<uint32_t, bool> block_stops_;

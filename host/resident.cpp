@@ -267,17 +267,72 @@ void install_vsync_services(Host& h) {
             host.ret(previous);
         },
         "res_set_vsync_callback");
+    struct Wait {
+        bool active = false;
+        uint32_t ra = 0, sp = 0;
+        uint64_t target = 0;
+    };
+    auto wait = std::make_shared<Wait>();
     h.stand_in(
         res_wait_vsync,
-        [](Host& host) {
+        [wait](Host& host) {
             if (host.arg(0) == 0xFFFFFFFFu) {
                 host.ret(static_cast<uint32_t>(host.vblanks()));
                 return;
             }
-            host.advance_to_next_vblank();
+            const uint32_t ra = host.reg(reg::ra), sp = host.reg(reg::sp);
+            if (!(wait->active && wait->ra == ra && wait->sp == sp)) *wait = Wait{true, ra, sp, host.vblanks() + 1};
             host.ret(0);
+            if (host.vblanks() >= wait->target) {
+                wait->active = false;
+                return;
+            }
+            const uint64_t event = host.next_event_at();
+            if (event < host.next_vblank_at()) {
+                // A device event comes first: its interrupt is delivered, then the wait goes on.
+                if (event > host.cycles()) host.add_cycles(event - host.cycles());
+                host.jump(res_wait_vsync);
+                return;
+            }
+            wait->active = false;
+            host.advance_to_next_vblank();
         },
         "res_wait_vsync");
+}
+
+void install_interrupt_services(Host& h, const InterruptLayout& layout) {
+    h.fill(layout.heads, 32, 0);
+    h.write32(bios_kernel_dir, layout.heads);
+    h.set_interrupt_chains(bios_kernel_dir);
+    auto head_of = [](Host& host, uint32_t priority) {
+        return host.read32(bios_kernel_dir) + 8 * priority;
+    };
+    h.stand_in(
+        res_install_int_handler,
+        [head_of](Host& host) {
+            const uint32_t head = head_of(host, host.arg(0)), rec = host.arg(1);
+            host.guest_write(rec, 4, host.read32(head));
+            host.guest_write(head, 4, rec);
+            host.ret(0);
+        },
+        "res_install_int_handler");
+    h.stand_in(
+        res_remove_int_handler,
+        [head_of](Host& host) {
+            const uint32_t rec = host.arg(1);
+            uint32_t link = head_of(host, host.arg(0));
+            for (int n = 0; n < 64 && host.read32(link) != 0; ++n) {
+                if (host.read32(link) == rec) {
+                    host.guest_write(link, 4, host.read32(rec));
+                    break;
+                }
+                link = host.read32(link);
+            }
+            host.ret(0);
+        },
+        "res_remove_int_handler");
+    h.stand_in_value(res_set_counter_switch, 0, "res_set_counter_switch");
+    h.stand_in_value(res_flush_cache, 0, "res_flush_cache");
 }
 
 std::shared_ptr<FrameService> install_frame_services(Host& h) {

@@ -39,13 +39,29 @@ struct ThreadLayout {
 // fault (the call then returns 0 without switching).
 void install_thread_services(Host& h, const ThreadLayout& layout = {});
 
+// Interrupt handler chains in kernel RAM: the chain heads (four 8-byte entries, chain p at
+// `heads` + 8p) with their base in the kernel directory's word 0x100, handed to the host
+// (Host::set_interrupt_chains), and stand-ins for
+//   res_install_int_handler  a0 = priority, a1 = 16-byte handler record: linked at the head
+//                            of the chain (its word +0 takes the old head); v0 = 0
+//   res_remove_int_handler   a0 = priority, a1 = record: unlinked when it is in the chain,
+//                            nothing happens otherwise; v0 = 0
+//   res_set_counter_switch   v0 = 0 (the calls are in the call trace)
+//   res_flush_cache          v0 = 0
+struct InterruptLayout {
+    uint32_t heads = 0x8000BE00;
+};
+void install_interrupt_services(Host& h, const InterruptLayout& layout = {});
+
 // Stand-ins for
 //   res_set_vsync_callback  a0 = routine run at every vertical blank (0 = none); v0 = the
 //                           previous one
 //   res_wait_vsync          a0 = -1: no wait; v0 = the vertical blanks so far (the running
 //                           count). Any other a0: guest time jumps to the next vertical blank,
 //                           which is then delivered before execution continues at ra; v0 = 0
-//                           (every such call waits for exactly one vertical blank).
+//                           (every such call waits for exactly one vertical blank). A device
+//                           event due before that vertical blank is not jumped over: time
+//                           goes to it, its interrupt is delivered, and the wait goes on.
 void install_vsync_services(Host& h);
 
 // Stand-ins for the resident 3D library (matrices are matrix_rec: nine s16 in 4.12, then

@@ -28,7 +28,7 @@
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/frontend_worker.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ protected:
         h.load(PSX_MODULE_DIR "/frontend.so");
         install_thread_services(h);
         install_vsync_services(h);
-        worker_ = install_frontend_worker(h);
+        install_frontend_image(h);   // the worker helpers run for real
         // The front end's vertical-blank callback ends with the worker hand-back.
         h.set_interrupt_routine(fe_worker_hand_back);
 
@@ -153,7 +153,6 @@ protected:
 
     size_t count_calls(uint32_t pc) const { return h.calls_to(pc).size(); }
 
-    std::shared_ptr<FrontendWorker> worker_;
     std::function<uint32_t(size_t)> page_answer_;
     std::vector<PageStepRun> page_runs_;
     std::vector<WorkerTurn> turns_;
@@ -421,7 +420,7 @@ TEST_F(CardLoops, AWholeVisitFromEntryToExitResumesThroughEveryWrapper) {
     // Each loop's own worker, one turn per frame with a page step.
     ASSERT_FALSE(turns_.empty());
     EXPECT_EQ(turns_.size(), page_runs_.size());
-    EXPECT_EQ(worker_->switches, turns_.size());
+    EXPECT_EQ(h.calls_to(res_change_thread).size(), turns_.size());
     const auto second = std::find_if(turns_.begin(), turns_.end(), [](const WorkerTurn& t) { return t.routine == thread_second; });
     EXPECT_EQ(second - turns_.begin(), 36 + 30);  // the first loop's frames
     EXPECT_TRUE(std::all_of(second, turns_.end(), [](const WorkerTurn& t) { return t.routine == thread_second; }));

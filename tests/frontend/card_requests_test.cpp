@@ -1,8 +1,9 @@
 // The card-driver request wrappers 0x8013E098 (request 19), 0x8013E114 (request 12),
 // 0x8013E188 (request 6) and 0x8013E22C (request 7), run from the frontend module in the
-// reference host against the host's serial-driver stand-ins, which end each transfer with
-// the answer a test scripts; res_card_sync comes from the host's card service. The last
-// tests run a result handler on the real wrappers.
+// reference host over the module's own serial driver: the driver's tick runs at the
+// vertical blank, the host's card port answers each frame as the test scripts it and the
+// host stands in for the requests' step routines; res_card_sync comes from the host's
+// card service. The last tests run a result handler on the real wrappers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/serial_driver.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/frontend.so");
         card_ = install_card_service(h);
-        drv_ = install_serial_driver(h);
+        install_thread_services(h);
+        drv_ = install_frontend_driver(h);
+        h.call(fe_serial_install);
         h.write32(data_ptr, card_work_block);
         h.write16(fe_card_req_failed, 0);
     }
@@ -60,11 +63,23 @@ protected:
         return v0;
     }
 
-    // A transfer of request `code` is already running on the port.
+    // A transfer of request `code` is already queued on the port (its frame is answered
+    // by the next scripted answer).
     void transfer_running(uint32_t code) {
-        h.write32(serial_state, 2);
-        h.write32(serial_pending, code);
+        h.call(fe_serial_request6, {0, 1, 60});
+        h.write32(sio_request, code);
     }
+    // The request entries the wrappers called, in order, with their v0 (1 accepted).
+    std::vector<std::pair<uint32_t, uint32_t>> entries_called() const {
+        std::vector<std::pair<uint32_t, uint32_t>> v;
+        for (const CallRecord& c : h.calls()) {
+            if (c.pc == fe_serial_request19 || c.pc == fe_serial_request12 || c.pc == fe_serial_request6 ||
+                c.pc == fe_serial_request7)
+                v.push_back({c.pc, c.v0});
+        }
+        return v;
+    }
+    static bool in_wrappers(uint32_t pc) { return pc >= 0x8013E098 && pc < 0x8013E2D0; }
 
     int16_t failed() { return static_cast<int16_t>(h.read16(fe_card_req_failed)); }
 
@@ -81,6 +96,7 @@ protected:
     std::vector<Call> calls() const {
         std::vector<Call> v;
         for (const CallRecord& c : h.calls()) {
+            if (c.interrupt || !in_wrappers(c.ra)) continue;   // only the wrappers' own calls
             const unsigned n = c.pc == fe_serial_request19 || c.pc == fe_serial_request7 ? 1
                                : c.pc == fe_serial_request12                             ? 2
                                                                                           : 3;
@@ -94,7 +110,7 @@ protected:
     }
 
     std::shared_ptr<CardService> card_;
-    std::shared_ptr<SerialDriver> drv_;
+    FrontendDriver drv_;
 };
 
 TEST_F(CardRequests, Request19SetsTheFlagFromTheResultClass) {
@@ -102,7 +118,7 @@ TEST_F(CardRequests, Request19SetsTheFlagFromTheResultClass) {
         for (uint16_t before : {0, 1}) {
             SCOPED_TRACE("class " + std::to_string(cls) + ", flag before " + std::to_string(before));
             h.write16(fe_card_req_failed, before);
-            drv_->answers = {serial_answer(cls)};
+            drv_.answer(cls);
             EXPECT_EQ(run(req19), 0u);
             EXPECT_EQ(calls(), sequence(fe_serial_request19, sp40 + 16));
             EXPECT_EQ(failed(), cls == 0 ? 0 : 1);
@@ -119,25 +135,25 @@ TEST_F(CardRequests, Request19SetsTheFlagFromTheResultClass) {
 // flag set (the port did not answer request 19).
 TEST_F(CardRequests, Request19RefusedByTheDriverSetsTheFlag) {
     transfer_running(12);
-    drv_->answers = {serial_answer(0)};
+    drv_.answer(0, 34);
     EXPECT_EQ(run(req19), 0u);
-    ASSERT_EQ(drv_->requests.size(), 1u);
-    EXPECT_FALSE(drv_->requests[0].accepted);
-    EXPECT_EQ(drv_->transfers_ended, 1u) << "the wait still let the running transfer end";
-    EXPECT_EQ(h.read32(serial_pending), 0u);
+    EXPECT_EQ(entries_called(), (std::vector<std::pair<uint32_t, uint32_t>>{{fe_serial_request19, 0}}));
+    EXPECT_EQ(h.read32(sio_state), sio_complete) << "the wait still let the running transfer end";
+    EXPECT_EQ(h.read32(sio_request), 0u);
+    EXPECT_EQ(h.read32(sp40 + 16), 12u);
     EXPECT_EQ(failed(), 1);
 
     // The port is free again: the next request 19 is taken and answered.
-    drv_->answers = {serial_answer(0)};
+    drv_.answer(0);
     run(req19);
-    EXPECT_TRUE(drv_->requests.back().accepted);
+    EXPECT_EQ(entries_called().back().second, 1u);
     EXPECT_EQ(failed(), 0);
 
     // Refused with nothing pending (no transfer state the driver accepts in).
-    h.write32(serial_state, 0);
-    h.write32(serial_pending, 0);
+    h.write32(sio_state, 0);
+    h.write32(sio_request, 0);
     EXPECT_EQ(run(req19), 0u);
-    EXPECT_FALSE(drv_->requests.back().accepted);
+    EXPECT_EQ(entries_called().back().second, 0u);
     EXPECT_EQ(h.calls_to(fe_serial_sync).at(0).v0, 0xFFFFFFFFu);
     EXPECT_EQ(failed(), 1);
 }
@@ -153,11 +169,11 @@ TEST_F(CardRequests, Request12AnswersTheFirstHalfwordOfTheReply) {
         {{0x00, 0x80}, 0, 0xFFFF8000},
         {{0xFF, 0xFF}, 0, 0xFFFFFFFF},
         {{0x00, 0x00, 0x55}, 0, 0},
-        {{0x42, 0x00}, 2, 0x42},        // the class is not looked at
+        {{0x42, 0x00}, 2, 0x42},        // the result is not looked at
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v0);
-        drv_->answers = {serial_answer(c.cls, c.reply)};
+        drv_.answer(c.cls, 34, c.reply, 8);   // a failure after the first reply bytes
         EXPECT_EQ(run(req12), c.v0);
         EXPECT_EQ(calls(), sequence(fe_serial_request12, sp72 + 48, reply_at));
     }
@@ -166,25 +182,26 @@ TEST_F(CardRequests, Request12AnswersTheFirstHalfwordOfTheReply) {
 // The reply buffer is a stack area: a reply that never came must not answer with what an
 // earlier call (or anything else) left there.
 TEST_F(CardRequests, Request12WithoutAReplyAnswers0) {
-    drv_->answers = {serial_answer(0, {0x34, 0x12})};
+    drv_.answer(0, 34, {0x34, 0x12});
     EXPECT_EQ(run(req12), 0x1234u);
 
     // Refused: a request 19 is still running; the wait sees that one end.
     transfer_running(19);
-    drv_->answers = {serial_answer(0)};
+    drv_.answer(0);
     EXPECT_EQ(run(req12), 0u);
-    EXPECT_FALSE(drv_->requests.back().accepted);
+    EXPECT_EQ(entries_called().back().second, 0u);
 
     // Refused with nothing pending.
     h.fill(reply_at, 32, 0x77);
-    h.write32(serial_state, 0);
+    h.write32(sio_state, 0);
     EXPECT_EQ(run(req12), 0u);
 
-    // Taken, but the transfer failed before any reply byte arrived.
-    h.write32(serial_state, 1);
+    // Taken, but no card answered: no reply byte arrived.
+    h.write32(sio_state, 1);
     h.fill(reply_at, 32, 0x77);
-    drv_->answers = {serial_answer(1)};
+    drv_.answer(1);
     EXPECT_EQ(run(req12), 0u);
+    EXPECT_EQ(h.read32(sp72 + 52), 1u);
 }
 
 TEST_F(CardRequests, Request6ResetsTheCountsWhenAskedThenRequests) {
@@ -210,7 +227,7 @@ TEST_F(CardRequests, Request6ResetsTheCountsWhenAskedThenRequests) {
         h.write16(fe_card_value, c.value);
         h.write16(fe_card_value + 2, 0x7777);
         h.write16(fe_card_req_failed, c.flag);
-        drv_->answers = {serial_answer(2)};
+        if (c.request) drv_.answer(2);
         EXPECT_EQ(run(req6, c.a0), 0u);
 
         std::vector<uint32_t> written;
@@ -237,7 +254,7 @@ TEST_F(CardRequests, Request7IsGatedByTheFlagAndIgnoresTheClass) {
         for (uint32_t cls : {0u, 3u}) {
             SCOPED_TRACE("flag " + std::to_string(flag) + ", class " + std::to_string(cls));
             h.write16(fe_card_req_failed, flag);
-            drv_->answers = {serial_answer(cls)};
+            if (flag == 0) drv_.answer(cls);
             EXPECT_EQ(run(req7, 0xFFFFFFFC), 0u);
             EXPECT_EQ(calls(), flag == 0 ? sequence(fe_serial_request7, sp40 + 16) : std::vector<Call>{});
             EXPECT_EQ(failed(), flag);
@@ -251,13 +268,13 @@ TEST_F(CardRequests, FlagSetMeansNoCallForRequests12And6And7) {
         SCOPED_TRACE(pc);
         EXPECT_EQ(run(pc), 0u);
         EXPECT_TRUE(h.calls().empty());
-        EXPECT_TRUE(drv_->requests.empty());
     }
 }
 
 // Each wrapper is resumed after its calls through the exported entries of its return points.
 TEST_F(CardRequests, ResumeThroughTheReturnPointEntries) {
-    drv_->otherwise = serial_answer(0, {1, 0});
+    drv_.port->otherwise = card_frame(34);
+    drv_.port->otherwise->replies[2] = 1;
     const std::vector<uint32_t> expected[] = {
         {0x8013E098, 0x8013E0C0, 0x8013E0C8, 0x8013E0D8},
         {0x8013E114, 0x8013E148, 0x8013E154, 0x8013E164},
@@ -269,7 +286,11 @@ TEST_F(CardRequests, ResumeThroughTheReturnPointEntries) {
         EXPECT_NE(std::find(m.plain.begin(), m.plain.end(), e[0]), m.plain.end());
         for (size_t i = 1; i < e.size(); ++i) EXPECT_NE(std::find(m.wrappers.begin(), m.wrappers.end(), e[i]), m.wrappers.end());
         run(e[0]);
-        EXPECT_EQ(h.entries(), e);
+        std::vector<uint32_t> entries;
+        for (uint32_t pc : h.entries()) {
+            if (in_wrappers(pc)) entries.push_back(pc);
+        }
+        EXPECT_EQ(entries, e);
     }
 }
 
@@ -285,20 +306,24 @@ TEST_F(CardRequests, HandlerOnTheWrappersTakesTheFailurePageWhenThePortIsBusy) {
     h.write32(fe_card_choice, 0);
     h.write16(card_result, static_cast<uint16_t>(-3));
 
-    drv_->answers = {serial_answer(0), serial_answer(0, {0, 0}), serial_answer(0)};
+    drv_.answer(0);
+    drv_.answer(0, 34, {0, 0});
+    drv_.answer(0);
     EXPECT_EQ(h.call(handler7), 0u);
     EXPECT_EQ(h.read16(fe_card_page), 33u);
     std::vector<uint32_t> codes;
-    for (const SerialRequest& r : drv_->requests) codes.push_back(r.code);
-    EXPECT_EQ(codes, (std::vector<uint32_t>{19, 12, 6}));
+    for (const auto& [pc, v0] : entries_called()) codes.push_back(pc);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{fe_serial_request19, fe_serial_request12, fe_serial_request6}));
     EXPECT_EQ(card_->requests, (std::vector<uint32_t>{15}));
 
     transfer_running(7);
-    drv_->answers = {serial_answer(0)};
+    drv_.answer(0);
     card_->requests.clear();
+    h.clear_records();
     EXPECT_EQ(h.call(handler7), 0u);
     EXPECT_EQ(h.read16(fe_card_page), 36u);
-    EXPECT_EQ(drv_->requests.size(), 4u) << "only the refused request 19";
+    EXPECT_EQ(entries_called(), (std::vector<std::pair<uint32_t, uint32_t>>{{fe_serial_request19, 0}}))
+        << "only the refused request 19";
     EXPECT_TRUE(card_->requests.empty());
 }
 

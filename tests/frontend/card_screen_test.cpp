@@ -8,8 +8,11 @@
 //
 // Stand-ins: the resident program from the host library (frames and presentation, model
 // drawing, threads, vertical blanks, the card service; the rest answers 0 and is
-// recorded), the worker and serial-driver entries of the overlay (host library), and the
-// guest code the module does not translate, written from what the translated code relies
+// recorded; the interrupt chains, on which the driver installed as the root installs it
+// runs its tick at every vertical blank), the host's card port, which answers each frame of
+// the driver as the test scripts it, and the guest code the module does not translate:
+// the step routines of the driver's requests (host library), and, written from what the
+// translated code relies
 // on: the first card loop's page cases behind fe_card_thread_tab (0x8013D6EC..0x8013D92C;
 // a case calls its page's result handler with a0 = the page, or nothing, and then gives the
 // processor back to the main thread, to resume at the thread body's wait-loop head) and
@@ -43,8 +46,7 @@
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/frontend_worker.h"
-#include "host/standins/serial_driver.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -174,12 +176,11 @@ protected:
         h.set_step_limit(5'000'000);
         install_thread_services(h);
         install_vsync_services(h);
-        worker = install_frontend_worker(h);
         install_3d_services(h);
         card = install_card_service(h);
         frame = install_frame_services(h);
         models = install_model_services(h);
-        serial = install_serial_driver(h);
+        serial = install_frontend_driver(h);
         frame->on_begin = [this](Host& host) { begin(host); };
         for (uint32_t pc : {res_play_sound, res_draw_cursor_box, res_finish_card_screen, res_vsync_task_a, res_vsync_task_b,
                             res_vsync_task_c}) {
@@ -193,6 +194,7 @@ protected:
         // game mode that selected the card screens.
         h.set_interrupt_routine(vsync_callback);
         h.write16(worker_running, 0);
+        h.call(fe_serial_install);
         h.write16(game_mode, 33);
         h.write32(frame_count, 1000);
         h.write32(buf_index, 1);
@@ -368,7 +370,12 @@ protected:
     }
     std::vector<uint32_t> serial_codes() {
         std::vector<uint32_t> v;
-        for (const SerialRequest& r : serial->requests) v.push_back(r.code);
+        for (const CallRecord& c : h.calls()) {
+            if (c.pc == fe_serial_request19) v.push_back(19);
+            if (c.pc == fe_serial_request12) v.push_back(12);
+            if (c.pc == fe_serial_request6) v.push_back(6);
+            if (c.pc == fe_serial_request7) v.push_back(7);
+        }
         return v;
     }
     std::vector<uint32_t> sounds() {
@@ -391,11 +398,18 @@ protected:
         return digits.empty() ? -1 : v;
     }
 
-    std::shared_ptr<FrontendWorker> worker;
     std::shared_ptr<CardService> card;
     std::shared_ptr<FrameService> frame;
     std::shared_ptr<ModelService> models;
-    std::shared_ptr<SerialDriver> serial;
+    FrontendDriver serial;
+    // What the worker helpers did: calls of create and close, and thread switches.
+    size_t creates() const { return h.calls_to(fe_worker_create).size(); }
+    size_t switches() const {
+        size_t n = 0;
+        for (const CallRecord& c : h.calls_to(res_change_thread)) n += c.ra == fe_worker_turn_return ? 1 : 0;
+        return n;
+    }
+    size_t closes() const { return h.calls_to(fe_worker_close).size(); }
     std::map<std::pair<uint32_t, uint32_t>, PadFrame> pads;
     std::map<std::pair<uint32_t, uint32_t>, int16_t> finishes;
     std::vector<int16_t> pages;
@@ -425,7 +439,7 @@ TEST_F(CardScreen, LeavingFromTheCardMenu) {
     EXPECT_EQ(h.read16(value(4)), kGameCounts[3]);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0, 0, 0, 0, 3}));
     EXPECT_TRUE(card->requests.empty());
-    EXPECT_EQ(worker->creates, 0u);
+    EXPECT_EQ(creates(), 0u);
     for (const FrameService::Frame& f : frame->presented) {
         SCOPED_TRACE(f.begun);
         const std::vector<Line> lines = lines_of(f.prims);
@@ -458,8 +472,7 @@ TEST_F(CardScreen, StoreTheSingleValueWithTheFirstLoop) {
     finishes[{1, loop0 + 197}] = 1;             // ... until then
     pad(1, loop0 + 291, press(0x800));          // page 29 again: start leaves
     pad(1, 387 + 33, press(0x20));              // card menu: row 0
-    serial->answers = {serial_answer(0), serial_answer(0), serial_answer(0, std::vector<uint8_t>(32, 0)),
-                       serial_answer(0), serial_answer(0)};
+    for (uint32_t n : {4u, 4u, 34u, 4u, 4u}) serial.answer(0, n);
     EXPECT_EQ(run_entry(), 0u);
 
     EXPECT_EQ(h.read16(game_mode), fe_mode_carousel_screen);
@@ -474,8 +487,8 @@ TEST_F(CardScreen, StoreTheSingleValueWithTheFirstLoop) {
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 10, 14, 9}));
     EXPECT_EQ(h.calls_to(res_card_request).at(1).a[2], gv_card_status);
     EXPECT_EQ(serial_codes(), (std::vector<uint32_t>{19, 19, 12, 6, 7}));
-    EXPECT_EQ(serial->requests.at(3).arg1, 1u);
-    EXPECT_EQ(serial->requests.at(3).arg2, 60u);
+    EXPECT_EQ(h.calls_to(fe_serial_request6).at(0).a[1], 1u);
+    EXPECT_EQ(h.calls_to(fe_serial_request6).at(0).a[2], 60u);
     EXPECT_EQ(h.read16(fe_card_req_failed), 0u);
     // The card data: the work block, its counts reset and the game's single value put in by
     // the request-6 wrapper, applied to the card's count block; the game's counts as they were.
@@ -488,11 +501,13 @@ TEST_F(CardScreen, StoreTheSingleValueWithTheFirstLoop) {
     EXPECT_EQ(h.read8(gv_main + card_snapshot_src5), kGameCounts[4]);
     // The worker: created on the thread body, a turn in every presented frame of the loop,
     // closed before request 9.
-    EXPECT_EQ(worker->creates, 1u);
+    EXPECT_EQ(creates(), 1u);
     EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], fe_card_thread_body);
-    EXPECT_EQ(worker->switches, 321u);
-    EXPECT_EQ(case_runs, 321u);
-    EXPECT_EQ(worker->closes, 1u);
+    EXPECT_EQ(switches(), 321u);
+    // A driver request keeps the worker waiting for one turn: the tick starts its frame at
+    // the vertical blank that ends the turn, and the frame is over by the next one.
+    EXPECT_EQ(case_runs, 321u - 5);
+    EXPECT_EQ(closes(), 1u);
     EXPECT_LT(h.calls_to(fe_worker_close).at(0).seq, h.calls_to(res_card_request).back().seq);
     // Sounds: the menu's move and choice, the selector's confirm, the menu's confirm, the
     // selector's start, the menu's choice.
@@ -519,16 +534,18 @@ TEST_F(CardScreen, StoreTheSingleValueWithTheFirstLoop) {
     const std::vector<uint8_t> dim(10, 0x64);
     std::vector<uint8_t> one_lit = dim;
     one_lit.back() = 0x65;   // segment 0 is linked first, so it is drawn last
-    EXPECT_EQ(timer(loop0 + 37), dim);
-    EXPECT_TRUE(has_line(lines_of(presented(loop0 + 37).prims), "P21", centred("P21"), 60));
-    EXPECT_EQ(timer(loop0 + 37 + 149), dim);          // 150 vertical blanks since the stamp
-    EXPECT_EQ(timer(loop0 + 37 + 150), one_lit);      // 151
+    constexpr uint32_t page21 = loop0 + 37 + 3;         // after handler 6's three driver requests
+    EXPECT_EQ(timer(page21), dim);
+    EXPECT_TRUE(has_line(lines_of(presented(page21).prims), "P21", centred("P21"), 60));
+    EXPECT_EQ(timer(page21 + 149), dim);               // 150 vertical blanks since the stamp
+    EXPECT_EQ(timer(page21 + 150), one_lit);           // 151
     // Page 34: the card's value climbs from 0 to the game's in 90 frames, then page 29 keeps it.
+    constexpr uint32_t page34 = loop0 + 197 + 1;        // after handler 8's request 7
     for (uint32_t n = 1; n <= 91; ++n) {
-        const FrameService::Frame& f = presented(loop0 + 197 + n);
+        const FrameService::Frame& f = presented(page34 + n);
         const int want_shown = static_cast<int>(kGameSingle * std::min<uint32_t>(n, 90) / 90);
         EXPECT_EQ(shown_value(f, 6), want_shown) << "animation frame " << n;
-        EXPECT_EQ(card_single.at(loop0 + 197 + n - 1), static_cast<int16_t>(kGameSingle * (n - 1) / 90)) << n;
+        EXPECT_EQ(card_single.at(page34 + n - 1), static_cast<int16_t>(kGameSingle * (n - 1) / 90)) << n;
     }
     EXPECT_TRUE(has_line(lines_of(presented(loop0 + 250).prims), "P34", centred("P34"), 60));
     EXPECT_EQ(shown_value(presented(loop0 + 290), 6), static_cast<int>(kGameSingle));
@@ -551,17 +568,18 @@ TEST_F(CardScreen, TakeTheCountsWithTheFirstLoop) {
     pad(1, loop0 + 37, press(0x20));            // first item: page 32, then 37
     pad(1, loop0 + 40, repeat(pad_up));         // the first answer (the second is preselected)
     pad(1, loop0 + 42, press(0x20));            // confirmed
-    pad(1, loop0 + 137, press(0x800));          // page 29 again: start leaves
-    pad(1, 233 + 33, press(0x20));              // card menu: row 0
+    // Page 32's request 19 keeps it on screen for a frame; handler 6's three driver requests
+    // and the page-48 card request delay page 34 by three frames in all.
+    pad(1, loop0 + 138, press(0x800));          // page 29 again: start leaves
+    pad(1, 234 + 33, press(0x20));              // card menu: row 0
     card->results[13] = {0};
-    serial->answers = {serial_answer(0), serial_answer(0), serial_answer(0), serial_answer(0, std::vector<uint8_t>(32, 0)),
-                       serial_answer(0)};
+    for (uint32_t n : {4u, 4u, 4u, 34u, 4u}) serial.answer(0, n);
     EXPECT_EQ(run_entry(), 0u);
 
     EXPECT_EQ(h.read16(game_mode), fe_mode_carousel_screen);
-    EXPECT_EQ(page_sequence(), (std::vector<int16_t>{14, 19, 29, 40, 37, 21, 34, 29}));
-    EXPECT_EQ(frame->presented.size(), 64u + 167 + 63);
-    EXPECT_EQ(overlays(screen_frames(loop0 + 1, 168)), expected_overlays(137));
+    EXPECT_EQ(page_sequence(), (std::vector<int16_t>{14, 19, 29, 40, 32, 37, 21, 34, 29}));
+    EXPECT_EQ(frame->presented.size(), 64u + 168 + 63);
+    EXPECT_EQ(overlays(screen_frames(loop0 + 1, 169)), expected_overlays(138));
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 10, 13, 9}));
     EXPECT_EQ(static_cast<int16_t>(h.read16(card_result)), 1);   // 0 from request 13, turned into 1
     EXPECT_EQ(serial_codes(), (std::vector<uint32_t>{19, 19, 19, 12, 6}));
@@ -583,8 +601,8 @@ TEST_F(CardScreen, TakeTheCountsWithTheFirstLoop) {
     // The shown values at the end of the animation: the game's counts up, the card's down.
     const int16_t shown[12] = {75, 100, 99, 80, 99, 12, 30, 10, 0, 0, 6, 0};
     for (uint32_t i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int16_t>(h.read16(value(i))), shown[i]) << "value " << i;
-    EXPECT_EQ(shown_value(presented(loop0 + 88), 9), 50 - 50 * 45 / 90);   // halfway
-    EXPECT_EQ(shown_value(presented(loop0 + 133), 7), 10);
+    EXPECT_EQ(shown_value(presented(loop0 + 91), 9), 50 - 50 * 45 / 90);   // halfway
+    EXPECT_EQ(shown_value(presented(loop0 + 136), 7), 10);
     // The panel menu of page 40 (nine-cell panel) and page 37's question.
     const FrameService::Frame& panel = presented(loop0 + 36);
     EXPECT_EQ(std::count_if(panel.prims.begin(), panel.prims.end(), [](const GpuPrim& g) { return g.code == 0x2E; }), 9);
@@ -614,7 +632,7 @@ TEST_F(CardScreen, TheSecondLoop) {
     EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], thread_second);
     EXPECT_EQ(second_turns, 63u);
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 10, 9}));
-    EXPECT_TRUE(serial->requests.empty());
+    EXPECT_TRUE(serial_codes().empty());
     // The loop's end: worker closed, request 9, its rectangle blanked, then the finish.
     ASSERT_EQ(h.calls_to(res_finish_card_screen).size(), 1u);
     const uint64_t finish = h.calls_to(res_finish_card_screen).at(0).seq;
@@ -644,7 +662,8 @@ TEST_F(CardScreen, AFailedCheckAndAParkedWorker) {
     pad(1, loop_b + 36, press(0x40));           // page 49: back to page 29
     pad(1, loop_b + 38, press(0x800));          // start leaves
     pad(1, menu3 + 33, press(0x20));            // card menu: row 0
-    serial->answers = {serial_answer(1), serial_answer(0)};
+    serial.answer(1);
+    serial.answer(0);
     EXPECT_EQ(run_entry(), 0u);
 
     EXPECT_EQ(h.read16(game_mode), fe_mode_carousel_screen);
@@ -655,17 +674,19 @@ TEST_F(CardScreen, AFailedCheckAndAParkedWorker) {
     EXPECT_EQ(serial_codes(), (std::vector<uint32_t>{19, 19}));
     EXPECT_EQ(h.read16(fe_card_req_failed), 0u);
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 10, 9, 8, 10, 9}));
-    EXPECT_EQ(worker->creates, 2u);
-    EXPECT_EQ(worker->closes, 2u);
+    EXPECT_EQ(creates(), 2u);
+    EXPECT_EQ(closes(), 2u);
     EXPECT_TRUE(has_line(lines_of(presented(loop_a + 20).prims), "P36", centred("P36"), 60));
     const FrameService::Frame& parked = presented(loop_b + 35);
     EXPECT_TRUE(has_line(lines_of(parked.prims), "P49", centred("P49"), 60));
     EXPECT_EQ(std::count_if(parked.prims.begin(), parked.prims.end(), [](const GpuPrim& g) { return g.code == 0x2E; }), 9);
-    // One vertical blank a presented frame, and one more in each of the three frames whose
-    // worker turn found page 49: it ended at that blank, handed back by the callback.
-    EXPECT_EQ(h.vblanks(), frame->presented.size() + 3);
-    EXPECT_EQ(h.calls_to(vsync_callback).size(), frame->presented.size() + 3);
-    EXPECT_EQ(worker->switches, 63u + 68);
+    // One vertical blank a presented frame, and one more in each frame whose worker turn
+    // ended at a blank, handed back by the callback: the three turns that found page 49,
+    // and the two in which request 19 waited for its frame (the tick starts it at that
+    // blank; the unanswered one times out at the next tick).
+    EXPECT_EQ(h.vblanks(), frame->presented.size() + 3 + 2);
+    EXPECT_EQ(h.calls_to(vsync_callback).size(), frame->presented.size() + 3 + 2);
+    EXPECT_EQ(switches(), 63u + 68);
     // The values as page 29 keeps them, the card's data untouched.
     EXPECT_EQ(h.read16(value(6)), 80u);
     EXPECT_EQ(static_cast<int32_t>(h.read32(gv_card_counts)), kCardCounts[0]);

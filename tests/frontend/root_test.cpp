@@ -1,12 +1,12 @@
 // The front end's root (0x80136AB8) and its vertical-blank callback (0x80136D58), run from
 // the frontend module in the reference host.
 //
-// Real routines: the root, the callback and the scene set-up (0x80136D90). Stand-ins: the
-// resident routines (recorded; res_poll_file_load and res_start_file_choice scripted,
-// res_set_vsync_callback and res_wait_vsync from the host library, so the installed
-// callback runs at every vertical blank), the worker and serial-driver entries (host
-// library) and the four front-end screens, each of which records its call and writes the
-// next game mode from the test's script.
+// Real routines: the root, the callback, the scene set-up (0x80136D90), the worker helpers
+// and the serial driver's installation, tick and removal. Stand-ins: the resident routines
+// (recorded; res_poll_file_load and res_start_file_choice scripted, res_set_vsync_callback,
+// res_wait_vsync and the interrupt chains from the host library, so the installed callback
+// and the driver's tick run at every vertical blank) and the four front-end screens, each
+// of which records its call and writes the next game mode from the test's script.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +17,13 @@
 
 #include "guest/frontend.h"
 #include "guest/frontend_root.h"
+#include "guest/bios.h"
 #include "guest/frontend_worker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/frontend_worker.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
         h.load(PSX_MODULE_DIR "/frontend.so");
         install_thread_services(h);
         install_vsync_services(h);
-        worker = install_frontend_worker(h);
+        install_frontend_driver(h);
         install_3d_services(h);
         for (uint32_t pc : {res_stop_pads, res_init_pad_buffers, res_pad_restart_a, res_pad_restart_b, res_loader_reset,
                             res_start_file_load, res_service_file_load, res_reset_gpu, res_wait_gpu_idle, res_audio_init,
@@ -139,7 +140,6 @@ protected:
         }
     }
 
-    std::shared_ptr<FrontendWorker> worker;
     std::vector<std::vector<uint8_t>> rects;
     std::vector<ScreenCall> screens;
     std::deque<uint32_t> next_modes;
@@ -217,8 +217,11 @@ TEST_F(Root, StartUpAndExitMakeTheirCallsInOrder) {
     const auto calls = root_calls();
     EXPECT_LT(w[0].seq, calls[6].seq);                       // before res_start_file_choice
     EXPECT_GT(w[1].seq, calls[kStartUp.size() + 5].seq);     // after the exit's res_loader_reset
-    EXPECT_EQ(worker->serial_installs, 1u);
-    EXPECT_EQ(worker->serial_removes, 1u);
+    EXPECT_EQ(h.calls_to(fe_serial_install).size(), 1u);
+    EXPECT_EQ(h.calls_to(fe_serial_remove).size(), 1u);
+    // Installed between the two, the driver's tick ran at each vertical blank of the load.
+    EXPECT_EQ(h.calls_to(sio_tick).size(), 2u);
+    EXPECT_EQ(h.read32(h.read32(bios_kernel_dir) + 16), 0u) << "the tick's record is unlinked at the exit";
     // The scene set-up ran (its words) and nothing gave an entry mode.
     EXPECT_EQ(static_cast<int16_t>(h.read16(fe_entry_mode)), -1);
     EXPECT_EQ(h.read32(fe_model_table), model_table_block);
@@ -541,12 +544,11 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/frontend.so");
         install_thread_services(h);
-        worker = install_frontend_worker(h);
+        install_frontend_image(h);
         h.stand_in_value(res_vsync_task_c, 11);
         h.stand_in_value(res_vsync_task_a, 12);
         h.stand_in_value(res_vsync_task_b, 13);
     }
-    std::shared_ptr<FrontendWorker> worker;
 };
 
 // The three services and the hand-back, in this order, each with whatever a0-a3 the

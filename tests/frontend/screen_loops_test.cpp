@@ -10,7 +10,7 @@
 // step and emblem, the card menu step and the vertical-blank callback. Stand-ins: the
 // resident routines (recorded; res_begin_frame flips main_rec.buf_index, empties that
 // buffer's ordering table and applies the pad script of the frame; res_draw_ot walks the
-// presented table), the worker helpers (host library), and the routines of the other parts
+// presented table), the worker helpers (real, over the host's thread model), and the routines of the other parts
 // of the front end: the number text, the status-line address, the card-access opening, the
 // item texts, the backdrop, the confirm and cancel tests (a newly pressed button of their
 // mask while fe_fade_phase is 1), the page texts, the frame window, the two-choice step and
@@ -34,7 +34,7 @@
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/frontend_worker.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ protected:
         presented.clear();
         install_thread_services(h);
         install_vsync_services(h);
-        worker = install_frontend_worker(h);
+        install_frontend_image(h);   // the worker helpers run for real
         h.set_interrupt_routine(vsync_callback);
         for (uint32_t pc : {res_vsync_task_a, res_vsync_task_b, res_vsync_task_c}) h.stand_in_value(pc, 0);
         for (uint32_t pc : {res_begin_screen, res_reset_gpu, res_service_frame, res_wait_gpu_idle, res_put_disp_env,
@@ -207,7 +207,7 @@ protected:
         host.ret(0);
     }
 
-    uint32_t worker_context() { return ThreadLayout{}.threads + thread_ctx_rec::size * (ThreadLayout{}.count - 1); }
+    uint32_t worker_context() { return thread_context(h, h.read32(worker_handle)); }
 
     // Runs a screen to its end; returns its v0.
     uint32_t run(uint32_t pc, std::vector<uint32_t> args = {}) {
@@ -279,7 +279,12 @@ protected:
         }
     }
 
-    std::shared_ptr<FrontendWorker> worker;
+    // What the worker helpers did: calls of create and close, thread switches, and the
+    // hand-backs that stored a context into the current-thread word.
+    size_t creates() const { return h.calls_to(fe_worker_create).size(); }
+    size_t switches() const { return h.calls_to(res_change_thread).size(); }
+    size_t closes() const { return h.calls_to(fe_worker_close).size(); }
+    size_t hand_backs() const { return h.writes_in(ThreadLayout{}.process_rec, ThreadLayout{}.process_rec + 4).size(); }
     std::map<uint32_t, Pad> pads;
     Script answer_, outcome_;
     uint32_t frames = 0;
@@ -329,16 +334,16 @@ TEST_F(Carousel, RunsFromFadeInToFadeOutAndWritesTheModeOfTheChoice) {
     }
     EXPECT_EQ(h.read32(frame_count), 1000u + 70);
     // The worker: created once for 0x80138370, one turn in each presented frame, closed.
-    EXPECT_EQ(worker->creates, 1u);
+    EXPECT_EQ(creates(), 1u);
     EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], fe_carousel_worker);
-    EXPECT_EQ(worker->switches, 70u);
+    EXPECT_EQ(switches(), 70u);
     EXPECT_EQ(turns.size(), 70u);
-    EXPECT_EQ(worker->closes, 1u);
+    EXPECT_EQ(closes(), 1u);
     EXPECT_EQ(static_cast<int16_t>(h.read16(worker_running)), 0);
     // Two vertical blanks a frame: the screen's own wait and the worker's turn.
     EXPECT_EQ(h.vblanks(), 140u);
     EXPECT_EQ(h.calls_to(vsync_callback).size(), 140u);
-    EXPECT_EQ(worker->hand_backs, 140u);
+    EXPECT_EQ(hand_backs(), 140u);
     expect_both_buffers_clear_black_from_the_opening();
 }
 
@@ -422,7 +427,7 @@ TEST_F(Carousel, WithoutAChoiceTheScreenRunsOn) {
     EXPECT_FALSE(h.finished());
     EXPECT_GE(frames, 190u);
     EXPECT_EQ(h.read16(game_mode), 0xEEEEu);
-    EXPECT_EQ(worker->closes, 0u);
+    EXPECT_EQ(closes(), 0u);
     EXPECT_EQ(h.read16(fe_fade_phase), 1u);
 }
 
@@ -494,7 +499,7 @@ TEST_F(Confirm, FrameOrderAndExitWithoutWorkerOrCardAccess) {
     EXPECT_EQ(h.read_bytes(clear.a[0], 8), h.read_bytes(fe_screen_rect, 8));
     expect_both_buffers_clear_black_from_the_opening();
     expect_presentation_of_the_chosen_buffers();
-    EXPECT_EQ(worker->creates + worker->switches + worker->closes, 0u);
+    EXPECT_EQ(creates() + switches() + closes(), 0u);
     EXPECT_TRUE(h.calls_to(res_card_request).empty());
     EXPECT_TRUE(h.calls_to(fe_worker_turn).empty());
     // The opening set the words before the first frame.
@@ -609,9 +614,9 @@ TEST_F(CardMenu, OpeningFrameOrderWorkerAndExit) {
     }
     EXPECT_EQ(h.calls_to(res_card_request).back().a[0], 9u);
     EXPECT_EQ(h.calls_to(res_card_request).back().a[1], 0u);
-    EXPECT_EQ(worker->switches, 61u);
+    EXPECT_EQ(switches(), 61u);
     EXPECT_EQ(turns.size(), 61u);
-    EXPECT_EQ(worker->closes, 1u);
+    EXPECT_EQ(closes(), 1u);
     EXPECT_EQ(h.read16(game_mode), 0u);
 }
 

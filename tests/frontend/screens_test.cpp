@@ -9,8 +9,9 @@
 //
 // Stand-ins: the resident program from the host library (frames and presentation, the 3D
 // library and model drawing, threads, vertical blanks, the card service; the rest of the
-// resident calls answer 0 and are recorded), the worker and serial-driver entries of the
-// overlay (host library), and the untranslated guest code: the carousel's worker thread
+// resident calls answer 0 and are recorded; the interrupt chains, over which the root's
+// installation of the serial driver runs its tick at every vertical blank), the overlay's
+// guest data and the untranslated guest code: the carousel's worker thread
 // 0x80138370, of which the screen only relies on its start and close (it spins until the
 // vertical blank takes the processor away).
 //
@@ -44,7 +45,7 @@
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/frontend_worker.h"
+#include "host/standins/frontend_driver.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ protected:
         carousel_turns = 0;
         install_thread_services(h);
         install_vsync_services(h);
-        worker = install_frontend_worker(h);
+        install_frontend_driver(h);
         install_3d_services(h);
         card = install_card_service(h);
         card->request_cycles = 4000;
@@ -552,7 +553,7 @@ protected:
             for (size_t a = 0; a < want[i].args.size(); ++a) EXPECT_EQ(c.a[a], want[i].args[a]) << "exit call " << i;
         }
         EXPECT_EQ(h.interrupt_routine(), previous_callback);
-        EXPECT_FALSE(worker->serial_installed);
+        EXPECT_TRUE(h.chain_routines(2).empty()) << "the driver removed";
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
 
@@ -563,7 +564,11 @@ protected:
         return h.reg(reg::v0);
     }
 
-    std::shared_ptr<FrontendWorker> worker;
+    // What the worker helpers did: calls of close, thread switches, and the hand-backs that
+    // stored a context into the current-thread word.
+    size_t switches() const { return h.calls_to(res_change_thread).size(); }
+    size_t closes() const { return h.calls_to(fe_worker_close).size(); }
+    size_t hand_backs() const { return h.writes_in(ThreadLayout{}.process_rec, ThreadLayout{}.process_rec + 4).size(); }
     std::shared_ptr<CardService> card;
     std::shared_ptr<FrameService> frame;
     std::shared_ptr<ModelService> models;
@@ -628,9 +633,9 @@ TEST_F(FrontEnd, CarouselFromRootToExit) {
         // each handed back by the callback.
         EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], carousel_worker);
         EXPECT_EQ(carousel_turns, c.choice_frame + 30);
-        EXPECT_EQ(worker->closes, 1u);
+        EXPECT_EQ(closes(), 1u);
         EXPECT_EQ(h.calls_to(vsync_callback).size(), 2 * (c.choice_frame + 30));
-        EXPECT_EQ(worker->hand_backs, 2 * (c.choice_frame + 30));
+        EXPECT_EQ(hand_backs(), 2 * (c.choice_frame + 30));
         EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 7, 17, 9}));
         expect_root_exit(c.audio);
     }
@@ -686,10 +691,10 @@ protected:
             }
         }
         EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], fe_card_worker);
-        EXPECT_EQ(worker->switches, choice + 30);
-        EXPECT_EQ(worker->closes, 1u);
+        EXPECT_EQ(switches(), choice + 30);
+        EXPECT_EQ(closes(), 1u);
         EXPECT_EQ(h.calls_to(vsync_callback).size(), 2 * (choice + 30));
-        EXPECT_EQ(worker->hand_backs, 2 * (choice + 30));
+        EXPECT_EQ(hand_backs(), 2 * (choice + 30));
         ASSERT_GE(card->requests.size(), 4u);
         EXPECT_EQ(std::vector<uint32_t>(card->requests.begin(), card->requests.begin() + 3), (std::vector<uint32_t>{8, 7, 0}));
         EXPECT_EQ(card->requests.back(), card_req_close);
@@ -974,9 +979,9 @@ TEST_F(FrontEnd, CarouselCardMenuAndBack) {
     std::vector<uint32_t> bodies;
     for (const CallRecord& c : h.calls_to(fe_worker_create)) bodies.push_back(c.a[0]);
     EXPECT_EQ(bodies, (std::vector<uint32_t>{carousel_worker, fe_card_worker, carousel_worker}));
-    EXPECT_EQ(worker->closes, 3u);
+    EXPECT_EQ(closes(), 3u);
     EXPECT_EQ(carousel_turns, 63u + 62);
-    EXPECT_EQ(worker->switches, 63u + 63 + 62);
+    EXPECT_EQ(switches(), 63u + 63 + 62);
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 7, 17, 9, 8, 7, 0, 4, 9, 8, 7, 17, 9}));
     EXPECT_EQ(h.calls_to(vsync_callback).size(), 2u * (63 + 63 + 62));
     expect_root_exit({{res_audio_stop, {1}}});
@@ -1027,7 +1032,7 @@ TEST_F(FrontEnd, ConfirmationCardMenuAndBack) {
     EXPECT_TRUE(has_line(list.lines, "SAVE", 24, 60));
     EXPECT_FALSE(has_text(list.lines, "LOAD"));
     // Only the card menu ran a worker and the card access; the backdrop in every frame.
-    EXPECT_EQ(worker->creates, 1u);
+    EXPECT_EQ(h.calls_to(fe_worker_create).size(), 1u);
     EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], fe_card_worker);
     EXPECT_EQ(card->requests, (std::vector<uint32_t>{8, 7, 0, 4, 9}));
     EXPECT_EQ(models->draws.size(), 64u + 66 + 62);
@@ -1047,7 +1052,8 @@ TEST_F(FrontEnd, FrequentVerticalBlanksChangeNothingButTime) {
     uint32_t short_period = 0;   // 0: the normal rate
     h.on_vblank([&] {
         if (short_period == 0) return;
-        const bool worker_ran = worker->routine != 0 && h.current_thread() == thread_context(h, worker->handle);
+        const bool worker_ran = static_cast<int16_t>(h.read16(worker_running)) != 0 &&
+                                h.current_thread() == thread_context(h, h.read32(worker_handle));
         if (worker_ran) h.set_cycles_per_vblank(short_period);   // the frame work comes next
         if (h.pc() == after_wait[0] || h.pc() == after_wait[1]) h.set_cycles_per_vblank(kDefaultCyclesPerVblank);
     });

@@ -84,17 +84,17 @@ TEST_F(MemoryTest, OutOfRangeAccessOfATranslatedRoutineNamesTheRoutine) {
 
 TEST_F(MemoryTest, IoReadsScriptedValuesThenTheLastWrite) {
     psx_cpu_ctx& c = h.cpu();
-    EXPECT_EQ(c.read32(0x1F801070), 0u);
-    c.write32(0x1F801070, 0xFFFFFFFE);
-    h.script_io(0x1F801070, {0x80, 0x81});
-    EXPECT_EQ(c.read32(0x1F801070), 0x80u);
-    EXPECT_EQ(c.read32(0x1F801070), 0x81u);
-    EXPECT_EQ(c.read32(0x1F801070), 0xFFFFFFFEu);
+    EXPECT_EQ(c.read32(0x1F801060), 0u);
+    c.write32(0x1F801060, 0xFFFFFFFE);
+    h.script_io(0x1F801060, {0x80, 0x81});
+    EXPECT_EQ(c.read32(0x1F801060), 0x80u);
+    EXPECT_EQ(c.read32(0x1F801060), 0x81u);
+    EXPECT_EQ(c.read32(0x1F801060), 0xFFFFFFFEu);
     c.write16(0x1F80104A, 0x12345);  // a halfword register keeps 16 bits
     EXPECT_EQ(c.read16(0x1F80104A), 0x2345u);
 
     ASSERT_EQ(h.writes().size(), 2u);
-    EXPECT_EQ(h.writes()[0].addr, 0x1F801070u);
+    EXPECT_EQ(h.writes()[0].addr, 0x1F801060u);
     EXPECT_EQ(h.writes()[0].value, 0xFFFFFFFEu);
     EXPECT_EQ(h.writes()[1].width, 2);
     EXPECT_EQ(h.writes()[1].value, 0x2345u);

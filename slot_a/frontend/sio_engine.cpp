@@ -332,6 +332,22 @@ PSX_ROUTINE(801424E0)
     JR(ra, r.move(v0, zero));
 PSX_END
 
+// The reply byte in a0 logged at sio_recv_log[sio_recv_count] and handed to the receive
+// step (jalr; the call's return address follows the block at B). Five instructions ending
+// the current block, then the block B of six; past the reply log the frame fails instead.
+#define SIO_LOG_REPLY(B)                                                          \
+    r.lui(v1, sio_hi);                                                            \
+    r.lw(a1, lo(sio_recv_count), v1);                                             \
+    r.lw(v0, lo(sio_recv_step), v1);                                              \
+    r.sltiu(at, a1, sio_log_size);                                                \
+    BEQ(at, zero, step_overflow, r.lui(at, sio_hi)); /* past the reply log */     \
+  BLOCK(B, 6)                                                                     \
+    r.addu(at, at, a1);                                                           \
+    r.sb(a0, lo(sio_recv_log), at);                                               \
+    r.addiu(a1, a1, 1);                                                           \
+    r.sw(a1, lo(sio_recv_count), v1);                                             \
+    JALR(ra, v0, r.nop());
+
 // Byte step. Frame 24 bytes: s0 at sp+16 (1 throughout, compared with the event count and
 // the bytes left), ra at sp+20. v0 = 0 go on, 1 frame complete, else a failure: the byte
 // send's code - 1000, a receive step's error - 2000 (- 3000 for the last reply).
@@ -397,17 +413,7 @@ PSX_ROUTINE(80142530, 80142568, 80142584, 801425D8, 80142600, 80142640, 8014273C
   BLOCK(0x80142608, 2)
     J(step_return, r.addiu(v0, v0, -1000));           // the acknowledge line stayed active
   BLOCK(0x80142610, 6)                                // log the reply, hand it to the receive step
-    r.lui(v1, sio_hi);
-    r.lw(a1, lo(sio_recv_count), v1);
-    r.lw(v0, lo(sio_recv_step), v1);
-    r.sltiu(at, a1, sio_log_size);
-    BEQ(at, zero, step_overflow, r.lui(at, sio_hi));  // past the reply log: fail the frame
-  BLOCK(0x80142628, 6)
-    r.addu(at, at, a1);
-    r.sb(a0, lo(sio_recv_log), at);
-    r.addiu(a1, a1, 1);
-    r.sw(a1, lo(sio_recv_count), v1);
-    JALR(ra, v0, r.nop());
+    SIO_LOG_REPLY(0x80142628)
   BLOCK(0x80142640, 2)
     BEQ(v0, zero, step_length, r.nop());
   BLOCK(0x80142648, 2)
@@ -460,17 +466,7 @@ PSX_ROUTINE(80142530, 80142568, 80142584, 801425D8, 80142600, 80142640, 8014273C
     r.nop();
     r.lbu(a0, off_data, v0);
     r.nop();
-    r.lui(v1, sio_hi);
-    r.lw(a1, lo(sio_recv_count), v1);
-    r.lw(v0, lo(sio_recv_step), v1);
-    r.sltiu(at, a1, sio_log_size);
-    BEQ(at, zero, step_overflow, r.lui(at, sio_hi));  // past the reply log: fail the frame
-  BLOCK(0x80142724, 6)
-    r.addu(at, at, a1);
-    r.sb(a0, lo(sio_recv_log), at);
-    r.addiu(a1, a1, 1);
-    r.sw(a1, lo(sio_recv_count), v1);
-    JALR(ra, v0, r.nop());
+    SIO_LOG_REPLY(0x80142724)
   BLOCK(0x8014273C, 2)
     BNE(v0, zero, 0x8014274C, r.nop());
   BLOCK(0x80142744, 2)

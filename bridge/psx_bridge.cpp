@@ -36,6 +36,21 @@ void psx_cyc_saturated(void) {
 
 void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, mask); }
 
+// Runs of steps in locals are far shorter than this (a block has fewer than 0x8000
+// instructions), so a count at most this high cannot fill up before the next hand-over.
+static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
+
+psx_timing psx_cyc_step_out(psx_cpu_ctx* ctx, psx_timing t, uint32_t mask, uint32_t counted) {
+    s_pending_cycles = counted + t.adj;
+    psx_cyc_step_inline(ctx, mask);
+    const uint32_t pending = s_pending_cycles;
+    uint32_t k = ctx->slack_reg;
+    if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
+    t.adj = pending - (counted + 1);
+    t.slow = (ctx->load_slack[k] != 0 || pending > kCountFarFromFull) ? PSX_TIMING_SLOW : 0;
+    return t;
+}
+
 uint32_t psx_advance_cycles(uint32_t n) {
     uint32_t sum;
     if (!__builtin_add_overflow(s_pending_cycles, n, &sum)) {

@@ -18,7 +18,7 @@ extern "C" {
 // Module globals (one set per loaded module).
 PSX_HIDDEN extern uint32_t s_pending_cycles;
 PSX_HIDDEN extern psx_host_callbacks g_cbs;
-extern uint32_t g_debug_last_store_pc;
+PSX_HIDDEN extern uint32_t g_debug_last_store_pc;
 extern uint32_t* g_psx_call_bail_p;
 extern uint64_t* g_psx_bail_first_p;
 extern uint64_t* g_psx_bail_resolved_p;
@@ -70,6 +70,25 @@ PSX_HIDDEN PSX_INLINE void psx_cyc_step_inline(psx_cpu_ctx* ctx, uint32_t mask) 
 
 PSX_HIDDEN void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask);
 PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
+
+// Timing state that translated code keeps in locals between two host calls (see Cpu in
+// psx_routine.h). While `slow` is 0 the next step is known to count one cycle and change
+// nothing but the credits of the registers it names: no credit is left at the consulted
+// entry, the counter is far from full and the last step already committed "nothing
+// pending". Otherwise the step runs out of line, on the context itself.
+struct psx_timing {
+    uint32_t slow;   // PSX_TIMING_* bits: the next step must run out of line
+    uint32_t adj;    // pending cycles = steps counted in locals since the last hand-over + adj
+};
+enum : uint8_t {
+    PSX_TIMING_SLOW = 1,  // a credit to consume, or a counter near its limit
+    PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
+};
+
+// The step of one instruction run on the context and the counter, for a routine whose
+// steps are otherwise kept in locals: `counted` steps since the last hand-over are not in
+// the counter yet. Returns the state to continue with.
+PSX_HIDDEN psx_timing psx_cyc_step_out(psx_cpu_ctx* ctx, psx_timing t, uint32_t mask, uint32_t counted);
 
 // ---- interrupts, time slice, instruction cache -----------------------------------
 

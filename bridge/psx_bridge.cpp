@@ -40,15 +40,17 @@ void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, ma
 // instructions), so a count at most this high cannot fill up before the next hand-over.
 static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
 
-psx_timing psx_cyc_step_out(psx_cpu_ctx* ctx, psx_timing t, uint32_t mask, uint32_t counted) {
-    s_pending_cycles = counted + t.adj;
-    psx_cyc_step_inline(ctx, mask);
+uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
+    const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
+    const uint32_t masks[4] = {static_cast<uint32_t>(m01), static_cast<uint32_t>(m01 >> 32),
+                               static_cast<uint32_t>(m23), static_cast<uint32_t>(m23 >> 32)};
+    s_pending_cycles = counted + adj;
+    for (uint32_t i = 0; i < n; ++i) psx_cyc_step_inline(ctx, masks[i]);
     const uint32_t pending = s_pending_cycles;
     uint32_t k = ctx->slack_reg;
     if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
-    t.adj = pending - (counted + 1);
-    t.slow = (ctx->load_slack[k] != 0 || pending > kCountFarFromFull) ? PSX_TIMING_SLOW : 0;
-    return t;
+    const uint32_t slow = (ctx->load_slack[k] != 0 || pending > kCountFarFromFull) ? uint32_t{PSX_TIMING_SLOW} : 0u;
+    return static_cast<uint64_t>(pending - (counted + n)) << 32 | slow;
 }
 
 uint32_t psx_advance_cycles(uint32_t n) {
@@ -115,6 +117,13 @@ void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v) {
     default: w = (w & 0x00FFFFFFu) | (v << 24); break;
     }
     ctx->write32(addr, w);
+}
+
+uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
+    const uint64_t r = psx_cyc_steps_out(ctx, adj, counted_n, m01, m23);
+    s_pending_cycles = static_cast<uint32_t>(r >> 32) + (counted_n & 0xFFFFu) + (counted_n >> 16);
+    psx_flush_cycles();
+    return static_cast<uint32_t>(r);
 }
 
 // ---- widescreen hooks ----------------------------------------------------------------

@@ -71,24 +71,25 @@ PSX_HIDDEN PSX_INLINE void psx_cyc_step_inline(psx_cpu_ctx* ctx, uint32_t mask) 
 PSX_HIDDEN void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask);
 PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
 
-// Timing state that translated code keeps in locals between two host calls (see Cpu in
-// psx_routine.h). While `slow` is 0 the next step is known to count one cycle and change
-// nothing but the credits of the registers it names: no credit is left at the consulted
-// entry, the counter is far from full and the last step already committed "nothing
-// pending". Otherwise the step runs out of line, on the context itself.
-struct psx_timing {
-    uint32_t slow;   // PSX_TIMING_* bits: the next step must run out of line
-    uint32_t adj;    // pending cycles = steps counted in locals since the last hand-over + adj
-};
-enum : uint8_t {
+// Timing state that translated code keeps in locals between host calls (Cpu in
+// psx_routine.h): the pending count is the steps counted since the last hand-over plus
+// an adjustment, and a flag says whether the next step must run out of line. While the
+// flag is clear the next step is known to count one cycle and to change nothing but the
+// credits of the registers it names: no credit is left at the consulted entry, the counter
+// is far from full and the last step already committed "nothing pending".
+enum : uint32_t {
     PSX_TIMING_SLOW = 1,  // a credit to consume, or a counter near its limit
     PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
 };
 
-// The step of one instruction run on the context and the counter, for a routine whose
-// steps are otherwise kept in locals: `counted` steps since the last hand-over are not in
-// the counter yet. Returns the state to continue with.
-PSX_HIDDEN psx_timing psx_cyc_step_out(psx_cpu_ctx* ctx, psx_timing t, uint32_t mask, uint32_t counted);
+// Up to four steps (the masks in the low and high words of m01 and m23), run out of line
+// on the context and the counter for a routine that keeps its steps in locals:
+// counted_n holds the steps already counted in locals (low 16 bits) and the number of
+// steps to run (high bits); the pending count is the former plus adj. Returns the flag
+// for the next steps in the low word and the new adjustment in the high word.
+PSX_HIDDEN uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
+// The same, followed by the flush before a host call; returns the flag.
+PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
 
 // ---- interrupts, time slice, instruction cache -----------------------------------
 

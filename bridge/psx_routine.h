@@ -95,19 +95,29 @@ struct Cpu {
     uint32_t blk_flag = 0;
 
     // Timing between two host calls. The steps count in `counted` and collect the
-    // registers they name in `named` (both fold to constants: the code between two host
-    // calls is straight); the credits of the named registers are zeroed in the context and
-    // the count handed to the counter before the next host call (hand_over). `zeroed`
-    // holds the registers whose credit is known to be 0 in the context since the last
-    // load, whose slot may set credits again. `commit_due`: the next step may commit a
-    // load's credit, so its own zeroes, which come before the commit, are not put off.
-    psx_timing t{PSX_TIMING_SYNC, s_pending_cycles};
+    // registers they name in `named`: both fold to constants, as the code between two
+    // host calls is straight. The credits of the named registers are zeroed in the context
+    // and the count is handed to the counter before the next host call (hand_over).
+    // `slow` says whether the steps must run out of line instead: up to four of them are
+    // queued (their masks in `queue`) and checked together. `zeroed`: registers whose
+    // credit is known to be 0 in the context since the last load, whose slot may set
+    // credits again. The first step after such a point may commit a load's credit: its
+    // zeroes, which come before the commit, are kept apart in `named_first`.
+    uint32_t slow = PSX_TIMING_SYNC;
+    uint32_t adj = s_pending_cycles;
     uint32_t counted = 0;
     uint32_t named = 0;
+    uint32_t named_first = 0;
     uint32_t zeroed = 0;
     bool commit_due = true;
+    uint32_t queued = 0;
+    uint32_t queue[4] = {};
 
-    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
+    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {
+        // Entry and the routine's own branches meet at every block start; the entry's
+        // flag is not worth a copy of the block.
+        asm("" : "+r"(slow));
+    }
 
     // ---- registers ----
     PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }
@@ -161,37 +171,78 @@ struct Cpu {
 #ifndef PSX_REFERENCE_STEP
     // The timing step of one instruction (psx_cyc_step_inline, in locals).
     PSX_INLINE void step(uint32_t mask) {
-        if (__builtin_expect(t.slow != 0, 0)) {
-            t = psx_cyc_step_out(ctx, t, mask, counted);
-        } else if (commit_due) {
-            for (uint32_t m = mask & ~1u & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
-        }
+        queue[queued++] = mask;
         ++counted;
-        if (!commit_due) named |= mask & ~1u;
+        if (commit_due) named_first = mask & ~1u;
+        else named |= mask & ~1u;
         commit_due = false;
+        if (queued == 4) time_steps();
+    }
+    // The queued steps: out of line when `slow`, else only the first step's zeroes.
+    PSX_INLINE void time_steps() {
+        if (queued == 0) return;
+        if (__builtin_expect(slow != 0, 0)) {
+            const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16,
+                                                 queue[0] | static_cast<uint64_t>(queue[1]) << 32,
+                                                 queue[2] | static_cast<uint64_t>(queue[3]) << 32);
+            slow = static_cast<uint32_t>(r);
+            adj = static_cast<uint32_t>(r >> 32);
+        } else {
+            for (uint32_t m = named_first & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+        }
+        asm("" : "+r"(slow));
+        named_first = 0;
+        queued = 0;
+        queue[0] = queue[1] = queue[2] = queue[3] = 0;
     }
     PSX_INLINE void write_zeroes() {
+        time_steps();
         for (uint32_t m = named & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
         zeroed |= named;
         named = 0;
     }
-    // Before every host call: the context and the counter as the steps so far left them.
-    PSX_INLINE void hand_over() {
+    // Before a host call that does not flush: the context and the counter as the steps
+    // so far left them.
+    PSX_INLINE void keep_count() {
         write_zeroes();
-        s_pending_cycles = counted + t.adj;
+        s_pending_cycles = counted + adj;
         counted = 0;
-        t.adj = 0;
+        adj = 0;
+    }
+    // Before a host call that flushes: the same, and the count handed over (the call's own
+    // flush then finds nothing pending).
+    PSX_INLINE void hand_over() {
+        if (queued != 0 && __builtin_expect(slow != 0, 0)) {
+            slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16,
+                                       queue[0] | static_cast<uint64_t>(queue[1]) << 32,
+                                       queue[2] | static_cast<uint64_t>(queue[3]) << 32);
+            zeroed |= named;
+        } else {
+            write_zeroes();
+            s_pending_cycles = counted + adj;
+            psx_flush_cycles();
+        }
+        asm("" : "+r"(slow));
+        if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
+        named_first = 0;
+        named = 0;
+        queued = 0;
+        queue[0] = queue[1] = queue[2] = queue[3] = 0;
+        counted = 0;
+        adj = 0;
     }
     // After a host call that does not flush: the host may have taken the count.
-    PSX_INLINE void resume_count() { t.adj = s_pending_cycles; }
+    PSX_INLINE void resume_count() { adj = s_pending_cycles; }
     // After a load slot (or mfc0): the load fields changed; the next step runs out of line.
     PSX_INLINE void load_fields_changed() {
-        t.slow |= PSX_TIMING_SYNC;
+        slow |= PSX_TIMING_SYNC;
     }
+    // Paths with and without a load slot meet again: not worth a copy of what follows.
+    PSX_INLINE void paths_meet() { asm("" : "+r"(slow), "+r"(adj)); }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
         write_zeroes();
-        t.adj += counted;
+        adj += counted;
         counted = 0;
         may_commit();
     }
@@ -205,8 +256,10 @@ struct Cpu {
     PSX_INLINE void step(uint32_t mask) { PSX_REFERENCE_STEP(ctx, mask); }
     PSX_INLINE void write_zeroes() {}
     PSX_INLINE void hand_over() {}
+    PSX_INLINE void keep_count() {}
     PSX_INLINE void resume_count() {}
     PSX_INLINE void load_fields_changed() {}
+    PSX_INLINE void paths_meet() {}
     PSX_INLINE void settle() {}
     PSX_INLINE void may_commit() {}
 #endif
@@ -304,6 +357,7 @@ struct Cpu {
         } else {
             v = read(a);
         }
+        paths_meet();
         return v;
     }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
@@ -357,6 +411,7 @@ struct Cpu {
             resume_count();
             load_fields_changed();
         }
+        paths_meet();
     }
 
     // ---- stores: step, store pc, flush, memory function ----
@@ -464,7 +519,7 @@ struct Cpu {
     // The latency query does not flush: the host sees the count so far in the counter.
     template <class F, class V>
     PSX_INLINE uint32_t latency(F query, V operand) {
-        hand_over();
+        keep_count();
         const uint32_t cycles = query(operand);
         resume_count();
         return cycles;
@@ -580,7 +635,7 @@ struct Cpu {
         hand_over();
         psx_flush_cycles();
         ctx->write32(a, v);
-        hand_over();
+        keep_count();
         gte_precision_store_word(a, rt);
         resume_count();
         next();
@@ -863,7 +918,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 #define FALLTHROUGH(N)                                           \
     do {                                                         \
         r.end_check();                                           \
-        r.hand_over();                                           \
+        r.keep_count();                                          \
         if (psx_game_text_native_ok(0x##N##u)) {                 \
             psx_plain_##N(r.ctx);                                \
             return;                                              \

@@ -49,7 +49,12 @@ uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, u
     const uint32_t pending = s_pending_cycles;
     uint32_t k = ctx->slack_reg;
     if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
-    const uint32_t slow = (ctx->load_slack[k] != 0 || pending > kCountFarFromFull) ? uint32_t{PSX_TIMING_SLOW} : 0u;
+    // Inline steps need: no credit to consume, a counter far from full, and "nothing
+    // pending" already committed (the step after a load's commit writes it once more).
+    const bool settled = ctx->last_load_reg == PSX_NO_LOAD_REG &&
+                         ctx->load_slack[PSX_NO_LOAD_REG] == static_cast<uint8_t>(ctx->pend_load_slack);
+    const uint32_t slow =
+        (ctx->load_slack[k] != 0 || pending > kCountFarFromFull || !settled) ? uint32_t{PSX_TIMING_SLOW} : 0u;
     return static_cast<uint64_t>(pending - (counted + n)) << 32 | slow;
 }
 

@@ -62,8 +62,8 @@ build, text = sys.argv[1], int(sys.argv[2])
 total = 0
 for entry in json.load(open(f"{build}/compile_commands.json")):
     src = entry["file"]
-    if "/slot_a/frontend/" not in src:
-        continue
+    if "/slot_a/frontend/" not in src or "CMakeFiles/frontend.dir/" not in entry.get("output", entry["command"]):
+        continue                # the module's own compilations, not the tests' copies
     args = shlex.split(entry["command"])
     keep = [a for a in args[1:] if a.startswith(("-I", "-D", "-std", "-isystem"))]
     pre = subprocess.run([args[0], "-E", "-P", *keep, src], capture_output=True, text=True,

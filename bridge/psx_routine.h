@@ -111,13 +111,9 @@ struct Cpu {
     uint32_t zeroed = 0;
     bool commit_due = true;
     uint32_t queued = 0;
-    uint32_t queue[4] = {};
+    uint64_t queue01 = 0, queue23 = 0;
 
-    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {
-        // Entry and the routine's own branches meet at every block start; the entry's
-        // flag is not worth a copy of the block.
-        asm("" : "+r"(slow));
-    }
+    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
 
     // ---- registers ----
     PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }
@@ -171,7 +167,9 @@ struct Cpu {
 #ifndef PSX_REFERENCE_STEP
     // The timing step of one instruction (psx_cyc_step_inline, in locals).
     PSX_INLINE void step(uint32_t mask) {
-        queue[queued++] = mask;
+        if (queued < 2) queue01 |= static_cast<uint64_t>(mask) << (32 * queued);
+        else queue23 |= static_cast<uint64_t>(mask) << (32 * (queued - 2));
+        ++queued;
         ++counted;
         if (commit_due) named_first = mask & ~1u;
         else named |= mask & ~1u;
@@ -183,17 +181,16 @@ struct Cpu {
         if (queued == 0) return;
         if (__builtin_expect(slow != 0, 0)) {
             const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16,
-                                                 queue[0] | static_cast<uint64_t>(queue[1]) << 32,
-                                                 queue[2] | static_cast<uint64_t>(queue[3]) << 32);
+                                                 queue01,
+                                                 queue23);
             slow = static_cast<uint32_t>(r);
             adj = static_cast<uint32_t>(r >> 32);
         } else {
             for (uint32_t m = named_first & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
         }
-        asm("" : "+r"(slow));
         named_first = 0;
         queued = 0;
-        queue[0] = queue[1] = queue[2] = queue[3] = 0;
+        queue01 = queue23 = 0;
     }
     PSX_INLINE void write_zeroes() {
         time_steps();
@@ -214,20 +211,19 @@ struct Cpu {
     PSX_INLINE void hand_over() {
         if (queued != 0 && __builtin_expect(slow != 0, 0)) {
             slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16,
-                                       queue[0] | static_cast<uint64_t>(queue[1]) << 32,
-                                       queue[2] | static_cast<uint64_t>(queue[3]) << 32);
+                                       queue01,
+                                       queue23);
             zeroed |= named;
         } else {
             write_zeroes();
             s_pending_cycles = counted + adj;
             psx_flush_cycles();
         }
-        asm("" : "+r"(slow));
         if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
         named_first = 0;
         named = 0;
         queued = 0;
-        queue[0] = queue[1] = queue[2] = queue[3] = 0;
+        queue01 = queue23 = 0;
         counted = 0;
         adj = 0;
     }
@@ -237,8 +233,6 @@ struct Cpu {
     PSX_INLINE void load_fields_changed() {
         slow |= PSX_TIMING_SYNC;
     }
-    // Paths with and without a load slot meet again: not worth a copy of what follows.
-    PSX_INLINE void paths_meet() { asm("" : "+r"(slow), "+r"(adj)); }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
         write_zeroes();
@@ -259,7 +253,6 @@ struct Cpu {
     PSX_INLINE void keep_count() {}
     PSX_INLINE void resume_count() {}
     PSX_INLINE void load_fields_changed() {}
-    PSX_INLINE void paths_meet() {}
     PSX_INLINE void settle() {}
     PSX_INLINE void may_commit() {}
 #endif
@@ -357,7 +350,6 @@ struct Cpu {
         } else {
             v = read(a);
         }
-        paths_meet();
         return v;
     }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
@@ -411,7 +403,6 @@ struct Cpu {
             resume_count();
             load_fields_changed();
         }
-        paths_meet();
     }
 
     // ---- stores: step, store pc, flush, memory function ----

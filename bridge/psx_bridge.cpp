@@ -36,8 +36,8 @@ void psx_cyc_saturated(void) {
 
 void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, mask); }
 
-// Runs of steps in locals are far shorter than this (a block has fewer than 0x8000
-// instructions), so a count at most this high cannot fill up before the next hand-over.
+// Runs of steps in locals are at most four long (every 16-byte line starts with a host
+// call), so a count at most this high cannot fill up before the next hand-over.
 static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
 
 // The same steps as psx_cyc_step_inline, with the count in a register: the counter is
@@ -83,6 +83,14 @@ uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, u
     const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
     const uint32_t pending = run_steps(ctx, counted + adj, n, m01, m23);
     return static_cast<uint64_t>(pending - (counted + n)) << 32 | still_slow(ctx, pending);
+}
+
+uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
+    const uint32_t pending = run_steps(ctx, (counted_n & 0xFFFFu) + adj, counted_n >> 16, m01, m23);
+    const uint32_t slow = still_slow(ctx, 0);
+    s_pending_cycles = 0;
+    if (pending != 0 && g_cbs.add_cycles) g_cbs.add_cycles(pending);
+    return slow;
 }
 
 uint32_t psx_advance_cycles(uint32_t n) {
@@ -149,14 +157,6 @@ void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v) {
     default: w = (w & 0x00FFFFFFu) | (v << 24); break;
     }
     ctx->write32(addr, w);
-}
-
-uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
-    const uint32_t pending = run_steps(ctx, (counted_n & 0xFFFFu) + adj, counted_n >> 16, m01, m23);
-    const uint32_t slow = still_slow(ctx, 0);
-    s_pending_cycles = 0;
-    if (pending != 0 && g_cbs.add_cycles) g_cbs.add_cycles(pending);
-    return slow;
 }
 
 // ---- widescreen hooks ----------------------------------------------------------------

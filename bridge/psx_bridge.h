@@ -73,12 +73,12 @@ PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
 
 // Timing state that translated code keeps in locals between host calls (Cpu in
 // psx_routine.h): the pending count is the steps counted since the last hand-over plus
-// an adjustment, and a flag says whether the next step must run out of line. While the
-// flag is clear the next step is known to count one cycle and to change nothing but the
+// an adjustment, and a flag says whether the next steps must run out of line. While the
+// flag is clear each step is known to count one cycle and to change nothing but the
 // credits of the registers it names: no credit is left at the consulted entry, the counter
 // is far from full and the last step already committed "nothing pending".
 enum : uint32_t {
-    PSX_TIMING_SLOW = 1,  // a credit to consume, or a counter near its limit
+    PSX_TIMING_SLOW = 1,  // a credit to consume, a commit to finish or a counter near its limit
     PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
 };
 

@@ -94,15 +94,16 @@ struct Cpu {
     uint32_t blk_end = 0;  // pc after its last instruction
     uint32_t blk_flag = 0;
 
-    // Timing between two host calls. The steps count in `counted` and collect the
-    // registers they name in `named`: both fold to constants, as the code between two
-    // host calls is straight. The credits of the named registers are zeroed in the context
-    // and the count is handed to the counter before the next host call (hand_over).
-    // `slow` says whether the steps must run out of line instead: up to four of them are
-    // queued (their masks in `queue`) and checked together. `zeroed`: registers whose
-    // credit is known to be 0 in the context since the last load, whose slot may set
-    // credits again. The first step after such a point may commit a load's credit: its
-    // zeroes, which come before the commit, are kept apart in `named_first`.
+    // Timing between two host calls (at most four steps: every 16-byte line starts with
+    // one). The steps count in `counted` and collect the registers they name in `named`:
+    // both fold to constants, as the code between two host calls is straight. The credits
+    // of the named registers are zeroed in the context and the count is handed to the
+    // counter before the next host call (hand_over). `slow` says whether the steps must
+    // run out of line instead; their masks are queued (`queue01`, `queue23`) and checked
+    // together. `zeroed`: registers whose credit is known to be 0 in the context since the
+    // last load, whose slot may set credits again. The first step after such a point may
+    // commit a load's credit: its zeroes, which come before the commit, are kept apart in
+    // `named_first`.
     uint32_t slow = PSX_TIMING_SYNC;
     uint32_t adj = s_pending_cycles;
     uint32_t counted = 0;
@@ -124,7 +125,6 @@ struct Cpu {
     // ---- block structure ----
     // Block prologue: time slice, then the first instruction-cache line. false = stop.
     PSX_INLINE bool begin(uint32_t b, uint32_t count, uint32_t flag) {
-        if (count >= 0x8000u) translation_fault("block longer than the timing allows", b, 0x8000u);
         may_commit();
         hand_over();
         if (psx_slice_block(ctx, b, count, flag) != 0) return false;
@@ -180,9 +180,7 @@ struct Cpu {
     PSX_INLINE void time_steps() {
         if (queued == 0) return;
         if (__builtin_expect(slow != 0, 0)) {
-            const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16,
-                                                 queue01,
-                                                 queue23);
+            const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
             slow = static_cast<uint32_t>(r);
             adj = static_cast<uint32_t>(r >> 32);
         } else {
@@ -210,9 +208,7 @@ struct Cpu {
     // flush then finds nothing pending).
     PSX_INLINE void hand_over() {
         if (queued != 0 && __builtin_expect(slow != 0, 0)) {
-            slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16,
-                                       queue01,
-                                       queue23);
+            slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
             zeroed |= named;
         } else {
             write_zeroes();
@@ -335,50 +331,48 @@ struct Cpu {
     PSX_INLINE void la(Reg rt, uint32_t a) { lui(rt, hi(a)); addiu(rt, rt, lo(a)); }
 
     // ---- loads (timed by the host's load slot; no step in the module) ----
-    // The load stubs' steps, inline: flush, then the slot, or the context's read function
-    // when the slot is empty. A slot carries out the load's step and sets the pending
-    // credit, so the next step runs out of line.
-    PSX_INLINE uint32_t load(psx_cb_load slot, uint32_t (*read)(uint32_t), uint32_t a, Reg rt, Reg base) {
+    // The load stubs' steps, inline: flush, then the slot of the width, or the context's
+    // read function when the slot is empty. A slot carries out the load's step and sets
+    // the pending credit, so the next step runs out of line.
+    template <int Width>
+    PSX_INLINE uint32_t load(uint32_t a, Reg rt, Reg base) {
         hand_over();
         may_commit();
         psx_flush_cycles();
-        uint32_t v;
-        if (slot) {
-            v = slot(ctx, a, rt, bit(base));
-            resume_count();
-            load_fields_changed();
-        } else {
-            v = read(a);
-        }
+        const psx_cb_load slot = Width == 4 ? g_cbs.load32 : Width == 2 ? g_cbs.load16 : g_cbs.load8;
+        if (!slot) return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
+        const uint32_t v = slot(ctx, a, rt, bit(base));
+        resume_count();
+        load_fields_changed();
         return v;
     }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = load(g_cbs.load32, ctx->read32, addr(base, off), rt, base);
+        const uint32_t v = load<4>(addr(base, off), rt, base);
         set(rt, v);
         next();
     }
     PSX_INLINE void lh(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = load(g_cbs.load16, ctx->read16, addr(base, off), rt, base);
+        const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))));
         next();
     }
     PSX_INLINE void lhu(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = load(g_cbs.load16, ctx->read16, addr(base, off), rt, base);
+        const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, v & 0xFFFFu);
         next();
     }
     PSX_INLINE void lb(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = load(g_cbs.load8, ctx->read8, addr(base, off), rt, base);
+        const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))));
         next();
     }
     PSX_INLINE void lbu(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = load(g_cbs.load8, ctx->read8, addr(base, off), rt, base);
+        const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, v & 0xFFu);
         next();
     }

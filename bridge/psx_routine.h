@@ -212,8 +212,12 @@ struct Cpu {
             zeroed |= named;
         } else {
             write_zeroes();
-            s_pending_cycles = counted + adj;
-            psx_flush_cycles();
+            // Nothing counted since a hand-over left the counter at 0: nothing to write.
+            const uint32_t n = counted + adj;
+            if (!__builtin_constant_p(n) || n != 0) {
+                s_pending_cycles = n;
+                psx_flush_cycles();
+            }
         }
         if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
         named_first = 0;

@@ -40,31 +40,39 @@ void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, ma
 // call), so a count at most this high cannot fill up before the next hand-over.
 static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
 
-// The same steps as psx_cyc_step_inline, with the count in a register: the counter is
-// written only where a full count is handed over.
+// The same steps as psx_cyc_step_inline, with the count and the load fields in
+// registers: the context and the counter are written where a full count is handed over
+// (the host sees them as the steps so far left them) and at the end.
 static inline uint32_t run_steps(psx_cpu_ctx* ctx, uint32_t pending, uint32_t n, uint64_t m01, uint64_t m23) {
     uint8_t* slack = ctx->load_slack;
+    uint32_t sr = ctx->slack_reg, pend = ctx->pend_load_reg, last = ctx->last_load_reg;
+    const uint8_t credit = static_cast<uint8_t>(ctx->pend_load_slack);
+    const uint32_t masks[4] = {static_cast<uint32_t>(m01), static_cast<uint32_t>(m01 >> 32),
+                               static_cast<uint32_t>(m23), static_cast<uint32_t>(m23 >> 32)};
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t mask = static_cast<uint32_t>(i < 2 ? m01 >> (32 * i) : m23 >> (32 * (i - 2)));
-        uint32_t k = ctx->slack_reg;
-        if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
+        const uint32_t k = sr > PSX_NO_LOAD_REG ? uint32_t{PSX_NO_LOAD_REG} : sr;
         if (slack[k] != 0) {
             --slack[k];
         } else if (pending != 0xFFFFFFFFu) {
             ++pending;
         } else {
+            ctx->slack_reg = static_cast<uint8_t>(sr);
+            ctx->pend_load_reg = static_cast<uint8_t>(pend);
+            ctx->last_load_reg = static_cast<uint8_t>(last);
             s_pending_cycles = pending;
             psx_cyc_saturated();
             pending = s_pending_cycles;
         }
-        for (uint32_t m = mask & ~1u; m != 0; m &= m - 1) slack[__builtin_ctz(m)] = 0;
-        uint32_t d = ctx->pend_load_reg;
-        if (d > PSX_NO_LOAD_REG) d = PSX_NO_LOAD_REG;
-        slack[d] = static_cast<uint8_t>(ctx->pend_load_slack);
-        ctx->slack_reg = static_cast<uint8_t>(ctx->slack_reg | (d & 31));
-        ctx->last_load_reg = static_cast<uint8_t>(d);
-        ctx->pend_load_reg = PSX_NO_LOAD_REG;
+        for (uint32_t m = masks[i] & ~1u; m != 0; m &= m - 1) slack[__builtin_ctz(m)] = 0;
+        const uint32_t d = pend > PSX_NO_LOAD_REG ? uint32_t{PSX_NO_LOAD_REG} : pend;
+        slack[d] = credit;
+        sr |= d & 31;
+        last = d;
+        pend = PSX_NO_LOAD_REG;
     }
+    ctx->slack_reg = static_cast<uint8_t>(sr);
+    ctx->pend_load_reg = static_cast<uint8_t>(pend);
+    ctx->last_load_reg = static_cast<uint8_t>(last);
     return pending;
 }
 

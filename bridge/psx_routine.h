@@ -167,6 +167,8 @@ struct Cpu {
 #ifndef PSX_REFERENCE_STEP
     // The timing step of one instruction (psx_cyc_step_inline, in locals).
     PSX_INLINE void step(uint32_t mask) {
+        // A 16-byte line holds four instructions, and every line starts with a host call.
+        if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
         if (queued < 2) queue01 |= static_cast<uint64_t>(mask) << (32 * queued);
         else queue23 |= static_cast<uint64_t>(mask) << (32 * (queued - 2));
         ++queued;
@@ -174,7 +176,6 @@ struct Cpu {
         if (commit_due) named_first = mask & ~1u;
         else named |= mask & ~1u;
         commit_due = false;
-        if (queued == 4) time_steps();
     }
     // The queued steps: out of line when `slow`, else only the first step's zeroes.
     PSX_INLINE void time_steps() {

@@ -36,6 +36,71 @@ void psx_cyc_saturated(void) {
 
 void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, mask); }
 
+// Runs of steps in locals are at most four long (every 16-byte line starts with a host
+// call), so a count at most this high cannot fill up before the next hand-over.
+static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
+
+// The same steps as psx_cyc_step_inline, with the count and the load fields in
+// registers: the context and the counter are written where a full count is handed over
+// (the host sees them as the steps so far left them) and at the end.
+static inline uint32_t run_steps(psx_cpu_ctx* ctx, uint32_t pending, uint32_t n, uint64_t m01, uint64_t m23) {
+    uint8_t* slack = ctx->load_slack;
+    uint32_t sr = ctx->slack_reg, pend = ctx->pend_load_reg, last = ctx->last_load_reg;
+    const uint8_t credit = static_cast<uint8_t>(ctx->pend_load_slack);
+    const uint32_t masks[4] = {static_cast<uint32_t>(m01), static_cast<uint32_t>(m01 >> 32),
+                               static_cast<uint32_t>(m23), static_cast<uint32_t>(m23 >> 32)};
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t k = sr > PSX_NO_LOAD_REG ? uint32_t{PSX_NO_LOAD_REG} : sr;
+        if (slack[k] != 0) {
+            --slack[k];
+        } else if (pending != 0xFFFFFFFFu) {
+            ++pending;
+        } else {
+            ctx->slack_reg = static_cast<uint8_t>(sr);
+            ctx->pend_load_reg = static_cast<uint8_t>(pend);
+            ctx->last_load_reg = static_cast<uint8_t>(last);
+            s_pending_cycles = pending;
+            psx_cyc_saturated();
+            pending = s_pending_cycles;
+        }
+        for (uint32_t m = masks[i] & ~1u; m != 0; m &= m - 1) slack[__builtin_ctz(m)] = 0;
+        const uint32_t d = pend > PSX_NO_LOAD_REG ? uint32_t{PSX_NO_LOAD_REG} : pend;
+        slack[d] = credit;
+        sr |= d & 31;
+        last = d;
+        pend = PSX_NO_LOAD_REG;
+    }
+    ctx->slack_reg = static_cast<uint8_t>(sr);
+    ctx->pend_load_reg = static_cast<uint8_t>(pend);
+    ctx->last_load_reg = static_cast<uint8_t>(last);
+    return pending;
+}
+
+// Whether the next steps must run out of line too.
+static inline uint32_t still_slow(const psx_cpu_ctx* ctx, uint32_t pending) {
+    uint32_t k = ctx->slack_reg;
+    if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
+    // Inline steps need: no credit to consume, a counter far from full, and "nothing
+    // pending" already committed (the step after a load's commit writes it once more).
+    const bool settled = ctx->last_load_reg == PSX_NO_LOAD_REG &&
+                         ctx->load_slack[PSX_NO_LOAD_REG] == static_cast<uint8_t>(ctx->pend_load_slack);
+    return (ctx->load_slack[k] != 0 || pending > kCountFarFromFull || !settled) ? uint32_t{PSX_TIMING_SLOW} : 0u;
+}
+
+uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
+    const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
+    const uint32_t pending = run_steps(ctx, counted + adj, n, m01, m23);
+    return static_cast<uint64_t>(pending - (counted + n)) << 32 | still_slow(ctx, pending);
+}
+
+uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
+    const uint32_t pending = run_steps(ctx, (counted_n & 0xFFFFu) + adj, counted_n >> 16, m01, m23);
+    const uint32_t slow = still_slow(ctx, 0);
+    s_pending_cycles = 0;
+    if (pending != 0 && g_cbs.add_cycles) g_cbs.add_cycles(pending);
+    return slow;
+}
+
 uint32_t psx_advance_cycles(uint32_t n) {
     uint32_t sum;
     if (!__builtin_add_overflow(s_pending_cycles, n, &sum)) {

@@ -18,7 +18,7 @@ extern "C" {
 // Module globals (one set per loaded module).
 PSX_HIDDEN extern uint32_t s_pending_cycles;
 PSX_HIDDEN extern psx_host_callbacks g_cbs;
-extern uint32_t g_debug_last_store_pc;
+PSX_HIDDEN extern uint32_t g_debug_last_store_pc;
 extern uint32_t* g_psx_call_bail_p;
 extern uint64_t* g_psx_bail_first_p;
 extern uint64_t* g_psx_bail_resolved_p;
@@ -70,6 +70,26 @@ PSX_HIDDEN PSX_INLINE void psx_cyc_step_inline(psx_cpu_ctx* ctx, uint32_t mask) 
 
 PSX_HIDDEN void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask);
 PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
+
+// Timing state that translated code keeps in locals between host calls (Cpu in
+// psx_routine.h): the pending count is the steps counted since the last hand-over plus
+// an adjustment, and a flag says whether the next steps must run out of line. While the
+// flag is clear each step is known to count one cycle and to change nothing but the
+// credits of the registers it names: no credit is left at the consulted entry, the counter
+// is far from full and the last step already committed "nothing pending".
+enum : uint32_t {
+    PSX_TIMING_SLOW = 1,  // a credit to consume, a commit to finish or a counter near its limit
+    PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
+};
+
+// Up to four steps (the masks in the low and high words of m01 and m23), run out of line
+// on the context and the counter for a routine that keeps its steps in locals:
+// counted_n holds the steps already counted in locals (low 16 bits) and the number of
+// steps to run (high bits); the pending count is the former plus adj. Returns the flag
+// for the next steps in the low word and the new adjustment in the high word.
+PSX_HIDDEN uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
+// The same, followed by the flush before a host call; returns the flag.
+PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
 
 // ---- interrupts, time slice, instruction cache -----------------------------------
 

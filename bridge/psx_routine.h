@@ -94,6 +94,26 @@ struct Cpu {
     uint32_t blk_end = 0;  // pc after its last instruction
     uint32_t blk_flag = 0;
 
+    // Timing between two host calls (at most four steps: every 16-byte line starts with
+    // one). The steps count in `counted` and collect the registers they name in `named`:
+    // both fold to constants, as the code between two host calls is straight. The credits
+    // of the named registers are zeroed in the context and the count is handed to the
+    // counter before the next host call (hand_over). `slow` says whether the steps must
+    // run out of line instead; their masks are queued (`queue01`, `queue23`) and checked
+    // together. `zeroed`: registers whose credit is known to be 0 in the context since the
+    // last load, whose slot may set credits again. The first step after such a point may
+    // commit a load's credit: its zeroes, which come before the commit, are kept apart in
+    // `named_first`.
+    uint32_t slow = PSX_TIMING_SYNC;
+    uint32_t adj = s_pending_cycles;
+    uint32_t counted = 0;
+    uint32_t named = 0;
+    uint32_t named_first = 0;
+    uint32_t zeroed = 0;
+    bool commit_due = true;
+    uint32_t queued = 0;
+    uint64_t queue01 = 0, queue23 = 0;
+
     explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
 
     // ---- registers ----
@@ -105,7 +125,10 @@ struct Cpu {
     // ---- block structure ----
     // Block prologue: time slice, then the first instruction-cache line. false = stop.
     PSX_INLINE bool begin(uint32_t b, uint32_t count, uint32_t flag) {
+        may_commit();
+        hand_over();
         if (psx_slice_block(ctx, b, count, flag) != 0) return false;
+        hand_over();
         psx_icache_fetch(ctx, b);
         pc = blk = b;
         blk_end = b + 4 * count;
@@ -115,24 +138,125 @@ struct Cpu {
     // Reached by running on from the previous block: it must have ended exactly here.
     PSX_INLINE void arrive(uint32_t b) {
         if (pc != b || blk_end != b) translation_fault("block runs on at the wrong pc", pc, b);
+        settle();
     }
     PSX_INLINE void end_check() {
         if (pc != blk_end) translation_fault("control transfer does not end its block", pc, blk_end);
     }
     // Every instruction: the cache line it enters, then its timing step.
     PSX_INLINE void line() {
-        if ((pc & 15u) == 0 && pc != blk) psx_icache_fetch(ctx, pc);
+        if ((pc & 15u) == 0 && pc != blk) {
+            hand_over();
+            psx_icache_fetch(ctx, pc);
+        }
     }
     PSX_INLINE void ins(uint32_t mask) {
         line();
-        psx_cyc_step_inline(ctx, mask);
+        step(mask);
     }
     PSX_INLINE void next() { pc += 4; }
     // Flush and interrupt check before control moves to next_pc.
     PSX_INLINE void transfer(uint32_t next_pc) {
         end_check();
+        hand_over();
         psx_check_interrupts_at(ctx, next_pc);
+        settle();
     }
+
+    // ---- timing ----
+#ifndef PSX_REFERENCE_STEP
+    // The timing step of one instruction (psx_cyc_step_inline, in locals).
+    PSX_INLINE void step(uint32_t mask) {
+        // A 16-byte line holds four instructions, and every line starts with a host call.
+        if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
+        if (queued < 2) queue01 |= static_cast<uint64_t>(mask) << (32 * queued);
+        else queue23 |= static_cast<uint64_t>(mask) << (32 * (queued - 2));
+        ++queued;
+        ++counted;
+        if (commit_due) named_first = mask & ~1u;
+        else named |= mask & ~1u;
+        commit_due = false;
+    }
+    // The queued steps: out of line when `slow`, else only the first step's zeroes.
+    PSX_INLINE void time_steps() {
+        if (queued == 0) return;
+        if (__builtin_expect(slow != 0, 0)) {
+            const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
+            slow = static_cast<uint32_t>(r);
+            adj = static_cast<uint32_t>(r >> 32);
+        } else {
+            for (uint32_t m = named_first & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+        }
+        named_first = 0;
+        queued = 0;
+        queue01 = queue23 = 0;
+    }
+    PSX_INLINE void write_zeroes() {
+        time_steps();
+        for (uint32_t m = named & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+        zeroed |= named;
+        named = 0;
+    }
+    // Before a host call that does not flush: the context and the counter as the steps
+    // so far left them.
+    PSX_INLINE void keep_count() {
+        write_zeroes();
+        s_pending_cycles = counted + adj;
+        counted = 0;
+        adj = 0;
+    }
+    // Before a host call that flushes: the same, and the count handed over (the call's own
+    // flush then finds nothing pending).
+    PSX_INLINE void hand_over() {
+        if (queued != 0 && __builtin_expect(slow != 0, 0)) {
+            slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
+            zeroed |= named;
+        } else {
+            write_zeroes();
+            // Nothing counted since a hand-over left the counter at 0: nothing to write.
+            const uint32_t n = counted + adj;
+            if (!__builtin_constant_p(n) || n != 0) {
+                s_pending_cycles = n;
+                psx_flush_cycles();
+            }
+        }
+        if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
+        named_first = 0;
+        named = 0;
+        queued = 0;
+        queue01 = queue23 = 0;
+        counted = 0;
+        adj = 0;
+    }
+    // After a host call that does not flush: the host may have taken the count.
+    PSX_INLINE void resume_count() { adj = s_pending_cycles; }
+    // After a load slot (or mfc0): the load fields changed; the next step runs out of line.
+    PSX_INLINE void load_fields_changed() {
+        slow |= PSX_TIMING_SYNC;
+    }
+    // Where paths meet (a block start): the locals hold no step of their own.
+    PSX_INLINE void settle() {
+        write_zeroes();
+        adj += counted;
+        counted = 0;
+        may_commit();
+    }
+    // A point after which the load fields may change: credits are known no longer.
+    PSX_INLINE void may_commit() {
+        zeroed = 0;
+        commit_due = true;
+    }
+#else
+    // Test builds (tests/differential): every step is the named plain step on the context.
+    PSX_INLINE void step(uint32_t mask) { PSX_REFERENCE_STEP(ctx, mask); }
+    PSX_INLINE void write_zeroes() {}
+    PSX_INLINE void hand_over() {}
+    PSX_INLINE void keep_count() {}
+    PSX_INLINE void resume_count() {}
+    PSX_INLINE void load_fields_changed() {}
+    PSX_INLINE void settle() {}
+    PSX_INLINE void may_commit() {}
+#endif
     PSX_INLINE void exit_to(uint32_t next_pc) { ctx->pc = next_pc; }
 
     // ---- ALU ----
@@ -212,45 +336,72 @@ struct Cpu {
     PSX_INLINE void la(Reg rt, uint32_t a) { lui(rt, hi(a)); addiu(rt, rt, lo(a)); }
 
     // ---- loads (timed by the host's load slot; no step in the module) ----
+    // The load stubs' steps, inline: flush, then the slot of the width, or the context's
+    // read function when the slot is empty. A slot carries out the load's step and sets
+    // the pending credit, so the next step runs out of line.
+    template <int Width>
+    PSX_INLINE uint32_t load(uint32_t a, Reg rt, Reg base) {
+        hand_over();
+        may_commit();
+        psx_flush_cycles();
+        const psx_cb_load slot = Width == 4 ? g_cbs.load32 : Width == 2 ? g_cbs.load16 : g_cbs.load8;
+        if (!slot) return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
+        const uint32_t v = slot(ctx, a, rt, bit(base));
+        resume_count();
+        load_fields_changed();
+        return v;
+    }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = psx_cyc_load_word(ctx, addr(base, off), rt, bit(base));
+        const uint32_t v = load<4>(addr(base, off), rt, base);
         set(rt, v);
         next();
     }
     PSX_INLINE void lh(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = psx_cyc_load_half(ctx, addr(base, off), rt, bit(base));
+        const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))));
         next();
     }
     PSX_INLINE void lhu(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = psx_cyc_load_half(ctx, addr(base, off), rt, bit(base));
+        const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, v & 0xFFFFu);
         next();
     }
     PSX_INLINE void lb(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = psx_cyc_load_byte(ctx, addr(base, off), rt, bit(base));
+        const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))));
         next();
     }
     PSX_INLINE void lbu(Reg rt, int16_t off, Reg base) {
         line();
-        const uint32_t v = psx_cyc_load_byte(ctx, addr(base, off), rt, bit(base));
+        const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, v & 0xFFu);
         next();
     }
     PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) {
         line();
+        hand_over();
+        may_commit();
         set(rt, psx_lwl(ctx, addr(base, off), get(rt), rt, bit(base)));
+        unaligned_load_done();
         next();
     }
     PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) {
         line();
+        hand_over();
+        may_commit();
         set(rt, psx_lwr(ctx, addr(base, off), get(rt), rt, bit(base)));
+        unaligned_load_done();
         next();
+    }
+    PSX_INLINE void unaligned_load_done() {
+        if (g_cbs.load32) {
+            resume_count();
+            load_fields_changed();
+        }
     }
 
     // ---- stores: step, store pc, flush, memory function ----
@@ -258,6 +409,7 @@ struct Cpu {
         ins(bit(rt) | bit(base));
         const uint32_t a = addr(base, off), v = get(rt);
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_flush_cycles();
         ctx->write32(a, v);
         next();
@@ -266,6 +418,7 @@ struct Cpu {
         ins(bit(rt) | bit(base));
         const uint32_t a = addr(base, off), v = get(rt) & 0xFFFFu;
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_flush_cycles();
         ctx->write16(a, v);
         next();
@@ -274,6 +427,7 @@ struct Cpu {
         ins(bit(rt) | bit(base));
         const uint32_t a = addr(base, off), v = get(rt) & 0xFFu;
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_flush_cycles();
         ctx->write8(a, v);
         next();
@@ -281,12 +435,14 @@ struct Cpu {
     PSX_INLINE void swl(Reg rt, int16_t off, Reg base) {
         ins(bit(rt) | bit(base));
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_swl(ctx, addr(base, off), get(rt));
         next();
     }
     PSX_INLINE void swr(Reg rt, int16_t off, Reg base) {
         ins(bit(rt) | bit(base));
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_swr(ctx, addr(base, off), get(rt));
         next();
     }
@@ -309,7 +465,7 @@ struct Cpu {
         const int64_t p = static_cast<int64_t>(sget(rs)) * static_cast<int64_t>(sget(rt));
         ctx->hi = static_cast<uint32_t>(static_cast<uint64_t>(p) >> 32);
         ctx->lo = static_cast<uint32_t>(p);
-        psx_muldiv_set(ctx, psx_mult_latency_s(static_cast<int64_t>(sget(rs))));
+        muldiv_set(latency(psx_mult_latency_s, static_cast<int64_t>(sget(rs))));
         next();
     }
     PSX_INLINE void multu(Reg rs, Reg rt) {
@@ -317,7 +473,7 @@ struct Cpu {
         const uint64_t p = static_cast<uint64_t>(get(rs)) * static_cast<uint64_t>(get(rt));
         ctx->hi = static_cast<uint32_t>(p >> 32);
         ctx->lo = static_cast<uint32_t>(p);
-        psx_muldiv_set(ctx, psx_mult_latency_u(static_cast<uint64_t>(get(rs))));
+        muldiv_set(latency(psx_mult_latency_u, static_cast<uint64_t>(get(rs))));
         next();
     }
     // Division never traps: divisor 0 and 0x80000000 / -1 give the processor's results.
@@ -334,7 +490,7 @@ struct Cpu {
             ctx->lo = static_cast<uint32_t>(n / d);
             ctx->hi = static_cast<uint32_t>(n % d);
         }
-        psx_muldiv_set(ctx, 37);
+        muldiv_set(37);
         next();
     }
     PSX_INLINE void divu(Reg rs, Reg rt) {
@@ -347,16 +503,32 @@ struct Cpu {
             ctx->lo = n / d;
             ctx->hi = n % d;
         }
-        psx_muldiv_set(ctx, 37);
+        muldiv_set(37);
         next();
     }
-    PSX_INLINE void mfhi(Reg rd) { ins(bit(rd)); set(rd, ctx->hi); psx_muldiv_stall(ctx); next(); }
-    PSX_INLINE void mflo(Reg rd) { ins(bit(rd)); set(rd, ctx->lo); psx_muldiv_stall(ctx); next(); }
+    // The latency query does not flush: the host sees the count so far in the counter.
+    template <class F, class V>
+    PSX_INLINE uint32_t latency(F query, V operand) {
+        keep_count();
+        const uint32_t cycles = query(operand);
+        resume_count();
+        return cycles;
+    }
+    PSX_INLINE void muldiv_set(uint32_t cycles) {
+        hand_over();
+        psx_muldiv_set(ctx, cycles);
+    }
+    PSX_INLINE void muldiv_stall() {
+        hand_over();
+        psx_muldiv_stall(ctx);
+    }
+    PSX_INLINE void mfhi(Reg rd) { ins(bit(rd)); set(rd, ctx->hi); muldiv_stall(); next(); }
+    PSX_INLINE void mflo(Reg rd) { ins(bit(rd)); set(rd, ctx->lo); muldiv_stall(); next(); }
     PSX_INLINE void mthi(Reg rs) { ins(bit(rs)); ctx->hi = get(rs); next(); }
     PSX_INLINE void mtlo(Reg rs) { ins(bit(rs)); ctx->lo = get(rs); next(); }
 
     // ---- system call, breakpoint, coprocessor 0 ----
-    PSX_INLINE void syscall() { ins(0); psx_syscall(ctx, 0); next(); }
+    PSX_INLINE void syscall() { ins(0); hand_over(); psx_syscall(ctx, 0); next(); }
     // break: translated code raises no guest exception; the instruction only costs its
     // step (compilers put it behind their division checks, which never let it run).
     PSX_INLINE void brk() { ins(0); next(); }
@@ -367,8 +539,11 @@ struct Cpu {
         cop0_check();
         ins(0);
         set(rt, ctx->cop0[PSX_COP0_STATUS]);
+        write_zeroes();
+        may_commit();
         ctx->pend_load_slack = 0;
         ctx->pend_load_reg = rt;
+        load_fields_changed();
         next();
     }
     PSX_INLINE void mtc0_status(Reg rt) {
@@ -383,50 +558,76 @@ struct Cpu {
         ins(0);
         uint32_t& sr = ctx->cop0[PSX_COP0_STATUS];
         sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
+        hand_over();
         psx_rfe_mark_escape();
         next();
     }
 
     // ---- GTE (coprocessor 2) ----
-    PSX_INLINE void cop2(uint32_t command) { ins(0); gte_execute(ctx, command & 0x1FFFFFFu); next(); }
+    PSX_INLINE void cop2(uint32_t command) { ins(0); hand_over(); gte_execute(ctx, command & 0x1FFFFFFu); next(); }
+    PSX_INLINE void gte_stall() {
+        hand_over();
+        psx_gte_stall(ctx);
+    }
+    PSX_INLINE void gte_read(Reg rt) {
+        hand_over();
+        psx_gte_read(ctx, rt);
+    }
     PSX_INLINE void gte_put_data(uint32_t reg, uint32_t v) {
         if (gte_data_write_direct(reg)) ctx->gte_data[reg & 31] = v;
-        else gte_write_data(ctx, reg, v);
+        else {
+            hand_over();
+            gte_write_data(ctx, reg, v);
+        }
     }
     PSX_INLINE uint32_t gte_get_data(uint32_t reg) {
-        return gte_data_read_direct(reg) ? ctx->gte_data[reg & 31] : gte_read_data(ctx, reg);
+        if (gte_data_read_direct(reg)) return ctx->gte_data[reg & 31];
+        hand_over();
+        return gte_read_data(ctx, reg);
     }
-    PSX_INLINE void mtc2(Reg rt, uint32_t rd) { ins(0); psx_gte_stall(ctx); gte_put_data(rd, get(rt)); next(); }
+    PSX_INLINE void mtc2(Reg rt, uint32_t rd) { ins(0); gte_stall(); gte_put_data(rd, get(rt)); next(); }
     PSX_INLINE void ctc2(Reg rt, uint32_t rd) {
         ins(0);
-        psx_gte_stall(ctx);
+        gte_stall();
         if (gte_ctrl_write_direct(rd)) ctx->gte_ctrl[rd & 31] = get(rt);
-        else gte_write_ctrl(ctx, rd, get(rt));
+        else {
+            hand_over();
+            gte_write_ctrl(ctx, rd, get(rt));
+        }
         next();
     }
-    PSX_INLINE void mfc2(Reg rt, uint32_t rd) { ins(0); psx_gte_read(ctx, rt); set(rt, gte_get_data(rd)); next(); }
+    PSX_INLINE void mfc2(Reg rt, uint32_t rd) { ins(0); gte_read(rt); set(rt, gte_get_data(rd)); next(); }
     PSX_INLINE void cfc2(Reg rt, uint32_t rd) {
         ins(0);
-        psx_gte_read(ctx, rt);
-        set(rt, gte_ctrl_read_direct(rd) ? ctx->gte_ctrl[rd & 31] : gte_read_ctrl(ctx, rd));
+        gte_read(rt);
+        if (gte_ctrl_read_direct(rd)) {
+            set(rt, ctx->gte_ctrl[rd & 31]);
+        } else {
+            hand_over();
+            set(rt, gte_read_ctrl(ctx, rd));
+        }
         next();
     }
     PSX_INLINE void lwc2(uint32_t rt, int16_t off, Reg base) {
         ins(0);
-        psx_gte_stall(ctx);
+        gte_stall();
+        hand_over();
         const uint32_t v = psx_cyc_lwc2_read(ctx, addr(base, off));
         gte_put_data(rt, v);
         next();
     }
     PSX_INLINE void swc2(uint32_t rt, int16_t off, Reg base) {
         ins(0);
-        psx_gte_stall(ctx);
+        gte_stall();
         const uint32_t v = gte_get_data(rt);
         const uint32_t a = addr(base, off);
         g_debug_last_store_pc = pc;
+        hand_over();
         psx_flush_cycles();
         ctx->write32(a, v);
+        keep_count();
         gte_precision_store_word(a, rt);
+        resume_count();
         next();
     }
 
@@ -739,6 +940,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 #define FALLTHROUGH(N)                                           \
     do {                                                         \
         r.end_check();                                           \
+        r.keep_count();                                          \
         if (psx_game_text_native_ok(0x##N##u)) {                 \
             psx_plain_##N(r.ctx);                                \
             return;                                              \

@@ -26,9 +26,9 @@ TEST(ModuleLoad, ExportsAreToldApartByTheEntryProbe) {
     const Module& m = h.load(kScheme);
     EXPECT_TRUE(contains(m.plain, 0x80120000));
     EXPECT_TRUE(contains(m.plain, 0x80120100));
-    EXPECT_TRUE(contains(m.plain, 0x80141A10));
+    EXPECT_TRUE(contains(m.plain, 0x80136D58));
     EXPECT_TRUE(contains(m.wrappers, 0x80120110));
-    EXPECT_TRUE(contains(m.wrappers, 0x80141A28));
+    EXPECT_TRUE(contains(m.wrappers, 0x80136D68));
     EXPECT_FALSE(contains(m.plain, 0x80120110));
     EXPECT_FALSE(contains(m.wrappers, 0x80120100));
     EXPECT_TRUE(std::is_sorted(m.plain.begin(), m.plain.end()));

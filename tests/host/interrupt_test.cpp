@@ -13,7 +13,9 @@ namespace {
 const std::string kScheme = PSX_TEST_MODULE_DIR "/test_scheme.so";
 
 // The vertical-blank routine of the test module: 0x80136D58 calls res_vsync_task_c,
-// res_vsync_task_a, res_vsync_task_b and the hand-back 0x80141B34, then returns.
+// res_vsync_task_a, res_vsync_task_b and the hand-back 0x80141B34, then returns. The
+// hand-back and the other worker helpers the frame loop calls (0x80141A10 ...) are the
+// front end's own, loaded beside the test module.
 constexpr uint32_t kVsyncRoutine = 0x80136D58;
 constexpr uint32_t kCountLoop = 0x80120200;       // v0 = a0 after a0 passes; count at 0x801A0000
 constexpr uint32_t kCriticalLoop = 0x80120300;    // the same inside syscall 1 / syscall 2
@@ -27,6 +29,7 @@ class InterruptTest : public HostTest {
 protected:
     void SetUp() override {
         h.load(kScheme);
+        h.load(PSX_MODULE_DIR "/frontend.so");
         h.set_cycles_per_vblank(kPeriod);
         h.stand_in_value(res_vsync_task_c, 0, "res_vsync_task_c");
         h.stand_in_value(res_vsync_task_a, 0, "res_vsync_task_a");

@@ -168,6 +168,22 @@ PSX_ROUTINE(80141D14, 80141D78, 80141DC4, 80141E18, 80141E78, 80141E84, 80141E8C
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// The byte event's end of a frame on the port, the first 11 instructions of both its
+// ends: deselect, acknowledge interrupt 7, and v0 = I_MASK without it (v1 = the interrupt
+// registers), which the caller stores.
+#define SIO_END_FRAME_PORT()                 \
+    r.lui(v0, sio_hi);                       \
+    r.lw(v0, lo(sio_regs_tick), v0);         \
+    r.lui(v1, sio_hi);                       \
+    r.lw(v1, lo(sio_irq_tick), v1);          \
+    r.nop();                                 \
+    r.sh(zero, off_ctrl, v0);                \
+    r.li(a0, ack_port_irq);                  \
+    r.sw(a0, 0, v1);                         \
+    r.lw(v0, 4, v1);                         \
+    r.nop();                                 \
+    r.and_(v0, v0, a0);
+
 // Byte event. Frame 24 bytes, ra at sp+16. Returns 0.
 PSX_ROUTINE(80141EBC, 80141EE0, 80141F0C, 80141F4C, 80141FEC)
   BLOCK(0x80141EBC, 7)
@@ -215,30 +231,10 @@ PSX_ROUTINE(80141EBC, 80141EE0, 80141F0C, 80141F4C, 80141FEC)
     r.addiu(v0, v0, -1);
     r.sw(v0, lo(sio_repeat), a2);
   BLOCK(0x80141F68, 13)                               // end of the frame: deselect, mask
-    r.lui(v0, sio_hi);
-    r.lw(v0, lo(sio_regs_tick), v0);
-    r.lui(v1, sio_hi);
-    r.lw(v1, lo(sio_irq_tick), v1);
-    r.nop();
-    r.sh(zero, off_ctrl, v0);
-    r.li(a0, ack_port_irq);
-    r.sw(a0, 0, v1);
-    r.lw(v0, 4, v1);
-    r.nop();
-    r.and_(v0, v0, a0);
+    SIO_END_FRAME_PORT()
     J(event_unlink, r.sw(v0, 4, v1));
   BLOCK(0x80141F9C, 15)                               // failed
-    r.lui(v0, sio_hi);
-    r.lw(v0, lo(sio_regs_tick), v0);
-    r.lui(v1, sio_hi);
-    r.lw(v1, lo(sio_irq_tick), v1);
-    r.nop();
-    r.sh(zero, off_ctrl, v0);
-    r.li(a0, ack_port_irq);
-    r.sw(a0, 0, v1);
-    r.lw(v0, 4, v1);
-    r.nop();
-    r.and_(v0, v0, a0);
+    SIO_END_FRAME_PORT()
     r.sw(v0, 4, v1);
     r.li(v0, sio_failed);
     r.lui(at, sio_hi);

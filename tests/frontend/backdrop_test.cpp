@@ -21,9 +21,11 @@
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t look_at = 0x801368E8;
@@ -31,9 +33,6 @@ constexpr uint32_t backdrop = 0x80139A68;
 constexpr uint32_t backdrop_end = 0x80139CF0;
 constexpr uint32_t object_draw = 0x8013A804;
 
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t ot_of(uint32_t buf) { return gv_ot0 + frame_buf_rec::size * buf; }
 
 constexpr uint32_t records = 0x80161000;   // fe_model_table: record k at records + 32 k

@@ -19,9 +19,11 @@
 #include "host/gpu_packets.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t composer = 0x8013E290;
@@ -33,8 +35,6 @@ constexpr uint32_t view_texts = 0x8013FEA0;
 constexpr uint32_t framed_window = 0x80136160;
 constexpr uint32_t backdrop = 0x80139A68;
 
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t entry0(uint32_t i) { return gv_main + main_rec::buf + frame_buf_rec::size * (i & 1) + frame_buf_rec::ot; }
 constexpr uint32_t kPackets = 0x80110000;
 constexpr uint32_t kPacketAreaSize = 0x1000;

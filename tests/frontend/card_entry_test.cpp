@@ -12,9 +12,11 @@
 #include "guest/resident.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t card_entry = 0x8013C7F0;
@@ -22,7 +24,6 @@ constexpr uint32_t card_snapshot = 0x8013C8E8;
 constexpr uint32_t card_menu_screen = 0x8013F630;
 constexpr uint32_t card_loop_first = 0x8013C954;
 constexpr uint32_t card_loop_second = 0x8013CB30;
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
 
 // One run of the card menu screen: the value it stores in fe_card_screen (none: it
 // leaves the word alone) and its result.

@@ -30,9 +30,11 @@
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t menu_loop = 0x8013F630;
@@ -46,11 +48,6 @@ constexpr uint32_t backdrop = 0x80139A68;
 constexpr uint32_t confirm_pressed = 0x8013A400;
 constexpr uint32_t next_code = 0x8013FB30;         // guest code right behind fe_card_menu_flags
 
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t held = gv_input + input_rec::held;
-constexpr uint32_t edge = gv_input + input_rec::edge;
 constexpr uint32_t repeat_word = gv_input + input_rec::repeat;
 constexpr uint32_t buf_addr(uint32_t i) { return gv_main + main_rec::buf + frame_buf_rec::size * (i & 1); }
 constexpr uint32_t entry0(uint32_t i) { return buf_addr(i) + frame_buf_rec::ot; }
@@ -124,7 +121,7 @@ protected:
         }, "fade step");
         h.stand_in(confirm_pressed, [](Host& host) {
             const bool steady = static_cast<int16_t>(host.read16(fe_fade_phase)) == 1;
-            host.ret(steady && (host.read32(edge) & host.read32(held) & 0x60) != 0 ? 1 : 0);
+            host.ret(steady && (host.read32(pad_edge) & host.read32(pad_held) & 0x60) != 0 ? 1 : 0);
         }, "confirm test");
         h.stand_in(list_drawer, [this](Host& host) {
             ListCall c{host.arg(0), host.arg(1), {}};
@@ -394,8 +391,8 @@ protected:
     uint32_t update(uint32_t mode, uint32_t cursor, PadFrame pad) {
         h.write16(fe_fade_phase, mode);
         h.write32(fe_card_menu_cursor, cursor);
-        h.write32(held, pad.held);
-        h.write32(edge, pad.edge);
+        h.write32(pad_held, pad.held);
+        h.write32(pad_edge, pad.edge);
         h.write32(repeat_word, pad.repeat);
         return h.call(menu_update, {0, kList});
     }

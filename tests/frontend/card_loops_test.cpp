@@ -29,9 +29,11 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t card_entry = 0x8013C7F0;
@@ -49,9 +51,6 @@ constexpr uint32_t worker_close = fe_worker_close;
 constexpr uint32_t thread_first = 0x8013D688;
 constexpr uint32_t thread_second = 0x8013D764;
 
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
 constexpr uint32_t buf0 = gv_main + main_rec::buf;
 constexpr uint32_t buf_addr(uint32_t i) { return buf0 + frame_buf_rec::size * i; }
 

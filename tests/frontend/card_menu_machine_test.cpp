@@ -16,14 +16,15 @@
 #include "guest/resident.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t machine = 0x80137E4C;
 constexpr uint32_t page_change = 0x8013784C;
-constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 
 uint32_t slot_record(unsigned k) { return gv_card_slots + card_slot_rec::size * k; }
 

@@ -15,14 +15,15 @@
 #include "guest/resident.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t work_block = 0x80158000;
 constexpr uint32_t work_counts = work_block + card_block_counts;
-constexpr uint32_t card_kind = gv_card_status + card_status_rec::info;
 constexpr uint32_t value_at(uint32_t i) { return fe_card_value + 2 * i; }
 constexpr uint32_t delta_at(uint32_t i) { return fe_card_delta + 2 * i; }
 constexpr uint32_t base_at(uint32_t i) { return fe_card_base + 2 * i; }
@@ -113,7 +114,7 @@ TEST_F(CardPageEntry, StoresThePageAndRunsItsEntryAction) {
         {"cursor", fe_enter_cursor, {{fe_choice_index, 2, 1}}},
         {"confirmation", fe_enter_confirmation, {{fe_card_confirm, 4, 0}, {fe_choice_index, 2, 1}}},
         {"attempts", fe_enter_attempts, {{fe_card_attempts, 2, 0}}},
-        {"status kind", fe_enter_status_kind, {{card_kind, 2, 11}}},
+        {"status kind", fe_enter_status_kind, {{card_info, 2, 11}}},
         {"no action", fe_enter_none, {}},
     };
     for (const Case& c : cases) {
@@ -122,7 +123,7 @@ TEST_F(CardPageEntry, StoresThePageAndRunsItsEntryAction) {
         h.write32(fe_card_confirm, 5);
         h.write16(fe_choice_index, 0);
         h.write16(fe_card_attempts, 7);
-        h.write16(card_kind, 10);
+        h.write16(card_info, 10);
         enter(page, 0);
         std::vector<Write> expected{{fe_card_page, 2, page}};
         expected.insert(expected.end(), c.after_page.begin(), c.after_page.end());

@@ -19,9 +19,11 @@
 #include "host/gpu_packets.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t page_texts = 0x8014016C;
@@ -33,9 +35,6 @@ constexpr uint32_t grey_panel = 0x80136554;
 constexpr uint32_t frame_window = 0x80139A3C;
 constexpr uint32_t backdrop = 0x80139A68;
 
-constexpr uint32_t card_kind = gv_card_status + card_status_rec::info;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t ot_entry0(uint32_t buffer) { return gv_main + main_rec::buf + frame_buf_rec::ot + frame_buf_rec::size * buffer; }
 constexpr uint32_t value_at(uint32_t i) { return fe_card_value + 2 * i; }
 constexpr uint32_t delta_at(uint32_t i) { return fe_card_delta + 2 * i; }
@@ -189,7 +188,7 @@ TEST_F(CardPageStep, EachStepBlockDrawsItsPageAndReactsToThePad) {
         menu_answer_ = c.menu;
         confirm_answer_ = c.confirm;
         selector_answer_ = c.selector;
-        h.write16(card_kind, c.kind);
+        h.write16(card_info, c.kind);
         h.write32(fe_card_confirm, c.confirm_flag);
         EXPECT_EQ(step(page_of(c.block)), c.v0);
         EXPECT_EQ(calls(), c.calls) << text(calls());

@@ -21,16 +21,17 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t req19 = fe_card_request19;
 constexpr uint32_t req12 = fe_card_request12;
 constexpr uint32_t req6 = fe_card_request6;
 constexpr uint32_t req7 = fe_card_request7;
-constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
 constexpr uint32_t data_ptr = gv_card_status + card_status_rec::data_ptr;
 
 // Frames: request 12 has a 72-byte frame (reply at sp+16, w at sp+48, r at sp+52), the

@@ -18,14 +18,14 @@
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 using Trace = std::vector<std::string>;
 
-constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
-constexpr uint32_t card_kind = gv_card_status + card_status_rec::info;
 constexpr uint32_t retry = fe_card_retry_handler;
 
 // Page-entry block and epilogue of each handler.
@@ -58,7 +58,7 @@ protected:
         // Every table word 0: a word read that the test did not lay out stops the run.
         h.fill(fe_card_result_tabs, 8 * fe_card_result_tab_size, 0);
         h.write16(fe_card_page, 30);
-        h.write16(card_kind, 0);
+        h.write16(card_info, 0);
         h.write32(fe_card_confirm, 1);
         h.write32(fe_card_choice, 0);
         h.write16(fe_card_attempts, 0);
@@ -209,7 +209,7 @@ TEST_F(CardResults, ReactionsMakeTheirRequestsAndEnterTheirPages) {
         SCOPED_TRACE(c.what);
         route(c.handler, -3, c.reaction);
         h.write16(card_result, static_cast<uint16_t>(-3));
-        h.write16(card_kind, static_cast<uint16_t>(c.kind));
+        h.write16(card_info, static_cast<uint16_t>(c.kind));
         h.write16(fe_card_page, static_cast<uint16_t>(c.page));
         h.write32(fe_card_confirm, c.confirm);
         h.write32(fe_card_choice, c.choice);

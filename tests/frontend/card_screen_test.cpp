@@ -47,9 +47,11 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 // ---- routines ----
@@ -73,11 +75,6 @@ constexpr uint32_t thread_wait = 0x8013D6B8;       // the thread body's wait-loo
 constexpr uint32_t main_thread = 0xFF000000;       // handle of thread context 0
 
 // ---- resident words ----
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
-constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
-constexpr uint32_t card_kind = gv_card_status + card_status_rec::info;
 constexpr uint32_t value(uint32_t i) { return fe_card_value + 2 * i; }
 
 // ---- the synthetic guest data ----
@@ -319,7 +316,7 @@ protected:
         GuestData counts(h, gv_card_counts);
         for (int32_t c : kCardCounts) counts.s32(c);
         h.fill(card_work_block, 0x200, 0xEE);
-        h.write16(card_kind, 4);
+        h.write16(card_info, 4);
         h.write16(fe_card_req_failed, 0);   // what an earlier visit left
     }
 

@@ -17,9 +17,11 @@
 #include "guest/resident.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t start_routine = 0x80137DA8;
@@ -28,9 +30,6 @@ constexpr uint32_t page_change = 0x8013784C;
 constexpr uint32_t name_handler = 0x8013B400;
 constexpr uint32_t poll_handler = 0x801387FC;
 
-constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
-constexpr uint32_t card_info = gv_card_status + card_status_rec::info;
-constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 constexpr uint32_t card_aux = gv_card_status + card_status_rec::aux;
 
 uint32_t slot_record(unsigned k) { return gv_card_slots + card_slot_rec::size * k; }

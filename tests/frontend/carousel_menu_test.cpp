@@ -18,9 +18,11 @@
 #include "guest/resident.h"
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t menu_open = 0x8013730C;
@@ -37,12 +39,6 @@ constexpr uint32_t confirm_pressed = 0x8013A400;
 constexpr uint32_t cancel_pressed = 0x8013A43C;
 
 constexpr uint32_t kPackets = 0x80110000;
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t held = gv_input + input_rec::held;
-constexpr uint32_t edge = gv_input + input_rec::edge;
-constexpr uint32_t repeat = gv_input + input_rec::repeat;
 constexpr uint32_t ot_first(uint32_t buffer) { return gv_ot_first0 + frame_buf_rec::size * buffer; }
 
 // The marker codes the number-text stand-in writes for n: its last three decimal digits
@@ -72,7 +68,7 @@ protected:
         auto button_test = [](uint32_t mask) {
             return [mask](Host& host) {
                 const bool steady = static_cast<int16_t>(host.read16(fe_fade_phase)) == 1;
-                host.ret(steady && (host.read32(edge) & host.read32(held) & mask) != 0 ? 1 : 0);
+                host.ret(steady && (host.read32(pad_edge) & host.read32(pad_held) & mask) != 0 ? 1 : 0);
             };
         };
         h.stand_in(confirm_pressed, button_test(0x0060), "confirm_pressed");
@@ -199,9 +195,9 @@ TEST_F(CarouselMenu, FrameStepTurnsThePadIntoAResultOnlyWhileSteady) {
         h.write16(fe_fade_phase, static_cast<uint32_t>(c.phase));
         h.write16(fe_item0_enabled, static_cast<uint32_t>(c.item0));
         h.write16(fe_menu_index, static_cast<uint32_t>(c.index));
-        h.write32(held, c.pressed | 0x0100);
-        h.write32(edge, c.pressed);
-        h.write32(repeat, c.rep);
+        h.write32(pad_held, c.pressed | 0x0100);
+        h.write32(pad_edge, c.pressed);
+        h.write32(pad_repeat, c.rep);
 
         EXPECT_EQ(static_cast<int32_t>(h.call(menu_step)), c.result);
         EXPECT_EQ(static_cast<int16_t>(h.read16(fe_menu_index)), c.index_after);

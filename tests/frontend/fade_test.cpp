@@ -10,16 +10,16 @@
 #include "guest/records.h"
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t fade_overlay = 0x8013A70C;
 constexpr uint32_t kPackets = 0x80110000;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t ot_first(uint32_t buffer) { return gv_ot_first0 + frame_buf_rec::size * buffer; }
 
 uint8_t darkening(int level) { return static_cast<uint8_t>(255 * level / 30); }

@@ -15,9 +15,11 @@
 #include "host/guest_data.h"
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t two_choice = 0x80139F08;
@@ -25,7 +27,6 @@ constexpr uint32_t card_menu_input = 0x80139FC8;
 constexpr uint32_t page_change = 0x8013784C;
 constexpr uint32_t draw_answers = 0x8013FFEC;
 
-constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 constexpr uint32_t shoulder_l = 0x4, shoulder_r = 0x8;
 constexpr uint32_t confirm = 0x20, cancel = 0x10;
 

@@ -24,9 +24,11 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t root = 0x80136AB8;
@@ -46,7 +48,6 @@ constexpr uint32_t to_carousel = 0x80136C7C;
 constexpr uint32_t to_confirm = 0x80136C8C;
 constexpr uint32_t to_exit = 0x80136C9C;
 
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
 constexpr uint32_t previous_callback = 0x80051000;   // callback installed before the front end
 constexpr uint32_t model_table_block = 0x80160000;   // res_alloc's answer to the scene set-up
 constexpr uint8_t kRect[8] = {8, 0, 16, 0, 0x80, 1, 240, 0};   // fe_screen_rect: 8, 16, 384, 240

@@ -35,9 +35,11 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t carousel_loop = 0x80136ED8;
@@ -63,13 +65,6 @@ constexpr uint32_t two_choice_step = 0x80139F08;
 constexpr uint32_t frame_window = 0x80139A3C;
 constexpr uint32_t menu_machine = 0x80137E4C;
 
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
-constexpr uint32_t held = gv_input + input_rec::held;
-constexpr uint32_t edge = gv_input + input_rec::edge;
-constexpr uint32_t repeat = gv_input + input_rec::repeat;
 constexpr uint32_t buf_addr(uint32_t i) { return gv_frame_buf0 + frame_buf_rec::size * i; }
 constexpr uint32_t kPackets[2] = {0x80110000, 0x80118000};
 constexpr uint16_t kRect[4] = {8, 16, 384, 240};   // fe_screen_rect of the guest data
@@ -137,7 +132,7 @@ protected:
         auto button_test = [](uint32_t mask) {
             return [mask](Host& host) {
                 const bool steady = static_cast<int16_t>(host.read16(fe_fade_phase)) == 1;
-                host.ret(steady && (host.read32(edge) & host.read32(held) & mask) != 0 ? 1 : 0);
+                host.ret(steady && (host.read32(pad_edge) & host.read32(pad_held) & mask) != 0 ? 1 : 0);
             };
         };
         h.stand_in(confirm_pressed, button_test(0x0060));
@@ -182,9 +177,9 @@ protected:
         host.write32(packet_ptr, kPackets[b]);
         const auto it = pads.find(frames);
         const Pad p = it == pads.end() ? Pad{} : it->second;
-        host.write32(held, p.pressed);
-        host.write32(edge, p.pressed);
-        host.write32(repeat, p.rep);
+        host.write32(pad_held, p.pressed);
+        host.write32(pad_edge, p.pressed);
+        host.write32(pad_repeat, p.rep);
         host.ret(0);
     }
 

@@ -46,9 +46,11 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 // ---- routines of the front end ----
@@ -71,11 +73,6 @@ constexpr uint32_t to_confirm = 0x80136C8C;
 constexpr uint32_t to_exit = 0x80136C9C;
 
 // ---- resident words ----
-constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
-constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
-constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
-constexpr uint32_t card_info = gv_card_status + card_status_rec::info;
 constexpr uint32_t ot_of(uint32_t b) { return gv_ot_first0 + frame_buf_rec::size * b; }
 constexpr uint32_t ot_last_of(uint32_t b) { return gv_ot_last0 + frame_buf_rec::size * b; }
 constexpr uint32_t slot_rec(uint32_t s) { return gv_card_slots + card_slot_rec::size * s; }

@@ -12,15 +12,16 @@
 #include "host/guest_data.h"
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
+#include "resident_words.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
 constexpr uint32_t slot_panel = 0x801391B0;
 constexpr uint32_t slot_row_panel = 0x80138DC0;
 constexpr uint32_t banner_bar = 0x80139570;
-constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 constexpr uint32_t packet_area = 0x80120000;
 
 uint32_t ot_of(uint32_t buffer) { return gv_main + main_rec::buf + frame_buf_rec::size * buffer + frame_buf_rec::ot; }

@@ -47,6 +47,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "page_text_data.h"
 #include "resident_words.h"
 
 namespace {
@@ -84,12 +85,6 @@ constexpr uint16_t kGameCounts[5] = {40, 90, 30, 95, 9};   // main_rec +0x813C, 
 // word carried along, the single value.
 constexpr int32_t kCardCounts[7] = {70, 3, 10, 50, 20, 0x1234, 30};
 constexpr uint8_t kGlyphWidth = 12;
-constexpr uint32_t text_bank = 0x80140470;
-constexpr uint32_t text_rec(uint32_t k) { return text_bank + 36 * k; }
-constexpr uint32_t page_text_jump = 0x801403B0;
-constexpr uint32_t page_text_lines = 0x80141940;
-constexpr uint32_t page_text_draw = 0x801401D4;
-constexpr uint32_t page_text_record(uint32_t page) { return 45 + (page - 2); }
 constexpr uint32_t kWindowCases[6] = {0x80136350, 0x80136394, 0x801363D8, 0x8013641C, 0x8013645C, 0x8013649C};
 constexpr uint32_t kPanelCases[9] = {0x80136620, 0x80136664, 0x801366A8, 0x801366EC, 0x80136730,
                                      0x80136774, 0x801367B8, 0x801367F8, 0x80136838};
@@ -236,7 +231,7 @@ protected:
         h.stand_in(second_end, [give_back](Host& host) { give_back(host, thread_second); }, "card thread 2: back");
     }
 
-    void text(uint32_t k, int x, int y, const std::string& s) { GuestData(h, text_rec(k)).s16(x).s16(y).str_field(s, 32); }
+    void text(uint32_t k, int x, int y, const std::string& s) { write_text_line(h, k, x, y, s); }
 
     void overlay_data() {
         h.fill(fe_glyph_widths, 256, kGlyphWidth);
@@ -259,13 +254,7 @@ protected:
         for (uint32_t i = 0; i < 7; ++i) text(140 + i, 112, 81 + 25 * (static_cast<int>(i) - 2), rows[i]);
         text(146, 40, 200, "TAKE");
         text(147, 220, 200, "KEEP");
-        for (uint32_t page = 2; page < 50; ++page) {
-            text(page_text_record(page), -1, 60, "P" + std::to_string(page));
-            h.write32(page_text_jump + 4 * (page - 2), page_text_draw);
-        }
-        for (uint32_t page = 0; page < 50; ++page) {
-            GuestData(h, page_text_lines + 4 * page).s16(page >= 2 ? static_cast<int>(page_text_record(page)) : 0).s16(page >= 2 ? 1 : 0);
-        }
+        lay_out_page_texts(h);
         // The card menu screen: rows BACK, LOAD, STORE; its blanked rectangle. The card
         // loops' blanked rectangle.
         GuestData(h, fe_card_menu_flags).s16s({-1, -1, 1, 1, 1, -1});

@@ -46,6 +46,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "page_text_data.h"
 #include "resident_words.h"
 
 namespace {
@@ -89,12 +90,6 @@ constexpr uint8_t digit_glyph(unsigned d) { return static_cast<uint8_t>(fe_glyph
 // The text bank: record k at 0x80140470 + 36 k (s16 x, s16 y, 32 text bytes); the page
 // texts: 0x801403B0 (the drawing block or the return per page 2..49) and 0x80141940
 // (first record and count per page).
-constexpr uint32_t text_bank = 0x80140470;
-constexpr uint32_t text_rec(uint32_t k) { return text_bank + 36 * k; }
-constexpr uint32_t page_text_jump = 0x801403B0;
-constexpr uint32_t page_text_lines = 0x80141940;
-constexpr uint32_t page_text_draw = 0x801401D4;
-constexpr uint32_t page_text_record(uint32_t page) { return 45 + (page - 2); }   // one line per page
 
 // Case blocks of the window and the nine-cell panel, as their case tables name them.
 constexpr uint32_t kWindowCases[6] = {0x80136350, 0x80136394, 0x801363D8, 0x8013641C, 0x8013645C, 0x8013649C};
@@ -288,9 +283,7 @@ protected:
         h.stand_in(res_slot_completion, [](Host& host) { host.ret(host.arg(0) == slot_rec(0) ? 1000 : 456); });
     }
 
-    void text(uint32_t k, int x, int y, const std::string& s) {
-        GuestData(h, text_rec(k)).s16(x).s16(y).str_field(s, 32);
-    }
+    void text(uint32_t k, int x, int y, const std::string& s) { write_text_line(h, k, x, y, s); }
 
     void overlay_data() {
         h.write_bytes(fe_screen_rect, kScreenRect, sizeof kScreenRect);
@@ -352,7 +345,7 @@ protected:
         text(117, -1, 200, "NEW");
         text(118, -1, 216, "GAME");
         text(119, -1, 200, "SAVES");
-        GuestData(h, text_rec(120)).s16(-1).s16(200);   // its text is fe_status_text
+        GuestData(h, fe_text_line(120)).s16(-1).s16(200);   // its text is fe_status_text
         const char* items[5] = {"EXIT", "SAVE", "LOAD", "COPY", "ERASE"};
         for (uint32_t i = 0; i < 5; ++i) text(121 + i, 24, 40 + 20 * static_cast<int>(i), items[i]);
         text(127, 200, 8, "MODE");
@@ -365,13 +358,7 @@ protected:
         const char* card_rows[7] = {"R0", "R1", "BACK", "LOAD", "STORE", "R5", "R6"};
         for (uint32_t i = 0; i < 7; ++i) text(140 + i, 96, 56 + 25 * static_cast<int>(i) - 50, card_rows[i]);
         text(147, 96, 210, "VIEW");
-        for (uint32_t page = 2; page < 50; ++page) {
-            text(page_text_record(page), -1, 60, "P" + std::to_string(page));
-            h.write32(page_text_jump + 4 * (page - 2), page_text_draw);
-        }
-        for (uint32_t page = 0; page < 50; ++page) {
-            GuestData(h, page_text_lines + 4 * page).s16(page >= 2 ? static_cast<int>(page_text_record(page)) : 0).s16(page >= 2 ? 1 : 0);
-        }
+        lay_out_page_texts(h);
         // The card menu screen's show flags and the first halfword of the code after them.
         GuestData(h, fe_card_menu_flags).s16s({-1, -1, 1, 1, 1, -1});
         h.write16(fe_card_menu_flags + 12, 0xFFE0);

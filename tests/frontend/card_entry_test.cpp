@@ -12,6 +12,7 @@
 #include "guest/resident.h"
 #include "host/guest_data.h"
 #include "host/psxhost_gtest.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -19,9 +20,7 @@ namespace {
 using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t card_entry = 0x8013C7F0;
 constexpr uint32_t card_snapshot = 0x8013C8E8;
-constexpr uint32_t card_menu_screen = 0x8013F630;
 constexpr uint32_t card_loop_first = 0x8013C954;
 constexpr uint32_t card_loop_second = 0x8013CB30;
 

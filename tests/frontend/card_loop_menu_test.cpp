@@ -30,6 +30,7 @@
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -40,7 +41,6 @@ using namespace psxhost;
 constexpr uint32_t menu_loop = 0x8013F630;
 constexpr uint32_t menu_update = 0x8013F808;
 constexpr uint32_t menu_pointer = 0x8013F9F8;
-constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t list_drawer = 0x8013FDE4;
 constexpr uint32_t icon_sprite = 0x8013946C;
 constexpr uint32_t frame_window = 0x80139A3C;

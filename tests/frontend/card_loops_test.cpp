@@ -29,6 +29,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -36,20 +37,14 @@ namespace {
 using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t card_entry = 0x8013C7F0;
-constexpr uint32_t card_menu_screen = 0x8013F630;
-constexpr uint32_t loop_first = 0x8013C954;
-constexpr uint32_t loop_second = 0x8013CB30;
 constexpr uint32_t loop_start = 0x8013D19C;
 constexpr uint32_t update_first = 0x8013D1F8;
 constexpr uint32_t update_second = 0x8013D218;
 constexpr uint32_t page_step = 0x8013D238;
-constexpr uint32_t fade_step = 0x8013A634;
 constexpr uint32_t worker_create = fe_worker_create;
 constexpr uint32_t worker_turn = fe_worker_turn;
 constexpr uint32_t worker_close = fe_worker_close;
 constexpr uint32_t thread_first = 0x8013D688;
-constexpr uint32_t thread_second = 0x8013D764;
 
 constexpr uint32_t buf0 = gv_main + main_rec::buf;
 constexpr uint32_t buf_addr(uint32_t i) { return buf0 + frame_buf_rec::size * i; }

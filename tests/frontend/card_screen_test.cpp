@@ -48,6 +48,7 @@
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
 #include "page_text_data.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -56,12 +57,6 @@ using namespace fe_test;
 using namespace psxhost;
 
 // ---- routines ----
-constexpr uint32_t card_entry = 0x8013C7F0;
-constexpr uint32_t card_menu_screen = 0x8013F630;
-constexpr uint32_t loop_first = 0x8013C954;
-constexpr uint32_t loop_second = 0x8013CB30;
-constexpr uint32_t vsync_callback = 0x80136D58;
-constexpr uint32_t thread_second = 0x8013D764;
 constexpr uint32_t handler(uint32_t k) { return fe_card_result_handlers[k - 1]; }
 // The page cases (untranslated guest code) and the point at which a case gives the
 // processor back.

@@ -10,6 +10,7 @@
 #include "guest/records.h"
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t fade_step = 0x8013A634;
-constexpr uint32_t fade_overlay = 0x8013A70C;
 constexpr uint32_t kPackets = 0x80110000;
 constexpr uint32_t ot_first(uint32_t buffer) { return gv_ot_first0 + frame_buf_rec::size * buffer; }
 

@@ -24,29 +24,13 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
 
 using namespace fe_test;
 using namespace psxhost;
-
-constexpr uint32_t root = 0x80136AB8;
-constexpr uint32_t root_end = 0x80136D58;
-constexpr uint32_t vsync_callback = 0x80136D58;
-constexpr uint32_t scene_setup = 0x80136D90;
-constexpr uint32_t carousel_loop = 0x80136ED8;
-constexpr uint32_t confirm_loop = 0x80137104;
-constexpr uint32_t card_menu_loop = 0x8013758C;
-constexpr uint32_t card_save_screen = 0x8013C7F0;
-
-// Targets of the mode dispatch.
-constexpr uint32_t to_reread = 0x80136C2C;
-constexpr uint32_t to_card_menu = 0x80136C58;
-constexpr uint32_t to_card_save = 0x80136C6C;
-constexpr uint32_t to_carousel = 0x80136C7C;
-constexpr uint32_t to_confirm = 0x80136C8C;
-constexpr uint32_t to_exit = 0x80136C9C;
 
 constexpr uint32_t previous_callback = 0x80051000;   // callback installed before the front end
 constexpr uint32_t model_table_block = 0x80160000;   // res_alloc's answer to the scene set-up
@@ -87,7 +71,7 @@ protected:
         h.stand_in_values(res_poll_file_load, {0, 7, 0xFFFFFFFF});
         h.stand_in(res_clear_vram_rect, [this](Host& host) { rects.push_back(host.read_bytes(host.arg(0), 8)); });
         h.stand_in(previous_callback, [this](Host&) { ++previous_callback_runs; }, "previous callback");
-        for (uint32_t pc : {carousel_loop, confirm_loop, card_menu_loop, card_save_screen}) {
+        for (uint32_t pc : {carousel_loop, confirm_loop, card_menu_loop, card_entry}) {
             h.stand_in(pc, [this, pc](Host& host) { screen(host, pc); });
         }
 
@@ -304,7 +288,7 @@ TEST_F(Root, EntryModeSelectsTheEntryScreen) {
 TEST_F(Root, DispatchRunsTheScreensTheModesAskFor) {
     next_modes = {m_card_menu, m_card_save, m_carousel, m_confirm, m_card_menu, m_exit};
     EXPECT_EQ(run_root(fe_mode_carousel), 0u);
-    const std::vector<uint32_t> want = {carousel_loop, card_menu_loop, card_save_screen, carousel_loop,
+    const std::vector<uint32_t> want = {carousel_loop, card_menu_loop, card_entry, carousel_loop,
                                         confirm_loop, card_menu_loop};
     ASSERT_EQ(screens.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(screens[i].pc, want[i]) << i;
@@ -446,16 +430,16 @@ TEST_F(Root, EveryWrapperResumesWhereTheRootLeftOff) {
         {0x80136BC8, 0, 7, {scene_setup}},
         {0x80136BD0, 0, fe_mode_carousel, {carousel_loop}},
         {0x80136BD0, 0, fe_mode_confirm, {confirm_loop}},
-        {0x80136BD0, 0, m_card_save, {card_save_screen}},
+        {0x80136BD0, 0, m_card_save, {card_entry}},
         {0x80136BFC, 0, m_card_menu, {card_menu_loop, {0xFFFFFFFF}}},
         {0x80136C18, 0, m_carousel, {carousel_loop}},
         {0x80136C64, 0, m_confirm, {confirm_loop}},
-        {0x80136C74, 0, m_card_save, {card_save_screen}},
+        {0x80136C74, 0, m_card_save, {card_entry}},
         {0x80136C84, 0, m_exit, {res_stop_pads}},
         {0x80136C94, 0, m_card_menu, {card_menu_loop, {0xFFFFFFFF}}},
         {0x80136C2C, 0, m_carousel, {carousel_loop}},
         {0x80136C58, 0, m_exit, {card_menu_loop, {0xFFFFFFFF}}},
-        {0x80136C6C, 0, m_exit, {card_save_screen}},
+        {0x80136C6C, 0, m_exit, {card_entry}},
         {0x80136C7C, 0, m_exit, {carousel_loop}},
         {0x80136C8C, 0, m_exit, {confirm_loop}},
         {0x80136C9C, 0, m_exit, {res_stop_pads}},

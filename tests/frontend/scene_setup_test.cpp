@@ -15,12 +15,13 @@
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "frontend_routines.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t scene_setup = 0x80136D90;
 constexpr uint32_t table = 0x80160000;   // res_alloc's answer
 
 struct Entry {

@@ -35,6 +35,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -42,13 +43,7 @@ namespace {
 using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t carousel_loop = 0x80136ED8;
-constexpr uint32_t confirm_loop = 0x80137104;
-constexpr uint32_t card_menu_loop = 0x8013758C;
 constexpr uint32_t card_menu_step = 0x80137E1C;
-constexpr uint32_t vsync_callback = 0x80136D58;
-constexpr uint32_t fade_step = 0x8013A634;
-constexpr uint32_t fade_overlay = 0x8013A70C;
 constexpr uint32_t carousel_open = 0x8013730C;
 constexpr uint32_t carousel_step = 0x80137454;
 constexpr uint32_t emblem = 0x80139CF0;

@@ -47,6 +47,7 @@
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
 #include "page_text_data.h"
+#include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
@@ -54,24 +55,8 @@ namespace {
 using namespace fe_test;
 using namespace psxhost;
 
-// ---- routines of the front end ----
-constexpr uint32_t root = 0x80136AB8;
-constexpr uint32_t root_end = 0x80136D58;
-constexpr uint32_t vsync_callback = 0x80136D58;
-constexpr uint32_t carousel_loop = 0x80136ED8;
-constexpr uint32_t confirm_loop = 0x80137104;
-constexpr uint32_t card_menu_loop = 0x8013758C;
-constexpr uint32_t card_save_screen = 0x8013C7F0;
 // Untranslated guest code.
 constexpr uint32_t carousel_worker = fe_carousel_worker;   // 0x80138370
-
-// Mode dispatch targets of the root.
-constexpr uint32_t to_reread = 0x80136C2C;
-constexpr uint32_t to_card_menu = 0x80136C58;
-constexpr uint32_t to_card_save = 0x80136C6C;
-constexpr uint32_t to_carousel = 0x80136C7C;
-constexpr uint32_t to_confirm = 0x80136C8C;
-constexpr uint32_t to_exit = 0x80136C9C;
 
 // ---- resident words ----
 constexpr uint32_t ot_of(uint32_t b) { return gv_ot_first0 + frame_buf_rec::size * b; }
@@ -512,7 +497,7 @@ protected:
     std::vector<std::pair<uint32_t, uint32_t>> screens_run() const {
         std::vector<std::pair<uint32_t, uint32_t>> v;
         for (const CallRecord& c : root_calls())
-            if (c.pc == carousel_loop || c.pc == confirm_loop || c.pc == card_menu_loop || c.pc == card_save_screen)
+            if (c.pc == carousel_loop || c.pc == confirm_loop || c.pc == card_menu_loop || c.pc == card_entry)
                 v.push_back({c.pc, c.pc == card_menu_loop ? c.a[0] : 0});
         return v;
     }

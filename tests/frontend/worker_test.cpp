@@ -12,12 +12,13 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "frontend_routines.h"
 
 namespace {
 
+using namespace fe_test;
 using namespace psxhost;
 
-constexpr uint32_t vsync_callback = 0x80136D58;
 constexpr uint32_t routine = 0x80120000;       // the worker's routine: a stand-in
 constexpr ThreadLayout layout{};
 constexpr uint32_t main_ctx = layout.threads;

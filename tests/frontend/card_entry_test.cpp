@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t card_snapshot = 0x8013C8E8;

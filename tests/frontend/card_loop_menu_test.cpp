@@ -35,7 +35,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t menu_loop = 0x8013F630;

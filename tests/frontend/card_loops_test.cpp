@@ -34,7 +34,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t loop_start = 0x8013D19C;

@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t req19 = fe_card_request19;

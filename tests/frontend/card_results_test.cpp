@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 using Trace = std::vector<std::string>;
 

@@ -47,13 +47,14 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
-#include "page_text_data.h"
+#include "fade_model.h"
 #include "frontend_routines.h"
+#include "page_text_data.h"
 #include "resident_words.h"
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 // ---- routines ----
@@ -138,17 +139,6 @@ bool has_line(const std::vector<Line>& lines, const std::string& text, int x, in
     return std::find(lines.begin(), lines.end(), Line{static_cast<int16_t>(x), static_cast<int16_t>(y), text}) != lines.end();
 }
 int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth * text.size()) / 2; }
-uint32_t darkening(int level) { return static_cast<uint32_t>(255 * level / 30) * 0x010101u; }
-
-// The fade overlays of a screen whose leave request came in its frame `leave` (31 or
-// later): 31 fade-in frames, the steady frames, 30 fade-out frames.
-std::vector<int> expected_overlays(uint32_t leave) {
-    std::vector<int> v;
-    for (int level = 30; level >= 0; --level) v.push_back(static_cast<int>(darkening(level)));
-    for (uint32_t f = 32; f <= leave; ++f) v.push_back(-1);
-    for (int level = 0; level < 30; ++level) v.push_back(static_cast<int>(darkening(level)));
-    return v;
-}
 
 int overlay_of(const FrameService::Frame& f) {
     for (const GpuPrim& g : f.prims)

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t start_routine = 0x80137DA8;

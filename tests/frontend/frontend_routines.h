@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace fe_test {
+namespace fetest {
 
 constexpr uint32_t root = 0x80136AB8;
 constexpr uint32_t root_end = 0x80136D58;          // the routine after the root
@@ -28,4 +28,4 @@ constexpr uint32_t to_carousel = 0x80136C7C;
 constexpr uint32_t to_confirm = 0x80136C8C;
 constexpr uint32_t to_exit = 0x80136C9C;
 
-}  // namespace fe_test
+}  // namespace fetest

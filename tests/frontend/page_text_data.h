@@ -9,7 +9,7 @@
 #include "host/guest_data.h"
 #include "host/host.h"
 
-namespace fe_test {
+namespace fetest {
 
 // Record k of the text bank: its position and a text of up to 32 bytes.
 inline void write_text_line(psxhost::Host& h, uint32_t k, int x, int y, const std::string& text) {
@@ -32,4 +32,4 @@ inline void lay_out_page_texts(psxhost::Host& h) {
     }
 }
 
-}  // namespace fe_test
+}  // namespace fetest

@@ -6,7 +6,7 @@
 
 #include "guest/records.h"
 
-namespace fe_test {
+namespace fetest {
 
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
@@ -19,4 +19,4 @@ constexpr uint32_t card_result = gv_card_status + card_status_rec::result;
 constexpr uint32_t card_slot = gv_card_status + card_status_rec::slot;
 constexpr uint32_t card_info = gv_card_status + card_status_rec::info;
 
-}  // namespace fe_test
+}  // namespace fetest

@@ -29,7 +29,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t previous_callback = 0x80051000;   // callback installed before the front end

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t table = 0x80160000;   // res_alloc's answer

@@ -35,12 +35,13 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
+#include "fade_model.h"
 #include "frontend_routines.h"
 #include "resident_words.h"
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t card_menu_step = 0x80137E1C;
@@ -65,7 +66,6 @@ constexpr uint32_t kPackets[2] = {0x80110000, 0x80118000};
 constexpr uint16_t kRect[4] = {8, 16, 384, 240};   // fe_screen_rect of the guest data
 constexpr uint8_t kNoClear[4] = {0, 0x11, 0x22, 0x33};  // a buffer's clear flag and colour
 
-uint32_t darkening(int level) { return static_cast<uint32_t>(255 * level / 30) * 0x010101u; }
 
 // One presented frame, as res_draw_ot found it.
 struct Presented {
@@ -282,16 +282,6 @@ protected:
     std::vector<Presented> presented;
     uint32_t loop_sp_ = 0;
 };
-
-// Expected overlay colours of a screen whose choice comes in frame `choice` (>= 31): the
-// fade-in (levels 30..0), the steady frames without overlay, the fade-out (levels 0..29).
-std::vector<int> expected_overlays(uint32_t choice) {
-    std::vector<int> v;
-    for (int level = 30; level >= 0; --level) v.push_back(static_cast<int>(darkening(level)));
-    for (uint32_t f = 32; f <= choice; ++f) v.push_back(-1);
-    for (int level = 0; level < 30; ++level) v.push_back(static_cast<int>(darkening(level)));
-    return v;
-}
 
 // ---- carousel menu screen ----
 

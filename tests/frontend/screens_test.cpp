@@ -46,13 +46,14 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/frontend_driver.h"
-#include "page_text_data.h"
+#include "fade_model.h"
 #include "frontend_routines.h"
+#include "page_text_data.h"
 #include "resident_words.h"
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 // Untranslated guest code.
@@ -167,7 +168,6 @@ bool has_text(const std::vector<Line>& lines, const std::string& text) {
 // x of a line centred on 192.
 int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth * text.size()) / 2; }
 
-uint32_t darkening(int level) { return static_cast<uint32_t>(255 * level / 30) * 0x010101u; }
 
 // What one presented frame holds, in drawing order.
 struct Seen {
@@ -192,17 +192,6 @@ Seen seen(const FrameService::Frame& f) {
     }
     s.lines = lines_of(f.prims);
     return s;
-}
-
-// The fade overlays of a screen whose choice came in its frame `choice` (31 or later): the
-// fade-in (levels 30..0), the steady frames, the fade-out (levels 0..29); the 31st
-// fade-out frame ends the screen before it is presented.
-std::vector<int> expected_overlays(uint32_t choice) {
-    std::vector<int> v;
-    for (int level = 30; level >= 0; --level) v.push_back(static_cast<int>(darkening(level)));
-    for (uint32_t f = 32; f <= choice; ++f) v.push_back(-1);
-    for (int level = 0; level < 30; ++level) v.push_back(static_cast<int>(darkening(level)));
-    return v;
 }
 
 // A call with the arguments that matter (a0.. in order).

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t slot_panel = 0x801391B0;

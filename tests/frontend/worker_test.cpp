@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace fe_test;
+using namespace fetest;
 using namespace psxhost;
 
 constexpr uint32_t routine = 0x80120000;       // the worker's routine: a stand-in

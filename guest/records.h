@@ -14,6 +14,7 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+    static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -96,3 +97,26 @@ constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+
+// ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
+// u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.
+constexpr uint32_t res_pack_table_off = 0x08;
+struct stage_pack_entry {
+    static constexpr uint32_t size = 32;
+    static constexpr uint32_t kind = 0x00;         // u16: kind of the entry (212: a body for the object)
+    static constexpr uint32_t model_off = 0x18;    // u32: offset from the pack of the model resource
+    static constexpr uint32_t anim_off = 0x1C;     // u32: offset from the pack of the stage_anim_block
+};
+// stage_anim_block: u16 count, u16 unused, count animation entries {u16 first frame, u16
+// last frame}, then the model frame data up to the end of the block.
+struct stage_anim_block {
+    static constexpr uint32_t count = 0x00;        // u16
+    static constexpr uint32_t entries = 0x04;      // entry k at +4 + 4*k
+    static constexpr uint32_t entry_size = 4;
+    static constexpr uint32_t first_frame = 0x00;  // u16, within an entry
+    static constexpr uint32_t last_frame = 0x02;   // u16, within an entry
+};
+
+// ---- words of the set-piece modes ----
+constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
+constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8

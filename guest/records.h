@@ -15,6 +15,7 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -97,6 +98,23 @@ constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+
+// model_rec: a model instance record that the resident model routines prepare, pose and
+// draw; the fields the overlays' own model draws read and write.
+struct model_rec {
+    static constexpr uint32_t color_block = 0x00;  // u32: the model's colour block (below)
+    static constexpr uint32_t part_data = 0x08;    // u32: handed to res_draw_scene_part
+    static constexpr uint32_t matrix = 0x14;       // u32: the record's matrix_rec
+    static constexpr uint32_t frame_data = 0x18;   // u32: model frame data (of a bound pack entry)
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z (+0x24, +0x28, +0x2C)
+    static constexpr uint32_t facing = 0x60;       // s16 x, y, z: 4.12 direction the rotation is built from
+};
+// A model's colour block (resource data): u16 count at +0x08, count colour words from +0x0C
+// (red bits 0-7, green 8-15, blue 16-23, a code byte in 24-31).
+struct color_block_rec {
+    static constexpr uint32_t count = 0x08;
+    static constexpr uint32_t colours = 0x0C;
+};
 
 // ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
 // u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.

@@ -15,6 +15,7 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
+    static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
 };
 
@@ -121,3 +122,26 @@ struct player_rec {
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
+
+// ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
+// u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.
+constexpr uint32_t res_pack_table_off = 0x08;
+struct stage_pack_entry {
+    static constexpr uint32_t size = 32;
+    static constexpr uint32_t kind = 0x00;         // u16: kind of the entry (212: a body for the object)
+    static constexpr uint32_t model_off = 0x18;    // u32: offset from the pack of the model resource
+    static constexpr uint32_t anim_off = 0x1C;     // u32: offset from the pack of the stage_anim_block
+};
+// stage_anim_block: u16 count, u16 unused, count animation entries {u16 first frame, u16
+// last frame}, then the model frame data up to the end of the block.
+struct stage_anim_block {
+    static constexpr uint32_t count = 0x00;        // u16
+    static constexpr uint32_t entries = 0x04;      // entry k at +4 + 4*k
+    static constexpr uint32_t entry_size = 4;
+    static constexpr uint32_t first_frame = 0x00;  // u16, within an entry
+    static constexpr uint32_t last_frame = 0x02;   // u16, within an entry
+};
+
+// ---- words of the set-piece modes ----
+constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
+constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8

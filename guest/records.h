@@ -14,8 +14,10 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+    static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
+    static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -115,6 +117,29 @@ struct color_block_rec {
     static constexpr uint32_t count = 0x08;
     static constexpr uint32_t colours = 0x0C;
 };
+
+// ---- actors, the player and collision bodies ----
+// body_rec: a collision body of the resident collision lists (embedded in actor_rec at
+// +0x24, or handed out free by res_alloc_body).
+struct body_rec {
+    static constexpr uint32_t pos = 0x00;          // s32 x, y, z
+    static constexpr uint32_t radius = 0x20;       // s16
+    static constexpr uint32_t class_a = 0x24;      // u16: first class word
+    static constexpr uint32_t class_b = 0x26;      // u16: second class word
+};
+// actor_rec: one actor of the resident actor table.
+struct actor_rec {
+    static constexpr uint32_t size = 228;
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
+};
+// player_rec (gv_player): the player's actor_rec with player-only fields.
+constexpr uint32_t gv_player = 0x800EC1E0;
+struct player_rec {
+    static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
+};
+
+// The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
+constexpr uint32_t gv_rand_seed = 0x800AE8F0;
 
 // ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
 // u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.

@@ -21,6 +21,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
+#include "host/scene_draw_services.h"
 #include "host/standins/setpiece1.h"
 
 namespace {
@@ -94,7 +95,7 @@ protected:
         h.load(PSX_MODULE_DIR "/setpiece1.so");
         rt = install_runtime_services(h);
         bodies = install_scene_body_services(h);
-        h.stand_in_value(res_bind_pack_model, 0, "res_bind_pack_model");
+        draw = install_scene_draw_services(h);
         install_setpiece1_standins(h);
         prepare();
     }
@@ -102,6 +103,7 @@ protected:
     // Fresh guest data, caller registers and records for one run.
     void prepare() {
         bodies->reset();
+        draw->bindings.clear();
         rt->selectors.clear();
         write_pack();
         for (uint32_t a = kAreaLo; a < kAreaHi; ++a) h.write8(a, pattern(a));
@@ -144,6 +146,9 @@ protected:
             m.put(gv_stage_pack_anims + 4 * i, 4, anim_block(i));
             m.put(o + stage_obj_rec::anim_table, 4, anim_block(i) + 4);
             m.put(o + stage_obj_rec::model, 4, anim_block(i) + 4 + 4 * kAnimCount[i]);
+            // The resident binding points the record at the model's colours and parts.
+            m.put(o + stage_obj_rec::color_block, 4, kPack + model_off(i));
+            m.put(o + stage_obj_rec::part_data, 4, kPack + model_off(i));
             m.put(o + stage_obj_rec::status, 1, 1);
             m.put(o + stage_obj_rec::hits_full, 1, i == 3 || i == 4 ? 2 : 6);
             m.put(o + stage_obj_rec::hits_left, 1, i == 3 || i == 4 ? 2 : 6);
@@ -226,6 +231,7 @@ protected:
 
     std::shared_ptr<RuntimeServices> rt;
     std::shared_ptr<SceneBodyService> bodies;
+    std::shared_ptr<SceneDrawService> draw;
 };
 
 TEST_F(ModeInit, OnlyAStatusOfFiveSkipsTheSetUp) {
@@ -286,6 +292,12 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
     const std::vector<CallRecord> selects = h.calls_to(select_ctl_anim);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0].a[0], 0u);
+    ASSERT_EQ(draw->bindings.size(), stage_obj_count);
+    for (uint32_t i = 0; i < stage_obj_count; ++i) {
+        EXPECT_EQ(draw->bindings[i].record, stage_obj(i));
+        EXPECT_EQ(draw->bindings[i].model, kPack + model_off(i));
+        EXPECT_EQ(draw->bindings[i].anim_slot, gv_stage_pack_anims + 4 * i);
+    }
     // The control block's animation table is in place before the selector runs.
     const std::vector<WriteRecord> table = h.writes_in(gv_seq_ctl + seq_ctl_rec::anim_table, gv_seq_ctl + seq_ctl_rec::anim_table + 4);
     ASSERT_EQ(table.size(), 1u);

@@ -422,8 +422,18 @@ TEST_P(LibraryFrames, StartBindsTheRootsEntries) {
     for (uint32_t n = 0; n < copy().start_entries; ++n) EXPECT_EQ(draw->bindings[n].record, record(n));
 }
 
-TEST_P(LibraryFrames, BurstDiesOutOnProjectedTriangles) {
-    if (!has(Role::Burst)) GTEST_SKIP() << "no particle burst";
+// The copies whose roots burst particles and ask for collision bodies (not setpiece4's).
+class LibraryFramesBursts : public LibraryFrames {};
+class LibraryFramesBodies : public LibraryFrames {};
+std::vector<Copy> copies_with(Role role) {
+    std::vector<Copy> out;
+    for (const Copy& c : kCopies) {
+        if (std::count(c.order.begin(), c.order.end(), role) != 0) out.push_back(c);
+    }
+    return out;
+}
+
+TEST_P(LibraryFramesBursts, BurstDiesOutOnProjectedTriangles) {
     run();
     const std::vector<uint8_t>& lives = logs[kBurstFrame].lives;
     ASSERT_EQ(lives.size(), 80u);
@@ -464,7 +474,6 @@ TEST_P(LibraryFrames, BurstDiesOutOnProjectedTriangles) {
 }
 
 TEST_P(LibraryFrames, ModelsAreCulledAtTheWindowAndDepthEdgesAndLitWithTheTint) {
-    if (!has(Role::Draw) && !has(Role::Colour)) GTEST_SKIP() << "no model drawing";
     run();
     for (unsigned f = 1; f <= kFrames; ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f);
@@ -496,8 +505,7 @@ TEST_P(LibraryFrames, ModelsAreCulledAtTheWindowAndDepthEdgesAndLitWithTheTint) 
     }
 }
 
-TEST_P(LibraryFrames, BodiesWhileThePlayerIsWithin384Units) {
-    if (!has(Role::Body) && !has(Role::Request)) GTEST_SKIP() << "no collision bodies";
+TEST_P(LibraryFramesBodies, BodiesWhileThePlayerIsWithin384Units) {
     run();
     for (unsigned f = 1; f <= kFrames; ++f) {
         SCOPED_TRACE(testing::Message() << "frame " << f << ", player x " << player_x(f));
@@ -574,5 +582,7 @@ TEST_P(LibraryFrames, VibrationsComeInTheirFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, LibraryFrames, testing::ValuesIn(kCopies), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBursts, testing::ValuesIn(copies_with(Role::Burst)), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBodies, testing::ValuesIn(copies_with(Role::Request)), copy_name);
 
 }  // namespace

@@ -501,6 +501,32 @@ TEST_P(SceneLibraryModelDraw, DrawsIntoTheCurrentBuffersTableAndAnswersZero) {
     }
 }
 
+TEST_P(SceneLibraryModelDraw, RunsTheSameWhenTheTimeSliceStopsItAtEveryBlock) {
+    // Every block start of the model draw and of the colour table: the routines resume
+    // there when the host takes the time slice, with nothing native kept.
+    const uint32_t draw_blocks[] = {0x00, 0x34, 0x3C, 0x68, 0x84, 0x98, 0xA0, 0xA8, 0xB0,
+                                    0xC4, 0xD0, 0xDC, 0xE4, 0x120, 0x124};
+    const uint32_t colour_blocks[] = {0x00, 0x1C, 0x34, 0x40, 0x90, 0x98, 0xB0, 0xBC, 0x118, 0x14C};
+    for (uint32_t tint : {0u, 0x20u}) {
+        SCOPED_TRACE(tint);
+        prepare();
+        for (uint32_t b : draw_blocks) h.stop_at_block(copy().draw + b, true);
+        if (copy().parts == copy().colour) {
+            for (uint32_t b : colour_blocks) h.stop_at_block(copy().colour + b, true);
+            h.write16(kBlock + color_block_rec::count, 2);
+            h.write32(kBlock + color_block_rec::colours + 4, 0x00808080);
+        }
+        h.clear_records();
+        EXPECT_EQ(run(tint), 0u);
+        EXPECT_EQ(setup_calls(), drawn_calls(0, tint));
+        if (copy().parts == copy().colour) {
+            EXPECT_EQ(h.read32(kScratch + 0), tint != 0 ? 0x00102860u : 0x00204880u);
+            EXPECT_EQ(h.read32(kScratch + 4), tint != 0 ? 0x002050A0u : 0x004090FFu);
+        }
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
 TEST_P(SceneLibraryModelDraw, ResumesAfterEachOfItsCalls) {
     // Entered at the return address of each call with the frame and s0..s3 as the routine
     // left them: what is left of the draw runs, and the frame is released.

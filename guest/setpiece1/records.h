@@ -21,7 +21,7 @@ constexpr uint32_t stage_unit_count = 2;
 constexpr uint32_t gv_stage_objs_b = 0x80144978;       // 2 further records of the stage_obj_rec layout (0x80144978, 0x80144A10)
 constexpr uint32_t gv_stage_figures = 0x80144AA8;      // 2 stage_figure_rec (0x80144AA8, 0x80144B48)
 constexpr uint32_t stage_figure_count = 2;
-constexpr uint32_t gv_seq_ctl = 0x80144BE8;            // the seq_ctl_rec control block (48 bytes)
+constexpr uint32_t seq_ctl = 0x80144BE8;            // the seq_ctl_rec control block (48 bytes)
 constexpr uint32_t gv_stage_particles = 0x80144C18;    // 80 stage_particle_rec
 constexpr uint32_t stage_particle_count = 80;
 constexpr uint32_t gv_stage_effects = 0x80144FD8;      // 32 stage_effect_rec (sparks)
@@ -121,7 +121,7 @@ struct stage_figure_rec {
 };
 constexpr uint32_t stage_figure(uint32_t k) { return gv_stage_figures + stage_figure_rec::size * k; }
 
-// ---- seq_ctl_rec: the sequencer control block (gv_seq_ctl, 48 bytes) ----
+// ---- seq_ctl_rec: the sequencer control block (seq_ctl, 48 bytes) ----
 struct seq_ctl_rec {
     static constexpr uint32_t size = 48;
     static constexpr uint32_t anim = 0x00;         // u16: animation being played (index into anim_table)

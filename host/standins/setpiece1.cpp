@@ -25,10 +25,10 @@ void install_setpiece1_standins(Host& h) {
         h.stand_in(
             select_ctl_anim,
             [](Host& host) {
-                if (select_anim(host, gv_seq_ctl + seq_ctl_rec::anim, gv_seq_ctl + seq_ctl_rec::anim_frame,
-                                gv_seq_ctl + seq_ctl_rec::anim_table, host.arg(0))) {
-                    host.guest_write(gv_seq_ctl + seq_ctl_rec::anim_running, 1, 1);
-                    host.guest_write(gv_seq_ctl + seq_ctl_rec::anim_hold, 1, 0);
+                if (select_anim(host, seq_ctl + seq_ctl_rec::anim, seq_ctl + seq_ctl_rec::anim_frame,
+                                seq_ctl + seq_ctl_rec::anim_table, host.arg(0))) {
+                    host.guest_write(seq_ctl + seq_ctl_rec::anim_running, 1, 1);
+                    host.guest_write(seq_ctl + seq_ctl_rec::anim_hold, 1, 0);
                 }
             },
             "func_801406F8");

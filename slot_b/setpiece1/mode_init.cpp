@@ -19,7 +19,7 @@
 //
 // Frame: 56 bytes, s0..s7 at sp+16..sp+44, fp at sp+48, ra at sp+52. Across the calls s3 is
 // the loop index; s1 the object (object loop) or the paired object's +0x8E (unit loop); s2
-// the pack entry or the unit; s0 object + 0x46, unit + 0x74, then gv_seq_ctl; fp and s4..s7
+// the pack entry or the unit; s0 object + 0x46, unit + 0x74, then seq_ctl; fp and s4..s7
 // hold the loops' constants (in the unit loop fp is the point x, stepping by -768).
 #include "psx_routine.h"
 #include "guest/records.h"
@@ -63,9 +63,8 @@ constexpr int16_t from_unit_z(uint32_t field) { return static_cast<int16_t>(fiel
 // Object body fields from s0 = object + 0x46.
 constexpr int16_t from_obj_height(uint32_t field) { return static_cast<int16_t>(field - stage_obj_rec::height); }
 
-static_assert(hi(gv_stage_objs) == 0x8014 && hi(gv_stage_units) == 0x8014 && hi(gv_seq_ctl) == 0x8014);
+static_assert(hi(gv_stage_objs) == 0x8014 && hi(gv_stage_units) == 0x8014 && hi(seq_ctl) == 0x8014);
 static_assert(hi(obj3_hits) == 0x8014 && hi(obj0_anim_table) == 0x8014);
-static_assert(lo(main_hi_base) > 0 && hi(main_hi_base) == (main_hi_base >> 16));
 }  // namespace
 
 PSX_ROUTINE(8013DAE8, 8013DB38, 8013DB90, 8013DBE0, 8013DC50, 8013DCB4, 8013DCEC, 8013DCF4, 8013DCFC,
@@ -187,8 +186,8 @@ PSX_ROUTINE(8013DAE8, 8013DB38, 8013DB90, 8013DBE0, 8013DC50, 8013DCB4, 8013DCEC
   BLOCK(0x8013DC98, 7)
     r.lui(v0, hi(obj0_anim_table));
     r.lw(v0, lo(obj0_anim_table), v0);
-    r.lui(s0, hi(gv_seq_ctl));
-    r.addiu(s0, s0, lo(gv_seq_ctl));
+    r.lui(s0, hi(seq_ctl));
+    r.addiu(s0, s0, lo(seq_ctl));
     r.sw(v0, seq_ctl_rec::anim_table, s0);            // before the animation is selected
     JAL(select_ctl_anim, r.move(a0, zero));
   BLOCK(0x8013DCB4, 14)

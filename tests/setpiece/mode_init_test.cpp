@@ -180,7 +180,7 @@ protected:
         // The figures' pack entry 8, bound by their set-up.
         m.put(gv_stage_pack_models + 4 * kFigurePackEntry, 4, kPack + model_off(kFigurePackEntry));
         m.put(gv_stage_pack_anims + 4 * kFigurePackEntry, 4, anim_block(kFigurePackEntry));
-        const uint32_t c = gv_seq_ctl;
+        const uint32_t c = seq_ctl;
         m.put(c + seq_ctl_rec::anim_table, 4, anim_block(0) + 4);
         if (m.get(c + seq_ctl_rec::anim, 2) != 0) {       // animation 0 selected afresh
             m.put(c + seq_ctl_rec::anim, 2, 0);
@@ -215,7 +215,7 @@ protected:
     void expect_area(const Image& m) {
         int reported = 0;
         for (const auto& [a, b] : m.bytes()) {
-            if (a >= gv_stage_figures && a < gv_seq_ctl) continue;
+            if (a >= gv_stage_figures && a < seq_ctl) continue;
             const uint32_t got = h.read8(a);
             if (got != b && reported++ < 12) {
                 ADD_FAILURE() << "byte " << hex8(a) << ": " << std::hex << got << ", expected " << unsigned{b};
@@ -299,7 +299,7 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
         EXPECT_EQ(draw->bindings[i].anim_slot, gv_stage_pack_anims + 4 * i);
     }
     // The control block's animation table is in place before the selector runs.
-    const std::vector<WriteRecord> table = h.writes_in(gv_seq_ctl + seq_ctl_rec::anim_table, gv_seq_ctl + seq_ctl_rec::anim_table + 4);
+    const std::vector<WriteRecord> table = h.writes_in(seq_ctl + seq_ctl_rec::anim_table, seq_ctl + seq_ctl_rec::anim_table + 4);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_LT(table[0].seq, selects[0].seq);
 
@@ -341,12 +341,12 @@ TEST_F(ModeInit, ControlBlockAnimationRestartsOnlyWhenItWasNotZero) {
     for (uint32_t anim : {0u, 1u, 0x1234u}) {
         SCOPED_TRACE(anim);
         prepare();
-        h.write16(gv_seq_ctl + seq_ctl_rec::anim, anim);
-        h.write16(gv_seq_ctl + seq_ctl_rec::anim_frame, 0x4321);
+        h.write16(seq_ctl + seq_ctl_rec::anim, anim);
+        h.write16(seq_ctl + seq_ctl_rec::anim_frame, 0x4321);
         run(0);
-        EXPECT_EQ(h.read16(gv_seq_ctl + seq_ctl_rec::anim), 0u);
-        EXPECT_EQ(h.read16(gv_seq_ctl + seq_ctl_rec::anim_frame), anim == 0 ? 0x4321u : first_frame(0, 0));
-        EXPECT_EQ(h.read32(gv_seq_ctl + seq_ctl_rec::anim_table), anim_block(0) + 4);
+        EXPECT_EQ(h.read16(seq_ctl + seq_ctl_rec::anim), 0u);
+        EXPECT_EQ(h.read16(seq_ctl + seq_ctl_rec::anim_frame), anim == 0 ? 0x4321u : first_frame(0, 0));
+        EXPECT_EQ(h.read32(seq_ctl + seq_ctl_rec::anim_table), anim_block(0) + 4);
     }
 }
 

@@ -365,7 +365,10 @@ TEST_P(Particles, EachLiveParticleTurnsByWhatIsLeftOfItsLife) {
     put(2, {0, 0, 4000, 0, 0, 0, 0});   // free: skipped
     put(1, {0, 0, 4000, 0, 0, 0, 2});
     h.clear_records();
+    for (unsigned r = reg::s0; r <= reg::s7; ++r) h.set_reg(r, 0x5000 + r);
     step();
+    for (unsigned r = reg::s0; r <= reg::s7; ++r) EXPECT_EQ(h.reg(r), 0x5000 + r) << "restored from the frame";
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     // Per live particle, in this order: the turn, the view in front, both loads.
     const std::vector<uint32_t> expected = {res_make_rot_matrix, res_mul_matrix, res_load_rotation, res_load_translation,
                                             res_make_rot_matrix, res_mul_matrix, res_load_rotation, res_load_translation};

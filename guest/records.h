@@ -14,6 +14,10 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+    static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
+    static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
+    static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -96,3 +100,66 @@ constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+
+// model_rec: a model instance record that the resident model routines prepare, pose and
+// draw; the fields the overlays' own model draws read and write.
+struct model_rec {
+    static constexpr uint32_t color_block = 0x00;  // u32: the model's colour block (below)
+    static constexpr uint32_t part_data = 0x08;    // u32: handed to res_draw_scene_part
+    static constexpr uint32_t matrix = 0x14;       // u32: the record's matrix_rec
+    static constexpr uint32_t frame_data = 0x18;   // u32: model frame data (of a bound pack entry)
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z (+0x24, +0x28, +0x2C)
+    static constexpr uint32_t facing = 0x60;       // s16 x, y, z: 4.12 direction the rotation is built from
+};
+// A model's colour block (resource data): u16 count at +0x08, count colour words from +0x0C
+// (red bits 0-7, green 8-15, blue 16-23, a code byte in 24-31).
+struct color_block_rec {
+    static constexpr uint32_t count = 0x08;
+    static constexpr uint32_t colours = 0x0C;
+};
+
+// ---- actors, the player and collision bodies ----
+// body_rec: a collision body of the resident collision lists (embedded in actor_rec at
+// +0x24, or handed out free by res_alloc_body).
+struct body_rec {
+    static constexpr uint32_t pos = 0x00;          // s32 x, y, z
+    static constexpr uint32_t radius = 0x20;       // s16
+    static constexpr uint32_t class_a = 0x24;      // u16: first class word
+    static constexpr uint32_t class_b = 0x26;      // u16: second class word
+};
+// actor_rec: one actor of the resident actor table.
+struct actor_rec {
+    static constexpr uint32_t size = 228;
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
+};
+// player_rec (gv_player): the player's actor_rec with player-only fields.
+constexpr uint32_t gv_player = 0x800EC1E0;
+struct player_rec {
+    static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
+};
+
+// The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
+constexpr uint32_t gv_rand_seed = 0x800AE8F0;
+
+// ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
+// u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.
+constexpr uint32_t res_pack_table_off = 0x08;
+struct stage_pack_entry {
+    static constexpr uint32_t size = 32;
+    static constexpr uint32_t kind = 0x00;         // u16: kind of the entry (212: a body for the object)
+    static constexpr uint32_t model_off = 0x18;    // u32: offset from the pack of the model resource
+    static constexpr uint32_t anim_off = 0x1C;     // u32: offset from the pack of the stage_anim_block
+};
+// stage_anim_block: u16 count, u16 unused, count animation entries {u16 first frame, u16
+// last frame}, then the model frame data up to the end of the block.
+struct stage_anim_block {
+    static constexpr uint32_t count = 0x00;        // u16
+    static constexpr uint32_t entries = 0x04;      // entry k at +4 + 4*k
+    static constexpr uint32_t entry_size = 4;
+    static constexpr uint32_t first_frame = 0x00;  // u16, within an entry
+    static constexpr uint32_t last_frame = 0x02;   // u16, within an entry
+};
+
+// ---- words of the set-piece modes ----
+constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
+constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8

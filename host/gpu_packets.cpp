@@ -18,6 +18,7 @@ unsigned command_words(uint8_t code) {
     if (code >= 0x2C && code <= 0x2F) return 9;
     if (code >= 0x3C && code <= 0x3F) return 12;
     if (code >= 0x60 && code <= 0x63) return 3;
+    if (code >= 0x30 && code <= 0x33) return 6;
     return 0;
 }
 
@@ -72,6 +73,13 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
         }
         p.clut = static_cast<uint16_t>(w[2] >> 16);
         p.tpage = static_cast<uint16_t>(w[4] >> 16);
+    } else if (code >= 0x30 && code <= 0x33) {
+        p.kind = GpuPrim::Kind::ShadedTriangle;
+        for (unsigned i = 0; i < 3; ++i) {
+            GpuVertex v = xy(w[1 + 2 * i]);
+            v.color = w[2 * i] & 0xFFFFFF;
+            p.v.push_back(v);
+        }
     } else if (code >= 0x3C && code <= 0x3F) {
         p.kind = GpuPrim::Kind::ShadedTexturedQuad;
         p.raw_texture = (code & 1) != 0;
@@ -169,6 +177,14 @@ std::string to_string(const GpuPrim& p) {
         std::snprintf(buf, sizeof buf, "rect %02X at %d,%d size %ux%u colour %06X", p.code, p.v[0].x, p.v[0].y, p.w,
                       p.h, p.color);
         return buf;
+    case GpuPrim::Kind::ShadedTriangle:
+        std::snprintf(buf, sizeof buf, "triangle %02X", p.code);
+        s = buf;
+        for (const GpuVertex& v : p.v) {
+            std::snprintf(buf, sizeof buf, " (%d,%d %06X)", v.x, v.y, v.color);
+            s += buf;
+        }
+        return s;
     case GpuPrim::Kind::TexturedQuad:
     case GpuPrim::Kind::ShadedTexturedQuad:
         std::snprintf(buf, sizeof buf, "quad %02X clut %04X tpage %04X", p.code, p.clut, p.tpage);

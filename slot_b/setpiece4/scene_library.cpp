@@ -1,0 +1,21 @@
+// setpiece4's copy of the set-piece scene library (slot_b/scene_library), at the addresses
+// and with the tables of this overlay. It has no colour-table routine: its model draw hands
+// the posed model to the overlay's own part drawer at 0x8013D324.
+#include "psx_routine.h"
+#include "slot_b/scene_library/model_draw.h"
+#include "slot_b/scene_library/pack_binding.h"
+
+namespace {
+struct Setpiece4Library {
+    static constexpr uint32_t bind_pack = 0x8013D10C;     // binds pack entry a0 to model record a1
+    static constexpr uint32_t pack_models = 0x80140870;   // u32 per pack entry: its model resource
+    static constexpr uint32_t pack_anims = 0x80140898;    // u32 per pack entry: its animation block
+    static constexpr uint32_t model_draw = 0x8013D43C;    // culls, poses and draws one model record
+    static constexpr uint32_t model_parts = 0x8013D324;   // the overlay's own part drawer
+};
+using L = Setpiece4Library;
+}  // namespace
+
+PSX_ROUTINE_USING(8013D10C, scene_library::pack_binding<L>, 8013D19C)
+PSX_ROUTINE_USING(8013D43C, scene_library::model_draw<L>, 8013D470, 8013D478, 8013D4A4, 8013D500, 8013D50C, 8013D518,
+                  8013D520, 8013D55C)

@@ -157,6 +157,17 @@ PSX_END
 #undef PARTICLE_SPREAD
 #undef PARTICLE_DRIFT
 
+// Four words of gv_view_matrix (at v0) from byte k, through t0..t3, into its scratchpad copy.
+#define PARTICLE_VIEW_WORDS(k)                                                         \
+    r.lw(t0, (k) + 0, v0);                                                             \
+    r.lw(t1, (k) + 4, v0);                                                             \
+    r.lw(t2, (k) + 8, v0);                                                             \
+    r.lw(t3, (k) + 12, v0);                                                            \
+    r.sw(t0, particles::sp_view + (k) + 0, s0);                                        \
+    r.sw(t1, particles::sp_view + (k) + 4, s0);                                        \
+    r.sw(t2, particles::sp_view + (k) + 8, s0);                                        \
+    r.sw(t3, particles::sp_view + (k) + 12, s0)
+
 // One vertex of the shape table: x and y from the registers holding them, z = 0.
 #define PARTICLE_VERTEX(shape, k, rx, ry)                                              \
     r.sh(rx, particles::sp_shapes + 32 * (shape) + 8 * (k), s0);                       \
@@ -209,22 +220,8 @@ PSX_CODE(particles_step)
     // the view matrix, eight words
     r.lui(v0, hi(gv_view_matrix));
     r.addiu(v0, v0, lo(gv_view_matrix));
-    r.lw(t0, 0, v0);
-    r.lw(t1, 4, v0);
-    r.lw(t2, 8, v0);
-    r.lw(t3, 12, v0);
-    r.sw(t0, particles::sp_view + 0, s0);
-    r.sw(t1, particles::sp_view + 4, s0);
-    r.sw(t2, particles::sp_view + 8, s0);
-    r.sw(t3, particles::sp_view + 12, s0);
-    r.lw(t0, 16, v0);
-    r.lw(t1, 20, v0);
-    r.lw(t2, 24, v0);
-    r.lw(t3, 28, v0);
-    r.sw(t0, particles::sp_view + 16, s0);
-    r.sw(t1, particles::sp_view + 20, s0);
-    r.sw(t2, particles::sp_view + 24, s0);
-    r.sw(t3, particles::sp_view + 28, s0);
+    PARTICLE_VIEW_WORDS(0);
+    PARTICLE_VIEW_WORDS(16);
     // the four shapes
     PARTICLE_SHAPE(0, 24);
     PARTICLE_SHAPE(1, 48);
@@ -370,6 +367,7 @@ PSX_CODE(particles_step)
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
+#undef PARTICLE_VIEW_WORDS
 #undef PARTICLE_VERTEX
 #undef PARTICLE_SHAPE
 #undef PARTICLE_LINK

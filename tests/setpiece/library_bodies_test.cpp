@@ -205,25 +205,7 @@ TEST_P(Bodies, TheBodyRoutineResumesOnlyAtTheBlocksItsWrappersReach) {
     for (const Case& c : cases) {
         const uint32_t pc = copy().body + c.pc;
         SCOPED_TRACE(testing::Message() << std::hex << pc);
-        h.clear_records();
-        psx_func_fn wrapper = h.export_at(copy().body + kAfterAlloc);
-        ASSERT_NE(wrapper, nullptr);
-        if (c.accepted) h.stop_at_block(pc);   // entered and stopped at once: nothing runs
-        h.cpu().pc = pc;
-        const uint64_t slices = h.counters().slices;
-        faults_of([&] {
-            h.expect_bad_entries(true);
-            wrapper(&h.cpu());
-        });
-        if (c.accepted) {
-            EXPECT_TRUE(h.bad_entries().empty());
-            EXPECT_EQ(h.counters().slices, slices + 1);
-        } else {
-            ASSERT_EQ(h.bad_entries().size(), 1u);
-            EXPECT_EQ(h.bad_entries()[0].expected, copy().body + kAfterAlloc);
-            EXPECT_EQ(h.bad_entries()[0].received, pc);
-            EXPECT_EQ(h.cpu().pc, pc);
-        }
+        expect_body_entry(copy().body + kAfterAlloc, pc, c.accepted);   // its first wrapper
     }
 }
 

@@ -272,10 +272,7 @@ TEST_P(Vibrations, ResumedThroughTheWrapperOrThePlainRoutineOnlyReturns) {
     for (uint32_t start : copy().vibration) {
         SCOPED_TRACE(testing::Message() << std::hex << start);
         // Through the wrapper, as the host resumes it.
-        h.clear_records();
-        h.set_reg(reg::v0, 0x77);
-        EXPECT_EQ(resume(start + kVibrationResume, 24, 16), 0x77u);
-        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        expect_hands_back(start + kVibrationResume, 0x77);
         // Through the plain routine, entered with the resume pc.
         const uint32_t sp = kDefaultStackTop - 24;
         h.write32(sp + 16, 0x80123450);
@@ -345,11 +342,7 @@ TEST_P(SceneQuery, ThePointGoesOnUnreadEvenWhenZeroAndTheCallResumes) {
     ASSERT_EQ(svc->queries.size(), 1u);
     EXPECT_EQ(svc->queries[0].point, 0u);
 
-    h.clear_records();
-    h.set_reg(reg::v0, 0x99);
-    EXPECT_EQ(resume(copy().query + kQueryResume, 24, 16), 0x99u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().query + kQueryResume, 0x99);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, SceneQuery, testing::ValuesIn(copies_with(&LibraryCopy::query)), copy_name);

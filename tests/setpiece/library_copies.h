@@ -75,6 +75,18 @@ protected:
         h.set_stack_top(psxhost::kDefaultStackTop);
         return v0;
     }
+
+    // A routine with a 24-byte frame (ra at sp + 16) resumed through its wrapper at `entry`
+    // after its last guest call, whose v0 was `v0`: it hands that v0 back, restores sp and
+    // calls nothing.
+    void expect_hands_back(uint32_t entry, uint32_t v0) {
+        h.clear_records();
+        h.set_reg(psxhost::reg::v0, v0);
+        EXPECT_EQ(resume(entry, 24, 16), v0);
+        EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
+        EXPECT_EQ(h.entries(), std::vector<uint32_t>{entry});
+        EXPECT_TRUE(h.calls().empty());
+    }
 };
 
 }  // namespace libtest

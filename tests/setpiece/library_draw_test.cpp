@@ -173,11 +173,7 @@ TEST_P(SceneLibraryBinding, ExportsEveryEntryAndResumeWrapper) {
 }
 
 TEST_P(SceneLibraryBinding, ResumesAfterTheResidentCallAndHandsItsResultBack) {
-    h.set_reg(reg::v0, 0x1357);
-    EXPECT_EQ(resume(copy().bind + kBindResume, 24, 16), 0x1357u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_EQ(h.entries(), std::vector<uint32_t>{copy().bind + kBindResume});
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().bind + kBindResume, 0x1357);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryBinding, testing::ValuesIn(copies_with(&LibraryCopy::bind)), copy_name);
@@ -304,11 +300,7 @@ TEST_P(SceneLibraryColours, LightsAtMost240ColoursBelowTheParameterBlock) {
 }
 
 TEST_P(SceneLibraryColours, ResumesAfterTheDrawerAndHandsItsResultBack) {
-    h.set_reg(reg::v0, 0x2468);
-    EXPECT_EQ(resume(copy().colour + kColourResume, 24, 16), 0x2468u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_EQ(h.entries(), std::vector<uint32_t>{copy().colour + kColourResume});
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().colour + kColourResume, 0x2468);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryColours, testing::ValuesIn(copies_with(&LibraryCopy::colour)), copy_name);

@@ -18,6 +18,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/scene_body_services.h"
+#include "host/scene_draw_services.h"
 #include "library_copies.h"
 
 namespace {
@@ -34,9 +35,9 @@ constexpr uint32_t kScratch = 0x1F800000;
 constexpr uint32_t kCentre = 0x80170000;
 constexpr int kOfx = 160, kOfy = 120, kH = 256;   // screen offset and projection distance of the tests
 
-// GTE registers the tests load and the stand-ins below write.
+// GTE registers the tests load.
 namespace gtec {
-constexpr uint8_t rt = 0, tr = 5, ofx = 24, ofy = 25, h = 26;
+constexpr uint8_t ofx = 24, ofy = 25, h = 26;
 }
 
 struct Particle {
@@ -63,20 +64,7 @@ protected:
         install_3d_services(h);
         install_scene_math_services(h);
         frames = install_frame_services(h);
-        // The view loads: a matrix_rec's 3x3 part and translation into the GTE.
-        h.stand_in(
-            res_load_rotation,
-            [](Host& host) {
-                for (uint8_t i = 0; i < 5; ++i) gte_slots::write_ctrl(&host.cpu(), gtec::rt + i, host.read32(host.arg(0) + 4u * i));
-            },
-            "res_load_rotation");
-        h.stand_in(
-            res_load_translation,
-            [](Host& host) {
-                for (uint8_t i = 0; i < 3; ++i)
-                    gte_slots::write_ctrl(&host.cpu(), gtec::tr + i, host.read32(host.arg(0) + matrix_rec::t + 4u * i));
-            },
-            "res_load_translation");
+        install_scene_draw_services(h);   // the view loads: res_load_rotation, res_load_translation
         gte_slots::write_ctrl(&h.cpu(), gtec::ofx, static_cast<uint32_t>(kOfx) << 16);
         gte_slots::write_ctrl(&h.cpu(), gtec::ofy, static_cast<uint32_t>(kOfy) << 16);
         gte_slots::write_ctrl(&h.cpu(), gtec::h, kH);

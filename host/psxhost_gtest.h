@@ -31,6 +31,33 @@ protected:
         return std::vector<std::string>(h.faults().begin() + static_cast<std::ptrdiff_t>(before), h.faults().end());
     }
 
+    // Enters the body behind the wrapper export at `wrapper` with ctx->pc = pc, as the host
+    // resumes a routine there, with bad entries expected. Accepted: the block at pc is
+    // entered and stops at once, so nothing runs. Refused: nothing is entered, the bad entry
+    // names `wrapper` as the expected pc and pc as received, and the pc stays in the context.
+    void expect_body_entry(uint32_t wrapper, uint32_t pc, bool accepted) {
+        h.clear_records();
+        psx_func_fn body = h.export_at(wrapper);
+        ASSERT_NE(body, nullptr);
+        if (accepted) h.stop_at_block(pc);
+        h.cpu().pc = pc;
+        const uint64_t slices = h.counters().slices;
+        faults_of([&] {
+            h.expect_bad_entries(true);
+            body(&h.cpu());
+        });
+        if (accepted) {
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.counters().slices, slices + 1) << "the block was entered";
+        } else {
+            EXPECT_EQ(h.counters().slices, slices);
+            ASSERT_EQ(h.bad_entries().size(), 1u);
+            EXPECT_EQ(h.bad_entries()[0].expected, wrapper);
+            EXPECT_EQ(h.bad_entries()[0].received, pc);
+            EXPECT_EQ(h.cpu().pc, pc);
+        }
+    }
+
     void TearDown() override {
         if (!HasFailure() || h.calls().empty()) return;
         const std::string trace = h.call_trace_text();

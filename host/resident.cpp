@@ -44,13 +44,6 @@ int32_t fixed_cos(uint32_t angle) {
     return static_cast<int32_t>(std::lround(4096.0 * std::cos(2.0 * kPi * static_cast<double>(angle & 0xFFF) / 4096.0)));
 }
 
-uint64_t isqrt64(uint64_t v) {
-    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
-    while (r * r > v) --r;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return r;
-}
-
 using M3 = int32_t[3][3];
 
 void read_m3(Host& h, uint32_t m, M3& out) {
@@ -92,6 +85,37 @@ void rotate_axis(Host& h, int axis) {
 
 }  // namespace
 
+uint64_t isqrt64(uint64_t v) {
+    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+    while (r * r > v) --r;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+uint64_t unit_vector(const int32_t v[3], int32_t out[3]) {
+    const uint64_t sum = static_cast<uint64_t>(int64_t{v[0]} * v[0]) + static_cast<uint64_t>(int64_t{v[1]} * v[1]) +
+                         static_cast<uint64_t>(int64_t{v[2]} * v[2]);
+    const int64_t len = static_cast<int64_t>(isqrt64(sum));
+    for (int i = 0; i < 3; ++i) out[i] = len == 0 ? 0 : static_cast<int32_t>(int64_t{v[i]} * 4096 / len);
+    return sum;
+}
+
+void rotate_matrix_by_angles(Host& host) {
+    const uint32_t a = host.arg(0), m = host.arg(1);
+    M3 r = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const uint32_t angle = host.read16(a + 2 * static_cast<uint32_t>(axis));
+        const int32_t s = fixed_sin(angle), c = fixed_cos(angle);
+        M3 rot = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
+        if (axis == 0) { rot[1][1] = c; rot[1][2] = -s; rot[2][1] = s; rot[2][2] = c; }
+        if (axis == 1) { rot[0][0] = c; rot[0][2] = s; rot[2][0] = -s; rot[2][2] = c; }
+        if (axis == 2) { rot[0][0] = c; rot[0][1] = -s; rot[1][0] = s; rot[1][1] = c; }
+        mul_m3(rot, r, r);
+    }
+    write_m3(host, m, r);
+    host.ret(m);
+}
+
 void install_3d_services(Host& h) {
     h.stand_in(res_sin, [](Host& host) { host.ret(static_cast<uint32_t>(fixed_sin(host.arg(0)))); }, "res_sin");
     h.stand_in(res_cos, [](Host& host) { host.ret(static_cast<uint32_t>(fixed_cos(host.arg(0)))); }, "res_cos");
@@ -110,24 +134,7 @@ void install_3d_services(Host& h) {
     h.stand_in(res_rotate_matrix_x, [](Host& host) { rotate_axis(host, 0); }, "res_rotate_matrix_x");
     h.stand_in(res_rotate_matrix_y, [](Host& host) { rotate_axis(host, 1); }, "res_rotate_matrix_y");
     h.stand_in(res_rotate_matrix_z, [](Host& host) { rotate_axis(host, 2); }, "res_rotate_matrix_z");
-    h.stand_in(
-        res_rotate_matrix_by_angles,
-        [](Host& host) {
-            const uint32_t a = host.arg(0), m = host.arg(1);
-            M3 r = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
-            for (int axis = 0; axis < 3; ++axis) {
-                const uint32_t angle = host.read16(a + 2 * static_cast<uint32_t>(axis));
-                const int32_t s = fixed_sin(angle), c = fixed_cos(angle);
-                M3 rot = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
-                if (axis == 0) { rot[1][1] = c; rot[1][2] = -s; rot[2][1] = s; rot[2][2] = c; }
-                if (axis == 1) { rot[0][0] = c; rot[0][2] = s; rot[2][0] = -s; rot[2][2] = c; }
-                if (axis == 2) { rot[0][0] = c; rot[0][1] = -s; rot[1][0] = s; rot[1][1] = c; }
-                mul_m3(rot, r, r);
-            }
-            write_m3(host, m, r);
-            host.ret(m);
-        },
-        "res_rotate_matrix_by_angles");
+    h.stand_in(res_rotate_matrix_by_angles, rotate_matrix_by_angles, "res_rotate_matrix_by_angles");
     h.stand_in(
         res_scale_matrix,
         [](Host& host) {
@@ -178,13 +185,9 @@ void install_3d_services(Host& h) {
     h.stand_in(
         res_normalize_vector_l,
         [](Host& host) {
-            int32_t v[3], r[3] = {0, 0, 0};
+            int32_t v[3], r[3];
             read_v3(host, host.arg(0), v);
-            const uint64_t sum = static_cast<uint64_t>(int64_t{v[0]} * v[0]) + static_cast<uint64_t>(int64_t{v[1]} * v[1]) +
-                                 static_cast<uint64_t>(int64_t{v[2]} * v[2]);
-            const int64_t len = static_cast<int64_t>(isqrt64(sum));
-            if (len != 0)
-                for (int i = 0; i < 3; ++i) r[i] = static_cast<int32_t>(int64_t{v[i]} * 4096 / len);
+            unit_vector(v, r);
             write_v3(host, host.arg(1), r);
         },
         "res_normalize_vector_l");

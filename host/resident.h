@@ -90,6 +90,16 @@ void install_vsync_services(Host& h);
 //                               each quotient truncated toward zero (a zero vector gives 0)
 void install_3d_services(Host& h);
 
+// The arithmetic of those stand-ins, for the stand-ins of other resident routines that do
+// the same:
+//   isqrt64                  floor(sqrt(v))
+//   unit_vector              out = v x 4096 / |v| as res_normalize_vector_l computes it;
+//                            returns the exact sum of squares
+//   rotate_matrix_by_angles  the stand-in res_rotate_matrix_by_angles (a0 = angles, a1 = m)
+uint64_t isqrt64(uint64_t v);
+uint64_t unit_vector(const int32_t v[3], int32_t out[3]);
+void rotate_matrix_by_angles(Host& h);
+
 // Stand-ins for the resident card service as the front end's card screens use it:
 //   res_card_request  a0 = request code: recorded; when results are scripted for the code,
 //                     the next one is stored in gv_card_status.result (the request has

@@ -1,10 +1,9 @@
 #include "host/scene_draw_services.h"
 
-#include <cmath>
-
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/gte_slots.h"
+#include "host/resident.h"
 
 namespace psxhost {
 
@@ -14,13 +13,6 @@ namespace {
 constexpr uint8_t kVxy0 = 0, kVz0 = 1, kIr0 = 8, kSxy2 = 14, kSz3 = 19;
 constexpr uint8_t kRotation = 0, kTranslation = 5, kFlag = 31;
 constexpr uint32_t kRtps = 0x180001;   // RTPS with sf = 1
-
-uint32_t floor_sqrt(uint64_t v) {
-    uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
-    while (r * r > v) --r;
-    while ((r + 1) * (r + 1) <= v) ++r;
-    return static_cast<uint32_t>(r);
-}
 
 void write_rotation(Host& h, uint32_t addr, const int16_t m[9]) {
     for (uint32_t i = 0; i < 9; ++i) h.guest_write(addr + 2 * i, 2, static_cast<uint16_t>(m[i]));
@@ -98,7 +90,7 @@ std::shared_ptr<SceneDrawService> install_scene_draw_services(Host& h) {
         [](Host& host) {
             const uint32_t d = host.arg(0);
             const int32_t dx = static_cast<int16_t>(host.read16(d)), dz = static_cast<int16_t>(host.read16(d + 4));
-            const int64_t len = floor_sqrt(static_cast<uint64_t>(int64_t{dx} * dx + int64_t{dz} * dz));
+            const auto len = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(int64_t{dx} * dx + int64_t{dz} * dz)));
             int16_t m[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
             if (len != 0) {
                 const auto c = static_cast<int16_t>(int64_t{dz} * 4096 / len);

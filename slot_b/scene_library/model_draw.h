@@ -164,6 +164,35 @@ PSX_CODE(model_draw)
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
+// The start of a colour pass, two blocks (9 instructions) from B: N read from the record's
+// colour block (none: on to `end` with a0 = 0), then t0 = its colour 0.
+#define COLOUR_PASS_START(B, end)                                  \
+  BLOCK((B), 6)                                                    \
+    r.lw(v0, model_rec::color_block, a2);                          \
+    r.nop();                                                       \
+    r.lhu(v0, color_block_rec::count, v0);                         \
+    r.nop();                                                       \
+    BLEZ(v0, (end), r.move(a0, zero));                             \
+  BLOCK((B) + 0x18, 3)                                             \
+    r.lw(t0, model_rec::color_block, a2);                          \
+    r.nop();                                                       \
+    r.addiu(t0, t0, color_block_rec::colours);
+
+// Colour i (a0) at t0 lit by CC with IR1 = `weight`, IR2 = IR3 = 0, and stored to the
+// scratchpad word t1 + 4 i, whose address is left in `word`: 11 instructions.
+#define COLOUR_LIGHT(weight, word)                                 \
+    r.li(v0, (weight));                                            \
+    r.mtc2(v0, draw::gte_ir1);                                     \
+    r.mtc2(zero, draw::gte_ir2);                                   \
+    r.mtc2(zero, draw::gte_ir3);                                   \
+    r.lwc2(draw::gte_rgbc, 0, t0);                                 \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.cop2(draw::cmd_cc);                                          \
+    r.sll(word, a0, 2);                                            \
+    r.addu(word, word, t1);                                        \
+    r.swc2(draw::gte_rgb2, 0, word)
+
 PSX_CODE(colour_table)
   BLOCK(A::colour_table, 7)
     r.addiu(sp, sp, -24);
@@ -173,28 +202,9 @@ PSX_CODE(colour_table)
     r.lui(t1, static_cast<uint16_t>(draw::scratch >> 16));
     BNE(a3, zero, A::colour_table + 0x98, r.sw(ra, 16, sp));
   // ---- no tint: full weight ----
-  BLOCK(A::colour_table + 0x1C, 6)
-    r.lw(v0, model_rec::color_block, a2);
-    r.nop();
-    r.lhu(v0, color_block_rec::count, v0);
-    r.nop();
-    BLEZ(v0, A::colour_table + 0x118, r.move(a0, zero));
-  BLOCK(A::colour_table + 0x34, 3)
-    r.lw(t0, model_rec::color_block, a2);
-    r.nop();
-    r.addiu(t0, t0, color_block_rec::colours);
+  COLOUR_PASS_START(A::colour_table + 0x1C, A::colour_table + 0x118)
   BLOCK(A::colour_table + 0x40, 20)                   // colour i
-    r.li(v0, draw::weight_full);
-    r.mtc2(v0, draw::gte_ir1);
-    r.mtc2(zero, draw::gte_ir2);
-    r.mtc2(zero, draw::gte_ir3);
-    r.lwc2(draw::gte_rgbc, 0, t0);
-    r.nop();
-    r.nop();
-    r.cop2(draw::cmd_cc);
-    r.sll(v0, a0, 2);
-    r.addu(v0, v0, t1);
-    r.swc2(draw::gte_rgb2, 0, v0);
+    COLOUR_LIGHT(draw::weight_full, v0);
     r.lw(v0, model_rec::color_block, a2);
     r.addiu(a0, a0, 1);
     r.lhu(v0, color_block_rec::count, v0);            // N, read again
@@ -206,28 +216,9 @@ PSX_CODE(colour_table)
   BLOCK(A::colour_table + 0x90, 2)
     J(A::colour_table + 0x118, r.nop());
   // ---- tinted: half weight, then the tint added ----
-  BLOCK(A::colour_table + 0x98, 6)
-    r.lw(v0, model_rec::color_block, a2);
-    r.nop();
-    r.lhu(v0, color_block_rec::count, v0);
-    r.nop();
-    BLEZ(v0, A::colour_table + 0x118, r.move(a0, zero));
-  BLOCK(A::colour_table + 0xB0, 3)
-    r.lw(t0, model_rec::color_block, a2);
-    r.nop();
-    r.addiu(t0, t0, color_block_rec::colours);
+  COLOUR_PASS_START(A::colour_table + 0x98, A::colour_table + 0x118)
   BLOCK(A::colour_table + 0xBC, 23)                   // colour i
-    r.li(v0, draw::weight_half);
-    r.mtc2(v0, draw::gte_ir1);
-    r.mtc2(zero, draw::gte_ir2);
-    r.mtc2(zero, draw::gte_ir3);
-    r.lwc2(draw::gte_rgbc, 0, t0);
-    r.nop();
-    r.nop();
-    r.cop2(draw::cmd_cc);
-    r.sll(v1, a0, 2);
-    r.addu(v1, v1, t1);
-    r.swc2(draw::gte_rgb2, 0, v1);
+    COLOUR_LIGHT(draw::weight_half, v1);
     r.lw(v0, 0, v1);                                  // read back, the tint added
     r.addiu(a0, a0, 1);
     r.addu(v0, v0, a3);
@@ -258,5 +249,8 @@ PSX_CODE(colour_table)
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
+
+#undef COLOUR_PASS_START
+#undef COLOUR_LIGHT
 
 }  // namespace scene_library

@@ -100,6 +100,24 @@ PSX_END
     r.addiu(v0, v0, 1);                           \
     r.sh(v0, particles::seed, a3)
 
+// A coordinate from the draw in v0: rd = centre (op) 2 (b - 128), b = the draw >> 8.
+#define PARTICLE_SPREAD(op, rd, centre)           \
+    r.srl(v0, v0, 8);                             \
+    r.andi(v0, v0, 0xFF);                         \
+    r.addiu(v0, v0, -128);                        \
+    r.sll(v0, v0, 1);                             \
+    r.op(rd, centre, v0)
+
+// A horizontal velocity from the draw in v0: (b - 128) / 2 toward zero, stored as a byte.
+#define PARTICLE_DRIFT(field)                     \
+    r.srl(v0, v0, 8);                             \
+    r.andi(v0, v0, 0xFF);                         \
+    r.addiu(v0, v0, -128);                        \
+    r.srl(v1, v0, 31);                            \
+    r.addu(v0, v0, v1);                           \
+    r.sra(v0, v0, 1);                             \
+    r.sb(v0, (field), a2)
+
 PSX_CODE(particles_burst)
   BLOCK(A::particles_burst, 8)
     r.lhu(t3, 0, a0);                                 // the centre
@@ -116,56 +134,53 @@ PSX_CODE(particles_burst)
     r.andi(v0, v0, 31);
     r.addiu(v0, v0, 40);
     PARTICLE_DRAW(r.sb(v0, particles::life, a2));     // r2: x
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.addu(v0, t3, v0);
+    PARTICLE_SPREAD(addu, v0, t3);
     PARTICLE_DRAW(r.sh(v0, particles::pos_x, a2));    // r3: y
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.subu(v0, t2, v0);
+    PARTICLE_SPREAD(subu, v0, t2);
     PARTICLE_DRAW(r.sh(v0, particles::pos_y, a2));    // r4: z, stored after vel_x
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.addu(a0, t1, v0);
+    PARTICLE_SPREAD(addu, a0, t1);
     PARTICLE_DRAW(r.nop());                           // r5: vel_x
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);                                // halved toward zero
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);
-    r.sb(v0, particles::vel_x, a2);
+    PARTICLE_DRIFT(particles::vel_x);
     PARTICLE_DRAW(r.sh(a0, particles::pos_z, a2));    // r6: vel_y
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 63);
     r.subu(v0, zero, v0);
     r.addiu(v0, v0, -32);
     PARTICLE_DRAW(r.sh(v0, particles::vel_y, a2));    // r7: vel_z
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);
-    r.sb(v0, particles::vel_z, a2);
+    PARTICLE_DRIFT(particles::vel_z);
     BGEZ(t0, A::particles_burst + 0x20, r.addiu(a2, a2, -particles::stride));
   BLOCK(A::particles_burst + 0x160, 2)
     JR(ra, r.nop());
 PSX_END
 
 #undef PARTICLE_DRAW
+#undef PARTICLE_SPREAD
+#undef PARTICLE_DRIFT
+
+// Four words of gv_view_matrix (at v0) from byte k, through t0..t3, into its scratchpad copy.
+#define PARTICLE_VIEW_WORDS(k)                                                         \
+    r.lw(t0, (k) + 0, v0);                                                             \
+    r.lw(t1, (k) + 4, v0);                                                             \
+    r.lw(t2, (k) + 8, v0);                                                             \
+    r.lw(t3, (k) + 12, v0);                                                            \
+    r.sw(t0, particles::sp_view + (k) + 0, s0);                                        \
+    r.sw(t1, particles::sp_view + (k) + 4, s0);                                        \
+    r.sw(t2, particles::sp_view + (k) + 8, s0);                                        \
+    r.sw(t3, particles::sp_view + (k) + 12, s0)
 
 // One vertex of the shape table: x and y from the registers holding them, z = 0.
 #define PARTICLE_VERTEX(shape, k, rx, ry)                                              \
     r.sh(rx, particles::sp_shapes + 32 * (shape) + 8 * (k), s0);                       \
     r.sh(ry, particles::sp_shapes + 32 * (shape) + 8 * (k) + 2, s0);                   \
     r.sh(zero, particles::sp_shapes + 32 * (shape) + 8 * (k) + 4, s0)
+
+// A shape of half size n: (-n, -n), (n, -n), (0, n), with v0 = -n and v1 = n.
+#define PARTICLE_SHAPE(shape, n)                                                       \
+    r.li(v0, -(n));                                                                    \
+    r.li(v1, (n));                                                                     \
+    PARTICLE_VERTEX(shape, 0, v0, v0);                                                 \
+    PARTICLE_VERTEX(shape, 1, v1, v0);                                                 \
+    PARTICLE_VERTEX(shape, 2, zero, v1)
 
 // Links the packet at s3 at the head of the ordering-table entry whose address is in `e`.
 #define PARTICLE_LINK(e)                          \
@@ -205,44 +220,18 @@ PSX_CODE(particles_step)
     // the view matrix, eight words
     r.lui(v0, hi(gv_view_matrix));
     r.addiu(v0, v0, lo(gv_view_matrix));
-    r.lw(t0, 0, v0);
-    r.lw(t1, 4, v0);
-    r.lw(t2, 8, v0);
-    r.lw(t3, 12, v0);
-    r.sw(t0, particles::sp_view + 0, s0);
-    r.sw(t1, particles::sp_view + 4, s0);
-    r.sw(t2, particles::sp_view + 8, s0);
-    r.sw(t3, particles::sp_view + 12, s0);
-    r.lw(t0, 16, v0);
-    r.lw(t1, 20, v0);
-    r.lw(t2, 24, v0);
-    r.lw(t3, 28, v0);
-    r.sw(t0, particles::sp_view + 16, s0);
-    r.sw(t1, particles::sp_view + 20, s0);
-    r.sw(t2, particles::sp_view + 24, s0);
-    r.sw(t3, particles::sp_view + 28, s0);
+    PARTICLE_VIEW_WORDS(0);
+    PARTICLE_VIEW_WORDS(16);
     // the four shapes
-    r.li(v0, -24);
-    r.li(v1, 24);
-    PARTICLE_VERTEX(0, 0, v0, v0);
-    PARTICLE_VERTEX(0, 1, v1, v0);
-    PARTICLE_VERTEX(0, 2, zero, v1);
-    r.li(v0, -48);
-    r.li(v1, 48);
-    PARTICLE_VERTEX(1, 0, v0, v0);
-    PARTICLE_VERTEX(1, 1, v1, v0);
-    PARTICLE_VERTEX(1, 2, zero, v1);
-    r.li(a0, -8);
+    PARTICLE_SHAPE(0, 24);
+    PARTICLE_SHAPE(1, 48);
+    r.li(a0, -8);                                     // v0 still -48: (-8, -48), (8, -48), (0, 72)
     r.li(a1, 8);
     r.li(v1, 72);
     PARTICLE_VERTEX(2, 0, a0, v0);
     PARTICLE_VERTEX(2, 1, a1, v0);
     PARTICLE_VERTEX(2, 2, zero, v1);
-    r.li(v0, -12);
-    r.li(v1, 12);
-    PARTICLE_VERTEX(3, 0, v0, v0);
-    PARTICLE_VERTEX(3, 1, v1, v0);
-    PARTICLE_VERTEX(3, 2, zero, v1);
+    PARTICLE_SHAPE(3, 12);
     // entry 0 of the current frame buffer's ordering table
     r.lui(v1, hi(particles::buf_index));
     r.lw(v1, lo(particles::buf_index), v1);
@@ -378,7 +367,9 @@ PSX_CODE(particles_step)
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
+#undef PARTICLE_VIEW_WORDS
 #undef PARTICLE_VERTEX
+#undef PARTICLE_SHAPE
 #undef PARTICLE_LINK
 
 }  // namespace scene_library

@@ -498,28 +498,7 @@ TEST_F(NameEntry, BodiesRefuseBlocksOnlyThePlainEntryReaches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pc);
-        h.clear_records();
-        psx_func_fn wrapper = h.export_at(c.wrapper);
-        ASSERT_NE(wrapper, nullptr);
-        if (c.accepted) {
-            h.stop_at_block(c.pc);  // the block is entered and stops at once: nothing runs
-        }
-        h.cpu().pc = c.pc;
-        const uint64_t slices = h.counters().slices;
-        faults_of([&] {
-            h.expect_bad_entries(true);
-            wrapper(&h.cpu());
-        });
-        if (c.accepted) {
-            EXPECT_TRUE(h.bad_entries().empty());
-            EXPECT_EQ(h.counters().slices, slices + 1) << "the block was entered";
-        } else {
-            EXPECT_EQ(h.counters().slices, slices);
-            ASSERT_EQ(h.bad_entries().size(), 1u);
-            EXPECT_EQ(h.bad_entries()[0].expected, c.wrapper);
-            EXPECT_EQ(h.bad_entries()[0].received, c.pc);
-            EXPECT_EQ(h.cpu().pc, c.pc);
-        }
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
     }
 }
 

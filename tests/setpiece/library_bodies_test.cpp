@@ -7,33 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 #include "host/scene_body_services.h"
+#include "library_copies.h"
 
 namespace {
 
 using namespace psxhost;
-
-// One overlay's copy of these routines (0 where it has none).
-struct Copy {
-    const char* module;
-    uint32_t body;           // collision body for a holder near the player
-    uint32_t request;        // its request form
-    uint32_t vibration[3];   // strength 200 for 10 frames, 60 for 2, 120 for 2
-    uint32_t query;
-};
-const Copy kCopies[] = {
-    {"setpiece1", 0x8013D33C, 0x8013D450, {0x8013D9DC, 0x8013DA04, 0x8013DA2C}, 0x8013DA54},
-    {"setpiece2", 0x8013D3EC, 0x8013D500, {0x8013DA8C, 0x8013DAB4, 0x8013DADC}, 0x8013DB04},
-    {"setpiece3", 0x8013D1FC, 0x8013D310, {0x8013D89C, 0x8013D8C4, 0x8013D8EC}, 0x8013D914},
-    {"setpiece4", 0, 0, {0x8013D000, 0x8013D028, 0x8013D050}, 0x8013D078},
-};
+using namespace libtest;
 
 // Distances from a routine's start.
 constexpr uint32_t kBodyOutOfRange = 0x7C, kBodyAlloc = 0x84, kAfterAlloc = 0x8C, kBodyFill = 0x98,
@@ -45,34 +30,19 @@ constexpr uint32_t kOwner = 0x80170100;
 constexpr uint32_t kPoint = 0x80170200;
 constexpr uint32_t kPlayerX = gv_player + actor_rec::pos, kPlayerY = kPlayerX + 4, kPlayerZ = kPlayerX + 8;
 
-class LibraryCopy : public HostTest, public testing::WithParamInterface<Copy> {
+class BodyServicesTest : public LibraryCopyTest {
 protected:
     void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR "/") + GetParam().module + ".so");
+        load_copy();
         svc = install_scene_body_services(h);
-    }
-    const Copy& copy() const { return GetParam(); }
-
-    // Runs a resume entry as the host does after the routine's guest call: sp at the
-    // routine's frame, whose saved ra returns to the test.
-    uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) {
-        const uint32_t sp = kDefaultStackTop - frame;
-        h.write32(sp + ra_at, kReturnSentinel);
-        h.set_stack_top(sp);
-        const uint32_t v0 = h.call(entry);
-        h.set_stack_top(kDefaultStackTop);
-        return v0;
     }
 
     std::shared_ptr<SceneBodyService> svc;
 };
 
-std::string copy_name(const testing::TestParamInfo<Copy>& info) { return info.param.module; }
-void PrintTo(const Copy& c, std::ostream* os) { *os << c.module; }
-
 // ================= collision bodies =================
 
-class Bodies : public LibraryCopy {
+class Bodies : public BodyServicesTest {
 protected:
     void place_holder(int16_t x, int16_t y, int16_t z, uint32_t body_word = 0) {
         h.write32(kHolder, body_word);
@@ -235,25 +205,7 @@ TEST_P(Bodies, TheBodyRoutineResumesOnlyAtTheBlocksItsWrappersReach) {
     for (const Case& c : cases) {
         const uint32_t pc = copy().body + c.pc;
         SCOPED_TRACE(testing::Message() << std::hex << pc);
-        h.clear_records();
-        psx_func_fn wrapper = h.export_at(copy().body + kAfterAlloc);
-        ASSERT_NE(wrapper, nullptr);
-        if (c.accepted) h.stop_at_block(pc);   // entered and stopped at once: nothing runs
-        h.cpu().pc = pc;
-        const uint64_t slices = h.counters().slices;
-        faults_of([&] {
-            h.expect_bad_entries(true);
-            wrapper(&h.cpu());
-        });
-        if (c.accepted) {
-            EXPECT_TRUE(h.bad_entries().empty());
-            EXPECT_EQ(h.counters().slices, slices + 1);
-        } else {
-            ASSERT_EQ(h.bad_entries().size(), 1u);
-            EXPECT_EQ(h.bad_entries()[0].expected, copy().body + kAfterAlloc);
-            EXPECT_EQ(h.bad_entries()[0].received, pc);
-            EXPECT_EQ(h.cpu().pc, pc);
-        }
+        expect_body_entry(copy().body + kAfterAlloc, pc, c.accepted);   // its first wrapper
     }
 }
 
@@ -286,12 +238,11 @@ TEST_P(Bodies, ResumedAfterEachGuestCall) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
-// setpiece4 carries no collision bodies.
-INSTANTIATE_TEST_SUITE_P(Copies, Bodies, testing::ValuesIn(kCopies, kCopies + 3), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, Bodies, testing::ValuesIn(copies_with(&LibraryCopy::body)), copy_name);
 
 // ================= vibration requests =================
 
-using Vibrations = LibraryCopy;
+using Vibrations = BodyServicesTest;
 
 TEST_P(Vibrations, EachAsksForItsOwnVibrationAndHandsBackTheResult) {
     struct Case {
@@ -321,10 +272,7 @@ TEST_P(Vibrations, ResumedThroughTheWrapperOrThePlainRoutineOnlyReturns) {
     for (uint32_t start : copy().vibration) {
         SCOPED_TRACE(testing::Message() << std::hex << start);
         // Through the wrapper, as the host resumes it.
-        h.clear_records();
-        h.set_reg(reg::v0, 0x77);
-        EXPECT_EQ(resume(start + kVibrationResume, 24, 16), 0x77u);
-        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        expect_hands_back(start + kVibrationResume, 0x77);
         // Through the plain routine, entered with the resume pc.
         const uint32_t sp = kDefaultStackTop - 24;
         h.write32(sp + 16, 0x80123450);
@@ -340,11 +288,11 @@ TEST_P(Vibrations, ResumedThroughTheWrapperOrThePlainRoutineOnlyReturns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, Vibrations, testing::ValuesIn(kCopies), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, Vibrations, testing::ValuesIn(copies_with(&LibraryCopy::vibration)), copy_name);
 
 // ================= random scene query =================
 
-using SceneQuery = LibraryCopy;
+using SceneQuery = BodyServicesTest;
 
 TEST_P(SceneQuery, KindComesFromThePlayerTheSeedAndTheTwoCounters) {
     struct Case {
@@ -394,13 +342,9 @@ TEST_P(SceneQuery, ThePointGoesOnUnreadEvenWhenZeroAndTheCallResumes) {
     ASSERT_EQ(svc->queries.size(), 1u);
     EXPECT_EQ(svc->queries[0].point, 0u);
 
-    h.clear_records();
-    h.set_reg(reg::v0, 0x99);
-    EXPECT_EQ(resume(copy().query + kQueryResume, 24, 16), 0x99u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().query + kQueryResume, 0x99);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, SceneQuery, testing::ValuesIn(kCopies), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, SceneQuery, testing::ValuesIn(copies_with(&LibraryCopy::query)), copy_name);
 
 }  // namespace

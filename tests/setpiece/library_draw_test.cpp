@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "guest/records.h"
@@ -19,25 +18,12 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/scene_draw_services.h"
+#include "library_copies.h"
 
 namespace {
 
 using namespace psxhost;
-
-// One overlay's copy of the library: its routines (0 where it has none) and tables.
-struct Copy {
-    const char* module;
-    uint32_t bind;       // pack binding
-    uint32_t models;     // its two pointer tables
-    uint32_t anims;
-    uint32_t colour;     // colour table and drawer call
-    uint32_t draw;       // model draw
-    uint32_t parts;      // the routine the model draw hands the posed model to
-};
-constexpr Copy kSetpiece1 = {"setpiece1", 0x8013D000, 0x80144410, 0x80144438, 0x8013D0A0, 0x8013D1FC, 0x8013D0A0};
-constexpr Copy kSetpiece2 = {"setpiece2", 0x8013D1F0, 0x80143D50, 0x80143D60, 0x8013D290, 0, 0};
-constexpr Copy kSetpiece3 = {"setpiece3", 0x8013D000, 0x80142330, 0x80142334, 0x8013D0A0, 0, 0};
-constexpr Copy kSetpiece4 = {"setpiece4", 0x8013D10C, 0x80140870, 0x80140898, 0, 0x8013D43C, 0x8013D324};
+using namespace libtest;
 
 // Return addresses of the guest calls, from each routine's start.
 constexpr uint32_t kBindResume = 0x90;
@@ -73,10 +59,10 @@ constexpr uint8_t rbk = 13, gbk = 14, bbk = 15, lcm = 16, ofx = 24, ofy = 25, h 
 }
 constexpr uint8_t kGteIr2 = 10, kGteIr3 = 11;
 
-class LibraryCopy : public HostTest, public testing::WithParamInterface<Copy> {
+class DrawServicesTest : public LibraryCopyTest {
 protected:
     void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR "/") + GetParam().module + ".so");
+        load_copy();
         install_3d_services(h);
         install_model_services(h);
         prepare();
@@ -84,30 +70,15 @@ protected:
     // The guest data and stand-ins of one case, afresh.
     virtual void prepare() { draw = install_scene_draw_services(h); }
 
-    const Copy& copy() const { return GetParam(); }
-
-    // Runs a routine's resume entry as the host does after the routine's guest call: sp at
-    // the routine's frame, whose saved ra returns to the test.
-    uint32_t resume(uint32_t entry, uint32_t frame, int16_t ra_at) {
-        const uint32_t sp = kDefaultStackTop - frame;
-        h.write32(sp + static_cast<uint32_t>(ra_at), kReturnSentinel);
-        h.set_stack_top(sp);
-        const uint32_t v0 = h.call(entry);
-        h.set_stack_top(kDefaultStackTop);
-        return v0;
-    }
-
     std::shared_ptr<SceneDrawService> draw;
 };
 
-std::string copy_name(const testing::TestParamInfo<Copy>& info) { return info.param.module; }
-
 // ================= pack binding =================
 
-class SceneLibraryBinding : public LibraryCopy {
+class SceneLibraryBinding : public DrawServicesTest {
 protected:
     void prepare() override {
-        LibraryCopy::prepare();
+        DrawServicesTest::prepare();
         h.write32(gv_main + main_rec::res_pack, kPack);
         h.write32(kPack + res_pack_table_off, kEntryTable);
         for (uint32_t n = 0; n < 10; ++n) {
@@ -202,14 +173,10 @@ TEST_P(SceneLibraryBinding, ExportsEveryEntryAndResumeWrapper) {
 }
 
 TEST_P(SceneLibraryBinding, ResumesAfterTheResidentCallAndHandsItsResultBack) {
-    h.set_reg(reg::v0, 0x1357);
-    EXPECT_EQ(resume(copy().bind + kBindResume, 24, 16), 0x1357u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_EQ(h.entries(), std::vector<uint32_t>{copy().bind + kBindResume});
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().bind + kBindResume, 0x1357);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryBinding, testing::Values(kSetpiece1, kSetpiece2, kSetpiece3, kSetpiece4), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryBinding, testing::ValuesIn(copies_with(&LibraryCopy::bind)), copy_name);
 
 // ================= colour table =================
 
@@ -232,10 +199,10 @@ void load_lighting(Host& h) {
     gte_slots::write_data(ctx, kGteIr3, 0x1000);
 }
 
-class SceneLibraryColours : public LibraryCopy {
+class SceneLibraryColours : public DrawServicesTest {
 protected:
     void prepare() override {
-        LibraryCopy::prepare();
+        DrawServicesTest::prepare();
         load_lighting(h);
         h.write32(gv_render_cfg + 0x24, kRenderCfg24);
         h.write32(gv_render_cfg + 0x28, kRenderCfg28);
@@ -333,14 +300,10 @@ TEST_P(SceneLibraryColours, LightsAtMost240ColoursBelowTheParameterBlock) {
 }
 
 TEST_P(SceneLibraryColours, ResumesAfterTheDrawerAndHandsItsResultBack) {
-    h.set_reg(reg::v0, 0x2468);
-    EXPECT_EQ(resume(copy().colour + kColourResume, 24, 16), 0x2468u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    EXPECT_EQ(h.entries(), std::vector<uint32_t>{copy().colour + kColourResume});
-    EXPECT_TRUE(h.calls().empty());
+    expect_hands_back(copy().colour + kColourResume, 0x2468);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryColours, testing::Values(kSetpiece1, kSetpiece2, kSetpiece3), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryColours, testing::ValuesIn(copies_with(&LibraryCopy::colour)), copy_name);
 
 // ================= model draw =================
 
@@ -349,10 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryColours, testing::Values(kSetpiece1
 constexpr int32_t kViewZ = 1000;
 constexpr int32_t kProjection = 1000;
 
-class SceneLibraryModelDraw : public LibraryCopy {
+class SceneLibraryModelDraw : public DrawServicesTest {
 protected:
     void prepare() override {
-        LibraryCopy::prepare();
+        DrawServicesTest::prepare();
         MatrixValue view;
         view.t[2] = kViewZ;
         write_matrix(h, gv_view_matrix, view);
@@ -578,6 +541,6 @@ TEST_P(SceneLibraryModelDraw, ResumesAfterEachOfItsCalls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryModelDraw, testing::Values(kSetpiece1, kSetpiece4), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, SceneLibraryModelDraw, testing::ValuesIn(copies_with(&LibraryCopy::draw)), copy_name);
 
 }  // namespace

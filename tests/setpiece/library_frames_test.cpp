@@ -18,7 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,12 @@
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
 #include "host/standins/setpiece1.h"
+#include "library_copies.h"
 
 namespace {
 
 using namespace psxhost;
+using namespace libtest;
 
 // What the roots do with the library in one frame, in their order.
 enum class Role {
@@ -50,42 +52,33 @@ enum class Role {
     Step,      // the particle step
 };
 
-// One overlay's copy of the library (0 where it has none) and its roots' order.
-struct Copy {
+// How one overlay's roots use its copy of the library.
+struct Roots {
     const char* module;
-    uint32_t bind, models, anims;    // pack binding and its two pointer tables
-    uint32_t colour, draw, parts;    // colour table; model draw and what it hands the posed model to
-    uint32_t body, request;
-    uint32_t empty, burst, step, particles;
-    uint32_t vibration[3];           // strength 200 / 10 frames, 60 / 2, 120 / 2
-    uint32_t query;
     uint32_t start_entries;          // the roots bind pack entries 0 .. this - 1 when the mode starts
     std::vector<Role> order;
 };
 
 using R = Role;
-const Copy kCopies[] = {
+const Roots kRoots[] = {
     // setpiece1: the sequencers' script (burst, vibration), the objects they show, then the
     // entity pass (debris: body request and query; particles).
-    {"setpiece1", 0x8013D000, 0x80144410, 0x80144438, 0x8013D0A0, 0x8013D1FC, 0x8013D0A0, 0x8013D33C, 0x8013D450,
-     0x8013D47C, 0x8013D4A4, 0x8013D60C, 0x80144C18, {0x8013D9DC, 0x8013DA04, 0x8013DA2C}, 0x8013DA54, 7,
-     {R::Burst, R::Vibrate, R::Draw, R::Request, R::Query, R::Step}},
+    {"setpiece1", 7, {R::Burst, R::Vibrate, R::Draw, R::Request, R::Query, R::Step}},
     // setpiece2: the main sequencer's state code (burst, vibration) and particles, its model
     // pass (colour table) and the other objects (request form and query, body routine).
-    {"setpiece2", 0x8013D1F0, 0x80143D50, 0x80143D60, 0x8013D290, 0, 0, 0x8013D3EC, 0x8013D500, 0x8013D52C,
-     0x8013D554, 0x8013D6BC, 0x80143F08, {0x8013DA8C, 0x8013DAB4, 0x8013DADC}, 0x8013DB04, 2,
-     {R::Burst, R::Vibrate, R::Step, R::Colour, R::Request, R::Query, R::Body}},
+    {"setpiece2", 2, {R::Burst, R::Vibrate, R::Step, R::Colour, R::Request, R::Query, R::Body}},
     // setpiece3: the model pass (colour table), the object's step (body, burst, vibration),
     // the effect steps (particles) and the object's attack (request form, query).
-    {"setpiece3", 0x8013D000, 0x80142330, 0x80142334, 0x8013D0A0, 0, 0, 0x8013D1FC, 0x8013D310, 0x8013D33C,
-     0x8013D364, 0x8013D4CC, 0x801423D8, {0x8013D89C, 0x8013D8C4, 0x8013D8EC}, 0x8013D914, 2,
-     {R::Colour, R::Body, R::Burst, R::Vibrate, R::Step, R::Request, R::Query}},
+    {"setpiece3", 2, {R::Colour, R::Body, R::Burst, R::Vibrate, R::Step, R::Request, R::Query}},
     // setpiece4: the model draw (its own part drawer stood in for), vibration, query.
-    {"setpiece4", 0x8013D10C, 0x80140870, 0x80140898, 0, 0x8013D43C, 0x8013D324, 0, 0, 0, 0, 0, 0,
-     {0x8013D000, 0x8013D028, 0x8013D050}, 0x8013D078, 8, {R::Draw, R::Vibrate, R::Query}},
+    {"setpiece4", 8, {R::Draw, R::Vibrate, R::Query}},
 };
-std::string copy_name(const testing::TestParamInfo<Copy>& info) { return info.param.module; }
-void PrintTo(const Copy& c, std::ostream* os) { *os << c.module; }
+const Roots& roots_of(const LibraryCopy& c) {
+    for (const Roots& r : kRoots) {
+        if (std::string(r.module) == c.module) return r;
+    }
+    throw std::logic_error(std::string("no roots for ") + c.module);
+}
 
 // ---- the timeline ----
 constexpr unsigned kFrames = 80;             // frames after the start frame
@@ -198,10 +191,10 @@ private:
     std::function<void(uint32_t)> done_;
 };
 
-class LibraryFrames : public HostTest, public testing::WithParamInterface<Copy> {
+class LibraryFrames : public LibraryCopyTest {
 protected:
     void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR "/") + copy().module + ".so");
+        load_copy();
         install_vsync_services(h);
         install_3d_services(h);
         install_scene_math_services(h);
@@ -232,9 +225,9 @@ protected:
         write_guest_data();
     }
 
-    const Copy& copy() const { return GetParam(); }
+    const Roots& roots() const { return roots_of(copy()); }
     bool is_setpiece1() const { return std::string(copy().module) == "setpiece1"; }
-    bool has(Role r) const { return std::count(copy().order.begin(), copy().order.end(), r) != 0; }
+    bool has(Role r) const { return std::count(roots().order.begin(), roots().order.end(), r) != 0; }
     FrameLog& log() { return logs[frame]; }
 
     // The model records: setpiece1's first two scene objects (bound by its mode
@@ -298,7 +291,7 @@ protected:
             steps.push_back({0x8013DAE8, {}, nullptr, nullptr});   // binds entries 0..6 and empties the tables
             return steps;
         }
-        for (uint32_t n = 0; n < copy().start_entries; ++n) {
+        for (uint32_t n = 0; n < roots().start_entries; ++n) {
             steps.push_back({copy().bind, {n, record(n), record(n) + 0x84}, nullptr, nullptr});
         }
         if (copy().empty != 0) steps.push_back({copy().empty, {}, nullptr, nullptr});
@@ -317,7 +310,7 @@ protected:
                              h.write8(gv_main + main_rec::counter_8e71, 4);
                          }, nullptr});
         const uint32_t tint = tinted(f) ? kTint : 0;
-        for (Role role : copy().order) {
+        for (Role role : roots().order) {
             switch (role) {
                 case Role::Burst:
                     if (f == kBurstFrame) {
@@ -407,31 +400,24 @@ TEST_P(LibraryFrames, StartBindsTheRootsEntries) {
     // The last word written to each slot of the two tables: the tables may overlap
     // (setpiece3's lie one word apart, and its entry 1 writes the word after them).
     std::map<uint32_t, uint32_t> slots;
-    for (uint32_t n = 0; n < copy().start_entries; ++n) {
+    for (uint32_t n = 0; n < roots().start_entries; ++n) {
         slots[copy().models + 4 * n] = kPack + model_off(n);
         slots[copy().anims + 4 * n] = kPack + anim_off(n);
     }
     for (const auto& [addr, value] : slots) EXPECT_EQ(h.read32(addr), value) << hex8(addr);
-    for (uint32_t n = 0; n < copy().start_entries; ++n) {
+    for (uint32_t n = 0; n < roots().start_entries; ++n) {
         SCOPED_TRACE(n);
         const uint32_t r = record(n), block = kPack + anim_off(n);
         EXPECT_EQ(h.read32(r + 0x84), block + 4) << "animation entry 0";
         EXPECT_EQ(h.read32(r + model_rec::frame_data), block + 4 + 4 * anim_count(n));
     }
-    ASSERT_GE(draw->bindings.size(), copy().start_entries);
-    for (uint32_t n = 0; n < copy().start_entries; ++n) EXPECT_EQ(draw->bindings[n].record, record(n));
+    ASSERT_GE(draw->bindings.size(), roots().start_entries);
+    for (uint32_t n = 0; n < roots().start_entries; ++n) EXPECT_EQ(draw->bindings[n].record, record(n));
 }
 
-// The copies whose roots burst particles and ask for collision bodies (not setpiece4's).
+// The copies that carry the particle burst and the collision bodies (not setpiece4).
 class LibraryFramesBursts : public LibraryFrames {};
 class LibraryFramesBodies : public LibraryFrames {};
-std::vector<Copy> copies_with(Role role) {
-    std::vector<Copy> out;
-    for (const Copy& c : kCopies) {
-        if (std::count(c.order.begin(), c.order.end(), role) != 0) out.push_back(c);
-    }
-    return out;
-}
 
 TEST_P(LibraryFramesBursts, BurstDiesOutOnProjectedTriangles) {
     run();
@@ -512,7 +498,7 @@ TEST_P(LibraryFramesBodies, BodiesWhileThePlayerIsWithin384Units) {
         const FrameLog& l = logs[f];
         const bool near = player_x(f) <= 384;
         std::vector<uint32_t> holders;   // in the roots' order
-        for (Role role : copy().order) {
+        for (Role role : roots().order) {
             if (role == Role::Request) holders.push_back(kHolder1);
             if (role == Role::Body) holders.push_back(kHolder2);
         }
@@ -545,7 +531,7 @@ TEST_P(LibraryFrames, QueryKindsFollowTheSeedTheBurstShares) {
     uint16_t seed = kSeed;
     std::vector<uint32_t> kinds;
     for (unsigned f = 1; f <= kFrames; ++f) {
-        for (Role role : copy().order) {
+        for (Role role : roots().order) {
             if (role == Role::Burst && f == kBurstFrame) {
                 for (int i = 0; i < 7 * 80; ++i) seed = advance(seed);
             }
@@ -581,8 +567,8 @@ TEST_P(LibraryFrames, VibrationsComeInTheirFrames) {
     EXPECT_EQ(logs[kBurstFrame - 1].vibrations, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, LibraryFrames, testing::ValuesIn(kCopies), copy_name);
-INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBursts, testing::ValuesIn(copies_with(Role::Burst)), copy_name);
-INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBodies, testing::ValuesIn(copies_with(Role::Request)), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, LibraryFrames, testing::ValuesIn(kLibraryCopies), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBursts, testing::ValuesIn(copies_with(&LibraryCopy::burst)), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, LibraryFramesBodies, testing::ValuesIn(copies_with(&LibraryCopy::request)), copy_name);
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
 #include "guest/records.h"
@@ -20,24 +18,13 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/scene_body_services.h"
+#include "host/scene_draw_services.h"
+#include "library_copies.h"
 
 namespace {
 
 using namespace psxhost;
-
-// One overlay's copy of the burst.
-struct Copy {
-    const char* module;
-    uint32_t empty, burst, step;
-    uint32_t particles;      // the table of 80
-};
-const Copy kCopies[] = {
-    {"setpiece1", 0x8013D47C, 0x8013D4A4, 0x8013D60C, 0x80144C18},
-    {"setpiece2", 0x8013D52C, 0x8013D554, 0x8013D6BC, 0x80143F08},
-    {"setpiece3", 0x8013D33C, 0x8013D364, 0x8013D4CC, 0x801423D8},
-};
-std::string copy_name(const testing::TestParamInfo<Copy>& info) { return info.param.module; }
-void PrintTo(const Copy& c, std::ostream* os) { *os << c.module; }
+using namespace libtest;
 
 constexpr uint32_t kCount = 80, kSize = 12;
 // stage_particle_rec
@@ -48,9 +35,9 @@ constexpr uint32_t kScratch = 0x1F800000;
 constexpr uint32_t kCentre = 0x80170000;
 constexpr int kOfx = 160, kOfy = 120, kH = 256;   // screen offset and projection distance of the tests
 
-// GTE registers the tests load and the stand-ins below write.
+// GTE registers the tests load.
 namespace gtec {
-constexpr uint8_t rt = 0, tr = 5, ofx = 24, ofy = 25, h = 26;
+constexpr uint8_t ofx = 24, ofy = 25, h = 26;
 }
 
 struct Particle {
@@ -70,27 +57,14 @@ uint16_t seed_giving(unsigned draws, uint8_t b) {
 }
 uint32_t sxy(int x, int y) { return (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF); }
 
-class Particles : public HostTest, public testing::WithParamInterface<Copy> {
+class Particles : public LibraryCopyTest {
 protected:
     void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR "/") + GetParam().module + ".so");
+        load_copy();
         install_3d_services(h);
         install_scene_math_services(h);
         frames = install_frame_services(h);
-        // The view loads: a matrix_rec's 3x3 part and translation into the GTE.
-        h.stand_in(
-            res_load_rotation,
-            [](Host& host) {
-                for (uint8_t i = 0; i < 5; ++i) gte_slots::write_ctrl(&host.cpu(), gtec::rt + i, host.read32(host.arg(0) + 4u * i));
-            },
-            "res_load_rotation");
-        h.stand_in(
-            res_load_translation,
-            [](Host& host) {
-                for (uint8_t i = 0; i < 3; ++i)
-                    gte_slots::write_ctrl(&host.cpu(), gtec::tr + i, host.read32(host.arg(0) + matrix_rec::t + 4u * i));
-            },
-            "res_load_translation");
+        install_scene_draw_services(h);   // the view loads: res_load_rotation, res_load_translation
         gte_slots::write_ctrl(&h.cpu(), gtec::ofx, static_cast<uint32_t>(kOfx) << 16);
         gte_slots::write_ctrl(&h.cpu(), gtec::ofy, static_cast<uint32_t>(kOfy) << 16);
         gte_slots::write_ctrl(&h.cpu(), gtec::h, kH);
@@ -98,7 +72,6 @@ protected:
         begin_frame();
     }
 
-    const Copy& copy() const { return GetParam(); }
     uint32_t particle(uint32_t i) const { return copy().particles + kSize * i; }
 
     // gv_view_matrix: a uniform scale (4096 = none) and a translation the step does not use.
@@ -476,6 +449,6 @@ TEST_P(Particles, BurstsAreSteppedUntilTheyDie) {
     for (uint32_t i = 0; i < kCount; ++i) EXPECT_EQ(get(i).life, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, Particles, testing::ValuesIn(kCopies), copy_name);
+INSTANTIATE_TEST_SUITE_P(Copies, Particles, testing::ValuesIn(copies_with(&LibraryCopy::burst)), copy_name);
 
 }  // namespace

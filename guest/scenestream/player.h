@@ -95,6 +95,11 @@ constexpr uint32_t gv_ss_saved_cfg_color = 0x8013C498;  // 4 bytes: gv_render_cf
 constexpr uint32_t gv_ss_saved_cfg_1c = 0x8013C49C;     // 4 bytes: gv_render_cfg +0x1C..+0x1F
 constexpr uint32_t gv_ss_stream_cfg_24 = 0x8013C4A0;    // u32: gv_render_cfg +0x24 as the stream root found it
 constexpr uint32_t gv_ss_stream_cfg_28 = 0x8013C4A4;    // u32: gv_render_cfg +0x28 as the stream root found it
+// a0 of the stream root's exit (0x801378F0): whether the root has taken the two words above
+// in this run (it does so once its first frame has arrived). The exit puts gv_render_cfg
+// +0x24, +0x28 and +0x2C back only when they were taken.
+constexpr uint32_t ss_exit_render_untouched = 0;   // left before the first frame: nothing to put back
+constexpr uint32_t ss_exit_render_saved = 1;
 
 // ---- stream_cmd_rec: one command record of a stream frame ----
 struct stream_cmd_rec {

@@ -1,10 +1,12 @@
-// The host's disc drive: positions, drive commands, sector reads delivered as interrupts,
-// file lookups and streamed reads into the ring of stream frames.
+// The host's additions for the scene player: the disc drive (positions, drive commands,
+// sector reads delivered as interrupts, file lookups, streamed reads into the ring of stream
+// frames) and the VRAM behind the image routines.
 #include <gtest/gtest.h>
 
 #include "guest/resident.h"
 #include "host/disc_drive.h"
 #include "host/psxhost_gtest.h"
+#include "host/vram.h"
 
 namespace psxhost {
 namespace {
@@ -451,6 +453,96 @@ TEST_F(DiscStreamTest, EndEmptiesTheRingAndFreeingAnUnknownFrameIsAFault) {
 TEST_F(DiscStreamTest, AFrameLargerThanTheRingIsAFault) {
     add_stream({5000});
     EXPECT_EQ(faults_of([&] { start_at(5005, 2); }).size(), 1u);
+}
+
+// ---- VRAM ----
+
+class VramTest : public HostTest {
+protected:
+    void SetUp() override { vram = install_vram(h); }
+    void put_rect(uint32_t addr, int16_t x, int16_t y, int16_t w, int16_t hh) {
+        h.write16(addr, static_cast<uint16_t>(x));
+        h.write16(addr + 2, static_cast<uint16_t>(y));
+        h.write16(addr + 4, static_cast<uint16_t>(w));
+        h.write16(addr + 6, static_cast<uint16_t>(hh));
+    }
+    // Every pixel of VRAM gets a value of its own.
+    void paint() {
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 1024; ++x) vram->set(x, y, static_cast<uint16_t>(x * 3 + y * 1031));
+    }
+    static constexpr uint32_t kRect = 0x801A0000;
+    static constexpr uint32_t kBuf = 0x80180000;
+    std::shared_ptr<Vram> vram;
+};
+
+TEST_F(VramTest, StoreMovesWholeWordsRowByRowAndLoadPutsThemBack) {
+    struct Case {
+        int16_t x, y, w, hh;
+        uint32_t bytes;   // written by the store
+    };
+    const Case cases[] = {
+        {0, 0, 4, 2, 16},
+        {100, 37, 3, 3, 20},     // nine pixels: five words, the last halfword 0
+        {1020, 510, 8, 4, 64},   // wraps past the right and bottom edges
+        {5, 5, 0, 9, 0},
+        {5, 5, 9, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.hh);
+        paint();
+        h.fill(kBuf, 128, 0xEE);
+        put_rect(kRect, c.x, c.y, c.w, c.hh);
+        EXPECT_EQ(h.call(res_store_image, {kRect, kBuf}), 0u);
+        std::vector<uint8_t> want;
+        for (int y = 0; y < c.hh; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint16_t p = vram->at(c.x + x, c.y + y);
+                want.push_back(static_cast<uint8_t>(p));
+                want.push_back(static_cast<uint8_t>(p >> 8));
+            }
+        if (want.size() % 4 != 0) want.insert(want.end(), {0, 0});
+        ASSERT_EQ(want.size(), c.bytes);
+        EXPECT_EQ(h.read_bytes(kBuf, c.bytes), want);
+        EXPECT_EQ(h.read8(kBuf + c.bytes), 0xEEu) << "nothing past the transfer";
+
+        // Loaded back over a cleared VRAM, the rectangle gets its pixels again.
+        const std::vector<uint16_t> pixels = vram->read({c.x, c.y, c.w, c.hh});
+        vram->fill({0, 0, 1024, 512}, 0);
+        h.write16(kBuf + c.bytes, 0x7777);  // a word past the transfer is not read
+        EXPECT_EQ(h.call(res_load_image, {kRect, kBuf}), 0u);
+        EXPECT_EQ(vram->read({c.x, c.y, c.w, c.hh}), pixels);
+        EXPECT_EQ(vram->at(c.x + c.w, c.y), 0u);
+    }
+    // The wrapped rectangle's fifth pixel is the first of its row at the left edge.
+    paint();
+    const uint16_t edge = vram->at(0, 510);
+    put_rect(kRect, 1020, 510, 8, 4);
+    h.call(res_store_image, {kRect, kBuf});
+    EXPECT_EQ(h.read16(kBuf + 8), edge);
+}
+
+TEST_F(VramTest, MoveCopiesARectangleEvenOverItself) {
+    paint();
+    const std::vector<uint16_t> before = vram->read({10, 20, 6, 3});
+    put_rect(kRect, 10, 20, 6, 3);
+    EXPECT_EQ(h.call(res_move_image, {kRect, 12, 21}), 0u);
+    EXPECT_EQ(vram->read({12, 21, 6, 3}), before);
+    EXPECT_EQ(vram->at(10, 20), before[0]) << "outside the destination nothing changes";
+}
+
+TEST_F(VramTest, ClearFillsWithTheFifteenBitColourAndKeepsTheRectangle) {
+    paint();
+    put_rect(kRect, 0, 0, 384, 512);
+    h.call(res_clear_vram_rect, {kRect, 0, 0, 0});
+    EXPECT_EQ(vram->at(383, 511), 0u);
+    EXPECT_NE(vram->at(384, 0), 0u);
+    put_rect(kRect, 500, 10, 2, 2);
+    h.call(res_clear_vram_rect_b, {kRect, 0xFF, 0x80, 0x08});
+    EXPECT_EQ(vram->at(501, 11), 0x1F | (0x10 << 5) | (0x01 << 10));
+    ASSERT_EQ(vram->cleared.size(), 2u);
+    EXPECT_EQ(vram->cleared[1].x, 500);
+    EXPECT_EQ(vram->cleared[1].h, 2);
 }
 
 }  // namespace

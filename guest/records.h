@@ -17,6 +17,7 @@ struct main_rec {
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
+    static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -115,3 +116,6 @@ constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+
+// ---- random seed ----
+constexpr uint32_t gv_rand_seed = 0x800AE8F0;      // u16: advanced in place as seed * 5 + 1

@@ -56,8 +56,7 @@ TEST_F(PrimHandlers, FrameSelectCopiesRectangleNOfTheRowOntoTheFirstAtEntry4095)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
-        copies.clear();
+        reset();
         h.write32(kBufIndex, c.buffer);
         frame_select_at(c.at, c.x, c.y, c.w, c.hgt, c.n);
         const CopyCall want{kPackets,
@@ -133,8 +132,7 @@ TEST_F(PrimHandlers, StagedPairTakesAAndBFromTheStagedRegion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
-        copies.clear();
+        reset();
         h.write32(kFrameCount, 3);
         h.write32(gv_ss_copy_chain_frame, 2);
         staged_at(kRecord + 2, {c.a[0], c.a[1], c.a[2], c.a[3]}, {c.b[0], c.b[1], c.b[2], c.b[3]}, 300, 400, 200, 100,
@@ -196,9 +194,7 @@ TEST_F(PrimHandlers, DrawingStatePrimitiveInBothModules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.module << " buffer " << c.buffer);
-        empty_tables();
-        h.clear_records();
-        h.write32(kPacketPtr, kPackets);
+        reset();
         h.write32(kBufIndex, c.buffer);
         const uint32_t last = ot_entry(c.buffer, 4095);
         h.write8(last + 3, 0xAB);                           // the entry's top byte stays

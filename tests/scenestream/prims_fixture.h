@@ -61,6 +61,14 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/scenestream.so");
         install_prim_builders();
+        reset();
+    }
+
+    // Between the cases of a table: the cursor at kPackets, buffer 0, empty tables, no
+    // records.
+    virtual void reset() {
+        h.clear_records();
+        copies.clear();
         h.write32(kPacketPtr, kPackets);
         h.write32(kBufIndex, 0);
         empty_tables();

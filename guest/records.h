@@ -115,3 +115,10 @@ constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+struct render_cfg_rec {
+    static constexpr uint32_t word_1c = 0x1C;      // 4 bytes (the scene player moves them as one unaligned group)
+    static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them
+    static constexpr uint32_t word_24 = 0x24;      // u32
+    static constexpr uint32_t word_28 = 0x28;      // u32
+    static constexpr uint32_t word_2c = 0x2C;      // u32
+};

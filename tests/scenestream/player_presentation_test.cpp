@@ -244,7 +244,10 @@ TEST_F(Presentation, ClosingFadePresentsTheBufferLeftCurrentEachFrame) {
 TEST_F(Presentation, ClosingFadeLeavesForAnUnknownCaseAddress) {
     constexpr uint32_t elsewhere = 0x80150000;
     bool reached = false;
-    h.stand_in(elsewhere, [&](Host&) { reached = true; });
+    h.stand_in(elsewhere, [&](Host& host) {
+        reached = true;
+        host.jump(kReturnSentinel);   // whatever runs there; the run ends with it
+    });
     h.write8(desc(5) + scene_desc_rec::fade_kind, 6);
     h.write32(gv_ss_fade_cases + 24, elsewhere);
     h.call(closing_fade, {0});

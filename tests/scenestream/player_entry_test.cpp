@@ -105,12 +105,21 @@ TEST_F(SceneEntry, PlaysTheSceneThenReloadsEntryTwelveWaitingForTheLoader) {
 }
 
 TEST_F(SceneEntry, SecondLoadWaitsLikeTheFirst) {
-    // Selector 0 reaches the last block (scene 86): poll 0 twice in each wait.
-    h.stand_in_values(res_poll_file_load, {0, 1, 0, 0, 0xFFFFFFFF});
-    run(0);
-    EXPECT_EQ(h.calls_to(res_poll_file_load).size(), 5u);
-    EXPECT_EQ(h.calls_to(res_service_file_load).size(), 3u);
-    EXPECT_EQ(h.read16(scene_id), 86u);
+    // Selectors 5 and 0 reach the two loading blocks (scenes 78 and 86): the second wait
+    // polls 0 twice before the load is over.
+    struct Case {
+        uint32_t selector, scene;
+    };
+    for (const Case& c : {Case{5, 78}, Case{0, 86}}) {
+        SCOPED_TRACE(c.selector);
+        h.stand_in_values(res_poll_file_load, {0, 1, 0, 0, 0xFFFFFFFF});
+        run(c.selector);
+        EXPECT_EQ(h.calls_to(res_poll_file_load).size(), 5u);
+        EXPECT_EQ(h.calls_to(res_service_file_load).size(), 3u);
+        EXPECT_EQ(h.calls_to(res_wait_vsync).size(), 4u);
+        EXPECT_EQ(h.read16(scene_id), c.scene);
+        EXPECT_EQ(h.calls_to(res_start_entry_load).back().a[1], c.scene);
+    }
 }
 
 TEST_F(SceneEntry, PlayerResultDoesNotChangeTheNextMode) {

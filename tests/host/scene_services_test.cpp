@@ -1,10 +1,11 @@
 // The host's additions for the scene player: the disc drive (positions, drive commands,
 // sector reads delivered as interrupts, file lookups, streamed reads into the ring of stream
-// frames) and the VRAM behind the image routines.
+// frames), the VRAM behind the image routines and the disc loader.
 #include <gtest/gtest.h>
 
 #include "guest/resident.h"
 #include "host/disc_drive.h"
+#include "host/file_load.h"
 #include "host/psxhost_gtest.h"
 #include "host/vram.h"
 
@@ -543,6 +544,32 @@ TEST_F(VramTest, ClearFillsWithTheFifteenBitColourAndKeepsTheRectangle) {
     ASSERT_EQ(vram->cleared.size(), 2u);
     EXPECT_EQ(vram->cleared[1].x, 500);
     EXPECT_EQ(vram->cleared[1].h, 2);
+}
+
+// ---- the disc loader ----
+
+using LoadServiceTest = HostTest;
+
+TEST_F(LoadServiceTest, PollAnswersZeroItsCountOfTimesAfterEachStartThenNegative) {
+    auto loader = install_load_services(h);
+    EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu) << "no load runs";
+    for (uint32_t polls : {0u, 1u, 3u}) {
+        SCOPED_TRACE(polls);
+        loader->polls_while_loading = polls;
+        h.call(res_start_entry_load, {1, 78});
+        for (uint32_t i = 0; i < polls; ++i) {
+            EXPECT_EQ(h.call(res_poll_file_load), 0u);
+            h.call(res_service_file_load);
+        }
+        EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu);
+        EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu) << "over stays over";
+        const LoadService::Load& load = loader->loads.back();
+        EXPECT_EQ(load.kind, 1u);
+        EXPECT_EQ(load.entry, 78u);
+        EXPECT_EQ(load.polls, polls + 2);
+        EXPECT_EQ(load.services, polls);
+    }
+    EXPECT_EQ(loader->loads.size(), 3u);
 }
 
 }  // namespace

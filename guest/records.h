@@ -33,7 +33,7 @@ struct frame_buf_rec {
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
     static constexpr uint32_t ot_entries = 4096;
     static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
-    static constexpr uint32_t extra_ot = 0x4070;   // u32: a second one-entry table, drawn after the main one
+    static constexpr uint32_t extra_ot = 0x4070;   // u32: a one-entry ordering table drawn after the main one
     static constexpr uint32_t packet_area = 0x4074;  // u32: start of the buffer's packet area
 };
 

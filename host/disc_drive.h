@@ -206,7 +206,8 @@ private:
 //   res_cd_start_stream_read  a0 = mode: refused while refuse_stream_start counts (v0 = 0);
 //                       else v0 = 1, reading stops and streaming starts at the target: the
 //                       frames of the stream file holding the target whose first sector is the
-//                       target or later enter the ring in order, each as soon as it has room
+//                       target or later (none when no stream file holds it) enter the ring in
+//                       order, each as soon as it has room
 //                       (at once; no time passes), placed after the frame before it or, when
 //                       the ring's end is too near, at the ring's start; a frame larger than the
 //                       whole ring is a fault

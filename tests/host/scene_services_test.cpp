@@ -1,11 +1,15 @@
 // The host's additions for the scene player: the disc drive (positions, drive commands,
 // sector reads delivered as interrupts, file lookups, streamed reads into the ring of stream
-// frames) and the VRAM behind the image routines.
+// frames), the VRAM behind the image routines, the disc loader, and the frame services with
+// packet areas named by the frame buffers and their extra ordering table.
 #include <gtest/gtest.h>
 
+#include "guest/records.h"
 #include "guest/resident.h"
 #include "host/disc_drive.h"
+#include "host/file_load.h"
 #include "host/psxhost_gtest.h"
+#include "host/resident.h"
 #include "host/vram.h"
 
 namespace psxhost {
@@ -543,6 +547,109 @@ TEST_F(VramTest, ClearFillsWithTheFifteenBitColourAndKeepsTheRectangle) {
     ASSERT_EQ(vram->cleared.size(), 2u);
     EXPECT_EQ(vram->cleared[1].x, 500);
     EXPECT_EQ(vram->cleared[1].h, 2);
+}
+
+// ---- the disc loader ----
+
+using LoadServiceTest = HostTest;
+
+TEST_F(LoadServiceTest, PollAnswersZeroItsCountOfTimesAfterEachStartThenNegative) {
+    auto loader = install_load_services(h);
+    EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu) << "no load runs";
+    for (uint32_t polls : {0u, 1u, 3u}) {
+        SCOPED_TRACE(polls);
+        loader->polls_while_loading = polls;
+        h.call(res_start_entry_load, {1, 78});
+        for (uint32_t i = 0; i < polls; ++i) {
+            EXPECT_EQ(h.call(res_poll_file_load), 0u);
+            h.call(res_service_file_load);
+        }
+        EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu);
+        EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu) << "over stays over";
+        const LoadService::Load& load = loader->loads.back();
+        EXPECT_EQ(load.kind, 1u);
+        EXPECT_EQ(load.entry, 78u);
+        EXPECT_EQ(load.polls, polls + 2);
+        EXPECT_EQ(load.services, polls);
+    }
+    EXPECT_EQ(loader->loads.size(), 3u);
+}
+
+// ---- frame services: packet areas of the frame buffers, the extra table ----
+
+class BufferFrameTest : public HostTest {
+protected:
+    void SetUp() override {
+        frame = install_frame_services(h);
+        frame->areas_from_buffers = true;
+        frame->packet_area_size = 0x19000;
+        area(0, 0x801C6000);
+        area(1, 0x801DF000);
+        h.write32(gv_main + main_rec::buf_index, 0);
+        h.call(res_begin_frame, {0});   // both buffers' tables emptied; buffer 0 current
+        h.call(res_begin_frame, {0});
+    }
+    static uint32_t buffer(uint32_t b) { return gv_main + main_rec::buf + frame_buf_rec::size * b; }
+    void area(uint32_t b, uint32_t at) { h.write32(buffer(b) + frame_buf_rec::packet_area, at); }
+    uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }
+    // A 3-word rectangle packet at the cursor, linked at the head of the table word `entry`.
+    void rect_at_cursor(uint32_t entry) {
+        const uint32_t p = cursor();
+        const uint32_t old = h.read32(entry);
+        h.write32(p, 0x03000000 | (old & 0xFFFFFF));
+        h.write32(p + 4, 0x60102030);
+        h.write32(p + 8, 0);
+        h.write32(p + 12, 0x00100010);
+        h.write32(entry, (old & 0xFF000000) | (p & 0xFFFFFF));
+        h.write32(gv_main + main_rec::packet_ptr, p + 16);
+    }
+    uint32_t draw(uint32_t addr) { return h.call(res_draw_ot, {addr}); }
+
+    std::shared_ptr<FrameService> frame;
+};
+
+TEST_F(BufferFrameTest, BeginFrameTakesTheAreaTheBufferNamesAndEmptiesItsExtraTable) {
+    EXPECT_EQ(cursor(), 0x801C6000u);
+    h.write32(buffer(1) + frame_buf_rec::extra_ot, 0x12345678);
+    h.call(res_begin_frame, {0});
+    EXPECT_EQ(h.read32(gv_main + main_rec::buf_index), 1u);
+    EXPECT_EQ(cursor(), 0x801DF000u);
+    EXPECT_EQ(h.read32(buffer(1) + frame_buf_rec::extra_ot), 0x00FFFFFFu);
+    area(0, 0x801A8000);  // the word changes between frames: the next frame takes the new area
+    h.call(res_begin_frame, {0});
+    EXPECT_EQ(cursor(), 0x801A8000u);
+}
+
+TEST_F(BufferFrameTest, TheExtraTableIsDrawnWithTheFramePresentedBeforeIt) {
+    rect_at_cursor(buffer(0) + frame_buf_rec::ot);                        // entry 0 of the table
+    rect_at_cursor(buffer(0) + frame_buf_rec::extra_ot);
+    rect_at_cursor(buffer(0) + frame_buf_rec::extra_ot);
+    draw(buffer(0) + frame_buf_rec::ot_last);
+    draw(buffer(0) + frame_buf_rec::extra_ot);
+    ASSERT_EQ(frame->presented.size(), 1u);
+    EXPECT_EQ(frame->presented[0].prims.size(), 1u);
+    ASSERT_EQ(frame->presented[0].extra.size(), 2u);
+    EXPECT_EQ(frame->presented[0].extra[0].packet, 0x801C6020u) << "linked last, drawn first";
+
+    // The other buffer's extra table alone, or one after a new frame start: a frame of its own.
+    draw(buffer(1) + frame_buf_rec::extra_ot);
+    h.call(res_begin_frame, {0});
+    draw(buffer(1) + frame_buf_rec::extra_ot);
+    ASSERT_EQ(frame->presented.size(), 3u);
+    EXPECT_TRUE(frame->presented[2].prims.empty());
+    EXPECT_EQ(frame->presented[2].buffer, 1u);
+    EXPECT_EQ(faults_of([&] { draw(buffer(1) + frame_buf_rec::packet_area); }).size(), 1u);
+}
+
+TEST_F(BufferFrameTest, TheCursorIsCheckedAgainstTheAreaTheLastFrameStartGave) {
+    rect_at_cursor(buffer(0) + frame_buf_rec::ot);
+    // Drawing the other buffer with the cursor still in this frame's area is no fault.
+    h.write32(gv_main + main_rec::buf_index, 1);
+    draw(buffer(1) + frame_buf_rec::ot_last);
+    h.write32(gv_main + main_rec::packet_ptr, 0x801C6000 + 0x19000);
+    draw(buffer(1) + frame_buf_rec::ot_last);
+    h.write32(gv_main + main_rec::packet_ptr, 0x801C6000 + 0x19004);
+    EXPECT_EQ(faults_of([&] { draw(buffer(1) + frame_buf_rec::ot_last); }).size(), 1u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct frame_buf_rec {
     static constexpr uint32_t clear_b = 0x1B;
     static constexpr uint32_t disp_env = 0x5C;     // display environment, 20 bytes
     static constexpr uint32_t disp_env_size = 20;
+    static constexpr uint32_t disp_y = 0x5E;       // s16: y of the display area (display environment +2)
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
     static constexpr uint32_t ot_entries = 4096;
     static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
@@ -96,3 +97,10 @@ constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+constexpr uint32_t gv_scene_color = gv_render_cfg + 0x20;  // u8 r, g, b of the scene colour, then a fourth byte
+constexpr uint32_t gv_part_matrices = 0x800E9C80;  // matrix_rec per part of the model being drawn, part i at +32 i
+constexpr uint32_t gv_base_matrix = 0x800AE840;    // matrix_rec
+constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
+
+// ---- random seeds: every use advances one as seed * 5 + 1 (mod 65536) ----
+constexpr uint32_t gv_rand_seed = 0x800AE8F0;      // u16

@@ -270,30 +270,30 @@ TEST_F(SceneLoader, SharedModelWithoutAnEarlierModelSourceBuildsNothing) {
 }
 
 TEST_F(SceneLoader, CopiesEndAtTheVramSaveArea) {
-    // The copy area holds 2560 words. Entry 1..k copy a 1000-word list each, entry 3 then
-    // tries a list that ends exactly at the end, or a word past it.
+    // The copy area holds 2560 words. Entries 2 and 3 copy a 1000-word list each; entry 4
+    // (semi-transparent, raw bit off, colours) then has a list that ends exactly at the
+    // area's end, or a word past it, from a kind-2 or a kind-3 source.
     struct Case {
-        uint32_t last_words;
+        uint32_t kind, last_words;
         bool list_copied;
     };
-    for (const Case c : {Case{560, true}, Case{561, false}}) {
-        SCOPED_TRACE(c.last_words);
+    for (const Case c : {Case{2, 560, true}, Case{2, 561, false}, Case{3, 560, true}, Case{3, 561, false}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " words " << c.last_words);
         configure();
-        const uint32_t big = model2(0x40, 0, 0, std::vector<uint8_t>(8, 125));   // 1000 words
-        const uint32_t last = model2(0x1000, 1, 0, std::vector<uint8_t>());
-        h.write16(last + scene_model_hdr::words2, c.last_words);
+        model2(0x40, 0, 0, std::vector<uint8_t>(8, 125));   // 1000 words
         std::vector<uint8_t> items(c.last_words / 40, 40);
-        items.push_back(static_cast<uint8_t>(c.last_words % 40));
-        write_items(last + kListAt, items);
-        entries({0x02000040, 0x02001000, 0x04000000, 0x04000000, 0x04010019});
+        if (c.last_words % 40 != 0) items.push_back(static_cast<uint8_t>(c.last_words % 40));
+        const uint32_t last = c.kind == 2 ? model2(0x1000, 1, 0, items) : model3(0x1000, 1, 0, items);
+        const uint32_t last_colors = c.kind == 2 ? last + kColorsAt : last + scene_model_hdr::colors3;
+        entries({0x02000040, c.kind << 24 | 0x1000, 0x04000000, 0x04000000, 0x04010019});
         load();
         const uint32_t r4 = kHeap + 20 + 4 * 28;
         EXPECT_EQ(field(r4, scene_inst_rec::work), c.list_copied ? gv_ss_copy_arena + 8000 : last + kListAt);
         EXPECT_EQ(h.calls_to(res_memcpy).size(), c.list_copied ? 3u : 2u);
         EXPECT_EQ(edits.size(), c.list_copied ? 2u : 0u);
-        EXPECT_EQ(field(r4, scene_inst_rec::colors), last + kColorsAt);   // no room left for colours either
+        EXPECT_EQ(field(r4, scene_inst_rec::colors), last_colors);   // no room left for colours either way
+        EXPECT_EQ(field(r4, scene_inst_rec::base_colors), last_colors);
         EXPECT_TRUE(h.writes_in(gv_ss_copy_arena_end, gv_ss_copy_arena_end + 0x100).empty());
-        (void)big;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "guest/scenestream/player.h"
+
 // ---- scene_model_block: the loader's input (word aligned, B = its address) ----
 struct scene_model_block {
     static constexpr uint32_t count = 0x00;        // u32: N entries (0 allowed)
@@ -153,12 +155,3 @@ constexpr int32_t ss_ring_turn = 273;              // angle between two ring poi
 // (words of the stream scene root)
 constexpr uint32_t gv_ss_work_colors = 0x8013C544;  // u32: the model work block (both arrays)
 constexpr uint32_t gv_ss_work_elems = 0x8013C548;   // u32: inside the same block
-
-// (words of the scene player)
-// stream_cmd_rec: one command record of a stream frame.
-struct stream_cmd_rec {
-    static constexpr uint32_t size = 0x00;         // u16: length in halfwords, header included; 0 ends the list
-    static constexpr uint32_t opcode = 0x02;       // u8: entry of the handler table
-    static constexpr uint32_t param = 0x03;        // u8: the handler's (model handlers: scene entry index)
-    static constexpr uint32_t payload = 0x04;
-};

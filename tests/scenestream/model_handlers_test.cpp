@@ -60,9 +60,9 @@ protected:
             draws.push_back(d);
         }, "draw");
         // The scene colour of the render settings, and the colour in force before.
-        h.write8(gv_scene_color, 10);
-        h.write8(gv_scene_color + 1, 20);
-        h.write8(gv_scene_color + 2, 30);
+        h.write8(gv_render_cfg + render_cfg_rec::color, 10);
+        h.write8(gv_render_cfg + render_cfg_rec::color + 1, 20);
+        h.write8(gv_render_cfg + render_cfg_rec::color + 2, 30);
         colour = {1, 2, 3};
         draws.clear();
     }

@@ -15,7 +15,7 @@ using namespace sstest;
 constexpr uint32_t kSplit = 0x80139FB8;
 constexpr uint32_t kC = 0x80110000;
 constexpr uint16_t kPageLeft = 0x1111, kPageRight = 0x2222;
-constexpr uint32_t disp_y(uint32_t b) { return gv_main + main_rec::buf + frame_buf_rec::size * b + frame_buf_rec::disp_y; }
+constexpr uint32_t disp_y(uint32_t b) { return gv_main + main_rec::buf + frame_buf_rec::size * b + frame_buf_rec::disp_env + disp_env_rec::y; }
 
 class SplitScreen : public SceneTest {
 protected:

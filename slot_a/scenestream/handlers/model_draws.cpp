@@ -10,7 +10,7 @@
 // word loads), times gv_view_matrix, res_set_model_view(instance, local, gv_model_view);
 // parameters 0, 0, 0, 0; the ordering table of the current buffer moved on by 16 x (the
 // low 4 bits of the model's u16 +2). With bit 0 of the entry's flag byte the draw is made
-// in white: res_set_scene_color(255, 255, 255) before, the colour of gv_scene_color (gv_render_cfg +0x20)
+// in white: res_set_scene_color(255, 255, 255) before, the colour of gv_render_cfg +0x20
 // after. Frame 72: matrix sp+16, s0 instance, s1 payload and then the parameter block, s2
 // the record, s3 gv_model_view at sp+48..60, ra at sp+64.
 //
@@ -43,6 +43,7 @@ constexpr uint32_t draw_instance = 0x8013B9B0;
 
 constexpr uint32_t buf_index_addr = gv_main + main_rec::buf_index;
 constexpr uint32_t ot_first0 = gv_main + main_rec::buf + frame_buf_rec::ot;
+constexpr uint32_t scene_color = gv_render_cfg + render_cfg_rec::color;   // u8 r, g, b
 constexpr uint16_t ss_hi = 0x8014;
 constexpr uint16_t main_hi = hi(buf_index_addr);
 static_assert(hi(ot_first0) == main_hi);
@@ -134,8 +135,8 @@ constexpr int16_t params_lo(uint32_t field) { return lo(gv_ss_model_draw_params 
     r.move(a2, s0);                                                         \
     JAL(draw_instance, r.move(a3, s1));                                     \
   BLOCK((T) + 0x68, 7)                  /* back to the render colour */     \
-    r.lui(v1, hi(gv_scene_color));                                          \
-    r.addiu(v1, v1, lo(gv_scene_color));                                    \
+    r.lui(v1, hi(scene_color));                                          \
+    r.addiu(v1, v1, lo(scene_color));                                    \
     r.lbu(a0, 0, v1);                                                       \
     r.lbu(a1, 1, v1);                                                       \
     r.lbu(a2, 2, v1);                                                       \

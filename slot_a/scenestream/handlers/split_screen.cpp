@@ -32,7 +32,7 @@ namespace {
 constexpr uint32_t buf_index_addr = gv_main + main_rec::buf_index;
 constexpr uint32_t packet_ptr_addr = gv_main + main_rec::packet_ptr;
 constexpr uint32_t ot_first0 = gv_main + main_rec::buf + frame_buf_rec::ot;
-constexpr uint32_t disp_y0 = gv_main + main_rec::buf + frame_buf_rec::disp_y;
+constexpr uint32_t disp_y0 = gv_main + main_rec::buf + frame_buf_rec::disp_env + disp_env_rec::y;
 constexpr uint16_t main_hi = hi(buf_index_addr);
 constexpr uint16_t ss_hi = hi(gv_ss_split_pos);
 static_assert(hi(packet_ptr_addr) == main_hi && hi(ot_first0) == main_hi && hi(disp_y0) == main_hi);

@@ -123,6 +123,9 @@ struct render_cfg_rec {
     static constexpr uint32_t word_28 = 0x28;      // u32
     static constexpr uint32_t word_2c = 0x2C;      // u32
 };
+constexpr uint32_t gv_part_matrices = 0x800E9C80;  // matrix_rec per part of the model being drawn, part i at +32 i
+constexpr uint32_t gv_base_matrix = 0x800AE840;    // matrix_rec
+constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
 
-// ---- random seed ----
-constexpr uint32_t gv_rand_seed = 0x800AE8F0;      // u16: advanced in place as seed * 5 + 1
+// ---- random seeds: every use advances one as seed * 5 + 1 (mod 65536) ----
+constexpr uint32_t gv_rand_seed = 0x800AE8F0;      // u16

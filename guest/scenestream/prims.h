@@ -8,6 +8,7 @@
 
 #include "guest/records.h"
 #include "guest/scenestream/player.h"
+#include "guest/scenestream/scene_data.h"
 
 // ---- ordering-table entries and packet sizes ----
 // Entry k of the current buffer's table is at ss_ot0 + frame_buf_rec::size * buf_index + 4k.
@@ -49,17 +50,7 @@ constexpr uint32_t ss_quad_packet_size = 40;       // textured four-point polygo
 constexpr uint32_t ss_flat_quad_packet_size = 24;  // flat four-point polygon
 constexpr uint32_t ss_screen_w = 384, ss_screen_h = 240;
 
-// ---- captions (words of the caption set-up) ----
-constexpr uint32_t gv_ss_caption_index = 0x8013C710;   // s32: entry found by the last lookup of the handler, -1 none
-constexpr uint32_t gv_ss_caption_count = 0x8013C714;   // s32: entries of the caption list
-constexpr uint32_t gv_ss_caption_list = 0x8013C758;    // u32: address of entry 0 (block + 4)
-struct caption_rec {
-    static constexpr uint32_t size = 8;
-    static constexpr uint32_t first = 0x00;        // u16: lowest value the entry covers
-    static constexpr uint32_t last = 0x02;         // u16: highest value it covers (inclusive)
-    static constexpr uint32_t text_ofs = 0x04;     // u16: offset of the first line from the block (list - 4)
-    static constexpr uint32_t lines = 0x06;        // u16: number of NUL-terminated lines
-};
+// ---- captions (the list: scene_data.h) ----
 constexpr uint32_t ss_caption_top = 174;           // y of the first line
 constexpr uint32_t ss_caption_pitch = 18;          // y step between lines
 constexpr uint32_t ss_caption_attr = 0x1F0;        // attribute of the first pass
@@ -69,30 +60,7 @@ constexpr uint32_t ss_char_line_end = 13;          // code that ends a line of c
 // ---- monitor-look overlay ----
 constexpr uint32_t scene_glitch_timer = 0x8013C780;    // s32: calls to the next jitter burst
 
-// ---- model drawing (words of the model handlers and the scene data loader) ----
-constexpr uint32_t gv_ss_model_draw_params = 0x8013C558;  // four u16 handed to the draw routine
-struct scene_inst_rec {
-    static constexpr uint32_t size = 28;
-    static constexpr uint32_t model = 0x00;        // u32: the model header (scene_model_hdr)
-    static constexpr uint32_t colors = 0x04;       // u32: the working colour list
-    static constexpr uint32_t work = 0x08;         // u32: the primitive list handed to the drawer
-    static constexpr uint32_t base_colors = 0x18;  // u32: the base colour list
-};
-struct scene_model_hdr {
-    static constexpr uint32_t color_count = 0x08;  // u16
-};
-struct prim_item {
-    static constexpr uint32_t words = 0x01;        // u8: length in words; the next item is 4 x words further
-    static constexpr uint32_t flags = 0x02;        // u8: bits 3-4 the blend rate
-    static constexpr uint32_t code = 0x03;         // u8: GPU code: bit 0 raw texture, bit 1 semi-transparent, bit 2 textured
-    static constexpr uint32_t tpage = 0x12;        // u16: texture page of a textured item (bits 5-6 the blend mode)
-};
-struct prim_edit_rec {
-    static constexpr uint32_t trans = 0x00;        // u8: value for the semi-transparency bit
-    static constexpr uint32_t raw = 0x01;          // u8: value for the raw-texture bit
-    static constexpr uint32_t rate = 0x02;         // u8: blend rate
-    static constexpr uint32_t select = 0x03;       // u8: bit 0 trans, bit 1 rate, bit 2 raw
-};
+// ---- model drawing (the instance, its model and its primitive list: scene_data.h) ----
 // GTE colour operation of the draw routine (colour times light colour).
 constexpr uint32_t ss_gte_cc = 0x0138041C;
 constexpr uint32_t ss_lit_colors = 0x1F800000;     // scratchpad: lit colour i at +4i

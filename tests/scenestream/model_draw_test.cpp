@@ -37,8 +37,8 @@ protected:
         h.fill(kItems, 0x400, 0x5A);
         for (const Item& it : items) {
             at.push_back(a);
-            h.write8(a + prim_item::words, it.words);
-            h.write8(a + prim_item::flags, it.flags);
+            h.write8(a + prim_item::len, it.words);
+            h.write8(a + prim_item::attr, it.flags);
             h.write8(a + prim_item::code, it.code);
             h.write16(a + prim_item::tpage, it.tpage);
             a += it.words != 0 ? 4u * it.words : 20u;
@@ -46,7 +46,7 @@ protected:
         return at;
     }
     Item item_at(uint32_t a) {
-        return {static_cast<uint8_t>(h.read8(a + prim_item::words)), static_cast<uint8_t>(h.read8(a + prim_item::flags)),
+        return {static_cast<uint8_t>(h.read8(a + prim_item::len)), static_cast<uint8_t>(h.read8(a + prim_item::attr)),
                 static_cast<uint8_t>(h.read8(a + prim_item::code)), static_cast<uint16_t>(h.read16(a + prim_item::tpage))};
     }
     uint32_t edit(uint32_t first, int32_t count, uint8_t trans, uint8_t raw, uint8_t rate, uint8_t select) {

@@ -1,218 +1,170 @@
-// The caption handler (guest 0x8013AAF0), its lookup (0x8013AC98) and its line printer
-// (0x8013AD40). The caption list is prepared by the caption set-up 0x8013A8A0: entries of
-// caption_rec (first, last, text_ofs, lines), each entry's lines NUL-terminated one after
-// the other from gv_ss_caption_list + text_ofs - 4.
+// The caption block's set-up (guest 0x8013A8A0) and the palette restore (0x8013AA70).
 //
-// Handler: a0 = the value to look up (a1 is not read). The line count and first line are
-// taken from the entry of gv_ss_caption_index as the previous call stored it (an index
-// below 0 stands for none: no lines, no entry read), so a change of entry shows one call
-// late. The lookup's result is stored in gv_ss_caption_index; below 0 the handler returns
-// -1. Otherwise the widest line (res_text_width, signed maximum from 0) gives
-// x0 = (384 - widest) >> 1, and the lines are drawn twice from y = 174 in steps of 18: at
-// (x0, y) with attribute 0x1F0, then at (x0 + 1, y + 1) with 0x1F6, each line placed with
-// res_text_at (16-bit x and y), printed, and closed with res_text_end(13, 0, 0). v0 = 0.
-// Frame 56: s0..s7 at sp+16..sp+44, fp at sp+48, ra at sp+52; s0 = line count, s1 = first
-// line + 4, s2 = the line walked, s3 = the line's number, s4 = the widest line, s5 = the
-// pass, s6 = y, s7 = 0x80140000 (the caption words' page), fp = x0. The calls return to
-// 0x8013AB48 (lookup), 0x8013AB6C (width), 0x8013ABF0 (place), 0x8013AC08 (print) and
-// 0x8013AC48 (line end).
+// Set-up (a0 = caption_block_rec): gv_ss_caption_list := block + 4, gv_ss_caption_index :=
+// 0, gv_ss_caption_count := the count. For each entry while i < the count (signed): in its
+// text (block + text_ofs, caption_rec.lines bytes long) every 13 that is not the first byte
+// and follows a byte of 16 or more (as already rewritten) becomes 0, and caption_rec.lines
+// := 1 + those breaks, modulo 256. Then the pixels of gv_ss_palette_rect (at most 32) are
+// saved to gv_ss_palette_save with res_store_image and replaced by a palette of 32
+// halfwords, 0 (transparent) at 0, 4, 8, 12 and 16-19 and 0x0421 elsewhere, with
+// res_load_image; res_wait_gpu_idle(0) lets both transfers finish while the table is on
+// the stack. Frame 96: rectangle at sp+16, table at sp+24, ra at sp+88.
 //
-// Lookup: a0 = the value; v0 = the lowest index i < gv_ss_caption_count (signed) whose
-// entry has first <= a0 <= last (unsigned, on 32 bits), else -1. A leaf: only v0, v1, a1
-// and a2 change.
+// Restore: gv_ss_palette_save loaded back into the rectangle, then res_wait_gpu_idle(0).
+// Frame 32: rectangle at sp+16, ra at sp+24.
 //
-// Line printer: a0 = the line, a1 = the attribute. res_text_next_char(p, sp+16) gives the
-// next p and the character's code in the halfword at sp+16; code 0 ends the line, any other
-// goes to res_text_end(code, attribute, 0). Frame 40: s0 (p) at sp+24, s1 (attribute) at
-// sp+28, ra at sp+32. The calls return to 0x8013AD64 and 0x8013AD84.
+// The rectangle is copied to the stack with unaligned word loads and stores.
 #include "psx_routine.h"
+#include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/scenestream/prims.h"
+#include "guest/scenestream/scene_data.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t caption_lookup = 0x8013AC98;
-constexpr uint32_t caption_print = 0x8013AD40;
-constexpr uint16_t words_hi = hi(gv_ss_caption_index);
-static_assert(hi(gv_ss_caption_count) == words_hi && hi(gv_ss_caption_list) == words_hi);
-constexpr int16_t caption_index = lo(gv_ss_caption_index);
-constexpr int16_t caption_count = lo(gv_ss_caption_count);
-constexpr int16_t caption_list = lo(gv_ss_caption_list);
+constexpr uint16_t ss_hi = hi(gv_ss_palette_rect);
+static_assert(hi(gv_ss_caption_list) == ss_hi && hi(gv_ss_caption_index) == ss_hi &&
+              hi(gv_ss_caption_count) == ss_hi && hi(gv_ss_palette_save) == ss_hi);
+constexpr int16_t rect_lo(int k) { return static_cast<int16_t>(lo(gv_ss_palette_rect) + k); }
 }  // namespace
 
-// Steps s2 past the NUL that ends the line it points into (ten instructions from B).
-#define SS_SKIP_LINE(B)                 \
-  BLOCK(B, 4)                           \
-    r.lbu(v0, 0, s2);                   \
-    r.nop();                            \
-    BEQ(v0, zero, (B) + 0x24, r.nop()); \
-  BLOCK((B) + 0x10, 5)                  \
-    r.addiu(s2, s2, 1);                 \
-    r.lbu(v0, 0, s2);                   \
-    r.nop();                            \
-    BNE(v0, zero, (B) + 0x10, r.nop()); \
-  BLOCK((B) + 0x24, 1)                  \
-    r.addiu(s2, s2, 1);
+// gv_ss_palette_rect copied to the local rectangle at sp+16 (v0, v1, a2 change).
+#define SAVE_RECT()                                          \
+    r.lui(v0, ss_hi);                                        \
+    r.lwl(v1, rect_lo(3), v0);                               \
+    r.lwr(v1, rect_lo(0), v0);                               \
+    r.lwl(a2, rect_lo(7), v0);                               \
+    r.lwr(a2, rect_lo(4), v0);                               \
+    r.swl(v1, 19, sp);                                       \
+    r.swr(v1, 16, sp);                                       \
+    r.swl(a2, 23, sp);                                       \
+    r.swr(a2, 20, sp);
 
-PSX_ROUTINE(8013AAF0, 8013AB48, 8013AB6C, 8013ABF0, 8013AC08, 8013AC48)
-  BLOCK(0x8013AAF0, 14)
-    r.addiu(sp, sp, -56);
-    r.sw(s7, 44, sp);
-    r.lui(s7, words_hi);
-    r.sw(s0, 16, sp);
-    r.lw(v1, caption_index, s7);                      // the entry the previous call found
-    r.move(s0, zero);                                 // none: no lines
-    r.sw(ra, 52, sp);
-    r.sw(fp, 48, sp);
-    r.sw(s6, 40, sp);
-    r.sw(s5, 36, sp);
-    r.sw(s4, 32, sp);
-    r.sw(s3, 28, sp);
-    BLTZ(v1, 0x8013AB40, r.sw(s1, 20, sp));
-  BLOCK(0x8013AB28, 6)
-    r.lw(v0, caption_list, s7);
-    r.sll(v1, v1, 3);
-    r.addu(v1, v1, v0);                               // its caption_rec
-    r.lhu(s1, caption_rec::text_ofs, v1);
-    r.lhu(s0, caption_rec::lines, v1);
-    r.addu(s1, s1, v0);                               // first line + 4
-  BLOCK(0x8013AB40, 2)
-    JAL(caption_lookup, r.sw(s2, 24, sp));
-  BLOCK(0x8013AB48, 3)
-    r.sw(v0, caption_index, s7);
-    BLTZ(v0, 0x8013AC68, r.move(s4, zero));           // none found: v0 is -1
-  BLOCK(0x8013AB54, 2)
-    BLEZ(s0, 0x8013ABB4, r.addiu(s2, s1, -4));
-  BLOCK(0x8013AB5C, 1)                                // width pass
-    r.move(s3, zero);
-  BLOCK(0x8013AB60, 3)
-    r.move(a0, s2);
-    JAL(res_text_width, r.move(a1, zero));
-  BLOCK(0x8013AB6C, 3)
-    r.slt(v1, s4, v0);
-    BEQ(v1, zero, 0x8013AB7C, r.nop());
-  BLOCK(0x8013AB78, 1)
-    r.move(s4, v0);                                   // the widest so far
-  SS_SKIP_LINE(0x8013AB7C)
-  BLOCK(0x8013ABA4, 4)
-    r.addiu(s3, s3, 1);
-    r.slt(v0, s3, s0);
-    BNE(v0, zero, 0x8013AB60, r.nop());
-  BLOCK(0x8013ABB4, 4)
-    r.li(v0, ss_screen_w);
-    r.subu(v0, v0, s4);
-    r.sra(fp, v0, 1);                                 // x0
-    r.move(s5, zero);                                 // pass 0
-  BLOCK(0x8013ABC4, 4)                                // a pass
-    r.li(s6, ss_caption_top);
-    r.addiu(s2, s1, -4);
-    BLEZ(s0, 0x8013AC54, r.move(s3, zero));
-  BLOCK(0x8013ABD4, 7)                                // a line: place it
-    r.addu(a0, fp, s5);
-    r.sll(a0, a0, 16);
-    r.sra(a0, a0, 16);
-    r.addu(a1, s6, s5);
-    r.sll(a1, a1, 16);
-    JAL(res_text_at, r.sra(a1, a1, 16));
-  BLOCK(0x8013ABF0, 2)
-    BEQ(s5, zero, 0x8013ABFC, r.li(a1, ss_caption_attr));
-  BLOCK(0x8013ABF8, 1)
-    r.li(a1, ss_caption_shadow_attr);
-  BLOCK(0x8013ABFC, 3)
-    r.move(a0, s2);
-    JAL(caption_print, r.nop());
-  SS_SKIP_LINE(0x8013AC08)
-  BLOCK(0x8013AC30, 6)
-    r.addiu(s6, s6, ss_caption_pitch);
-    r.addiu(s3, s3, 1);
-    r.li(a0, ss_char_line_end);
-    r.move(a1, zero);
-    JAL(res_text_end, r.move(a2, zero));
-  BLOCK(0x8013AC48, 3)
-    r.slt(v0, s3, s0);
-    BNE(v0, zero, 0x8013ABD4, r.nop());
-  BLOCK(0x8013AC54, 4)
-    r.addiu(s5, s5, 1);
-    r.slti(v0, s5, 2);
-    BNE(v0, zero, 0x8013ABC4, r.nop());
-  BLOCK(0x8013AC64, 1)
-    r.move(v0, zero);
-  BLOCK(0x8013AC68, 12)
-    r.lw(ra, 52, sp);
-    r.lw(fp, 48, sp);
-    r.lw(s7, 44, sp);
-    r.lw(s6, 40, sp);
-    r.lw(s5, 36, sp);
-    r.lw(s4, 32, sp);
-    r.lw(s3, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 56));
+// Four palette entries from sp+24 + 2K: the first transparent, the others v0.
+#define INK_ROW(K)                                           \
+    r.sh(zero, 24 + 2 * (K), sp);                            \
+    r.sh(v0, 26 + 2 * (K), sp);                              \
+    r.sh(v0, 28 + 2 * (K), sp);                              \
+    r.sh(v0, 30 + 2 * (K), sp);
+// The 32-entry replacement palette (v0 = the grey).
+#define PALETTE_TABLE()                                      \
+    INK_ROW(0)                                               \
+    INK_ROW(4)                                               \
+    INK_ROW(8)                                               \
+    INK_ROW(12)                                              \
+    r.sh(zero, 24 + 32, sp);                                 \
+    r.sh(zero, 24 + 34, sp);                                 \
+    r.sh(zero, 24 + 36, sp);                                 \
+    r.sh(zero, 24 + 38, sp);                                 \
+    r.sh(v0, 24 + 40, sp);                                   \
+    r.sh(v0, 24 + 42, sp);                                   \
+    r.sh(v0, 24 + 44, sp);                                   \
+    r.sh(v0, 24 + 46, sp);                                   \
+    r.sh(v0, 24 + 48, sp);                                   \
+    r.sh(v0, 24 + 50, sp);                                   \
+    r.sh(v0, 24 + 52, sp);                                   \
+    r.sh(v0, 24 + 54, sp);                                   \
+    r.sh(v0, 24 + 56, sp);                                   \
+    r.sh(v0, 24 + 58, sp);                                   \
+    r.sh(v0, 24 + 60, sp);                                   \
+    r.sh(v0, 24 + 62, sp);
+
+PSX_ROUTINE(8013A8A0, 8013A9C8, 8013AA58, 8013AA60)
+  BLOCK(0x8013A8A0, 13)
+    r.addiu(sp, sp, -96);
+    r.sw(ra, 88, sp);
+    r.lui(v1, ss_hi);
+    r.addiu(v0, a0, caption_block_rec::entries);
+    r.sw(v0, lo(gv_ss_caption_list), v1);
+    r.sw(zero, lo(gv_ss_caption_index), v1);
+    r.lw(v0, caption_block_rec::count, a0);
+    r.nop();
+    r.sw(v0, lo(gv_ss_caption_count), v1);
+    r.lw(v0, lo(gv_ss_caption_count), v1);
+    r.nop();
+    BLEZ(v0, 0x8013A980, r.move(t0, zero));
+  BLOCK(0x8013A8D4, 13)
+    // entry i: its text's line breaks become string ends
+    r.lui(v1, ss_hi);
+    r.lw(t1, lo(gv_ss_caption_list), v1);
+    r.sll(v0, t0, 3);
+    r.addu(t1, t1, v0);                                 // the caption_rec
+    r.lhu(v0, caption_rec::text_ofs, t1);
+    r.lhu(t3, caption_rec::lines, t1);                  // n: still the length
+    r.lw(t2, lo(gv_ss_caption_list), v1);
+    r.nop();
+    r.addiu(t2, t2, -static_cast<int16_t>(caption_block_rec::entries));
+    r.addu(t2, t2, v0);                                 // the text
+    r.li(t4, 1);                                        // lines
+    BEQ(t3, zero, 0x8013A95C, r.move(t5, zero));
+  BLOCK(0x8013A908, 5)
+    r.addu(v0, t2, t5);
+    r.lbu(v1, 0, v0);
+    r.li(a2, caption_break);
+    BNE(v1, a2, 0x8013A94C, r.nop());
+  BLOCK(0x8013A91C, 2)
+    BEQ(t5, zero, 0x8013A94C, r.nop());
+  BLOCK(0x8013A924, 6)
+    r.addu(v0, t2, t5);
+    r.lbu(v1, -1, v0);                                  // the byte before, as already rewritten
+    r.nop();
+    r.sltiu(v1, v1, 16);
+    BNE(v1, zero, 0x8013A94C, r.nop());
+  BLOCK(0x8013A93C, 4)
+    r.addu(v0, t2, t5);
+    r.sb(zero, 0, v0);
+    r.addiu(t4, t4, 1);
+    r.andi(t4, t4, 0xFF);
+  BLOCK(0x8013A94C, 4)
+    r.addiu(t5, t5, 1);
+    r.slt(v0, t5, t3);
+    BNE(v0, zero, 0x8013A908, r.nop());
+  BLOCK(0x8013A95C, 9)
+    r.andi(t4, t4, 0xFF);
+    r.sh(t4, caption_rec::lines, t1);
+    r.addiu(t0, t0, 1);
+    r.lui(v0, ss_hi);
+    r.lw(v0, lo(gv_ss_caption_count), v0);
+    r.nop();
+    r.slt(v0, t0, v0);
+    BNE(v0, zero, 0x8013A8D4, r.nop());
+  BLOCK(0x8013A980, 18)
+    // the rectangle's pixels saved
+    r.nop();
+    r.nop();
+    r.nop();
+    r.nop();
+    r.nop();
+    SAVE_RECT()
+    r.addiu(a0, sp, 16);
+    r.lui(a1, hi(gv_ss_palette_save));
+    JAL(res_store_image, r.addiu(a1, a1, lo(gv_ss_palette_save)));
+  BLOCK(0x8013A9C8, 36)
+    r.li(v0, ss_caption_ink);
+    PALETTE_TABLE()
+    r.addiu(a0, sp, 16);
+    JAL(res_load_image, r.addiu(a1, sp, 24));
+  BLOCK(0x8013AA58, 2)
+    JAL(res_wait_gpu_idle, r.move(a0, zero));
+  BLOCK(0x8013AA60, 4)
+    r.lw(ra, 88, sp);
+    r.nop();
+    JR(ra, r.addiu(sp, sp, 96));
 PSX_END
 
-#undef SS_SKIP_LINE
-
-// ---- lookup ----
-PSX_ROUTINE(8013AC98)
-  BLOCK(0x8013AC98, 5)
-    r.lui(v0, words_hi);
-    r.lw(v0, caption_count, v0);
+PSX_ROUTINE(8013AA70, 8013AAB0, 8013AAB8)
+  BLOCK(0x8013AA70, 16)
+    r.addiu(sp, sp, -32);
+    r.sw(ra, 24, sp);
+    SAVE_RECT()
+    r.addiu(a0, sp, 16);
+    r.lui(a1, ss_hi);
+    r.addiu(a1, a1, lo(gv_ss_palette_save));
+    JAL(res_load_image, r.nop());
+  BLOCK(0x8013AAB0, 2)
+    JAL(res_wait_gpu_idle, r.move(a0, zero));
+  BLOCK(0x8013AAB8, 4)
+    r.lw(ra, 24, sp);
     r.nop();
-    BLEZ(v0, 0x8013ACF4, r.move(a2, zero));           // no entries
-  BLOCK(0x8013ACAC, 2)
-    r.lui(v0, words_hi);
-    r.lw(a1, caption_list, v0);
-  BLOCK(0x8013ACB4, 5)
-    r.lhu(v0, caption_rec::first, a1);
-    r.nop();
-    r.sltu(v0, a0, v0);
-    BNE(v0, zero, 0x8013ACDC, r.nop());               // below first
-  BLOCK(0x8013ACC8, 5)
-    r.lhu(v1, caption_rec::last, a1);
-    r.nop();
-    r.sltu(v0, v1, a0);
-    BEQ(v0, zero, 0x8013ACFC, r.nop());               // not above last: found
-  BLOCK(0x8013ACDC, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, caption_count, v0);
-    r.addiu(a2, a2, 1);
-    r.slt(v0, a2, v0);
-    BNE(v0, zero, 0x8013ACB4, r.addiu(a1, a1, caption_rec::size));
-  BLOCK(0x8013ACF4, 2)
-    J(0x8013AD00, r.li(v0, -1));
-  BLOCK(0x8013ACFC, 1)
-    r.move(v0, a2);
-  BLOCK(0x8013AD00, 2)
-    JR(ra, r.nop());
-PSX_END
-
-// ---- line printer ----
-PSX_ROUTINE(8013AD40, 8013AD64, 8013AD84)
-  BLOCK(0x8013AD40, 6)
-    r.addiu(sp, sp, -40);
-    r.sw(s0, 24, sp);
-    r.move(s0, a0);                                   // p
-    r.sw(s1, 28, sp);
-    r.move(s1, a1);                                   // attribute
-    r.sw(ra, 32, sp);
-  BLOCK(0x8013AD58, 3)
-    r.move(a0, s0);
-    JAL(res_text_next_char, r.addiu(a1, sp, 16));
-  BLOCK(0x8013AD64, 4)
-    r.lhu(a0, 16, sp);                                // the character's code
-    r.move(s0, v0);
-    BEQ(a0, zero, 0x8013AD8C, r.nop());               // end of the line
-  BLOCK(0x8013AD74, 4)
-    r.move(a1, s1);
-    r.move(a2, zero);
-    JAL(res_text_end, r.nop());
-  BLOCK(0x8013AD84, 2)
-    J(0x8013AD58, r.nop());
-  BLOCK(0x8013AD8C, 5)
-    r.lw(ra, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 40));
+    JR(ra, r.addiu(sp, sp, 32));
 PSX_END

@@ -43,7 +43,7 @@ PSX_ROUTINE(8013B8D0)
     BEQ(v0, zero, 0x8013B904, r.nop());
   BLOCK(0x8013B8EC, 6)                                // the semi-transparency bit
     r.lbu(v1, prim_item::code, a0);
-    r.lbu(v0, prim_edit_rec::trans, a2);
+    r.lbu(v0, prim_edit_rec::semi, a2);
     r.andi(v1, v1, 0xFD);
     r.sll(v0, v0, 1);
     r.or_(v1, v1, v0);
@@ -54,12 +54,12 @@ PSX_ROUTINE(8013B8D0)
     r.andi(v0, v0, 2);
     BEQ(v0, zero, 0x8013B95C, r.nop());
   BLOCK(0x8013B918, 11)                               // the blend rate
-    r.lbu(v1, prim_item::flags, a0);
+    r.lbu(v1, prim_item::attr, a0);
     r.lbu(v0, prim_edit_rec::rate, a2);
     r.andi(v1, v1, 0xE7);
     r.sll(v0, v0, 3);
     r.or_(v1, v1, v0);
-    r.sb(v1, prim_item::flags, a0);
+    r.sb(v1, prim_item::attr, a0);
     r.lbu(v0, prim_item::code, a0);
     r.nop();
     r.andi(v0, v0, 4);
@@ -83,7 +83,7 @@ PSX_ROUTINE(8013B8D0)
     r.or_(v1, v1, v0);
     r.sb(v1, prim_item::code, a0);
   BLOCK(0x8013B984, 5)
-    r.lbu(v0, prim_item::words, a0);
+    r.lbu(v0, prim_item::len, a0);
     r.addiu(a1, a1, -1);
     r.sll(v0, v0, 2);
     BGTZ(a1, 0x8013B8D8, r.addu(a0, a0, v0));

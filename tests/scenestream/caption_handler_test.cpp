@@ -42,7 +42,7 @@ TextOp at(int32_t x, int32_t y) { return {TextOp::At, x, y, 0}; }
 TextOp chr(uint32_t code, uint32_t attr) { return {TextOp::Char, static_cast<int32_t>(code), static_cast<int32_t>(attr), 0}; }
 TextOp line_end() { return {TextOp::End, 13, 0, 0}; }
 
-class Captions : public HostTest {
+class CaptionHandler : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/scenestream.so");
@@ -141,7 +141,7 @@ protected:
     std::vector<TextOp> ops;
 };
 
-TEST_F(Captions, LookupFindsTheLowestEntryWhoseRangeHoldsTheValue) {
+TEST_F(CaptionHandler, LookupFindsTheLowestEntryWhoseRangeHoldsTheValue) {
     load_block({{10, 20, {}}, {15, 30, {}}, {40, 40, {}}, {0xFFFF, 0xFFFF, {}}});
     struct Case {
         uint32_t value;
@@ -163,7 +163,7 @@ TEST_F(Captions, LookupFindsTheLowestEntryWhoseRangeHoldsTheValue) {
     }
 }
 
-TEST_F(Captions, EmptyListFindsNothing) {
+TEST_F(CaptionHandler, EmptyListFindsNothing) {
     for (int32_t count : {0, -1}) {
         SCOPED_TRACE(count);
         load_block({{0, 100, {"X"}}}, 0, count);
@@ -174,7 +174,7 @@ TEST_F(Captions, EmptyListFindsNothing) {
 }
 
 // Each call draws the entry the previous call found, then stores its own.
-TEST_F(Captions, ChangesOfEntryShowOneCallLate) {
+TEST_F(CaptionHandler, ChangesOfEntryShowOneCallLate) {
     const std::vector<std::string> e0{"FIRST"}, e2{"A", "BB", "CCC"};
     load_block({{0, 9, e0}, {10, 19, {"MIDDLE"}}, {20, 29, e2}});
     struct Step {
@@ -206,7 +206,7 @@ TEST_F(Captions, ChangesOfEntryShowOneCallLate) {
     }
 }
 
-TEST_F(Captions, LinesAreCentredOnTheWidestAndDrawnTwice) {
+TEST_F(CaptionHandler, LinesAreCentredOnTheWidestAndDrawnTwice) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;
@@ -230,7 +230,7 @@ TEST_F(Captions, LinesAreCentredOnTheWidestAndDrawnTwice) {
     }
 }
 
-TEST_F(Captions, EntryWithoutLinesDrawsNothingButIsFound) {
+TEST_F(CaptionHandler, EntryWithoutLinesDrawsNothingButIsFound) {
     load_block({{1, 1, {}}});
     EXPECT_EQ(show(1), 0);
     EXPECT_EQ(show(1), 0);
@@ -239,7 +239,7 @@ TEST_F(Captions, EntryWithoutLinesDrawsNothingButIsFound) {
     EXPECT_EQ(index(), 0);
 }
 
-TEST_F(Captions, HandlerKeepsTheSavedRegistersOnBothExits) {
+TEST_F(CaptionHandler, HandlerKeepsTheSavedRegistersOnBothExits) {
     load_block({{1, 1, {"L"}}});
     const unsigned saved[] = {reg::s0, reg::s1, reg::s2, reg::s3, reg::s4, reg::s5, reg::s6, reg::s7, reg::fp};
     for (uint32_t value : {1u, 2u}) {
@@ -251,7 +251,7 @@ TEST_F(Captions, HandlerKeepsTheSavedRegistersOnBothExits) {
     }
 }
 
-TEST_F(Captions, PrinterOutputsEachCodeWithTheAttributeUntilCode0) {
+TEST_F(CaptionHandler, PrinterOutputsEachCodeWithTheAttributeUntilCode0) {
     const uint8_t line[] = {'H', 0x81, 0x40, 'I', 0, 'X'};
     h.write_bytes(kBlock, line, sizeof line);
     h.set_reg(reg::s0, 0x5050);

@@ -14,10 +14,14 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+    static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
+    static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
+    static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -34,12 +38,27 @@ struct frame_buf_rec {
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
     static constexpr uint32_t ot_entries = 4096;
     static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
+    static constexpr uint32_t extra_ot = 0x4070;   // u32: a one-entry ordering table drawn after the main one
+    static constexpr uint32_t packet_area = 0x4074;  // u32: start of the buffer's packet area
+};
+
+// ---- draw_env_rec and disp_env_rec: fields written after the resident routines filled them ----
+struct draw_env_rec {
+    static constexpr uint32_t ofs_x = 0x08;        // s16: drawing offset
+    static constexpr uint32_t ofs_y = 0x0A;
+    static constexpr uint32_t dither = 0x16;       // byte
+    static constexpr uint32_t draw_on_disp = 0x17; // byte
+};
+struct disp_env_rec {
+    static constexpr uint32_t y = 0x02;            // s16: y of the display area in VRAM
+    static constexpr uint32_t flag = 0x10;         // byte: first flag byte
 };
 
 // ---- input_rec: pad state ----
 constexpr uint32_t gv_input = 0x800E5320;
 struct input_rec {
     static constexpr uint32_t held = 0x158;        // u32: buttons held
+    static constexpr uint32_t held2 = 0x15C;       // u32: buttons held on the second pad
     static constexpr uint32_t edge = 0x160;        // u32: newly pressed
     static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
 };
@@ -99,6 +118,7 @@ struct matrix_rec {
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
+constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
 
 // model_rec: a model instance record that the resident model routines prepare, pose and
@@ -163,3 +183,14 @@ struct stage_anim_block {
 // ---- words of the set-piece modes ----
 constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
 constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8
+struct render_cfg_rec {
+    static constexpr uint32_t word_1c = 0x1C;      // 4 bytes (the scene player moves them as one unaligned group)
+    static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them
+    static constexpr uint32_t word_24 = 0x24;      // u32
+    static constexpr uint32_t word_28 = 0x28;      // u32
+    static constexpr uint32_t word_2c = 0x2C;      // u32
+};
+constexpr uint32_t gv_part_matrices = 0x800E9C80;  // matrix_rec per part of the model being drawn, part i at +32 i
+constexpr uint32_t gv_base_matrix = 0x800AE840;    // matrix_rec
+constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
+

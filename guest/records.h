@@ -14,6 +14,12 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
+    static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476)
+    static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): scene selector
+    static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of gv_scene_models
+    static constexpr uint32_t scene_data = 0x9758;      // u32 (0x800F5AA8): loaded scene data block, 0 = missing
+    static constexpr uint32_t scene_captions = 0x975C;  // u32 (0x800F5AAC): caption block, 0 = none
+    static constexpr uint32_t scene_captions_alt = 0x9760;  // u32 (0x800F5AB0)
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----
@@ -25,6 +31,8 @@ struct frame_buf_rec {
     static constexpr uint32_t clear_r = 0x19;      // bytes: clear colour r, g, b
     static constexpr uint32_t clear_g = 0x1A;
     static constexpr uint32_t clear_b = 0x1B;
+    static constexpr uint32_t draw_ofs_x = 0x08;   // s16: drawing offset of the drawing environment
+    static constexpr uint32_t draw_ofs_y = 0x0A;
     static constexpr uint32_t disp_env = 0x5C;     // display environment, 20 bytes
     static constexpr uint32_t disp_env_size = 20;
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
@@ -36,6 +44,7 @@ struct frame_buf_rec {
 constexpr uint32_t gv_input = 0x800E5320;
 struct input_rec {
     static constexpr uint32_t held = 0x158;        // u32: buttons held
+    static constexpr uint32_t held2 = 0x15C;       // u32: second button word (its low half packs above held's)
     static constexpr uint32_t edge = 0x160;        // u32: newly pressed
     static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
 };
@@ -95,4 +104,5 @@ struct matrix_rec {
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
+constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: table of 32-byte model instance entries (word +0x00: address of the model word)
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)

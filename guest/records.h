@@ -14,9 +14,9 @@ struct main_rec {
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
-    static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476)
-    static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): scene selector
-    static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of gv_scene_models
+    static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
+    static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
+    static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t scene_data = 0x9758;      // u32 (0x800F5AA8): loaded scene data block, 0 = missing
     static constexpr uint32_t scene_captions = 0x975C;  // u32 (0x800F5AAC): caption block, 0 = none
     static constexpr uint32_t scene_captions_alt = 0x9760;  // u32 (0x800F5AB0)
@@ -31,20 +31,32 @@ struct frame_buf_rec {
     static constexpr uint32_t clear_r = 0x19;      // bytes: clear colour r, g, b
     static constexpr uint32_t clear_g = 0x1A;
     static constexpr uint32_t clear_b = 0x1B;
-    static constexpr uint32_t draw_ofs_x = 0x08;   // s16: drawing offset of the drawing environment
-    static constexpr uint32_t draw_ofs_y = 0x0A;
     static constexpr uint32_t disp_env = 0x5C;     // display environment, 20 bytes
     static constexpr uint32_t disp_env_size = 20;
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
     static constexpr uint32_t ot_entries = 4096;
     static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
+    static constexpr uint32_t extra_ot = 0x4070;   // u32: a second one-entry table, drawn after the main one
+    static constexpr uint32_t packet_area = 0x4074;  // u32: start of the buffer's packet area
+};
+
+// ---- draw_env_rec and disp_env_rec: fields written after the resident routines filled them ----
+struct draw_env_rec {
+    static constexpr uint32_t ofs_x = 0x08;        // s16: drawing offset
+    static constexpr uint32_t ofs_y = 0x0A;
+    static constexpr uint32_t dither = 0x16;       // byte
+    static constexpr uint32_t draw_on_disp = 0x17; // byte
+};
+struct disp_env_rec {
+    static constexpr uint32_t y = 0x02;            // s16: y of the display area in VRAM
+    static constexpr uint32_t flag = 0x10;         // byte: first flag byte
 };
 
 // ---- input_rec: pad state ----
 constexpr uint32_t gv_input = 0x800E5320;
 struct input_rec {
     static constexpr uint32_t held = 0x158;        // u32: buttons held
-    static constexpr uint32_t held2 = 0x15C;       // u32: second button word (its low half packs above held's)
+    static constexpr uint32_t held2 = 0x15C;       // u32: buttons held on the second pad
     static constexpr uint32_t edge = 0x160;        // u32: newly pressed
     static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
 };
@@ -104,5 +116,5 @@ struct matrix_rec {
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
-constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: table of 32-byte model instance entries (word +0x00: address of the model word)
+constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)

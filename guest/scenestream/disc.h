@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "guest/records.h"
+#include "guest/scenestream/player.h"
 
 // ---- disc positions and files ----
 // cd_pos_rec: the drive's 4-byte disc position, always passed by address. The module never
@@ -55,13 +56,9 @@ struct cd_channel_block {
 constexpr uint32_t cd_get_pos_result_size = 8;
 
 // ---- the stream ring and the stream reads ----
-constexpr uint32_t gv_ss_stream_ring = 0x8013C1A8;        // u32: ring buffer, 0 = none
 constexpr uint32_t ss_ring_default_sectors = 40;          // a ring size of 0 means this
 constexpr uint32_t ss_stream_start_skip = 5;              // streams start this many sectors into their file
 constexpr uint32_t ss_frame_fetch_limit = 1500000;        // the fetch gives up once this many attempts failed (+2)
-// Stream mode words (handed to res_cd_start_stream_read).
-constexpr uint32_t ss_stream_mode = 0x120;
-constexpr uint32_t ss_stream_mode_audio = 0x48;           // ORed in for streams that carry audio
 
 // ---- the scene data file ----
 // scene_file_hdr: the file's first sector. Parts are counted in sectors from the file's
@@ -78,8 +75,7 @@ struct scene_file_hdr {
 // The scene data buffer receives the header sector, then the scene data part; the install
 // part goes just past the header words the lookup still needs. The buffer ends where the
 // VRAM save area of the set-up begins.
-constexpr uint32_t gv_ss_scene_buf = 0x80148000;
-constexpr uint32_t gv_ss_install_area = gv_ss_scene_buf + 0x24;
+constexpr uint32_t gv_ss_install_area = ss_scene_data_buf + 0x24;
 constexpr uint32_t gv_ss_vram_save = 0x80196000;
 
 // ---- the scene's sector-by-sector reader ----
@@ -103,12 +99,10 @@ struct stream_desc_rec {
     static constexpr uint32_t file = 0x10;        // cd_file_rec filled by res_lookup_stream_file
 };
 constexpr uint32_t stream_desc_audio = 0x2;
-constexpr uint32_t gv_ss_stream_descs = 0x8013C244;
 constexpr uint32_t gv_ss_stream_desc_count = 14;
 constexpr uint32_t gv_ss_stream_frame_limit = gv_ss_stream_descs + stream_desc_rec::frame_limit;  // 0x8013C250
 constexpr uint32_t ss_msg_no_scene_data = 0x8013C07C;    // format string printed when main_rec.scene_data is 0
 constexpr uint32_t ss_scene_id_no_step = 70;             // scene whose passes leave out res_step_scene
-constexpr uint32_t ss_stop_buttons = 0x0860;             // buttons that stop a stream (0x0800: start)
 constexpr uint32_t ss_ring_low_water = 3;                // a frame is dropped only while more are queued
 constexpr uint32_t ss_lag_catch_up = 3;                  // vertical blanks of lag that start a catch-up
 constexpr uint32_t ss_root_vsync_wait = 2;
@@ -124,42 +118,6 @@ constexpr uint32_t ss_draw_y0 = 30, ss_draw_y1 = 286, ss_draw_ofs_y1 = 256;
 constexpr uint32_t ss_clear_w = 384, ss_clear_h = 512;
 // Render words the root sets for its frames (gv_render_cfg +0x24, +0x28, +0x2C).
 constexpr uint32_t ss_stream_cfg_24 = 0xF000, ss_stream_cfg_28 = 0x1000, ss_stream_cfg_2c = 0x4400;
-
-// ---- (words of the scene player) ----
-struct stream_cmd_rec {
-    static constexpr uint32_t size = 0x00;        // u16: halfwords, header included; 0 = terminator
-    static constexpr uint32_t opcode = 0x02;      // u8: handler index
-    static constexpr uint32_t param = 0x03;       // u8: the handler's
-    static constexpr uint32_t payload = 0x04;
-    static constexpr uint32_t end_mark = 0x02;    // u16 of the terminator: 0xFFFF on the stream's last frame
-};
-constexpr uint32_t ss_end_mark = 0xFFFF;
-constexpr uint32_t gv_ss_handler_table = 0x8013C1AC;     // u32 routine per opcode
-constexpr uint32_t gv_ss_handler_count = 38;             // entries that fit before gv_ss_stream_descs
-constexpr uint32_t gv_ss_stream_mode = 0x8013C480;
-constexpr uint32_t gv_ss_cur_desc = 0x8013C484;
-constexpr uint32_t gv_ss_saved_proj_dist = 0x8013C48C;
-constexpr uint32_t gv_ss_stream_cfg_24 = 0x8013C4A0;
-constexpr uint32_t gv_ss_stream_cfg_28 = 0x8013C4A4;
-constexpr uint32_t gv_ss_vsync_next = 0x8013C4B0;
-constexpr uint32_t gv_ss_vsync_wait = 0x8013C4B4;
-constexpr uint32_t gv_ss_scene_descs = 0x8013C090;
-struct scene_desc_rec {
-    static constexpr uint32_t size = 28;
-    static constexpr uint32_t vsync = 0x00;       // u8
-    static constexpr uint32_t ring_sectors = 0x01;  // u8, 0 = 40
-    static constexpr uint32_t fade_kind = 0x03;   // u8
-    static constexpr uint32_t data_name = 0x04;   // u32: address of the data file's name
-    static constexpr uint32_t stream_name = 0x08; // u32: address of the stream file's name
-    static constexpr uint32_t hdr_word = 0x0C;
-    static constexpr uint32_t flags = 0x10;
-    static constexpr uint32_t frame_limit = 0x14;
-    static constexpr uint32_t stream_pos = 0x18;  // cd_pos_rec
-};
-// gv_render_cfg words the scene player saves and sets.
-constexpr uint32_t gv_render_cfg_24 = gv_render_cfg + 0x24;
-constexpr uint32_t gv_render_cfg_28 = gv_render_cfg + 0x28;
-constexpr uint32_t gv_render_cfg_2c = gv_render_cfg + 0x2C;
 
 // ---- (words of the scene data) ----
 constexpr uint32_t gv_ss_work_colors = 0x8013C544;       // model work block: colour words

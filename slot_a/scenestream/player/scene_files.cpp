@@ -29,7 +29,7 @@ namespace {
 constexpr uint32_t read_start = 0x8013ADA0;   // a0 = destination, a1 = cd_file_rec
 constexpr uint32_t read_busy = 0x8013AE80;    // v0 != 0 while that read runs
 constexpr uint32_t rec = 16;                  // the file record in the lookup's frame
-constexpr int16_t install_off = static_cast<int16_t>(gv_ss_install_area - gv_ss_scene_buf);
+constexpr int16_t install_off = static_cast<int16_t>(gv_ss_install_area - ss_scene_data_buf);
 }  // namespace
 
 // ---- stream ring set-up ----
@@ -75,7 +75,7 @@ PSX_ROUTINE(80136884, 801368C0, 801368D8, 801368E0, 8013690C, 8013692C, 80136940
     r.sw(s3, 52, sp);
     r.lui(s3, hi(gv_ss_cur_desc));
     r.sw(s1, 44, sp);
-    r.la(s1, gv_ss_scene_buf);
+    r.la(s1, ss_scene_data_buf);
     r.sw(s0, 40, sp);
     r.addiu(s0, sp, rec);
     r.sw(ra, 56, sp);

@@ -27,9 +27,10 @@
 // frames dropped unwalked when the lag reached 3 in the last pass (each only while the ring
 // holds more than 3), the frame presented and the lag measured; a change of the pad word
 // (input_rec.held low half | input_rec.held2 << 16) with a button of 0x0860 held takes the
-// early exit. Every end goes through func_801378F0 (a1 = the nibble block or 0); the end
-// path presents the last frame and flips main_rec.buf_index first and returns 0, the others
-// return 1. An index past the 14 descriptors plays nothing: the root returns 1 at once.
+// early exit. Every end goes through func_801378F0 (a1 = the nibble block or 0; a0 = 1 once
+// the render words were taken, 0 when the first frame never came, so that the exit puts
+// back only what was saved); the end path presents the last frame and flips
+// main_rec.buf_index first and returns 0, the others return 1. An index past the 14 descriptors plays nothing: the root returns 1 at once.
 //
 // Frame: 72 bytes: the frame word at sp+16, the header word at sp+20, the ring-status pair
 // at sp+24, s0..s7 at sp+32..60, fp at sp+64, ra at sp+68. s1 = the index (then the
@@ -85,7 +86,6 @@ static_assert(hi(gv_ss_stream_descs) == ss_hi && hi(gv_ss_stream_frame_limit) ==
 static_assert(ot_last0 > 0 && disp_env0 < 0 && draw_env0 < 0);
 static_assert(stream_desc_rec::size == 40);
 constexpr uint32_t frame_word = 16, header_word = 20, ring_status = 24;
-constexpr int16_t render_24 = 0x24, render_28 = 0x28, render_2c = 0x2C;
 }  // namespace
 
 // The offset of buffer main_rec.buf_index: v1 = the index, v0 = 16504 x v1 (three shifts,
@@ -147,7 +147,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.lw(a1, stream_desc_rec::file_ref, v0);
     JAL(res_lookup_stream_file, r.addiu(a0, v0, stream_desc_rec::file));
   BLOCK(0x801372E4, 2)
-    JAL(set_draw_areas, r.li(s6, ss_stream_mode));
+    JAL(set_draw_areas, r.li(s6, ss_mode_base));
   BLOCK(0x801372EC, 3)
     r.move(a0, zero);
     JAL(set_stream_ring, r.move(a1, zero));
@@ -233,7 +233,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.andi(v0, v0, stream_desc_audio);
     BEQ(v0, zero, 0x80137454, r.li(a0, 1));
   BLOCK(0x80137448, 3)                                // a stream with audio
-    r.ori(s6, s6, ss_stream_mode_audio);
+    r.ori(s6, s6, ss_mode_audio);
     JAL(select_channel, r.nop());
   BLOCK(0x80137454, 2)
     JAL(res_control_audio, r.li(a0, static_cast<uint32_t>(-1)));
@@ -256,21 +256,21 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.addiu(a0, sp, frame_word);
     JAL(fetch_frame, r.addiu(a1, sp, header_word));
   BLOCK(0x801374B8, 2)
-    BNE(v0, zero, 0x80137780, r.lui(v1, hi(gv_render_cfg)));   // no first frame: leave
+    BNE(v0, zero, 0x80137780, r.li(a0, ss_exit_render_untouched));   // no first frame: leave
   BLOCK(0x801374C0, 15)                               // keep the render words, set the stream's
-    r.addiu(v1, v1, lo(gv_render_cfg));
-    r.lw(v0, render_24, v1);
+    r.addiu(v1, s3, from_base(gv_render_cfg));
+    r.lw(v0, render_cfg_rec::word_24, v1);
     r.lui(at, ss_hi);
     r.sw(v0, lo(gv_ss_stream_cfg_24), at);
-    r.lw(v0, render_28, v1);
+    r.lw(v0, render_cfg_rec::word_28, v1);
     r.lui(at, ss_hi);
     r.sw(v0, lo(gv_ss_stream_cfg_28), at);
     r.li(v0, ss_stream_cfg_24);
-    r.sw(v0, render_24, v1);
+    r.sw(v0, render_cfg_rec::word_24, v1);
     r.li(v0, ss_stream_cfg_28);
-    r.sw(v0, render_28, v1);
+    r.sw(v0, render_cfg_rec::word_28, v1);
     r.li(v0, ss_stream_cfg_2c);
-    r.sw(v0, render_2c, v1);
+    r.sw(v0, render_cfg_rec::word_2c, v1);
     JAL(clear_screen, r.nop());
   BLOCK(0x801374FC, 5)
     r.li(v0, ss_root_vsync_wait);
@@ -295,7 +295,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     BEQ(v0, zero, 0x8013758C, r.lbu(v1, stream_cmd_rec::opcode, s0));
   BLOCK(0x80137548, 4)
     r.move(a0, s0);
-    r.sltiu(v0, v1, gv_ss_handler_count);
+    r.sltiu(v0, v1, ss_handler_room);
     BEQ(v0, zero, 0x8013756C, r.sll(v1, v1, 2));      // past the table: skip the record
   BLOCK(0x80137558, 5)
     r.addu(v1, v1, fp);
@@ -330,7 +330,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     JAL(res_run_effect_pass, r.nop());
   BLOCK(0x801375D4, 4)
     r.lhu(v1, stream_cmd_rec::end_mark, s0);
-    r.li(v0, ss_end_mark);
+    r.li(v0, ss_last_frame_mark);
     BEQ(v1, v0, 0x80137790, r.lui(v0, ss_hi));        // the stream's last frame
   BLOCK(0x801375E4, 4)
     r.lw(v1, lo(gv_ss_stream_frame_limit), v0);       // descriptor 0's limit, for every stream
@@ -340,7 +340,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.lw(v0, frame_count, s3);
     r.nop();
     r.sltu(v0, v0, v1);
-    BEQ(v0, zero, 0x80137780, r.nop());               // the limit is reached
+    BEQ(v0, zero, 0x80137780, r.li(a0, ss_exit_render_saved));   // the limit is reached
   BLOCK(0x80137608, 3)
     r.lw(a0, frame_word, sp);
     JAL(res_cd_free_stream_frame, r.nop());
@@ -426,7 +426,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.or_(s6, s6, v0);
     BEQ(s6, v1, 0x80137528, r.andi(v0, s6, ss_stop_buttons));
   BLOCK(0x80137778, 2)
-    BEQ(v0, zero, 0x80137528, r.nop());
+    BEQ(v0, zero, 0x80137528, r.li(a0, ss_exit_render_saved));
   // ---- early exit ----
   BLOCK(0x80137780, 2)
     JAL(root_exit, r.move(a1, s7));
@@ -460,7 +460,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     JAL(res_draw_ot, r.nop());
   BLOCK(0x80137824, 6)
     r.lw(v0, buf_index, s3);
-    r.nop();
+    r.li(a0, ss_exit_render_saved);
     r.xori(v0, v0, 1);
     r.sw(v0, buf_index, s3);
     JAL(root_exit, r.move(a1, s7));
@@ -510,11 +510,11 @@ PSX_ROUTINE(80137878, 801378AC, 801378C4)
     JAL(res_set_draw_env, r.sw(s1, 16, sp));
   BLOCK(0x801378C4, 11)
     r.lui(v0, hi(buf0));
-    r.sh(zero, lo(buf0 + frame_buf_rec::draw_ofs_y), v0);
-    r.sh(zero, lo(buf0 + frame_buf_rec::draw_ofs_x), v0);
-    r.sh(zero, lo(buf1 + frame_buf_rec::draw_ofs_x), v0);
+    r.sh(zero, lo(buf0 + draw_env_rec::ofs_y), v0);
+    r.sh(zero, lo(buf0 + draw_env_rec::ofs_x), v0);
+    r.sh(zero, lo(buf1 + draw_env_rec::ofs_x), v0);
     r.li(v1, ss_draw_ofs_y1);
-    r.sh(v1, lo(buf1 + frame_buf_rec::draw_ofs_y), v0);
+    r.sh(v1, lo(buf1 + draw_env_rec::ofs_y), v0);
     r.lw(ra, 28, sp);
     r.lw(s1, 24, sp);
     r.lw(s0, 20, sp);

@@ -718,6 +718,7 @@ bool Host::interrupt_wanted() {
     if (!events_.empty() && cycles_ >= events_.begin()->first) return true;  // a device event
     if (irq_depth_ != 0 || critical_) return false;
     if (vblank_pending_ && (irq_routine_ != 0 || chains_word_ != 0)) return true;
+    if (!device_irqs_.empty()) return true;
     return port_deliverable();
 }
 
@@ -893,6 +894,15 @@ bool Host::service_interrupts(int depth) {
         deliver_port_interrupt(depth);
         return true;
     }
+    while (!device_irqs_.empty()) {
+        DeviceIrq irq = std::move(device_irqs_.front());
+        device_irqs_.pop_front();
+        const uint32_t routine = irq.routine();
+        if (routine != 0) {
+            deliver_interrupt({routine}, depth, &irq.a0);
+            return true;
+        }
+    }
     if (vblank_pending_) {
         vblank_pending_ = false;
         std::vector<uint32_t> routines = chain_routines(2);
@@ -908,6 +918,10 @@ bool Host::service_interrupts(int depth) {
 void Host::schedule(uint64_t at, std::function<void()> fn) { events_.emplace(at, std::move(fn)); }
 
 uint64_t Host::next_event_at() const { return events_.empty() ? UINT64_MAX : events_.begin()->first; }
+
+void Host::post_interrupt(std::function<uint32_t()> routine, uint32_t a0) {
+    device_irqs_.push_back(DeviceIrq{std::move(routine), a0});
+}
 
 std::vector<uint32_t> Host::chain_routines(unsigned priority) {
     std::vector<uint32_t> v;
@@ -937,7 +951,7 @@ bool Host::port_deliverable() {
 // are saved (in the current thread context when the thread model is on), each routine runs
 // on the interrupt stack with ra = kInterruptSentinel, and the registers are restored from
 // the context named at the end.
-void Host::deliver_interrupt(const std::vector<uint32_t>& routines, int depth) {
+void Host::deliver_interrupt(const std::vector<uint32_t>& routines, int depth, const uint32_t* a0) {
     const uint32_t resume = pc_;
     const uint32_t resuming = resuming_block_;
     const uint32_t thread = current_thread();
@@ -950,6 +964,7 @@ void Host::deliver_interrupt(const std::vector<uint32_t>& routines, int depth) {
     for (uint32_t routine : routines) {
         ctx_.gpr[reg::sp] = kInterruptStackTop;
         ctx_.gpr[reg::ra] = kInterruptSentinel;
+        if (a0 != nullptr) ctx_.gpr[reg::a0] = *a0;
         pc_ = routine;
         record_call(routine, true);
         run_until(kInterruptSentinel, depth + 1);

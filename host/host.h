@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -302,6 +303,13 @@ public:
     void schedule(uint64_t at, std::function<void()> fn);
     // Guest time of the earliest scheduled event (UINT64_MAX: none).
     uint64_t next_event_at() const;
+    // A device interrupt (a disc drive reporting a sector, ...): at the first delivery point
+    // where interrupts are open, after a pending port interrupt and before a pending vertical
+    // blank, `routine` is asked which guest routine to run (0: none, the interrupt is
+    // dropped); that routine then runs as an interrupt routine with a0 = `a0`. Interrupts
+    // are delivered in the order they were posted, one per delivery point.
+    void post_interrupt(std::function<uint32_t()> routine, uint32_t a0);
+    size_t pending_interrupts() const { return device_irqs_.size(); }
 
     // ---- thread contexts (the BIOS thread model; see host/resident.h) ----
     // When on, an interrupted context is saved into, and restored from, the thread context
@@ -397,7 +405,7 @@ private:
 
     Outcome run_until(uint32_t until, int depth);
     bool service_interrupts(int depth);
-    void deliver_interrupt(const std::vector<uint32_t>& routines, int depth);
+    void deliver_interrupt(const std::vector<uint32_t>& routines, int depth, const uint32_t* a0 = nullptr);
     bool port_deliverable();
     void deliver_port_interrupt(int depth);
     bool io_builtin_read(uint32_t addr, unsigned width, uint32_t* value);
@@ -466,6 +474,11 @@ private:
     uint32_t hook_pc_ = 0;
     uint64_t port_interrupts_ = 0;
     std::multimap<uint64_t, std::function<void()>> events_;
+    struct DeviceIrq {
+        std::function<uint32_t()> routine;
+        uint32_t a0 = 0;
+    };
+    std::deque<DeviceIrq> device_irqs_;
     uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;
     uint64_t rc2_origin_ = 0;
 

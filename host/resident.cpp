@@ -361,7 +361,10 @@ std::shared_ptr<FrameService> install_frame_services(Host& h) {
             entries[0] = 0x00FFFFFF;
             for (uint32_t k = 1; k < entries.size(); ++k) entries[k] = (ot + 4 * (k - 1)) & 0x00FFFFFF;
             host.write_bytes(ot, entries.data(), entries.size() * 4);
-            host.write32(gv_main + main_rec::packet_ptr, f->packet_area[b]);
+            const uint32_t buffer = buf0 + frame_buf_rec::size * b;
+            f->given_area = f->areas_from_buffers ? host.read32(buffer + frame_buf_rec::packet_area) : f->packet_area[b];
+            if (f->areas_from_buffers) host.write32(buffer + frame_buf_rec::extra_ot, 0x00FFFFFF);
+            host.write32(gv_main + main_rec::packet_ptr, f->given_area);
             host.write32(gv_main + main_rec::ot_ptr, ot + 4 * f->text_entry);
             if (f->on_begin) f->on_begin(host);
             host.ret(0);
@@ -373,17 +376,34 @@ std::shared_ptr<FrameService> install_frame_services(Host& h) {
             host.ret(0);
             const uint32_t last = host.arg(0);
             uint32_t b = 0;
-            while (b < 2 && last != buf0 + frame_buf_rec::size * b + frame_buf_rec::ot_last) ++b;
+            bool extra = false;
+            for (; b < 2; ++b) {
+                const uint32_t buffer = buf0 + frame_buf_rec::size * b;
+                if (last == buffer + frame_buf_rec::ot_last) break;
+                if (last == buffer + frame_buf_rec::extra_ot) {
+                    extra = true;
+                    break;
+                }
+            }
             if (b == 2) {
-                host.fault("res_draw_ot: " + hex8(last) + " is the last entry of neither frame buffer's table");
+                host.fault("res_draw_ot: " + hex8(last) + " is neither frame buffer's last entry or extra table");
                 return;
             }
             const uint32_t cursor = host.read32(gv_main + main_rec::packet_ptr);
-            if (cursor < f->packet_area[b] || cursor > f->packet_area[b] + f->packet_area_size) {
-                host.fault("res_draw_ot: the packet cursor " + hex8(cursor) + " lies outside buffer " +
-                           std::to_string(b) + "'s packet area");
+            const uint32_t area = f->areas_from_buffers ? f->given_area : f->packet_area[b];
+            if (area != 0 && (cursor < area || cursor > area + f->packet_area_size)) {
+                host.fault("res_draw_ot: the packet cursor " + hex8(cursor) + " lies outside the packet area " + hex8(area) +
+                           " of buffer " + std::to_string(b));
             }
-            f->presented.push_back(FrameService::Frame{f->begun, b, walk_frame(host, b)});
+            if (!extra) {
+                f->presented.push_back(FrameService::Frame{f->begun, b, walk_frame(host, b), {}});
+                return;
+            }
+            std::vector<GpuPrim> prims = walk_ot(host, last, 1);
+            if (f->presented.empty() || f->presented.back().buffer != b || f->presented.back().begun != f->begun) {
+                f->presented.push_back(FrameService::Frame{f->begun, b, {}, {}});
+            }
+            f->presented.back().extra = std::move(prims);
         },
         "res_draw_ot");
     h.stand_in(

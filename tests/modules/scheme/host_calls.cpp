@@ -148,3 +148,14 @@ PSX_ROUTINE(80120800)
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
+
+// Spins while the word at a0 is not 0, as a routine waiting for an interrupt routine to clear
+// a busy word; returns 0. The loop runs natively: only a time-slice stop leaves it.
+PSX_ROUTINE(80120900)
+  BLOCK(0x80120900, 4)
+    r.lw(v0, 0, a0);
+    r.nop();
+    BNE(v0, zero, 0x80120900, r.nop());
+  BLOCK(0x80120910, 2)
+    JR(ra, r.nop());
+PSX_END

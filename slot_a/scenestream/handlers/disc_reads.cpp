@@ -7,13 +7,15 @@
 // then keeps the sector count (size + 2047) >> 11 in scene_read_left, the tail size & 0x7FF
 // (the count of the last sector's copy, 0 for a size that is a whole number of sectors) in
 // scene_read_tail and the destination in scene_read_dest, and sets scene_read_busy. It
-// issues the set-mode command 14 with the mode byte 0x80 until the drive accepts it,
-// installs the sector-ready routine (keeping the one it replaces in scene_read_prev_cb),
-// waits three vertical blanks and issues the read command 6 with the record until the drive
-// accepts it. The routine is installed before the read command, so that no sector of the
-// read can come before it. A read never reaches the VRAM save area at 0x80196000: a count
-// that would is cut to the whole sectors below it (each then copied whole). A read of no
-// sectors is over at once: nothing is issued and scene_read_busy stays 0.
+// issues the set-mode command 14 with the mode byte 0x80 until the drive accepts it, waits
+// three vertical blanks, issues the read command 6 with the record until the drive accepts
+// it and installs the sector-ready routine, keeping the one it replaces in
+// scene_read_prev_cb (v0). The drive goes on reading after a read's last sector; those
+// sectors reach the routine of before the read until the next read command moves the drive,
+// which is why the routine is installed only after it. A read never reaches the VRAM save
+// area at 0x80196000: a count that would is cut to the whole sectors below it (each then
+// copied whole). A read of no sectors is over at once: nothing is issued and
+// scene_read_busy stays 0.
 //
 // Sector-ready routine (a0 = status; only the low byte 1, a sector is ready, counts). Every
 // sector but the last is copied whole (res_cd_get_sector count 0x200) and moves
@@ -82,19 +84,20 @@ PSX_ROUTINE(8013ADA0, 8013AE38, 8013AE48, 8013AE58, 8013AE68)
     r.addiu(a1, sp, 16);
     JAL(res_cd_command, r.move(a2, zero));
   BLOCK(0x8013AE38, 2)
-    BEQ(v0, zero, 0x8013AE28, r.lui(a0, read_hi));
+    BEQ(v0, zero, 0x8013AE28, r.nop());
   BLOCK(0x8013AE40, 2)
-    JAL(res_cd_set_ready_callback, r.addiu(a0, a0, lo(ss_sector_ready)));
-  BLOCK(0x8013AE48, 4)
-    r.lui(at, read_hi);
-    r.sw(v0, lo(scene_read_prev_cb), at);
     JAL(res_wait_vsync, r.li(a0, ss_read_mode_vsyncs));
-  BLOCK(0x8013AE58, 4)                               // read, until the drive accepts it
+  BLOCK(0x8013AE48, 4)                               // read, until the drive accepts it
     r.li(a0, cd_cmd_read);
     r.move(a1, s0);
     JAL(res_cd_command, r.move(a2, zero));
+  BLOCK(0x8013AE58, 2)
+    BEQ(v0, zero, 0x8013AE48, r.lui(a0, read_hi));
+  BLOCK(0x8013AE60, 2)
+    JAL(res_cd_set_ready_callback, r.addiu(a0, a0, lo(ss_sector_ready)));
   BLOCK(0x8013AE68, 2)
-    BEQ(v0, zero, 0x8013AE58, r.nop());
+    r.lui(at, read_hi);
+    r.sw(v0, lo(scene_read_prev_cb), at);
   BLOCK(0x8013AE70, 4)
     r.lw(ra, 28, sp);
     r.lw(s0, 24, sp);

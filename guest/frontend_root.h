@@ -25,13 +25,6 @@ constexpr uint32_t gv_ot0 = gv_main + main_rec::buf + frame_buf_rec::ot;       /
 constexpr uint32_t gv_ot0_last = gv_main + main_rec::buf + frame_buf_rec::ot_last;  // 0x800F03CC
 
 // ---- the scene set-up ----
-// Fields of gv_render_cfg written once when the front end starts.
-struct render_cfg_rec {
-    static constexpr uint32_t word_1c = 0x1C;
-    static constexpr uint32_t word_24 = 0x24;
-    static constexpr uint32_t word_28 = 0x28;
-    static constexpr uint32_t word_2c = 0x2C;
-};
 constexpr uint32_t fe_model_rec_size = 32;          // records of fe_model_table
 constexpr uint32_t fe_model_kind_bound = 2;         // block entries of this kind get a bound model
 constexpr uint32_t fe_projection_distance = 164;

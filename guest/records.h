@@ -36,7 +36,7 @@ struct frame_buf_rec {
     static constexpr uint32_t ot = 0x70;           // 4096 u32 ordering-table entries
     static constexpr uint32_t ot_entries = 4096;
     static constexpr uint32_t ot_last = 0x406C;    // entry 4095: the table is drawn from here down to entry 0
-    static constexpr uint32_t extra_ot = 0x4070;   // u32: a second one-entry table, drawn after the main one
+    static constexpr uint32_t extra_ot = 0x4070;   // u32: a one-entry ordering table drawn after the main one
     static constexpr uint32_t packet_area = 0x4074;  // u32: start of the buffer's packet area
 };
 
@@ -118,3 +118,10 @@ constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
+struct render_cfg_rec {
+    static constexpr uint32_t word_1c = 0x1C;      // 4 bytes (the scene player moves them as one unaligned group)
+    static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them
+    static constexpr uint32_t word_24 = 0x24;      // u32
+    static constexpr uint32_t word_28 = 0x28;      // u32
+    static constexpr uint32_t word_2c = 0x2C;      // u32
+};

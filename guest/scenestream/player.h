@@ -31,14 +31,7 @@ constexpr uint32_t ss_scene_packets1 = 0x801DF000;
 constexpr uint32_t ss_std_packets0 = 0x801A8000;
 constexpr uint32_t ss_std_packets1 = 0x801C1000;
 
-// ---- gv_render_cfg fields the scene changes and puts back ----
-struct render_cfg_rec {
-    static constexpr uint32_t word_1c = 0x1C;      // 4 bytes, moved as one unaligned group
-    static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them
-    static constexpr uint32_t word_24 = 0x24;      // u32
-    static constexpr uint32_t word_28 = 0x28;      // u32
-    static constexpr uint32_t word_2c = 0x2C;      // u32
-};
+// ---- scratchpad ----
 // Scratchpad halfwords into which scene draws copy gv_render_cfg +0x24 and +0x28.
 constexpr uint32_t ss_draw_param_block = 0x1F8003C0;
 

@@ -22,6 +22,9 @@ struct main_rec {
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
     static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
+    static constexpr uint32_t scene_data = 0x9758;      // u32 (0x800F5AA8): loaded scene data block, 0 = missing
+    static constexpr uint32_t scene_captions = 0x975C;  // u32 (0x800F5AAC): caption block, 0 = none
+    static constexpr uint32_t scene_captions_alt = 0x9760;  // u32 (0x800F5AB0)
 };
 
 // ---- frame_buf_rec: one of the two frame buffers of main_rec ----

@@ -30,6 +30,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -58,11 +59,7 @@ constexpr int16_t params_lo(uint32_t field) { return lo(gv_ss_model_draw_params 
     r.lui(v1, main_hi);                                      \
     r.lw(v0, lo(buf_index_addr), v1);                        \
     r.addiu(v1, v1, lo(ot_first0));                          \
-    r.sll(a0, v0, 7);                                        \
-    r.addu(a0, a0, v0);                                      \
-    r.sll(a0, a0, 4);                                        \
-    r.subu(a0, a0, v0);                                      \
-    r.sll(a0, a0, 3);                                        \
+    SS_TIMES_BUF(a0, v0);                                    \
     r.addu(a0, a0, v1);
 
 // ---- single-matrix draws ----

@@ -42,6 +42,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/disc.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -87,15 +88,6 @@ static_assert(ot_last0 > 0 && disp_env0 < 0 && draw_env0 < 0);
 static_assert(stream_desc_rec::size == 40);
 constexpr uint32_t frame_word = 16, header_word = 20, ring_status = 24;
 }  // namespace
-
-// The offset of buffer main_rec.buf_index: v1 = the index, v0 = 16504 x v1 (three shifts,
-// an add and a subtract). Five instructions.
-#define BUFFER_OFFSET()            \
-    r.sll(v0, v1, 7);              \
-    r.addu(v0, v0, v1);            \
-    r.sll(v0, v0, 4);              \
-    r.subu(v0, v0, v1);            \
-    r.sll(v0, v0, 3)
 
 // v0 = gv_ss_stream_descs + 40 x index (s1). Six instructions.
 #define DESCRIPTOR(dst)                            \
@@ -389,13 +381,13 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
   BLOCK(0x801376B0, 10)
     r.lw(v1, buf_index, s3);
     r.addiu(a0, s3, disp_env0);
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addu(a0, v0, a0);
     JAL(res_put_disp_env, r.nop());
   BLOCK(0x801376D8, 10)
     r.lw(v1, buf_index, s3);
     r.addiu(a0, s3, draw_env0);
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addu(a0, v0, a0);
     JAL(res_put_draw_env, r.nop());
   BLOCK(0x80137700, 2)
@@ -411,7 +403,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
   BLOCK(0x80137724, 10)
     r.lw(v1, buf_index, s3);
     r.addiu(a0, s3, ot_last0);
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addu(a0, v0, a0);
     JAL(res_draw_ot, r.nop());
   BLOCK(0x8013774C, 2)
@@ -442,20 +434,20 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
   BLOCK(0x801377A8, 11)
     r.lw(v1, buf_index, s3);
     r.lui(a0, hi(main_base));
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addiu(a0, a0, disp_env0);
     r.addu(a0, v0, a0);
     JAL(res_put_disp_env, r.nop());
   BLOCK(0x801377D4, 10)
     r.lw(v1, buf_index, s3);
     r.addiu(a0, s3, draw_env0);
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addu(a0, v0, a0);
     JAL(res_put_draw_env, r.nop());
   BLOCK(0x801377FC, 10)
     r.lw(v1, buf_index, s3);
     r.addiu(a0, s3, ot_last0);
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addu(a0, v0, a0);
     JAL(res_draw_ot, r.nop());
   BLOCK(0x80137824, 6)
@@ -482,7 +474,6 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
-#undef BUFFER_OFFSET
 #undef DESCRIPTOR
 
 // ---- the drawing environments: 384 x 180 at y 30 and y 286, offsets (0, 0) and (0, 256) ----

@@ -28,6 +28,15 @@ constexpr uint32_t fade_blend_1 = 0x80137068, fade_blend_2 = 0x80137074, fade_on
 constexpr int16_t fade_scratch = 32, fade_rec = 36, fade_blend = fade_rec + 3;
 }  // namespace
 
+// A block of 9 instructions at B: FN(a0 = ENV, buffer 0's environment, + the offset of
+// buffer main_rec.buf_index, read from BASE = 0x800F0000).
+#define SS_PUT_ENV(B, BASE, FN, ENV)                  \
+  BLOCK((B), 9)                                       \
+    r.lw(v1, lo(buf_index), BASE);                    \
+    r.nop();                                          \
+    SS_TIMES_BUF(v0, v1);                             \
+    JAL(FN, r.addu(a0, v0, ENV));
+
 // ---- display-area copy ----
 // Copies the picture at the current buffer's display position to the other buffer's, so
 // that both hold the same picture: res_move_image(rectangle (0, display y of buffer i, 384,
@@ -122,16 +131,8 @@ PSX_ROUTINE(80136EA8, 80136F0C, 80136F14, 80136F24, 80136F34, 80136F3C, 80136F44
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80136F3C, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x80136F44, 9)
-    r.lw(v1, lo(buf_index), s1);
-    r.nop();
-    SS_TIMES_BUF(v0, v1);
-    JAL(res_put_disp_env, r.addu(a0, v0, s2));
-  BLOCK(0x80136F68, 9)
-    r.lw(v1, lo(buf_index), s1);
-    r.nop();
-    SS_TIMES_BUF(v0, v1);
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+  SS_PUT_ENV(0x80136F44, s1, res_put_disp_env, s2)
+  SS_PUT_ENV(0x80136F68, s1, res_put_draw_env, s3)
   BLOCK(0x80136F8C, 10)
     r.lw(v1, lo(buf_index), s1);
     r.nop();
@@ -269,11 +270,7 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
   BLOCK(0x8013716C, 3)
     r.lui(a0, hi(gv_ss_vsync_wait));
     JAL(res_wait_vsync, r.lw(a0, lo(gv_ss_vsync_wait), a0));
-  BLOCK(0x80137178, 9)
-    r.lw(v1, lo(buf_index), s2);
-    r.nop();
-    SS_TIMES_BUF(v0, v1);
-    JAL(res_put_disp_env, r.addu(a0, v0, s3));
+  SS_PUT_ENV(0x80137178, s2, res_put_disp_env, s3)
   BLOCK(0x8013719C, 10)
     r.lw(v1, lo(buf_index), s2);
     r.nop();
@@ -310,3 +307,4 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
+#undef SS_PUT_ENV

@@ -89,6 +89,16 @@ static_assert(stream_desc_rec::size == 40);
 constexpr uint32_t frame_word = 16, header_word = 20, ring_status = 24;
 }  // namespace
 
+// A block of 10 instructions at B: FN(a0 = the word at s3 + WORD of buffer
+// main_rec.buf_index), which installs an environment or draws an ordering table.
+#define BUFFER_CALL(B, WORD, FN)                   \
+  BLOCK((B), 10)                                   \
+    r.lw(v1, buf_index, s3);                       \
+    r.addiu(a0, s3, WORD);                         \
+    SS_TIMES_BUF(v0, v1);                          \
+    r.addu(a0, v0, a0);                            \
+    JAL(FN, r.nop());
+
 // v0 = gv_ss_stream_descs + 40 x index (s1). Six instructions.
 #define DESCRIPTOR(dst)                            \
     r.sll(v0, s1, 2);                              \
@@ -378,18 +388,8 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.lui(v0, ss_hi);
     r.lw(a0, lo(gv_ss_vsync_wait), v0);
     JAL(res_wait_vsync, r.move(s1, s2));              // the mark before the wait
-  BLOCK(0x801376B0, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, disp_env0);
-    SS_TIMES_BUF(v0, v1);
-    r.addu(a0, v0, a0);
-    JAL(res_put_disp_env, r.nop());
-  BLOCK(0x801376D8, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, draw_env0);
-    SS_TIMES_BUF(v0, v1);
-    r.addu(a0, v0, a0);
-    JAL(res_put_draw_env, r.nop());
+  BUFFER_CALL(0x801376B0, disp_env0, res_put_disp_env)
+  BUFFER_CALL(0x801376D8, draw_env0, res_put_draw_env)
   BLOCK(0x80137700, 2)
     JAL(res_wait_vsync, r.li(a0, static_cast<uint32_t>(-1)));
   BLOCK(0x80137708, 6)                                // the lag since the last presentation
@@ -400,12 +400,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     BNE(v0, zero, 0x80137724, r.nop());
   BLOCK(0x80137720, 1)
     r.li(s5, 1);                                      // catch up in the next pass
-  BLOCK(0x80137724, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, ot_last0);
-    SS_TIMES_BUF(v0, v1);
-    r.addu(a0, v0, a0);
-    JAL(res_draw_ot, r.nop());
+  BUFFER_CALL(0x80137724, ot_last0, res_draw_ot)
   BLOCK(0x8013774C, 2)
     JAL(res_begin_frame, r.move(a0, zero));
   BLOCK(0x80137754, 9)                                // a new pad word with a stop button?
@@ -438,18 +433,8 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.addiu(a0, a0, disp_env0);
     r.addu(a0, v0, a0);
     JAL(res_put_disp_env, r.nop());
-  BLOCK(0x801377D4, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, draw_env0);
-    SS_TIMES_BUF(v0, v1);
-    r.addu(a0, v0, a0);
-    JAL(res_put_draw_env, r.nop());
-  BLOCK(0x801377FC, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, ot_last0);
-    SS_TIMES_BUF(v0, v1);
-    r.addu(a0, v0, a0);
-    JAL(res_draw_ot, r.nop());
+  BUFFER_CALL(0x801377D4, draw_env0, res_put_draw_env)
+  BUFFER_CALL(0x801377FC, ot_last0, res_draw_ot)
   BLOCK(0x80137824, 6)
     r.lw(v0, buf_index, s3);
     r.li(a0, ss_exit_render_saved);
@@ -475,6 +460,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
 PSX_END
 
 #undef DESCRIPTOR
+#undef BUFFER_CALL
 
 // ---- the drawing environments: 384 x 180 at y 30 and y 286, offsets (0, 0) and (0, 256) ----
 // Frame: 32 bytes, the fifth argument at sp+16, s0 (buffer 0's drawing environment) at

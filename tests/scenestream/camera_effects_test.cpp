@@ -16,8 +16,6 @@ using namespace sstest;
 constexpr uint32_t kRelease = 0x80137D74, kCamera = 0x8013800C, kScaledCamera = 0x80138094;
 constexpr uint32_t kEffect = 0x80138A6C, kPoolStep = 0x80138CE4;
 
-using M = std::array<int32_t, 12>;
-
 class CameraEffects : public SceneTest {
 protected:
     void configure() override {
@@ -29,16 +27,6 @@ protected:
         h.stand_in_value(res_run_pool_entry, 0, "res_run_pool_entry");
         write_matrix(gv_camera_matrix, {4096, 0, 0, 0, 2048, 0, 0, 0, -4096, 1, 2, 3});
         write_matrix(gv_view_matrix, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
-    }
-    void write_matrix(uint32_t at, const M& m) {
-        for (uint32_t k = 0; k < 9; ++k) h.write16(at + 2 * k, static_cast<uint32_t>(m[k]));
-        for (uint32_t k = 0; k < 3; ++k) h.write32(at + 20 + 4 * k, static_cast<uint32_t>(m[9 + k]));
-    }
-    M matrix(uint32_t at) {
-        M m{};
-        for (uint32_t k = 0; k < 9; ++k) m[k] = static_cast<int16_t>(h.read16(at + 2 * k));
-        for (uint32_t k = 0; k < 3; ++k) m[9 + k] = static_cast<int32_t>(h.read32(at + 20 + 4 * k));
-        return m;
     }
     // A camera record: distance d, then the view matrix.
     void camera(int32_t d, const M& view) {

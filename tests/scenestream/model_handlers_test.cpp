@@ -21,8 +21,6 @@ constexpr uint32_t kPartsScaled = 0x80137F64, kPartsPose = 0x80138254, kPartsMat
 constexpr uint32_t kLeadScaled = 0x80138D60, kLeadPose = 0x80138E1C, kLeadMatrix = 0x80138ED8;
 constexpr uint32_t kColour = 0x80139124;
 
-using M = std::array<int32_t, 12>;   // nine 3x3 values, then the translation
-
 struct Draw {
     uint32_t ot, view, inst, params;
     std::array<uint16_t, 4> p;
@@ -67,16 +65,6 @@ protected:
         draws.clear();
     }
 
-    void write_matrix(uint32_t at, const M& m) {
-        for (uint32_t k = 0; k < 9; ++k) h.write16(at + 2 * k, static_cast<uint32_t>(m[k]));
-        for (uint32_t k = 0; k < 3; ++k) h.write32(at + 20 + 4 * k, static_cast<uint32_t>(m[9 + k]));
-    }
-    M matrix(uint32_t at) {
-        M m{};
-        for (uint32_t k = 0; k < 9; ++k) m[k] = static_cast<int16_t>(h.read16(at + 2 * k));
-        for (uint32_t k = 0; k < 3; ++k) m[9 + k] = static_cast<int32_t>(h.read32(at + 20 + 4 * k));
-        return m;
-    }
     uint32_t last_handler() { return h.read32(gv_ss_last_model_handler); }
     uint32_t last_payload() { return h.read32(gv_ss_last_model_payload); }
 

@@ -135,6 +135,14 @@ protected:
     static Frame numbered(uint16_t k, bool last = false) { return Frame{{Rec{1, 0, {k}}}, last}; }
 
     uint32_t play() { return h.call(scene_player, {selector}); }
+    // Between the cases of a table: the records, the frame script's position, the teardowns
+    // and the handled records afresh.
+    void restart() {
+        h.clear_records();
+        next_frame = 0;
+        teardowns.clear();
+        handled.clear();
+    }
 
     // The frame numbers whose records ran, in order (from the payload of opcode-1 records).
     std::vector<uint32_t> walked() {
@@ -208,10 +216,7 @@ TEST_F(StreamPlayer, EveryEndGoesThroughTheTeardownOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.clear_records();
-        next_frame = 0;
-        teardowns.clear();
-        handled.clear();
+        restart();
         pads.assign(c.pads.begin(), c.pads.end());
         h.write32(pad_held, 0);
         h.write32(desc(selector) + scene_desc_rec::frame_limit, c.limit);
@@ -288,10 +293,7 @@ TEST_F(StreamPlayer, MaskedButtonChangesEndTheScene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.clear_records();
-        next_frame = 0;
-        teardowns.clear();
-        handled.clear();
+        restart();
         h.write32(pad_held, 0x0800);   // held before the scene: the first pass compares 0
         h.write32(pad_held2, 0);
         pads.assign(c.pads.begin(), c.pads.end());
@@ -324,10 +326,7 @@ TEST_F(StreamPlayer, LagOfThreeOrMoreDropsUpToHalfOfItInTheNextPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.clear_records();
-        next_frame = 0;
-        teardowns.clear();
-        handled.clear();
+        restart();
         vblanks = 0;
         waits.assign(c.waits.begin(), c.waits.end());
         waits.resize(30, 0);

@@ -3,6 +3,7 @@
 // model headers, flag bytes) as the scene data loader leaves it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ constexpr uint32_t edit_prims = 0x8013B8D0;
 constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
 constexpr uint32_t ot_first(uint32_t buffer) { return gv_main + main_rec::buf + frame_buf_rec::size * buffer + frame_buf_rec::ot; }
+
+// A matrix_rec as values: the nine 3x3 s16, then the three s32 of the translation.
+using M = std::array<int32_t, 12>;
 
 // A stream record: header at kRecord, payload from kRecord + 4.
 constexpr uint32_t kRecord = 0x80120000;
@@ -77,6 +81,18 @@ protected:
         h.write8(kRecord + stream_cmd_rec::param, param);
         if (!payload.empty()) h.write_bytes(kPayload, payload.data(), payload.size());
     }
+    // A matrix_rec at `at` written from M, and read back.
+    void write_matrix(uint32_t at, const M& m) {
+        for (uint32_t k = 0; k < 9; ++k) h.write16(at + 2 * k, static_cast<uint32_t>(m[k]));
+        for (uint32_t k = 0; k < 3; ++k) h.write32(at + 20 + 4 * k, static_cast<uint32_t>(m[9 + k]));
+    }
+    M matrix(uint32_t at) {
+        M m{};
+        for (uint32_t k = 0; k < 9; ++k) m[k] = static_cast<int16_t>(h.read16(at + 2 * k));
+        for (uint32_t k = 0; k < 3; ++k) m[9 + k] = static_cast<int32_t>(h.read32(at + 20 + 4 * k));
+        return m;
+    }
+
     // A handler run on the record.
     void handle(uint32_t handler) { h.call(handler, {kRecord, kPayload}); }
 

@@ -32,34 +32,33 @@ constexpr uint32_t gte_rgbc = 6, gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11, gte_rg
 constexpr uint32_t one = 0x1000;                    // 1.0 in 4.12
 }  // namespace
 
+// A block of 5 instructions at B: on to SKIP unless select bit BIT of the edit record is set.
+#define SELECTED(B, BIT, SKIP)                               \
+  BLOCK((B), 5)                                              \
+    r.lbu(v0, prim_edit_rec::select, a2);                    \
+    r.nop();                                                 \
+    r.andi(v0, v0, BIT);                                     \
+    BEQ(v0, zero, (SKIP), r.nop());
+
+// 6 instructions: the item's byte FIELD := (FIELD & MASK) | the edit record's byte SRC << SHIFT.
+#define SET_BYTE_BITS(FIELD, SRC, MASK, SHIFT)               \
+    r.lbu(v1, FIELD, a0);                                    \
+    r.lbu(v0, SRC, a2);                                      \
+    r.andi(v1, v1, MASK);                                    \
+    r.sll(v0, v0, SHIFT);                                    \
+    r.or_(v1, v1, v0);                                       \
+    r.sb(v1, FIELD, a0)
+
 // ---- attribute edit ----
 PSX_ROUTINE(8013B8D0)
   BLOCK(0x8013B8D0, 2)
     BLEZ(a1, 0x8013B998, r.nop());
-  BLOCK(0x8013B8D8, 5)                                // an item
-    r.lbu(v0, prim_edit_rec::select, a2);
-    r.nop();
-    r.andi(v0, v0, 1);
-    BEQ(v0, zero, 0x8013B904, r.nop());
+  SELECTED(0x8013B8D8, 1, 0x8013B904)                 // an item
   BLOCK(0x8013B8EC, 6)                                // the semi-transparency bit
-    r.lbu(v1, prim_item::code, a0);
-    r.lbu(v0, prim_edit_rec::semi, a2);
-    r.andi(v1, v1, 0xFD);
-    r.sll(v0, v0, 1);
-    r.or_(v1, v1, v0);
-    r.sb(v1, prim_item::code, a0);
-  BLOCK(0x8013B904, 5)
-    r.lbu(v0, prim_edit_rec::select, a2);
-    r.nop();
-    r.andi(v0, v0, 2);
-    BEQ(v0, zero, 0x8013B95C, r.nop());
+    SET_BYTE_BITS(prim_item::code, prim_edit_rec::semi, 0xFD, 1);
+  SELECTED(0x8013B904, 2, 0x8013B95C)
   BLOCK(0x8013B918, 11)                               // the blend rate
-    r.lbu(v1, prim_item::attr, a0);
-    r.lbu(v0, prim_edit_rec::rate, a2);
-    r.andi(v1, v1, 0xE7);
-    r.sll(v0, v0, 3);
-    r.or_(v1, v1, v0);
-    r.sb(v1, prim_item::attr, a0);
+    SET_BYTE_BITS(prim_item::attr, prim_edit_rec::rate, 0xE7, 3);
     r.lbu(v0, prim_item::code, a0);
     r.nop();
     r.andi(v0, v0, 4);
@@ -71,11 +70,7 @@ PSX_ROUTINE(8013B8D0)
     r.sll(v0, v0, 5);
     r.or_(v1, v1, v0);
     r.sh(v1, prim_item::tpage, a0);
-  BLOCK(0x8013B95C, 5)
-    r.lbu(v0, prim_edit_rec::select, a2);
-    r.nop();
-    r.andi(v0, v0, 4);
-    BEQ(v0, zero, 0x8013B984, r.nop());
+  SELECTED(0x8013B95C, 4, 0x8013B984)
   BLOCK(0x8013B970, 5)                                // the raw-texture bit
     r.lbu(v1, prim_item::code, a0);
     r.lbu(v0, prim_edit_rec::raw, a2);

@@ -30,6 +30,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -58,12 +59,18 @@ constexpr int16_t params_lo(uint32_t field) { return lo(gv_ss_model_draw_params 
     r.lui(v1, main_hi);                                      \
     r.lw(v0, lo(buf_index_addr), v1);                        \
     r.addiu(v1, v1, lo(ot_first0));                          \
-    r.sll(a0, v0, 7);                                        \
-    r.addu(a0, a0, v0);                                      \
-    r.sll(a0, a0, 4);                                        \
-    r.subu(a0, a0, v0);                                      \
-    r.sll(a0, a0, 3);                                        \
+    SS_TIMES_BUF(a0, v0);                                    \
     r.addu(a0, a0, v1);
+
+// 14 instructions: the draw 0x8013B9B0(the current buffer's first ordering-table entry,
+// gv_model_view, the instance in s0, gv_ss_model_draw_params).
+#define DRAW_AT_TABLE_START()                                \
+    TABLE_START()                                            \
+    r.lui(a1, hi(gv_model_view));                            \
+    r.addiu(a1, a1, lo(gv_model_view));                      \
+    r.move(a2, s0);                                          \
+    r.lui(a3, ss_hi);                                        \
+    JAL(draw_instance, r.addiu(a3, a3, params_lo(0)));
 
 // ---- single-matrix draws ----
 
@@ -80,19 +87,27 @@ constexpr int16_t params_lo(uint32_t field) { return lo(gv_ss_model_draw_params 
     r.move(s2, a0);                                          \
     JAL(inst_of_entry, r.lbu(a0, stream_cmd_rec::param, a0));
 
-// Blocks from M (11): the matrix times gv_view_matrix, then res_set_model_view.
-#define SINGLE_VIEW(M)                                       \
-  BLOCK((M), 5)                                              \
+// 4 instructions: the local matrix at sp+16 := gv_view_matrix times itself.
+#define SINGLE_TIMES_VIEW()                                  \
     r.lui(a0, hi(gv_view_matrix));                           \
     r.addiu(a0, a0, lo(gv_view_matrix));                     \
     r.addiu(a1, sp, 16);                                     \
-    JAL(res_mul_matrix, r.addiu(a2, sp, 16));                \
-  BLOCK((M) + 0x14, 6)                                       \
+    JAL(res_mul_matrix, r.addiu(a2, sp, 16));
+
+// Block V (6): res_set_model_view(instance, the local matrix, s3 := gv_model_view).
+#define SINGLE_SET_VIEW(V)                                   \
+  BLOCK((V), 6)                                              \
     r.move(a0, s0);                                          \
     r.addiu(a1, sp, 16);                                     \
     r.lui(s3, hi(gv_model_view));                            \
     r.addiu(s3, s3, lo(gv_model_view));                      \
     JAL(res_set_model_view, r.move(a2, s3));
+
+// Blocks from M (11): the matrix times gv_view_matrix, then res_set_model_view.
+#define SINGLE_VIEW(M)                                       \
+  BLOCK((M), 5)                                              \
+    SINGLE_TIMES_VIEW()                                      \
+  SINGLE_SET_VIEW((M) + 0x14)
 
 // The parameters 0, 0, 0, 0 (s1 := the block), then the flag byte of the entry.
 #define SINGLE_PARAMS_AND_FLAGS()                            \
@@ -238,16 +253,8 @@ PSX_ROUTINE(80138404, 8013842C, 801384A0, 801384B8, 801384DC, 801384F8, 80138544
     r.la(v1, 0x80138404);
     r.sw(v1, lo(gv_ss_last_model_handler), v0);
     r.sw(s1, lo(gv_ss_last_model_payload), v0);
-    r.lui(a0, hi(gv_view_matrix));
-    r.addiu(a0, a0, lo(gv_view_matrix));
-    r.addiu(a1, sp, 16);
-    JAL(res_mul_matrix, r.addiu(a2, sp, 16));
-  BLOCK(0x801384A0, 6)
-    r.move(a0, s0);
-    r.addiu(a1, sp, 16);
-    r.lui(s3, hi(gv_model_view));
-    r.addiu(s3, s3, lo(gv_model_view));
-    JAL(res_set_model_view, r.move(a2, s3));
+    SINGLE_TIMES_VIEW()
+  SINGLE_SET_VIEW(0x801384A0)
   BLOCK(0x801384B8, 9)
     SINGLE_PARAMS_AND_FLAGS()
   SINGLE_DRAW(0x801384DC)
@@ -279,12 +286,7 @@ PSX_END
     r.sh(v1, params_lo(model_draw_params::mode), v0);        \
     r.sh(zero, params_lo(model_draw_params::unused), v0);    \
     r.sh(zero, params_lo(model_draw_params::lead), v0);      \
-    TABLE_START()                                            \
-    r.lui(a1, hi(gv_model_view));                            \
-    r.addiu(a1, a1, lo(gv_model_view));                      \
-    r.move(a2, s0);                                          \
-    r.lui(a3, ss_hi);                                        \
-    JAL(draw_instance, r.addiu(a3, a3, params_lo(0)));       \
+    DRAW_AT_TABLE_START()                                    \
   BLOCK((D) + 0x54, 4)                                       \
     r.lw(ra, 24, sp);                                        \
     r.lw(s0, 16, sp);                                        \
@@ -351,12 +353,7 @@ PSX_END
     r.sll(v1, v1, 6);                                        \
     r.sh(zero, params_lo(model_draw_params::unused), v0);    \
     r.sh(v1, params_lo(model_draw_params::lead), v0);        \
-    TABLE_START()                                            \
-    r.lui(a1, hi(gv_model_view));                            \
-    r.addiu(a1, a1, lo(gv_model_view));                      \
-    r.move(a2, s0);                                          \
-    r.lui(a3, ss_hi);                                        \
-    JAL(draw_instance, r.addiu(a3, a3, params_lo(0)));       \
+    DRAW_AT_TABLE_START()                                    \
   BLOCK((D) + 0x5C, 5)                                       \
     r.lw(ra, 24, sp);                                        \
     r.lw(s1, 20, sp);                                        \

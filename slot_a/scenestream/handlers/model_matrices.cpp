@@ -34,6 +34,13 @@ constexpr uint16_t ss_hi = 0x8014;
 static_assert(hi(gv_ss_inst_table) == ss_hi && hi(gv_ss_entry_count) == ss_hi && hi(gv_ss_entry_flags) == ss_hi);
 }  // namespace
 
+// 3 instructions: translation element K of the matrix at s0 := the s16 K of the pose at s1
+// (REC::pos).
+#define TRANSLATION_ROW(REC, K)                              \
+    r.lh(v0, REC::pos + 2 * (K), s1);                        \
+    r.nop();                                                 \
+    r.sw(v0, matrix_rec::t + 4 * (K), s0)
+
 PSX_ROUTINE(80139668, 80139694, 801396BC, 801396EC)
   BLOCK(0x80139668, 9)
     r.addiu(sp, sp, -40);
@@ -57,27 +64,17 @@ PSX_ROUTINE(80139668, 80139694, 801396BC, 801396EC)
     r.addiu(a1, sp, 16);
     JAL(res_scale_matrix, r.nop());
   BLOCK(0x801396BC, 10)
-    r.lh(v0, scaled_pose_rec::pos + 0, s1);
-    r.nop();
-    r.sw(v0, matrix_rec::t + 0, s0);
-    r.lh(v0, scaled_pose_rec::pos + 2, s1);
-    r.nop();
-    r.sw(v0, matrix_rec::t + 4, s0);
+    TRANSLATION_ROW(scaled_pose_rec, 0);
+    TRANSLATION_ROW(scaled_pose_rec, 1);
     r.lh(v0, scaled_pose_rec::pos + 4, s1);
     r.nop();
     J(0x80139710, r.sw(v0, matrix_rec::t + 8, s0));
   BLOCK(0x801396E4, 2)                                // plain pose
     JAL(res_make_rot_matrix, r.addiu(a0, s1, pose_rec::angles));
   BLOCK(0x801396EC, 9)
-    r.lh(v0, pose_rec::pos + 0, s1);
-    r.nop();
-    r.sw(v0, matrix_rec::t + 0, s0);
-    r.lh(v0, pose_rec::pos + 2, s1);
-    r.nop();
-    r.sw(v0, matrix_rec::t + 4, s0);
-    r.lh(v0, pose_rec::pos + 4, s1);
-    r.nop();
-    r.sw(v0, matrix_rec::t + 8, s0);
+    TRANSLATION_ROW(pose_rec, 0);
+    TRANSLATION_ROW(pose_rec, 1);
+    TRANSLATION_ROW(pose_rec, 2);
   BLOCK(0x80139710, 5)
     r.lw(ra, 36, sp);
     r.lw(s1, 32, sp);

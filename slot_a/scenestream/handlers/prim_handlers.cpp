@@ -116,6 +116,20 @@ PSX_ROUTINE(801382FC, 80138334)
 PSX_END
 
 // ---- staged copy pair ----
+// 10 instructions: the x and y of the rectangle at RECT in the record (s0), moved as S was
+// moved to the stage: x - (S.x - 880), y - (S.y - 64), to sp+16 and sp+18.
+#define SS_STAGED_XY(RECT)                                                  \
+    r.lhu(v0, stage_pair_payload::s, s0);                                   \
+    r.lhu(v1, (RECT), s0);                                                  \
+    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_x));                     \
+    r.subu(v1, v1, v0);                                                     \
+    r.sh(v1, 16, sp);                                                       \
+    r.lhu(v0, stage_pair_payload::s + 2, s0);                               \
+    r.lhu(v1, (RECT) + 2, s0);                                              \
+    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_y));                     \
+    r.subu(v1, v1, v0);                                                     \
+    r.sh(v1, 18, sp)
+
 // The link of each copy: P (s1) at the word the tail names; the tail becomes P; P += 24.
 #define SS_LINK_AT_TAIL()                                                   \
     r.lui(v1, hi(gv_ss_copy_chain_tail));                                   \
@@ -159,16 +173,7 @@ PSX_ROUTINE(80138730, 801387B4, 80138828, 80138898)
   BLOCK(0x801387B4, 9)
     SS_LINK_AT_TAIL();
   BLOCK(0x801387D8, 20)                               // A: (A.x - (S.x - 880), A.y - (S.y - 64), A.w, A.h)
-    r.lhu(v0, stage_pair_payload::s, s0);
-    r.lhu(v1, stage_pair_payload::a, s0);
-    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_x));
-    r.subu(v1, v1, v0);
-    r.sh(v1, 16, sp);
-    r.lhu(v0, stage_pair_payload::s + 2, s0);
-    r.lhu(v1, stage_pair_payload::a + 2, s0);
-    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_y));
-    r.subu(v1, v1, v0);
-    r.sh(v1, 18, sp);
+    SS_STAGED_XY(stage_pair_payload::a);
     r.lhu(v0, stage_pair_payload::a + rect_w, s0);
     r.nop();
     r.sh(v0, 16 + rect_w, sp);
@@ -180,16 +185,7 @@ PSX_ROUTINE(80138730, 801387B4, 80138828, 80138898)
     JAL(res_init_vram_copy_prim, r.addiu(a1, sp, 16));
   BLOCK(0x80138828, 28)
     SS_LINK_AT_TAIL();
-    r.lhu(v0, stage_pair_payload::s, s0);             // B, likewise
-    r.lhu(v1, stage_pair_payload::b, s0);
-    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_x));
-    r.subu(v1, v1, v0);
-    r.sh(v1, 16, sp);
-    r.lhu(v0, stage_pair_payload::s + 2, s0);
-    r.lhu(v1, stage_pair_payload::b + 2, s0);
-    r.addiu(v0, v0, -static_cast<int16_t>(ss_stage_y));
-    r.subu(v1, v1, v0);
-    r.sh(v1, 18, sp);
+    SS_STAGED_XY(stage_pair_payload::b);                // B, likewise
     r.lhu(v0, stage_pair_payload::b + rect_w, s0);
     r.lhu(v1, stage_pair_payload::b + rect_h, s0);
     r.lh(a2, stage_pair_payload::b_dest, s0);
@@ -209,6 +205,7 @@ PSX_ROUTINE(80138730, 801387B4, 80138828, 80138898)
 PSX_END
 
 #undef SS_LINK_AT_TAIL
+#undef SS_STAGED_XY
 
 // ---- drawing-state primitive ----
 PSX_ROUTINE_USING(80138AC8, shared::flag_prim<SceneFlagPrim>, 80138AF0)

@@ -22,6 +22,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
+#include "ss_packets.h"
 
 using namespace psx;
 
@@ -52,6 +53,38 @@ constexpr uint8_t gp0_quad_flat = 0x29;   // flat four-point polygon, opaque
     r.lw(a0, lo(SRC) + 28, v0);                              \
     r.sw(v1, (OFF) + 24, sp);                                \
     r.sw(a0, (OFF) + 28, sp);
+
+// 5 instructions: the low halves of the transformed point's x and y (sp+96, sp+100) with
+// z = 0 as the ring entry at R.
+#define STORE_POINT(R)                                       \
+    r.lw(v0, 96, sp);                                        \
+    r.lw(v1, 100, sp);                                       \
+    r.sh(v0, 0, R);                                          \
+    r.sh(v1, 2, R);                                          \
+    r.sh(zero, 4, R)
+
+// 4 instructions: the word of the ring entry at t4 + T (t5 := its address) to OFF of the
+// polygon at s1.
+#define INNER_VERTEX(T, OFF)                                 \
+    r.addu(t5, t4, T);                                       \
+    r.lw(v0, 0, t5);                                         \
+    r.nop();                                                 \
+    r.sw(v0, OFF, s1)
+
+// 5 instructions: the s16 at t5 + D plus the centre's s16 at s2 + D, to OFF of the polygon.
+#define CENTRED(D, OFF)                                      \
+    r.lh(v0, D, t5);                                         \
+    r.lh(v1, D, s2);                                         \
+    r.nop();                                                 \
+    r.addu(v0, v0, v1);                                      \
+    r.sh(v0, OFF, s1)
+
+// 11 instructions: the ring entry at t4 + T (t5 := its address) plus the centre, x and y
+// in 16-bit sums, to OFF of the polygon at s1.
+#define OUTER_VERTEX(T, OFF)                                 \
+    r.addu(t5, t4, T);                                       \
+    CENTRED(0, OFF);                                         \
+    CENTRED(2, (OFF) + 2)
 
 PSX_ROUTINE(8013A460, 8013A4A4, 8013A4B4, 8013A5B4, 8013A5D0, 8013A5D8, 8013A5E8, 8013A5F0, 8013A600,
             8013A624)
@@ -133,20 +166,12 @@ PSX_ROUTINE(8013A460, 8013A4A4, 8013A4B4, 8013A5B4, 8013A5D0, 8013A5D8, 8013A5E8
     r.addiu(a1, sp, 96);
     JAL(res_transform_point_b, r.addiu(a2, sp, 108));
   BLOCK(0x8013A600, 9)
-    r.lw(v0, 96, sp);
-    r.lw(v1, 100, sp);
-    r.sh(v0, 0, s3);
-    r.sh(v1, 2, s3);
-    r.sh(zero, 4, s3);
+    STORE_POINT(s3);
     r.addiu(a0, sp, 24);
     r.addiu(a1, sp, 96);
     JAL(res_transform_point_b, r.addiu(a2, sp, 108));
   BLOCK(0x8013A624, 11)
-    r.lw(v0, 96, sp);
-    r.lw(v1, 100, sp);
-    r.sh(v0, 0, s4);
-    r.sh(v1, 2, s4);
-    r.sh(zero, 4, s4);
+    STORE_POINT(s4);
     r.addiu(s1, s1, 1);
     r.addiu(s3, s3, ss_ring_entry_size);
     r.addiu(s4, s4, ss_ring_entry_size);
@@ -230,41 +255,12 @@ PSX_ROUTINE(8013A684, 8013A6D4, 8013A6E4, 8013A720)
     r.sll(t2, t0, 3);                                   // n
     r.sll(t3, s4, 3);                                   // k
     r.addiu(t4, t1, lo(gv_ss_ring_base));
-    r.addu(t5, t4, t2);
-    r.lw(v0, 0, t5);
-    r.nop();
-    r.sw(v0, 8, s1);                                    // vertex 0: inner n
-    r.addu(t5, t4, t3);
-    r.lw(v0, 0, t5);
-    r.nop();
-    r.sw(v0, 12, s1);                                   // vertex 1: inner k
+    INNER_VERTEX(t2, 8);                                // vertex 0: inner n
+    INNER_VERTEX(t3, 12);                               // vertex 1: inner k
     r.addiu(t4, t1, lo(gv_ss_ring_outer));
-    r.addu(t5, t4, t2);
-    r.lh(v0, 0, t5);
-    r.lh(v1, 0, s2);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, 16, s1);                                   // vertex 2: outer n + centre
-    r.lh(v0, 2, t5);
-    r.lh(v1, 2, s2);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, 18, s1);
-    r.addu(t5, t4, t3);
-    r.lh(v0, 0, t5);
-    r.lh(v1, 0, s2);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, 20, s1);                                   // vertex 3: outer k + centre
-    r.lh(v0, 2, t5);
-    r.lh(v1, 2, s2);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, 22, s1);
-    r.lwl(t6, 2, s0);                                   // linked at the head of the entry
-    r.sll(t7, s1, 8);
-    r.swl(t7, 2, s0);
-    r.swl(t6, 2, s1);
+    OUTER_VERTEX(t2, 16);                               // vertex 2: outer n + centre
+    OUTER_VERTEX(t3, 20);                               // vertex 3: outer k + centre
+    SS_LINK(s1, s0, t6, t7);                            // linked at the head of the entry
     r.addiu(s1, s1, 24);
     r.addiu(s4, s4, 1);
     r.slti(v0, s4, ss_ring_points);

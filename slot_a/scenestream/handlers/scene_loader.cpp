@@ -100,6 +100,14 @@ constexpr uint32_t next_record = 0x80139D44, next_entry = 0x80139D48, flags = 0x
     r.ori(v0, v0, static_cast<uint16_t>(gv_ss_copy_arena_end)); \
     r.sltu(v0, v0, (SUM));
 
+// 4 instructions: c's FIELD := the copy cursor a, then a copy of the source's colours (4 x
+// colour count bytes) to a.
+#define COPY_COLOURS_TO(FIELD)                               \
+    r.sw(s3, (FIELD), s2);                                   \
+    r.move(a0, s3);                                          \
+    r.lw(a1, scene_inst_rec::colors, s5);                    \
+    JAL(res_memcpy, r.move(a2, s6))
+
 PSX_ROUTINE(8013990C, 801399C4, 80139A6C, 80139AE4, 80139BA8, 80139BF4, 80139C18, 80139C64, 80139C7C,
             80139CC0, 80139CEC, 80139D28, 80139D40, 80139D7C)
   BLOCK(0x8013990C, 19)
@@ -322,16 +330,10 @@ PSX_ROUTINE(8013990C, 801399C4, 80139A6C, 80139AE4, 80139BA8, 80139BF4, 80139C18
     PAST_ARENA_END(v1)
     BNE(v0, zero, next_record, r.nop());
   BLOCK(0x80139D14, 5)
-    r.sw(s3, scene_inst_rec::colors, s2);
-    r.move(a0, s3);
-    r.lw(a1, scene_inst_rec::colors, s5);
-    JAL(res_memcpy, r.move(a2, s6));
+    COPY_COLOURS_TO(scene_inst_rec::colors);
   BLOCK(0x80139D28, 6)
     r.addu(s3, s3, s6);
-    r.sw(s3, scene_inst_rec::base_colors, s2);
-    r.move(a0, s3);
-    r.lw(a1, scene_inst_rec::colors, s5);
-    JAL(res_memcpy, r.move(a2, s6));
+    COPY_COLOURS_TO(scene_inst_rec::base_colors);
   BLOCK(0x80139D40, 1)
     r.addu(s3, s3, s6);
   BLOCK(next_record, 1)

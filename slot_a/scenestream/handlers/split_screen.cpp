@@ -25,6 +25,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
+#include "ss_packets.h"
 
 using namespace psx;
 
@@ -48,16 +49,65 @@ constexpr uint8_t gp0_quad_raw = 0x2D;     // textured four-point polygon, raw t
     r.lui(t0, main_hi);                                      \
     r.lw(t1, lo(buf_index_addr), t0);                        \
     r.addiu(t0, t0, lo(ot_first0));                          \
-    r.sll(t2, t1, 7);                                        \
-    r.addu(t2, t2, t1);                                      \
-    r.sll(t2, t2, 4);                                        \
-    r.subu(t2, t2, t1);                                      \
-    r.sll(t2, t2, 3);                                        \
+    SS_TIMES_BUF(t2, t1);                                    \
     r.addu(t0, t0, t2);                                      \
-    r.lwl(t1, 2, t0);                                        \
-    r.sll(t2, (P), 8);                                       \
-    r.swl(t2, 2, t0);                                        \
-    r.swl(t1, 2, (P));
+    SS_LINK((P), t0, t1, t2);
+
+// 4 instructions: the head of the packet at s3, its word count WORDS in the tag's top byte
+// and the command CODE in the top byte of its first word.
+#define PACKET_HEAD(WORDS, CODE)                             \
+    r.li(v0, WORDS);                                         \
+    r.sb(v0, 3, s3);                                         \
+    r.li(v0, CODE);                                          \
+    r.sb(v0, 7, s3)
+
+// 16 instructions: the packet at s3 linked, then s3 and main_rec.packet_ptr moved on by
+// SIZE bytes to the next packet.
+#define LINK_AND_STEP(SIZE)                                  \
+    LINK(s3)                                                 \
+    r.addiu(s3, s3, SIZE);                                   \
+    r.lui(v1, main_hi);                                      \
+    r.sw(s3, lo(packet_ptr_addr), v1)
+
+// 11 instructions: a vertex of quad 2 at OFF in the packet at s3, read back from
+// gv_ss_split_pos through a1: x = X - the opening, y = Y, u = S - L + DU, v = Y.
+#define LEFT_VERTEX(OFF, X, Y, DU)                           \
+    r.lhu(v0, lo(gv_ss_split_pos), a1);                      \
+    r.li(v1, X);                                             \
+    r.subu(v1, v1, v0);                                      \
+    r.sh(v1, OFF, s3);                                       \
+    r.li(v0, Y);                                             \
+    r.sh(v0, (OFF) + 2, s3);                                 \
+    r.andi(v1, s1, 0xFF);                                    \
+    r.subu(v1, s0, v1);                                      \
+    r.addiu(v1, v1, DU);                                     \
+    r.sb(v1, (OFF) + 4, s3);                                 \
+    r.sb(v0, (OFF) + 5, s3)
+
+// 4 instructions: x = the opening (gv_ss_split_pos through a1) + X, at OFF in the packet at s3.
+#define RIGHT_X(OFF, X)                                      \
+    r.lhu(v0, lo(gv_ss_split_pos), a1);                      \
+    r.nop();                                                 \
+    r.addiu(v0, v0, X);                                      \
+    r.sh(v0, OFF, s3)
+
+// 8 and 9 instructions: a vertex of quads 4 and 5 at OFF with y = v = Y (not 0), on the
+// near edge (x = opening + 192, u = L - S from t5) or the far one (x = opening + 208,
+// u = L - S + 16).
+#define RIGHT_NEAR(OFF, Y)                                   \
+    RIGHT_X(OFF, 192);                                       \
+    r.li(v0, Y);                                             \
+    r.sh(v0, (OFF) + 2, s3);                                 \
+    r.sb(t5, (OFF) + 4, s3);                                 \
+    r.sb(v0, (OFF) + 5, s3)
+
+#define RIGHT_FAR(OFF, Y)                                    \
+    RIGHT_X(OFF, 208);                                       \
+    r.li(v0, Y);                                             \
+    r.sh(v0, (OFF) + 2, s3);                                 \
+    r.addiu(v1, t5, 16);                                     \
+    r.sb(v1, (OFF) + 4, s3);                                 \
+    r.sb(v0, (OFF) + 5, s3)
 
 PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
   BLOCK(0x80139FB8, 17)
@@ -86,20 +136,13 @@ PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
     r.lui(v1, main_hi);
     r.lw(v0, lo(buf_index_addr), v1);
     r.addiu(v1, v1, lo(disp_y0));
-    r.sll(a0, v0, 7);
-    r.addu(a0, a0, v0);
-    r.sll(a0, a0, 4);
-    r.subu(a0, a0, v0);
-    r.sll(a0, a0, 3);
+    SS_TIMES_BUF(a0, v0);
     r.addu(a0, a0, v1);
     r.lh(s2, 0, a0);
     // 1: the left half, sprite at C
     r.lui(v1, main_hi);
     r.lw(s3, lo(packet_ptr_addr), v1);
-    r.li(v0, 4);
-    r.sb(v0, 3, s3);
-    r.li(v0, gp0_sprite_raw);
-    r.sb(v0, 7, s3);
+    PACKET_HEAD(4, gp0_sprite_raw);
     r.sh(zero, 8, s3);
     r.sh(zero, 10, s3);
     r.sb(s0, 12, s3);                                   // u = S
@@ -109,80 +152,25 @@ PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
     r.sh(v0, 16, s3);
     r.li(v0, 240);
     r.sh(v0, 18, s3);
-    LINK(s3)
-    r.addiu(s3, s3, 80);
-    r.lui(v1, main_hi);
-    r.sw(s3, lo(packet_ptr_addr), v1);
+    LINK_AND_STEP(80);
     // 2: the tab of the left half, quad at C + 80
-    r.li(v0, 9);
-    r.sb(v0, 3, s3);
-    r.li(v0, gp0_quad_raw);
-    r.sb(v0, 7, s3);
+    PACKET_HEAD(9, gp0_quad_raw);
     r.lui(a1, ss_hi);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.li(v1, 192);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 8, s3);
-    r.li(v0, 85);
-    r.sh(v0, 10, s3);
-    r.andi(v1, s1, 0xFF);
-    r.subu(v1, s0, v1);
-    r.addiu(v1, v1, -64);
-    r.sb(v1, 12, s3);
-    r.sb(v0, 13, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.li(v1, 208);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 16, s3);
-    r.li(v0, 95);
-    r.sh(v0, 18, s3);
-    r.andi(v1, s1, 0xFF);
-    r.subu(v1, s0, v1);
-    r.addiu(v1, v1, -48);
-    r.sb(v1, 20, s3);
-    r.sb(v0, 21, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.li(v1, 192);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 24, s3);
-    r.li(v0, 155);
-    r.sh(v0, 26, s3);
-    r.andi(v1, s1, 0xFF);
-    r.subu(v1, s0, v1);
-    r.addiu(v1, v1, -64);
-    r.sb(v1, 28, s3);
-    r.sb(v0, 29, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.li(v1, 208);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 32, s3);
-    r.li(v0, 145);
-    r.sh(v0, 34, s3);
-    r.andi(v1, s1, 0xFF);
-    r.subu(v1, s0, v1);
-    r.addiu(v1, v1, -48);
-    r.sb(v1, 36, s3);
-    r.sb(v0, 37, s3);
+    LEFT_VERTEX(8, 192, 85, -64);
+    LEFT_VERTEX(16, 208, 95, -48);
+    LEFT_VERTEX(24, 192, 155, -64);
+    LEFT_VERTEX(32, 208, 145, -48);
     r.li(a0, 2);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(res_get_tpage, r.move(a3, s2));
   BLOCK(0x8013A180, 95)
     r.sh(v0, 22, s3);
-    LINK(s3)
-    r.addiu(s3, s3, 160);
-    r.lui(v1, main_hi);
-    r.sw(s3, lo(packet_ptr_addr), v1);
+    LINK_AND_STEP(160);
     // 3: the right half, sprite at C + 240
-    r.li(v0, 4);
-    r.sb(v0, 3, s3);
-    r.li(v0, gp0_sprite_raw);
-    r.sb(v0, 7, s3);
+    PACKET_HEAD(4, gp0_sprite_raw);
     r.lui(a1, ss_hi);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 208);
-    r.sh(v0, 8, s3);
+    RIGHT_X(8, 208);
     r.sh(zero, 10, s3);
     r.andi(v0, s1, 0xFF);
     r.addiu(v0, v0, 16);
@@ -193,49 +181,22 @@ PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
     r.sh(v0, 16, s3);
     r.li(v0, 240);
     r.sh(v0, 18, s3);
-    LINK(s3)
-    r.addiu(s3, s3, 80);
-    r.lui(v1, main_hi);
-    r.sw(s3, lo(packet_ptr_addr), v1);
+    LINK_AND_STEP(80);
     // 4: the notch of the right half above the tab, quad at C + 320
-    r.li(v0, 9);
-    r.sb(v0, 3, s3);
-    r.li(v0, gp0_quad_raw);
-    r.sb(v0, 7, s3);
+    PACKET_HEAD(9, gp0_quad_raw);
     r.andi(t5, s1, 0xFF);
     r.subu(t5, t5, s0);                                 // L - S
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 192);
-    r.sh(v0, 8, s3);
+    RIGHT_X(8, 192);
     r.sh(zero, 10, s3);
     r.sb(t5, 12, s3);
     r.sb(zero, 13, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 208);
-    r.sh(v0, 16, s3);
+    RIGHT_X(16, 208);
     r.sh(zero, 18, s3);
     r.addiu(v1, t5, 16);
     r.sb(v1, 20, s3);
     r.sb(zero, 21, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 192);
-    r.sh(v0, 24, s3);
-    r.li(v0, 85);
-    r.sh(v0, 26, s3);
-    r.sb(t5, 28, s3);
-    r.sb(v0, 29, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 208);
-    r.sh(v0, 32, s3);
-    r.li(v0, 95);
-    r.sh(v0, 34, s3);
-    r.addiu(v1, t5, 16);
-    r.sb(v1, 36, s3);
-    r.sb(v0, 37, s3);
+    RIGHT_NEAR(24, 85);
+    RIGHT_FAR(32, 95);
     r.li(a0, 2);
     r.move(a1, zero);
     r.li(a2, 192);
@@ -243,53 +204,17 @@ PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
   BLOCK(0x8013A2FC, 83)
     r.sh(v0, 22, s3);
     r.move(s2, v0);
-    LINK(s3)
-    r.addiu(s3, s3, 160);
-    r.lui(v1, main_hi);
-    r.sw(s3, lo(packet_ptr_addr), v1);
+    LINK_AND_STEP(160);
     // 5: the notch below the tab, quad at C + 480, on quad 4's page
-    r.li(v0, 9);
-    r.sb(v0, 3, s3);
-    r.li(v0, gp0_quad_raw);
-    r.sb(v0, 7, s3);
+    PACKET_HEAD(9, gp0_quad_raw);
     r.andi(t5, s1, 0xFF);
     r.subu(t5, t5, s0);
     r.sh(s2, 22, s3);                                   // quad 4's page
     r.lui(a1, ss_hi);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 192);
-    r.sh(v0, 8, s3);
-    r.li(v0, 155);
-    r.sh(v0, 10, s3);
-    r.sb(t5, 12, s3);
-    r.sb(v0, 13, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 208);
-    r.sh(v0, 16, s3);
-    r.li(v0, 145);
-    r.sh(v0, 18, s3);
-    r.addiu(v1, t5, 16);
-    r.sb(v1, 20, s3);
-    r.sb(v0, 21, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 192);
-    r.sh(v0, 24, s3);
-    r.li(v0, 240);
-    r.sh(v0, 26, s3);
-    r.sb(t5, 28, s3);
-    r.sb(v0, 29, s3);
-    r.lhu(v0, lo(gv_ss_split_pos), a1);
-    r.nop();
-    r.addiu(v0, v0, 208);
-    r.sh(v0, 32, s3);
-    r.li(v0, 240);
-    r.sh(v0, 34, s3);
-    r.addiu(v1, t5, 16);
-    r.sb(v1, 36, s3);
-    r.sb(v0, 37, s3);
+    RIGHT_NEAR(8, 155);
+    RIGHT_FAR(16, 145);
+    RIGHT_NEAR(24, 240);
+    RIGHT_FAR(32, 240);
     LINK(s3)
     r.addiu(v0, s3, 160);
     r.lui(v1, main_hi);

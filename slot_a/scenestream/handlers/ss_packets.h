@@ -10,14 +10,7 @@
 
 #include "psx_routine.h"
 #include "guest/records.h"
-
-// 5 instructions: D := the buffer index in X times 16504 (the size of a frame_buf_rec).
-#define SS_TIMES_BUF(D, X)     \
-    r.sll(D, X, 7);            \
-    r.addu(D, D, X);           \
-    r.sll(D, D, 4);            \
-    r.subu(D, D, X);           \
-    r.sll(D, D, 3)
+#include "slot_a/scenestream/ss_buffer.h"
 
 // 4 instructions: link the primitive at P onto the word at E. OLD receives E's link, T is
 // scratch.

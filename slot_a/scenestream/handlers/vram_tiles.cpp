@@ -56,6 +56,20 @@ constexpr int16_t fr_tile = 16;
     r.slt(v0, s1, v0);                                                      \
     BNE(v0, zero, HEAD, r.nop())
 
+// Blocks of 3, 4 and 16 instructions from B: FN(entry i, the buffer position) for every
+// entry from the first, the buffer moved on after each transfer.
+#define SS_TRANSFER_ALL(B, FN)                                              \
+  BLOCK((B), 3)                                                             \
+    r.move(s1, zero);                                                       \
+    r.lui(s0, words_hi);                                                    \
+    r.addiu(s0, s0, rects);                                                 \
+  BLOCK((B) + 12, 4)                                                        \
+    r.move(a0, s0);                                                         \
+    r.move(a1, s2);                                                         \
+    JAL(FN, r.addiu(s1, s1, 1));                                            \
+  BLOCK((B) + 28, 16)                                                       \
+    SS_SAVE_STEP((B) + 12);
+
 // ---- save and restore ----
 PSX_ROUTINE(8013BA80, 8013BACC, 8013BB30)
   BLOCK(0x8013BA80, 12)
@@ -70,28 +84,10 @@ PSX_ROUTINE(8013BA80, 8013BACC, 8013BB30)
     r.sw(s1, 20, sp);
     r.sw(s0, 16, sp);
     BNE(a0, zero, 0x8013BB14, r.sw(v0, rect_count, s3));
-  BLOCK(0x8013BAB0, 3)                                // save
-    r.move(s1, zero);
-    r.lui(s0, words_hi);
-    r.addiu(s0, s0, rects);
-  BLOCK(0x8013BABC, 4)
-    r.move(a0, s0);
-    r.move(a1, s2);
-    JAL(res_store_image, r.addiu(s1, s1, 1));
-  BLOCK(0x8013BACC, 16)
-    SS_SAVE_STEP(0x8013BABC);
+  SS_TRANSFER_ALL(0x8013BAB0, res_store_image)        // save
   BLOCK(0x8013BB0C, 2)
     J(0x8013BB70, r.nop());
-  BLOCK(0x8013BB14, 3)                                // restore
-    r.move(s1, zero);
-    r.lui(s0, words_hi);
-    r.addiu(s0, s0, rects);
-  BLOCK(0x8013BB20, 4)
-    r.move(a0, s0);
-    r.move(a1, s2);
-    JAL(res_load_image, r.addiu(s1, s1, 1));
-  BLOCK(0x8013BB30, 16)
-    SS_SAVE_STEP(0x8013BB20);
+  SS_TRANSFER_ALL(0x8013BB14, res_load_image)         // restore
   BLOCK(0x8013BB70, 7)
     r.lw(ra, 32, sp);
     r.lw(s3, 28, sp);
@@ -102,6 +98,7 @@ PSX_ROUTINE(8013BA80, 8013BACC, 8013BB30)
 PSX_END
 
 #undef SS_SAVE_STEP
+#undef SS_TRANSFER_ALL
 
 // ---- tile copy ----
 PSX_ROUTINE(8013BBA8, 8013BC60, 8013BCB4)

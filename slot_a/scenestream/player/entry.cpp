@@ -37,6 +37,45 @@ constexpr uint32_t case_8_1 = 0x80137B5C, case_13_1 = 0x80137B80, case_3 = 0x801
 #define SS_SCENE(id) r.li(v0, id); r.sh(v0, lo(scene_id), at);
 #define SS_RETURN_ZERO() r.lw(ra, 16, sp); r.move(v0, zero); JR(ra, r.addiu(sp, sp, 24));
 
+// Five blocks of 2 instructions from B: poll the file loader until it answers non-zero
+// (then on at DONE), servicing it and waiting two vertical blanks per round, no time-out.
+#define SS_POLL_LOAD(B, DONE)                                                     \
+  BLOCK((B), 2)                                                                   \
+    JAL(res_poll_file_load, r.nop());                                             \
+  BLOCK((B) + 8, 2)                                                               \
+    BNE(v0, zero, (DONE), r.nop());                                               \
+  BLOCK((B) + 16, 2)                                                              \
+    JAL(res_service_file_load, r.nop());                                          \
+  BLOCK((B) + 24, 2)                                                              \
+    JAL(res_wait_vsync, r.li(a0, 2));                                             \
+  BLOCK((B) + 32, 2)                                                              \
+    J((B), r.nop());
+
+// A case block at B that writes the game mode and sets the mode option OPT, then goes to
+// the common return (blocks of 8 and 2 instructions).
+#define SS_MODE_OPTION(B, MODE, OPT)                                              \
+  BLOCK((B), 8)                                                                   \
+    SS_MODE(MODE)                                                                 \
+    r.li(a0, OPT);                                                                \
+    r.nop();                                                                      \
+    r.nop();                                                                      \
+    JAL(res_set_mode_option, r.nop());                                            \
+  BLOCK((B) + 32, 2)                                                              \
+    J(0x80137D08, r.nop());
+
+// A case block at B that writes the game mode and the scene number, then loads that
+// scene's archive entry (11 instructions and the polling loop), then the common return.
+#define SS_MODE_SCENE_LOAD(B, MODE, SCENE)                                        \
+  BLOCK((B), 11)                                                                  \
+    SS_MODE(MODE)                                                                 \
+    SS_SCENE(SCENE)                                                               \
+    r.li(a0, 1);                                                                  \
+    r.lhu(a1, lo(scene_id), at);                                                  \
+    r.nop();                                                                      \
+    r.nop();                                                                      \
+    JAL(res_start_entry_load, r.nop());                                           \
+  SS_POLL_LOAD((B) + 44, 0x80137D08)
+
 PSX_ROUTINE(80137AC0, 80137AD0, 80137AEC, 80137AF8, 80137B00, 80137B10, 80137B18, 80137B5C, 80137B80,
             80137BA0, 80137BA8, 80137BC4, 80137BF0, 80137BF8, 80137C08, 80137C10, 80137C18, 80137C38,
             80137C40, 80137C60, 80137C68, 80137C84, 80137C90, 80137CB4, 80137CE0, 80137CE8, 80137CF8,
@@ -56,16 +95,7 @@ PSX_ROUTINE(80137AC0, 80137AD0, 80137AEC, 80137AF8, 80137B00, 80137B10, 80137B18
   BLOCK(0x80137AEC, 3)                                // reload archive entry 12
     r.move(a0, zero);
     JAL(res_start_entry_load, r.li(a1, reload_entry));
-  BLOCK(0x80137AF8, 2)
-    JAL(res_poll_file_load, r.nop());
-  BLOCK(0x80137B00, 2)
-    BNE(v0, zero, 0x80137B20, r.nop());
-  BLOCK(0x80137B08, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x80137B10, 2)
-    JAL(res_wait_vsync, r.li(a0, 2));
-  BLOCK(0x80137B18, 2)
-    J(0x80137AF8, r.nop());
+  SS_POLL_LOAD(0x80137AF8, 0x80137B20)
   BLOCK(0x80137B20, 7)                                // the next mode by the selector
     r.lui(v0, hi(main_upper));
     r.addiu(v0, v0, lo(main_upper));
@@ -86,51 +116,13 @@ PSX_ROUTINE(80137AC0, 80137AD0, 80137AEC, 80137AF8, 80137B00, 80137B10, 80137B18
     SS_MODE(8)
     SS_SCENE(1)
     SS_RETURN_ZERO()
-  BLOCK(0x80137B80, 8)
-    SS_MODE(13)
-    r.li(a0, 1);
-    r.nop();
-    r.nop();
-    JAL(res_set_mode_option, r.nop());
-  BLOCK(0x80137BA0, 2)
-    J(0x80137D08, r.nop());
+  SS_MODE_OPTION(0x80137B80, 13, 1)
   BLOCK(0x80137BA8, 7)
     SS_MODE(3)
     SS_RETURN_ZERO()
-  BLOCK(0x80137BC4, 11)                               // mode and scene, then that scene's entry
-    SS_MODE(11)
-    SS_SCENE(78)
-    r.li(a0, 1);
-    r.lhu(a1, lo(scene_id), at);
-    r.nop();
-    r.nop();
-    JAL(res_start_entry_load, r.nop());
-  BLOCK(0x80137BF0, 2)
-    JAL(res_poll_file_load, r.nop());
-  BLOCK(0x80137BF8, 2)
-    BNE(v0, zero, 0x80137D08, r.nop());
-  BLOCK(0x80137C00, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x80137C08, 2)
-    JAL(res_wait_vsync, r.li(a0, 2));
-  BLOCK(0x80137C10, 2)
-    J(0x80137BF0, r.nop());
-  BLOCK(0x80137C18, 8)
-    SS_MODE(29)
-    r.li(a0, 4);
-    r.nop();
-    r.nop();
-    JAL(res_set_mode_option, r.nop());
-  BLOCK(0x80137C38, 2)
-    J(0x80137D08, r.nop());
-  BLOCK(0x80137C40, 8)
-    SS_MODE(13)
-    r.li(a0, 5);
-    r.nop();
-    r.nop();
-    JAL(res_set_mode_option, r.nop());
-  BLOCK(0x80137C60, 2)
-    J(0x80137D08, r.nop());
+  SS_MODE_SCENE_LOAD(0x80137BC4, 11, 78)             // mode and scene, then that scene's entry
+  SS_MODE_OPTION(0x80137C18, 29, 4)
+  SS_MODE_OPTION(0x80137C40, 13, 5)
   BLOCK(0x80137C68, 7)
     SS_MODE(35)
     SS_RETURN_ZERO()
@@ -141,24 +133,7 @@ PSX_ROUTINE(80137AC0, 80137AD0, 80137AEC, 80137AF8, 80137B00, 80137B10, 80137B18
     SS_MODE(10)
     SS_SCENE(6)
     SS_RETURN_ZERO()
-  BLOCK(0x80137CB4, 11)
-    SS_MODE(11)
-    SS_SCENE(86)
-    r.li(a0, 1);
-    r.lhu(a1, lo(scene_id), at);
-    r.nop();
-    r.nop();
-    JAL(res_start_entry_load, r.nop());
-  BLOCK(0x80137CE0, 2)
-    JAL(res_poll_file_load, r.nop());
-  BLOCK(0x80137CE8, 2)
-    BNE(v0, zero, 0x80137D08, r.nop());
-  BLOCK(0x80137CF0, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x80137CF8, 2)
-    JAL(res_wait_vsync, r.li(a0, 2));
-  BLOCK(0x80137D00, 2)
-    J(0x80137CE0, r.nop());
+  SS_MODE_SCENE_LOAD(0x80137CB4, 11, 86)
   BLOCK(0x80137D08, 4)
     SS_RETURN_ZERO()
 PSX_END
@@ -166,3 +141,6 @@ PSX_END
 #undef SS_MODE
 #undef SS_SCENE
 #undef SS_RETURN_ZERO
+#undef SS_POLL_LOAD
+#undef SS_MODE_OPTION
+#undef SS_MODE_SCENE_LOAD

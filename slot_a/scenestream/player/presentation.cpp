@@ -8,6 +8,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -27,13 +28,14 @@ constexpr uint32_t fade_blend_1 = 0x80137068, fade_blend_2 = 0x80137074, fade_on
 constexpr int16_t fade_scratch = 32, fade_rec = 36, fade_blend = fade_rec + 3;
 }  // namespace
 
-// i*16504 of main_rec.buf_index (in v1) into rd: (i << 7) + i, << 4, - i, << 3.
-#define SS_BUFFER_OFFSET(rd) \
-    r.sll(rd, v1, 7);        \
-    r.addu(rd, rd, v1);      \
-    r.sll(rd, rd, 4);        \
-    r.subu(rd, rd, v1);      \
-    r.sll(rd, rd, 3);
+// A block of 9 instructions at B: FN(a0 = ENV, buffer 0's environment, + the offset of
+// buffer main_rec.buf_index, read from BASE = 0x800F0000).
+#define SS_PUT_ENV(B, BASE, FN, ENV)                  \
+  BLOCK((B), 9)                                       \
+    r.lw(v1, lo(buf_index), BASE);                    \
+    r.nop();                                          \
+    SS_TIMES_BUF(v0, v1);                             \
+    JAL(FN, r.addu(a0, v0, ENV));
 
 // ---- display-area copy ----
 // Copies the picture at the current buffer's display position to the other buffer's, so
@@ -47,7 +49,7 @@ PSX_ROUTINE(801367DC, 80136874)
     r.lui(v1, main_hi);
     r.lw(v1, lo(buf_index), v1);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.lui(a1, main_hi);
     r.addiu(a1, a1, disp_y0);
     r.addu(a1, a1, v0);
@@ -62,7 +64,7 @@ PSX_ROUTINE(801367DC, 80136874)
     r.lw(v1, lo(buf_index), v1);
     r.nop();
     r.xori(v1, v1, 1);                                // the other buffer
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.lui(a1, main_hi);
     r.addiu(a1, a1, disp_y0);
     r.addu(a1, a1, v0);
@@ -129,20 +131,12 @@ PSX_ROUTINE(80136EA8, 80136F0C, 80136F14, 80136F24, 80136F34, 80136F3C, 80136F44
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80136F3C, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x80136F44, 9)
-    r.lw(v1, lo(buf_index), s1);
-    r.nop();
-    SS_BUFFER_OFFSET(v0)
-    JAL(res_put_disp_env, r.addu(a0, v0, s2));
-  BLOCK(0x80136F68, 9)
-    r.lw(v1, lo(buf_index), s1);
-    r.nop();
-    SS_BUFFER_OFFSET(v0)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+  SS_PUT_ENV(0x80136F44, s1, res_put_disp_env, s2)
+  SS_PUT_ENV(0x80136F68, s1, res_put_draw_env, s3)
   BLOCK(0x80136F8C, 10)
     r.lw(v1, lo(buf_index), s1);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.addiu(s0, s0, level_step);
     JAL(res_draw_ot, r.addu(a0, v0, s4));
   BLOCK(0x80136FB4, 3)
@@ -234,13 +228,13 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
     r.lui(s2, main_hi);
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.addiu(s3, s2, lo(ss_disp_env0));
     JAL(res_put_disp_env, r.addu(a0, v0, s3));
   BLOCK(0x801370CC, 9)
     r.lw(v1, lo(buf_index), s2);
     r.addiu(s4, s2, lo(ss_draw_env0));
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s4));
   BLOCK(0x801370F0, 2)
     JAL(display_copy, r.nop());
@@ -276,21 +270,17 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
   BLOCK(0x8013716C, 3)
     r.lui(a0, hi(gv_ss_vsync_wait));
     JAL(res_wait_vsync, r.lw(a0, lo(gv_ss_vsync_wait), a0));
-  BLOCK(0x80137178, 9)
-    r.lw(v1, lo(buf_index), s2);
-    r.nop();
-    SS_BUFFER_OFFSET(v0)
-    JAL(res_put_disp_env, r.addu(a0, v0, s3));
+  SS_PUT_ENV(0x80137178, s2, res_put_disp_env, s3)
   BLOCK(0x8013719C, 10)
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.move(a0, s4);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x801371C4, 10)
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.addiu(a0, s2, lo(ss_ot_last0));
     JAL(res_draw_ot, r.addu(a0, a0, v0));
   BLOCK(0x801371EC, 4)
@@ -317,4 +307,4 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
-#undef SS_BUFFER_OFFSET
+#undef SS_PUT_ENV

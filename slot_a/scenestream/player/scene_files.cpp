@@ -32,6 +32,13 @@ constexpr uint32_t rec = 16;                  // the file record in the lookup's
 constexpr int16_t install_off = static_cast<int16_t>(gv_ss_install_area - ss_scene_data_buf);
 }  // namespace
 
+// Blocks of 2 and 2 instructions at B: read_busy() again until it answers 0 (no time-out).
+#define WAIT_READ(B)                                         \
+  BLOCK((B), 2)                                              \
+    JAL(read_busy, r.nop());                                 \
+  BLOCK((B) + 8, 2)                                          \
+    BNE(v0, zero, (B), r.nop());
+
 // ---- stream ring set-up ----
 PSX_ROUTINE(80136000, 80136038, 80136048, 80136060)
   BLOCK(0x80136000, 6)
@@ -91,10 +98,7 @@ PSX_ROUTINE(80136884, 801368C0, 801368D8, 801368E0, 8013690C, 8013692C, 80136940
     r.sw(v0, rec + cd_file_rec::size, sp);
     r.move(a0, s1);
     JAL(read_start, r.move(a1, s0));
-  BLOCK(0x801368D8, 2)
-    JAL(read_busy, r.nop());
-  BLOCK(0x801368E0, 2)
-    BNE(v0, zero, 0x801368D8, r.nop());
+  WAIT_READ(0x801368D8)
   BLOCK(0x801368E8, 9)                               // the header's words into the descriptor
     r.lw(v1, lo(gv_ss_cur_desc), s3);
     r.lw(v0, scene_file_hdr::hdr_word, s1);
@@ -117,10 +121,7 @@ PSX_ROUTINE(80136884, 801368C0, 801368D8, 801368E0, 8013690C, 8013692C, 80136940
     r.addiu(a0, s1, install_off);
     r.sw(v0, rec + cd_file_rec::size, sp);
     JAL(read_start, r.move(a1, s0));
-  BLOCK(0x80136940, 2)
-    JAL(read_busy, r.nop());
-  BLOCK(0x80136948, 2)
-    BNE(v0, zero, 0x80136940, r.nop());
+  WAIT_READ(0x80136940)
   BLOCK(0x80136950, 2)
     JAL(res_install_data, r.addiu(a0, s1, install_off));
   BLOCK(0x80136958, 4)                               // the scene data part, over the header
@@ -133,10 +134,7 @@ PSX_ROUTINE(80136884, 801368C0, 801368D8, 801368E0, 8013690C, 8013692C, 80136940
     r.sw(v0, rec + cd_file_rec::size, sp);
     r.move(a0, s1);
     JAL(read_start, r.move(a1, s0));
-  BLOCK(0x80136980, 2)
-    JAL(read_busy, r.nop());
-  BLOCK(0x80136988, 2)
-    BNE(v0, zero, 0x80136980, r.nop());
+  WAIT_READ(0x80136980)
   BLOCK(0x80136990, 5)                               // the stream file, until found
     r.lw(v0, lo(gv_ss_cur_desc), s3);
     r.move(a0, s0);

@@ -39,6 +39,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -65,14 +66,6 @@ constexpr int16_t lag_to_skip = 3;
 constexpr int16_t ring_drop_above = 3;
 constexpr uint32_t after_handler = 0x80136190;
 }  // namespace
-
-// i*16504 of main_rec.buf_index (in v1) into rd.
-#define SS_BUFFER_OFFSET(rd) \
-    r.sll(rd, v1, 7);        \
-    r.addu(rd, rd, v1);      \
-    r.sll(rd, rd, 4);        \
-    r.subu(rd, rd, v1);      \
-    r.sll(rd, rd, 3);
 
 PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118, 80136128, 80136130,
             80136158, 80136190, 801361B8, 801361C0, 801361C8, 80136210, 80136238, 80136260, 80136280,
@@ -258,7 +251,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
     r.lui(v1, main_hi);
     r.lw(v1, lo(buf_index), v1);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.lui(a0, main_hi);
     BEQ(s7, zero, 0x8013629C, r.addiu(a0, a0, lo(ss_disp_env0)));
   BLOCK(0x80136350, 4)
@@ -268,7 +261,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
   BLOCK(0x80136360, 10)
     r.lw(v1, lo(buf_index), s7);
     r.nop();
-    SS_BUFFER_OFFSET(v0)
+    SS_TIMES_BUF(v0, v1);
     r.addiu(a0, s7, lo(ss_draw_env0));
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x80136388, 2)
@@ -276,7 +269,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
   BLOCK(0x80136390, 10)                               // the main table from its last entry
     r.lw(v1, lo(buf_index), s7);
     r.move(s3, v0);                                   // the running count now
-    SS_BUFFER_OFFSET(s0)
+    SS_TIMES_BUF(s0, v1);
     r.addiu(a0, s7, lo(ss_ot_last0));
     JAL(res_draw_ot, r.addu(a0, a0, s0));
   BLOCK(0x801363B8, 4)                                // then frame_buf_rec.extra_ot
@@ -323,4 +316,3 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
-#undef SS_BUFFER_OFFSET

@@ -42,6 +42,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/disc.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -88,14 +89,15 @@ static_assert(stream_desc_rec::size == 40);
 constexpr uint32_t frame_word = 16, header_word = 20, ring_status = 24;
 }  // namespace
 
-// The offset of buffer main_rec.buf_index: v1 = the index, v0 = 16504 x v1 (three shifts,
-// an add and a subtract). Five instructions.
-#define BUFFER_OFFSET()            \
-    r.sll(v0, v1, 7);              \
-    r.addu(v0, v0, v1);            \
-    r.sll(v0, v0, 4);              \
-    r.subu(v0, v0, v1);            \
-    r.sll(v0, v0, 3)
+// A block of 10 instructions at B: FN(a0 = the word at s3 + WORD of buffer
+// main_rec.buf_index), which installs an environment or draws an ordering table.
+#define BUFFER_CALL(B, WORD, FN)                   \
+  BLOCK((B), 10)                                   \
+    r.lw(v1, buf_index, s3);                       \
+    r.addiu(a0, s3, WORD);                         \
+    SS_TIMES_BUF(v0, v1);                          \
+    r.addu(a0, v0, a0);                            \
+    JAL(FN, r.nop());
 
 // v0 = gv_ss_stream_descs + 40 x index (s1). Six instructions.
 #define DESCRIPTOR(dst)                            \
@@ -386,18 +388,8 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     r.lui(v0, ss_hi);
     r.lw(a0, lo(gv_ss_vsync_wait), v0);
     JAL(res_wait_vsync, r.move(s1, s2));              // the mark before the wait
-  BLOCK(0x801376B0, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, disp_env0);
-    BUFFER_OFFSET();
-    r.addu(a0, v0, a0);
-    JAL(res_put_disp_env, r.nop());
-  BLOCK(0x801376D8, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, draw_env0);
-    BUFFER_OFFSET();
-    r.addu(a0, v0, a0);
-    JAL(res_put_draw_env, r.nop());
+  BUFFER_CALL(0x801376B0, disp_env0, res_put_disp_env)
+  BUFFER_CALL(0x801376D8, draw_env0, res_put_draw_env)
   BLOCK(0x80137700, 2)
     JAL(res_wait_vsync, r.li(a0, static_cast<uint32_t>(-1)));
   BLOCK(0x80137708, 6)                                // the lag since the last presentation
@@ -408,12 +400,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     BNE(v0, zero, 0x80137724, r.nop());
   BLOCK(0x80137720, 1)
     r.li(s5, 1);                                      // catch up in the next pass
-  BLOCK(0x80137724, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, ot_last0);
-    BUFFER_OFFSET();
-    r.addu(a0, v0, a0);
-    JAL(res_draw_ot, r.nop());
+  BUFFER_CALL(0x80137724, ot_last0, res_draw_ot)
   BLOCK(0x8013774C, 2)
     JAL(res_begin_frame, r.move(a0, zero));
   BLOCK(0x80137754, 9)                                // a new pad word with a stop button?
@@ -442,22 +429,12 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
   BLOCK(0x801377A8, 11)
     r.lw(v1, buf_index, s3);
     r.lui(a0, hi(main_base));
-    BUFFER_OFFSET();
+    SS_TIMES_BUF(v0, v1);
     r.addiu(a0, a0, disp_env0);
     r.addu(a0, v0, a0);
     JAL(res_put_disp_env, r.nop());
-  BLOCK(0x801377D4, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, draw_env0);
-    BUFFER_OFFSET();
-    r.addu(a0, v0, a0);
-    JAL(res_put_draw_env, r.nop());
-  BLOCK(0x801377FC, 10)
-    r.lw(v1, buf_index, s3);
-    r.addiu(a0, s3, ot_last0);
-    BUFFER_OFFSET();
-    r.addu(a0, v0, a0);
-    JAL(res_draw_ot, r.nop());
+  BUFFER_CALL(0x801377D4, draw_env0, res_put_draw_env)
+  BUFFER_CALL(0x801377FC, ot_last0, res_draw_ot)
   BLOCK(0x80137824, 6)
     r.lw(v0, buf_index, s3);
     r.li(a0, ss_exit_render_saved);
@@ -482,8 +459,8 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
-#undef BUFFER_OFFSET
 #undef DESCRIPTOR
+#undef BUFFER_CALL
 
 // ---- the drawing environments: 384 x 180 at y 30 and y 286, offsets (0, 0) and (0, 256) ----
 // Frame: 32 bytes, the fifth argument at sp+16, s0 (buffer 0's drawing environment) at

@@ -6,6 +6,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
+#include "slot_a/scenestream/ss_buffer.h"
 
 using namespace psx;
 
@@ -31,6 +32,16 @@ constexpr uint16_t main_hi = hi(buf_index);
 constexpr uint32_t nibble_bits = 0x000F0000;           // bits 16-19 of a model word
 constexpr int16_t start_rec = 16, end_rec = 20;
 }  // namespace
+
+// Blocks of 4 and 2 instructions at B: res_cd_command(pause, 0, 0) again until the drive
+// accepts it (no time-out).
+#define PAUSE_UNTIL_ACCEPTED(B)                              \
+  BLOCK((B), 4)                                              \
+    r.li(a0, cd_pause);                                      \
+    r.move(a1, zero);                                        \
+    JAL(res_cd_command, r.move(a2, zero));                   \
+  BLOCK((B) + 16, 2)                                         \
+    BEQ(v0, zero, (B), r.nop());
 
 // ---- scene teardown ----
 // a0 = reason: 2 the first stream frame never came, 1 a button or a later missing frame,
@@ -102,20 +113,10 @@ PSX_ROUTINE(801369E0, 80136A00, 80136A30, 80136A50, 80136A5C, 80136A7C, 80136A88
     JAL(res_control_audio, r.li(a0, 2));
   BLOCK(0x80136AA4, 2)
     JAL(channel_filter, r.move(a0, zero));
-  BLOCK(0x80136AAC, 4)                                // pause until accepted
-    r.li(a0, cd_pause);
-    r.move(a1, zero);
-    JAL(res_cd_command, r.move(a2, zero));
-  BLOCK(0x80136ABC, 2)
-    BEQ(v0, zero, 0x80136AAC, r.nop());
+  PAUSE_UNTIL_ACCEPTED(0x80136AAC)
   BLOCK(0x80136AC4, 2)
     JAL(channel_filter, r.move(a0, zero));
-  BLOCK(0x80136ACC, 4)
-    r.li(a0, cd_pause);
-    r.move(a1, zero);
-    JAL(res_cd_command, r.move(a2, zero));
-  BLOCK(0x80136ADC, 2)
-    BEQ(v0, zero, 0x80136ACC, r.nop());
+  PAUSE_UNTIL_ACCEPTED(0x80136ACC)
   BLOCK(0x80136AE4, 2)
     JAL(closing_fade, r.move(a0, s0));
   BLOCK(0x80136AEC, 2)
@@ -233,12 +234,7 @@ PSX_ROUTINE(801378F0, 8013796C, 8013797C, 80137984, 80137994, 801379A4, 801379B4
     JAL(res_set_projection_distance, r.nop());
   BLOCK(0x8013797C, 2)
     JAL(res_cd_end_stream, r.nop());
-  BLOCK(0x80137984, 4)
-    r.li(a0, cd_pause);
-    r.move(a1, zero);
-    JAL(res_cd_command, r.move(a2, zero));
-  BLOCK(0x80137994, 2)
-    BEQ(v0, zero, 0x80137984, r.nop());
+  PAUSE_UNTIL_ACCEPTED(0x80137984)
   BLOCK(0x8013799C, 2)
     JAL(free_scene_data, r.nop());
   BLOCK(0x801379A4, 4)
@@ -258,21 +254,13 @@ PSX_ROUTINE(801378F0, 8013796C, 8013797C, 80137984, 80137994, 801379A4, 801379B4
   BLOCK(0x801379DC, 10)
     r.lw(v1, lo(buf_index), s0);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    SS_TIMES_BUF(v0, v1);
     r.addiu(a0, s0, lo(ss_disp_env0));
     JAL(res_put_disp_env, r.addu(a0, a0, v0));
   BLOCK(0x80137A04, 9)
     r.lw(v1, lo(buf_index), s0);
     r.addiu(a0, s0, lo(ss_draw_env0));
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    SS_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x80137A28, 2)                                // render words only where the root took them
     BEQ(s1, zero, 0x80137A50, r.lui(v1, hi(gv_ss_stream_cfg_28)));

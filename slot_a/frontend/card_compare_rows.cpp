@@ -150,9 +150,9 @@ PSX_ROUTINE(8013E604)
     r.sb(v0, 13, s0);
     r.lw(a1, lo(card_pk::buf_index), fp);
     r.nop();
-    CARD_TIMES_BUF(v0, a1);
+    FB_TIMES_BUF(v0, a1);
     r.addu(v0, v0, t2);
-    CARD_LINK(s0, v0, v1, a1);
+    OT_LINK(s0, v0, v1, a1);
     r.lhu(a2, 0, s2);                              // value word i
     BNE(s3, t1, 0x8013E7D4, r.addiu(s0, s0, 20));
   BLOCK(0x8013E7D0, 1)                             // row 1 shows its word minus 1
@@ -294,11 +294,11 @@ PSX_ROUTINE(8013E604)
     r.lui(v0, card_pk::main_hi);
     r.lw(a1, lo(card_pk::buf_index), v0);
     r.nop();
-    CARD_TIMES_BUF(v0, a1);
+    FB_TIMES_BUF(v0, a1);
     r.lui(v1, card_pk::main_hi);
     r.addiu(v1, v1, lo(card_pk::ot_entry0));
     r.addu(v0, v0, v1);
-    CARD_LINK(s0, v0, v1, a1);
+    OT_LINK(s0, v0, v1, a1);
     r.addiu(s0, s0, 20);
     r.lh(v0, card_glyph_rec::w, a0);               // right -= 2 + width
     r.nop();
@@ -323,11 +323,11 @@ PSX_ROUTINE(8013E604)
     r.sw(v0, 4, s0);
     r.lw(a1, lo(card_pk::buf_index), fp);
     r.nop();
-    CARD_TIMES_BUF(v0, a1);
+    FB_TIMES_BUF(v0, a1);
     r.lui(v1, card_pk::main_hi);
     r.addiu(v1, v1, lo(card_pk::ot_entry0));
     r.addu(v0, v0, v1);
-    CARD_LINK(s0, v0, v1, a1);
+    OT_LINK(s0, v0, v1, a1);
     r.addiu(s0, s0, 8);
     r.lui(v0, card_pk::main_hi);
     r.sw(s0, lo(card_pk::packet_ptr), v0);

@@ -249,10 +249,10 @@ PSX_ROUTINE(8013EBD0)
     r.sb(v0, 13, a1);
     r.lw(a2, lo(card_pk::buf_index), t6);
     r.nop();
-    CARD_TIMES_BUF(t4, a2);
+    FB_TIMES_BUF(t4, a2);
     r.addiu(a3, t6, lo(card_pk::ot_entry0));
     r.addu(t4, t4, a3);
-    CARD_LINK(a1, t4, t5, a2);
+    OT_LINK(a1, t4, t5, a2);
     r.addiu(a0, a1, 20);                           // second mark
     r.li(v0, fe_button_mark_clut1);
     r.sh(v0, 14, a0);
@@ -268,9 +268,9 @@ PSX_ROUTINE(8013EBD0)
     r.sb(v0, 13, a0);
     r.lw(a2, lo(card_pk::buf_index), t6);
     r.nop();
-    CARD_TIMES_BUF(t4, a2);
+    FB_TIMES_BUF(t4, a2);
     r.addu(t4, t4, a3);
-    CARD_LINK(a0, t4, t5, a2);
+    OT_LINK(a0, t4, t5, a2);
     r.addiu(a0, a1, 40);                           // draw mode for both
     r.li(v0, 1);
     r.sb(v0, 3, a0);
@@ -278,9 +278,9 @@ PSX_ROUTINE(8013EBD0)
     r.sw(v0, 4, a0);
     r.lw(a2, lo(card_pk::buf_index), t6);
     r.nop();
-    CARD_TIMES_BUF(t4, a2);
+    FB_TIMES_BUF(t4, a2);
     r.addu(t4, t4, a3);
-    CARD_LINK(a0, t4, t5, a2);
+    OT_LINK(a0, t4, t5, a2);
     r.addiu(a1, a1, 48);
     r.sw(a1, lo(card_pk::packet_ptr), t6);
     JR(ra, r.move(v0, zero));

@@ -122,7 +122,7 @@ PSX_ROUTINE(8013F630, 8013F6EC, 8013F6F4, 8013F6FC, 8013F70C, 8013F724, 8013F72C
   BLOCK(0x8013F72C, 12)                            // frame counter, display environment
     r.lw(v1, main_rec::buf_index, s0);
     r.lw(v0, main_rec::frame_count, s0);
-    CARD_TIMES_BUF(a0, v1);
+    FB_TIMES_BUF(a0, v1);
     r.addiu(v0, v0, 1);
     r.addu(a0, a0, s0);
     r.addiu(a0, a0, m_off(buf0 + frame_buf_rec::disp_env));
@@ -130,13 +130,13 @@ PSX_ROUTINE(8013F630, 8013F6EC, 8013F6F4, 8013F6FC, 8013F70C, 8013F724, 8013F72C
   BLOCK(0x8013F75C, 10)                            // drawing environment
     r.lw(v1, main_rec::buf_index, s0);
     r.nop();
-    CARD_TIMES_BUF(a0, v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, s0);
     JAL(res_put_draw_env, r.addiu(a0, a0, m_off(buf0 + frame_buf_rec::draw_env)));
   BLOCK(0x8013F784, 10)                            // ordering table from its last entry
     r.lw(v1, main_rec::buf_index, s0);
     r.nop();
-    CARD_TIMES_BUF(a0, v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, s4);
     JAL(res_draw_ot, r.addiu(a0, a0, ot_last_offset));
   BLOCK(0x8013F7AC, 2)
@@ -198,11 +198,11 @@ PSX_ROUTINE(8013F808, 8013F828, 8013F838, 8013F848, 8013F8C8, 8013F8D0, 8013F8D8
     r.sw(v0, 4, a1);
     r.lw(a0, lo(card_pk::buf_index), v1);
     r.nop();
-    CARD_TIMES_BUF(v0, a0);
+    FB_TIMES_BUF(v0, a0);
     r.la(a0, gv_main);
     r.addu(v0, v0, a0);
     r.addiu(v0, v0, main_rec::buf + frame_buf_rec::ot);
-    CARD_LINK(a1, v0, a2, a3);
+    OT_LINK(a1, v0, a2, a3);
     r.lw(v0, lo(card_pk::packet_ptr), v1);
     r.nop();
     r.addiu(v0, v0, 8);
@@ -332,10 +332,10 @@ PSX_ROUTINE(8013F9F8)
     r.sh(t2, 10, a1);
     r.lw(a2, lo(card_pk::buf_index), v1);
     r.nop();
-    CARD_TIMES_BUF(v0, a2);
+    FB_TIMES_BUF(v0, a2);
     r.addiu(a3, v1, lo(card_pk::ot_entry0));
     r.addu(v0, v0, a3);
-    CARD_LINK(a1, v0, t0, t1);
+    OT_LINK(a1, v0, t0, t1);
     r.addiu(a1, a1, 20);                           // draw mode B
     r.li(t0, 1);
     r.sb(t0, 3, a1);
@@ -343,9 +343,9 @@ PSX_ROUTINE(8013F9F8)
     r.sw(t0, 4, a1);
     r.lw(a2, lo(card_pk::buf_index), v1);
     r.nop();
-    CARD_TIMES_BUF(v0, a2);
+    FB_TIMES_BUF(v0, a2);
     r.addu(v0, v0, a3);
-    CARD_LINK(a1, v0, t0, t1);
+    OT_LINK(a1, v0, t0, t1);
     r.addiu(a1, a1, 8);
     r.sw(a1, lo(card_pk::packet_ptr), v1);
     JR(ra, r.move(v0, zero));

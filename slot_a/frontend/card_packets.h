@@ -11,6 +11,7 @@
 
 #include "psx_routine.h"
 #include "guest/records.h"
+#include "shared/frame_buffer.h"
 
 namespace card_pk {
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;  // 0x800EC350
@@ -22,28 +23,12 @@ static_assert(psx::hi(frame_count) == main_hi && psx::hi(packet_ptr) == main_hi 
               psx::hi(ot_entry0) == main_hi);
 }  // namespace card_pk
 
-// 5 instructions: D := the buffer index in X times 16504 (the size of a frame_buf_rec).
-#define CARD_TIMES_BUF(D, X)   \
-    r.sll(D, X, 7);            \
-    r.addu(D, D, X);           \
-    r.sll(D, D, 4);            \
-    r.subu(D, D, X);           \
-    r.sll(D, D, 3)
-
-// 4 instructions: link the packet at P onto the entry at E. OLD receives the entry's link,
-// T is scratch.
-#define CARD_LINK(P, E, OLD, T) \
-    r.lwl(OLD, 2, E);           \
-    r.sll(T, P, 8);             \
-    r.swl(T, 2, E);             \
-    r.swl(OLD, 2, P)
-
 // 13 instructions: link the packet at P onto entry 0 of the current buffer. MAIN holds
 // 0x800F0000 (the upper half of gv_main); E, OLD and T are scratch.
 #define CARD_LINK_ENTRY0(P, MAIN, E, OLD, T)                 \
     r.lw(T, lo(card_pk::buf_index), MAIN);                   \
     r.nop();                                                 \
-    CARD_TIMES_BUF(E, T);                                    \
+    FB_TIMES_BUF(E, T);                                      \
     r.addiu(OLD, MAIN, lo(card_pk::ot_entry0));              \
     r.addu(E, E, OLD);                                       \
-    CARD_LINK(P, E, OLD, T)
+    OT_LINK(P, E, OLD, T)

@@ -410,11 +410,11 @@ PSX_END
     r.lui(v0, hi(buf_index));                              \
     r.lw(v0, lo(buf_index), v0);                           \
     r.nop();                                               \
-    CARD_TIMES_BUF(v1, v0);                                \
+    FB_TIMES_BUF(v1, v0);                                \
     r.lui(a0, hi(ot_entry0));                              \
     r.addiu(a0, a0, lo(ot_entry0));                        \
     r.addu(v1, v1, a0);                                    \
-    CARD_LINK(P, v1, v0, a0)
+    OT_LINK(P, v1, v0, a0)
 
 // ---- timer row ----
 // Ten 32 x 32 segments at x = 42 + 30k, y 190, each a sprite (clut 0x3E27, u 120) with a

@@ -30,7 +30,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
-#include "slot_a/scenestream/ss_buffer.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -59,7 +59,7 @@ constexpr int16_t params_lo(uint32_t field) { return lo(gv_ss_model_draw_params 
     r.lui(v1, main_hi);                                      \
     r.lw(v0, lo(buf_index_addr), v1);                        \
     r.addiu(v1, v1, lo(ot_first0));                          \
-    SS_TIMES_BUF(a0, v0);                                    \
+    FB_TIMES_BUF(a0, v0);                                    \
     r.addu(a0, a0, v1);
 
 // 14 instructions: the draw 0x8013B9B0(the current buffer's first ordering-table entry,

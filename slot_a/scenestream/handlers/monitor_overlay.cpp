@@ -28,7 +28,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -88,13 +88,13 @@ constexpr int16_t fr_rect = 16, fr_threshold = 24, fr_least = 28;
   BLOCK((B) + 0x60, 15)                                                    \
     SS_SCANLINE(dark, darker);                                             \
   BLOCK((B) + 0x9C, 16)                                                    \
-    SS_LINK(s1, s2, v0, v1);                                               \
+    OT_LINK(s1, s2, v0, v1);                                               \
     r.addiu(s1, s1, line_slot);                                            \
     r.li(v0, 1);                                                           \
     r.sb(v0, 3, s1);                                                       \
     r.li(v0, draw_mode_subtract);                                          \
     r.sw(v0, 4, s1);                                                       \
-    SS_LINK(s1, s2, v0, v1);                                               \
+    OT_LINK(s1, s2, v0, v1);                                               \
     r.addiu(s1, s1, mode_slot);                                            \
     r.addiu(s7, s7, 2);
 
@@ -141,7 +141,7 @@ PSX_ROUTINE(8013AF50, 8013AFC8, 8013B2F0, 8013B32C)
     r.move(a2, zero);
     JAL(res_init_vram_copy_prim, r.move(a3, s4));
   BLOCK(0x8013AFC8, 13)
-    SS_LINK(s1, s2, v0, v1);
+    OT_LINK(s1, s2, v0, v1);
     r.addiu(s1, s1, ss_copy_prim_size);
     r.lw(v0, frame_count, s0);
     r.li(v1, band_period);
@@ -217,7 +217,7 @@ PSX_ROUTINE(8013AF50, 8013AFC8, 8013B2F0, 8013B32C)
     r.move(a2, s0);
     JAL(res_init_vram_copy_prim, r.move(a3, s3));
   BLOCK(0x8013B2F0, 15)
-    SS_LINK(s1, s2, v0, v1);
+    OT_LINK(s1, s2, v0, v1);
     r.addiu(s1, s1, ss_copy_prim_size);
     r.sh(zero, fr_rect, sp);                          // (0, vy, 384, 1) to (0, base+255)
     r.sh(s3, fr_rect + 2, sp);
@@ -229,7 +229,7 @@ PSX_ROUTINE(8013AF50, 8013AFC8, 8013B2F0, 8013B32C)
     r.move(a2, zero);
     JAL(res_init_vram_copy_prim, r.move(a3, s4));
   BLOCK(0x8013B32C, 5)
-    SS_LINK(s1, s2, v0, v1);
+    OT_LINK(s1, s2, v0, v1);
     r.addiu(s1, s1, ss_copy_prim_size);
   BLOCK(0x8013B340, 4)
     r.addiu(s7, s7, 2);

@@ -1,5 +1,5 @@
 // Packet builders that write whole GPU primitives themselves at main_rec.packet_ptr and
-// link them into the current buffer's ordering table (the link step: ss_packets.h).
+// link them into the current buffer's ordering table (the link step: shared/frame_buffer.h).
 //
 //   0x80138354  fade rectangle: a1 = fade record (u8 r, g, b, blend mode); a0 is not read.
 //               P is linked at entry 0 (drawn last) first; then the 20-byte packet: count 4,
@@ -36,7 +36,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -75,10 +75,10 @@ PSX_ROUTINE(80138354)
     r.lw(a0, lo(packet_ptr), t0);                     // P
     r.lw(v1, lo(buf_index), t0);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(v1, t0, lo(ss_ot0));
     r.addu(v1, v0, v1);                               // entry 0: drawn last
-    SS_LINK(a0, v1, a2, v0);
+    OT_LINK(a0, v1, a2, v0);
     r.li(v0, 4);                                      // four command words
     r.sb(v0, 3, a0);
     r.lbu(v0, 3, a1);                                 // blend mode
@@ -194,10 +194,10 @@ PSX_ROUTINE(80138980)
     r.sh(v0, 22, a0);
     r.lw(v1, lo(buf_index), t0);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(v1, t0, lo(ss_ot0 + 4));
     r.addu(v1, v0, v1);                               // entry 1
-    SS_LINK(a0, v1, a1, v0);
+    OT_LINK(a0, v1, a1, v0);
     r.addiu(a0, a0, ss_quad_packet_size);
     JR(ra, r.sw(a0, lo(packet_ptr), t0));
 PSX_END
@@ -254,10 +254,10 @@ PSX_END
 #define SS_LINK_ENTRY1()                                                    \
     r.lw(v1, main_rec::buf_index, s3);                                      \
     r.nop();                                                                \
-    SS_TIMES_BUF(v0, v1);                                                   \
+    FB_TIMES_BUF(v0, v1);                                                   \
     r.addu(v0, v0, s3);                                                     \
     r.addiu(v0, v0, ss_main_to_ot1);                                        \
-    SS_LINK(s2, v0, v1, a0)
+    OT_LINK(s2, v0, v1, a0)
 
 // A word of gv_ss_capture_verts (t0 = its address) into V.
 #define SS_COPY_VERT_WORD(W)                                                \
@@ -277,7 +277,7 @@ PSX_ROUTINE(801391C8, 8013927C, 8013932C, 80139344, 80139468, 80139614)
     r.sw(s0, 120, sp);
     r.lw(v1, main_rec::buf_index, s3);
     r.lw(a2, 0, a1);                                  // s: the payload word's low half
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s3);
     r.lhu(v0, ss_main_to_disp_y, v0);                 // R = (0, display-area y, 384, 240)
     r.sh(zero, fr_rect, sp);
@@ -386,7 +386,7 @@ PSX_ROUTINE(801391C8, 8013927C, 8013932C, 80139344, 80139468, 80139614)
   BLOCK(0x80139614, 14)
     r.lw(v1, main_rec::buf_index, s3);                // link the copy at entry 1
     r.sll(a0, s2, 8);
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s3);
     r.addiu(v0, v0, ss_main_to_ot1);
     r.lwl(v1, 2, v0);

@@ -30,7 +30,7 @@
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
 #include "shared/flag_prim.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -81,10 +81,10 @@ PSX_ROUTINE(8013818C, 80138204)
   BLOCK(0x80138204, 20)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s1);
     r.addiu(v0, v0, to_ot_last);                      // entry 4095
-    SS_LINK(s0, v0, v1, a0);
+    OT_LINK(s0, v0, v1, a0);
     r.addiu(s0, s0, ss_copy_prim_size);
     r.sw(s0, main_rec::packet_ptr, s1);
     r.lw(ra, 32, sp);
@@ -134,7 +134,7 @@ PSX_END
 #define SS_LINK_AT_TAIL()                                                   \
     r.lui(v1, hi(gv_ss_copy_chain_tail));                                   \
     r.lw(v1, lo(gv_ss_copy_chain_tail), v1);                                \
-    SS_LINK(s1, v1, a0, v0);                                                \
+    OT_LINK(s1, v1, a0, v0);                                                \
     r.lui(at, hi(gv_ss_copy_chain_tail));                                   \
     r.sw(s1, lo(gv_ss_copy_chain_tail), at);                                \
     r.addiu(s1, s1, ss_copy_prim_size)
@@ -157,7 +157,7 @@ PSX_ROUTINE(80138730, 801387B4, 80138828, 80138898)
     r.sw(v0, lo(gv_ss_copy_chain_frame), at);
     r.lw(v1, main_rec::buf_index, s2);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s2);
     r.addiu(v0, v0, to_ot_last);
     r.lui(at, hi(gv_ss_copy_chain_tail));

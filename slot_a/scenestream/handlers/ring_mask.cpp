@@ -22,7 +22,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -260,7 +260,7 @@ PSX_ROUTINE(8013A684, 8013A6D4, 8013A6E4, 8013A720)
     r.addiu(t4, t1, lo(gv_ss_ring_outer));
     OUTER_VERTEX(t2, 16);                               // vertex 2: outer n + centre
     OUTER_VERTEX(t3, 20);                               // vertex 3: outer k + centre
-    SS_LINK(s1, s0, t6, t7);                            // linked at the head of the entry
+    OT_LINK(s1, s0, t6, t7);                            // linked at the head of the entry
     r.addiu(s1, s1, 24);
     r.addiu(s4, s4, 1);
     r.slti(v0, s4, ss_ring_points);

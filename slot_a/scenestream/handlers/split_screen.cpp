@@ -25,7 +25,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/scene_data.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -49,9 +49,9 @@ constexpr uint8_t gp0_quad_raw = 0x2D;     // textured four-point polygon, raw t
     r.lui(t0, main_hi);                                      \
     r.lw(t1, lo(buf_index_addr), t0);                        \
     r.addiu(t0, t0, lo(ot_first0));                          \
-    SS_TIMES_BUF(t2, t1);                                    \
+    FB_TIMES_BUF(t2, t1);                                    \
     r.addu(t0, t0, t2);                                      \
-    SS_LINK((P), t0, t1, t2);
+    OT_LINK((P), t0, t1, t2);
 
 // 4 instructions: the head of the packet at s3, its word count WORDS in the tag's top byte
 // and the command CODE in the top byte of its first word.
@@ -136,7 +136,7 @@ PSX_ROUTINE(80139FB8, 8013A180, 8013A2FC)
     r.lui(v1, main_hi);
     r.lw(v0, lo(buf_index_addr), v1);
     r.addiu(v1, v1, lo(disp_y0));
-    SS_TIMES_BUF(a0, v0);
+    FB_TIMES_BUF(a0, v0);
     r.addu(a0, a0, v1);
     r.lh(s2, 0, a0);
     // 1: the left half, sprite at C

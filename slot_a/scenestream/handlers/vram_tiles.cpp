@@ -24,7 +24,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
-#include "ss_packets.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -120,7 +120,7 @@ PSX_ROUTINE(8013BBA8, 8013BC60, 8013BCB4)
     r.swr(a0, fr_tile, sp);
     r.swl(a1, fr_tile + 7, sp);
     r.swr(a1, fr_tile + 4, sp);
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s3);
     r.lhu(v0, ss_main_to_draw_ofs_y, v0);             // y = the buffer's drawing offset y
     r.sw(s4, 40, sp);
@@ -148,7 +148,7 @@ PSX_ROUTINE(8013BBA8, 8013BC60, 8013BCB4)
   BLOCK(0x8013BC60, 18)
     r.lw(v1, main_rec::buf_index, s3);
     r.sll(a1, s2, 8);
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s5);                               // entry 0 of the current table
     r.lwl(a0, 2, v0);
     r.swl(a1, 2, v0);
@@ -165,7 +165,7 @@ PSX_ROUTINE(8013BBA8, 8013BC60, 8013BCB4)
   BLOCK(0x8013BCB4, 22)
     r.lw(v1, main_rec::buf_index, s3);
     r.sll(a1, s2, 8);
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s5);
     r.lwl(a0, 2, v0);
     r.swl(a1, 2, v0);

@@ -8,7 +8,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
-#include "slot_a/scenestream/ss_buffer.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -34,7 +34,7 @@ constexpr int16_t fade_scratch = 32, fade_rec = 36, fade_blend = fade_rec + 3;
   BLOCK((B), 9)                                       \
     r.lw(v1, lo(buf_index), BASE);                    \
     r.nop();                                          \
-    SS_TIMES_BUF(v0, v1);                             \
+    FB_TIMES_BUF(v0, v1);                             \
     JAL(FN, r.addu(a0, v0, ENV));
 
 // ---- display-area copy ----
@@ -49,7 +49,7 @@ PSX_ROUTINE(801367DC, 80136874)
     r.lui(v1, main_hi);
     r.lw(v1, lo(buf_index), v1);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.lui(a1, main_hi);
     r.addiu(a1, a1, disp_y0);
     r.addu(a1, a1, v0);
@@ -64,7 +64,7 @@ PSX_ROUTINE(801367DC, 80136874)
     r.lw(v1, lo(buf_index), v1);
     r.nop();
     r.xori(v1, v1, 1);                                // the other buffer
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.lui(a1, main_hi);
     r.addiu(a1, a1, disp_y0);
     r.addu(a1, a1, v0);
@@ -136,7 +136,7 @@ PSX_ROUTINE(80136EA8, 80136F0C, 80136F14, 80136F24, 80136F34, 80136F3C, 80136F44
   BLOCK(0x80136F8C, 10)
     r.lw(v1, lo(buf_index), s1);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(s0, s0, level_step);
     JAL(res_draw_ot, r.addu(a0, v0, s4));
   BLOCK(0x80136FB4, 3)
@@ -228,13 +228,13 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
     r.lui(s2, main_hi);
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(s3, s2, lo(ss_disp_env0));
     JAL(res_put_disp_env, r.addu(a0, v0, s3));
   BLOCK(0x801370CC, 9)
     r.lw(v1, lo(buf_index), s2);
     r.addiu(s4, s2, lo(ss_draw_env0));
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s4));
   BLOCK(0x801370F0, 2)
     JAL(display_copy, r.nop());
@@ -274,13 +274,13 @@ PSX_ROUTINE(80136FF0, 80137068, 80137074, 80137080, 80137090, 801370A0, 801370CC
   BLOCK(0x8013719C, 10)
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.move(a0, s4);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x801371C4, 10)
     r.lw(v1, lo(buf_index), s2);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s2, lo(ss_ot_last0));
     JAL(res_draw_ot, r.addu(a0, a0, v0));
   BLOCK(0x801371EC, 4)

@@ -39,7 +39,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
-#include "slot_a/scenestream/ss_buffer.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -251,7 +251,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
     r.lui(v1, main_hi);
     r.lw(v1, lo(buf_index), v1);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.lui(a0, main_hi);
     BEQ(s7, zero, 0x8013629C, r.addiu(a0, a0, lo(ss_disp_env0)));
   BLOCK(0x80136350, 4)
@@ -261,7 +261,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
   BLOCK(0x80136360, 10)
     r.lw(v1, lo(buf_index), s7);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s7, lo(ss_draw_env0));
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x80136388, 2)
@@ -269,7 +269,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
   BLOCK(0x80136390, 10)                               // the main table from its last entry
     r.lw(v1, lo(buf_index), s7);
     r.move(s3, v0);                                   // the running count now
-    SS_TIMES_BUF(s0, v1);
+    FB_TIMES_BUF(s0, v1);
     r.addiu(a0, s7, lo(ss_ot_last0));
     JAL(res_draw_ot, r.addu(a0, a0, s0));
   BLOCK(0x801363B8, 4)                                // then frame_buf_rec.extra_ot

@@ -42,7 +42,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/disc.h"
-#include "slot_a/scenestream/ss_buffer.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -95,7 +95,7 @@ constexpr uint32_t frame_word = 16, header_word = 20, ring_status = 24;
   BLOCK((B), 10)                                   \
     r.lw(v1, buf_index, s3);                       \
     r.addiu(a0, s3, WORD);                         \
-    SS_TIMES_BUF(v0, v1);                          \
+    FB_TIMES_BUF(v0, v1);                          \
     r.addu(a0, v0, a0);                            \
     JAL(FN, r.nop());
 
@@ -429,7 +429,7 @@ PSX_ROUTINE(80137248, 8013728C, 80137294, 801372B8, 801372C0, 801372E4, 801372EC
   BLOCK(0x801377A8, 11)
     r.lw(v1, buf_index, s3);
     r.lui(a0, hi(main_base));
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, a0, disp_env0);
     r.addu(a0, v0, a0);
     JAL(res_put_disp_env, r.nop());

@@ -6,7 +6,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
-#include "slot_a/scenestream/ss_buffer.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -254,13 +254,13 @@ PSX_ROUTINE(801378F0, 8013796C, 8013797C, 80137984, 80137994, 801379A4, 801379B4
   BLOCK(0x801379DC, 10)
     r.lw(v1, lo(buf_index), s0);
     r.nop();
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s0, lo(ss_disp_env0));
     JAL(res_put_disp_env, r.addu(a0, a0, v0));
   BLOCK(0x80137A04, 9)
     r.lw(v1, lo(buf_index), s0);
     r.addiu(a0, s0, lo(ss_draw_env0));
-    SS_TIMES_BUF(v0, v1);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x80137A28, 2)                                // render words only where the root took them
     BEQ(s1, zero, 0x80137A50, r.lui(v1, hi(gv_ss_stream_cfg_28)));

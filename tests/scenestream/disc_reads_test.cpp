@@ -4,6 +4,7 @@
 // words and copies, and behind the host's disc drive for whole reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "guest/resident.h"
@@ -206,46 +207,155 @@ protected:
         EXPECT_LT(polls, 1000u) << "the read never ended";
         return polls;
     }
+    // A new drive for the next case of a table; the one before stops reading.
+    void fresh_drive() {
+        drive->reading = false;
+        drive = install_disc_drive(h);
+        h.clear_records();
+    }
     std::shared_ptr<DiscDrive> drive;
 };
 
-TEST_F(SceneReaderOnDrive, SetModeUntilAcceptedThenThreeBlanksThenTheReadThenTheRoutine) {
-    drive->add_file("F", 400, pattern(2 * kSectorBytes, 1));
-    drive->refuse[cd_cmd_set_mode] = 2;
-    drive->refuse[cd_cmd_read] = 1;
-    put_record(kRec, 400, 2 * kSectorBytes);
-    h.call(kStart, {kDest, kRec});
+TEST_F(SceneReaderOnDrive, SetModeUntilAcceptedThenThreeBlanksThenTheRoutineThenTheReadUntilAccepted) {
+    struct Case {
+        uint32_t mode_refusals, read_refusals;
+    };
+    const Case cases[] = {{0, 0}, {2, 0}, {0, 1}, {2, 1}, {1, 4}};
+    uint32_t sector = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode_refusals << " " << c.read_refusals);
+        fresh_drive();
+        const auto bytes = pattern(2 * kSectorBytes, static_cast<uint8_t>(sector));
+        drive->add_file("F", sector, bytes);
+        drive->refuse[cd_cmd_set_mode] = c.mode_refusals;
+        drive->refuse[cd_cmd_read] = c.read_refusals;
+        put_record(kRec, sector, 2 * kSectorBytes);
+        h.call(kStart, {kDest, kRec});
 
-    EXPECT_EQ(drive->count(cd_cmd_set_mode), 3u);
-    EXPECT_EQ(drive->count(cd_cmd_read), 2u);
-    EXPECT_EQ(drive->issued(), (std::vector<uint32_t>{cd_cmd_set_mode, cd_cmd_read}));
-    EXPECT_EQ(drive->mode, cd_mode_double_speed);
-    for (const CdCommand& c : drive->commands) {
-        EXPECT_FALSE(c.waited);
-        EXPECT_EQ(c.result, 0u);
-        if (c.cmd == cd_cmd_read) {
-            EXPECT_EQ(c.param, kRec);
+        EXPECT_EQ(drive->count(cd_cmd_set_mode), c.mode_refusals + 1);
+        EXPECT_EQ(drive->count(cd_cmd_read), c.read_refusals + 1);
+        EXPECT_EQ(drive->issued(), (std::vector<uint32_t>{cd_cmd_set_mode, cd_cmd_read}));
+        EXPECT_EQ(drive->mode, cd_mode_double_speed);
+        for (const CdCommand& cmd : drive->commands) {
+            EXPECT_FALSE(cmd.waited);
+            EXPECT_EQ(cmd.result, 0u);
+            if (cmd.cmd == cd_cmd_read) {
+                EXPECT_EQ(cmd.param, kRec);
+            }
+            if (cmd.cmd == cd_cmd_set_mode) {
+                EXPECT_EQ(cmd.bytes[0], cd_mode_double_speed);
+            }
         }
-        if (c.cmd == cd_cmd_set_mode) {
-            EXPECT_EQ(c.bytes[0], cd_mode_double_speed);
-        }
+        std::vector<uint32_t> want(c.mode_refusals + 1, res_cd_command);
+        want.push_back(res_wait_vsync);
+        want.push_back(res_cd_set_ready_callback);
+        want.insert(want.end(), c.read_refusals + 1, res_cd_command);
+        std::vector<uint32_t> order;
+        for (uint32_t pc : h.call_sequence())
+            if (pc == res_cd_command || pc == res_wait_vsync || pc == res_cd_set_ready_callback) order.push_back(pc);
+        EXPECT_EQ(order, want);
+        EXPECT_EQ(h.calls_to(res_wait_vsync)[0].arg(0), 3u);
+        EXPECT_EQ(h.calls_to(res_cd_set_ready_callback)[0].arg(0), kReady);
+        EXPECT_EQ(drive->ready_routine, kReady);
+        EXPECT_EQ(h.reg(reg::v0), 0u) << "v0: the routine installed before (none)";
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+
+        wait_read();
+        EXPECT_TRUE(h.read_bytes(kDest, bytes.size()) == bytes) << "the file's bytes at the destination";
+        EXPECT_EQ(drive->ready_routine, 0u);
+        sector += 100;
     }
-    const auto seq = h.call_sequence();
-    std::vector<uint32_t> order;
-    for (uint32_t pc : seq)
-        if (pc == res_cd_command || pc == res_wait_vsync || pc == res_cd_set_ready_callback) order.push_back(pc);
-    EXPECT_EQ(order, (std::vector<uint32_t>{res_cd_command, res_cd_command, res_cd_command, res_wait_vsync,
-                                            res_cd_command, res_cd_command, res_cd_set_ready_callback}));
-    EXPECT_EQ(h.calls_to(res_wait_vsync)[0].arg(0), 3u);
+}
+
+TEST_F(SceneReaderOnDrive, ASectorDueAsSoonAsTheReadIsAcceptedIsTheReadsFirst) {
+    // The routine is in place before the read command: a first sector that comes due at
+    // once is copied, not lost, and the read ends with the file's own bytes.
+    struct Case {
+        uint64_t first, gap;          // drive timing: to the first sector, between sectors
+        uint32_t read_refusals;
+    };
+    const DiscDrive defaults;
+    const Case cases[] = {
+        {0, defaults.sector_cycles, 0},
+        {1, defaults.sector_cycles, 0},
+        {4, 3000, 0},
+        {0, 3000, 2},
+        {20, 20, 0},
+        {defaults.read_start_cycles, defaults.sector_cycles, 0},
+    };
+    uint32_t sector = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.gap << " " << c.read_refusals);
+        fresh_drive();
+        drive->read_start_cycles = c.first;
+        drive->sector_cycles = c.gap;
+        drive->refuse[cd_cmd_read] = c.read_refusals;
+        const auto bytes = pattern(3 * kSectorBytes - 8, static_cast<uint8_t>(sector));
+        drive->add_file("F", sector, bytes);
+        put_record(kRec, sector, static_cast<uint32_t>(bytes.size()));
+        h.call(kStart, {kDest, kRec});
+        wait_read();
+
+        EXPECT_TRUE(h.read_bytes(kDest, bytes.size()) == bytes) << "the file's bytes at the destination";
+        std::vector<uint32_t> mine;
+        for (const SectorDelivery& d : drive->deliveries) {
+            if (d.routine == kReady) mine.push_back(d.sector);
+        }
+        EXPECT_EQ(mine, (std::vector<uint32_t>{sector, sector + 1, sector + 2}));
+        sector += 100;
+    }
+}
+
+TEST_F(SceneReaderOnDrive, TheRoutineOfBeforeTheReadGetsTheSectorsAroundIt) {
+    // A routine of the resident program is installed and the drive is reading elsewhere:
+    // its sectors go on reaching that routine through the set-mode wait, the read's own
+    // sectors reach the reader's routine, and once the read is over the routine of before
+    // is back and gets what the drive reads on.
+    std::vector<uint32_t> prev_statuses;
+    h.stand_in(kPrevRoutine, [&](Host& host) { prev_statuses.push_back(host.arg(0)); }, "prev_ready_routine");
+    drive->ready_routine = kPrevRoutine;
+    const auto bytes = pattern(2 * kSectorBytes, 7);
+    drive->add_file("F", 600, bytes);
+    put_record(kRec + 0x40, 50, 0);
+    h.call(res_cd_command, {cd_cmd_read, kRec + 0x40, 0});   // the drive reads from sector 50 on
+    h.call(res_wait_vsync, {1});
+    const size_t before = drive->deliveries.size();
+    ASSERT_GT(before, 0u);
+
+    put_record(kRec, 600, 2 * kSectorBytes);
+    EXPECT_EQ(h.call(kStart, {kDest, kRec}), kPrevRoutine) << "v0: the routine replaced";
+    EXPECT_EQ(h.read32(scene_read_prev_cb), kPrevRoutine);
     EXPECT_EQ(drive->ready_routine, kReady);
-    EXPECT_EQ(h.reg(reg::v0), 0u) << "v0: the routine installed before (none)";
+    EXPECT_GT(drive->deliveries.size(), before) << "sectors came during the set-mode wait";
+    for (size_t i = before; i < drive->deliveries.size(); ++i) {
+        EXPECT_EQ(drive->deliveries[i].routine, kPrevRoutine);
+        EXPECT_LT(drive->deliveries[i].sector, 600u);
+    }
+    const size_t at_read = drive->deliveries.size();
 
     wait_read();
-    EXPECT_EQ(h.read_bytes(kDest, 2 * kSectorBytes), pattern(2 * kSectorBytes, 1));
-    EXPECT_EQ(drive->ready_routine, 0u);
+    EXPECT_TRUE(h.read_bytes(kDest, bytes.size()) == bytes) << "the file's bytes at the destination";
+    EXPECT_EQ(drive->ready_routine, kPrevRoutine);
+    h.call(res_wait_vsync, {1});
+    std::vector<uint32_t> mine, after;
+    for (size_t i = at_read; i < drive->deliveries.size(); ++i) {
+        const SectorDelivery& d = drive->deliveries[i];
+        (d.routine == kReady ? mine : after).push_back(d.sector);
+        EXPECT_TRUE(d.routine == kReady || d.routine == kPrevRoutine);
+    }
+    EXPECT_EQ(mine, (std::vector<uint32_t>{600, 601}));
+    ASSERT_FALSE(after.empty()) << "the drive reads on past the read";
+    EXPECT_EQ(after.front(), 602u);
+    EXPECT_EQ(drive->lost(), 0u);
+    EXPECT_EQ(prev_statuses, std::vector<uint32_t>(prev_statuses.size(), cd_status_data_ready));
 }
 
 TEST_F(SceneReaderOnDrive, AStarterCalledWhileAReadRunsWaitsForItsLastSector) {
+    // A sector clock that runs free of the vertical blanks. With the drive's default, two
+    // blanks are exactly five sectors, and a sector of A's position (the drive reads on)
+    // comes due after B's routine is in and before B's read command is accepted: the case
+    // of the next test but one.
+    drive->sector_cycles = 225000;
     const auto a = pattern(3 * kSectorBytes, 2);
     const auto b = pattern(2 * kSectorBytes, 9);
     drive->add_file("A", 100, a);
@@ -299,6 +409,36 @@ TEST_F(SceneReaderOnDrive, ReadsOneAfterTheOtherGetOnlyTheirOwnSectorsWhileTheDr
         }
     }
     EXPECT_EQ(h.read_bytes(kDest, a.size()), a);
+}
+
+TEST_F(SceneReaderOnDrive, ASectorOfTheEarlierPositionDueBeforeTheReadIsAcceptedStillReachesTheNewRead) {
+    // The window the reader leaves as it is: between the install of the routine and the
+    // accepted read command the drive still reads on from where the read before ended, and
+    // a sector due there is counted as one of the new read's. Here the sectors come every
+    // 50 cycles and the read command is refused ten times.
+    const auto a = pattern(kSectorBytes, 4);
+    const auto b = pattern(2 * kSectorBytes, 6);
+    drive->add_file("A", 100, a);
+    drive->add_file("B", 900, b);
+    drive->sector_cycles = 50;
+    put_record(kRec, 100, kSectorBytes);
+    h.call(kStart, {kDest, kRec});
+    wait_read();
+
+    drive->refuse[cd_cmd_read] = 10;
+    put_record(kRec, 900, 2 * kSectorBytes);
+    h.call(kStart, {kDest + 0x8000, kRec});
+    wait_read();
+    std::vector<uint32_t> mine;
+    for (const SectorDelivery& d : drive->deliveries) {
+        if (d.routine == kReady) mine.push_back(d.sector);
+    }
+    ASSERT_EQ(mine.size(), 3u) << "A's one sector, then the two B's read counts";
+    EXPECT_EQ(mine[0], 100u);
+    const auto foreign = std::count_if(mine.begin() + 1, mine.end(), [](uint32_t n) { return n != 900 && n != 901; });
+    EXPECT_GE(foreign, 1) << "a sector of the drive's earlier position went to B's read";
+    EXPECT_EQ(h.read32(scene_read_busy), 0u) << "the read is over";
+    EXPECT_FALSE(h.read_bytes(kDest + 0x8000, b.size()) == b);
 }
 
 TEST_F(SceneReaderOnDrive, ACutReadLeavesTheVramSaveAreaAlone) {

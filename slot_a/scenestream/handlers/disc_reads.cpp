@@ -8,13 +8,18 @@
 // (the count of the last sector's copy, 0 for a size that is a whole number of sectors) in
 // scene_read_tail and the destination in scene_read_dest, and sets scene_read_busy. It
 // issues the set-mode command 14 with the mode byte 0x80 until the drive accepts it, waits
-// three vertical blanks, issues the read command 6 with the record until the drive accepts
-// it and installs the sector-ready routine, keeping the one it replaces in
-// scene_read_prev_cb (v0). The drive goes on reading after a read's last sector; those
-// sectors reach the routine of before the read until the next read command moves the drive,
-// which is why the routine is installed only after it. A read never reaches the VRAM save
-// area at 0x80196000: a count that would is cut to the whole sectors below it (each then
-// copied whole). A read of no sectors is over at once: nothing is issued and
+// three vertical blanks, installs the sector-ready routine, keeping the one it replaces in
+// scene_read_prev_cb, and then issues the read command 6 with the record until the drive
+// accepts it. The routine is in place before the read command, so a first sector that
+// comes due as soon as the drive takes the command is copied, not lost; it goes in only
+// after the wait, because the drive goes on reading after a read's last sector and those
+// sectors reach the routine of before the read until the read command moves the drive (a
+// sector still due from there between the install and the accepted read command reaches
+// the new routine). The return sits between the size checks and the set-up of the words;
+// the read command's loop comes back to it. v0 = the routine kept in scene_read_prev_cb
+// (for a read of no sectors, the one the last read kept). A read never reaches the VRAM
+// save area at 0x80196000: a count that would is cut to the whole sectors below it (each
+// then copied whole). A read of no sectors is over at once: nothing is issued and
 // scene_read_busy stays 0.
 //
 // Sector-ready routine (a0 = status; only the low byte 1, a sector is ready, counts). Every
@@ -49,33 +54,32 @@ PSX_ROUTINE(8013ADA0, 8013AE38, 8013AE48, 8013AE58, 8013AE68)
     r.lui(v1, read_hi);
   BLOCK(0x8013ADB4, 4)                               // an earlier read still runs: wait
     r.lw(v0, lo(scene_read_busy), v1);
-    r.nop();
-    BNE(v0, zero, 0x8013ADB4, r.nop());
-  BLOCK(0x8013ADC4, 10)
-    r.lw(v0, cd_file_rec::size, s0);
-    r.lui(a2, static_cast<uint16_t>(gv_ss_vram_save >> 16));
-    r.addiu(v0, v0, cd_sector_bytes - 1);
-    r.srl(v0, v0, cd_sector_shift);                  // sectors that hold the size
-    r.ori(a2, a2, static_cast<uint16_t>(gv_ss_vram_save));
+    r.lui(a2, static_cast<uint16_t>(gv_ss_vram_save >> 16));   // (the save area, for the cut)
+    BNE(v0, zero, 0x8013ADB4, r.ori(a2, a2, static_cast<uint16_t>(gv_ss_vram_save)));
+  BLOCK(0x8013ADC4, 9)
+    r.lw(a1, cd_file_rec::size, s0);
     r.subu(a2, a2, a0);
+    r.addiu(a1, a1, cd_sector_bytes - 1);
+    r.srl(a1, a1, cd_sector_shift);                  // sectors that hold the size
     r.srl(a2, a2, cd_sector_shift);                  // whole sectors below the VRAM save area
-    r.sltu(a3, a2, v0);
-    BEQ(a3, zero, 0x8013ADF0, r.nop());
-  BLOCK(0x8013ADEC, 1)                               // more than fits: cut to what fits
-    r.move(v0, a2);
+    r.lw(t0, cd_file_rec::size, s0);                 // the size again, for the tail
+    r.sltu(a3, a2, a1);
+    BEQ(a3, zero, 0x8013ADF0, r.andi(t0, t0, cd_sector_bytes - 1));
+  BLOCK(0x8013ADE8, 2)                               // more than fits: cut to what fits,
+    r.move(a1, a2);                                  // every sector copied whole
+    r.move(t0, zero);
   BLOCK(0x8013ADF0, 2)
-    BEQ(v0, zero, 0x8013AE70, r.li(a1, 1));          // nothing to read: over at once
-  BLOCK(0x8013ADF8, 7)
-    r.sw(a1, lo(scene_read_busy), v1);
-    r.sw(v0, lo(scene_read_left), v1);
-    r.lw(v0, cd_file_rec::size, s0);                 // the size again, for the tail
-    r.nop();
-    r.andi(v0, v0, cd_sector_bytes - 1);
-    BEQ(a3, zero, 0x8013AE18, r.nop());
-  BLOCK(0x8013AE14, 1)                               // a cut read copies only whole sectors
-    r.move(v0, zero);
-  BLOCK(0x8013AE18, 4)
-    r.sw(v0, lo(scene_read_tail), v1);
+    BNE(a1, zero, 0x8013AE10, r.li(v0, 1));          // nothing to read: over at once
+  BLOCK(0x8013ADF8, 2)                               // after the read command: refused, again
+    BEQ(v0, zero, 0x8013AE70, r.lw(ra, 28, sp));     // (v0 = 1 here for nothing to read)
+  BLOCK(0x8013AE00, 4)                               // accepted, or nothing to read: return
+    r.lw(s0, 24, sp);
+    r.lw(v0, lo(scene_read_prev_cb), v1);            // the routine kept
+    JR(ra, r.addiu(sp, sp, 32));
+  BLOCK(0x8013AE10, 6)
+    r.sw(v0, lo(scene_read_busy), v1);
+    r.sw(a1, lo(scene_read_left), v1);
+    r.sw(t0, lo(scene_read_tail), v1);
     r.sw(a0, lo(scene_read_dest), v1);
     r.li(v0, cd_mode_double_speed);
     r.sw(v0, 16, sp);                                // the set-mode parameter word
@@ -87,21 +91,21 @@ PSX_ROUTINE(8013ADA0, 8013AE38, 8013AE48, 8013AE58, 8013AE68)
     BEQ(v0, zero, 0x8013AE28, r.nop());
   BLOCK(0x8013AE40, 2)
     JAL(res_wait_vsync, r.li(a0, ss_read_mode_vsyncs));
-  BLOCK(0x8013AE48, 4)                               // read, until the drive accepts it
-    r.li(a0, cd_cmd_read);
-    r.move(a1, s0);
+  BLOCK(0x8013AE48, 2)                               // the routine goes in before the read
+    J(0x8013AE60, r.lui(a0, read_hi));
+  BLOCK(0x8013AE50, 2)                               // read (a0 = 6, a1 = the record)
     JAL(res_cd_command, r.move(a2, zero));
   BLOCK(0x8013AE58, 2)
-    BEQ(v0, zero, 0x8013AE48, r.lui(a0, read_hi));
+    J(0x8013ADF8, r.lui(v1, read_hi));
   BLOCK(0x8013AE60, 2)
     JAL(res_cd_set_ready_callback, r.addiu(a0, a0, lo(ss_sector_ready)));
   BLOCK(0x8013AE68, 2)
     r.lui(at, read_hi);
     r.sw(v0, lo(scene_read_prev_cb), at);
-  BLOCK(0x8013AE70, 4)
-    r.lw(ra, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+  BLOCK(0x8013AE70, 4)                               // read, until the drive accepts it
+    r.li(a0, cd_cmd_read);
+    r.move(a1, s0);
+    J(0x8013AE50, r.nop());
 PSX_END
 
 PSX_ROUTINE(8013AE80)

@@ -9,8 +9,8 @@
 // The stream frames are built from records that reach the real handlers: a camera, a
 // single-matrix and a per-part model draw, a draw of a shared-model instance, a scene
 // colour, a frame-select copy (whose source x names the stream frame), the tile copy into
-// the VRAM rectangles, a drawing-state primitive and, on a stream's last frame, the
-// work-block release.
+// the VRAM rectangles, a drawing-state primitive and, on the last frame of a scene player's
+// stream, the work-block release.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -151,10 +151,12 @@ inline std::vector<uint8_t> select_payload(uint32_t k) {
 }
 constexpr uint8_t kSceneColour[4] = {10, 20, 30, 40};
 
-// Stream frame k of `count`: the records named above; the last frame carries the end mark
-// when `end_mark`. Every record keeps the frame's word alignment (the camera handler reads
-// its payload with word loads).
-inline std::vector<uint8_t> stream_frame_of(uint32_t k, uint32_t count, bool end_mark) {
+// Stream frame k of `count`: the records named above; the last frame carries the end mark,
+// and the work-block release when `release` (only the scene player's set-up allocates the
+// model work block; the stream root allocates none). Every record keeps the frame's word
+// alignment (the camera handler reads its payload with word loads).
+inline std::vector<uint8_t> stream_frame_of(uint32_t k, uint32_t count, bool release) {
+    const bool last = k + 1 == count;
     std::vector<StreamRecord> r;
     r.push_back({op_camera, 0, camera_payload(300 + static_cast<int32_t>(k), 1000 + static_cast<int32_t>(k))});
     r.push_back({op_pose, 0, pose_payload(static_cast<int>(k), 2, 3)});
@@ -167,12 +169,12 @@ inline std::vector<uint8_t> stream_frame_of(uint32_t k, uint32_t count, bool end
     r.push_back({op_select_copy, 0, select_payload(k)});
     r.push_back({op_tiles, 0, {}});
     r.push_back({op_flag, 0, {}});
-    if (end_mark && k + 1 == count) r.push_back({op_release, 0, {}});
-    return stream_frame(r, end_mark && k + 1 == count ? kLastFrameMark : 0);
+    if (release && last) r.push_back({op_release, 0, {}});
+    return stream_frame(r, last ? kLastFrameMark : 0);
 }
-inline std::vector<std::vector<uint8_t>> stream_of(uint32_t count, bool end_mark) {
+inline std::vector<std::vector<uint8_t>> stream_of(uint32_t count, bool release) {
     std::vector<std::vector<uint8_t>> frames;
-    for (uint32_t k = 0; k < count; ++k) frames.push_back(stream_frame_of(k, count, end_mark));
+    for (uint32_t k = 0; k < count; ++k) frames.push_back(stream_frame_of(k, count, release));
     return frames;
 }
 
@@ -217,13 +219,35 @@ inline uint16_t start_pixel(int x, int y) { return static_cast<uint16_t>((x * 31
 // What a presented frame of a stream shows.
 struct StreamPicture {
     int frame = -1;                 // the stream frame its frame-select copy names (-1: none)
-    uint32_t copies = 0;            // VRAM copies (frame-select and tiles)
-    uint32_t flag_prims = 0;
     int transition = -1;            // level of the opening transition's rectangle (-1: none)
     int fade = -1;                  // colour of the fade rectangle (-1: none)
     uint32_t fade_mode = 0;         // its draw-mode word's low 24 bits
     int marker = -1;                // the frame count res_draw_world_b left in the extra table
 };
+
+// The primitives of a presented frame in drawing order, each with its ordering-table entry.
+inline std::vector<std::string> prims_text(const std::vector<GpuPrim>& prims) {
+    std::vector<std::string> out;
+    for (const GpuPrim& g : prims) out.push_back(std::to_string(g.ot_entry) + " " + to_string(g));
+    return out;
+}
+inline std::string copy_text(int entry, int sx, int sy, int dx, int dy, int w, int h) {
+    auto xy = [](int x, int y) { return hex8(static_cast<uint32_t>(y) << 16 | (static_cast<uint32_t>(x) & 0xFFFF)); };
+    return std::to_string(entry) + " raw 01 01000000 80000000 " + xy(sx, sy) + " " + xy(dx, dy) + " " + xy(w, h);
+}
+// Stream frame k presented from buffer b, in drawing order: at entry 4095 the drawing-state
+// primitive, linked after the frame-select copy; at entry 0, drawn last, the tile copy's
+// drawing-state primitive, then its six copies from the last tile to the first, each taking
+// the tile at 64 i on the line of buffer b's drawing offset (0 or 256) to its VRAM rectangle.
+inline std::vector<std::string> stream_prims(uint32_t k, uint32_t b) {
+    const std::string flag = " raw 01 01000000 E6000001";
+    std::vector<std::string> out{"4095" + flag,
+                                 copy_text(4095, kSelectX + kSelectW * static_cast<int>(k), 0, kSelectX, 0, kSelectW, 16),
+                                 "0" + flag};
+    for (int i = 5; i >= 0; --i)
+        out.push_back(copy_text(0, 64 * i, b == 0 ? 0 : 256, kVramRects[i][0], kVramRects[i][1], kTileRect[2], kTileRect[3]));
+    return out;
+}
 
 class FlowTest : public HostTest {
 protected:
@@ -368,11 +392,8 @@ protected:
     static StreamPicture picture_of(const FrameService::Frame& f) {
         StreamPicture p;
         for (const GpuPrim& g : f.prims) {
-            if (g.kind == GpuPrim::Kind::Raw && g.words.size() == 5 && g.words[1] == 0x80000000) {
-                ++p.copies;
-                if (g.ot_entry == 4095) p.frame = (static_cast<int16_t>(g.words[2] & 0xFFFF) - kSelectX) / kSelectW;
-            } else if (g.kind == GpuPrim::Kind::Raw && g.words.size() == 2 && (g.words[1] >> 24) == 0xE6) {
-                ++p.flag_prims;
+            if (g.kind == GpuPrim::Kind::Raw && g.words.size() == 5 && g.words[1] == 0x80000000 && g.ot_entry == 4095) {
+                p.frame = (static_cast<int16_t>(g.words[2] & 0xFFFF) - kSelectX) / kSelectW;
             } else if (g.kind == GpuPrim::Kind::Rect && g.code == 0x60) {
                 p.transition = static_cast<int>(g.color);
             } else if (g.kind == GpuPrim::Kind::Rect && g.code == 0x63) {
@@ -404,14 +425,6 @@ protected:
         std::vector<int> out;
         for (const VramCopyPrim& c : gpu->copies) {
             if (c.dx == kSelectX && c.dy == 0) out.push_back((c.x - kSelectX) / kSelectW);
-        }
-        return out;
-    }
-
-    std::vector<uint32_t> calls_among(std::initializer_list<uint32_t> pcs) const {
-        std::vector<uint32_t> out;
-        for (uint32_t pc : h.call_sequence()) {
-            if (std::find(pcs.begin(), pcs.end(), pc) != pcs.end()) out.push_back(pc);
         }
         return out;
     }

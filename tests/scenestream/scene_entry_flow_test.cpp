@@ -78,30 +78,6 @@ protected:
         return out;
     }
 
-    static std::vector<std::string> prims_text(const std::vector<GpuPrim>& prims) {
-        std::vector<std::string> out;
-        for (const GpuPrim& g : prims) out.push_back(std::to_string(g.ot_entry) + " " + to_string(g));
-        return out;
-    }
-    static std::string copy_text(int entry, int sx, int sy, int dx, int dy, int w, int h) {
-        auto xy = [](int x, int y) { return hex8(static_cast<uint32_t>(y) << 16 | (static_cast<uint32_t>(x) & 0xFFFF)); };
-        return std::to_string(entry) + " raw 01 01000000 80000000 " + xy(sx, sy) + " " + xy(dx, dy) + " " + xy(w, h);
-    }
-    // Stream frame k presented from buffer b, in drawing order: at entry 4095 the
-    // drawing-state primitive, linked after the frame-select copy; at entry 0, drawn last,
-    // the tile copy's drawing-state primitive, then its six copies from the last tile to the
-    // first, each taking the tile at 64 i on the drawing offset's line of buffer b to
-    // its VRAM rectangle.
-    static std::vector<std::string> expected_prims(uint32_t k, uint32_t b) {
-        const std::string flag = " raw 01 01000000 E6000001";
-        std::vector<std::string> out{"4095" + flag,
-                                     copy_text(4095, kSelectX + kSelectW * static_cast<int>(k), 0, kSelectX, 0, kSelectW, 16),
-                                     "0" + flag};
-        for (int i = 5; i >= 0; --i)
-            out.push_back(copy_text(0, 64 * i, b == 0 ? 0 : 256, kVramRects[i][0], kVramRects[i][1], kTileRect[2], kTileRect[3]));
-        return out;
-    }
-
     std::vector<uint8_t> data_part, install_part;
 };
 
@@ -188,7 +164,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
             const FrameService::Frame& f = stream[i];
             const StreamPicture p = picture_of(f);
             const uint32_t count = static_cast<uint32_t>(i + 1);   // main_rec.frame_count while it was walked
-            EXPECT_EQ(prims_text(f.prims), expected_prims(static_cast<uint32_t>(c.presented[i]), f.buffer));
+            EXPECT_EQ(prims_text(f.prims), stream_prims(static_cast<uint32_t>(c.presented[i]), f.buffer));
             EXPECT_EQ(p.marker, static_cast<int>(count)) << "the extra table is drawn with its frame";
             const uint32_t prev = i == 0 ? (transition.empty() ? f.buffer ^ 1 : transition.back().buffer) : stream[i - 1].buffer;
             EXPECT_EQ(f.buffer, prev ^ 1) << "every frame builds into the other buffer";

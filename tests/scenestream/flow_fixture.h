@@ -249,6 +249,17 @@ inline std::vector<std::string> stream_prims(uint32_t k, uint32_t b) {
     return out;
 }
 
+// One scene of the player: its descriptor's own bytes and its two files.
+struct Scene {
+    uint8_t vsync = 2, ring = 4, fade_kind = 0;
+    uint32_t flags = 0;              // the data file's header: flags and frame limit
+    uint32_t limit = 0;
+    uint32_t frames = 6;             // stream frames; the last one carries the end mark
+    uint32_t install = 0;            // bytes of the install part (0: none)
+    uint32_t data = 2500;            // bytes of the scene data part
+    int missing = -1;                // the stream frame that never comes (-1: none)
+};
+
 class FlowTest : public HostTest {
 protected:
     void SetUp() override {
@@ -429,6 +440,36 @@ protected:
         return out;
     }
 
+    // The scene player's scene s: its descriptor (file names at kNames + 32 s), its data file
+    // and its stream file.
+    static uint32_t data_sector(uint32_t s) { return 1000 + 100 * s; }
+    static uint32_t stream_sector(uint32_t s) { return 3000 + 200 * s; }
+    static uint32_t desc(uint32_t s) { return gv_ss_scene_descs + scene_desc_rec::size * s; }
+
+    void add_scene(uint32_t s, const Scene& sc) {
+        const std::string data_name = "SCENE" + std::to_string(s) + ".DAT", stream_name = "SCENE" + std::to_string(s) + ".STR";
+        h.write_string(kNames + 32 * s, data_name);
+        h.write_string(kNames + 32 * s + 16, stream_name);
+        h.fill(desc(s), scene_desc_rec::size, 0);
+        h.write8(desc(s) + scene_desc_rec::vsync, sc.vsync);
+        h.write8(desc(s) + scene_desc_rec::ring_sectors, sc.ring);
+        h.write8(desc(s) + scene_desc_rec::fade_kind, sc.fade_kind);
+        h.write32(desc(s) + scene_desc_rec::data_name, kNames + 32 * s);
+        h.write32(desc(s) + scene_desc_rec::stream_name, kNames + 32 * s + 16);
+        SceneFile f;
+        f.hdr_word = 0xC0DE0000 + s;
+        f.flags = sc.flags;
+        f.frame_limit = sc.limit;
+        for (uint32_t i = 0; i < sc.install; ++i) f.install.push_back(static_cast<uint8_t>(0x5A ^ i));
+        f.data = scene_block(sc.data);
+        drive->add_file(data_name, data_sector(s), scene_file(f));
+        drive->add_stream_file(stream_name, stream_sector(s), stream_of(sc.frames, true));
+        if (sc.missing >= 0) drive->withhold[static_cast<uint32_t>(sc.missing)] = kNever;
+        install_size = sc.install;
+        data_part = f.data;
+        install_part = f.install;
+    }
+
     std::shared_ptr<DiscDrive> drive;
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<Vram> vram;
@@ -441,6 +482,7 @@ protected:
     std::vector<uint8_t> installed;          // what lay in the install area when it was handed over
     size_t install_size = 0;
     std::vector<uint8_t> render_before;      // gv_render_cfg +0x1C..+0x2F at the start
+    std::vector<uint8_t> data_part, install_part;   // the parts of the scene data file added last
 };
 
 }  // namespace sstest

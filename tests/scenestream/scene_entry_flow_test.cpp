@@ -16,17 +16,6 @@ namespace {
 constexpr uint32_t kReader = ss_sector_ready;
 constexpr uint32_t kArena = gv_ss_copy_arena;
 
-// One scene of the player: its descriptor's own bytes and its two files.
-struct Scene {
-    uint8_t vsync = 2, ring = 4, fade_kind = 0;
-    uint32_t flags = 0;              // the data file's header: flags and frame limit
-    uint32_t limit = 0;
-    uint32_t frames = 6;             // stream frames; the last one carries the end mark
-    uint32_t install = 0;            // bytes of the install part (0: none)
-    uint32_t data = 2500;            // bytes of the scene data part
-    int missing = -1;                // the stream frame that never comes (-1: none)
-};
-
 struct Case {
     const char* what;
     uint32_t selector;
@@ -41,34 +30,6 @@ struct Case {
 
 class SceneEntryFlow : public FlowTest {
 protected:
-    static uint32_t data_sector(uint32_t s) { return 1000 + 100 * s; }
-    static uint32_t stream_sector(uint32_t s) { return 3000 + 200 * s; }
-    static uint32_t desc(uint32_t s) { return gv_ss_scene_descs + scene_desc_rec::size * s; }
-
-    void add_scene(uint32_t s, const Scene& sc) {
-        const std::string data_name = "SCENE" + std::to_string(s) + ".DAT", stream_name = "SCENE" + std::to_string(s) + ".STR";
-        h.write_string(kNames + 32 * s, data_name);
-        h.write_string(kNames + 32 * s + 16, stream_name);
-        h.fill(desc(s), scene_desc_rec::size, 0);
-        h.write8(desc(s) + scene_desc_rec::vsync, sc.vsync);
-        h.write8(desc(s) + scene_desc_rec::ring_sectors, sc.ring);
-        h.write8(desc(s) + scene_desc_rec::fade_kind, sc.fade_kind);
-        h.write32(desc(s) + scene_desc_rec::data_name, kNames + 32 * s);
-        h.write32(desc(s) + scene_desc_rec::stream_name, kNames + 32 * s + 16);
-        SceneFile f;
-        f.hdr_word = 0xC0DE0000 + s;
-        f.flags = sc.flags;
-        f.frame_limit = sc.limit;
-        for (uint32_t i = 0; i < sc.install; ++i) f.install.push_back(static_cast<uint8_t>(0x5A ^ i));
-        f.data = scene_block(sc.data);
-        drive->add_file(data_name, data_sector(s), scene_file(f));
-        drive->add_stream_file(stream_name, stream_sector(s), stream_of(sc.frames, true));
-        if (sc.missing >= 0) drive->withhold[static_cast<uint32_t>(sc.missing)] = kNever;
-        install_size = sc.install;
-        data_part = f.data;
-        install_part = f.install;
-    }
-
     // The presented frames whose picture `pick` accepts, in order.
     std::vector<FrameService::Frame> presented_where(bool (*pick)(const StreamPicture&)) const {
         std::vector<FrameService::Frame> out;
@@ -78,7 +39,6 @@ protected:
         return out;
     }
 
-    std::vector<uint8_t> data_part, install_part;
 };
 
 TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {

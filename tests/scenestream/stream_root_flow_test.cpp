@@ -87,8 +87,6 @@ protected:
         for (unsigned r = reg::s0; r <= reg::s7; ++r) h.set_reg(r, 0x5000 + r);
         h.set_reg(reg::fp, 0x5030);
     }
-
-    std::vector<uint8_t> data_part;
 };
 
 TEST_F(StreamRootFlow, EachIndexFromItsEntryToItsExit) {
@@ -249,6 +247,34 @@ TEST_F(StreamRootFlow, EachIndexFromItsEntryToItsExit) {
 
         fresh();
     }
+}
+
+// The root and the scene player share the overlay's data while it stays loaded: after the
+// root has played index 6, opcode 3 of the player's streams goes to the scaled camera too;
+// the ring the root's exit freed is allocated anew; and the palette the root's caption
+// set-up replaced comes back with the player's teardown, which loads what the root saved.
+TEST_F(StreamRootFlow, ThePlayerAfterTheRootOfIndexSix) {
+    set_up({"index 6", 6, 3, 0, {}, false, 0, {0, 1, 2}, {0, 1, 2}});
+    EXPECT_EQ(h.call(kStreamRoot, {6}), 0u);
+    const size_t root_calls = h.calls().size();
+    ASSERT_EQ(h.read32(gv_ss_handler_table + 4 * op_camera), kScaledCamera);
+    EXPECT_EQ(h.read32(gv_ss_stream_ring), 0u);
+
+    add_scene(2, {.frames = 3});
+    h.write16(gv_main + main_rec::menu_sel, 2);
+    EXPECT_EQ(h.call(kSceneEntry), 0u);
+    EXPECT_EQ(h.read16(gv_main + main_rec::game_mode), kCaseBlocks[2].mode);
+    std::vector<uint32_t> distances, rings;
+    for (size_t i = root_calls; i < h.calls().size(); ++i) {
+        const CallRecord& r = h.calls()[i];
+        if (r.pc == res_set_projection_distance) distances.push_back(r.a[0]);
+        if (r.pc == res_alloc && r.a[0] == 4 * kSectorBytes) rings.push_back(r.v0);
+    }
+    EXPECT_EQ(distances, (std::vector<uint32_t>{328, 328, 328, 328, kProjDist}))
+        << "the display's, the scaled camera's for each frame, the one put back";
+    EXPECT_EQ(rings.size(), 1u) << "a ring of the scene's 4 sectors";
+    EXPECT_EQ(stream_frames_walked(), (std::vector<int>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(vram_of(kPaletteRect), start_pixels(kPaletteRect)) << "the root's saved palette put back";
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ protected:
         // The opening transition's overlay: a rectangle of colour `level` at entry 0.
         h.stand_in(
             res_draw_transition,
-            [this](Host& host) {
+            [](Host& host) {
                 link_packet(host, ot_of(host.read32(kBufIndex)), {0x60000000u | (host.arg(2) & 0xFF), 0, 0x00F00180});
                 host.ret(0);
             },
@@ -332,7 +332,7 @@ protected:
         // naming the frame count.
         h.stand_in(
             res_draw_world_b,
-            [this](Host& host) {
+            [](Host& host) {
                 const uint32_t b = host.read32(kBufIndex);
                 link_packet(host, ss_frame_field(b, frame_buf_rec::extra_ot), {0xE1000000u | host.read32(kFrameCount)});
                 host.ret(0);

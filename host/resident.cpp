@@ -341,7 +341,7 @@ void install_interrupt_services(Host& h, const InterruptLayout& layout) {
 std::shared_ptr<FrameService> install_frame_services(Host& h) {
     auto f = std::make_shared<FrameService>();
     const uint32_t buf0 = gv_main + main_rec::buf;
-    for (uint32_t pc : {res_reset_gpu, res_service_frame, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env}) {
+    for (uint32_t pc : {res_reset_gpu, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env}) {
         h.stand_in_value(pc, 0);
     }
     h.stand_in(
@@ -352,27 +352,37 @@ std::shared_ptr<FrameService> install_frame_services(Host& h) {
             host.ret(0);
         },
         "res_begin_screen");
+    auto start_frame = [f, buf0](Host& host) {
+        ++f->begun;
+        ++f->screen_frame;
+        const uint32_t b = (host.read32(gv_main + main_rec::buf_index) ^ 1) & 1;
+        host.write32(gv_main + main_rec::buf_index, b);
+        const uint32_t ot = buf0 + frame_buf_rec::size * b + frame_buf_rec::ot;
+        std::vector<uint32_t> entries(frame_buf_rec::ot_entries);
+        entries[0] = 0x00FFFFFF;
+        for (uint32_t k = 1; k < entries.size(); ++k) entries[k] = (ot + 4 * (k - 1)) & 0x00FFFFFF;
+        host.write_bytes(ot, entries.data(), entries.size() * 4);
+        const uint32_t buffer = buf0 + frame_buf_rec::size * b;
+        f->given_area = f->areas_from_buffers ? host.read32(buffer + frame_buf_rec::packet_area) : f->packet_area[b];
+        if (f->areas_from_buffers) host.write32(buffer + frame_buf_rec::extra_ot, 0x00FFFFFF);
+        host.write32(gv_main + main_rec::packet_ptr, f->given_area);
+        host.write32(gv_main + main_rec::ot_ptr, ot + 4 * f->text_entry);
+    };
     h.stand_in(
         res_begin_frame,
-        [f, buf0](Host& host) {
-            ++f->begun;
-            ++f->screen_frame;
-            const uint32_t b = (host.read32(gv_main + main_rec::buf_index) ^ 1) & 1;
-            host.write32(gv_main + main_rec::buf_index, b);
-            const uint32_t ot = buf0 + frame_buf_rec::size * b + frame_buf_rec::ot;
-            std::vector<uint32_t> entries(frame_buf_rec::ot_entries);
-            entries[0] = 0x00FFFFFF;
-            for (uint32_t k = 1; k < entries.size(); ++k) entries[k] = (ot + 4 * (k - 1)) & 0x00FFFFFF;
-            host.write_bytes(ot, entries.data(), entries.size() * 4);
-            const uint32_t buffer = buf0 + frame_buf_rec::size * b;
-            f->given_area = f->areas_from_buffers ? host.read32(buffer + frame_buf_rec::packet_area) : f->packet_area[b];
-            if (f->areas_from_buffers) host.write32(buffer + frame_buf_rec::extra_ot, 0x00FFFFFF);
-            host.write32(gv_main + main_rec::packet_ptr, f->given_area);
-            host.write32(gv_main + main_rec::ot_ptr, ot + 4 * f->text_entry);
+        [f, start_frame](Host& host) {
+            if (!f->service_starts_frames) start_frame(host);
             if (f->on_begin) f->on_begin(host);
             host.ret(0);
         },
         "res_begin_frame");
+    h.stand_in(
+        res_service_frame,
+        [f, start_frame](Host& host) {
+            if (f->service_starts_frames) start_frame(host);
+            host.ret(0);
+        },
+        "res_service_frame");
     h.stand_in(
         res_draw_ot,
         [f, buf0](Host& host) {

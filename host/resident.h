@@ -114,43 +114,54 @@ struct CardService {
 std::shared_ptr<CardService> install_card_service(Host& h);
 
 // Stand-ins for the resident frame and screen services that the frame loops call:
-//   res_begin_frame     the other frame buffer becomes current (main_rec.buf_index ^= 1), its
-//                       ordering table is emptied (each entry linked to the one below, entry 0
-//                       ending the chain), main_rec.packet_ptr := that buffer's packet area and
-//                       main_rec.ot_ptr := entry `text_entry` of its table; then `on_begin` runs
-//                       (for example a pad script); v0 = 0
+//   res_begin_frame     starts a frame (below), unless service_starts_frames; then `on_begin`
+//                       runs (for example a pad script); v0 = 0
+//   res_service_frame   starts a frame when service_starts_frames, else nothing; v0 = 0
+//                       A frame start: the other frame buffer becomes current
+//                       (main_rec.buf_index ^= 1), its ordering table is emptied (each entry
+//                       linked to the one below, entry 0 ending the chain), main_rec.packet_ptr
+//                       := that buffer's packet area and main_rec.ot_ptr := entry `text_entry`
+//                       of its table.
 //   res_draw_ot         a0 = the last entry of a buffer's ordering table: the table is walked
 //                       and kept as a presented frame; a0 = a buffer's frame_buf_rec.extra_ot:
 //                       that one-entry table is walked into the `extra` of the frame presented
-//                       last when it is the same buffer's, with no res_begin_frame since, else
+//                       last when it is the same buffer's, with no frame start since, else
 //                       into a new presented frame of its own; v0 = 0. Any other a0 is a
 //                       fault, and so is a packet cursor that has left the packet area (the
-//                       buffer's; with areas_from_buffers the one the last res_begin_frame gave)
+//                       buffer's; with areas_from_buffers the one the last frame start gave)
 //   res_clear_vram_rect a0 = rectangle (four s16): its eight bytes are kept; v0 = 0
 //   res_begin_screen    counted: a new screen, whose frames are counted from 1; v0 = 0
-//   res_reset_gpu, res_service_frame, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env
+//   res_reset_gpu, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env
 //                       v0 = 0; nothing else (the calls are in the host's call trace)
 struct FrameService {
+    // Which call starts the frames. The front end's loops call res_begin_frame(2) right
+    // before res_service_frame, and res_begin_frame starts their frames (the default). The
+    // scene player's loops start theirs with res_service_frame: its opening transition and
+    // closing fade present a new frame after every res_service_frame and call no
+    // res_begin_frame, and its stream loops call res_service_frame at the top of each pass
+    // and res_begin_frame(0) after the presentation, where a second buffer switch would make
+    // every pass build into the same buffer.
+    bool service_starts_frames = false;
     uint32_t packet_area[2] = {0x80110000, 0x80118000};  // packet area of buffer 0 and 1
     uint32_t packet_area_size = 0x8000;
-    // Set: a buffer's packet area is the one its frame_buf_rec.packet_area names when
-    // res_begin_frame makes it current (packet_area above is not used), and res_begin_frame
-    // also empties its frame_buf_rec.extra_ot (0x00FFFFFF).
+    // Set: a buffer's packet area is the one its frame_buf_rec.packet_area names when a frame
+    // start makes it current (packet_area above is not used), and the frame start also
+    // empties its frame_buf_rec.extra_ot (0x00FFFFFF).
     bool areas_from_buffers = false;
     uint32_t text_entry = 1;                  // main_rec.ot_ptr names this entry of the table
-    std::function<void(Host&)> on_begin;
+    std::function<void(Host&)> on_begin;      // run at every res_begin_frame
     struct Frame {
-        uint32_t begun = 0;                   // res_begin_frame calls before the presentation
+        uint32_t begun = 0;                   // frame starts before the presentation
         uint32_t buffer = 0;
         std::vector<GpuPrim> prims;           // the table in drawing order
         std::vector<GpuPrim> extra;           // frame_buf_rec.extra_ot, drawn after the table
     };
-    uint32_t begun = 0;                       // res_begin_frame calls
+    uint32_t begun = 0;                       // frame starts
     uint32_t screens = 0;                     // res_begin_screen calls
-    uint32_t screen_frame = 0;                // res_begin_frame calls since the last res_begin_screen
+    uint32_t screen_frame = 0;                // frame starts since the last res_begin_screen
     std::vector<Frame> presented;             // one per res_draw_ot
     std::vector<std::vector<uint8_t>> cleared;  // rectangles of res_clear_vram_rect
-    uint32_t given_area = 0;                  // packet area of the last res_begin_frame (0: none yet)
+    uint32_t given_area = 0;                  // packet area of the last frame start (0: none yet)
 };
 std::shared_ptr<FrameService> install_frame_services(Host& h);
 

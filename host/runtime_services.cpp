@@ -1,5 +1,7 @@
 #include "host/runtime_services.h"
 
+#include <vector>
+
 #include "guest/resident.h"
 
 namespace psxhost {
@@ -28,6 +30,15 @@ std::shared_ptr<RuntimeServices> install_runtime_services(Host& h) {
             host.ret(addr);
         },
         "res_memset");
+    h.stand_in(
+        res_memcpy,
+        [](Host& host) {
+            const uint32_t to = host.arg(0);
+            const std::vector<uint8_t> bytes = host.read_bytes(host.arg(1), host.arg(2));
+            for (size_t i = 0; i < bytes.size(); ++i) host.guest_write(to + static_cast<uint32_t>(i), 1, bytes[i]);
+            host.ret(to);
+        },
+        "res_memcpy");
     return rt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "guest/records.h"
 #include "guest/scenestream/player.h"
+#include "guest/scenestream/scene_data.h"   // the model work block words the stream root sets
 
 // ---- disc positions and files ----
 // cd_pos_rec: the drive's 4-byte disc position, always passed by address. The module never
@@ -118,7 +119,3 @@ constexpr uint32_t ss_draw_y0 = 30, ss_draw_y1 = 286, ss_draw_ofs_y1 = 256;
 constexpr uint32_t ss_clear_w = 384, ss_clear_h = 512;
 // Render words the root sets for its frames (gv_render_cfg +0x24, +0x28, +0x2C).
 constexpr uint32_t ss_stream_cfg_24 = 0xF000, ss_stream_cfg_28 = 0x1000, ss_stream_cfg_2c = 0x4400;
-
-// ---- (words of the scene data) ----
-constexpr uint32_t gv_ss_work_colors = 0x8013C544;       // model work block: colour words
-constexpr uint32_t gv_ss_work_elems = 0x8013C548;        // model work block: 8-byte elements after them

@@ -1,12 +1,13 @@
 // Fixture of the scene's drawing handlers: the scenestream module in the reference host,
 // both frame buffers' ordering tables empty (each entry linked to the one below, entry 0
-// ending the chain), a packet area, and stand-ins for the resident primitive builders
-// that record what they were asked to build.
+// ending the chain), a packet area, and the host's resident primitive builders, which
+// record what they were asked to build.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "guest/scenestream/player.h"
 #include "guest/scenestream/prims.h"
 #include "host/gpu_packets.h"
+#include "host/gpu_setup.h"
 #include "host/psxhost_gtest.h"
 
 namespace sstest {
@@ -33,18 +35,7 @@ constexpr uint32_t ot_entry(uint32_t b, uint32_t k) { return ss_ot0 + frame_buf_
 
 // A copy primitive res_init_vram_copy_prim was asked for: where, the source rectangle as it
 // was at the call, the destination.
-struct CopyCall {
-    uint32_t at = 0;
-    int16_t x = 0, y = 0, w = 0, h = 0;
-    int32_t dx = 0, dy = 0;
-    bool operator==(const CopyCall& o) const {
-        return at == o.at && x == o.x && y == o.y && w == o.w && h == o.h && dx == o.dx && dy == o.dy;
-    }
-};
-inline std::ostream& operator<<(std::ostream& os, const CopyCall& c) {
-    return os << "copy at " << std::hex << c.at << std::dec << " (" << c.x << ", " << c.y << ", " << c.w << ", "
-              << c.h << ") to (" << c.dx << ", " << c.dy << ")";
-}
+using CopyCall = VramCopyPrim;
 
 // A packet of an ordering table and the entry it hangs from.
 struct Drawn {
@@ -60,7 +51,6 @@ class ScenePrimsTest : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/scenestream.so");
-        install_prim_builders();
         reset();
     }
 
@@ -72,44 +62,6 @@ protected:
         h.write32(kPacketPtr, kPackets);
         h.write32(kBufIndex, 0);
         empty_tables();
-    }
-
-    // res_init_vram_copy_prim: count 5, then 0x01000000, 0x80000000, the source's x, y, the
-    // destination's x, y and the size (a VRAM-to-VRAM move, 24 bytes); the tag's link bits
-    // are left. res_init_flag_prim: count 2, then 0x01000000 and 0xE6000000 | a1 (12 bytes).
-    void install_prim_builders() {
-        h.stand_in(
-            res_init_vram_copy_prim,
-            [this](Host& host) {
-                const uint32_t p = host.arg(0), rect = host.arg(1);
-                CopyCall c;
-                c.at = p;
-                c.x = static_cast<int16_t>(host.read16(rect));
-                c.y = static_cast<int16_t>(host.read16(rect + 2));
-                c.w = static_cast<int16_t>(host.read16(rect + 4));
-                c.h = static_cast<int16_t>(host.read16(rect + 6));
-                c.dx = static_cast<int32_t>(host.arg(2));
-                c.dy = static_cast<int32_t>(host.arg(3));
-                copies.push_back(c);
-                host.write8(p + 3, 5);
-                host.write32(p + 4, 0x01000000);
-                host.write32(p + 8, 0x80000000);
-                host.write32(p + 12, host.read32(rect));
-                host.write32(p + 16, (host.arg(3) & 0xFFFF) << 16 | (host.arg(2) & 0xFFFF));
-                host.write32(p + 20, host.read32(rect + 4));
-                host.ret(0);
-            },
-            "res_init_vram_copy_prim");
-        h.stand_in(
-            res_init_flag_prim,
-            [](Host& host) {
-                const uint32_t p = host.arg(0);
-                host.write8(p + 3, 2);
-                host.write32(p + 4, 0x01000000);
-                host.write32(p + 8, 0xE6000000 | (host.arg(1) & 0xFFFFFF));
-                host.ret(0);
-            },
-            "res_init_flag_prim");
     }
 
     void empty_tables() {
@@ -140,7 +92,10 @@ protected:
         return at + 4;
     }
 
-    std::vector<CopyCall> copies;
+    // The host's primitive builders (res_init_vram_copy_prim, res_init_flag_prim) and what
+    // they were asked to build.
+    std::shared_ptr<GpuSetupService> gpu = install_gpu_setup(h);
+    std::vector<CopyCall>& copies = gpu->copies;
 };
 
 // Little-endian bytes of s16 values.

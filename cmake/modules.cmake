@@ -29,6 +29,14 @@ extern \"C\" uint64_t overlay_pair_id(void) { return ${pair_id}ULL; }
   add_library(${name} SHARED ${srcs} ${M_SOURCES} ${identity} $<TARGET_OBJECTS:psx_bridge>)
   target_link_libraries(${name} PRIVATE psx_bridge)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/${folder})
+  if(PSX_SANITIZE)
+    # The translated routines reach guest memory only through the context's functions; their
+    # own native accesses are to the host's context. Address, null, alignment, object-size and
+    # pointer-overflow checks there find nothing the host's and the bridge's checks do not,
+    # and they make the routines' large functions several times slower to compile. The
+    # routines keep the arithmetic checks (shifts, signed overflow, division, unreachable).
+    target_compile_options(${name} PRIVATE -fno-sanitize=address,alignment,null,object-size,pointer-overflow)
+  endif()
   if(NOT M_OUTPUT_DIR)
     set(M_OUTPUT_DIR ${PSX_MODULE_OUTPUT_DIR})
   endif()

@@ -12,7 +12,7 @@
 // A::busy (offset of the busy byte in an entry), A::downward (from the last entry down),
 // A::also_cleared (a byte cleared after the walk, 0 for none).
 #include "psx_routine.h"
-#include "guest/setpiece1/records.h"
+#include "guest/stage1/records.h"
 
 using namespace psx;
 

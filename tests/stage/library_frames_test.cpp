@@ -24,7 +24,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/stage1/records.h"
 #include "host/gpu_packets.h"
 #include "host/gte_slots.h"
 #include "host/psxhost_gtest.h"
@@ -32,7 +32,7 @@
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
-#include "host/standins/setpiece1.h"
+#include "host/standins/stage1.h"
 #include "library_copies.h"
 
 namespace {

@@ -17,12 +17,12 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/stage1/records.h"
 #include "host/psxhost_gtest.h"
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
-#include "host/standins/setpiece1.h"
+#include "host/standins/stage1.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "host/standins/setpiece1.h"
+#include "host/standins/stage1.h"
 
 #include "guest/records.h"
-#include "guest/setpiece1/records.h"
+#include "guest/stage1/records.h"
 
 namespace psxhost {
 namespace {

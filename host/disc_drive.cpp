@@ -55,6 +55,12 @@ std::vector<uint8_t> stream_frame(const std::vector<StreamRecord>& records, uint
     return out;
 }
 
+std::vector<uint8_t> file_pattern(size_t n, uint8_t seed) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7 + i / 2048);
+    return v;
+}
+
 std::vector<uint8_t> scene_file(const SceneFile& f) {
     const uint32_t install_sector = f.install.empty() ? 0 : 1;
     const uint32_t data_sector = 1 + (f.install.empty() ? 0 : sectors_for(f.install.size()));

@@ -59,6 +59,9 @@ struct SceneFile {
     std::vector<uint8_t> data;
 };
 std::vector<uint8_t> scene_file(const SceneFile& f);
+// n bytes of file content in which every byte differs from its neighbours and each sector
+// from the one before (seed picks the run), so a misplaced or repeated sector shows.
+std::vector<uint8_t> file_pattern(size_t n, uint8_t seed);
 
 // One command as the drive got it (res_cd_command or res_cd_command_wait).
 struct CdCommand {

@@ -25,12 +25,6 @@ constexpr uint32_t kDest = 0x80180000;
 constexpr uint32_t kRing = 0x80190000;
 constexpr uint32_t kWords = 0x801A0300;    // frame word, header word
 
-std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 7 + i / 2048);
-    return v;
-}
-
 class DiscDriveTest : public HostTest {
 protected:
     void SetUp() override {
@@ -146,7 +140,7 @@ TEST_F(DiscDriveTest, WaitCommandAnswersItsScriptThenCompleted) {
 // ---- file lookup ----
 
 TEST_F(DiscDriveTest, FindFileFillsTheRecordOfANamedFile) {
-    drive->add_file("\\SCENE\\S01.DAT;1", 2000, pattern(5000, 1));
+    drive->add_file("\\SCENE\\S01.DAT;1", 2000, file_pattern(5000, 1));
     h.write_string(kName, "\\SCENE\\S01.DAT;1");
     h.fill(kRec, 24, 0xEE);
     EXPECT_EQ(h.call(res_cd_find_file, {kRec, kName}), kRec);
@@ -161,7 +155,7 @@ TEST_F(DiscDriveTest, FindFileFillsTheRecordOfANamedFile) {
 }
 
 TEST_F(DiscDriveTest, FindFileMissesItsCountOfTimes) {
-    drive->add_file("A", 100, pattern(10, 1));
+    drive->add_file("A", 100, file_pattern(10, 1));
     drive->find_misses = 2;
     h.write_string(kName, "A");
     EXPECT_EQ(h.call(res_cd_find_file, {kRec, kName}), 0u);
@@ -183,8 +177,8 @@ TEST_F(DiscDriveTest, SceneFileLaysOutHeaderInstallAndDataParts) {
     f.hdr_word = 0x11;
     f.flags = 0x0C;
     f.frame_limit = 300;
-    f.install = pattern(3000, 3);
-    f.data = pattern(100, 9);
+    f.install = file_pattern(3000, 3);
+    f.data = file_pattern(100, 9);
     drive->add_file("S", 500, scene_file(f));
     const auto hdr = drive->sector(500);
     auto word = [&](size_t at) { return uint32_t{hdr[at]} | hdr[at + 1] << 8 | hdr[at + 2] << 16 | uint32_t{hdr[at + 3]} << 24; };
@@ -210,7 +204,7 @@ TEST_F(DiscDriveTest, SceneFileLaysOutHeaderInstallAndDataParts) {
 // ---- sector reads ----
 
 TEST_F(DiscDriveTest, SectorsOfAReadReachTheReadyRoutineAsInterruptsWhileAGuestLoopSpins) {
-    const auto bytes = pattern(3 * kSectorBytes, 5);
+    const auto bytes = file_pattern(3 * kSectorBytes, 5);
     drive->add_file("F", 1200, bytes);
     drive->read_start_cycles = 2000;
     drive->sector_cycles = 1500;
@@ -247,7 +241,7 @@ TEST_F(DiscDriveTest, GetSectorCopiesItsWordCountAtMostOneSector) {
         uint32_t copied;
     };
     const Case cases[] = {{0, 512}, {1, 1}, {238, 238}, {512, 512}, {513, 512}, {952, 512}};
-    const auto bytes = pattern(kSectorBytes, 8);
+    const auto bytes = file_pattern(kSectorBytes, 8);
     drive->add_file("F", 10, bytes);
     drive->read_start_cycles = 100;
     for (const Case& c : cases) {
@@ -268,7 +262,7 @@ TEST_F(DiscDriveTest, GetSectorCopiesItsWordCountAtMostOneSector) {
 }
 
 TEST_F(DiscDriveTest, ASectorDueBeforeTheRoutineIsInstalledGoesToTheOneBefore) {
-    drive->add_file("F", 10, pattern(2 * kSectorBytes, 1));
+    drive->add_file("F", 10, file_pattern(2 * kSectorBytes, 1));
     drive->read_start_cycles = 0;
     drive->sector_cycles = 5000;
     install_ready(0x200, 1);
@@ -286,7 +280,7 @@ TEST_F(DiscDriveTest, ASectorDueBeforeTheRoutineIsInstalledGoesToTheOneBefore) {
 }
 
 TEST_F(DiscDriveTest, PauseStopsTheReadAndANewReadRestartsAtItsPosition) {
-    drive->add_file("F", 10, pattern(4 * kSectorBytes, 1));
+    drive->add_file("F", 10, file_pattern(4 * kSectorBytes, 1));
     drive->read_start_cycles = 100;
     drive->sector_cycles = 100;
     h.call(res_cd_set_ready_callback, {kReady});
@@ -309,7 +303,7 @@ TEST_F(DiscDriveTest, PauseStopsTheReadAndANewReadRestartsAtItsPosition) {
 }
 
 TEST_F(DiscDriveTest, ASectorWaitsForTheEndOfACriticalSection) {
-    drive->add_file("F", 10, pattern(kSectorBytes, 1));
+    drive->add_file("F", 10, file_pattern(kSectorBytes, 1));
     drive->read_start_cycles = 10;
     h.call(res_cd_set_ready_callback, {kReady});
     h.stand_in_value(kReady, 0, "ready");

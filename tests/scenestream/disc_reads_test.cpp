@@ -23,12 +23,6 @@ constexpr uint32_t kRec = 0x801F0000;          // the caller's cd_file_rec
 constexpr uint32_t kDest = 0x80150000;
 constexpr uint32_t kPrevRoutine = 0x80051234;  // the sector-ready routine installed before a read
 
-std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 13 + i / 2048);
-    return v;
-}
-
 // The reader with the resident routines as plain stand-ins: every command accepted, the
 // copies recorded (a0, a1) without touching memory.
 class SceneReader : public HostTest {
@@ -225,7 +219,7 @@ TEST_F(SceneReaderOnDrive, SetModeUntilAcceptedThenThreeBlanksThenTheRoutineThen
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode_refusals << " " << c.read_refusals);
         fresh_drive();
-        const auto bytes = pattern(2 * kSectorBytes, static_cast<uint8_t>(sector));
+        const auto bytes = file_pattern(2 * kSectorBytes, static_cast<uint8_t>(sector));
         drive->add_file("F", sector, bytes);
         drive->refuse[cd_cmd_set_mode] = c.mode_refusals;
         drive->refuse[cd_cmd_read] = c.read_refusals;
@@ -290,7 +284,7 @@ TEST_F(SceneReaderOnDrive, ASectorDueAsSoonAsTheReadIsAcceptedIsTheReadsFirst) {
         drive->read_start_cycles = c.first;
         drive->sector_cycles = c.gap;
         drive->refuse[cd_cmd_read] = c.read_refusals;
-        const auto bytes = pattern(3 * kSectorBytes - 8, static_cast<uint8_t>(sector));
+        const auto bytes = file_pattern(3 * kSectorBytes - 8, static_cast<uint8_t>(sector));
         drive->add_file("F", sector, bytes);
         put_record(kRec, sector, static_cast<uint32_t>(bytes.size()));
         h.call(kStart, {kDest, kRec});
@@ -314,7 +308,7 @@ TEST_F(SceneReaderOnDrive, TheRoutineOfBeforeTheReadGetsTheSectorsAroundIt) {
     std::vector<uint32_t> prev_statuses;
     h.stand_in(kPrevRoutine, [&](Host& host) { prev_statuses.push_back(host.arg(0)); }, "prev_ready_routine");
     drive->ready_routine = kPrevRoutine;
-    const auto bytes = pattern(2 * kSectorBytes, 7);
+    const auto bytes = file_pattern(2 * kSectorBytes, 7);
     drive->add_file("F", 600, bytes);
     put_record(kRec + 0x40, 50, 0);
     h.call(res_cd_command, {cd_cmd_read, kRec + 0x40, 0});   // the drive reads from sector 50 on
@@ -356,8 +350,8 @@ TEST_F(SceneReaderOnDrive, AStarterCalledWhileAReadRunsWaitsForItsLastSector) {
     // comes due after B's routine is in and before B's read command is accepted: the case
     // of the next test but one.
     drive->sector_cycles = 225000;
-    const auto a = pattern(3 * kSectorBytes, 2);
-    const auto b = pattern(2 * kSectorBytes, 9);
+    const auto a = file_pattern(3 * kSectorBytes, 2);
+    const auto b = file_pattern(2 * kSectorBytes, 9);
     drive->add_file("A", 100, a);
     drive->add_file("B", 700, b);
     constexpr uint32_t kRecB = kRec + 0x40;
@@ -387,8 +381,8 @@ TEST_F(SceneReaderOnDrive, AStarterCalledWhileAReadRunsWaitsForItsLastSector) {
 TEST_F(SceneReaderOnDrive, ReadsOneAfterTheOtherGetOnlyTheirOwnSectorsWhileTheDriveReadsOn) {
     // After a read's last sector the drive goes on reading; the next read's routine must not
     // see those sectors.
-    const auto a = pattern(kSectorBytes, 4);
-    const auto b = pattern(3 * kSectorBytes, 6);
+    const auto a = file_pattern(kSectorBytes, 4);
+    const auto b = file_pattern(3 * kSectorBytes, 6);
     drive->add_file("A", 100, a);
     drive->add_file("B", 900, b);
     put_record(kRec, 100, kSectorBytes);
@@ -416,8 +410,8 @@ TEST_F(SceneReaderOnDrive, ASectorOfTheEarlierPositionDueBeforeTheReadIsAccepted
     // accepted read command the drive still reads on from where the read before ended, and
     // a sector due there is counted as one of the new read's. Here the sectors come every
     // 50 cycles and the read command is refused ten times.
-    const auto a = pattern(kSectorBytes, 4);
-    const auto b = pattern(2 * kSectorBytes, 6);
+    const auto a = file_pattern(kSectorBytes, 4);
+    const auto b = file_pattern(2 * kSectorBytes, 6);
     drive->add_file("A", 100, a);
     drive->add_file("B", 900, b);
     drive->sector_cycles = 50;
@@ -442,13 +436,13 @@ TEST_F(SceneReaderOnDrive, ASectorOfTheEarlierPositionDueBeforeTheReadIsAccepted
 }
 
 TEST_F(SceneReaderOnDrive, ACutReadLeavesTheVramSaveAreaAlone) {
-    drive->add_file("F", 50, pattern(8 * kSectorBytes, 3));
+    drive->add_file("F", 50, file_pattern(8 * kSectorBytes, 3));
     const uint32_t dest = gv_ss_vram_save - 2 * kSectorBytes;
     h.fill(gv_ss_vram_save, 0x4000, 0xA5);
     put_record(kRec, 50, 8 * kSectorBytes);
     h.call(kStart, {dest, kRec});
     wait_read();
-    EXPECT_EQ(h.read_bytes(dest, 2 * kSectorBytes), pattern(2 * kSectorBytes, 3));
+    EXPECT_EQ(h.read_bytes(dest, 2 * kSectorBytes), file_pattern(2 * kSectorBytes, 3));
     EXPECT_EQ(h.read_bytes(gv_ss_vram_save, 0x4000), std::vector<uint8_t>(0x4000, 0xA5));
 }
 

@@ -19,12 +19,6 @@ constexpr uint32_t kLookup = 0x80136884;
 constexpr uint32_t kReadStart = 0x8013ADA0;
 constexpr uint32_t kBlock = 0x80170000;      // what res_alloc hands out
 
-std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(seed + i * 11 + i / 2048);
-    return v;
-}
-
 class RingSetUp : public HostTest {
 protected:
     void SetUp() override {
@@ -95,7 +89,7 @@ protected:
         h.write32(kDesc + scene_desc_rec::stream_name, kStreamName);
         h.write32(kDesc + scene_desc_rec::stream_pos, 0xEE000000);
         h.write32(gv_ss_cur_desc, kDesc);
-        drive->add_file("SCENE02.STR", kStreamSector, pattern(5 * kSectorBytes, 1));
+        drive->add_file("SCENE02.STR", kStreamSector, file_pattern(5 * kSectorBytes, 1));
         // res_install_data: what lies in the install area when it is handed over.
         h.stand_in(
             res_install_data,
@@ -128,8 +122,8 @@ TEST_F(FileLookup, ReadsHeaderInstallAndDataPartsAndKeepsTheStreamPosition) {
     f.hdr_word = 0x1234;
     f.flags = 0x0B;
     f.frame_limit = 640;
-    f.install = pattern(3000, 5);
-    f.data = pattern(5000, 7);
+    f.install = file_pattern(3000, 5);
+    f.data = file_pattern(5000, 7);
     add_scene(f);
     install_seen = f.install.size();
 
@@ -176,7 +170,7 @@ TEST_F(FileLookup, ReadsHeaderInstallAndDataPartsAndKeepsTheStreamPosition) {
 
 TEST_F(FileLookup, WithoutAnInstallPartOnlyHeaderAndData) {
     SceneFile f;
-    f.data = pattern(2 * kSectorBytes, 3);
+    f.data = file_pattern(2 * kSectorBytes, 3);
     add_scene(f);
     EXPECT_EQ(lookup(), 0u);
     EXPECT_EQ(read_sizes(), (std::vector<uint32_t>{2048, 2 * kSectorBytes}));
@@ -186,7 +180,7 @@ TEST_F(FileLookup, WithoutAnInstallPartOnlyHeaderAndData) {
 
 TEST_F(FileLookup, AFileNotFoundIsLookedUpAgainUntilItIs) {
     SceneFile f;
-    f.data = pattern(100, 3);
+    f.data = file_pattern(100, 3);
     add_scene(f);
     drive->find_misses = 3;
     EXPECT_EQ(lookup(), 0u);
@@ -201,7 +195,7 @@ TEST_F(FileLookup, AScenePartTooLargeForTheBufferIsReadOnlyUpToTheVramSaveArea) 
     drive->sector_cycles = 200;
     drive->read_start_cycles = 200;
     SceneFile f;
-    f.data = pattern(room + 3000, 9);
+    f.data = file_pattern(room + 3000, 9);
     add_scene(f);
     h.fill(gv_ss_vram_save, 0x2000, 0x5C);
     EXPECT_EQ(lookup(), 0u);

@@ -11,7 +11,7 @@ namespace {
 
 // One conversion of a format: its text from '%' to the conversion letter.
 struct Conversion {
-    std::string spec;   // "%-4d": flags, width, precision and letter (length letters dropped)
+    std::string directive;   // "%-4d": flags, width, precision and letter (length letters dropped)
     char letter = 0;
 };
 
@@ -30,16 +30,16 @@ void split_format(std::string_view format, std::vector<std::string>& pieces, std
             continue;
         }
         Conversion c;
-        c.spec = "%";
+        c.directive = "%";
         while (j < format.size() && std::string_view("-+ #0123456789.").find(format[j]) != std::string_view::npos)
-            c.spec += format[j++];
+            c.directive += format[j++];
         while (j < format.size() && (format[j] == 'l' || format[j] == 'h')) ++j;
         if (j >= format.size()) {   // a '%' without a conversion letter stays text
             piece += format.substr(i);
             break;
         }
         c.letter = format[j];
-        c.spec += c.letter;
+        c.directive += c.letter;
         pieces.push_back(piece);
         piece.clear();
         convs.push_back(c);
@@ -53,23 +53,23 @@ std::string put_in(Host& host, const Conversion& c, uint32_t value) {
     switch (c.letter) {
         case 'd':
         case 'i':
-            std::snprintf(buf, sizeof buf, c.spec.c_str(), static_cast<int>(static_cast<int32_t>(value)));
+            std::snprintf(buf, sizeof buf, c.directive.c_str(), static_cast<int>(static_cast<int32_t>(value)));
             return buf;
         case 'u':
         case 'x':
         case 'X':
-            std::snprintf(buf, sizeof buf, c.spec.c_str(), static_cast<unsigned>(value));
+            std::snprintf(buf, sizeof buf, c.directive.c_str(), static_cast<unsigned>(value));
             return buf;
         case 'c':
-            std::snprintf(buf, sizeof buf, c.spec.c_str(), static_cast<int>(value & 0xFF));
+            std::snprintf(buf, sizeof buf, c.directive.c_str(), static_cast<int>(value & 0xFF));
             return buf;
         case 's': {
             const std::string s = host.read_string(value, 256);
-            std::snprintf(buf, sizeof buf, c.spec.c_str(), s.c_str());
+            std::snprintf(buf, sizeof buf, c.directive.c_str(), s.c_str());
             return buf;
         }
         default:   // a letter the output does not know is printed as it stands
-            return c.spec;
+            return c.directive;
     }
 }
 

@@ -4,14 +4,23 @@
 
 namespace psxhost {
 
+namespace {
+uint32_t next_polls(LoadService& loader) {
+    if (loader.polls_per_load.empty()) return loader.polls_while_loading;
+    const uint32_t n = loader.polls_per_load.front();
+    loader.polls_per_load.pop_front();
+    return n;
+}
+}  // namespace
+
 std::shared_ptr<LoadService> install_load_services(Host& h) {
     auto loader = std::make_shared<LoadService>();
     h.stand_in(
         res_start_entry_load,
         [loader](Host& host) {
-            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0});
+            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0, {}});
             loader->loading = true;
-            loader->polls_left = loader->polls_while_loading;
+            loader->polls_left = next_polls(*loader);
             host.ret(0);
         },
         "res_start_entry_load");
@@ -22,7 +31,7 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
             l.name = host.read_string(host.arg(0));
             loader->loads.push_back(l);
             loader->loading = true;
-            loader->polls_left = loader->polls_while_loading;
+            loader->polls_left = next_polls(*loader);
             host.ret(0);
         },
         "res_start_file_load");

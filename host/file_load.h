@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@ namespace psxhost {
 
 struct LoadService {
     uint32_t polls_while_loading = 0;   // polls that answer 0 after each start
+    std::deque<uint32_t> polls_per_load;  // when not empty: the polls that answer 0 after the
+                                          // next starts, used in order (then polls_while_loading)
     struct Load {
         uint32_t kind = 0;              // a0 of res_start_entry_load
         uint32_t entry = 0;             // a1: the archive entry
-        std::string name;               // res_start_file_load: the file name (kind and entry 0)
         uint32_t polls = 0;             // res_poll_file_load calls while it was the current load
         uint32_t services = 0;          // res_service_file_load calls while it was the current load
+        std::string name;               // res_start_file_load: the file name (kind and entry 0)
     };
     std::vector<Load> loads;            // in the order started
     bool loading = false;
@@ -29,9 +32,9 @@ struct LoadService {
 // Registers stand-ins for
 //   res_start_entry_load   a0 = kind, a1 = archive entry: recorded; the load runs; v0 = 0
 //   res_start_file_load    a0 = file name: recorded (its name); the load runs as above; v0 = 0
-//   res_poll_file_load     while the load runs and polls_while_loading polls since its start
-//                          have not passed: v0 = 0; otherwise the load is over and v0 = -1
-//                          (before any load too)
+//   res_poll_file_load     while the load runs and its polls (polls_per_load, else
+//                          polls_while_loading) since its start have not passed: v0 = 0;
+//                          otherwise the load is over and v0 = -1 (before any load too)
 //   res_service_file_load  counted for the current load; v0 = 0
 std::shared_ptr<LoadService> install_load_services(Host& h);
 

@@ -159,5 +159,30 @@ TEST_F(SplashRoot, WaitsForArchiveEntry12) {
     EXPECT_GT(h.writes_in(kGameMode, kGameMode + 2).at(0).seq, h.calls_to(res_poll_file_load).back().seq);
 }
 
+// The module's exports: its six routines from their plain entries, and a wrapper for every
+// return address through which the host resumes the five that call out with a frame of
+// their own (the root resumes through its plain entry only).
+TEST_F(SplashRoot, ExportsEveryEntry) {
+    const Module& m = *h.modules().at(0);
+    EXPECT_EQ(m.plain, (std::vector<uint32_t>{splash_root, splash_first_screen, splash_display_setup,
+                                              splash_second_screen, splash_notice_screen, splash_mode3_exit}));
+    const std::vector<uint32_t> wrappers = {
+        // first screen
+        0x801362E4, 0x801362EC, 0x80136310, 0x80136318, 0x80136320, 0x8013632C, 0x80136354, 0x8013637C,
+        0x8013638C, 0x80136394, 0x801363A4, 0x801363F4, 0x801363FC, 0x80136404,
+        // display set-up
+        0x80136444, 0x80136468, 0x80136484, 0x8013649C, 0x801364B4, 0x8013650C,
+        // second screen
+        0x80136570, 0x80136578, 0x8013659C, 0x801365A4, 0x801365AC, 0x801365B8, 0x801365DC, 0x801365E4,
+        0x801365F4, 0x8013663C, 0x80136644, 0x8013664C, 0x80136674, 0x8013669C, 0x801366C4,
+        // notice screen
+        0x80136734, 0x8013673C, 0x80136760, 0x80136768, 0x80136770, 0x80136780, 0x80136788, 0x80136794,
+        0x8013679C, 0x801367A4, 0x801367C4, 0x801367CC, 0x801367EC, 0x801367F4, 0x801367FC, 0x80136820,
+        0x80136844, 0x8013686C,
+        // mode-3 entry
+        0x801368D8, 0x801368E0, 0x801368E8};
+    EXPECT_EQ(m.wrappers, wrappers);
+}
+
 }  // namespace
 }  // namespace sptest

@@ -24,7 +24,6 @@ constexpr uint32_t sp_buf0 = gv_main + main_rec::buf;                        // 
 constexpr uint32_t sp_buf1 = sp_buf0 + frame_buf_rec::size;                  // 0x800F03D8
 constexpr uint32_t sp_disp_env0 = sp_buf0 + frame_buf_rec::disp_env;         // 0x800EC3BC
 constexpr uint32_t sp_disp_env1 = sp_buf1 + frame_buf_rec::disp_env;         // 0x800F0434
-constexpr uint32_t sp_ot0 = sp_buf0 + frame_buf_rec::ot;                     // 0x800EC3D0
 constexpr uint32_t sp_packet_area1 = sp_buf1 + frame_buf_rec::packet_area;   // 0x800F444C
 // The packet areas the display set-up gives the two buffers.
 constexpr uint32_t sp_packets0 = 0x801A8000;

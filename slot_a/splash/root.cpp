@@ -17,7 +17,7 @@
 //
 // Frame: 40 bytes; the rectangle record (s16 x, y, w, h) at sp+16, s0 at sp+24, s1 at
 // sp+28, ra at sp+32. s0 holds t0, then 256, then the base of gv_main; s1 holds 640, then
-// the current buffer's drawing environment base 0x800EC360.
+// 0x800EC360 (buffer 0's drawing environment, to which the current buffer's offset is added).
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"

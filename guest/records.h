@@ -17,6 +17,8 @@ struct main_rec {
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
+    static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
+    static constexpr uint32_t word_8164 = 0x8164;  // u16 (0x800F44B4): cleared before the start-up display set-up
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
@@ -79,7 +81,12 @@ constexpr uint32_t button_square = 0x0080;
 constexpr uint32_t button_select = 0x0100;
 constexpr uint32_t button_start = 0x0800;
 
-// The two 34-byte controller receive buffers.
+// The resident word the start-up splash screens wait on (u32): the first counts its frames
+// once it is non-zero, the second once it is not 6.
+constexpr uint32_t gv_splash_gate = 0x800E38B0;
+
+// The two 34-byte controller receive buffers (byte 0: status, 0 = valid reception; high
+// nibble of byte 1: controller type).
 constexpr uint32_t gv_pad_buf = 0x800E52D0;
 constexpr uint32_t gv_pad_buf2 = 0x800E52F2;
 constexpr uint32_t pad_buf_size = 34;

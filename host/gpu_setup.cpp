@@ -97,4 +97,32 @@ std::shared_ptr<GpuSetupService> install_gpu_setup(Host& h) {
     return gpu;
 }
 
+std::shared_ptr<DisplayService> install_display_services(Host& h) {
+    auto display = std::make_shared<DisplayService>();
+    h.stand_in(
+        res_set_display_enabled,
+        [display](Host& host) {
+            display->enabled.push_back(host.arg(0));
+            display->display_on = host.arg(0) != 0;
+            host.ret(0);
+        },
+        "res_set_display_enabled");
+    h.stand_in(
+        res_set_screen_offset,
+        [display](Host& host) {
+            display->offsets.push_back(
+                DisplayService::Offset{static_cast<int32_t>(host.arg(0)), static_cast<int32_t>(host.arg(1))});
+            host.ret(0);
+        },
+        "res_set_screen_offset");
+    h.stand_in(
+        res_gpu_init_step,
+        [display](Host& host) {
+            display->init_steps.push_back(host.arg(0));
+            host.ret(0);
+        },
+        "res_gpu_init_step");
+    return display;
+}
+
 }  // namespace psxhost

@@ -60,4 +60,22 @@ struct GpuSetupService {
 // The builders and environment routines write through the guest's memory functions.
 std::shared_ptr<GpuSetupService> install_gpu_setup(Host& h);
 
+// The display switches of a full-screen program.
+struct DisplayService {
+    std::vector<uint32_t> enabled;      // a0 of every res_set_display_enabled call
+    struct Offset {
+        int32_t x = 0, y = 0;
+        bool operator==(const Offset& o) const { return x == o.x && y == o.y; }
+    };
+    std::vector<Offset> offsets;        // res_set_screen_offset calls
+    std::vector<uint32_t> init_steps;   // a0 of every res_gpu_init_step call
+    bool display_on = false;            // what the last res_set_display_enabled asked for
+};
+
+// Registers stand-ins for
+//   res_set_display_enabled  a0 = 1 (on) or 0 (off): recorded; v0 = 0
+//   res_set_screen_offset    a0 = x, a1 = y: recorded; v0 = 0
+//   res_gpu_init_step        a0: recorded; v0 = 0
+std::shared_ptr<DisplayService> install_display_services(Host& h);
+
 }  // namespace psxhost

@@ -109,7 +109,7 @@ TEST_F(MainPage, ButtonsActOnTheItemsAndTheFileList) {
         EXPECT_EQ(h.read32(gv_sound_id), c.page_after == 1 ? 0u : 0x1234u);
         EXPECT_EQ(h.read32(gv_sound_flag), 1u);
         EXPECT_EQ(h.read_string(gv_file_name), kFileName);
-        EXPECT_TRUE(file_loads.empty());
+        EXPECT_TRUE(file_loads().empty());
         // The texts and the bar show the values from before the buttons.
         EXPECT_EQ(printed(TextService::Output::PrintfB).back(), "260,150 " + entry_label(c.file));
         expect_bar(bar_of(decode_packet(h, kPackets).at(0)), c.item);
@@ -165,7 +165,7 @@ TEST_F(MainPage, StartOnItem2LoadsTheChosenFileInsideTheCall) {
         name[1] = code_second(c.entry);
         EXPECT_EQ(h.read_string(gv_file_name), name);
         EXPECT_EQ(h.writes_in(gv_file_name, gv_file_name + 16).size(), 1u) << "one 16-bit copy";
-        EXPECT_EQ(file_loads, std::vector<std::string>{name});
+        EXPECT_EQ(file_loads(), std::vector<std::string>{name});
         EXPECT_EQ(h.calls_to(res_start_file_load).at(0).a[0], gv_file_name);
         ASSERT_EQ(loader->loads.size(), 1u);
         EXPECT_EQ(loader->loads[0].polls, c.polls_while_loading + 1) << "until the poll answers negative";

@@ -101,7 +101,7 @@ TEST_F(ScreenFlow, FromTheMainPageThroughBothSoundTestPagesAndOut) {
 
     // Sounds, the file load, the audio parameter and the audio stop.
     EXPECT_EQ(audio->played, (std::vector<uint32_t>{0, 2, 0, 0, 0, 2, 0, 0, 2, 0, 0, 2, 0, 0, 2}));
-    EXPECT_EQ(file_loads, std::vector<std::string>{"BbSOUND.BIN"});
+    EXPECT_EQ(file_loads(), std::vector<std::string>{"BbSOUND.BIN"});
     ASSERT_EQ(loader->loads.size(), 1u);
     EXPECT_EQ(loader->loads[0].polls, 4u);
     std::vector<uint32_t> params;

@@ -82,17 +82,6 @@ protected:
         audio = install_audio_services(h);
         loader = install_load_services(h);
         loader->polls_while_loading = 3;
-        file_loads.clear();
-        h.stand_in(
-            res_start_file_load,
-            [this](Host& host) {
-                file_loads.push_back(host.read_string(host.arg(0), 16));
-                loader->loads.push_back(LoadService::Load{0, host.arg(0), 0, 0});
-                loader->loading = true;
-                loader->polls_left = loader->polls_while_loading;
-                host.ret(0);
-            },
-            "res_start_file_load");
         lay_out_overlay();
         lay_out_resident();
     }
@@ -170,7 +159,12 @@ protected:
     std::shared_ptr<TextService> text;
     std::shared_ptr<AudioService> audio;
     std::shared_ptr<LoadService> loader;
-    std::vector<std::string> file_loads;      // the name of every res_start_file_load
+    // The name of every file load started (res_start_file_load), in order.
+    std::vector<std::string> file_loads() const {
+        std::vector<std::string> names;
+        for (const auto& l : loader->loads) names.push_back(l.name);
+        return names;
+    }
 };
 
 // The highlight bar as a packet holds it: four vertices with their colours.

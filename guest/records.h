@@ -17,6 +17,8 @@ struct main_rec {
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
+    static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
+    static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32

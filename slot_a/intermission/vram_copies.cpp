@@ -45,10 +45,9 @@ PSX_ROUTINE(801373A4, 801374A0)
     r.addiu(sp, sp, -40);
     r.sw(ra, 0x20, sp);
     r.sw(s1, 0x1C, sp);
-    r.sw(s0, 0x18, sp);
     r.lui(v1, hi(clock));
     r.lw(a0, lo(clock), v1);
-    r.nop();
+    r.sw(s0, 0x18, sp);
     r.addiu(v0, a0, -6);
     r.sltiu(v0, v0, blink_window);
     BEQ(v0, zero, 0x801374BC, r.li(v1, blink_period));  // outside 6..99: nothing

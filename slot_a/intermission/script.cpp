@@ -158,6 +158,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v0, v1, 0x80137820, r.nop());
   BLOCK(0x801375F4, 2)
     J(0x801379C4, r.nop());
+  // classes 0x100..0x180
   BLOCK(0x801375FC, 3)
     r.li(v1, inter_cmd_slot_next_anim);
     BEQ(v0, v1, 0x8013787C, r.slti(v1, v0, next_anim_above));
@@ -172,6 +173,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v0, v1, 0x801378A8, r.nop());
   BLOCK(0x8013762C, 2)
     J(0x801379C4, r.nop());
+  // classes above 0x1C0
   BLOCK(0x80137634, 3)
     r.li(v1, inter_cmd_strip);
     BEQ(v0, v1, 0x80137970, r.slti(v1, v0, strip_above));
@@ -204,6 +206,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v0, v1, 0x801379B4, r.nop());
   BLOCK(0x801376AC, 2)
     J(0x801379C4, r.nop());
+  // class 0x040: k <= 19 jumps to handler k of the command table
   BLOCK(0x801376B4, 3)
     r.sltiu(v0, a0, inter_command_table_words);
     BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 2));
@@ -213,12 +216,15 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lw(v0, lo(gv_inter_command_table), at);
     r.nop();
     JR(v0, r.nop());
+  // class 0x1C0: wait := operand
   BLOCK(0x801376D8, 4)
     r.lh(v0, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sw(v0, inter_rec::wait, s1));
+  // class 0x240: mark the loop
   BLOCK(0x801376E8, 2)
     J(0x801379C4, r.sw(s0, inter_rec::loop_ptr, s1));
+  // class 0x280: stop at the mark
   BLOCK(0x801376F0, 2)
     J(0x801379D4, r.lw(s0, inter_rec::loop_ptr, s1));
   // ---- the command table's handlers (a0 = k) ----
@@ -239,6 +245,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.sh(a1, slot_at(inter_model_rec::pos_goal + 2), v0);
     r.sh(a2, slot_at(inter_model_rec::pos_goal + 4), v0);
     J(0x801379C4, r.sh(a3, slot_at(inter_model_rec::pos_steps), v0));
+  // handler: eye x, y, z
   BLOCK(0x8013773C, 10)
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
@@ -249,6 +256,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_rec::eye + 4, s1));
+  // handler: target x, y, z
   BLOCK(0x80137764, 10)
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
@@ -259,6 +267,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_rec::look_at + 4, s1));
+  // handler: eye goal and steps
   BLOCK(0x8013778C, 13)
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
@@ -272,6 +281,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_rec::eye_steps, s1));
+  // handler: target goal and steps
   BLOCK(0x801377C0, 13)
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
@@ -285,6 +295,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_rec::look_steps, s1));
+  // class 0x000: slot flags (k <= 4)
   BLOCK(0x801377F4, 3)
     r.sltiu(v0, a0, inter_model_count);
     BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 4));
@@ -296,6 +307,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, slot_at(inter_model_rec::flags), v0));
+  // class 0x080: slot direction goal and steps (k <= 4)
   BLOCK(0x80137820, 3)
     r.sltiu(v0, a0, inter_model_count);
     BNE(v0, zero, 0x80137834, r.sll(v0, a0, 4));
@@ -319,6 +331,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_model_rec::dir_steps, v0));
+  // class 0x140: slot follow-on animation (k <= 4)
   BLOCK(0x8013787C, 3)
     r.sltiu(v0, a0, inter_model_count);
     BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 4));
@@ -330,6 +343,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, 0, s0);
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, slot_at(inter_model_rec::next_anim), v0));
+  // class 0x180: start animation a of slot k (k <= 4)
   BLOCK(0x801378A8, 3)
     r.sltiu(v0, a0, inter_model_count);
     BNE(v0, zero, 0x801378BC, r.sll(v0, a0, 4));
@@ -351,10 +365,13 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lhu(v1, inter_anim_entry::first, v1);
     r.nop();
     J(0x801379C4, r.sh(v1, inter_model_rec::frame, v0));
+  // class 0x0C0: show item n
   BLOCK(0x801378FC, 2)
     J(0x80137908, r.li(a1, 1));
+  // class 0x100: hide item n
   BLOCK(0x80137904, 1)
     r.move(a1, zero);
+  // a1 = the shown byte; count the items before the end entry (a2), then item n if n is below
   BLOCK(0x80137908, 5)
     r.lh(a0, 0, s0);
     r.addiu(s0, s0, 2);
@@ -375,6 +392,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lui(v1, hi(gv_inter_text_items));
     r.addu(v1, v1, v0);
     J(0x801379C4, r.sb(a1, item_at(inter_text_item::shown), v1));
+  // class 0x200: go on at wait 0, else wait - 1 and stop on this word
   BLOCK(0x80137954, 4)
     r.lw(v0, inter_rec::wait, s1);
     r.nop();
@@ -382,14 +400,17 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
   BLOCK(0x80137964, 3)
     r.sw(v0, inter_rec::wait, s1);
     J(0x801379D4, r.addiu(s0, s0, -2));
+  // class 0x2C0: strip copy of the operand
   BLOCK(0x80137970, 3)
     r.lh(a0, 0, s0);
     JAL(strip_copy, r.addiu(s0, s0, 2));
   BLOCK(0x8013797C, 2)
     J(0x801379C4, r.nop());
+  // class 0x300: start the clock, bit 1 cleared
   BLOCK(0x80137984, 3)
     r.li(v0, clock_running);
     J(0x801379C4, r.sw(v0, inter_rec::clock_flags, s1));
+  // class 0x340: go on once every cue has passed, else wait - 1 and stop on this word
   BLOCK(0x80137990, 5)
     r.lw(v0, inter_rec::clock_flags, s1);
     r.nop();
@@ -399,14 +420,17 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lw(v0, inter_rec::wait, s1);
     r.nop();
     J(0x80137964, r.addiu(v0, v0, -1));
+  // class 0x3C0: the variant request
   BLOCK(0x801379B4, 2)
     JAL(variant_request, r.nop());
   BLOCK(0x801379BC, 2)
     J(0x801379C4, r.nop());
+  // go on: the next command unless the end marker
   BLOCK(0x801379C4, 4)
     r.lh(v0, 0, s0);
     r.nop();
     BNE(v0, s2, 0x80137594, r.nop());
+  // end of the run: the pointer stored; the tile blink unless variant 7
   BLOCK(0x801379D4, 6)
     r.sw(s0, inter_rec::script_ptr, s1);
     r.li(v0, 7);
@@ -415,6 +439,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v1, v0, 0x801379F4, r.nop());
   BLOCK(0x801379EC, 2)
     JAL(tile_blink, r.nop());
+  // ---- eases: v1 = steps left, t0..t2 = the steps of x, y, z ----
   BLOCK(0x801379F4, 4)
     r.lh(v1, inter_rec::eye_steps, s1);
     r.nop();
@@ -457,6 +482,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.nop();
     r.addu(v0, v0, t2);
     r.sh(v0, inter_rec::eye + 4, s1);
+  // target ease
   BLOCK(0x80137AEC, 4)
     r.lh(v1, inter_rec::look_steps, s1);
     r.nop();
@@ -508,6 +534,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.addiu(s5, s5, lo(gv_inter_strings));
     r.li(s4, inter_text_object);
     BLTZ(v0, 0x80137CAC, r.li(s3, inter_text_doubled));
+  // item s6: v0 = its shown byte
   BLOCK(0x80137C04, 2)
     BNE(v0, zero, 0x80137C14, r.nop());
   BLOCK(0x80137C0C, 2)
@@ -529,6 +556,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v1, s4, 0x80137C90, r.nop());
   BLOCK(0x80137C50, 2)
     J(0x80137C98, r.nop());
+  // kind 0: sprite text of string n
   BLOCK(0x80137C58, 3)
     r.lhu(a1, inter_text_item::string, s6);
     JAL(find_string, r.move(a0, s5));
@@ -536,6 +564,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     JAL(sprite_text, r.move(a0, v0));
   BLOCK(0x80137C6C, 2)
     J(0x80137C98, r.nop());
+  // kind 1: doubled text of string n
   BLOCK(0x80137C74, 3)
     r.lhu(a1, inter_text_item::string, s6);
     JAL(find_string, r.move(a0, s5));
@@ -543,8 +572,10 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     JAL(doubled_text, r.move(a0, v0));
   BLOCK(0x80137C88, 2)
     J(0x80137C98, r.nop());
+  // kind 2: the variant's object
   BLOCK(0x80137C90, 2)
     JAL(object_draw, r.nop());
+  // next item; a negative shown byte ends the layer
   BLOCK(0x80137C98, 5)
     r.addiu(s6, s6, inter_text_item::size);
     r.lb(v0, inter_text_item::shown, s6);

@@ -136,8 +136,6 @@ TEST_F(Script, WaitStopsOnItsWordForItsCount) {
             EXPECT_EQ(script_offset(), 4u);
             EXPECT_EQ(static_cast<int32_t>(h.read32(rec(inter_rec::wait))), w);
             EXPECT_EQ(h.read16(slot(2, inter_model_rec::flags)), 0u);
-            // The next call starts on the wait word itself.
-            h.write16(kScript, 0x7FC0);   // the set-wait word is not run again
         }
         run();
         EXPECT_EQ(script_offset(), 10u);

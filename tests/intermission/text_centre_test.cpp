@@ -1,14 +1,15 @@
 // The intermission screen's text centring (0x801383D8), run from the intermission module in
-// the reference host with scripted text widths: the widths asked for, the x answered, and
-// the body's accepted pcs.
+// the reference host with the host's text widths scripted per string: the widths asked for,
+// the x answered, and the body's accepted pcs.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "guest/resident.h"
 #include "host/psxhost_gtest.h"
+#include "host/text_services.h"
 
 namespace {
 
@@ -21,22 +22,9 @@ class TextCentre : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/intermission.so");
-        // Width of a text: the scripted width of the text from that address.
-        h.stand_in(
-            res_text_width_b,
-            [this](Host& host) {
-                const std::string t = host.read_string(host.arg(0));
-                asked.push_back(t);
-                auto it = widths.find(t);
-                host.ret(static_cast<uint32_t>(it == widths.end() ? 0 : it->second));
-                // The routine relies on s0 and s1 only; the rest is scratch for a callee.
-                host.set_reg(reg::a1, 0xDEAD);
-                host.set_reg(reg::v1, 0xDEAD);
-            },
-            "res_text_width_b");
+        text = install_text_services(h);
     }
-    std::map<std::string, int32_t> widths;
-    std::vector<std::string> asked;
+    std::shared_ptr<TextService> text;
 };
 
 TEST_F(TextCentre, CentresOnTheWiderOfTheWholeTextAndItsLastLine) {
@@ -62,12 +50,12 @@ TEST_F(TextCentre, CentresOnTheWiderOfTheWholeTextAndItsLastLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.write_string(kText, c.text);
-        widths = c.widths;
-        asked.clear();
+        text->widths = c.widths;
+        text->measured.clear();
         h.set_reg(reg::s0, 0x1010);
         h.set_reg(reg::s1, 0x2020);
         EXPECT_EQ(static_cast<int32_t>(h.call(centre, {kText})), c.x);
-        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(text->measured, c.asked);
         EXPECT_EQ(h.reg(reg::s0), 0x1010u);
         EXPECT_EQ(h.reg(reg::s1), 0x2020u);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);

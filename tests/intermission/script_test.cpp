@@ -379,6 +379,13 @@ TEST_F(Script, BodyAcceptsTheBlocksReachableFromItsCallReturns) {
         SCOPED_TRACE(testing::Message() << std::hex << c.wrapper << " " << c.pc);
         expect_body_entry(c.wrapper, c.pc, c.accepted);
     }
+    // Every call return has its wrapper, which reports itself to the trace hook.
+    for (uint32_t wrapper : {0x8013797Cu, 0x801379BCu, 0x801379F4u, 0x80137C64u, 0x80137C6Cu, 0x80137C80u,
+                             0x80137C88u, 0x80137C98u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << wrapper);
+        expect_body_entry(wrapper, wrapper, true);
+        EXPECT_EQ(h.entries(), (std::vector<uint32_t>{wrapper}));
+    }
     for (uint32_t handler : {inter_handler_slot_pos, inter_handler_eye, inter_handler_look_at, inter_handler_eye_ease,
                              inter_handler_look_ease}) {
         SCOPED_TRACE(testing::Message() << std::hex << handler);

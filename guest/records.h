@@ -74,12 +74,12 @@ constexpr uint32_t pad_right = 0x2000;
 constexpr uint32_t pad_down = 0x4000;
 constexpr uint32_t pad_left = 0x8000;
 // Other buttons of the button words.
-constexpr uint32_t pad_r1 = 0x0008;
-constexpr uint32_t pad_circle = 0x0020;
-constexpr uint32_t pad_cross = 0x0040;
-constexpr uint32_t pad_square = 0x0080;
-constexpr uint32_t pad_select = 0x0100;
-constexpr uint32_t pad_start = 0x0800;
+constexpr uint32_t button_r1 = 0x0008;
+constexpr uint32_t button_circle = 0x0020;
+constexpr uint32_t button_cross = 0x0040;
+constexpr uint32_t button_square = 0x0080;
+constexpr uint32_t button_select = 0x0100;
+constexpr uint32_t button_start = 0x0800;
 
 // The two 34-byte controller receive buffers.
 constexpr uint32_t gv_pad_buf = 0x800E52D0;

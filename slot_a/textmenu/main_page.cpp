@@ -204,7 +204,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.lw(v1, lo(edge), v1);
     r.nop();
     r.and_(v0, v0, v1);
-    r.andi(v0, v0, pad_start);
+    r.andi(v0, v0, button_start);
     BEQ(v0, zero, 0x801365A8, r.lui(v1, input_hi));
   // ---- start: carry out the item ----
   BLOCK(0x80136504, 2)

@@ -194,8 +194,9 @@ PSX_ROUTINE(801361BC, 80136208, 80136220, 80136230)
     J(0x80136230, r.nop());
   BLOCK(0x80136228, 2)
     JAL(sound_page2, r.nop());
-  BLOCK(0x80136230, 5)
+  BLOCK(0x80136230, 1)
     r.move(v0, zero);
+  BLOCK(0x80136234, 4)
     r.lw(ra, 16, sp);
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));

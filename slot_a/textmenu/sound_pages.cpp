@@ -71,7 +71,7 @@ constexpr uint32_t info2_play = gv_sound_info2 + sound_info_rec::play_result;
     r.lw(v1, lo(edge), v1);                               \
     r.nop();                                              \
     r.and_(v0, v0, v1);                                   \
-    r.andi(v0, v0, pad_start);                            \
+    r.andi(v0, v0, button_start);                            \
     BEQ(v0, zero, (NEXT), r.lui(v1, input_hi));
 
 // The status line from B: the values, the position, the line (7, 3, 9 instructions); then
@@ -147,7 +147,7 @@ PSX_ROUTINE(80136698, 801366B8, 801366C4, 801366D0, 801366DC, 801366E8, 801366F4
     r.li(v0, tm_sound1_last);
     J(0x801367E4, r.sw(v0, lo(gv_sound_id), v1));
   BLOCK(0x8013676C, 2)
-    BEQ(v0, zero, 0x801367A4, r.andi(v0, v1, pad_square));
+    BEQ(v0, zero, 0x801367A4, r.andi(v0, v1, button_square));
   BLOCK(0x80136774, 2)                                // down
     JAL(res_play_sound, r.move(a0, zero));
   BLOCK(0x8013677C, 8)
@@ -161,7 +161,7 @@ PSX_ROUTINE(80136698, 801366B8, 801366C4, 801366D0, 801366DC, 801366E8, 801366F4
   BLOCK(0x8013679C, 2)
     J(0x801367E4, r.sw(zero, lo(gv_sound_id), v1));
   BLOCK(0x801367A4, 2)
-    BNE(v0, zero, 0x801367B4, r.andi(v0, v1, pad_circle));
+    BNE(v0, zero, 0x801367B4, r.andi(v0, v1, button_circle));
   BLOCK(0x801367AC, 2)
     BEQ(v0, zero, 0x801367D0, r.nop());
   BLOCK(0x801367B4, 4)                                // square or circle: play the id
@@ -172,7 +172,7 @@ PSX_ROUTINE(80136698, 801366B8, 801366C4, 801366D0, 801366DC, 801366E8, 801366F4
     r.lui(v1, tm_hi);
     J(0x801367E4, r.sw(v0, lo(info1_play), v1));
   BLOCK(0x801367D0, 3)
-    r.andi(v0, v1, pad_select);
+    r.andi(v0, v1, button_select);
     BEQ(v0, zero, 0x801367E4, r.nop());
   BLOCK(0x801367DC, 2)                                // select
     JAL(res_run_select_hook, r.move(a0, zero));
@@ -217,7 +217,7 @@ PSX_ROUTINE(8013684C, 8013686C, 80136878, 80136884, 80136890, 8013689C, 801368A8
   BLOCK(0x80136940, 2)
     J(0x80136A0C, r.sw(v0, lo(gv_sound_id), v1));
   BLOCK(0x80136948, 2)
-    BEQ(v0, zero, 0x80136980, r.andi(v0, v1, pad_r1));
+    BEQ(v0, zero, 0x80136980, r.andi(v0, v1, button_r1));
   BLOCK(0x80136950, 2)                                // down
     JAL(res_play_sound, r.move(a0, zero));
   BLOCK(0x80136958, 8)
@@ -231,7 +231,7 @@ PSX_ROUTINE(8013684C, 8013686C, 80136878, 80136884, 80136890, 8013689C, 801368A8
   BLOCK(0x80136978, 2)
     J(0x80136A0C, r.sw(v0, lo(gv_sound_id), v1));
   BLOCK(0x80136980, 2)
-    BEQ(v0, zero, 0x801369CC, r.andi(v0, v1, pad_square));
+    BEQ(v0, zero, 0x801369CC, r.andi(v0, v1, button_square));
   BLOCK(0x80136988, 5)                                // R1: the audio parameter by the flag
     r.lui(v0, hi(gv_sound_flag));
     r.lw(v0, lo(gv_sound_flag), v0);
@@ -251,7 +251,7 @@ PSX_ROUTINE(8013684C, 8013686C, 80136878, 80136884, 80136890, 8013689C, 801368A8
     r.sw(v0, lo(gv_sound_flag), v1);
     J(0x80136A0C, r.nop());
   BLOCK(0x801369CC, 2)
-    BNE(v0, zero, 0x801369DC, r.andi(v0, v1, pad_circle));
+    BNE(v0, zero, 0x801369DC, r.andi(v0, v1, button_circle));
   BLOCK(0x801369D4, 2)
     BEQ(v0, zero, 0x801369F8, r.nop());
   BLOCK(0x801369DC, 4)                                // square or circle: play the id
@@ -262,7 +262,7 @@ PSX_ROUTINE(8013684C, 8013686C, 80136878, 80136884, 80136890, 8013689C, 801368A8
     r.lui(v1, tm_hi);
     J(0x80136A0C, r.sw(v0, lo(info2_play), v1));
   BLOCK(0x801369F8, 3)
-    r.andi(v0, v1, pad_select);
+    r.andi(v0, v1, button_select);
     BEQ(v0, zero, 0x80136A0C, r.nop());
   BLOCK(0x80136A04, 2)                                // select
     JAL(res_run_select_hook, r.move(a0, zero));

@@ -10,8 +10,8 @@
 //    arithmetic shift).
 // 5. res_apply_matrix_lv turns the translation by the 3x3 part; res_mul_matrix puts
 //    gv_camera_matrix on its left; S := identity, res_scale_matrix_b(S, 2.0 on each axis),
-//    res_mul_matrix(S, view, view) doubles it. The translation keeps the value of step 5's
-//    first call.
+//    res_mul_matrix(S, view, view) doubles it. The two products leave the translation as
+//    res_apply_matrix_lv made it: neither turned by the camera matrix nor doubled.
 //
 // Frame 120: d (three s32) at sp+16, u at sp+32, S (matrix_rec) at sp+48, the scale vector
 // at sp+80, s0 at sp+96, s1 +100, s2 +104, s3 +108, ra +112. s0 = gv_view_matrix, s2 = eye,

@@ -19,6 +19,7 @@ unsigned command_words(uint8_t code) {
     if (code >= 0x3C && code <= 0x3F) return 12;
     if (code >= 0x60 && code <= 0x63) return 3;
     if (code >= 0x30 && code <= 0x33) return 6;
+    if (code >= 0x38 && code <= 0x3B) return 8;
     if (code >= 0x50 && code <= 0x53) return 4;
     return 0;
 }
@@ -33,6 +34,15 @@ GpuVertex xy(uint32_t w) {
 void uv(GpuVertex& v, uint32_t w) {
     v.u = static_cast<uint8_t>(w);
     v.v = static_cast<uint8_t>(w >> 8);
+}
+
+// Untextured shaded commands: n pairs of (colour, position) words.
+void shaded_points(GpuPrim& p, const uint32_t* w, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+        GpuVertex v = xy(w[1 + 2 * i]);
+        v.color = w[2 * i] & 0xFFFFFF;
+        p.v.push_back(v);
+    }
 }
 
 GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
@@ -76,18 +86,13 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
         p.tpage = static_cast<uint16_t>(w[4] >> 16);
     } else if (code >= 0x30 && code <= 0x33) {
         p.kind = GpuPrim::Kind::ShadedTriangle;
-        for (unsigned i = 0; i < 3; ++i) {
-            GpuVertex v = xy(w[1 + 2 * i]);
-            v.color = w[2 * i] & 0xFFFFFF;
-            p.v.push_back(v);
-        }
+        shaded_points(p, w, 3);
+    } else if (code >= 0x38 && code <= 0x3B) {
+        p.kind = GpuPrim::Kind::ShadedQuad;
+        shaded_points(p, w, 4);
     } else if (code >= 0x50 && code <= 0x53) {
         p.kind = GpuPrim::Kind::ShadedLine;
-        for (unsigned i = 0; i < 2; ++i) {
-            GpuVertex v = xy(w[1 + 2 * i]);
-            v.color = w[2 * i] & 0xFFFFFF;
-            p.v.push_back(v);
-        }
+        shaded_points(p, w, 2);
     } else if (code >= 0x3C && code <= 0x3F) {
         p.kind = GpuPrim::Kind::ShadedTexturedQuad;
         p.raw_texture = (code & 1) != 0;
@@ -187,7 +192,12 @@ std::string to_string(const GpuPrim& p) {
         return buf;
     case GpuPrim::Kind::ShadedLine:
     case GpuPrim::Kind::ShadedTriangle:
-        std::snprintf(buf, sizeof buf, p.kind == GpuPrim::Kind::ShadedLine ? "line %02X" : "triangle %02X", p.code);
+    case GpuPrim::Kind::ShadedQuad:
+        std::snprintf(buf, sizeof buf,
+                      p.kind == GpuPrim::Kind::ShadedLine       ? "line %02X"
+                      : p.kind == GpuPrim::Kind::ShadedTriangle ? "triangle %02X"
+                                                                : "shaded quad %02X",
+                      p.code);
         s = buf;
         for (const GpuVertex& v : p.v) {
             std::snprintf(buf, sizeof buf, " (%d,%d %06X)", v.x, v.y, v.color);

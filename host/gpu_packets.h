@@ -29,6 +29,7 @@ struct GpuPrim {
         ShadedTexturedQuad,  // 0x3C-0x3F: Gouraud-shaded textured four-point polygon
         Rect,            // 0x60-0x63: flat rectangle of free size
         ShadedTriangle,  // 0x30-0x33: Gouraud-shaded three-point polygon
+        ShadedQuad,      // 0x38-0x3B: Gouraud-shaded four-point polygon
         ShadedLine,      // 0x50-0x53: Gouraud-shaded line of two points
         Raw,             // any other command: the rest of the packet as raw words
     };

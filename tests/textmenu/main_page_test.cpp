@@ -56,7 +56,7 @@ TEST_F(MainPage, PrintsTheTextsAndLinksTheBarAtItsItem) {
         EXPECT_EQ(h.read32(kPackets), 0x08345678u) << "eight words, then the entry's old link";
         const std::vector<GpuPrim> prims = decode_packet(h, kPackets);
         ASSERT_EQ(prims.size(), 1u);
-        expect_bar(bar_of(prims[0]), c.item);
+        expect_bar(prims[0], c.item);
         for (uint32_t pad : {15u, 23u, 31u}) EXPECT_EQ(h.read8(kPackets + pad), 0xABu) << pad;
         EXPECT_EQ(h.read8(kPackets + 36), 0xABu);
         EXPECT_EQ(h.read32(kPacketPtr), kPackets + 36);
@@ -112,7 +112,7 @@ TEST_F(MainPage, ButtonsActOnTheItemsAndTheFileList) {
         EXPECT_TRUE(file_loads().empty());
         // The texts and the bar show the values from before the buttons.
         EXPECT_EQ(printed(TextService::Output::PrintfB).back(), "260,150 " + entry_label(c.file));
-        expect_bar(bar_of(decode_packet(h, kPackets).at(0)), c.item);
+        expect_bar(decode_packet(h, kPackets).at(0), c.item);
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(ScreenFlow, FromTheMainPageThroughBothSoundTestPagesAndOut) {
         }
         ASSERT_EQ(prims.size(), 1u);
         EXPECT_EQ(prims[0].ot_entry, 0);
-        expect_bar(bar_of(prims[0]), static_cast<uint32_t>(bar->second));
+        expect_bar(prims[0], static_cast<uint32_t>(bar->second));
     }
 
     // Sounds, the file load, the audio parameter and the audio stop.

@@ -167,33 +167,18 @@ protected:
     }
 };
 
-// The highlight bar as a packet holds it: four vertices with their colours.
-struct Bar {
-    uint8_t code = 0;
-    uint32_t color[4] = {};
-    int16_t x[4] = {}, y[4] = {};
-};
-inline Bar bar_of(const GpuPrim& p) {
-    Bar b;
-    b.code = p.code;
-    for (unsigned i = 0; i < 4 && 2 * i + 1 < p.words.size(); ++i) {
-        b.color[i] = p.words[2 * i] & 0xFFFFFF;
-        b.x[i] = static_cast<int16_t>(p.words[2 * i + 1] & 0xFFFF);
-        b.y[i] = static_cast<int16_t>(p.words[2 * i + 1] >> 16);
-    }
-    return b;
-}
 // The bar's colours (red in the low byte) and its corners for item s.
 constexpr uint32_t kBarColors[4] = {0xC8DCF5, 0x2846E6, 0x3C46C4, 0x080A5F};
-inline void expect_bar(const Bar& b, uint32_t item) {
+inline void expect_bar(const GpuPrim& b, uint32_t item) {
     EXPECT_EQ(b.code, 0x3A) << "shaded four-vertex polygon, semi-transparent";
+    ASSERT_EQ(b.kind, GpuPrim::Kind::ShadedQuad);
     const int16_t top = static_cast<int16_t>(102 + 20 * item), bottom = static_cast<int16_t>(109 + 20 * item);
     const int16_t xs[4] = {144, 264, 144, 264}, ys[4] = {top, top, bottom, bottom};
     for (unsigned i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(b.color[i], kBarColors[i]);
-        EXPECT_EQ(b.x[i], xs[i]);
-        EXPECT_EQ(b.y[i], ys[i]);
+        EXPECT_EQ(b.v[i].color, kBarColors[i]);
+        EXPECT_EQ(b.v[i].x, xs[i]);
+        EXPECT_EQ(b.v[i].y, ys[i]);
     }
 }
 

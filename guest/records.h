@@ -19,6 +19,7 @@ struct main_rec {
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
+    static constexpr uint32_t screen_flags = 0x82BA;    // u16 (0x800F460A): bit 1 set by the movie screen
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
     static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
@@ -54,7 +55,9 @@ struct draw_env_rec {
 };
 struct disp_env_rec {
     static constexpr uint32_t y = 0x02;            // s16: y of the display area in VRAM
+    static constexpr uint32_t w = 0x04;            // s16: width of the display area (pixels once set up)
     static constexpr uint32_t flag = 0x10;         // byte: first flag byte
+    static constexpr uint32_t color24 = 0x11;      // byte: 1 = 24-bit colour display
 };
 
 // ---- input_rec: pad state ----

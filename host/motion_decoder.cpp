@@ -50,14 +50,20 @@ void MotionDecoder::command_word(uint32_t w, uint64_t cycle) {
 }
 
 uint32_t MotionDecoder::read(Host&, uint32_t a) {
-    if (a == regs.dec_ctrl) return busy() ? kDecoderBusy : 0;
+    if (a == regs.dec_ctrl) {
+        ++status_reads;
+        return busy() ? kDecoderBusy : 0;
+    }
     if (a == regs.dma_control) return dma_control;
     for (unsigned ch = 0; ch < 2; ++ch) {
         const uint32_t base[3] = {ch == 0 ? regs.dma0_addr : regs.dma1_addr, ch == 0 ? regs.dma0_block : regs.dma1_block,
                                   ch == 0 ? regs.dma0_ctrl : regs.dma1_ctrl};
         if (a == base[0]) return addr[ch];
         if (a == base[1]) return block[ch];
-        if (a == base[2]) return (control[ch] & ~kChannelRunning) | (running_[ch] || started_[ch] ? kChannelRunning : 0);
+        if (a == base[2]) {
+            ++control_reads[ch];
+            return (control[ch] & ~kChannelRunning) | (running_[ch] || started_[ch] ? kChannelRunning : 0);
+        }
     }
     return 0;   // the command register reads as 0
 }

@@ -92,6 +92,8 @@ public:
     std::vector<DmaRun> runs;              // runs of both channels, in the order they ran
     std::vector<DmaRun> runs_of(unsigned channel) const;
     uint32_t surplus = 0;                  // words channel 0 moved that no command awaited
+    uint64_t status_reads = 0;             // reads of the decoder status
+    std::array<uint64_t, 2> control_reads{};   // reads of each channel's control
     std::vector<std::pair<uint32_t, uint32_t>> callback_sets;  // (channel, routine) in order
     uint32_t callback_resets = 0;          // res_reset_callbacks calls
 

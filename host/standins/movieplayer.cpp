@@ -1,11 +1,14 @@
 #include "host/standins/movieplayer.h"
 
+#include "guest/movieplayer/records.h"
+
 namespace psxhost {
 
 namespace {
 
-// (words of the movie player: movie_rec fields)
-constexpr uint32_t out_buf = 12, out_index = 20, area = 24, area_index = 40, slice = 44, frame_done = 52;
+constexpr uint32_t out_buf = movie_rec::out_buf, out_index = movie_rec::out_index, area = movie_rec::area,
+                   area_index = movie_rec::area_index, slice = movie_rec::slice, frame_done = movie_rec::frame_done;
+static_assert(kMovieRec == gv_movie && kMovieCompletion == mv_slice_done);
 
 int16_t s16(Host& h, uint32_t addr) { return static_cast<int16_t>(h.guest_read(addr, 2)); }
 
@@ -59,10 +62,10 @@ std::shared_ptr<MovieCompletion> install_movie_completion(Host& h, std::shared_p
 void write_decoder_pointer_words(Host& h, const DecoderRegs& regs) {
     const uint32_t words[6] = {regs.dma0_addr, regs.dma0_block, regs.dma0_ctrl,
                                regs.dma1_addr, regs.dma1_block, regs.dma1_ctrl};
-    for (uint32_t i = 0; i < 6; ++i) h.write32(0x801367E0 + 4 * i, words[i]);
-    h.write32(0x80136810, regs.dec_data);
-    h.write32(0x80136814, regs.dec_ctrl);
-    h.write32(0x80136818, regs.dma_control);
+    for (uint32_t i = 0; i < 6; ++i) h.write32(gv_dma0_addr_reg + 4 * i, words[i]);
+    h.write32(gv_dec_data_reg, regs.dec_data);
+    h.write32(gv_dec_ctrl_reg, regs.dec_ctrl);
+    h.write32(gv_dma_enable_reg, regs.dma_control);
 }
 
 }  // namespace psxhost

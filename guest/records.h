@@ -59,7 +59,9 @@ struct draw_env_rec {
 };
 struct disp_env_rec {
     static constexpr uint32_t y = 0x02;            // s16: y of the display area in VRAM
+    static constexpr uint32_t w = 0x04;            // s16: width of the display area (pixels once set up)
     static constexpr uint32_t flag = 0x10;         // byte: first flag byte
+    static constexpr uint32_t color24 = 0x11;      // byte: 1 = 24-bit colour display
 };
 
 // ---- input_rec: pad state ----

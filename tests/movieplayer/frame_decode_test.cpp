@@ -80,7 +80,7 @@ struct Block {
     uint16_t header;
     std::vector<Code> codes;
 };
-struct FrameSpec {
+struct FrameDesc {
     uint16_t width, height, n;
     uint16_t cmd_hi = 0x3800;
     std::vector<Block> blocks;
@@ -141,7 +141,7 @@ protected:
 
     // Writes the frame: header planes packed (plus `plane_extra` bytes, or cut by its
     // negative), then the codes of all blocks in order, then `tail` more bits.
-    void write_frame(const FrameSpec& f, int plane_extra = 0, const std::string& tail = "") {
+    void write_frame(const FrameDesc& f, int plane_extra = 0, const std::string& tail = "") {
         std::vector<uint8_t> planes(2 * f.blocks.size());
         for (size_t i = 0; i < f.blocks.size(); ++i) {
             planes[i] = static_cast<uint8_t>(f.blocks[i].header >> 8);
@@ -168,7 +168,7 @@ protected:
     // The decoder input the description gives: the blocks up to the first `blocks_done`
     // (all by default) and, of block `blocks_done`, its header and first `codes_done` codes;
     // then 0xFE00; all cut at 4 + 4N.
-    static std::vector<uint16_t> expected(const FrameSpec& f, size_t blocks_done = SIZE_MAX, size_t codes_done = 0) {
+    static std::vector<uint16_t> expected(const FrameDesc& f, size_t blocks_done = SIZE_MAX, size_t codes_done = 0) {
         std::vector<uint16_t> out{f.n, f.cmd_hi};
         for (size_t i = 0; i < f.blocks.size() && i <= blocks_done; ++i) {
             if (i == blocks_done && blocks_done != SIZE_MAX) {
@@ -261,7 +261,7 @@ class FrameDecodeCases : public FrameDecode, public ::testing::WithParamInterfac
 
 TEST_P(FrameDecodeCases, GivesTheDecoderInputOfItsBlocks) {
     const DecodeCase& c = GetParam();
-    FrameSpec f{c.width, c.height, 0, 0x3800, varied_blocks(c.blocks)};
+    FrameDesc f{c.width, c.height, 0, 0x3800, varied_blocks(c.blocks)};
     const int n = (static_cast<int>(halfwords(f.blocks)) + c.spare - 2 + 1) / 2;
     f.n = static_cast<uint16_t>(std::max(n, 0));
     write_frame(f);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, FrameDecodeCases, ::testing::ValuesIn(kDecodeCa
 
 TEST_F(FrameDecode, AFrameWithoutPixelsHasOnlyItsFill) {
     for (const auto& [w, hgt] : {std::pair<uint16_t, uint16_t>{0, 16}, {16, 0}, {0, 0}}) {
-        const FrameSpec f{w, hgt, 5, 0x3800, {}};
+        const FrameDesc f{w, hgt, 5, 0x3800, {}};
         write_frame(f);
         EXPECT_EQ(decode(f.n), expected(f)) << w << " x " << hgt;
         EXPECT_EQ(unpack_counts(), std::vector<uint32_t>{0}) << "the unpacker still runs, for no bytes";
@@ -283,7 +283,7 @@ TEST_F(FrameDecode, AFrameWithoutPixelsHasOnlyItsFill) {
 TEST_F(FrameDecode, ACodeThatUsesEveryValidBitDecodesTheNextFromTheRefill) {
     // 110 leaves 29 valid bits; the 29-bit code takes them all: 16 are valid after its
     // refill, all of the next halfword.
-    FrameSpec f{16, 16, 0, 0x3800, varied_blocks(6)};
+    FrameDesc f{16, 16, 0, 0x3800, varied_blocks(6)};
     f.blocks[0].codes = {plus_one(), table_code(2, 0x3F), escape(0x4321), table_code(1, 0x10), end_code()};
     f.n = n_for(f.blocks, 2);
     write_frame(f);
@@ -293,7 +293,7 @@ TEST_F(FrameDecode, ACodeThatUsesEveryValidBitDecodesTheNextFromTheRefill) {
 TEST_F(FrameDecode, RepeatedHeaderBytesComeThroughPlaneCopies) {
     // 128 x 64: 192 blocks whose low bytes repeat the high plane, 192 bytes back (a copy of
     // the long form), after a run of equal headers (copies from distance 1).
-    FrameSpec f{128, 64, 0, 0x3800, {}};
+    FrameDesc f{128, 64, 0, 0x3800, {}};
     for (uint32_t i = 0; i < 192; ++i) {
         const uint32_t v = i < 20 ? 0x5A : (i * 37 + 11) & 0xFF;
         f.blocks.push_back({static_cast<uint16_t>(v << 8 | v), {plus_one(), end_code()}});
@@ -315,14 +315,14 @@ const SizeCase kSizeCases[] = {
 
 TEST_F(FrameDecode, AFrameLargerThanAFrameAreaHasNoBlocks) {
     for (const SizeCase& c : kSizeCases) {
-        FrameSpec f{c.width, c.height, 0, 0x3800, varied_blocks(c.decoded ? 1800 : 6)};
+        FrameDesc f{c.width, c.height, 0, 0x3800, varied_blocks(c.decoded ? 1800 : 6)};
         f.n = n_for(f.blocks, 4);
         write_frame(f);
         const std::vector<uint16_t> out = decode(f.n);
         if (c.decoded) {
             EXPECT_EQ(out, expected(f)) << c.width << " x " << c.height;
         } else {
-            EXPECT_EQ(out, expected(FrameSpec{c.width, c.height, f.n, 0x3800, {}})) << c.width << " x " << c.height;
+            EXPECT_EQ(out, expected(FrameDesc{c.width, c.height, f.n, 0x3800, {}})) << c.width << " x " << c.height;
             EXPECT_TRUE(h.calls_to(mv_plane_unpack).empty()) << "no scratch, no planes";
             EXPECT_TRUE(h.writes_in(kOut + 0x10000, kDefaultStackTop - 40).empty()) << "no scratch below the frame";
         }
@@ -341,7 +341,7 @@ const BadCodeCase kBadCodes[] = {
 
 TEST_F(FrameDecode, AnInvalidCodeEndsTheCodesAndTheFillStillRuns) {
     for (const BadCodeCase& c : kBadCodes) {
-        FrameSpec f{16, 16, 0, 0x3800, varied_blocks(6)};
+        FrameDesc f{16, 16, 0, 0x3800, varied_blocks(6)};
         f.blocks[2].codes.insert(f.blocks[2].codes.begin() + 1, Code{c.bits, 0});
         f.n = n_for(f.blocks, 6);
         write_frame(f);
@@ -350,10 +350,10 @@ TEST_F(FrameDecode, AnInvalidCodeEndsTheCodesAndTheFillStillRuns) {
 }
 
 TEST_F(FrameDecode, PlanesTheUnpackerRefusesLeaveAFrameWithoutBlocks) {
-    FrameSpec f{16, 16, 0, 0x3800, varied_blocks(6)};
+    FrameDesc f{16, 16, 0, 0x3800, varied_blocks(6)};
     f.n = n_for(f.blocks, 2);
     write_frame(f, -4);   // the planes' length ends before their last items
-    EXPECT_EQ(decode(f.n), expected(FrameSpec{16, 16, f.n, 0x3800, {}}));
+    EXPECT_EQ(decode(f.n), expected(FrameDesc{16, 16, f.n, 0x3800, {}}));
     EXPECT_EQ(unpack_counts(), std::vector<uint32_t>{12});
 }
 

@@ -24,13 +24,6 @@ std::shared_ptr<MovieServices> install_movie_services(Host& h) {
             host.ret(0);
         },
         "res_prepare_movie");
-    h.stand_in(
-        res_set_display_enabled,
-        [s](Host& host) {
-            s->display_enabled.push_back(host.arg(0));
-            host.ret(0);
-        },
-        "res_set_display_enabled");
     return s;
 }
 

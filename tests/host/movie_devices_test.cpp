@@ -311,18 +311,16 @@ TEST_F(MovieStreamTest, StreamPositionNamesTheFrameToComeOrItsScript) {
 
 // ---- recorded services ----
 
-TEST_F(MotionDecoderTest, PrintPreparationAndDisplayAreRecorded) {
+TEST_F(MotionDecoderTest, PrintAndPreparationAreRecorded) {
     auto s = install_movie_services(h);
     h.write_string(0x801A0000, "frame %d");
     h.call(res_printf, {0x801A0000, 42});
     h.call(res_prepare_movie);
-    h.call(res_set_display_enabled, {1});
     ASSERT_EQ(s->prints.size(), 1u);
     EXPECT_EQ(s->prints[0].text, "frame %d");
     EXPECT_EQ(s->prints[0].format, 0x801A0000u);
     EXPECT_EQ(s->prints[0].args[0], 42u);
     EXPECT_EQ(s->prepares, 1u);
-    EXPECT_EQ(s->display_enabled, (std::vector<uint32_t>{1}));
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ void DiscDrive::add_file(const std::string& name, uint32_t sector, std::vector<u
 
 uint32_t DiscDrive::add_stream_file(const std::string& name, uint32_t sector,
                                     const std::vector<std::vector<uint8_t>>& frames, uint32_t lead) {
+    return lay_out_stream(name, sector, frames, lead, nullptr);
+}
+
+uint32_t DiscDrive::add_movie_file(const std::string& name, uint32_t sector, const std::vector<MovieFrame>& frames,
+                                   uint32_t lead) {
+    std::vector<std::vector<uint8_t>> data;
+    for (const MovieFrame& m : frames) data.push_back(m.data);
+    return lay_out_stream(name, sector, data, lead, &frames);
+}
+
+uint32_t DiscDrive::lay_out_stream(const std::string& name, uint32_t sector,
+                                   const std::vector<std::vector<uint8_t>>& frames, uint32_t lead,
+                                   const std::vector<MovieFrame>* movie) {
     File f;
     f.name = name;
     f.sector = sector;
@@ -100,12 +113,14 @@ uint32_t DiscDrive::add_stream_file(const std::string& name, uint32_t sector,
         std::vector<uint8_t> slot(size_t{kSectorBytes} * n, 0);
         put32(slot, 0, i);
         put32(slot, 4, static_cast<uint32_t>(frames[i].size()));
-        put32(slot, 8, n);
+        put32(slot, 8, movie != nullptr ? (*movie)[i].number : n);
         put32(slot, 12, first);
+        if (movie != nullptr) put32(slot, 16, (*movie)[i].width | uint32_t{(*movie)[i].height} << 16);
         std::copy(frames[i].begin(), frames[i].end(), slot.begin() + kStreamHeaderBytes);
         f.bytes.insert(f.bytes.end(), slot.begin(), slot.end());
         f.frame_sectors.push_back(first);
         f.frame_lengths.push_back(n);
+        f.frame_numbers.push_back(movie != nullptr ? (*movie)[i].number : i);
     }
     const uint32_t size = static_cast<uint32_t>(f.bytes.size());
     files_[name] = std::move(f);
@@ -374,6 +389,32 @@ void DiscDrive::ring_status_of(Host& h) {
     h.ret(0);
 }
 
+void DiscDrive::stream_pos(Host& h) {
+    StreamPos p{target, 0};
+    if (!stream_positions.empty()) {
+        p = stream_positions.front();
+        stream_positions.pop_front();
+    } else if (stream_file_ != nullptr) {
+        // The first frame of the stream file not handed yet: the ring's first unhanded frame,
+        // else the next to enter it.
+        uint32_t next = next_enter_;
+        for (const RingFrame& r : ring_) {
+            if (!r.handed) {
+                next = r.index;
+                break;
+            }
+        }
+        if (next < stream_file_->frame_sectors.size()) {
+            p = StreamPos{stream_file_->frame_sectors[next], stream_file_->frame_numbers[next]};
+        }
+    }
+    positions_given.push_back(p);
+    const auto pos = cd_pos_of(p.sector);
+    const uint8_t bytes[4] = {pos[0], pos[1], pos[2], 0};
+    h.write_bytes(h.arg(0), bytes, sizeof bytes);
+    h.ret(p.number);
+}
+
 void DiscDrive::end_stream() {
     ++stream_ends;
     streaming = false;
@@ -480,6 +521,7 @@ std::shared_ptr<DiscDrive> install_disc_drive(Host& h) {
     h.stand_in(res_cd_next_stream_frame, [drive](Host& host) { drive->next_frame(host); }, "res_cd_next_stream_frame");
     h.stand_in(res_cd_free_stream_frame, [drive](Host& host) { drive->free_frame(host); }, "res_cd_free_stream_frame");
     h.stand_in(res_cd_stream_ring_status, [drive](Host& host) { drive->ring_status_of(host); }, "res_cd_stream_ring_status");
+    h.stand_in(res_cd_get_stream_pos, [drive](Host& host) { drive->stream_pos(host); }, "res_cd_get_stream_pos");
     h.stand_in(
         res_cd_end_stream,
         [drive](Host& host) {

@@ -17,6 +17,10 @@
 // u8 param, payload; a record of size 0 ends the list and its next halfword is the end mark,
 // 0xFFFF on the stream's last frame). A frame enters the ring as these bytes, so the data
 // address a fetch hands out is its slot + 32 and the header address the slot.
+//
+// Movie files are stream files whose frames carry a movie frame header (frame_hdr_rec: u32
+// frame index, u32 data bytes, u32 the frame's number within the movie, u32 its first sector
+// number, u16 picture width, u16 picture height, then zeros) and the coded frame as data.
 #pragma once
 
 #include <array>
@@ -48,6 +52,13 @@ struct StreamRecord {
 };
 // The bytes of a frame's command list: the records, then the terminator with `end_mark`.
 std::vector<uint8_t> stream_frame(const std::vector<StreamRecord>& records, uint16_t end_mark = 0);
+
+// A frame of a movie file: its header's number, width and height, and its data (the coded frame).
+struct MovieFrame {
+    uint32_t number = 0;
+    uint16_t width = 0, height = 0;
+    std::vector<uint8_t> data;
+};
 
 // A scene data file: its header sector (install part at sector 1 when there is one, the
 // scene data part in the sectors after it), the install part and the scene data part.
@@ -97,6 +108,9 @@ public:
     // Lays out a stream file as described above; returns its size in bytes.
     uint32_t add_stream_file(const std::string& name, uint32_t sector, const std::vector<std::vector<uint8_t>>& frames,
                              uint32_t lead = 5);
+    // Lays out a movie file (above); returns its size in bytes.
+    uint32_t add_movie_file(const std::string& name, uint32_t sector, const std::vector<MovieFrame>& frames,
+                            uint32_t lead = 0);
     struct File {
         std::string name;
         uint32_t sector = 0;
@@ -104,6 +118,7 @@ public:
         bool stream = false;
         std::vector<uint32_t> frame_sectors;   // stream files: first sector number of each frame
         std::vector<uint32_t> frame_lengths;   // stream files: sectors of each frame
+        std::vector<uint32_t> frame_numbers;   // stream files: the frame's number (movie files) or index
     };
     const File* file(const std::string& name) const;
     std::vector<uint8_t> sector(uint32_t n) const;      // 2048 bytes
@@ -122,6 +137,11 @@ public:
     std::map<uint32_t, uint32_t> withhold;      // frame index -> attempts that find no frame before it is
                                                 // handed (kNever: it never is, nor any after it)
     std::map<uint32_t, std::string> stream_refs;  // res_lookup_stream_file: file reference -> file name
+    struct StreamPos {
+        uint32_t sector = 0;
+        uint32_t number = 0;
+    };
+    std::deque<StreamPos> stream_positions;     // answers of res_cd_get_stream_pos in order, then its own
 
     // ---- state ----
     uint32_t target = 0;             // sector of the next read (commands 2, 6, 21)
@@ -147,6 +167,7 @@ public:
     std::vector<uint32_t> handed;                     // frame indices in the order handed out
     std::vector<uint32_t> freed;                      // frame indices in the order freed
     uint32_t stream_ends = 0;
+    std::vector<StreamPos> positions_given;          // answers of res_cd_get_stream_pos in order
 
     // The host side of the stand-ins (install_disc_drive registers them).
     void command(Host& h, bool waited);
@@ -158,8 +179,11 @@ public:
     void set_ring(uint32_t addr, uint32_t sectors);
     void get_sector(Host& h);
     void fill_record(Host& h, uint32_t rec, const File& f);
+    void stream_pos(Host& h);
 
 private:
+    uint32_t lay_out_stream(const std::string& name, uint32_t sector, const std::vector<std::vector<uint8_t>>& frames,
+                            uint32_t lead, const std::vector<MovieFrame>* movie);
     void start_read(Host& h);
     void sector_due(Host& h, uint64_t generation, uint64_t at);
     void fill_ring(Host& h);
@@ -222,6 +246,10 @@ private:
 //   res_cd_stream_ring_status  a0, a1 = two s16: [a0] = free ring sectors, [a1] = the next of
 //                       ring_status, else the sectors of the frames not yet handed; v0 = 0
 //   res_cd_end_stream    streaming stops and the ring is emptied
+//   res_cd_get_stream_pos  a0 = position record: the next of stream_positions, else the frame
+//                       the stream would hand next (the first of the running stream file not yet
+//                       handed; with none, the target and number 0): bytes 0-2 its position,
+//                       byte 3 zero; v0 = its number; the answer is kept in positions_given
 // Stand-ins cost no guest time.
 std::shared_ptr<DiscDrive> install_disc_drive(Host& h);
 

@@ -1,6 +1,5 @@
-// Shared pieces of the movie player's screen tests: the module loaded in the reference host,
-// the guest calls compared against a list of expected calls, and the words of the guest
-// image that the routines read.
+// Shared pieces of the movie player's screen tests: the module loaded in the reference host
+// and the guest calls compared against a list of expected calls.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Shared pieces of the movie player's screen tests: the module loaded in the reference host
+// What the movie player's screen tests share: the module loaded in the reference host
 // and the guest calls compared against a list of expected calls.
 #pragma once
 

@@ -200,6 +200,7 @@ void DiscDrive::command(Host& h, bool waited) {
             streaming = false;
             ++generation_;
             break;
+        case 11:
         case 12:
             break;
         case 13:

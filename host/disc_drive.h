@@ -205,8 +205,8 @@ private:
 //                       buffer: recorded; refused while DiscDrive::refuse counts for the
 //                       command (v0 = 0, no effect), else v0 = 1 and: 2 sets the target to the
 //                       position at a1; 6 sets it from the record at a1 and starts reading;
-//                       9 stops reading and streaming; 12 nothing more; 13 keeps the file and
-//                       channel bytes of a1; 14 keeps the mode byte; 16 writes the head's
+//                       9 stops reading and streaming; 11 and 12 nothing more; 13 keeps the
+//                       file and channel bytes of a1; 14 keeps the mode byte; 16 writes the head's
 //                       position into bytes 0-2 of a2 and zeros into 3-7; 21 stops reading and
 //                       moves target and head to the position at a1; 27 starts reading at the
 //                       target. Any other command, or a missing parameter block, is a fault.

@@ -99,11 +99,12 @@ TEST_F(DiscDriveTest, CommandsAreRecordedAndRefusedTheirCountOfTimes) {
     EXPECT_EQ(h.call(res_cd_command_wait, {13, kRec + 8, 0}), 0u);
     EXPECT_EQ(h.call(res_cd_command_wait, {13, kRec + 8, 0}), 1u);
     EXPECT_EQ(command(12), 1u);
+    EXPECT_EQ(command(11), 1u);
 
     EXPECT_EQ(drive->count(2), 3u);
     EXPECT_EQ(drive->count(13), 2u);
-    EXPECT_EQ(drive->issued(), (std::vector<uint32_t>{2, 13, 12}));
-    ASSERT_EQ(drive->commands.size(), 6u);
+    EXPECT_EQ(drive->issued(), (std::vector<uint32_t>{2, 13, 12, 11}));
+    ASSERT_EQ(drive->commands.size(), 7u);
     EXPECT_FALSE(drive->commands[0].waited);
     EXPECT_TRUE(drive->commands[4].waited);
     EXPECT_EQ(drive->commands[4].param, kRec + 8);

@@ -130,14 +130,8 @@ protected:
         dec = install_motion_decoder(h);
         completion = install_movie_completion(h, dec);
         write_decoder_pointer_words(h, dec->regs);
-        h.stand_in(res_start_file_load, [this](Host& host) {
-            loaded.push_back(host.read_string(host.arg(0)));
-            mode_at_load = host.read16(gv_main + main_rec::game_mode);
-            loader->loads.push_back(LoadService::Load{});
-            loader->loading = true;
-            loader->polls_left = 2;
-            host.ret(0);
-        });
+        display = install_display_services(h);
+        loader->polls_while_loading = 2;
         h.stand_in(res_put_disp_env, [this](Host& host) {
             const uint32_t env = host.arg(0);
             if (env == kDispEnv) {
@@ -232,8 +226,15 @@ protected:
         EXPECT_EQ(h.calls_to(res_put_disp_env).back().arg(0), mv_std_disp_env);
         EXPECT_EQ(h.calls_to(res_put_draw_env).back().arg(0), mv_std_draw_env);
         EXPECT_EQ(h.read16(gv_main + main_rec::game_mode), 3u);
-        EXPECT_EQ(mode_at_load, 3u);
-        EXPECT_EQ(loaded, (std::vector<std::string>{"NEXT.BIN"}));
+        // Game mode 3 is written before the next file's load starts.
+        const auto loads = h.calls_to(res_start_file_load);
+        const auto mode = h.writes_in(gv_main + main_rec::game_mode, gv_main + main_rec::game_mode + 2);
+        ASSERT_EQ(loads.size(), 1u);
+        ASSERT_FALSE(mode.empty());
+        EXPECT_LT(mode.back().seq, loads[0].seq);
+        EXPECT_EQ(mode.back().value, 3u);
+        ASSERT_EQ(loader->loads.size(), 1u);
+        EXPECT_EQ(loader->loads[0].name, "NEXT.BIN");
         EXPECT_EQ(services->prepares, 1u);
         EXPECT_EQ(h.read16(gv_main + main_rec::screen_flags) & mv_screen_flag_movie, mv_screen_flag_movie);
     }
@@ -254,14 +255,13 @@ protected:
     std::shared_ptr<DiscDrive> drive;
     std::shared_ptr<LoadService> loader;
     std::shared_ptr<MovieServices> services;
+    std::shared_ptr<DisplayService> display;
     std::shared_ptr<MotionDecoder> dec;
     std::shared_ptr<MovieCompletion> completion;
     std::map<uint32_t, std::function<void()>> events;
     uint32_t begun = 0;
     std::vector<Shown> shown;
     std::vector<uint32_t> decoded_when_shown;
-    std::vector<std::string> loaded;
-    uint32_t mode_at_load = 0;
 };
 
 TEST_F(MovieFlow, FromEntryToExitTheMovieEndsAtFrame3790) {
@@ -313,7 +313,7 @@ TEST_F(MovieFlow, FromEntryToExitTheMovieEndsAtFrame3790) {
         EXPECT_EQ(s.color24, 1u);
     }
     EXPECT_EQ(decoded_when_shown, (std::vector<uint32_t>{3, 4, 5, 6})) << "each frame is shown after its decode";
-    EXPECT_EQ(services->display_enabled, (std::vector<uint32_t>{1, 1, 1, 1}));
+    EXPECT_EQ(display->enabled, (std::vector<uint32_t>{1, 1, 1, 1}));
     EXPECT_EQ(drive->handed, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(drive->freed, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
     const uint32_t last_buf = h.read32(gv_movie + movie_rec::in_buf + 4 * h.read32(gv_movie + movie_rec::in_index));

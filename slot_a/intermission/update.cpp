@@ -270,12 +270,12 @@ PSX_ROUTINE(80136954,
     r.sw(v0, count_off, s3);                  // main_rec.instance_count
     r.lw(v0, count_off, s3);
     r.nop();
-    r.sltiu(v1, v0, 0x8000);                  // a count of 32768 or more sets up none:
-    r.subu(v1, zero, v1);                     // the 16-bit counter would never reach it
+    r.srl(v1, v0, 15);                        // a count of 32768 or more sets up none:
+    r.sltiu(v1, v1, 1);                       // the 16-bit counter would never reach it
+    r.subu(v1, zero, v1);
     r.and_(s1, v0, v1);
     r.move(s0, zero);
-    r.sll(a0, v0, 5);
-    JAL(res_alloc, r.nop());
+    JAL(res_alloc, r.sll(a0, v0, 5));
   BLOCK(0x80136A8C, 3)
     r.sw(v0, 0, s2);                          // gv_scene_models
     J(INST_TEST, r.nop());
@@ -486,7 +486,7 @@ PSX_ROUTINE(80136954,
     r.sh(v0, phase, v1);
     r.li(v0, 10);
     r.sh(zero, trans_step, v1);
-    J(EPI, r.sh(v0, trans_timer, v1));
+    J(RET, r.sh(v0, trans_timer, v1));
 
   // ---- phase 3: the closing transition ----
   UPD_GEOMETRY(0x80136F3C)

@@ -29,9 +29,11 @@
 // Transition geometry with c = trans_timer: c <= 5: half width 192c/5 (truncated), half
 // height 2; else half width 192, half height 30(c - 5), at most 128.
 //
-// Frame: 56 bytes, s0..s5 at sp+24..44, ra at sp+48. In phase 0 and the set-up:
-// s0 = &gv_inter_load_pending, s1 = &gv_inter_wait, s2 = gv_inter_data,
-// s3 = &main_rec.model_table, s4 = &gv_scene_models, s5 = the instance or slot counter.
+// Frame: 56 bytes, s0..s5 at sp+24..44, ra at sp+48. Phase 0 loads s0 = &gv_inter_load_pending,
+// s1 = &gv_inter_wait, s2 = &gv_scene_models, s3 = &main_rec.model_table and
+// s4 = gv_inter_data; from the set-up on, s0 counts the instances and then the slots,
+// s1 holds the bounded instance count and s5 the entry or slot being set up, so that
+// they survive the resident calls. The transitions call nothing and use t0..t9, a2, a3.
 #include "psx_routine.h"
 #include "guest/intermission/records.h"
 #include "guest/records.h"

@@ -9,12 +9,23 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
     h.stand_in(
         res_start_entry_load,
         [loader](Host& host) {
-            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0});
+            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0, {}});
             loader->loading = true;
             loader->polls_left = loader->polls_while_loading;
             host.ret(0);
         },
         "res_start_entry_load");
+    h.stand_in(
+        res_start_file_load,
+        [loader](Host& host) {
+            LoadService::Load load;
+            load.name = host.read_string(host.arg(0));
+            loader->loads.push_back(load);
+            loader->loading = true;
+            loader->polls_left = loader->polls_while_loading;
+            host.ret(0);
+        },
+        "res_start_file_load");
     h.stand_in(
         res_poll_file_load,
         [loader](Host& host) {
@@ -23,6 +34,12 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
                 --loader->polls_left;
                 host.ret(0);
                 return;
+            }
+            if (loader->loading && !loader->loads.empty()) {
+                auto file = loader->files.find(loader->loads.back().name);
+                if (!loader->loads.back().name.empty() && file != loader->files.end()) {
+                    host.write_bytes(file->second.at, file->second.bytes.data(), file->second.bytes.size());
+                }
             }
             loader->loading = false;
             host.ret(0xFFFFFFFFu);
@@ -35,6 +52,13 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
             host.ret(0);
         },
         "res_service_file_load");
+    h.stand_in(
+        res_end_file_load,
+        [loader](Host& host) {
+            ++loader->ends;
+            host.ret(0);
+        },
+        "res_end_file_load");
     return loader;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -17,10 +19,18 @@ struct LoadService {
         uint32_t entry = 0;             // a1: the archive entry
         uint32_t polls = 0;             // res_poll_file_load calls while it was the current load
         uint32_t services = 0;          // res_service_file_load calls while it was the current load
+        std::string name;               // res_start_file_load: the file's name (kind and entry 0)
     };
     std::vector<Load> loads;            // in the order started
     bool loading = false;
     uint32_t polls_left = 0;
+    // Files a load by name delivers: when it is over, the bytes are in guest memory at `at`.
+    struct File {
+        uint32_t at = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<std::string, File> files;
+    uint32_t ends = 0;                  // res_end_file_load calls
 };
 
 // Registers stand-ins for
@@ -28,7 +38,12 @@ struct LoadService {
 //   res_poll_file_load     while the load runs and polls_while_loading polls since its start
 //                          have not passed: v0 = 0; otherwise the load is over and v0 = -1
 //                          (before any load too)
+//   res_start_file_load    a0 = file name: recorded with the name; the load runs as an
+//                          entry load does; when a poll finds it over, the bytes of the
+//                          file of that name in `files` (if any) are placed in guest memory
+//                          (host writes); v0 = 0
 //   res_service_file_load  counted for the current load; v0 = 0
+//   res_end_file_load      counted in `ends`; v0 = 0
 std::shared_ptr<LoadService> install_load_services(Host& h);
 
 }  // namespace psxhost

@@ -26,20 +26,13 @@ class Root : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/intermission.so");
-        names.clear();
         updates.clear();
         on_update = nullptr;
         frames = install_frame_services(h);
         install_vsync_services(h);
         loads = install_load_services(h);
         install_gpu_setup(h);
-        for (uint32_t pc : {res_set_projection_distance, res_init_3d_screen, res_end_file_load, res_audio_stop}) {
-            h.stand_in_value(pc, 0);
-        }
-        h.stand_in(res_start_file_load, [this](Host& host) {
-            names.push_back(host.read_string(host.arg(0)));
-            host.ret(0);
-        });
+        for (uint32_t pc : {res_set_projection_distance, res_init_3d_screen, res_audio_stop}) h.stand_in_value(pc, 0);
         h.stand_in(update, [this](Host& host) {
             updates.push_back({host.read32(R(inter_rec::text_ot)), host.read32(buf_index)});
             if (on_update) on_update(host, static_cast<int>(updates.size()) - 1);
@@ -59,7 +52,6 @@ protected:
 
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<LoadService> loads;
-    std::vector<std::string> names;
     std::vector<UpdateCall> updates;
     std::function<void(Host&, int)> on_update;   // frame index from 0
 };
@@ -103,8 +95,8 @@ TEST_F(Root, VariantComesFromTheSceneIdThroughTheTable) {
         EXPECT_EQ(h.read16(scene_id), c.new_scene);
         EXPECT_EQ(h.read32(R(inter_rec::variant)), c.variant);
         EXPECT_EQ(h.read32(R(inter_rec::variant_arg)), c.arg);
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0], c.name);
+        ASSERT_EQ(loads->loads.size(), 2u);
+        EXPECT_EQ(loads->loads[0].name, c.name);
         // The digit halfword at name +16 (entry 97's name ends at +8, but its digit is set too).
         const char digits[] = {'0', '1', '2', '5', '3', '4', '.'};
         EXPECT_EQ(h.read8(gv_inter_file_name_digit), static_cast<uint32_t>(digits[c.new_scene - 92]));
@@ -115,9 +107,9 @@ TEST_F(Root, VariantComesFromTheSceneIdThroughTheTable) {
         ASSERT_EQ(w.size(), 2u);
         EXPECT_EQ(w[0].value, 0u);
         // The exit loads the entry the block chose, and waits for it.
-        ASSERT_EQ(loads->loads.size(), 1u);
-        EXPECT_EQ(loads->loads[0].kind, 1u);
-        EXPECT_EQ(loads->loads[0].entry, c.new_scene);
+        EXPECT_EQ(loads->loads[1].kind, 1u);
+        EXPECT_EQ(loads->loads[1].entry, c.new_scene);
+        EXPECT_EQ(loads->ends, 1u);
     }
 }
 

@@ -21,6 +21,7 @@ struct main_rec {
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
+    static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
     static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
@@ -72,6 +73,13 @@ constexpr uint32_t pad_up = 0x1000;
 constexpr uint32_t pad_right = 0x2000;
 constexpr uint32_t pad_down = 0x4000;
 constexpr uint32_t pad_left = 0x8000;
+// Other buttons of the button words.
+constexpr uint32_t button_r1 = 0x0008;
+constexpr uint32_t button_circle = 0x0020;
+constexpr uint32_t button_cross = 0x0040;
+constexpr uint32_t button_square = 0x0080;
+constexpr uint32_t button_select = 0x0100;
+constexpr uint32_t button_start = 0x0800;
 
 // The two 34-byte controller receive buffers.
 constexpr uint32_t gv_pad_buf = 0x800E52D0;

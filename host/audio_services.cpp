@@ -1,0 +1,63 @@
+#include "host/audio_services.h"
+
+#include "guest/resident.h"
+
+namespace psxhost {
+
+std::shared_ptr<AudioService> install_audio_services(Host& h) {
+    auto audio = std::make_shared<AudioService>();
+    h.stand_in(
+        res_audio_init,
+        [audio](Host& host) {
+            ++audio->inits;
+            host.ret(0);
+        },
+        "res_audio_init");
+    h.stand_in(
+        res_audio_stop,
+        [audio](Host& host) {
+            audio->stops.push_back(host.arg(0));
+            host.ret(0);
+        },
+        "res_audio_stop");
+    h.stand_in(
+        res_play_sound,
+        [audio](Host& host) {
+            audio->played.push_back(host.arg(0));
+            uint32_t v0 = audio->play_otherwise;
+            if (!audio->play_results.empty()) {
+                v0 = audio->play_results.front();
+                audio->play_results.pop_front();
+            }
+            host.ret(v0);
+        },
+        "res_play_sound");
+    h.stand_in(
+        res_get_sound_info,
+        [audio](Host& host) {
+            const uint32_t id = host.arg(0);
+            audio->info_ids.push_back(id);
+            const AudioService::SoundInfo info = audio->sound_info(id);
+            host.guest_write(host.arg(1), 4, info.value_a);
+            host.guest_write(host.arg(2), 4, info.value_b);
+            host.ret(0);
+        },
+        "res_get_sound_info");
+    h.stand_in(
+        res_set_audio_param,
+        [audio](Host& host) {
+            audio->params.push_back({host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "res_set_audio_param");
+    h.stand_in(
+        res_run_select_hook,
+        [audio](Host& host) {
+            audio->select_hooks.push_back(host.arg(0));
+            host.ret(0);
+        },
+        "res_run_select_hook");
+    return audio;
+}
+
+}  // namespace psxhost

@@ -1,0 +1,52 @@
+// The resident sound routines as the screens call them: audio started and stopped, one-shot
+// sounds played with the results a test scripts, values read back about a sound, the audio
+// parameter set and the select hook run. Every call is recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+
+namespace psxhost {
+
+struct AudioService {
+    uint32_t inits = 0;                     // res_audio_init calls
+    std::vector<uint32_t> stops;            // a0 of every res_audio_stop call
+
+    std::vector<uint32_t> played;           // a0 (sound id) of every res_play_sound call
+    std::deque<uint32_t> play_results;      // v0 of the next plays, used in order
+    uint32_t play_otherwise = 0;            // v0 once the script is used up
+
+    // res_get_sound_info: the two words written for a sound id.
+    struct SoundInfo {
+        uint32_t value_a = 0, value_b = 0;
+    };
+    std::function<SoundInfo(uint32_t id)> sound_info = [](uint32_t id) {
+        return SoundInfo{0x1000 + id, 0x2000 + id};
+    };
+    std::vector<uint32_t> info_ids;         // a0 of every res_get_sound_info call
+
+    struct Param {
+        uint32_t a0 = 0, a1 = 0;
+    };
+    std::vector<Param> params;              // every res_set_audio_param call
+    std::vector<uint32_t> select_hooks;     // a0 of every res_run_select_hook call
+};
+
+// Registers stand-ins for
+//   res_audio_init       counted; v0 = 0
+//   res_audio_stop       a0 = mode: recorded; v0 = 0
+//   res_play_sound       a0 = sound id: recorded; v0 = the next scripted result, else
+//                        `play_otherwise`
+//   res_get_sound_info   a0 = sound id, a1 = address of value_a, a2 = address of value_b:
+//                        both words written (guest writes, value_a first) with
+//                        `sound_info(id)`; v0 = 0
+//   res_set_audio_param  a0, a1: recorded; v0 = 0
+//   res_run_select_hook  a0: recorded; v0 = 0
+std::shared_ptr<AudioService> install_audio_services(Host& h);
+
+}  // namespace psxhost

@@ -18,6 +18,7 @@
 #include "guest/frontend_card_menu.h"
 #include "guest/frontend_screens.h"
 #include "guest/records.h"
+#include "shared/string_list.h"
 
 using namespace psx;
 
@@ -33,22 +34,13 @@ constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t summary(uint32_t field) { return fe_slot_info + field; }
 }  // namespace
 
-// v0 = the address just after the n-th zero byte of the block at a0; a0 itself for n <= 0.
-PSX_ROUTINE(80136A88)
-  BLOCK(0x80136A88, 2)
-    BLEZ(a1, 0x80136AB0, r.move(v1, zero));
-  BLOCK(0x80136A90, 4)
-    r.lbu(v0, 0, a0);
-    r.addiu(a0, a0, 1);
-    BNE(v0, zero, 0x80136AA8, r.nop());
-  BLOCK(0x80136AA0, 2)
-    r.addiu(v0, v1, 1);
-    r.move(v1, v0);
-  BLOCK(0x80136AA8, 2)
-    BNE(v1, a1, 0x80136A90, r.nop());
-  BLOCK(0x80136AB0, 2)
-    JR(ra, r.move(v0, a0));
-PSX_END
+// The string finder: shared/string_list.h, here at 0x80136A88.
+namespace {
+struct FrontendStringList {
+    static constexpr uint32_t code = find_string;
+};
+}  // namespace
+PSX_ROUTINE_USING(80136A88, shared::string_list_find<FrontendStringList>)
 
 // One flag icon of view 2, blocks B (5 instructions) and B + 20 (3): the summary's flag
 // word is read afresh (s0 = its base); with BIT set, icon ICON at (s6 + DX, s4).

@@ -131,6 +131,7 @@ struct matrix_rec {
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
+constexpr uint32_t gv_object_models = 0x800EC060;  // table of 16-byte model records (record k at +16 k)
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
 constexpr uint32_t gv_render_cfg = 0x800EBFA0;     // render settings (+0x1C, +0x24, +0x28, +0x2C written by the scene set-up)
 

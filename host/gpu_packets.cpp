@@ -19,6 +19,7 @@ unsigned command_words(uint8_t code) {
     if (code >= 0x3C && code <= 0x3F) return 12;
     if (code >= 0x60 && code <= 0x63) return 3;
     if (code >= 0x30 && code <= 0x33) return 6;
+    if (code >= 0x50 && code <= 0x53) return 4;
     return 0;
 }
 
@@ -76,6 +77,13 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
     } else if (code >= 0x30 && code <= 0x33) {
         p.kind = GpuPrim::Kind::ShadedTriangle;
         for (unsigned i = 0; i < 3; ++i) {
+            GpuVertex v = xy(w[1 + 2 * i]);
+            v.color = w[2 * i] & 0xFFFFFF;
+            p.v.push_back(v);
+        }
+    } else if (code >= 0x50 && code <= 0x53) {
+        p.kind = GpuPrim::Kind::ShadedLine;
+        for (unsigned i = 0; i < 2; ++i) {
             GpuVertex v = xy(w[1 + 2 * i]);
             v.color = w[2 * i] & 0xFFFFFF;
             p.v.push_back(v);
@@ -177,8 +185,9 @@ std::string to_string(const GpuPrim& p) {
         std::snprintf(buf, sizeof buf, "rect %02X at %d,%d size %ux%u colour %06X", p.code, p.v[0].x, p.v[0].y, p.w,
                       p.h, p.color);
         return buf;
+    case GpuPrim::Kind::ShadedLine:
     case GpuPrim::Kind::ShadedTriangle:
-        std::snprintf(buf, sizeof buf, "triangle %02X", p.code);
+        std::snprintf(buf, sizeof buf, p.kind == GpuPrim::Kind::ShadedLine ? "line %02X" : "triangle %02X", p.code);
         s = buf;
         for (const GpuVertex& v : p.v) {
             std::snprintf(buf, sizeof buf, " (%d,%d %06X)", v.x, v.y, v.color);

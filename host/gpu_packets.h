@@ -29,6 +29,7 @@ struct GpuPrim {
         ShadedTexturedQuad,  // 0x3C-0x3F: Gouraud-shaded textured four-point polygon
         Rect,            // 0x60-0x63: flat rectangle of free size
         ShadedTriangle,  // 0x30-0x33: Gouraud-shaded three-point polygon
+        ShadedLine,      // 0x50-0x53: Gouraud-shaded line of two points
         Raw,             // any other command: the rest of the packet as raw words
     };
     Kind kind = Kind::Raw;
@@ -38,7 +39,7 @@ struct GpuPrim {
     uint32_t color = 0;        // 24-bit colour of the command word
     bool semi_transparent = false;  // command bit 1
     bool raw_texture = false;       // command bit 0 (textured commands)
-    std::vector<GpuVertex> v;  // Sprite and Rect: one (top-left); triangles: three; quads: four
+    std::vector<GpuVertex> v;  // Sprite and Rect: one (top-left); lines: two; triangles: three; quads: four
     uint16_t w = 0, h = 0;     // Sprite and Rect
     uint16_t clut = 0;         // textured: palette word
     uint16_t tpage = 0;        // textured quads: texture-page word

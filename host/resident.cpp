@@ -150,6 +150,20 @@ void install_3d_services(Host& h) {
         },
         "res_scale_matrix");
     h.stand_in(
+        res_scale_matrix_b,
+        [](Host& host) {
+            const uint32_t m = host.arg(0);
+            int32_t v[3];
+            read_v3(host, host.arg(1), v);
+            M3 cur;
+            read_m3(host, m, cur);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) cur[i][j] = static_cast<int32_t>((int64_t{cur[i][j]} * v[i]) >> 12);
+            write_m3(host, m, cur);
+            host.ret(m);
+        },
+        "res_scale_matrix_b");
+    h.stand_in(
         res_mul_matrix,
         [](Host& host) {
             const uint32_t m0 = host.arg(0), m1 = host.arg(1), m2 = host.arg(2);

@@ -77,6 +77,8 @@ void install_vsync_services(Host& h);
 //                               translation is left); v0 = a1
 //   res_scale_matrix            a0 = m, a1 = three s32 factors: column j times factor j,
 //                               >> 12; v0 = a0
+//   res_scale_matrix_b          a0 = m, a1 = three s32 factors: row i times factor i,
+//                               >> 12; v0 = a0
 //   res_mul_matrix              a0 = m0, a1 = m1, a2 = m2: 3x3 part of m2 = m0 x m1, on the
 //                               GTE as the console's library does it (RT = m0, each column
 //                               of m1 through MVMVA 0x486012 into IR1..IR3; RT, V0, IR, MAC

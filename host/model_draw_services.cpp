@@ -1,0 +1,99 @@
+#include "host/model_draw_services.h"
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident.h"
+
+namespace psxhost {
+
+namespace {
+
+int16_t s16_at(Host& h, uint32_t addr) { return static_cast<int16_t>(h.read16(addr)); }
+
+}  // namespace
+
+std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h) {
+    auto s = std::make_shared<ModelDrawService>();
+    h.stand_in(
+        res_reset_scene,
+        [s](Host& host) {
+            s->resets.push_back(host.arg(0));
+            host.ret(0);
+        },
+        "res_reset_scene");
+    h.stand_in(
+        res_process_scene_models,
+        [s](Host& host) {
+            s->scene_passes.push_back(host.read32(gv_main + main_rec::frame_count));
+            host.ret(0);
+        },
+        "res_process_scene_models");
+    h.stand_in(
+        res_bind_model_data,
+        [s](Host& host) {
+            s->binds.push_back({host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "res_bind_model_data");
+    h.stand_in(
+        res_make_model_matrix_b,
+        [s](Host& host) {
+            const uint32_t d = host.arg(0), m = host.arg(1);
+            ModelDrawService::ModelMatrix mm;
+            for (uint32_t i = 0; i < 3; ++i) mm.dir[i] = s16_at(host, d + 2 * i);
+            mm.matrix = m;
+            s->model_matrices.push_back(mm);
+            const int64_t dx = mm.dir[0], dz = mm.dir[2];
+            const auto len = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(dx * dx + dz * dz)));
+            int16_t r[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+            if (len != 0) {
+                const auto c = static_cast<int16_t>(dz * 4096 / len);
+                const auto sn = static_cast<int16_t>(dx * 4096 / len);
+                r[0] = c;
+                r[2] = sn;
+                r[6] = static_cast<int16_t>(-sn);
+                r[8] = c;
+            }
+            for (uint32_t i = 0; i < 9; ++i) host.guest_write(m + 2 * i, 2, static_cast<uint16_t>(r[i]));
+            host.ret(m);
+        },
+        "res_make_model_matrix_b");
+    h.stand_in(
+        res_make_draw_matrix,
+        [s](Host& host) {
+            s->draw_matrices.push_back({host.arg(0), host.arg(1), host.arg(2), read_matrix(host, host.arg(1))});
+            host.ret(0);
+        },
+        "res_make_draw_matrix");
+    h.stand_in(
+        res_draw_model_b,
+        [s](Host& host) {
+            s->draws.push_back({host.arg(0), host.arg(1), host.arg(2), host.read32(gv_main + main_rec::frame_count)});
+            host.ret(0);
+        },
+        "res_draw_model_b");
+    h.stand_in(
+        res_draw_with_matrix_a,
+        [s](Host& host) {
+            ModelDrawService::MatrixDraw d;
+            for (unsigned i = 0; i < 4; ++i) d.args[i] = host.arg(i);
+            d.m = read_matrix(host, d.args[0]);
+            s->draws_a.push_back(d);
+            host.ret(0);
+        },
+        "res_draw_with_matrix_a");
+    h.stand_in(
+        res_draw_with_matrix_b,
+        [s](Host& host) {
+            ModelDrawService::MatrixDraw d;
+            for (unsigned i = 0; i < 4; ++i) d.args[i] = host.arg(i);
+            d.m = read_matrix(host, d.args[0]);
+            for (uint32_t i = 0; i < 4; ++i) d.vec[i] = s16_at(host, d.args[2] + 2 * i);
+            s->draws_b.push_back(d);
+            host.ret(0);
+        },
+        "res_draw_with_matrix_b");
+    return s;
+}
+
+}  // namespace psxhost

@@ -9,7 +9,8 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
     h.stand_in(
         res_start_entry_load,
         [loader](Host& host) {
-            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0, {}});
+            loader->loads.push_back(LoadService::Load{host.arg(0), host.arg(1), 0, 0});
+            loader->running_file.clear();
             loader->loading = true;
             loader->polls_left = loader->polls_while_loading;
             host.ret(0);
@@ -18,9 +19,9 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
     h.stand_in(
         res_start_file_load,
         [loader](Host& host) {
-            LoadService::Load load;
-            load.name = host.read_string(host.arg(0));
-            loader->loads.push_back(load);
+            loader->loads.push_back(LoadService::Load{0, host.arg(0), 0, 0});
+            loader->file_names.push_back(host.read_string(host.arg(0)));
+            loader->running_file = loader->file_names.back();
             loader->loading = true;
             loader->polls_left = loader->polls_while_loading;
             host.ret(0);
@@ -35,9 +36,9 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
                 host.ret(0);
                 return;
             }
-            if (loader->loading && !loader->loads.empty()) {
-                auto file = loader->files.find(loader->loads.back().name);
-                if (!loader->loads.back().name.empty() && file != loader->files.end()) {
+            if (loader->loading && !loader->running_file.empty()) {
+                auto file = loader->files.find(loader->running_file);
+                if (file != loader->files.end()) {
                     host.write_bytes(file->second.at, file->second.bytes.data(), file->second.bytes.size());
                 }
             }

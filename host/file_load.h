@@ -19,7 +19,6 @@ struct LoadService {
         uint32_t entry = 0;             // a1: the archive entry
         uint32_t polls = 0;             // res_poll_file_load calls while it was the current load
         uint32_t services = 0;          // res_service_file_load calls while it was the current load
-        std::string name;               // res_start_file_load: the file's name (kind and entry 0)
     };
     std::vector<Load> loads;            // in the order started
     bool loading = false;
@@ -30,6 +29,8 @@ struct LoadService {
         std::vector<uint8_t> bytes;
     };
     std::map<std::string, File> files;
+    std::vector<std::string> file_names;   // the name of every res_start_file_load, in order
+    std::string running_file;              // the name of the running load ("" for an entry load)
     uint32_t ends = 0;                  // res_end_file_load calls
 };
 
@@ -38,8 +39,9 @@ struct LoadService {
 //   res_poll_file_load     while the load runs and polls_while_loading polls since its start
 //                          have not passed: v0 = 0; otherwise the load is over and v0 = -1
 //                          (before any load too)
-//   res_start_file_load    a0 = file name: recorded with the name; the load runs as an
-//                          entry load does; when a poll finds it over, the bytes of the
+//   res_start_file_load    a0 = file name: recorded as a load of kind 0 whose entry is a0,
+//                          its name in `file_names`; the load runs as an entry load does;
+//                          when a poll finds it over, the bytes of the
 //                          file of that name in `files` (if any) are placed in guest memory
 //                          (host writes); v0 = 0
 //   res_service_file_load  counted for the current load; v0 = 0

@@ -586,7 +586,8 @@ TEST_F(LoadServiceTest, LoadByNamePlacesItsFileWhenAPollFindsItOver) {
         EXPECT_EQ(h.call(res_poll_file_load), 0u);
         EXPECT_EQ(h.read8(0x80150000), 0xEEu) << "nothing placed while loading";
         EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu);
-        EXPECT_EQ(loader->loads.back().name, c.name);
+        EXPECT_EQ(loader->file_names.back(), c.name);
+        EXPECT_EQ(loader->loads.back().entry, 0x80140000u);
         EXPECT_EQ(loader->loads.back().polls, 3u);
         EXPECT_EQ(h.read8(0x80150000), c.placed ? 1u : 0xEEu);
     }

@@ -96,7 +96,8 @@ TEST_F(Root, VariantComesFromTheSceneIdThroughTheTable) {
         EXPECT_EQ(h.read32(R(inter_rec::variant)), c.variant);
         EXPECT_EQ(h.read32(R(inter_rec::variant_arg)), c.arg);
         ASSERT_EQ(loads->loads.size(), 2u);
-        EXPECT_EQ(loads->loads[0].name, c.name);
+        ASSERT_EQ(loads->file_names.size(), 1u);
+        EXPECT_EQ(loads->file_names[0], c.name);
         // The digit halfword at name +16 (entry 97's name ends at +8, but its digit is set too).
         const char digits[] = {'0', '1', '2', '5', '3', '4', '.'};
         EXPECT_EQ(h.read8(gv_inter_file_name_digit), static_cast<uint32_t>(digits[c.new_scene - 92]));

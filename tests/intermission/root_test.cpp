@@ -1,7 +1,7 @@
 // The intermission root (0x80136208), run from the intermission module in the reference
 // host with the update (0x80136954) replaced by a test-side stand-in that moves the phase
 // and the transition hand-shake as each case scripts it. Resident routines: the frame,
-// vertical-blank, load and primitive services of the host library; the others recorded.
+// vertical-blank, load, primitive, model and audio services of the host library.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/audio_services.h"
 #include "host/file_load.h"
 #include "host/gpu_setup.h"
 #include "host/psxhost_gtest.h"
@@ -32,7 +33,8 @@ protected:
         install_vsync_services(h);
         loads = install_load_services(h);
         install_gpu_setup(h);
-        for (uint32_t pc : {res_set_projection_distance, res_init_3d_screen, res_audio_stop}) h.stand_in_value(pc, 0);
+        install_model_services(h);
+        install_audio_services(h);
         h.stand_in(update, [this](Host& host) {
             updates.push_back({host.read32(R(inter_rec::text_ot)), host.read32(buf_index)});
             if (on_update) on_update(host, static_cast<int>(updates.size()) - 1);

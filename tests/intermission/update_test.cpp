@@ -1,7 +1,7 @@
 // The intermission update (0x80136954) and the cue-table routine (0x801383B8), run from the
 // intermission module in the reference host. The script step, camera, model pass and
 // scan-line overlay of the module are replaced by recording stand-ins; the resident
-// routines are recorded, res_bind_instance_model is the host library's.
+// routines are the host library's, the poll and res_alloc answering as each case scripts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,9 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/audio_services.h"
 #include "host/gpu_packets.h"
+#include "host/model_draw_services.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "data_file.h"
@@ -31,10 +33,9 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/intermission.so");
         install_model_services(h);
-        for (uint32_t pc : {res_audio_init, res_reset_scene, res_process_scene_models, res_play_sound,
-                            res_bind_model_data, script_step, camera, model_pass, scan_overlay}) {
-            h.stand_in_value(pc, 0);
-        }
+        install_model_draw_services(h);
+        install_audio_services(h);
+        for (uint32_t pc : {script_step, camera, model_pass, scan_overlay}) h.stand_in_value(pc, 0);
         h.stand_in_value(res_alloc, kTable);
         h.stand_in_value(res_poll_file_load, 0xFFFFFFFF);
         image_words(h);

@@ -18,13 +18,13 @@
 //
 // Frame loop (0x8013657C): begin the frame, count it, service it, point inter_rec.text_ot
 // at the current buffer's extra table, run the update (0x80136954), wait for the GPU and
-// one vertical blank... two, then present by phase:
+// for the vertical blank (res_wait_vsync(2)), then present by phase:
 //   phase 1 / 3, trans_step 0: put the environments of the buffer just drawn, take it as
 //     inter_rec.held_buf and set trans_step 1 (phase 1 links the drawing-state primitive
 //     first; phase 3 also stops both buffers clearing);
 //   trans_step 1 or 2: show the held buffer, draw into the other (phase 1 with trans_step
 //     1 keeps both buffers from clearing); with 2 the transition ends: phase 1 -> 2 with
-//     clearing back on, phase 3 -> 4;
+//     clearing back on, phase 3 -> 4; any other step puts no environment;
 //   any other phase: the environments of the current buffer.
 // Then draw the ordering table from its last entry, service the file load, and leave the
 // loop once the phase is 4.
@@ -104,7 +104,7 @@ constexpr uint32_t frame_buf_size = frame_buf_rec::size;
     r.sw(v0, lo(variant_arg), at);                        \
     J(start_load, r.nop());
 
-// v0 := buffer index in v1 x 16504 (the frame_buf_rec stride).
+// d := the buffer index in s x 16504 (the frame_buf_rec stride).
 #define ROOT_TIMES_BUF(d, s)                              \
     r.sll(d, s, 7);                                       \
     r.addu(d, d, s);                                      \

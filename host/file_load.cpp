@@ -44,6 +44,11 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
                 host.ret(0);
                 return;
             }
+            if (loader->loading && !loader->loads.back().name.empty()) {
+                auto file = loader->files.find(loader->loads.back().name);
+                if (file != loader->files.end())
+                    host.write_bytes(file->second.at, file->second.bytes.data(), file->second.bytes.size());
+            }
             loader->loading = false;
             host.ret(0xFFFFFFFFu);
         },
@@ -55,6 +60,13 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
             host.ret(0);
         },
         "res_service_file_load");
+    h.stand_in(
+        res_end_file_load,
+        [loader](Host& host) {
+            ++loader->ends;
+            host.ret(0);
+        },
+        "res_end_file_load");
     return loader;
 }
 

@@ -27,6 +27,21 @@ struct LoadService {
     std::vector<Load> loads;            // in the order started
     bool loading = false;
     uint32_t polls_left = 0;
+    // Files a load by name delivers: when it is over, the bytes are in guest memory at `at`.
+    struct File {
+        uint32_t at = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<std::string, File> files;
+    uint32_t ends = 0;                  // res_end_file_load calls
+
+    // The name of every res_start_file_load, in order.
+    std::vector<std::string> file_names() const {
+        std::vector<std::string> names;
+        for (const Load& l : loads)
+            if (!l.name.empty()) names.push_back(l.name);
+        return names;
+    }
 };
 
 // Registers stand-ins for
@@ -34,8 +49,11 @@ struct LoadService {
 //   res_start_file_load    a0 = file name: recorded (its name); the load runs as above; v0 = 0
 //   res_poll_file_load     while the load runs and its polls (polls_per_load, else
 //                          polls_while_loading) since its start have not passed: v0 = 0;
-//                          otherwise the load is over and v0 = -1 (before any load too)
+//                          otherwise the load is over and v0 = -1 (before any load too); a
+//                          load by name that a poll finds over places the bytes of the file
+//                          of that name in `files` (if any) in guest memory (host writes)
 //   res_service_file_load  counted for the current load; v0 = 0
+//   res_end_file_load      counted in `ends`; v0 = 0
 std::shared_ptr<LoadService> install_load_services(Host& h);
 
 // The loader's other entries: an archive entry loaded to an address and waited for, loaded

@@ -570,6 +570,38 @@ TEST_F(LoadServiceTest, PollAnswersZeroItsCountOfTimesAfterEachStartThenNegative
     EXPECT_EQ(loader->loads.size(), 3u);
 }
 
+TEST_F(LoadServiceTest, LoadByNamePlacesItsFileWhenAPollFindsItOver) {
+    auto loader = install_load_services(h);
+    loader->polls_while_loading = 2;
+    loader->files["\\DATA\\A.BIN;1"] = {0x80150000, {1, 2, 3, 4, 5}};
+    h.fill(0x80150000, 8, 0xEE);
+    struct Case {
+        const char* name;
+        bool placed;
+    };
+    for (const Case& c : {Case{"\\DATA\\B.BIN;1", false}, Case{"\\DATA\\A.BIN;1", true}}) {
+        SCOPED_TRACE(c.name);
+        h.write_string(0x80140000, c.name);
+        EXPECT_EQ(h.call(res_start_file_load, {0x80140000}), 0u);
+        EXPECT_EQ(h.call(res_poll_file_load), 0u);
+        EXPECT_EQ(h.call(res_poll_file_load), 0u);
+        EXPECT_EQ(h.read8(0x80150000), 0xEEu) << "nothing placed while loading";
+        EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu);
+        EXPECT_EQ(loader->file_names().back(), c.name);
+        EXPECT_EQ(loader->loads.back().entry, 0u) << "a load by name has no archive entry";
+        EXPECT_EQ(loader->loads.back().polls, 3u);
+        EXPECT_EQ(h.read8(0x80150000), c.placed ? 1u : 0xEEu);
+    }
+    EXPECT_EQ(h.read_bytes(0x80150000, 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0xEE}));
+    // An entry load afterwards places nothing again.
+    h.fill(0x80150000, 5, 0);
+    h.call(res_start_entry_load, {1, 9});
+    for (int i = 0; i < 3; ++i) h.call(res_poll_file_load);
+    EXPECT_EQ(h.read8(0x80150000), 0u);
+    h.call(res_end_file_load);
+    EXPECT_EQ(loader->ends, 1u);
+}
+
 // ---- frame services: packet areas of the frame buffers, the extra table ----
 
 class BufferFrameTest : public HostTest {

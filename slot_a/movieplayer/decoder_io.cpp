@@ -147,17 +147,7 @@ PSX_ROUTINE(80136600, 8013661C)
     r.la(a0, gv_dec_msg_timeout);
     JAL(res_printf, r.nop());
   BLOCK(0x8013661C, 23)
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dec_ctrl_reg), v1);
-    r.lui(v0, dec_ctrl_reset >> 16);
-    r.sw(v0, 0, v1);                                  // reset the decoder
-    r.lui(v0, regs_hi);
-    r.lw(v0, lo(gv_dma0_ctrl_reg), v0);
-    r.lui(v1, regs_hi);
-    r.sw(zero, 0, v0);                                // stop channel 0
-    r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
-    r.nop();
-    r.sw(zero, 0, v1);                                // stop channel 1
+    MV_DEC_RESET_AND_STOP()
     r.lui(v1, regs_hi);
     r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
     r.move(v0, zero);                                 // the result

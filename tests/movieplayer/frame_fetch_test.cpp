@@ -1,7 +1,10 @@
 // The stream frame fetch (0x80138BCC) and poll (0x80138C50), run from the movieplayer module
 // in the reference host. Stand-ins: res_cd_next_stream_frame (a frame handed out after a
-// scripted number of empty polls, or never), res_clear_vram_rect (the rectangle recorded),
-// res_cd_free_stream_frame (a scripted result) and the frame decoder (recorded).
+// scripted number of empty polls, or never, the empty answers alternating between 1 and -1),
+// res_cd_free_stream_frame (a scripted result) and the frame decoder (recorded); the
+// drive's own model answers only 1 for no frame and 0 for a release, so these stay the
+// test's. res_clear_vram_rect is
+// the host's frame services' (the rectangle kept).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,6 +29,7 @@ class FrameFetch : public MovieTest {
 protected:
     void SetUp() override {
         MovieTest::SetUp();
+        frames = install_frame_services(h);
         h.write32(field(movie_rec::in_buf), kIn0);
         h.write32(field(movie_rec::in_buf + 4), kIn1);
         header(5, 320, 240);
@@ -41,7 +45,6 @@ protected:
                 host.ret(polls & 1 ? 1 : 0xFFFFFFFF);   // anything but 0: no frame yet
             }
         });
-        h.stand_in(res_clear_vram_rect, [this](Host& host) { clears.push_back(host.read_bytes(host.arg(0), 8)); });
         h.stand_in(res_cd_free_stream_frame, [this](Host& host) { host.ret(free_result); });
         h.stand_in_value(mv_frame_decode, 0);
     }
@@ -53,13 +56,13 @@ protected:
     uint32_t fetch() {
         h.clear_records();
         polls = 0;
-        clears.clear();
+        frames->cleared.clear();
         return h.call(mv_frame_fetch, {gv_movie});
     }
     uint32_t empty_polls = 0;     // polls that find nothing before the frame comes (kNoFrame: never)
     uint32_t polls = 0;
     uint32_t free_result = 0;
-    std::vector<std::vector<uint8_t>> clears;
+    std::shared_ptr<FrameService> frames;
 };
 
 TEST_F(FrameFetch, AFrameOnTheFirstPollIsDecodedIntoTheOtherBufferAndReleased) {
@@ -139,9 +142,9 @@ TEST_F(FrameFetch, ANewPictureSizeClearsBothAreasAndEveryFrameSetsTheSizes) {
         h.write16(field(movie_rec::slice + vram_rect::w), 24);
         header(5, c.w, c.hgt);
         fetch();
-        EXPECT_EQ(clears.size(), c.clear ? 1u : 0u);
+        EXPECT_EQ(frames->cleared.size(), c.clear ? 1u : 0u);
         if (c.clear) {
-            EXPECT_EQ(clears[0], whole);
+            EXPECT_EQ(frames->cleared[0], whole);
             const CallRecord clear = h.calls_to(res_clear_vram_rect)[0];
             EXPECT_EQ(clear.arg(1), 0u);
             EXPECT_EQ(clear.arg(2), 0u);
@@ -192,7 +195,7 @@ TEST_F(FrameFetch, AStreamThatNeverDeliversGivesUpAfterFourMillionPolls) {
     for (const CallRecord& c : h.calls_to(mv_frame_poll)) EXPECT_EQ(c.v0, 0u);
     EXPECT_TRUE(h.calls_to(mv_frame_decode).empty());
     EXPECT_TRUE(h.calls_to(res_cd_free_stream_frame).empty());
-    EXPECT_TRUE(clears.empty());
+    EXPECT_TRUE(frames->cleared.empty());
     for (const WriteRecord& w : h.writes()) {
         EXPECT_GE(w.norm, kPollFrame) << "a write outside the frames: " << hex8(w.addr);
         EXPECT_LT(w.norm, kDefaultStackTop);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "guest/movieplayer/records.h"
+#include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
+#include "host/resident.h"
 
 namespace mvtest {
 
@@ -39,6 +41,22 @@ inline std::vector<CallRecord> guest_calls(const Host& h) {
     std::vector<CallRecord> v;
     for (const CallRecord& c : h.calls()) {
         if (!c.interrupt) v.push_back(c);
+    }
+    return v;
+}
+
+// What the display was switched to: the display environments at env that res_put_disp_env
+// got, as the frame services kept them.
+struct Shown {
+    int16_t x, y, w, h;
+    uint8_t color24;
+};
+inline std::vector<Shown> shown_at(const FrameService& frames, uint32_t env) {
+    std::vector<Shown> v;
+    for (const FrameService::DispEnvPut& p : frames.disp_envs_put) {
+        if (p.env != env) continue;
+        auto s16 = [&p](uint32_t at) { return static_cast<int16_t>(p.bytes[at] | p.bytes[at + 1] << 8); };
+        v.push_back({s16(0), s16(disp_env_rec::y), s16(disp_env_rec::w), s16(6), p.bytes[disp_env_rec::color24]});
     }
     return v;
 }

@@ -8,7 +8,9 @@
 // output start plays the completion routine's part: the frame ends at once, area_index
 // flips, the slice goes to the new area's origin, out_index flips), the completion routine's
 // removal, and the resident routines (recorded; drive commands refusable, the stream
-// position scripted, res_set_disp_env filling the rectangle).
+// position scripted, res_set_disp_env filling the rectangle, a width it may be told to fill
+// differently). The frame services (res_begin_frame with the pad script, res_put_disp_env
+// keeping the display environment) and the display switches are the host library's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "guest/records.h"
+#include "host/gpu_setup.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -45,16 +48,12 @@ struct Fetch {
 Fetch none() { return {false}; }
 Fetch last() { return {true, true}; }
 
-// What the display was switched to.
-struct Shown {
-    int16_t x, y, w, h;
-    uint8_t color24;
-};
-
 class Playback : public MovieTest {
 protected:
     void SetUp() override {
         MovieTest::SetUp();
+        frames = install_frame_services(h);
+        install_display_services(h);
         h.write32(gv_movie_buf_ptrs + 0, kIn0);
         h.write32(gv_movie_buf_ptrs + 4, kIn1);
         h.write32(gv_movie_buf_ptrs + 8, kOut0);
@@ -87,12 +86,12 @@ protected:
             if (n) --n;
         });
         h.stand_in(mv_frame_fetch, [this](Host& host) { fetch(host); });
-        h.stand_in(res_begin_frame, [this](Host& host) {
+        frames->on_begin = [this](Host& host) {
             const auto pad = pads.empty() ? std::pair<uint32_t, uint32_t>{0, 0} : pads.front();
             if (!pads.empty()) pads.pop_front();
             host.write32(kHeld, pad.first);
             host.write32(kEdge, pad.second);
-        });
+        };
         h.stand_in_value(mv_dec_start, 0);
         h.stand_in(mv_dec_out_start, [this](Host& host) { complete_frame(host); });
         h.stand_in_value(mv_dec_out_callback, 0);
@@ -111,13 +110,6 @@ protected:
             host.write16(env + disp_env_rec::w, fill_width ? *fill_width : host.arg(3));
             host.write16(env + 6, host.arg(4));
         });
-        h.stand_in(res_put_disp_env, [this](Host& host) {
-            const uint32_t env = host.arg(0);
-            shown.push_back({static_cast<int16_t>(host.read16(env)), static_cast<int16_t>(host.read16(env + 2)),
-                             static_cast<int16_t>(host.read16(env + 4)), static_cast<int16_t>(host.read16(env + 6)),
-                             static_cast<uint8_t>(host.read8(env + disp_env_rec::color24))});
-        });
-        h.stand_in_value(res_set_display_enabled, 0);
         h.stand_in_value(res_cd_end_stream, 0);
     }
 
@@ -162,7 +154,7 @@ protected:
     // A fresh run of the loop within one test.
     void fresh() {
         h.clear_records();
-        shown.clear();
+        frames->disp_envs_put.clear();
         restarts.clear();
         h.write32(gv_movie_end, 0);
     }
@@ -173,7 +165,8 @@ protected:
     std::deque<uint32_t> stream_numbers;
     std::map<uint32_t, uint32_t> refuse;                   // drive command -> refusals left
     std::optional<uint16_t> fill_width;
-    std::vector<Shown> shown;
+    std::vector<Shown> shown() const { return shown_at(*frames, kDispEnv); }
+    std::shared_ptr<FrameService> frames;
     std::vector<std::array<uint8_t, 4>> restarts;
 };
 
@@ -224,15 +217,15 @@ TEST_F(Playback, PlaysFrameByFrameUntilTheLastFrameIsFetchedThenStops) {
     EXPECT_EQ(args_of(mv_dec_out_start, 0), (std::vector<uint32_t>{kOut0, kOut1, kOut0}));
     EXPECT_EQ(args_of(mv_dec_out_start, 1), (std::vector<uint32_t>{2880, 2880, 2880}));
     // The area just completed is shown: area 0 at y 0 first, then area 1 at y 240.
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown().size(), 3u);
     const int16_t ys[] = {0, 240, 0};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(shown[i].x, 0);
-        EXPECT_EQ(shown[i].y, ys[i]);
-        EXPECT_EQ(shown[i].w, 320);
-        EXPECT_EQ(shown[i].h, 240);
-        EXPECT_EQ(shown[i].color24, 1u);
+        EXPECT_EQ(shown()[i].x, 0);
+        EXPECT_EQ(shown()[i].y, ys[i]);
+        EXPECT_EQ(shown()[i].w, 320);
+        EXPECT_EQ(shown()[i].h, 240);
+        EXPECT_EQ(shown()[i].color24, 1u);
     }
     for (const CallRecord& c : h.calls_to(res_set_disp_env)) {
         EXPECT_EQ(c.arg(0), kDispEnv);
@@ -313,9 +306,9 @@ TEST_F(Playback, TheDisplayWidthIsTwoThirdsOfTheFilledWidthRoundedTowardZero) {
         fill_width = static_cast<uint16_t>(c.filled);
         fetches = {Fetch{}, last()};
         play();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].w, c.shown);
-        EXPECT_EQ(shown[0].color24, 1u);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].w, c.shown);
+        EXPECT_EQ(shown()[0].color24, 1u);
     }
 }
 
@@ -334,7 +327,7 @@ TEST_F(Playback, StartCrossOrCircleEndTheMovieOnlyWhenNewlyPressedAndHeld) {
         fetches = {Fetch{}, Fetch{}, Fetch{}, last()};
         pads = {{c.held, c.edge}};
         play();
-        EXPECT_EQ(shown.size(), c.stops ? 1u : 3u) << "the first frame is always shown";
+        EXPECT_EQ(shown().size(), c.stops ? 1u : 3u) << "the first frame is always shown";
         EXPECT_EQ(h.calls_to(res_cd_end_stream).size(), 1u);
     }
 }
@@ -353,13 +346,13 @@ TEST_F(Playback, WithoutAFirstFrameTheStreamRestartsAtTheFilesPositionWithoutLim
     ASSERT_GE(calls.size(), 16u);
     expect_calls(std::vector<CallRecord>(calls.begin() + 5, calls.begin() + 16), want, "first frame");
     EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>(3, kFilePos)));
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(Playback, AFirstFrameNumberedPastTheEndDoesNotEndTheMovie) {
     fetches = {last(), Fetch{}, Fetch{}, last()};
     play();
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown().size(), 3u);
     EXPECT_EQ(h.read32(gv_movie_end), 1u);
 }
 
@@ -386,7 +379,7 @@ TEST_F(Playback, WithoutANextFrameTheStreamRestartsWhereItIsOnlyForNumbersOneTo3
                      "next frame");
         EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>{c.at_supplied ? supplied : kFilePos}));
         EXPECT_EQ(h.calls_to(mv_dec_start).size(), 1u) << "the frame being decoded is not disturbed";
-        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown().size(), 1u);
     }
 }
 
@@ -397,7 +390,7 @@ TEST_F(Playback, NextFrameRestartsGoOnWithoutLimit) {
     EXPECT_EQ(args_of(res_printf, 1), (std::vector<uint32_t>{5, 0, 4000, 3790}));
     const std::array<uint8_t, 4> supplied = {0xAA, 0xBB, 0xCC, 0xDD};
     EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>{supplied, kFilePos, kFilePos, supplied}));
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown().size(), 2u);
 }
 
 TEST_F(Playback, DriveCommandsAreIssuedAgainUntilAccepted) {

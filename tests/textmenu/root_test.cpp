@@ -144,6 +144,7 @@ TEST_F(Root, EachPresentationCallReadsTheBufferAgain) {
             },
             "buffer switch");
     }
+    // No table walk: the switch leaves the tables out of step with the frame starts.
     h.stand_in_value(res_draw_ot, 0, "res_draw_ot");
     h.start(kRoot);
     h.run_frames(2);

@@ -166,8 +166,10 @@ TEST_F(FrameFetch, ANewPictureSizeClearsBothAreasAndEveryFrameSetsTheSizes) {
     }
 }
 
+// Up to 4,000,000 stand-in calls: the call trace is off, the calls are counted.
 TEST_F(FrameFetch, EachPollCallMakesUpTo2000PollsBeforeTheFetchCallsItAgain) {
     h.set_step_limit(20000000);
+    h.log_calls(false);
     const struct {
         uint32_t empty, polls, poll_calls;
     } cases[] = {{1, 2, 1}, {1999, 2000, 1}, {2000, 2001, 2}, {3999999, 4000000, 2000}};
@@ -177,24 +179,26 @@ TEST_F(FrameFetch, EachPollCallMakesUpTo2000PollsBeforeTheFetchCallsItAgain) {
         h.write32(field(movie_rec::in_index), 0);
         EXPECT_EQ(fetch(), 0u);
         EXPECT_EQ(polls, c.polls);
-        EXPECT_EQ(h.calls_to(mv_frame_poll).size(), c.poll_calls);
-        EXPECT_EQ(h.calls_to(mv_frame_decode).size(), 1u) << "the last poll still takes the frame";
+        EXPECT_EQ(h.call_count(mv_frame_poll), c.poll_calls);
+        EXPECT_EQ(h.call_count(mv_frame_decode), 1u) << "the last poll still takes the frame";
         EXPECT_EQ(h.read32(field(movie_rec::in_index)), 1u);
     }
 }
 
 // A fetch without frames: 2000 poll calls of 2000 polls each, then -1 with nothing changed.
+// The call trace is off (4,000,000 stand-in calls), the calls are counted.
 TEST_F(FrameFetch, AStreamThatNeverDeliversGivesUpAfterFourMillionPolls) {
     h.set_step_limit(20000000);
+    h.log_calls(false);
     empty_polls = kNoFrame;
     h.write32(field(movie_rec::in_index), 1);
     h.write32(gv_movie_end, 0);
     EXPECT_EQ(fetch(), 0xFFFFFFFFu);
     EXPECT_EQ(polls, 4000000u);
-    EXPECT_EQ(h.calls_to(mv_frame_poll).size(), 2000u);
-    for (const CallRecord& c : h.calls_to(mv_frame_poll)) EXPECT_EQ(c.v0, 0u);
-    EXPECT_TRUE(h.calls_to(mv_frame_decode).empty());
-    EXPECT_TRUE(h.calls_to(res_cd_free_stream_frame).empty());
+    EXPECT_EQ(h.call_count(mv_frame_poll), 2000u);
+    EXPECT_EQ(h.call_count(res_cd_next_stream_frame), 4000000u);
+    EXPECT_EQ(h.call_count(mv_frame_decode), 0u) << "every poll call came back without a frame";
+    EXPECT_EQ(h.call_count(res_cd_free_stream_frame), 0u);
     EXPECT_TRUE(frames->cleared.empty());
     for (const WriteRecord& w : h.writes()) {
         EXPECT_GE(w.norm, kPollFrame) << "a write outside the frames: " << hex8(w.addr);

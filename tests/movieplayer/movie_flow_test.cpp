@@ -383,7 +383,8 @@ class MovieFlowStall : public MovieFlow, public testing::WithParamInterface<Stal
 TEST_P(MovieFlowStall, TheStreamIsRestartedAndPlaybackGoesOn) {
     const Stall& c = GetParam();
     h.set_step_limit(40000000);
-    set_up({c.what, c.numbers, {}});
+    // The call trace is off through the frame that fetches frame 2 (4,000,000 polls).
+    set_up({c.what, c.numbers, {{2, [this] { h.log_calls(false); }}, {3, [this] { h.log_calls(true); }}}});
     drive->withhold[2] = 4000000;
     drive->stream_positions.assign(c.positions.begin(), c.positions.end());
     h.call(mv_root);
@@ -410,8 +411,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MovieFlow, AFirstFrameThatDoesNotComeRestartsTheStreamAtTheFile) {
     h.set_step_limit(40000000);
-    set_up({"first frame", {30, 31, 3790}, {}});
+    // The call trace is off until the first frame starts (4,000,000 polls before it).
+    set_up({"first frame", {30, 31, 3790}, {{1, [this] { h.log_calls(true); }}}});
     drive->withhold[0] = 4000000;
+    h.log_calls(false);
     h.call(mv_root);
     expect_exit();
     ASSERT_EQ(services->prints.size(), 1u);
@@ -443,9 +446,11 @@ TEST_F(MovieFlow, ADecoderBusyUntilTheTimeOutIsResetAndTheFrameStillSent) {
 
 TEST_F(MovieFlow, AFrameWhoseEndNeverComesIsSwappedByTheFrameWait) {
     // During the second frame no routine runs at channel 1's end: its slices are never
-    // placed and the frame wait times out and ends the frame itself.
+    // placed and the frame wait times out and ends the frame itself. The write log is off
+    // meanwhile (8,388,608 countdown stores).
     set_up({"no completion", {50, 51, 52, 3790},
-            {{2, [this] { dec->callback[1] = 0; }}, {3, [this] { dec->callback[1] = mv_slice_done; }}}});
+            {{2, [this] { dec->callback[1] = 0; h.log_writes(false); }},
+             {3, [this] { dec->callback[1] = mv_slice_done; h.log_writes(true); }}}});
     h.call(mv_root);
     expect_exit();
     ASSERT_EQ(services->prints.size(), 1u);

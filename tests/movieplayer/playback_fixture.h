@@ -17,24 +17,7 @@ namespace mvtest {
 
 using namespace psxhost;
 
-// A call with the arguments that matter (a0.. in order, then the stack words; none = not
-// looked at).
-struct Expect {
-    uint32_t pc;
-    std::vector<uint32_t> args = {};
-};
-
-inline void expect_calls(const std::vector<CallRecord>& got, const std::vector<Expect>& want, const std::string& what) {
-    SCOPED_TRACE(what);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "call " << i);
-        EXPECT_EQ(got[i].pc, want[i].pc) << hex8(got[i].pc) << " instead of " << hex8(want[i].pc);
-        for (size_t k = 0; k < want[i].args.size(); ++k) {
-            EXPECT_EQ(got[i].arg(static_cast<unsigned>(k)), want[i].args[k]) << "argument " << k;
-        }
-    }
-}
+using Expect = ExpectedCall;
 
 // The calls made by the routine under test (interrupt routines the host entered left out).
 inline std::vector<CallRecord> guest_calls(const Host& h) {

@@ -132,11 +132,6 @@ protected:
         host.write32(field(movie_rec::frame_done), 1);
     }
     uint32_t play() { return h.call(mv_play); }
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(i));
-        return v;
-    }
     // A fresh run of the loop within one test.
     void fresh() {
         h.clear_records();

@@ -17,6 +17,7 @@
 #include "guest/resident.h"
 #include "guest/splash/records.h"
 #include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -75,29 +76,17 @@ PSX_ROUTINE(801366EC, 80136734, 8013673C, 80136760, 80136768, 80136770, 80136780
   BLOCK(0x801367FC, 9)                                // the current buffer presented
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     JAL(res_put_disp_env, r.addu(a0, v0, s2));
   BLOCK(0x80136820, 9)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s3));
   BLOCK(0x80136844, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s1);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last0));
   BLOCK(0x8013686C, 2)

@@ -23,6 +23,7 @@
 #include "guest/resident.h"
 #include "guest/splash/records.h"
 #include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -155,22 +156,14 @@ PSX_ROUTINE(80136000)
   BLOCK(0x801361E4, 11)                               // the current buffer's environments
     r.lw(v1, buf_index, s0);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     r.addu(v0, v0, s0);
     r.addiu(s1, s0, draw_env0);
     JAL(res_put_disp_env, r.addiu(a0, v0, disp_env0));
   BLOCK(0x80136210, 9)
     r.lw(v1, buf_index, s0);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s1));
   BLOCK(0x80136234, 3)                                // archive entry 12, polled until non-zero
     r.move(a0, zero);

@@ -25,6 +25,7 @@
 #include "guest/resident.h"
 #include "guest/splash/records.h"
 #include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -71,11 +72,7 @@ PSX_ROUTINE(801362A4, 801362E4, 801362EC, 80136310, 80136318, 80136320, 8013632C
     r.lui(a0, hi(buf_index));
     r.lw(v1, lo(buf_index), a0);
     r.addiu(a0, a0, lo(sp_buf0));
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     JAL(res_put_draw_env, r.addu(a0, v0, a0));
   BLOCK(0x8013637C, 2)
     r.li(s1, -1);                                     // count: not started
@@ -173,31 +170,19 @@ PSX_ROUTINE(80136528, 80136570, 80136578, 8013659C, 801365A4, 801365AC, 801365B8
   BLOCK(0x8013664C, 10)                               // the current buffer presented
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     r.addu(v0, v0, s1);
     JAL(res_put_disp_env, r.addiu(a0, v0, disp_env0));
   BLOCK(0x80136674, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s1);
     JAL(res_put_draw_env, r.addiu(a0, v0, draw_env0));
   BLOCK(0x8013669C, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s3);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
   BLOCK(0x801366C4, 2)

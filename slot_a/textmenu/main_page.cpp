@@ -31,6 +31,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/textmenu/records.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -199,11 +200,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.sb(v0, 7, v1);
     r.lw(v0, lo(buf_index), a2);                      // a0: entry 0 of the current table
     r.addiu(t2, a2, lo(ot0));
-    r.sll(v1, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
+    FB_TIMES_BUF(v1, v0);
     r.addu(a0, v1, t2);
     r.lw(a1, lo(packet_ptr), a2);
     r.lui(t3, 0xFF00);

@@ -1061,6 +1061,11 @@ void Host::dispatch(uint32_t pc) {
 void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
     // The call is recorded here unless the module that made it already recorded it.
     bool recorded = false;
+    if (!log_calls_) {
+        recorded = last_counted_.set && last_counted_.pc == pc && last_counted_.ra == ctx_.gpr[reg::ra] &&
+                   last_counted_.sp == ctx_.gpr[reg::sp];
+        last_counted_.set = false;
+    }
     for (auto it = open_calls_.rbegin(); it != open_calls_.rend(); ++it) {
         const CallRecord& c = calls_[*it];
         if (c.pc == pc && c.ra == ctx_.gpr[reg::ra] && c.sp == ctx_.gpr[reg::sp]) {
@@ -1112,6 +1117,11 @@ void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc)
 void Host::record_call(uint32_t pc, bool interrupt) {
     const uint32_t ra = ctx_.gpr[reg::ra];
     if (ra == kReturnSentinel) return;  // the test's own call
+    ++call_counts_[pc];
+    if (!log_calls_) {
+        last_counted_ = {pc, ra, ctx_.gpr[reg::sp], true};
+        return;
+    }
     CallRecord c;
     c.seq = next_seq();
     c.pc = pc;
@@ -1197,8 +1207,15 @@ std::vector<WriteRecord> Host::writes_in(uint32_t lo, uint32_t hi) const {
     return v;
 }
 
+uint64_t Host::call_count(uint32_t pc) const {
+    const auto it = call_counts_.find(pc);
+    return it == call_counts_.end() ? 0 : it->second;
+}
+
 void Host::clear_records() {
     calls_.clear();
+    call_counts_.clear();
+    last_counted_.set = false;
     open_calls_.clear();
     writes_.clear();
     slot_log_.clear();

@@ -349,7 +349,10 @@ public:
     std::string slot_log_text(std::initializer_list<std::string_view> only = {}) const;
     void clear_slot_log() { slot_log_.clear(); }
 
-    // Call trace (always on).
+    // Call trace (on by default). Off: no call is recorded (nor its return), but every call
+    // is still counted per callee, for runs of millions of calls.
+    void log_calls(bool on) { log_calls_ = on; }
+    uint64_t call_count(uint32_t pc) const;           // calls made into pc, recorded or not
     const std::vector<CallRecord>& calls() const { return calls_; }
     std::vector<CallRecord> calls_to(uint32_t pc) const;
     std::vector<uint32_t> call_sequence() const;      // callee pcs in order
@@ -361,7 +364,7 @@ public:
     // Writes that touch [lo, hi) (main RAM addresses in any mirror).
     std::vector<WriteRecord> writes_in(uint32_t lo, uint32_t hi) const;
 
-    // Clears calls, writes, slot log, entries, bad entries, syscalls, escapes.
+    // Clears calls, call counts, writes, slot log, entries, bad entries, syscalls, escapes.
     void clear_records();
 
     // ---- internals reached by the static slot and memory functions ----
@@ -499,6 +502,10 @@ private:
     std::vector<SlotCall> slot_log_;
     std::vector<CallRecord> calls_;
     std::vector<size_t> open_calls_;
+    std::unordered_map<uint32_t, uint64_t> call_counts_;
+    bool log_calls_ = true;
+    // Trace off: the call counted last, until the stand-in it leads to has run.
+    struct { uint32_t pc = 0, ra = 0, sp = 0; bool set = false; } last_counted_;
     bool log_writes_ = true;
     std::vector<WriteRecord> writes_;
 };

@@ -14,6 +14,27 @@
 
 namespace psxhost {
 
+// A guest call as a test expects it: the callee and the arguments that matter (a0.. in
+// order, then the stack words; none: not looked at).
+struct ExpectedCall {
+    uint32_t pc;
+    std::vector<uint32_t> args = {};
+};
+
+// got against want, call by call; `what` names the comparison in a failure.
+inline void expect_calls(const std::vector<CallRecord>& got, const std::vector<ExpectedCall>& want,
+                         const std::string& what = {}) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "call " << i);
+        EXPECT_EQ(got[i].pc, want[i].pc) << hex8(got[i].pc) << " instead of " << hex8(want[i].pc);
+        for (size_t k = 0; k < want[i].args.size(); ++k) {
+            EXPECT_EQ(got[i].arg(static_cast<unsigned>(k)), want[i].args[k]) << "argument " << k;
+        }
+    }
+}
+
 class HostTest : public ::testing::Test {
 protected:
     HostTest() {
@@ -56,6 +77,13 @@ protected:
             EXPECT_EQ(h.bad_entries()[0].received, pc);
             EXPECT_EQ(h.cpu().pc, pc);
         }
+    }
+
+    // Argument i of every recorded call to pc, in order.
+    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
+        std::vector<uint32_t> out;
+        for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.arg(i));
+        return out;
     }
 
     void TearDown() override {

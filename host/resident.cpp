@@ -100,6 +100,20 @@ uint64_t unit_vector(const int32_t v[3], int32_t out[3]) {
     return sum;
 }
 
+// a0 = matrix, a1 = vector (3 words): each element times the vector's component of its
+// column (by_row: of its row), in 4.12 fixed point, in place; v0 = a0.
+void scale_matrix(Host& host, bool by_row) {
+    const uint32_t m = host.arg(0);
+    int32_t v[3];
+    read_v3(host, host.arg(1), v);
+    M3 cur;
+    read_m3(host, m, cur);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) cur[i][j] = static_cast<int32_t>((int64_t{cur[i][j]} * v[by_row ? i : j]) >> 12);
+    write_m3(host, m, cur);
+    host.ret(m);
+}
+
 void rotate_matrix_by_angles(Host& host) {
     const uint32_t a = host.arg(0), m = host.arg(1);
     M3 r = {{4096, 0, 0}, {0, 4096, 0}, {0, 0, 4096}};
@@ -135,34 +149,8 @@ void install_3d_services(Host& h) {
     h.stand_in(res_rotate_matrix_y, [](Host& host) { rotate_axis(host, 1); }, "res_rotate_matrix_y");
     h.stand_in(res_rotate_matrix_z, [](Host& host) { rotate_axis(host, 2); }, "res_rotate_matrix_z");
     h.stand_in(res_rotate_matrix_by_angles, rotate_matrix_by_angles, "res_rotate_matrix_by_angles");
-    h.stand_in(
-        res_scale_matrix,
-        [](Host& host) {
-            const uint32_t m = host.arg(0);
-            int32_t v[3];
-            read_v3(host, host.arg(1), v);
-            M3 cur;
-            read_m3(host, m, cur);
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) cur[i][j] = static_cast<int32_t>((int64_t{cur[i][j]} * v[j]) >> 12);
-            write_m3(host, m, cur);
-            host.ret(m);
-        },
-        "res_scale_matrix");
-    h.stand_in(
-        res_scale_matrix_b,
-        [](Host& host) {
-            const uint32_t m = host.arg(0);
-            int32_t v[3];
-            read_v3(host, host.arg(1), v);
-            M3 cur;
-            read_m3(host, m, cur);
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) cur[i][j] = static_cast<int32_t>((int64_t{cur[i][j]} * v[i]) >> 12);
-            write_m3(host, m, cur);
-            host.ret(m);
-        },
-        "res_scale_matrix_b");
+    h.stand_in(res_scale_matrix, [](Host& host) { scale_matrix(host, false); }, "res_scale_matrix");
+    h.stand_in(res_scale_matrix_b, [](Host& host) { scale_matrix(host, true); }, "res_scale_matrix_b");
     h.stand_in(
         res_mul_matrix,
         [](Host& host) {
@@ -355,9 +343,17 @@ void install_interrupt_services(Host& h, const InterruptLayout& layout) {
 std::shared_ptr<FrameService> install_frame_services(Host& h) {
     auto f = std::make_shared<FrameService>();
     const uint32_t buf0 = gv_main + main_rec::buf;
-    for (uint32_t pc : {res_reset_gpu, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env}) {
+    for (uint32_t pc : {res_reset_gpu, res_wait_gpu_idle, res_put_draw_env}) {
         h.stand_in_value(pc, 0);
     }
+    h.stand_in(
+        res_put_disp_env,
+        [f](Host& host) {
+            f->disp_envs_put.push_back({host.arg(0), host.read_bytes(host.arg(0), frame_buf_rec::disp_env_size)});
+            if (f->on_put_disp_env) f->on_put_disp_env(host);
+            host.ret(0);
+        },
+        "res_put_disp_env");
     h.stand_in(
         res_begin_screen,
         [f](Host& host) {

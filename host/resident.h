@@ -133,7 +133,9 @@ std::shared_ptr<CardService> install_card_service(Host& h);
 //                       buffer's; with areas_from_buffers the one the last frame start gave)
 //   res_clear_vram_rect a0 = rectangle (four s16): its eight bytes are kept; v0 = 0
 //   res_begin_screen    counted: a new screen, whose frames are counted from 1; v0 = 0
-//   res_reset_gpu, res_wait_gpu_idle, res_put_disp_env, res_put_draw_env
+//   res_put_disp_env    a0 = disp_env_rec: its 20 bytes as they are at the call are kept,
+//                       then `on_put_disp_env` runs; v0 = 0
+//   res_reset_gpu, res_wait_gpu_idle, res_put_draw_env
 //                       v0 = 0; nothing else (the calls are in the host's call trace)
 struct FrameService {
     // Which call starts the frames. The front end's loops call res_begin_frame(2) right
@@ -163,6 +165,12 @@ struct FrameService {
     uint32_t screen_frame = 0;                // frame starts since the last res_begin_screen
     std::vector<Frame> presented;             // one per res_draw_ot
     std::vector<std::vector<uint8_t>> cleared;  // rectangles of res_clear_vram_rect
+    struct DispEnvPut {
+        uint32_t env = 0;                     // a0
+        std::vector<uint8_t> bytes;           // the record at the call
+    };
+    std::vector<DispEnvPut> disp_envs_put;    // res_put_disp_env calls, in order
+    std::function<void(Host&)> on_put_disp_env;  // run at every res_put_disp_env, after the record
     uint32_t given_area = 0;                  // packet area of the last frame start (0: none yet)
 };
 std::shared_ptr<FrameService> install_frame_services(Host& h);

@@ -45,6 +45,16 @@ struct OutputCallback {
 };
 }  // namespace
 
+// The copy loop of one half table, a block of 6 instructions at B: words from a2 to a1
+// while the count v1 steps down to a3 = -1.
+#define MV_COPY_WORDS(B)                                  \
+  BLOCK((B), 6)                                           \
+    r.lw(v0, 0, a2);                                      \
+    r.addiu(a2, a2, 4);                                   \
+    r.addiu(v1, v1, -1);                                  \
+    r.sw(v0, 0, a1);                                      \
+    BNE(v1, a3, (B), r.addiu(a1, a1, 4));
+
 // ---- reset ----
 PSX_ROUTINE(80136000, 8013601C, 80136024)
   BLOCK(0x80136000, 5)
@@ -73,22 +83,12 @@ PSX_ROUTINE(801360C0, 80136134, 80136144)
     r.la(a1, gv_dec_quant_words);
     r.li(v1, half_table_last);
     r.li(a3, -1);
-  BLOCK(0x801360E4, 6)
-    r.lw(v0, 0, a2);
-    r.addiu(a2, a2, 4);
-    r.addiu(v1, v1, -1);
-    r.sw(v0, 0, a1);
-    BNE(v1, a3, 0x801360E4, r.addiu(a1, a1, 4));
+  MV_COPY_WORDS(0x801360E4)
   BLOCK(0x801360FC, 4)
     r.addiu(a2, s0, 64);                              // source: words 16-31
     r.la(a1, gv_dec_quant_words_hi);
     r.li(v1, half_table_last);
-  BLOCK(0x8013610C, 6)
-    r.lw(v0, 0, a2);
-    r.addiu(a2, a2, 4);
-    r.addiu(v1, v1, -1);
-    r.sw(v0, 0, a1);
-    BNE(v1, a3, 0x8013610C, r.addiu(a1, a1, 4));
+  MV_COPY_WORDS(0x8013610C)
   BLOCK(0x80136124, 4)
     r.la(a0, gv_dec_quant_block);
     JAL(mv_dec_send, r.li(a1, dec_table_words));
@@ -167,17 +167,7 @@ PSX_ROUTINE(801362B4, 80136320, 80136330, 80136394)
     J(0x80136388, r.move(a1, a0));
   // ---- mode 0 ----
   BLOCK(0x801362D4, 19)
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dec_ctrl_reg), v1);
-    r.lui(v0, dec_ctrl_reset >> 16);
-    r.sw(v0, 0, v1);                                  // reset the decoder
-    r.lui(v0, regs_hi);
-    r.lw(v0, lo(gv_dma0_ctrl_reg), v0);
-    r.lui(v1, regs_hi);
-    r.sw(zero, 0, v0);                                // stop channel 0
-    r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
-    r.nop();
-    r.sw(zero, 0, v1);                                // stop channel 1
+    MV_DEC_RESET_AND_STOP()
     r.lui(v1, regs_hi);
     r.lw(v1, lo(gv_dec_ctrl_reg), v1);
     r.lui(v0, dec_ctrl_requests_on >> 16);
@@ -191,17 +181,7 @@ PSX_ROUTINE(801362B4, 80136320, 80136330, 80136394)
     J(0x80136394, r.nop());
   // ---- mode 1: the registers only ----
   BLOCK(0x80136338, 20)
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dec_ctrl_reg), v1);
-    r.lui(v0, dec_ctrl_reset >> 16);
-    r.sw(v0, 0, v1);
-    r.lui(v0, regs_hi);
-    r.lw(v0, lo(gv_dma0_ctrl_reg), v0);
-    r.lui(v1, regs_hi);
-    r.sw(zero, 0, v0);
-    r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
-    r.nop();
-    r.sw(zero, 0, v1);
+    MV_DEC_RESET_AND_STOP()
     r.lui(v0, regs_hi);
     r.lw(v0, lo(gv_dma1_ctrl_reg), v0);
     r.nop();
@@ -218,3 +198,5 @@ PSX_ROUTINE(801362B4, 80136320, 80136330, 80136394)
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
+
+#undef MV_COPY_WORDS

@@ -45,23 +45,32 @@ struct OutputWait {
 };
 }  // namespace
 
+// A transfer's first block (7 instructions at B): the 32-byte frame, s1 := a0 and s0 := a1
+// kept across the call of the transfer's busy wait WAIT.
+#define MV_XFER_PROLOGUE(B, WAIT)                         \
+  BLOCK((B), 7)                                           \
+    r.addiu(sp, sp, -32);                                 \
+    r.sw(s1, 20, sp);                                     \
+    r.move(s1, a0);                                       \
+    r.sw(s0, 16, sp);                                     \
+    r.sw(ra, 24, sp);                                     \
+    JAL((WAIT), r.move(s0, a1));
+
+// 7 instructions: the decoder's two DMA channels enabled in DMA control (|= 0x88).
+#define MV_DMA_ENABLE_DEC()                               \
+    r.lui(v1, regs_hi);                                   \
+    r.lw(v1, lo(gv_dma_enable_reg), v1);                  \
+    r.nop();                                              \
+    r.lw(v0, 0, v1);                                      \
+    r.nop();                                              \
+    r.ori(v0, v0, dma_enable_dec_bits);                   \
+    r.sw(v0, 0, v1);
+
 // ---- send an input block ----
 PSX_ROUTINE(801363A4, 801363C0)
-  BLOCK(0x801363A4, 7)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);                                   // the block
-    r.sw(s0, 16, sp);
-    r.sw(ra, 24, sp);
-    JAL(mv_dec_in_wait, r.move(s0, a1));              // n
+  MV_XFER_PROLOGUE(0x801363A4, mv_dec_in_wait)       // s1 = the block, s0 = n
   BLOCK(0x801363C0, 29)                               // the wait's result is not looked at
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dma_enable_reg), v1);
-    r.nop();
-    r.lw(v0, 0, v1);
-    r.nop();
-    r.ori(v0, v0, dma_enable_dec_bits);
-    r.sw(v0, 0, v1);                                  // DMA control |= 0x88
+    MV_DMA_ENABLE_DEC()                               // DMA control |= 0x88
     r.lui(a0, regs_hi);
     r.lw(v0, lo(gv_dma0_addr_reg), a0);
     r.addiu(v1, s1, 4);
@@ -87,21 +96,9 @@ PSX_END
 
 // ---- start an output transfer ----
 PSX_ROUTINE(80136434, 80136450)
-  BLOCK(0x80136434, 7)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);                                   // the destination
-    r.sw(s0, 16, sp);
-    r.sw(ra, 24, sp);
-    JAL(mv_dec_out_wait, r.move(s0, a1));             // n
+  MV_XFER_PROLOGUE(0x80136434, mv_dec_out_wait)      // s1 = the destination, s0 = n
   BLOCK(0x80136450, 28)
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dma_enable_reg), v1);
-    r.nop();
-    r.lw(v0, 0, v1);
-    r.nop();
-    r.ori(v0, v0, dma_enable_dec_bits);
-    r.sw(v0, 0, v1);                                  // DMA control |= 0x88
+    MV_DMA_ENABLE_DEC()                               // DMA control |= 0x88
     r.lui(a0, regs_hi);
     r.lw(v0, lo(gv_dma1_ctrl_reg), a0);
     r.nop();
@@ -147,17 +144,7 @@ PSX_ROUTINE(80136600, 8013661C)
     r.la(a0, gv_dec_msg_timeout);
     JAL(res_printf, r.nop());
   BLOCK(0x8013661C, 23)
-    r.lui(v1, regs_hi);
-    r.lw(v1, lo(gv_dec_ctrl_reg), v1);
-    r.lui(v0, dec_ctrl_reset >> 16);
-    r.sw(v0, 0, v1);                                  // reset the decoder
-    r.lui(v0, regs_hi);
-    r.lw(v0, lo(gv_dma0_ctrl_reg), v0);
-    r.lui(v1, regs_hi);
-    r.sw(zero, 0, v0);                                // stop channel 0
-    r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
-    r.nop();
-    r.sw(zero, 0, v1);                                // stop channel 1
+    MV_DEC_RESET_AND_STOP()
     r.lui(v1, regs_hi);
     r.lw(v1, lo(gv_dma1_ctrl_reg), v1);
     r.move(v0, zero);                                 // the result
@@ -170,3 +157,6 @@ PSX_ROUTINE(80136600, 8013661C)
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
+
+#undef MV_XFER_PROLOGUE
+#undef MV_DMA_ENABLE_DEC

@@ -2,11 +2,29 @@
 // input and output transfers (guest 0x801364C0 and 0x80136554) and the installers of the
 // channel 0 and channel 1 completion routines (0x8013626C and 0x80136290). Each pair is
 // written once here and instantiated in decoder_io.cpp and decoder_control.cpp.
+// The register reset that the reset by mode and the recovery both open with is one macro.
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/movieplayer/records.h"
 #include "guest/resident.h"
+
+// The first 11 instructions of the decoder's reset, in the reset by mode (modes 0 and 1)
+// and in the recovery after a time-out: decoder control := 0x80000000, channel 0 and
+// channel 1 control := 0, each register's pointer word loaded again (the including file
+// defines regs_hi, the upper half of the pointer words' addresses).
+#define MV_DEC_RESET_AND_STOP()                           \
+    r.lui(v1, regs_hi);                                   \
+    r.lw(v1, lo(gv_dec_ctrl_reg), v1);                    \
+    r.lui(v0, dec_ctrl_reset >> 16);                      \
+    r.sw(v0, 0, v1);                                      \
+    r.lui(v0, regs_hi);                                   \
+    r.lw(v0, lo(gv_dma0_ctrl_reg), v0);                   \
+    r.lui(v1, regs_hi);                                   \
+    r.sw(zero, 0, v0);                                    \
+    r.lw(v1, lo(gv_dma1_ctrl_reg), v1);                   \
+    r.nop();                                              \
+    r.sw(zero, 0, v1);
 
 namespace movie {
 using namespace psx;

@@ -74,6 +74,17 @@ constexpr int16_t f_frame_done = movie_rec::frame_done;
 constexpr uint32_t third_recip = 0x55555556;        // signed division by 3 through the high word
 }  // namespace
 
+// A drive command without parameters, repeated until accepted: three blocks of 1, 3 and 2
+// instructions from B, res_cd_command_wait(CMD, 0, 0) until it answers non-zero.
+#define MV_CD_UNTIL_ACCEPTED(B, CMD)                      \
+  BLOCK((B), 1)                                           \
+    r.li(a0, (CMD));                                      \
+  BLOCK((B) + 4, 3)                                       \
+    r.move(a1, zero);                                     \
+    JAL(res_cd_command_wait, r.move(a2, zero));           \
+  BLOCK((B) + 16, 2)                                      \
+    BEQ(v0, zero, (B) + 4, r.li(a0, (CMD)));
+
 // ---- playback loop ----
 PSX_ROUTINE(801386FC, 80138730, 80138744, 80138768, 80138778, 80138788, 80138798, 801387B4, 801387C4,
             801387E0, 80138808, 80138824, 8013885C, 80138864, 80138874, 80138884, 801388B0, 801388C0,
@@ -113,13 +124,7 @@ PSX_ROUTINE(801386FC, 80138730, 80138744, 80138768, 80138778, 80138788, 80138798
     r.lui(v0, hi(gv_movie_table_ptr));
     r.lw(a0, lo(gv_movie_table_ptr), v0);
     JAL(mv_table_unpack, r.nop());
-  BLOCK(0x80138788, 1)                                 // demute until accepted
-    r.li(a0, mv_cd_demute);
-  BLOCK(0x8013878C, 3)
-    r.move(a1, zero);
-    JAL(res_cd_command_wait, r.move(a2, zero));
-  BLOCK(0x80138798, 2)
-    BEQ(v0, zero, 0x8013878C, r.li(a0, mv_cd_demute));
+  MV_CD_UNTIL_ACCEPTED(0x80138788, mv_cd_demute)       // demute
   BLOCK(0x801387A0, 3)
     r.li(s2, 0xFFFFFFFFu);
     r.addiu(s3, sp, restart_pos);
@@ -243,20 +248,8 @@ PSX_ROUTINE(801386FC, 80138730, 80138744, 80138768, 80138778, 80138788, 80138798
     JAL(mv_dec_out_callback, r.move(a0, zero));
   BLOCK(0x8013896C, 2)
     JAL(res_cd_end_stream, r.nop());
-  BLOCK(0x80138974, 1)                                 // mute until accepted
-    r.li(a0, mv_cd_mute);
-  BLOCK(0x80138978, 3)
-    r.move(a1, zero);
-    JAL(res_cd_command_wait, r.move(a2, zero));
-  BLOCK(0x80138984, 2)
-    BEQ(v0, zero, 0x80138978, r.li(a0, mv_cd_mute));
-  BLOCK(0x8013898C, 1)                                 // pause until accepted
-    r.li(a0, mv_cd_pause);
-  BLOCK(0x80138990, 3)
-    r.move(a1, zero);
-    JAL(res_cd_command_wait, r.move(a2, zero));
-  BLOCK(0x8013899C, 2)
-    BEQ(v0, zero, 0x80138990, r.li(a0, mv_cd_pause));
+  MV_CD_UNTIL_ACCEPTED(0x80138974, mv_cd_mute)         // mute
+  MV_CD_UNTIL_ACCEPTED(0x8013898C, mv_cd_pause)        // pause
   BLOCK(0x801389A4, 1)
     r.move(v0, zero);
   BLOCK(0x801389A8, 9)
@@ -353,3 +346,5 @@ PSX_ROUTINE(80138D70, 80138DC8)
     r.lw(s0, 24, sp);
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
+
+#undef MV_CD_UNTIL_ACCEPTED

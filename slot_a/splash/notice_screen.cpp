@@ -16,6 +16,8 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/splash/records.h"
+#include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -38,31 +40,8 @@ PSX_ROUTINE(801366EC, 80136734, 8013673C, 80136760, 80136768, 80136770, 80136780
     r.sw(s3, 36, sp);
     r.sw(s4, 40, sp);
     r.sw(ra, 44, sp);
-    r.li(v0, vram_w);
-    r.li(v1, half_h);
-    r.sh(zero, rect + 0, sp);
-    r.sh(zero, rect + 2, sp);
-    r.sh(v0, rect + 4, sp);
-    r.sh(v1, rect + 6, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x80136734, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x8013673C, 9)                                // and (0, 256, 640, 256)
-    r.li(v1, half_h);
-    r.sh(v1, rect + 2, sp);
-    r.sh(v1, rect + 6, sp);
-    r.sh(zero, rect + 0, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x80136760, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x80136768, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+    SP_BLACK_FIRST_HALF()
+  SP_BLACK_SECOND_HALF(0x80136734)                    // and (0, 256, 640, 256)
   BLOCK(0x80136770, 4)                                // entry 34 into gv_notice_data
     r.li(a0, sp_notice_entry);
     r.lui(a1, hi(gv_notice_data));
@@ -93,38 +72,21 @@ PSX_ROUTINE(801366EC, 80136734, 8013673C, 80136760, 80136768, 80136770, 80136780
     r.move(v0, zero);
     r.nop();
     J(0x80136874, r.nop());
-  BLOCK(0x801367E4, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x801367EC, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x801367F4, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+  SP_FRAME_END(0x801367E4)
   BLOCK(0x801367FC, 9)                                // the current buffer presented
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     JAL(res_put_disp_env, r.addu(a0, v0, s2));
   BLOCK(0x80136820, 9)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s3));
   BLOCK(0x80136844, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s1);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last0));
   BLOCK(0x8013686C, 2)

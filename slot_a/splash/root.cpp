@@ -22,6 +22,8 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/splash/records.h"
+#include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -61,16 +63,7 @@ PSX_ROUTINE(80136000)
     r.move(s0, v0);
     r.lui(a0, hi(gv_start_file_name));
     JAL(res_start_file_load, r.addiu(a0, a0, lo(gv_start_file_name)));
-  BLOCK(0x80136058, 2)                                // load wait: poll until non-zero
-    JAL(res_poll_file_load, r.nop());
-  BLOCK(0x80136060, 2)
-    BNE(v0, zero, 0x80136080, r.nop());
-  BLOCK(0x80136068, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x80136070, 2)
-    JAL(res_wait_vsync, r.li(a0, 2));
-  BLOCK(0x80136078, 2)
-    J(0x80136058, r.nop());
+  SP_LOAD_WAIT(0x80136058)                            // load wait: poll until non-zero
   BLOCK(0x80136080, 2)                                // minimum time: c, then one blank
     JAL(res_wait_vsync, r.li(a0, -1));
   BLOCK(0x80136088, 4)
@@ -163,36 +156,19 @@ PSX_ROUTINE(80136000)
   BLOCK(0x801361E4, 11)                               // the current buffer's environments
     r.lw(v1, buf_index, s0);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     r.addu(v0, v0, s0);
     r.addiu(s1, s0, draw_env0);
     JAL(res_put_disp_env, r.addiu(a0, v0, disp_env0));
   BLOCK(0x80136210, 9)
     r.lw(v1, buf_index, s0);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_draw_env, r.addu(a0, v0, s1));
   BLOCK(0x80136234, 3)                                // archive entry 12, polled until non-zero
     r.move(a0, zero);
     JAL(res_start_entry_load, r.li(a1, sp_final_entry));
-  BLOCK(0x80136240, 2)
-    JAL(res_poll_file_load, r.nop());
-  BLOCK(0x80136248, 2)
-    BNE(v0, zero, 0x80136268, r.nop());
-  BLOCK(0x80136250, 2)
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x80136258, 2)
-    JAL(res_wait_vsync, r.li(a0, 2));
-  BLOCK(0x80136260, 2)
-    J(0x80136240, r.nop());
+  SP_LOAD_WAIT(0x80136240)
   BLOCK(0x80136268, 15)                               // the next mode for the resident program
     r.lui(v1, hi(game_mode));
     r.li(v0, sp_next_mode);

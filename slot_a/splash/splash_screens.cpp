@@ -24,6 +24,8 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/splash/records.h"
+#include "slot_a/splash/screen_code.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -51,31 +53,8 @@ PSX_ROUTINE(801362A4, 801362E4, 801362EC, 80136310, 80136318, 80136320, 8013632C
     r.sw(s1, 28, sp);
     r.sw(s2, 32, sp);
     r.sw(ra, 36, sp);
-    r.li(v0, vram_w);
-    r.li(v1, half_h);
-    r.sh(zero, rect + 0, sp);
-    r.sh(zero, rect + 2, sp);
-    r.sh(v0, rect + 4, sp);
-    r.sh(v1, rect + 6, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x801362E4, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x801362EC, 9)                                // and (0, 256, 640, 256)
-    r.li(v1, half_h);
-    r.sh(v1, rect + 2, sp);
-    r.sh(v1, rect + 6, sp);
-    r.sh(zero, rect + 0, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x80136310, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x80136318, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+    SP_BLACK_FIRST_HALF()
+  SP_BLACK_SECOND_HALF(0x801362E4)                    // and (0, 256, 640, 256)
   BLOCK(0x80136320, 3)
     r.move(a0, zero);
     JAL(res_start_entry_load, r.li(a1, sp_first_entry));
@@ -93,11 +72,7 @@ PSX_ROUTINE(801362A4, 801362E4, 801362EC, 80136310, 80136318, 80136320, 8013632C
     r.lui(a0, hi(buf_index));
     r.lw(v1, lo(buf_index), a0);
     r.addiu(a0, a0, lo(sp_buf0));
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     JAL(res_put_draw_env, r.addu(a0, v0, a0));
   BLOCK(0x8013637C, 2)
     r.li(s1, -1);                                     // count: not started
@@ -130,12 +105,7 @@ PSX_ROUTINE(801362A4, 801362E4, 801362EC, 80136310, 80136318, 80136320, 8013632C
     BNE(v0, zero, 0x801363EC, r.nop());
   BLOCK(0x801363E4, 2)
     BEQ(s2, zero, 0x8013640C, r.move(v0, zero));
-  BLOCK(0x801363EC, 2)                                // frame end
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x801363F4, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x801363FC, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+  SP_FRAME_END(0x801363EC)                            // frame end
   BLOCK(0x80136404, 2)
     J(0x80136384, r.nop());
   BLOCK(0x8013640C, 6)
@@ -157,31 +127,8 @@ PSX_ROUTINE(80136528, 80136570, 80136578, 8013659C, 801365A4, 801365AC, 801365B8
     r.sw(s3, 36, sp);
     r.sw(s4, 40, sp);
     r.sw(ra, 44, sp);
-    r.li(v0, vram_w);
-    r.li(v1, half_h);
-    r.sh(zero, rect + 0, sp);
-    r.sh(zero, rect + 2, sp);
-    r.sh(v0, rect + 4, sp);
-    r.sh(v1, rect + 6, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x80136570, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x80136578, 9)                                // and (0, 256, 640, 256)
-    r.li(v1, half_h);
-    r.sh(v1, rect + 2, sp);
-    r.sh(v1, rect + 6, sp);
-    r.sh(zero, rect + 0, sp);
-    r.addiu(a0, sp, rect);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_clear_vram_rect_b, r.move(a3, zero));
-  BLOCK(0x8013659C, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x801365A4, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+    SP_BLACK_FIRST_HALF()
+  SP_BLACK_SECOND_HALF(0x80136570)                    // and (0, 256, 640, 256)
   BLOCK(0x801365AC, 3)
     r.move(a0, zero);
     JAL(res_start_entry_load, r.li(a1, sp_second_entry));
@@ -219,40 +166,23 @@ PSX_ROUTINE(80136528, 80136570, 80136578, 8013659C, 801365A4, 801365AC, 801365B8
   BLOCK(0x80136628, 3)                                // 361 frames: done, loaded or not
     r.slti(v0, s0, sp_second_frames);
     BEQ(v0, zero, 0x801366CC, r.move(v0, zero));
-  BLOCK(0x80136634, 2)                                // frame end
-    JAL(res_service_file_load, r.nop());
-  BLOCK(0x8013663C, 2)
-    JAL(res_wait_gpu_idle, r.move(a0, zero));
-  BLOCK(0x80136644, 2)
-    JAL(res_wait_vsync, r.move(a0, zero));
+  SP_FRAME_END(0x80136634)                            // frame end
   BLOCK(0x8013664C, 10)                               // the current buffer presented
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);                                 // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                             // buf_index * 16504
     r.addu(v0, v0, s1);
     JAL(res_put_disp_env, r.addiu(a0, v0, disp_env0));
   BLOCK(0x80136674, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s1);
     JAL(res_put_draw_env, r.addiu(a0, v0, draw_env0));
   BLOCK(0x8013669C, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s3);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
   BLOCK(0x801366C4, 2)

@@ -31,6 +31,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/textmenu/records.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -65,6 +66,33 @@ constexpr uint32_t return_zero = 0x80136678, epilogue = 0x8013667C;
     r.lw(v1, lo(packet_ptr), a2);    \
     fill;                            \
     store;
+
+// A step back through a choice word, three blocks of 2, 5 and 3 instructions from B:
+// res_play_sound(0), WORD - 1 stored, and below 0 it becomes LAST.
+#define TM_STEP_BACK(B, WORD, LAST)                       \
+  BLOCK((B), 2)                                           \
+    JAL(res_play_sound, r.move(a0, zero));                \
+  BLOCK((B) + 0x08, 5)                                    \
+    r.lw(v0, lo(WORD), s0);                               \
+    r.nop();                                              \
+    r.addiu(v0, v0, -1);                                  \
+    BGEZ(v0, return_zero, r.sw(v0, lo(WORD), s0));        \
+  BLOCK((B) + 0x1C, 3)                                    \
+    r.li(v0, (LAST));                                     \
+    J(return_zero, r.sw(v0, lo(WORD), s0));
+
+// A step on, two blocks of 2 and 7 instructions from B: res_play_sound(0), WORD + 1 stored,
+// and while it is below COUNT on to the return; the caller's next block wraps it to 0.
+#define TM_STEP_ON(B, WORD, COUNT)                        \
+  BLOCK((B), 2)                                           \
+    JAL(res_play_sound, r.move(a0, zero));                \
+  BLOCK((B) + 0x08, 7)                                    \
+    r.lw(v0, lo(WORD), s0);                               \
+    r.nop();                                              \
+    r.addiu(v0, v0, 1);                                   \
+    r.sw(v0, lo(WORD), s0);                               \
+    r.slti(v0, v0, (COUNT));                              \
+    BNE(v0, zero, return_zero, r.nop());
 
 PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC, 80136308, 80136330,
             8013650C, 80136588, 80136590, 801365A0, 801365C4, 801365F4, 80136628, 80136658)
@@ -172,11 +200,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.sb(v0, 7, v1);
     r.lw(v0, lo(buf_index), a2);                      // a0: entry 0 of the current table
     r.addiu(t2, a2, lo(ot0));
-    r.sll(v1, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
+    FB_TIMES_BUF(v1, v0);
     r.addu(a0, v1, t2);
     r.lw(a1, lo(packet_ptr), a2);
     r.lui(t3, 0xFF00);
@@ -254,52 +278,18 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.nop();
     r.andi(v0, v1, pad_up);
     BEQ(v0, zero, 0x801365E4, r.andi(v0, v1, pad_down));
-  BLOCK(0x801365BC, 2)                                // up
-    JAL(res_play_sound, r.move(a0, zero));
-  BLOCK(0x801365C4, 5)
-    r.lw(v0, lo(gv_menu_item), s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    BGEZ(v0, return_zero, r.sw(v0, lo(gv_menu_item), s0));
-  BLOCK(0x801365D8, 3)
-    r.li(v0, item_count - 1);
-    J(return_zero, r.sw(v0, lo(gv_menu_item), s0));
+  TM_STEP_BACK(0x801365BC, gv_menu_item, item_count - 1)  // up
   BLOCK(0x801365E4, 2)
     BEQ(v0, zero, 0x80136618, r.andi(v0, v1, pad_left));
-  BLOCK(0x801365EC, 2)                                // down
-    JAL(res_play_sound, r.move(a0, zero));
-  BLOCK(0x801365F4, 7)
-    r.lw(v0, lo(gv_menu_item), s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sw(v0, lo(gv_menu_item), s0);
-    r.slti(v0, v0, item_count);
-    BNE(v0, zero, return_zero, r.nop());
+  TM_STEP_ON(0x801365EC, gv_menu_item, item_count)    // down
   BLOCK(0x80136610, 2)
     J(return_zero, r.sw(zero, lo(gv_menu_item), s0));
   BLOCK(0x80136618, 2)
     BEQ(v0, zero, 0x80136648, r.andi(v0, v1, pad_right));
-  BLOCK(0x80136620, 2)                                // left
-    JAL(res_play_sound, r.move(a0, zero));
-  BLOCK(0x80136628, 5)
-    r.lw(v0, lo(gv_file_index), s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    BGEZ(v0, return_zero, r.sw(v0, lo(gv_file_index), s0));
-  BLOCK(0x8013663C, 3)
-    r.li(v0, last_file);
-    J(return_zero, r.sw(v0, lo(gv_file_index), s0));
+  TM_STEP_BACK(0x80136620, gv_file_index, last_file)  // left
   BLOCK(0x80136648, 2)
     BEQ(v0, zero, return_zero, r.nop());
-  BLOCK(0x80136650, 2)                                // right
-    JAL(res_play_sound, r.move(a0, zero));
-  BLOCK(0x80136658, 7)
-    r.lw(v0, lo(gv_file_index), s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sw(v0, lo(gv_file_index), s0);
-    r.slti(v0, v0, static_cast<int16_t>(tm_file_count));
-    BNE(v0, zero, return_zero, r.nop());
+  TM_STEP_ON(0x80136650, gv_file_index, static_cast<int16_t>(tm_file_count))  // right
   BLOCK(0x80136674, 1)
     r.sw(zero, lo(gv_file_index), s0);
   BLOCK(0x80136678, 1)
@@ -314,3 +304,5 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
 PSX_END
 
 #undef TM_PACKET_STORE
+#undef TM_STEP_BACK
+#undef TM_STEP_ON

@@ -104,6 +104,27 @@ constexpr uint32_t info2_play = gv_sound_info2 + sound_info_rec::play_result;
     r.lw(s0, 24, sp);                                     \
     JR(ra, r.addiu(sp, sp, 40));
 
+// With v0 = the square bit of the repeat word in v1 (B, 2 + 2 + 4 + 3 + 3 + 2 instructions):
+// square or circle plays the id (v0 kept in INFO_PLAY), else select runs the select hook;
+// every way leads on to the status line at B + 0x40.
+#define TM_PLAY_OR_SELECT(B, INFO_PLAY)                   \
+  BLOCK((B), 2)                                           \
+    BNE(v0, zero, (B) + 0x10, r.andi(v0, v1, button_circle)); \
+  BLOCK((B) + 0x08, 2)                                    \
+    BEQ(v0, zero, (B) + 0x2C, r.nop());                   \
+  BLOCK((B) + 0x10, 4)                                    \
+    r.lui(v0, tm_hi);                                     \
+    r.lw(a0, lo(gv_sound_id), v0);                        \
+    JAL(res_play_sound, r.nop());                         \
+  BLOCK((B) + 0x20, 3)                                    \
+    r.lui(v1, tm_hi);                                     \
+    J((B) + 0x40, r.sw(v0, lo(INFO_PLAY), v1));           \
+  BLOCK((B) + 0x2C, 3)                                    \
+    r.andi(v0, v1, button_select);                        \
+    BEQ(v0, zero, (B) + 0x40, r.nop());                   \
+  BLOCK((B) + 0x38, 2)                                    \
+    JAL(res_run_select_hook, r.move(a0, zero));
+
 // The prologue with the title's position (8 instructions).
 #define TM_PAGE_PROLOGUE(B)                               \
   BLOCK((B), 8)                                           \
@@ -160,22 +181,7 @@ PSX_ROUTINE(80136698, 801366B8, 801366C4, 801366D0, 801366DC, 801366E8, 801366F4
     BNE(v0, zero, 0x801367E4, r.nop());
   BLOCK(0x8013679C, 2)
     J(0x801367E4, r.sw(zero, lo(gv_sound_id), v1));
-  BLOCK(0x801367A4, 2)
-    BNE(v0, zero, 0x801367B4, r.andi(v0, v1, button_circle));
-  BLOCK(0x801367AC, 2)
-    BEQ(v0, zero, 0x801367D0, r.nop());
-  BLOCK(0x801367B4, 4)                                // square or circle: play the id
-    r.lui(v0, tm_hi);
-    r.lw(a0, lo(gv_sound_id), v0);
-    JAL(res_play_sound, r.nop());
-  BLOCK(0x801367C4, 3)
-    r.lui(v1, tm_hi);
-    J(0x801367E4, r.sw(v0, lo(info1_play), v1));
-  BLOCK(0x801367D0, 3)
-    r.andi(v0, v1, button_select);
-    BEQ(v0, zero, 0x801367E4, r.nop());
-  BLOCK(0x801367DC, 2)                                // select
-    JAL(res_run_select_hook, r.move(a0, zero));
+  TM_PLAY_OR_SELECT(0x801367A4, info1_play)
   TM_STATUS_LINE(0x801367E4, info1_a, info1_b, info1_play)
 PSX_END
 
@@ -250,22 +256,7 @@ PSX_ROUTINE(8013684C, 8013686C, 80136878, 80136884, 80136890, 8013689C, 801368A8
     r.sltiu(v0, v0, 1);
     r.sw(v0, lo(gv_sound_flag), v1);
     J(0x80136A0C, r.nop());
-  BLOCK(0x801369CC, 2)
-    BNE(v0, zero, 0x801369DC, r.andi(v0, v1, button_circle));
-  BLOCK(0x801369D4, 2)
-    BEQ(v0, zero, 0x801369F8, r.nop());
-  BLOCK(0x801369DC, 4)                                // square or circle: play the id
-    r.lui(v0, tm_hi);
-    r.lw(a0, lo(gv_sound_id), v0);
-    JAL(res_play_sound, r.nop());
-  BLOCK(0x801369EC, 3)
-    r.lui(v1, tm_hi);
-    J(0x80136A0C, r.sw(v0, lo(info2_play), v1));
-  BLOCK(0x801369F8, 3)
-    r.andi(v0, v1, button_select);
-    BEQ(v0, zero, 0x80136A0C, r.nop());
-  BLOCK(0x80136A04, 2)                                // select
-    JAL(res_run_select_hook, r.move(a0, zero));
+  TM_PLAY_OR_SELECT(0x801369CC, info2_play)
   TM_STATUS_LINE(0x80136A0C, info2_a, info2_b, info2_play)
 PSX_END
 
@@ -273,3 +264,4 @@ PSX_END
 #undef TM_START_TEST
 #undef TM_STATUS_LINE
 #undef TM_PAGE_PROLOGUE
+#undef TM_PLAY_OR_SELECT

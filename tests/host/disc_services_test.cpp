@@ -647,6 +647,23 @@ TEST_F(BufferFrameTest, BeginFrameTakesTheAreaTheBufferNamesAndEmptiesItsExtraTa
     EXPECT_EQ(cursor(), 0x801A8000u);
 }
 
+// res_put_disp_env keeps the record as it is at the call: a later change does not reach
+// the kept bytes, and the hook runs after the record.
+TEST_F(BufferFrameTest, PutDispEnvKeepsTheRecordAsItIsAtTheCall) {
+    const uint32_t env = buffer(1) + frame_buf_rec::disp_env;
+    size_t kept_at_hook = 0;
+    frame->on_put_disp_env = [&](Host&) { kept_at_hook = frame->disp_envs_put.size(); };
+    for (uint32_t i = 0; i < frame_buf_rec::disp_env_size; ++i) h.write8(env + i, 0x40 + i);
+    EXPECT_EQ(h.call(res_put_disp_env, {env}), 0u);
+    h.write8(env, 0xFF);
+    ASSERT_EQ(frame->disp_envs_put.size(), 1u);
+    EXPECT_EQ(frame->disp_envs_put[0].env, env);
+    std::vector<uint8_t> want;
+    for (uint32_t i = 0; i < frame_buf_rec::disp_env_size; ++i) want.push_back(static_cast<uint8_t>(0x40 + i));
+    EXPECT_EQ(frame->disp_envs_put[0].bytes, want);
+    EXPECT_EQ(kept_at_hook, 1u);
+}
+
 TEST_F(BufferFrameTest, TheExtraTableIsDrawnWithTheFramePresentedBeforeIt) {
     rect_at_cursor(buffer(0) + frame_buf_rec::ot);                        // entry 0 of the table
     rect_at_cursor(buffer(0) + frame_buf_rec::extra_ot);

@@ -1,6 +1,6 @@
 // Loading modules and running guest code by pc: the order of stand-in, export and owner,
 // resuming a routine after a guest call or a time-slice stop, the failures of a run, and
-// the call trace.
+// the call trace and the call counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +249,26 @@ TEST_F(DispatchTest, RepeatedCallsFromOneSiteAreEachRecorded) {
         EXPECT_TRUE(c.returned);
         EXPECT_EQ(c.v0, 3u);
     }
+}
+
+// Calls are counted per callee whether or not the trace keeps them: a call into a stand-in
+// once though both the routine's exit and the stand-in saw it, repeated calls from one site
+// each time.
+TEST_F(DispatchTest, CallsAreCountedWithTheTraceOnOrOff) {
+    h.stand_in(0x80050000, [](Host& host) { host.ret(41); });
+    for (bool trace : {true, false}) {
+        SCOPED_TRACE(trace);
+        h.clear_records();
+        h.log_calls(trace);
+        EXPECT_EQ(h.call(0x80120000), 42u);
+        EXPECT_EQ(h.call(0x80120800, {3}), 9u);
+        EXPECT_EQ(h.call_count(0x80050000), 1u);
+        EXPECT_EQ(h.call_count(0x80120200), 3u);
+        EXPECT_EQ(h.call_count(0x80120000), 0u) << "the test's own call is not counted";
+        EXPECT_EQ(h.calls().size(), trace ? 4u : 0u);
+    }
+    h.clear_records();
+    EXPECT_EQ(h.call_count(0x80120200), 0u);
 }
 
 TEST_F(DispatchTest, NativeChainingPolicyIsTheTestsChoice) {

@@ -1,7 +1,10 @@
 // The stream frame fetch (0x80138BCC) and poll (0x80138C50), run from the movieplayer module
 // in the reference host. Stand-ins: res_cd_next_stream_frame (a frame handed out after a
-// scripted number of empty polls, or never), res_clear_vram_rect (the rectangle recorded),
-// res_cd_free_stream_frame (a scripted result) and the frame decoder (recorded).
+// scripted number of empty polls, or never, the empty answers alternating between 1 and -1),
+// res_cd_free_stream_frame (a scripted result) and the frame decoder (recorded); the
+// drive's own model answers only 1 for no frame and 0 for a release, so these stay the
+// test's. res_clear_vram_rect is
+// the host's frame services' (the rectangle kept).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,6 +29,7 @@ class FrameFetch : public MovieTest {
 protected:
     void SetUp() override {
         MovieTest::SetUp();
+        frames = install_frame_services(h);
         h.write32(field(movie_rec::in_buf), kIn0);
         h.write32(field(movie_rec::in_buf + 4), kIn1);
         header(5, 320, 240);
@@ -41,7 +45,6 @@ protected:
                 host.ret(polls & 1 ? 1 : 0xFFFFFFFF);   // anything but 0: no frame yet
             }
         });
-        h.stand_in(res_clear_vram_rect, [this](Host& host) { clears.push_back(host.read_bytes(host.arg(0), 8)); });
         h.stand_in(res_cd_free_stream_frame, [this](Host& host) { host.ret(free_result); });
         h.stand_in_value(mv_frame_decode, 0);
     }
@@ -53,13 +56,13 @@ protected:
     uint32_t fetch() {
         h.clear_records();
         polls = 0;
-        clears.clear();
+        frames->cleared.clear();
         return h.call(mv_frame_fetch, {gv_movie});
     }
     uint32_t empty_polls = 0;     // polls that find nothing before the frame comes (kNoFrame: never)
     uint32_t polls = 0;
     uint32_t free_result = 0;
-    std::vector<std::vector<uint8_t>> clears;
+    std::shared_ptr<FrameService> frames;
 };
 
 TEST_F(FrameFetch, AFrameOnTheFirstPollIsDecodedIntoTheOtherBufferAndReleased) {
@@ -139,9 +142,9 @@ TEST_F(FrameFetch, ANewPictureSizeClearsBothAreasAndEveryFrameSetsTheSizes) {
         h.write16(field(movie_rec::slice + vram_rect::w), 24);
         header(5, c.w, c.hgt);
         fetch();
-        EXPECT_EQ(clears.size(), c.clear ? 1u : 0u);
+        EXPECT_EQ(frames->cleared.size(), c.clear ? 1u : 0u);
         if (c.clear) {
-            EXPECT_EQ(clears[0], whole);
+            EXPECT_EQ(frames->cleared[0], whole);
             const CallRecord clear = h.calls_to(res_clear_vram_rect)[0];
             EXPECT_EQ(clear.arg(1), 0u);
             EXPECT_EQ(clear.arg(2), 0u);
@@ -163,8 +166,10 @@ TEST_F(FrameFetch, ANewPictureSizeClearsBothAreasAndEveryFrameSetsTheSizes) {
     }
 }
 
+// Up to 4,000,000 stand-in calls: the call trace is off, the calls are counted.
 TEST_F(FrameFetch, EachPollCallMakesUpTo2000PollsBeforeTheFetchCallsItAgain) {
     h.set_step_limit(20000000);
+    h.log_calls(false);
     const struct {
         uint32_t empty, polls, poll_calls;
     } cases[] = {{1, 2, 1}, {1999, 2000, 1}, {2000, 2001, 2}, {3999999, 4000000, 2000}};
@@ -174,25 +179,27 @@ TEST_F(FrameFetch, EachPollCallMakesUpTo2000PollsBeforeTheFetchCallsItAgain) {
         h.write32(field(movie_rec::in_index), 0);
         EXPECT_EQ(fetch(), 0u);
         EXPECT_EQ(polls, c.polls);
-        EXPECT_EQ(h.calls_to(mv_frame_poll).size(), c.poll_calls);
-        EXPECT_EQ(h.calls_to(mv_frame_decode).size(), 1u) << "the last poll still takes the frame";
+        EXPECT_EQ(h.call_count(mv_frame_poll), c.poll_calls);
+        EXPECT_EQ(h.call_count(mv_frame_decode), 1u) << "the last poll still takes the frame";
         EXPECT_EQ(h.read32(field(movie_rec::in_index)), 1u);
     }
 }
 
 // A fetch without frames: 2000 poll calls of 2000 polls each, then -1 with nothing changed.
+// The call trace is off (4,000,000 stand-in calls), the calls are counted.
 TEST_F(FrameFetch, AStreamThatNeverDeliversGivesUpAfterFourMillionPolls) {
     h.set_step_limit(20000000);
+    h.log_calls(false);
     empty_polls = kNoFrame;
     h.write32(field(movie_rec::in_index), 1);
     h.write32(gv_movie_end, 0);
     EXPECT_EQ(fetch(), 0xFFFFFFFFu);
     EXPECT_EQ(polls, 4000000u);
-    EXPECT_EQ(h.calls_to(mv_frame_poll).size(), 2000u);
-    for (const CallRecord& c : h.calls_to(mv_frame_poll)) EXPECT_EQ(c.v0, 0u);
-    EXPECT_TRUE(h.calls_to(mv_frame_decode).empty());
-    EXPECT_TRUE(h.calls_to(res_cd_free_stream_frame).empty());
-    EXPECT_TRUE(clears.empty());
+    EXPECT_EQ(h.call_count(mv_frame_poll), 2000u);
+    EXPECT_EQ(h.call_count(res_cd_next_stream_frame), 4000000u);
+    EXPECT_EQ(h.call_count(mv_frame_decode), 0u) << "every poll call came back without a frame";
+    EXPECT_EQ(h.call_count(res_cd_free_stream_frame), 0u);
+    EXPECT_TRUE(frames->cleared.empty());
     for (const WriteRecord& w : h.writes()) {
         EXPECT_GE(w.norm, kPollFrame) << "a write outside the frames: " << hex8(w.addr);
         EXPECT_LT(w.norm, kDefaultStackTop);

@@ -105,11 +105,6 @@ std::vector<uint32_t> decoder_words(uint16_t number) {
 }
 
 // What the display showed at one res_put_disp_env of the movie.
-struct Shown {
-    int16_t y, w, h;
-    uint8_t color24;
-};
-
 struct Case {
     const char* what;
     std::vector<uint16_t> numbers;                  // the movie file's frames
@@ -132,17 +127,9 @@ protected:
         write_decoder_pointer_words(h, dec->regs);
         display = install_display_services(h);
         loader->polls_while_loading = 2;
-        h.stand_in(res_put_disp_env, [this](Host& host) {
-            const uint32_t env = host.arg(0);
-            if (env == kDispEnv) {
-                shown.push_back({static_cast<int16_t>(host.read16(env + disp_env_rec::y)),
-                                 static_cast<int16_t>(host.read16(env + disp_env_rec::w)),
-                                 static_cast<int16_t>(host.read16(env + 6)),
-                                 static_cast<uint8_t>(host.read8(env + disp_env_rec::color24))});
-                decoded_when_shown.push_back(static_cast<uint32_t>(dec->commands.size()));
-            }
-            host.ret(0);
-        });
+        frames->on_put_disp_env = [this](Host& host) {
+            if (host.arg(0) == kDispEnv) decoded_when_shown.push_back(static_cast<uint32_t>(dec->commands.size()));
+        };
         frames->on_begin = [this](Host&) {
             ++begun;
             h.write32(gv_input + input_rec::held, 0);
@@ -196,7 +183,7 @@ protected:
     }
     std::vector<int16_t> shown_ys() const {
         std::vector<int16_t> v;
-        for (const Shown& s : shown) v.push_back(s.y);
+        for (const Shown& s : shown()) v.push_back(s.y);
         return v;
     }
     uint32_t frame_sector(uint32_t index) const { return drive->file("MOVIE.STR")->frame_sectors[index]; }
@@ -260,7 +247,7 @@ protected:
     std::shared_ptr<MovieCompletion> completion;
     std::map<uint32_t, std::function<void()>> events;
     uint32_t begun = 0;
-    std::vector<Shown> shown;
+    std::vector<Shown> shown() const { return shown_at(*frames, kDispEnv); }
     std::vector<uint32_t> decoded_when_shown;
 };
 
@@ -307,7 +294,7 @@ TEST_F(MovieFlow, FromEntryToExitTheMovieEndsAtFrame3790) {
     // pixels in 24 bits; frame 3790 fetched and unpacked but never shown.
     EXPECT_EQ(decoded(), (std::vector<uint32_t>{3786, 3787, 3788, 3789}));
     EXPECT_EQ(shown_ys(), (std::vector<int16_t>{0, 240, 0, 240}));
-    for (const Shown& s : shown) {
+    for (const Shown& s : shown()) {
         EXPECT_EQ(s.w, 320);
         EXPECT_EQ(s.h, 240);
         EXPECT_EQ(s.color24, 1u);
@@ -376,7 +363,7 @@ TEST_F(MovieFlow, AMissingMovieFileIsAFinishedMovie) {
     EXPECT_TRUE(drive->commands.empty()) << "no drive command";
     EXPECT_TRUE(dec->commands.empty());
     EXPECT_TRUE(dec->callback_sets.empty());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_EQ(vram->cleared.size(), 2u) << "the two black clears only";
 }
 
@@ -396,7 +383,8 @@ class MovieFlowStall : public MovieFlow, public testing::WithParamInterface<Stal
 TEST_P(MovieFlowStall, TheStreamIsRestartedAndPlaybackGoesOn) {
     const Stall& c = GetParam();
     h.set_step_limit(40000000);
-    set_up({c.what, c.numbers, {}});
+    // The call trace is off through the frame that fetches frame 2 (4,000,000 polls).
+    set_up({c.what, c.numbers, {{2, [this] { h.log_calls(false); }}, {3, [this] { h.log_calls(true); }}}});
     drive->withhold[2] = 4000000;
     drive->stream_positions.assign(c.positions.begin(), c.positions.end());
     h.call(mv_root);
@@ -412,7 +400,7 @@ TEST_P(MovieFlowStall, TheStreamIsRestartedAndPlaybackGoesOn) {
     }
     EXPECT_EQ(targets, (std::vector<uint32_t>{kMovieSector, c.at_file ? kMovieSector : frame_sector(2)}));
     EXPECT_EQ(decoded(), c.decoded);
-    EXPECT_EQ(shown.size(), c.decoded.size()) << "the frame being decoded is still shown";
+    EXPECT_EQ(shown().size(), c.decoded.size()) << "the frame being decoded is still shown";
     expect_stop();
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -423,8 +411,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MovieFlow, AFirstFrameThatDoesNotComeRestartsTheStreamAtTheFile) {
     h.set_step_limit(40000000);
-    set_up({"first frame", {30, 31, 3790}, {}});
+    // The call trace is off until the first frame starts (4,000,000 polls before it).
+    set_up({"first frame", {30, 31, 3790}, {{1, [this] { h.log_calls(true); }}}});
     drive->withhold[0] = 4000000;
+    h.log_calls(false);
     h.call(mv_root);
     expect_exit();
     ASSERT_EQ(services->prints.size(), 1u);
@@ -456,9 +446,11 @@ TEST_F(MovieFlow, ADecoderBusyUntilTheTimeOutIsResetAndTheFrameStillSent) {
 
 TEST_F(MovieFlow, AFrameWhoseEndNeverComesIsSwappedByTheFrameWait) {
     // During the second frame no routine runs at channel 1's end: its slices are never
-    // placed and the frame wait times out and ends the frame itself.
+    // placed and the frame wait times out and ends the frame itself. The write log is off
+    // meanwhile (8,388,608 countdown stores).
     set_up({"no completion", {50, 51, 52, 3790},
-            {{2, [this] { dec->callback[1] = 0; }}, {3, [this] { dec->callback[1] = mv_slice_done; }}}});
+            {{2, [this] { dec->callback[1] = 0; h.log_writes(false); }},
+             {3, [this] { dec->callback[1] = mv_slice_done; h.log_writes(true); }}}});
     h.call(mv_root);
     expect_exit();
     ASSERT_EQ(services->prints.size(), 1u);

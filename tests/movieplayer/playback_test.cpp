@@ -7,18 +7,22 @@
 // and may end the movie or set the slice size), the decoder's start and output start (the
 // output start plays the completion routine's part: the frame ends at once, area_index
 // flips, the slice goes to the new area's origin, out_index flips), the completion routine's
-// removal, and the resident routines (recorded; drive commands refusable, the stream
-// position scripted, res_set_disp_env filling the rectangle).
+// removal, and res_set_disp_env (filling the rectangle, with a width it may be told to fill
+// differently). The disc drive (the movie file, refusable commands, scripted stream
+// positions), res_printf, the frame services (res_begin_frame with the pad script, res_put_disp_env
+// keeping the display environment) and the display switches are the host library's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <map>
 #include <optional>
 #include <vector>
 
 #include "guest/records.h"
+#include "host/disc_drive.h"
+#include "host/gpu_setup.h"
+#include "host/movie_services.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -31,7 +35,10 @@ constexpr uint32_t kFileRec = kFrame + 144;
 constexpr uint32_t kRestartPos = kFrame + 168;
 constexpr uint32_t kIn0 = 0x80160000, kIn1 = 0x80170000, kOut0 = 0x80180000, kOut1 = 0x80181000;
 constexpr uint32_t kTable = 0x80190000;
+constexpr uint32_t kFileSector = 784;                                 // at 00:12:34
 constexpr std::array<uint8_t, 4> kFilePos = {0x00, 0x12, 0x34, 0x00};
+constexpr uint32_t kStreamSector = 1350;                              // where the stream says it is: 00:20:00
+constexpr std::array<uint8_t, 4> kStreamPos = {0x00, 0x20, 0x00, 0x00};
 constexpr uint32_t kHeld = gv_input + input_rec::held;
 constexpr uint32_t kEdge = gv_input + input_rec::edge;
 constexpr uint32_t field(uint32_t f) { return gv_movie + f; }
@@ -45,16 +52,15 @@ struct Fetch {
 Fetch none() { return {false}; }
 Fetch last() { return {true, true}; }
 
-// What the display was switched to.
-struct Shown {
-    int16_t x, y, w, h;
-    uint8_t color24;
-};
-
 class Playback : public MovieTest {
 protected:
     void SetUp() override {
         MovieTest::SetUp();
+        frames = install_frame_services(h);
+        install_display_services(h);
+        drive = install_disc_drive(h);
+        install_movie_services(h);
+        drive->add_file("MOVIE.STR", kFileSector, {});
         h.write32(gv_movie_buf_ptrs + 0, kIn0);
         h.write32(gv_movie_buf_ptrs + 4, kIn1);
         h.write32(gv_movie_buf_ptrs + 8, kOut0);
@@ -66,42 +72,22 @@ protected:
             h.write16(field(a + vram_rect::w), 480);
             h.write16(field(a + vram_rect::h), 240);
         }
-        h.stand_in(res_cd_find_file, [this](Host& host) {
-            if (!found) {
-                host.ret(0);
-                return;
-            }
-            host.write_bytes(host.arg(0), kFilePos.data(), 4);
-            host.ret(host.arg(0));
-        });
-        h.stand_in_value(res_printf, 0);
         h.stand_in_value(mv_stream_start, 0);
         h.stand_in(mv_stream_restart, [this](Host& host) {
             restarts.push_back(bytes4(host.arg(0)));
             host.ret(1);
         });
         h.stand_in_value(mv_table_unpack, 0);
-        h.stand_in(res_cd_command_wait, [this](Host& host) {
-            uint32_t& n = refuse[host.arg(0)];
-            host.ret(n ? 0 : 1);
-            if (n) --n;
-        });
         h.stand_in(mv_frame_fetch, [this](Host& host) { fetch(host); });
-        h.stand_in(res_begin_frame, [this](Host& host) {
+        frames->on_begin = [this](Host& host) {
             const auto pad = pads.empty() ? std::pair<uint32_t, uint32_t>{0, 0} : pads.front();
             if (!pads.empty()) pads.pop_front();
             host.write32(kHeld, pad.first);
             host.write32(kEdge, pad.second);
-        });
+        };
         h.stand_in_value(mv_dec_start, 0);
         h.stand_in(mv_dec_out_start, [this](Host& host) { complete_frame(host); });
         h.stand_in_value(mv_dec_out_callback, 0);
-        h.stand_in(res_cd_get_stream_pos, [this](Host& host) {
-            const uint8_t pos[4] = {0xAA, 0xBB, 0xCC, 0xDD};
-            host.write_bytes(host.arg(0), pos, 4);
-            host.ret(stream_numbers.empty() ? 1 : stream_numbers.front());
-            if (!stream_numbers.empty()) stream_numbers.pop_front();
-        });
         h.stand_in_value(res_wait_vsync, 0);
         h.stand_in(res_set_disp_env, [this](Host& host) {
             const uint32_t env = host.arg(0);
@@ -111,14 +97,6 @@ protected:
             host.write16(env + disp_env_rec::w, fill_width ? *fill_width : host.arg(3));
             host.write16(env + 6, host.arg(4));
         });
-        h.stand_in(res_put_disp_env, [this](Host& host) {
-            const uint32_t env = host.arg(0);
-            shown.push_back({static_cast<int16_t>(host.read16(env)), static_cast<int16_t>(host.read16(env + 2)),
-                             static_cast<int16_t>(host.read16(env + 4)), static_cast<int16_t>(host.read16(env + 6)),
-                             static_cast<uint8_t>(host.read8(env + disp_env_rec::color24))});
-        });
-        h.stand_in_value(res_set_display_enabled, 0);
-        h.stand_in_value(res_cd_end_stream, 0);
     }
 
     static constexpr uint32_t disp_env_rec_size = 20;
@@ -154,31 +132,25 @@ protected:
         host.write32(field(movie_rec::frame_done), 1);
     }
     uint32_t play() { return h.call(mv_play); }
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(i));
-        return v;
-    }
     // A fresh run of the loop within one test.
     void fresh() {
         h.clear_records();
-        shown.clear();
+        frames->disp_envs_put.clear();
         restarts.clear();
         h.write32(gv_movie_end, 0);
     }
 
-    bool found = true;
     std::deque<Fetch> fetches;
     std::deque<std::pair<uint32_t, uint32_t>> pads;       // held, edge at each res_begin_frame
-    std::deque<uint32_t> stream_numbers;
-    std::map<uint32_t, uint32_t> refuse;                   // drive command -> refusals left
+    std::shared_ptr<DiscDrive> drive;
     std::optional<uint16_t> fill_width;
-    std::vector<Shown> shown;
+    std::vector<Shown> shown() const { return shown_at(*frames, kDispEnv); }
+    std::shared_ptr<FrameService> frames;
     std::vector<std::array<uint8_t, 4>> restarts;
 };
 
 TEST_F(Playback, AMissingFileYieldsOneLineAndNothingElse) {
-    found = false;
+    drive->find_misses = 1;
     h.write32(gv_movie_end, 7);
     h.set_reg(reg::s0, 0x10101010);
     h.set_reg(reg::s5, 0x15151515);
@@ -224,15 +196,15 @@ TEST_F(Playback, PlaysFrameByFrameUntilTheLastFrameIsFetchedThenStops) {
     EXPECT_EQ(args_of(mv_dec_out_start, 0), (std::vector<uint32_t>{kOut0, kOut1, kOut0}));
     EXPECT_EQ(args_of(mv_dec_out_start, 1), (std::vector<uint32_t>{2880, 2880, 2880}));
     // The area just completed is shown: area 0 at y 0 first, then area 1 at y 240.
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown().size(), 3u);
     const int16_t ys[] = {0, 240, 0};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(shown[i].x, 0);
-        EXPECT_EQ(shown[i].y, ys[i]);
-        EXPECT_EQ(shown[i].w, 320);
-        EXPECT_EQ(shown[i].h, 240);
-        EXPECT_EQ(shown[i].color24, 1u);
+        EXPECT_EQ(shown()[i].x, 0);
+        EXPECT_EQ(shown()[i].y, ys[i]);
+        EXPECT_EQ(shown()[i].w, 320);
+        EXPECT_EQ(shown()[i].h, 240);
+        EXPECT_EQ(shown()[i].color24, 1u);
     }
     for (const CallRecord& c : h.calls_to(res_set_disp_env)) {
         EXPECT_EQ(c.arg(0), kDispEnv);
@@ -313,9 +285,9 @@ TEST_F(Playback, TheDisplayWidthIsTwoThirdsOfTheFilledWidthRoundedTowardZero) {
         fill_width = static_cast<uint16_t>(c.filled);
         fetches = {Fetch{}, last()};
         play();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].w, c.shown);
-        EXPECT_EQ(shown[0].color24, 1u);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].w, c.shown);
+        EXPECT_EQ(shown()[0].color24, 1u);
     }
 }
 
@@ -334,7 +306,7 @@ TEST_F(Playback, StartCrossOrCircleEndTheMovieOnlyWhenNewlyPressedAndHeld) {
         fetches = {Fetch{}, Fetch{}, Fetch{}, last()};
         pads = {{c.held, c.edge}};
         play();
-        EXPECT_EQ(shown.size(), c.stops ? 1u : 3u) << "the first frame is always shown";
+        EXPECT_EQ(shown().size(), c.stops ? 1u : 3u) << "the first frame is always shown";
         EXPECT_EQ(h.calls_to(res_cd_end_stream).size(), 1u);
     }
 }
@@ -353,18 +325,18 @@ TEST_F(Playback, WithoutAFirstFrameTheStreamRestartsAtTheFilesPositionWithoutLim
     ASSERT_GE(calls.size(), 16u);
     expect_calls(std::vector<CallRecord>(calls.begin() + 5, calls.begin() + 16), want, "first frame");
     EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>(3, kFilePos)));
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown().size(), 1u);
 }
 
 TEST_F(Playback, AFirstFrameNumberedPastTheEndDoesNotEndTheMovie) {
     fetches = {last(), Fetch{}, Fetch{}, last()};
     play();
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown().size(), 3u);
     EXPECT_EQ(h.read32(gv_movie_end), 1u);
 }
 
 TEST_F(Playback, WithoutANextFrameTheStreamRestartsWhereItIsOnlyForNumbersOneTo3790) {
-    const std::array<uint8_t, 4> supplied = {0xAA, 0xBB, 0xCC, 0xDD};
+    const std::array<uint8_t, 4> supplied = kStreamPos;
     const struct {
         uint32_t n;
         bool at_supplied;
@@ -373,7 +345,7 @@ TEST_F(Playback, WithoutANextFrameTheStreamRestartsWhereItIsOnlyForNumbersOneTo3
         SCOPED_TRACE(c.n);
         fresh();
         fetches = {Fetch{}, none(), last()};
-        stream_numbers = {c.n};
+        drive->stream_positions = {{kStreamSector, c.n}};
         play();
         const auto calls = guest_calls(h);
         ASSERT_GE(calls.size(), 14u);
@@ -386,22 +358,22 @@ TEST_F(Playback, WithoutANextFrameTheStreamRestartsWhereItIsOnlyForNumbersOneTo3
                      "next frame");
         EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>{c.at_supplied ? supplied : kFilePos}));
         EXPECT_EQ(h.calls_to(mv_dec_start).size(), 1u) << "the frame being decoded is not disturbed";
-        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown().size(), 1u);
     }
 }
 
 TEST_F(Playback, NextFrameRestartsGoOnWithoutLimit) {
     fetches = {Fetch{}, none(), none(), none(), none(), Fetch{}, last()};
-    stream_numbers = {5, 0, 4000, 3790};
+    drive->stream_positions = {{kStreamSector, 5}, {kStreamSector, 0}, {kStreamSector, 4000}, {kStreamSector, 3790}};
     play();
     EXPECT_EQ(args_of(res_printf, 1), (std::vector<uint32_t>{5, 0, 4000, 3790}));
-    const std::array<uint8_t, 4> supplied = {0xAA, 0xBB, 0xCC, 0xDD};
+    const std::array<uint8_t, 4> supplied = kStreamPos;
     EXPECT_EQ(restarts, (std::vector<std::array<uint8_t, 4>>{supplied, kFilePos, kFilePos, supplied}));
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown().size(), 2u);
 }
 
 TEST_F(Playback, DriveCommandsAreIssuedAgainUntilAccepted) {
-    refuse = {{mv_cd_demute, 2}, {mv_cd_mute, 1}, {mv_cd_pause, 3}};
+    drive->refuse = {{mv_cd_demute, 2}, {mv_cd_mute, 1}, {mv_cd_pause, 3}};
     fetches = {last()};
     play();
     EXPECT_EQ(args_of(res_cd_command_wait, 0), (std::vector<uint32_t>{12, 12, 12, 11, 11, 9, 9, 9, 9}));

@@ -1,6 +1,6 @@
 // The movie screen's root (0x801385B0), run from the movieplayer module in the reference
 // host with the playback loop and the resident routines stood in (recorded; the load poll
-// scripted).
+// scripted); res_clear_vram_rect is the host's frame services' (the rectangle kept).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,11 +24,12 @@ class Root : public MovieTest {
 protected:
     void SetUp() override {
         MovieTest::SetUp();
+        frames = install_frame_services(h);
+        // v0 = 0x55 from these: the root must not look at their results.
         for (uint32_t pc : {res_reset_gpu, res_wait_gpu_idle, res_prepare_movie, res_wait_vsync, res_begin_screen,
                             res_put_disp_env, res_put_draw_env, res_service_file_load}) {
             h.stand_in_value(pc, 0x55);
         }
-        h.stand_in(res_clear_vram_rect, [this](Host& host) { rects.push_back(host.read_bytes(host.arg(0), 8)); });
         h.stand_in(res_start_file_load, [this](Host& host) { mode_at_load.push_back(host.read16(kMode)); });
         h.stand_in(mv_play, [this](Host& host) {
             flags_at_play = host.read16(kFlags);
@@ -54,7 +55,7 @@ protected:
             host.ret(v0s[std::min(poll_index++, v0s.size() - 1)]);
         });
     }
-    std::vector<std::vector<uint8_t>> rects;
+    std::shared_ptr<FrameService> frames;
     std::vector<uint32_t> mode_at_load, mode_at_poll;
     uint32_t flags_at_play = 0;
     size_t polls = 0, poll_index = 0;
@@ -89,7 +90,7 @@ TEST_F(Root, PreparesABlackScreenPlaysRestoresFrameBufferZeroAndLoadsTheNextFile
                   {res_poll_file_load}},
                  "root");
     const std::vector<uint8_t> rect(kRect, kRect + 8);
-    EXPECT_EQ(rects, (std::vector<std::vector<uint8_t>>{rect, rect})) << "both clears use the copy made on entry";
+    EXPECT_EQ(frames->cleared, (std::vector<std::vector<uint8_t>>{rect, rect})) << "both clears use the copy made on entry";
     EXPECT_EQ(h.read_string(gv_next_file_name), "NEXT.BIN");
     for (uint32_t buf : {kBuf0, kBuf1}) {
         EXPECT_EQ(h.read8(buf + frame_buf_rec::clear_flag), 1u);

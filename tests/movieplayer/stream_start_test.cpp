@@ -1,13 +1,14 @@
 // Stream start (0x80138A34) and restart (0x80138E30) of the movie player, run from the
 // movieplayer module behind the host's disc drive (commands, ring, stream parameters and
 // the streamed read's start, each refusable). The decoder reset and the completion
-// routine's installation are stood in (recorded).
+// routine's installation are stood in (recorded); the vertical-blank wait is the host's.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/disc_drive.h"
+#include "host/resident.h"
 #include "playback_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
         drive = install_disc_drive(h);
         h.stand_in_value(mv_dec_reset, 0);
         h.stand_in_value(mv_dec_out_callback, 0);
-        h.stand_in_value(res_wait_vsync, 0);
+        install_vsync_services(h);
     }
     void put_pos(uint32_t addr, uint32_t sector) {
         const auto p = cd_pos_of(sector);

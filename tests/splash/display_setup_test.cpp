@@ -8,27 +8,16 @@ namespace {
 
 class SplashDisplaySetup : public SplashTest {};
 
-// The fill routines as a resident program might leave the records: every byte 0xEE, so the
-// fields the set-up writes afterwards stand out.
+// The environment fills are the host library's: each writes the whole record, so a field
+// the set-up leaves keeps the fill's value and the stores after the fills show what it sets.
 TEST_F(SplashDisplaySetup, FillsBothBuffersAndSetsItsFieldsOverTheFills) {
-    std::vector<EnvArea> draws, disps;
-    auto fill = [](std::vector<EnvArea>& out, uint32_t size) {
-        return [&out, size](Host& host) {
-            out.push_back(EnvArea{host.arg(0), static_cast<int16_t>(host.arg(1)), static_cast<int16_t>(host.arg(2)),
-                                  static_cast<int16_t>(host.arg(3)), static_cast<int16_t>(host.arg(4))});
-            for (uint32_t i = 0; i < size; ++i) host.guest_write(host.arg(0) + i, 1, 0xEE);
-            host.ret(host.arg(0));
-        };
-    };
-    h.stand_in(res_set_draw_env, fill(draws, frame_buf_rec::draw_env_size));
-    h.stand_in(res_set_disp_env, fill(disps, frame_buf_rec::disp_env_size));
     for (uint32_t b : {0u, 1u}) h.write32(draw_env(b) + frame_buf_rec::packet_area, 0xDEADBEEF);
     for (unsigned r = reg::s0; r <= reg::s2; ++r) h.set_reg(r, 0x700 + r);
 
     EXPECT_EQ(h.call(splash_display_setup), 0u);
 
-    EXPECT_EQ(draws, (std::vector<EnvArea>{{draw_env(0), 0, 0, 640, 480}, {draw_env(1), 0, 0, 640, 480}}));
-    EXPECT_EQ(disps, (std::vector<EnvArea>{{disp_env(0), 0, 0, 640, 480}, {disp_env(1), 0, 0, 640, 480}}));
+    EXPECT_EQ(gpu->draw_envs, (std::vector<EnvArea>{{draw_env(0), 0, 0, 640, 480}, {draw_env(1), 0, 0, 640, 480}}));
+    EXPECT_EQ(gpu->disp_envs, (std::vector<EnvArea>{{disp_env(0), 0, 0, 640, 480}, {disp_env(1), 0, 0, 640, 480}}));
     EXPECT_EQ(display->offsets, (std::vector<DisplayService::Offset>{{192, 120}}));
     EXPECT_EQ(display->enabled, std::vector<uint32_t>{1});
     EXPECT_EQ(calls_among({res_set_screen_offset, res_set_draw_env, res_set_disp_env, res_set_display_enabled}),
@@ -45,8 +34,8 @@ TEST_F(SplashDisplaySetup, FillsBothBuffersAndSetsItsFieldsOverTheFills) {
         EXPECT_EQ(h.read8(disp_env(b) + disp_env_rec::flag), 1u) << "interlace";
         EXPECT_EQ(h.read32(base + frame_buf_rec::packet_area), b == 0 ? sp_packets0 : sp_packets1);
         // Fields it does not set keep what the fills wrote.
-        EXPECT_EQ(h.read8(base + draw_env_rec::draw_on_disp), 0xEEu);
-        EXPECT_EQ(h.read8(disp_env(b) + disp_env_rec::flag + 1), 0xEEu);
+        EXPECT_EQ(h.read8(base + draw_env_rec::draw_on_disp), 1u);
+        EXPECT_EQ(h.read8(disp_env(b) + disp_env_rec::flag + 1), 0u);
     }
     // The field stores, in order, all after the fills and before the display goes on.
     const uint32_t b0 = draw_env(0), b1 = draw_env(1);

@@ -66,6 +66,7 @@ TEST_F(SplashNotice, LoadsEntry34ThenPresents720FramesWhateverTheButtons) {
 // Each of the three presentation calls reads buf_index anew: a stand-in that flips it
 // between them moves the next call to the other buffer.
 TEST_F(SplashNotice, EachPresentationCallReadsTheIndexAgain) {
+    // Frame starts and table walks off: only the flips move buf_index here.
     h.stand_in_value(res_begin_frame, 0);
     h.stand_in_value(res_service_frame, 0);
     auto flip = [](Host& host) {

@@ -106,6 +106,7 @@ TEST_F(SplashScreens, BufferPreparationAndPresentation) {
     fresh();
     h.write32(kBufIndex, 0);
     h.write32(gv_splash_gate, 0);
+    // Frame starts and table walks off: only the flips move buf_index here.
     h.stand_in_value(res_begin_frame, 0);
     h.stand_in_value(res_service_frame, 0);
     std::vector<uint32_t> disp, draw, ot;

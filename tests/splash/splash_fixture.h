@@ -78,12 +78,6 @@ protected:
             h.write32(draw_env(b) + frame_buf_rec::packet_area, b == 0 ? sp_packets0 : sp_packets1);
     }
 
-    // The a0 of every call to pc, in order.
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
-        std::vector<uint32_t> out;
-        for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.arg(i));
-        return out;
-    }
     // The callees of the run, in order, kept to those listed.
     std::vector<uint32_t> calls_among(const std::vector<uint32_t>& pcs) const {
         std::vector<uint32_t> out;

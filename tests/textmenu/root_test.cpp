@@ -14,18 +14,7 @@ constexpr uint32_t draw_env(uint32_t b) { return buffer(b) + frame_buf_rec::draw
 constexpr uint32_t disp_env(uint32_t b) { return buffer(b) + frame_buf_rec::disp_env; }
 constexpr uint32_t ot_last(uint32_t b) { return buffer(b) + frame_buf_rec::ot_last; }
 
-struct Expect {
-    uint32_t pc;
-    std::vector<uint32_t> a;   // a0, a1, ... that must match
-};
-void expect_calls(const std::vector<CallRecord>& got, const std::vector<Expect>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got[i].pc, want[i].pc);
-        for (size_t k = 0; k < want[i].a.size(); ++k) EXPECT_EQ(got[i].arg(static_cast<unsigned>(k)), want[i].a[k]) << k;
-    }
-}
+using Expect = ExpectedCall;
 
 using Dispatcher = TextMenuTest;
 
@@ -144,6 +133,7 @@ TEST_F(Root, EachPresentationCallReadsTheBufferAgain) {
             },
             "buffer switch");
     }
+    // No table walk: the switch leaves the tables out of step with the frame starts.
     h.stand_in_value(res_draw_ot, 0, "res_draw_ot");
     h.start(kRoot);
     h.run_frames(2);

@@ -82,6 +82,15 @@ constexpr uint32_t start_load = 0x801364CC;
 constexpr uint32_t frame_loop = 0x8013657C;
 constexpr uint32_t present_end = 0x80136888;
 constexpr uint32_t frame_buf_size = frame_buf_rec::size;
+
+constexpr uint32_t projection_distance = 328;
+constexpr uint32_t one = 4096;                  // 1.0 in 4.12
+constexpr uint32_t sprite_clut = 0x3FDF;        // inter_rec.text_clut of the sprite text
+constexpr uint32_t sprite_tpage = 38;           // inter_rec.text_tpage
+constexpr uint32_t glyph_size = 32;             // inter_rec.glyph_size
+constexpr uint32_t eye_z = static_cast<uint32_t>(-4096);
+constexpr uint32_t clear_blue = 8;
+constexpr uint32_t game_mode_intermission = 17;
 }  // namespace
 
 // The three writes every variant block makes first: main_rec.scene_id and inter_rec.variant.
@@ -111,9 +120,10 @@ constexpr uint32_t frame_buf_size = frame_buf_rec::size;
     r.nop();                                              \
     FB_TIMES_BUF(v0, v1);                                 \
     JAL(res_put_draw_env, r.addu(a0, v0, s3));
-// The end of a transition's steps 1 and 2, four blocks from B: step 1 goes on at B + 0x48;
-// step 2 shows the held buffer again; both then draw into the other buffer; the block
-// after them tests for step 2 again (that is where a transition ends).
+// The end of a transition's steps 1 and 2, four blocks from B (the step in s0): step 1 goes
+// on at B + 0x48; step 2 shows the held buffer once more; any other step goes to the table
+// draw. Both then draw into the buffer not held, and the block after them ends the
+// transition on step 2.
 #define ROOT_HOLD_AND_DRAW_OTHER(B)                       \
   BLOCK((B), 2)                                           \
     J((B) + 0x48, r.nop());                               \
@@ -177,7 +187,7 @@ PSX_ROUTINE(80136208,
     r.move(a2, zero);
     JAL(res_clear_vram_rect, r.move(a3, zero));   // black
   BLOCK(0x80136280, 2)
-    JAL(res_set_projection_distance, r.li(a0, 328));
+    JAL(res_set_projection_distance, r.li(a0, projection_distance));
   BLOCK(0x80136288, 5)
     r.move(a0, zero);
     r.move(a1, zero);
@@ -187,7 +197,7 @@ PSX_ROUTINE(80136208,
     r.lui(v1, hi(gv_render_cfg));
     r.addiu(v1, v1, lo(gv_render_cfg));
     r.sw(zero, render_cfg_rec::word_24, v1);
-    r.li(v0, 4096);
+    r.li(v0, one);
     r.sw(v0, render_cfg_rec::word_28, v1);
     r.sw(v0, render_cfg_rec::word_2c, v1);
     JAL(res_wait_gpu_idle, r.move(a0, zero));
@@ -274,13 +284,13 @@ PSX_ROUTINE(80136208,
     r.lui(s7, hi(main_page));
     r.la(fp, ot0);
     r.sw(zero, main_rec::buf_index, s1);
-    r.li(v0, 0x3FDF);
+    r.li(v0, sprite_clut);
     r.sh(v0, R(inter_rec::text_clut), s2);
-    r.li(v0, 38);
+    r.li(v0, sprite_tpage);
     r.sh(v0, R(inter_rec::text_tpage), s2);
-    r.li(v0, 32);
+    r.li(v0, glyph_size);
     r.sw(v0, R(inter_rec::glyph_size), s2);
-    r.li(v0, static_cast<uint32_t>(-4096));
+    r.li(v0, eye_z);
     r.sh(v0, R(inter_rec::eye + 4), s2);
     r.lui(at, hi(gv_inter_phase));
     r.sh(zero, lo(gv_inter_phase), at);        // phase 0: the data file is loading
@@ -292,14 +302,14 @@ PSX_ROUTINE(80136208,
     r.li(v0, 1);                               // both buffers clear, to r 0, g 0, b 8
     r.sb(v0, flag1, s3);
     r.sb(v0, frame_buf_rec::clear_flag, s3);
-    r.li(v0, 8);
+    r.li(v0, clear_blue);
     r.sb(v0, blue1, s3);
     r.sb(v0, frame_buf_rec::clear_b, s3);
     r.sb(zero, red1, s3);
     r.sb(zero, frame_buf_rec::clear_r, s3);
     r.sb(zero, green1, s3);
     r.sb(zero, frame_buf_rec::clear_g, s3);
-    r.li(v0, 17);
+    r.li(v0, game_mode_intermission);
     r.lui(at, hi(game_mode));
     r.sh(v0, lo(game_mode), at);
 

@@ -104,6 +104,21 @@ constexpr int16_t fr_rect = 16, fr_least = 24;
     OT_LINK(s0, s2, v0, v1);                                               \
     r.addiu(s0, s0, copy_prim_size)
 
+// The copy just built linked, then the row's own copy built: (0, vy, 384, 1) to (0, 254).
+// One block of 15 at B.
+#define MO_ROW_TO_SCRATCH(B)                                               \
+  BLOCK((B), 15)                                                           \
+    MO_LINK_COPY();                                                        \
+    r.sh(zero, fr_rect + 0, sp);                                           \
+    r.sh(s3, fr_rect + 2, sp);                                             \
+    r.li(v0, screen_w);                                                    \
+    r.sh(v0, fr_rect + 4, sp);                                             \
+    r.sh(s5, fr_rect + 6, sp);                                             \
+    r.move(a0, s0);                                                        \
+    r.addiu(a1, sp, fr_rect);                                              \
+    r.move(a2, zero);                                                      \
+    JAL(res_init_vram_copy_prim, r.li(a3, scratch_row));
+
 // The body resumes in the row jitter only.
 PSX_BODY_ACCEPTS(80138490,
                  80138690, 801386C8, 801386F0, 801386F4, 80138700, 80138708, 8013870C, 80138724,
@@ -214,17 +229,7 @@ PSX_ROUTINE(80138490, 80138758, 80138794, 801387DC, 80138818)
     r.move(a2, zero);
     r.sll(v0, s3, 16);
     JAL(res_init_vram_copy_prim, r.sra(a3, v0, 16));
-  BLOCK(0x80138758, 15)                               // then (0, vy, 384, 1) to (0, 254)
-    MO_LINK_COPY();
-    r.sh(zero, fr_rect + 0, sp);
-    r.sh(s3, fr_rect + 2, sp);
-    r.li(v0, screen_w);
-    r.sh(v0, fr_rect + 4, sp);
-    r.sh(s5, fr_rect + 6, sp);
-    r.move(a0, s0);
-    r.addiu(a1, sp, fr_rect);
-    r.move(a2, zero);
-    JAL(res_init_vram_copy_prim, r.li(a3, scratch_row));
+  MO_ROW_TO_SCRATCH(0x80138758)
   BLOCK(0x80138794, 2)
     J(0x80138818, r.nop());
   BLOCK(0x8013879C, 2)
@@ -243,17 +248,7 @@ PSX_ROUTINE(80138490, 80138758, 80138794, 801387DC, 80138818)
     r.sra(a2, a2, 16);
     r.sll(v0, s3, 16);
     JAL(res_init_vram_copy_prim, r.sra(a3, v0, 16));
-  BLOCK(0x801387DC, 15)                               // then (0, vy, 384, 1) to (0, 254)
-    MO_LINK_COPY();
-    r.sh(zero, fr_rect + 0, sp);
-    r.sh(s3, fr_rect + 2, sp);
-    r.li(v0, screen_w);
-    r.sh(v0, fr_rect + 4, sp);
-    r.sh(s5, fr_rect + 6, sp);
-    r.move(a0, s0);
-    r.addiu(a1, sp, fr_rect);
-    r.move(a2, zero);
-    JAL(res_init_vram_copy_prim, r.li(a3, scratch_row));
+  MO_ROW_TO_SCRATCH(0x801387DC)
   BLOCK(0x80138818, 5)
     MO_LINK_COPY();
   BLOCK(0x8013882C, 4)
@@ -280,3 +275,4 @@ PSX_END
 #undef MO_LINE_AND_MODE
 #undef MO_NEXT_RANDOM
 #undef MO_LINK_COPY
+#undef MO_ROW_TO_SCRATCH

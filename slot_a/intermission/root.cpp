@@ -42,6 +42,7 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -81,6 +82,15 @@ constexpr uint32_t start_load = 0x801364CC;
 constexpr uint32_t frame_loop = 0x8013657C;
 constexpr uint32_t present_end = 0x80136888;
 constexpr uint32_t frame_buf_size = frame_buf_rec::size;
+
+constexpr uint32_t projection_distance = 328;
+constexpr uint32_t one = 4096;                  // 1.0 in 4.12
+constexpr uint32_t sprite_clut = 0x3FDF;        // inter_rec.text_clut of the sprite text
+constexpr uint32_t sprite_tpage = 38;           // inter_rec.text_tpage
+constexpr uint32_t glyph_size = 32;             // inter_rec.glyph_size
+constexpr uint32_t eye_z = static_cast<uint32_t>(-4096);
+constexpr uint32_t clear_blue = 8;
+constexpr uint32_t game_mode_intermission = 17;
 }  // namespace
 
 // The three writes every variant block makes first: main_rec.scene_id and inter_rec.variant.
@@ -104,13 +114,39 @@ constexpr uint32_t frame_buf_size = frame_buf_rec::size;
     r.sw(v0, lo(variant_arg), at);                        \
     J(start_load, r.nop());
 
-// d := the buffer index in s x 16504 (the frame_buf_rec stride).
-#define ROOT_TIMES_BUF(d, s)                              \
-    r.sll(d, s, 7);                                       \
-    r.addu(d, d, s);                                      \
-    r.sll(d, d, 4);                                       \
-    r.subu(d, d, s);                                      \
-    r.sll(d, d, 3);
+// 9 instructions: the current buffer's drawing environment to res_put_draw_env.
+#define ROOT_PUT_CURRENT_DRAW_ENV                         \
+    r.lw(v1, main_rec::buf_index, s1);                    \
+    r.nop();                                              \
+    FB_TIMES_BUF(v0, v1);                                 \
+    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+// The end of a transition's steps 1 and 2, four blocks from B (the step in s0): step 1 goes
+// on at B + 0x48; step 2 shows the held buffer once more; any other step goes to the table
+// draw. Both then draw into the buffer not held, and the block after them ends the
+// transition on step 2.
+#define ROOT_HOLD_AND_DRAW_OTHER(B)                       \
+  BLOCK((B), 2)                                           \
+    J((B) + 0x48, r.nop());                               \
+  BLOCK((B) + 0x08, 3)                                    \
+    r.li(v0, 2);                                          \
+    BNE(s0, v0, present_end, r.nop());                    \
+  BLOCK((B) + 0x14, 13)          /* step 2: hold once more, then end */ \
+    r.lhu(v0, R(inter_rec::held_buf), s2);                \
+    r.nop();                                              \
+    r.sll(v0, v0, 16);                                    \
+    r.sra(v0, v0, 16);                                    \
+    FB_TIMES_BUF(v1, v0);                                 \
+    r.lui(a0, hi(disp0));                                 \
+    r.addiu(a0, a0, lo(disp0));                           \
+    JAL(res_put_disp_env, r.addu(a0, a0, v1));            \
+  BLOCK((B) + 0x48, 12)          /* draw into the buffer not held */ \
+    r.lhu(v0, R(inter_rec::held_buf), s2);                \
+    r.nop();                                              \
+    r.xori(v0, v0, 1);                                    \
+    r.sll(v0, v0, 16);                                    \
+    r.sra(v1, v0, 16);                                    \
+    FB_TIMES_BUF(v0, v1);                                 \
+    JAL(res_put_draw_env, r.addu(a0, v0, s3));
 
 PSX_ROUTINE(80136208,
             80136264, 8013626C, 80136280, 80136288, 8013629C, 801362BC, 80136304, 80136338,
@@ -151,7 +187,7 @@ PSX_ROUTINE(80136208,
     r.move(a2, zero);
     JAL(res_clear_vram_rect, r.move(a3, zero));   // black
   BLOCK(0x80136280, 2)
-    JAL(res_set_projection_distance, r.li(a0, 328));
+    JAL(res_set_projection_distance, r.li(a0, projection_distance));
   BLOCK(0x80136288, 5)
     r.move(a0, zero);
     r.move(a1, zero);
@@ -161,7 +197,7 @@ PSX_ROUTINE(80136208,
     r.lui(v1, hi(gv_render_cfg));
     r.addiu(v1, v1, lo(gv_render_cfg));
     r.sw(zero, render_cfg_rec::word_24, v1);
-    r.li(v0, 4096);
+    r.li(v0, one);
     r.sw(v0, render_cfg_rec::word_28, v1);
     r.sw(v0, render_cfg_rec::word_2c, v1);
     JAL(res_wait_gpu_idle, r.move(a0, zero));
@@ -248,13 +284,13 @@ PSX_ROUTINE(80136208,
     r.lui(s7, hi(main_page));
     r.la(fp, ot0);
     r.sw(zero, main_rec::buf_index, s1);
-    r.li(v0, 0x3FDF);
+    r.li(v0, sprite_clut);
     r.sh(v0, R(inter_rec::text_clut), s2);
-    r.li(v0, 38);
+    r.li(v0, sprite_tpage);
     r.sh(v0, R(inter_rec::text_tpage), s2);
-    r.li(v0, 32);
+    r.li(v0, glyph_size);
     r.sw(v0, R(inter_rec::glyph_size), s2);
-    r.li(v0, static_cast<uint32_t>(-4096));
+    r.li(v0, eye_z);
     r.sh(v0, R(inter_rec::eye + 4), s2);
     r.lui(at, hi(gv_inter_phase));
     r.sh(zero, lo(gv_inter_phase), at);        // phase 0: the data file is loading
@@ -266,14 +302,14 @@ PSX_ROUTINE(80136208,
     r.li(v0, 1);                               // both buffers clear, to r 0, g 0, b 8
     r.sb(v0, flag1, s3);
     r.sb(v0, frame_buf_rec::clear_flag, s3);
-    r.li(v0, 8);
+    r.li(v0, clear_blue);
     r.sb(v0, blue1, s3);
     r.sb(v0, frame_buf_rec::clear_b, s3);
     r.sb(zero, red1, s3);
     r.sb(zero, frame_buf_rec::clear_r, s3);
     r.sb(zero, green1, s3);
     r.sb(zero, frame_buf_rec::clear_g, s3);
-    r.li(v0, 17);
+    r.li(v0, game_mode_intermission);
     r.lui(at, hi(game_mode));
     r.sh(v0, lo(game_mode), at);
 
@@ -288,7 +324,7 @@ PSX_ROUTINE(80136208,
   BLOCK(0x80136598, 11)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    ROOT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, fp);
     r.addiu(v0, v0, extra_ot_from_ot);
     JAL(update, r.sw(v0, R(inter_rec::text_ot), s2));
@@ -318,13 +354,10 @@ PSX_ROUTINE(80136208,
   BLOCK(0x80136614, 9)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    ROOT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_disp_env, r.addu(a0, v0, s4));
   BLOCK(0x80136638, 9)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    ROOT_TIMES_BUF(v0, v1)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+    ROOT_PUT_CURRENT_DRAW_ENV
   BLOCK(0x8013665C, 4)
     r.lhu(v0, main_rec::buf_index, s1);
     r.sh(s5, R(inter_rec::trans_step), s2);
@@ -340,28 +373,7 @@ PSX_ROUTINE(80136208,
     r.mult(v1, v0);
     r.mflo(v0);
     JAL(res_put_disp_env, r.addu(a0, v0, s4));
-  BLOCK(0x80136698, 2)
-    J(0x801366E0, r.nop());
-  BLOCK(0x801366A0, 3)
-    r.li(v0, 2);
-    BNE(s0, v0, present_end, r.nop());
-  BLOCK(0x801366AC, 13)                        // step 2: hold once more, then end
-    r.lhu(v0, R(inter_rec::held_buf), s2);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    ROOT_TIMES_BUF(v1, v0)
-    r.lui(a0, hi(disp0));
-    r.addiu(a0, a0, lo(disp0));
-    JAL(res_put_disp_env, r.addu(a0, a0, v1));
-  BLOCK(0x801366E0, 12)                        // draw into the buffer not held
-    r.lhu(v0, R(inter_rec::held_buf), s2);
-    r.nop();
-    r.xori(v0, v0, 1);
-    r.sll(v0, v0, 16);
-    r.sra(v1, v0, 16);
-    ROOT_TIMES_BUF(v0, v1)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+  ROOT_HOLD_AND_DRAW_OTHER(0x80136698)
   BLOCK(0x80136710, 3)
     r.li(v0, 2);
     BNE(s0, v0, present_end, r.nop());
@@ -381,10 +393,7 @@ PSX_ROUTINE(80136208,
     r.mflo(v0);
     JAL(res_put_disp_env, r.addu(a0, v0, s4));
   BLOCK(0x80136754, 9)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    ROOT_TIMES_BUF(v0, v1)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+    ROOT_PUT_CURRENT_DRAW_ENV
   BLOCK(0x80136778, 6)
     r.lhu(v0, main_rec::buf_index, s1);
     r.sb(zero, flag1, s3);                     // neither buffer clears from here on
@@ -402,28 +411,7 @@ PSX_ROUTINE(80136208,
     r.mflo(v0);
     r.addu(a0, a0, v0);
     JAL(res_put_disp_env, r.nop());
-  BLOCK(0x801367BC, 2)
-    J(0x80136804, r.nop());
-  BLOCK(0x801367C4, 3)
-    r.li(v0, 2);
-    BNE(s0, v0, present_end, r.nop());
-  BLOCK(0x801367D0, 13)                        // step 2: hold once more, then end
-    r.lhu(v0, R(inter_rec::held_buf), s2);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    ROOT_TIMES_BUF(v1, v0)
-    r.lui(a0, hi(disp0));
-    r.addiu(a0, a0, lo(disp0));
-    JAL(res_put_disp_env, r.addu(a0, a0, v1));
-  BLOCK(0x80136804, 12)                        // draw into the buffer not held
-    r.lhu(v0, R(inter_rec::held_buf), s2);
-    r.nop();
-    r.xori(v0, v0, 1);
-    r.sll(v0, v0, 16);
-    r.sra(v1, v0, 16);
-    ROOT_TIMES_BUF(v0, v1)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+  ROOT_HOLD_AND_DRAW_OTHER(0x801367BC)
   BLOCK(0x80136834, 3)
     r.li(v0, 2);
     BNE(s0, v0, present_end, r.li(v0, inter_phase_done));
@@ -438,14 +426,11 @@ PSX_ROUTINE(80136208,
     r.mflo(v0);
     JAL(res_put_disp_env, r.addu(a0, a0, v0));
   BLOCK(0x80136864, 9)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    ROOT_TIMES_BUF(v0, v1)
-    JAL(res_put_draw_env, r.addu(a0, v0, s3));
+    ROOT_PUT_CURRENT_DRAW_ENV
   BLOCK(0x80136888, 10)                        // draw the table from its last entry
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    ROOT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, fp);
     JAL(res_draw_ot, r.addiu(a0, v0, last_from_ot));
   BLOCK(0x801368B0, 2)
@@ -492,3 +477,9 @@ PSX_ROUTINE(80136208,
     r.lw(s0, 24, sp);
     JR(ra, r.addiu(sp, sp, 64));
 PSX_END
+
+#undef ROOT_VARIANT_HEAD
+#undef ROOT_VARIANT_NAME
+#undef ROOT_VARIANT_TAIL
+#undef ROOT_PUT_CURRENT_DRAW_ENV
+#undef ROOT_HOLD_AND_DRAW_OTHER

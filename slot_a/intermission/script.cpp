@@ -61,6 +61,77 @@ constexpr int16_t set_wait_above = inter_cmd_set_wait + 1, show_above = inter_cm
                   clock_wait_above = inter_cmd_clock_wait + 1;
 }  // namespace
 
+// The next operand to the halfword at s1 + F, the pointer past it: 3 instructions.
+// SCR_TAKE_LAST stores in the delay slot of the jump back to the command loop.
+#define SCR_TAKE(F)                                       \
+    r.lhu(v1, 0, s0);                                     \
+    r.addiu(s0, s0, 2);                                   \
+    r.sh(v1, (F), s1);
+#define SCR_TAKE_LAST(F)                                  \
+    r.lhu(v1, 0, s0);                                     \
+    r.addiu(s0, s0, 2);                                   \
+    J(0x801379C4, r.sh(v1, (F), s1));
+
+// Slot k's halfword at FIELD := the operand (k <= 4), two blocks of 3 and 8 from B.
+#define SCR_SLOT_WORD(B, FIELD)                           \
+  BLOCK((B), 3)                                           \
+    r.sltiu(v0, a0, inter_model_count);                   \
+    BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 4));          \
+  BLOCK((B) + 0x0C, 8)                                    \
+    r.addu(v0, v0, a0);                                   \
+    r.sll(v0, v0, 3);                                     \
+    r.lui(v1, hi(inter_models));                          \
+    r.addu(v0, v0, v1);                                   \
+    r.lhu(v1, 0, s0);                                     \
+    r.addiu(s0, s0, 2);                                   \
+    J(0x801379C4, r.sh(v1, slot_at(FIELD), v0));
+
+// One step of the ease of POINT (3 x s16) towards GOAL with STEPS left, five blocks from B;
+// v1 = steps, t0..t2 = the steps of x, y, z; no steps left goes on at B + 0xF8.
+#define SCR_EASE(B, POINT, GOAL, STEPS)                   \
+  BLOCK((B), 4)                                           \
+    r.lh(v1, (STEPS), s1);                                \
+    r.nop();                                              \
+    BLEZ(v1, (B) + 0xF8, r.nop());                        \
+  BLOCK((B) + 0x10, 6)                                    \
+    r.lh(v0, (GOAL), s1);                                 \
+    r.lh(a0, (POINT), s1);                                \
+    r.nop();                                              \
+    r.subu(v0, v0, a0);                                   \
+    DIV_CHECKED((B) + 0x20, v0, v1)                       \
+  BLOCK((B) + 0x44, 7)                                    \
+    r.mflo(t0);                                           \
+    r.lh(v0, (GOAL) + 2, s1);                             \
+    r.lh(a0, (POINT) + 2, s1);                            \
+    r.nop();                                              \
+    r.subu(v0, v0, a0);                                   \
+    DIV_CHECKED((B) + 0x58, v0, v1)                       \
+  BLOCK((B) + 0x7C, 7)                                    \
+    r.mflo(t1);                                           \
+    r.lh(v0, (GOAL) + 4, s1);                             \
+    r.lh(a0, (POINT) + 4, s1);                            \
+    r.nop();                                              \
+    r.subu(v0, v0, a0);                                   \
+    DIV_CHECKED((B) + 0x90, v0, v1)                       \
+  BLOCK((B) + 0xB4, 17)                                   \
+    r.mflo(t2);                                           \
+    r.lhu(v0, (STEPS), s1);                               \
+    r.nop();                                              \
+    r.addiu(v0, v0, -1);                                  \
+    r.sh(v0, (STEPS), s1);                                \
+    r.lhu(v0, (POINT), s1);                               \
+    r.nop();                                              \
+    r.addu(v0, v0, t0);                                   \
+    r.sh(v0, (POINT), s1);                                \
+    r.lhu(v0, (POINT) + 2, s1);                           \
+    r.nop();                                              \
+    r.addu(v0, v0, t1);                                   \
+    r.sh(v0, (POINT) + 2, s1);                            \
+    r.lhu(v0, (POINT) + 4, s1);                           \
+    r.nop();                                              \
+    r.addu(v0, v0, t2);                                   \
+    r.sh(v0, (POINT) + 4, s1);
+
 PSX_BODY_ACCEPTS(801374D0,
                  80137594, 801375B0, 801375B8, 801375C0, 801375C8, 801375D0, 801375D8, 801375E0, 801375E8, 801375F4,
                  801375FC, 80137608, 80137610, 80137618, 80137620, 8013762C, 80137634, 80137640, 80137648, 80137650,
@@ -247,66 +318,28 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     J(0x801379C4, r.sh(a3, slot_at(inter_model_rec::pos_steps), v0));
   // handler: eye x, y, z
   BLOCK(0x8013773C, 10)
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::eye, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::eye + 2, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, inter_rec::eye + 4, s1));
+    SCR_TAKE(inter_rec::eye)
+    SCR_TAKE(inter_rec::eye + 2)
+    SCR_TAKE_LAST(inter_rec::eye + 4)
   // handler: target x, y, z
   BLOCK(0x80137764, 10)
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::look_at, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::look_at + 2, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, inter_rec::look_at + 4, s1));
+    SCR_TAKE(inter_rec::look_at)
+    SCR_TAKE(inter_rec::look_at + 2)
+    SCR_TAKE_LAST(inter_rec::look_at + 4)
   // handler: eye goal and steps
   BLOCK(0x8013778C, 13)
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::eye_goal, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::eye_goal + 2, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::eye_goal + 4, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, inter_rec::eye_steps, s1));
+    SCR_TAKE(inter_rec::eye_goal)
+    SCR_TAKE(inter_rec::eye_goal + 2)
+    SCR_TAKE(inter_rec::eye_goal + 4)
+    SCR_TAKE_LAST(inter_rec::eye_steps)
   // handler: target goal and steps
   BLOCK(0x801377C0, 13)
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::look_goal, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::look_goal + 2, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    r.sh(v1, inter_rec::look_goal + 4, s1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, inter_rec::look_steps, s1));
+    SCR_TAKE(inter_rec::look_goal)
+    SCR_TAKE(inter_rec::look_goal + 2)
+    SCR_TAKE(inter_rec::look_goal + 4)
+    SCR_TAKE_LAST(inter_rec::look_steps)
   // class 0x000: slot flags (k <= 4)
-  BLOCK(0x801377F4, 3)
-    r.sltiu(v0, a0, inter_model_count);
-    BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 4));
-  BLOCK(0x80137800, 8)
-    r.addu(v0, v0, a0);
-    r.sll(v0, v0, 3);
-    r.lui(v1, hi(inter_models));
-    r.addu(v0, v0, v1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, slot_at(inter_model_rec::flags), v0));
+  SCR_SLOT_WORD(0x801377F4, inter_model_rec::flags)
   // class 0x080: slot direction goal and steps (k <= 4)
   BLOCK(0x80137820, 3)
     r.sltiu(v0, a0, inter_model_count);
@@ -332,17 +365,7 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.addiu(s0, s0, 2);
     J(0x801379C4, r.sh(v1, inter_model_rec::dir_steps, v0));
   // class 0x140: slot follow-on animation (k <= 4)
-  BLOCK(0x8013787C, 3)
-    r.sltiu(v0, a0, inter_model_count);
-    BEQ(v0, zero, 0x801379C4, r.sll(v0, a0, 4));
-  BLOCK(0x80137888, 8)
-    r.addu(v0, v0, a0);
-    r.sll(v0, v0, 3);
-    r.lui(v1, hi(inter_models));
-    r.addu(v0, v0, v1);
-    r.lhu(v1, 0, s0);
-    r.addiu(s0, s0, 2);
-    J(0x801379C4, r.sh(v1, slot_at(inter_model_rec::next_anim), v0));
+  SCR_SLOT_WORD(0x8013787C, inter_model_rec::next_anim)
   // class 0x180: start animation a of slot k (k <= 4)
   BLOCK(0x801378A8, 3)
     r.sltiu(v0, a0, inter_model_count);
@@ -439,92 +462,9 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     BEQ(v1, v0, 0x801379F4, r.nop());
   BLOCK(0x801379EC, 2)
     JAL(tile_blink, r.nop());
-  // ---- eases: v1 = steps left, t0..t2 = the steps of x, y, z ----
-  BLOCK(0x801379F4, 4)
-    r.lh(v1, inter_rec::eye_steps, s1);
-    r.nop();
-    BLEZ(v1, 0x80137AEC, r.nop());
-  BLOCK(0x80137A04, 6)
-    r.lh(v0, inter_rec::eye_goal, s1);
-    r.lh(a0, inter_rec::eye, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137A14, v0, v1)
-  BLOCK(0x80137A38, 7)
-    r.mflo(t0);
-    r.lh(v0, inter_rec::eye_goal + 2, s1);
-    r.lh(a0, inter_rec::eye + 2, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137A4C, v0, v1)
-  BLOCK(0x80137A70, 7)
-    r.mflo(t1);
-    r.lh(v0, inter_rec::eye_goal + 4, s1);
-    r.lh(a0, inter_rec::eye + 4, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137A84, v0, v1)
-  BLOCK(0x80137AA8, 17)
-    r.mflo(t2);
-    r.lhu(v0, inter_rec::eye_steps, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sh(v0, inter_rec::eye_steps, s1);
-    r.lhu(v0, inter_rec::eye, s1);
-    r.nop();
-    r.addu(v0, v0, t0);
-    r.sh(v0, inter_rec::eye, s1);
-    r.lhu(v0, inter_rec::eye + 2, s1);
-    r.nop();
-    r.addu(v0, v0, t1);
-    r.sh(v0, inter_rec::eye + 2, s1);
-    r.lhu(v0, inter_rec::eye + 4, s1);
-    r.nop();
-    r.addu(v0, v0, t2);
-    r.sh(v0, inter_rec::eye + 4, s1);
-  // target ease
-  BLOCK(0x80137AEC, 4)
-    r.lh(v1, inter_rec::look_steps, s1);
-    r.nop();
-    BLEZ(v1, 0x80137BE4, r.nop());
-  BLOCK(0x80137AFC, 6)
-    r.lh(v0, inter_rec::look_goal, s1);
-    r.lh(a0, inter_rec::look_at, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137B0C, v0, v1)
-  BLOCK(0x80137B30, 7)
-    r.mflo(t0);
-    r.lh(v0, inter_rec::look_goal + 2, s1);
-    r.lh(a0, inter_rec::look_at + 2, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137B44, v0, v1)
-  BLOCK(0x80137B68, 7)
-    r.mflo(t1);
-    r.lh(v0, inter_rec::look_goal + 4, s1);
-    r.lh(a0, inter_rec::look_at + 4, s1);
-    r.nop();
-    r.subu(v0, v0, a0);
-    DIV_CHECKED(0x80137B7C, v0, v1)
-  BLOCK(0x80137BA0, 17)
-    r.mflo(t2);
-    r.lhu(v0, inter_rec::look_steps, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sh(v0, inter_rec::look_steps, s1);
-    r.lhu(v0, inter_rec::look_at, s1);
-    r.nop();
-    r.addu(v0, v0, t0);
-    r.sh(v0, inter_rec::look_at, s1);
-    r.lhu(v0, inter_rec::look_at + 2, s1);
-    r.nop();
-    r.addu(v0, v0, t1);
-    r.sh(v0, inter_rec::look_at + 2, s1);
-    r.lhu(v0, inter_rec::look_at + 4, s1);
-    r.nop();
-    r.addu(v0, v0, t2);
-    r.sh(v0, inter_rec::look_at + 4, s1);
+  // ---- eases: the eye, then the target ----
+  SCR_EASE(0x801379F4, inter_rec::eye, inter_rec::eye_goal, inter_rec::eye_steps)
+  SCR_EASE(0x80137AEC, inter_rec::look_at, inter_rec::look_goal, inter_rec::look_steps)
   // ---- text layer: s6 = item, s5 = the strings, s3 = 1, s4 = 2 ----
   BLOCK(0x80137BE4, 8)
     r.lui(s6, hi(gv_inter_text_items));
@@ -592,3 +532,8 @@ PSX_ROUTINE(801374D0, 8013797C, 801379BC, 801379F4, 80137C64, 80137C6C, 80137C80
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END
+
+#undef SCR_TAKE
+#undef SCR_TAKE_LAST
+#undef SCR_SLOT_WORD
+#undef SCR_EASE

@@ -38,6 +38,7 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -138,13 +139,21 @@ constexpr uint32_t tpage_rows256 = 0x190;
     r.sh(W, 12, t8);                                      \
     r.sh(H, 14, t8);                                      \
     UPD_LINK
-// v0 := the index in S x 16504.
-#define UPD_TIMES_BUF(S)                                  \
-    r.sll(v0, S, 7);                                      \
-    r.addu(v0, v0, S);                                    \
-    r.sll(v0, v0, 4);                                     \
-    r.subu(v0, v0, S);                                    \
-    r.sll(v0, v0, 3);
+// One step of the scene, four blocks from B: a script step, the camera from the eye and the
+// target, the scene models, the model slots.
+#define UPD_SCENE_STEP(B)                                 \
+  BLOCK((B), 2)                                           \
+    JAL(script_step, r.nop());                            \
+  BLOCK((B) + 0x08, 5)                                    \
+    r.lui(a0, hi(eye));                                   \
+    r.addiu(a0, a0, lo(eye));                             \
+    r.lui(a1, hi(look_at));                               \
+    JAL(camera, r.addiu(a1, a1, lo(look_at)));            \
+  BLOCK((B) + 0x1C, 2)                                    \
+    JAL(res_process_scene_models, r.nop());               \
+  BLOCK((B) + 0x24, 3)                                    \
+    r.lui(a0, hi(inter_models));                          \
+    JAL(model_pass, r.addiu(a0, a0, lo(inter_models)));
 // The transition's geometry and registers: t0 = 0x80140000, t1 = half width w,
 // t2 = half height h, t3 = 128 - h, t4 = 128 + h, t5 = 192 - w, t6 = 192 + w,
 // t7 = texture page of the left half, t8 = packet cursor, t9 = entry 4095 of the table
@@ -188,7 +197,7 @@ constexpr uint32_t tpage_rows256 = 0x190;
     r.lui(a3, hi(packet_ptr));                            \
     r.lw(a0, lo(buf_index), a3);                          \
     r.lw(t8, lo(packet_ptr), a3);                         \
-    UPD_TIMES_BUF(a0)                                     \
+    FB_TIMES_BUF(v0, a0);                                 \
     r.la(t9, ot_last0);                                   \
     r.addu(t9, t9, v0);                                   \
     r.lh(v0, held_buf, t0);                               \
@@ -401,18 +410,7 @@ PSX_ROUTINE(80136954,
   BLOCK(0x80136C5C, 2)
     r.addiu(v0, a0, lo(gv_inter_script));
     r.sw(v0, script_ptr, a0);
-  BLOCK(0x80136C64, 2)
-    JAL(script_step, r.nop());
-  BLOCK(0x80136C6C, 5)
-    r.lui(a0, hi(eye));
-    r.addiu(a0, a0, lo(eye));
-    r.lui(a1, hi(look_at));
-    JAL(camera, r.addiu(a1, a1, lo(look_at)));
-  BLOCK(0x80136C80, 2)
-    JAL(res_process_scene_models, r.nop());
-  BLOCK(0x80136C88, 3)
-    r.lui(a0, hi(inter_models));
-    JAL(model_pass, r.addiu(a0, a0, lo(inter_models)));
+  UPD_SCENE_STEP(0x80136C64)
   BLOCK(0x80136C94, 7)                        // opening transition next, sound 172
     r.lui(v1, hi(page));
     r.li(v0, inter_phase_opening);
@@ -451,18 +449,7 @@ PSX_ROUTINE(80136954,
     J(RET, r.sh(v0, trans_step, t0));
 
   // ---- phase 2: the running screen ----
-  BLOCK(0x80136EA4, 2)
-    JAL(script_step, r.nop());
-  BLOCK(0x80136EAC, 5)
-    r.lui(a0, hi(eye));
-    r.addiu(a0, a0, lo(eye));
-    r.lui(a1, hi(look_at));
-    JAL(camera, r.addiu(a1, a1, lo(look_at)));
-  BLOCK(0x80136EC0, 2)
-    JAL(res_process_scene_models, r.nop());
-  BLOCK(0x80136EC8, 3)
-    r.lui(a0, hi(inter_models));
-    JAL(model_pass, r.addiu(a0, a0, lo(inter_models)));
+  UPD_SCENE_STEP(0x80136EA4)
   BLOCK(0x80136ED4, 2)
     JAL(scan_overlay, r.nop());
   BLOCK(0x80136EDC, 8)                        // the end: a new press of 0x0860 ...
@@ -531,3 +518,9 @@ PSX_ROUTINE(801383B8)
     r.lui(at, hi(inter_rec_addr + inter_rec::cue_table));
     JR(ra, r.sw(v0, lo(inter_rec_addr + inter_rec::cue_table), at));
 PSX_END
+
+#undef UPD_QUAD
+#undef UPD_LINK
+#undef UPD_BAR
+#undef UPD_SCENE_STEP
+#undef UPD_GEOMETRY

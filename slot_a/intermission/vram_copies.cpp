@@ -9,9 +9,8 @@
 // Each copy is a 24-byte primitive that res_init_vram_copy_prim builds at
 // main_rec.packet_ptr from the source rectangle in the frame (s16 x, y, w, h at sp+0x10)
 // and the destination; it is linked at the head of entry 4095 of the current buffer's
-// ordering table (the entry drawn first) and the cursor moves on by 24. Linking uses
-// unaligned stores at offset 2 so that the top byte of each word stays: lwl takes the
-// entry's link, swl of P << 8 points the entry at P, swl of the old link fills P's tag.
+// ordering table (the entry drawn first) and the cursor moves on by 24 (the link is the
+// unaligned-store idiom of shared/frame_buffer.h).
 // Frames: 40 bytes, the rectangle at sp+0x10, s0 (P) at sp+0x18, s1 at sp+0x1C (the entry
 // in the tile blink, &gv_main in the strip copy), ra at sp+0x20.
 //
@@ -21,6 +20,7 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -78,11 +78,7 @@ PSX_ROUTINE(801373A4, 801374A0)
     r.lui(v0, hi(buf_index));
     r.lw(v1, lo(buf_index), v0);
     r.nop();
-    r.sll(v0, v1, 7);                                   // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                               // buf_index * 16504
     r.lui(a0, hi(gv_main));
     r.addiu(a0, a0, lo(gv_main));
     r.addu(v0, v0, a0);
@@ -92,10 +88,7 @@ PSX_ROUTINE(801373A4, 801374A0)
     r.li(a2, strip_x);
     JAL(res_init_vram_copy_prim, r.li(a3, blink_to_y));
   BLOCK(0x801374A0, 7)                                  // link P at the entry, move the cursor
-    r.lwl(v1, 2, s1);
-    r.sll(v0, s0, 8);
-    r.swl(v0, 2, s1);
-    r.swl(v1, 2, s0);
+    OT_LINK(s0, s1, v1, v0);
     r.addiu(s0, s0, prim_size);
     r.lui(at, hi(packet_ptr));
     r.sw(s0, lo(packet_ptr), at);
@@ -133,17 +126,10 @@ PSX_ROUTINE(80137D4C, 80137DA0)
   BLOCK(0x80137DA0, 20)                                 // link P at entry 4095, move the cursor
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    r.sll(v0, v1, 7);                                   // buf_index * 16504
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
+    FB_TIMES_BUF(v0, v1);                               // buf_index * 16504
     r.addu(v0, v0, s1);
     r.addiu(v0, v0, to_ot_last);
-    r.lwl(v1, 2, v0);
-    r.sll(a0, s0, 8);
-    r.swl(a0, 2, v0);
-    r.swl(v1, 2, s0);
+    OT_LINK(s0, v0, v1, a0);
     r.addiu(s0, s0, prim_size);
     r.sw(s0, main_rec::packet_ptr, s1);
     r.lw(ra, 0x20, sp);

@@ -5,10 +5,10 @@
 // replay.
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 #include "draw_fixture.h"
+#include "tests/scenestream/monitor_look.h"
 
 namespace {
 
@@ -17,41 +17,6 @@ using namespace imtest;
 constexpr uint32_t overlay = 0x80138490;
 constexpr uint32_t kShifts = kPackets + 20160;   // the row shifts follow the scan-lines
 constexpr uint8_t kMarker = 0xCC;
-
-// The seed as the routine advances it, and the random byte of each draw.
-struct Seed {
-    uint16_t s;
-    uint32_t next() {
-        s = static_cast<uint16_t>(s * 5 + 1);
-        return s >> 8;
-    }
-};
-
-// What one call is expected to do, replayed from the timer and the seed.
-struct Plan {
-    int32_t timer_after = 0;
-    std::vector<std::pair<int, int>> shifts;   // row, d
-    uint16_t seed_after = 0;
-    uint32_t draws = 0;
-};
-Plan plan(int32_t timer, uint16_t seed) {
-    Plan p;
-    Seed rnd{seed};
-    const int32_t threshold = timer <= 10 ? 10 : 0;
-    p.timer_after = timer - 1;
-    if (timer <= 0) {
-        p.timer_after = static_cast<int32_t>(20 + rnd.next() % 200);
-        ++p.draws;
-    }
-    for (int row = 0; row < 240; row += 2) {
-        ++p.draws;
-        if (static_cast<int32_t>(rnd.next() % 100) > threshold) continue;
-        ++p.draws;
-        p.shifts.push_back({row, static_cast<int>(2 + rnd.next() % 4)});
-    }
-    p.seed_after = rnd.s;
-    return p;
-}
 
 class MonitorOverlay : public DrawTest {
 protected:
@@ -113,11 +78,7 @@ TEST_F(MonitorOverlay, ScanLinesDarkenOddRowsAndTheBandReversesTheirGradient) {
             EXPECT_EQ(p[0].v[0].color, rev ? 0x202020u : 0x101010u) << r;
             EXPECT_EQ(p[0].v[1].color, rev ? 0x101010u : 0x202020u) << r;
             EXPECT_EQ(h.read8(line + 15), 0u);
-            EXPECT_EQ(h.read8(line + 20), kMarker) << "the rest of the 120-byte slot stays";
-            EXPECT_EQ(h.read8(line + 119), kMarker);
-            EXPECT_EQ(h.read8(line + 120 + 3), 1u);
-            EXPECT_EQ(h.read32(line + 120 + 4), 0xE1000240u);
-            EXPECT_EQ(h.read8(line + 120 + 8), kMarker) << "the rest of the 48-byte slot stays";
+            expect_scan_line_slot_rest(h, line, kMarker);
         }
     }
 }
@@ -135,7 +96,7 @@ TEST_F(MonitorOverlay, TimerSetsTheJitterThresholdAndReloadsAtZero) {
         set_timer(c.timer);
         h.write16(gv_rand_seed, c.seed);
         run();
-        const Plan p = plan(c.timer, c.seed);
+        const JitterPlan p = jitter_plan(c.timer, c.seed);
         EXPECT_EQ(static_cast<int32_t>(h.read32(gv_inter_glitch_timer)), p.timer_after);
         EXPECT_EQ(h.read16(gv_rand_seed), p.seed_after) << "the seed advanced " << p.draws << " times";
         ASSERT_EQ(copies.size(), 2 * p.shifts.size());
@@ -151,7 +112,7 @@ TEST_F(MonitorOverlay, TimerSetsTheJitterThresholdAndReloadsAtZero) {
 
 TEST_F(MonitorOverlay, ABurstShiftsEveryRowAQuietCallShiftsAndMore) {
     const uint16_t seed = 0x2468;
-    const Plan quiet = plan(50, seed), burst = plan(5, seed);
+    const JitterPlan quiet = jitter_plan(50, seed), burst = jitter_plan(5, seed);
     ASSERT_GT(burst.shifts.size(), quiet.shifts.size());
     set_timer(5);
     h.write16(gv_rand_seed, seed);
@@ -167,7 +128,7 @@ TEST_F(MonitorOverlay, EverythingHangsFromTheEntryInUseInDrawingOrder) {
         set_timer(3);
         h.write16(gv_rand_seed, 0x1357);
         run();
-        const Plan p = plan(3, 0x1357);
+        const JitterPlan p = jitter_plan(3, 0x1357);
         ASSERT_FALSE(p.shifts.empty());
         const int base = index != 0 ? 256 : 0;
         // The picture's row n is VRAM row base + n; the scratch row is 254 for both buffers.

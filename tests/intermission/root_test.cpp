@@ -1,7 +1,8 @@
 // The intermission root (0x80136208), run from the intermission module in the reference
 // host with the update (0x80136954) replaced by a test-side stand-in that moves the phase
 // and the transition hand-shake as each case scripts it. Resident routines: the frame,
-// vertical-blank, load, primitive, model and audio services of the host library.
+// vertical-blank, load, primitive, model and audio services of the host library; the
+// exit's poll answers the loader never gives are scripted where a case needs them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -205,27 +206,28 @@ TEST_F(Root, PresentationHoldsOneBufferThroughTheTransitions) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " step " << c.step << " held " << c.held);
         SetUp();
         h.write16(scene_id, 6);
+        // The words after the first frame's presentation, read at the next update (nothing in
+        // between writes them) or, when that frame ended the screen, after the root.
+        uint32_t flags_seen = 0, step_seen = 0, held_seen = 0, phase_seen = 0;
+        auto look = [&](Host& host) {
+            flags_seen = host.read8(clear_flag(0)) | host.read8(clear_flag(1)) << 8;
+            step_seen = host.read16(R(inter_rec::trans_step));
+            held_seen = host.read16(R(inter_rec::held_buf));
+            phase_seen = host.read16(gv_inter_phase);
+        };
         on_update = [&](Host& host, int frame) {
             if (frame == 0) {
                 host.write16(gv_inter_phase, c.phase);
                 host.write16(R(inter_rec::trans_step), c.step);
                 host.write16(R(inter_rec::held_buf), c.held);
             } else {
+                if (frame == 1) look(host);
                 host.write16(gv_inter_phase, inter_phase_done);
             }
         };
-        uint32_t flags_seen = 0, step_seen = 0, held_seen = 0, phase_seen = 0;
-        h.stand_in(res_draw_ot, [&](Host& host) {
-            if (host.calls_to(res_draw_ot).size() == 1) {
-                flags_seen = host.read8(clear_flag(0)) | host.read8(clear_flag(1)) << 8;
-                step_seen = host.read16(R(inter_rec::trans_step));
-                held_seen = host.read16(R(inter_rec::held_buf));
-                phase_seen = host.read16(gv_inter_phase);
-            }
-            host.ret(0);
-        });
         h.clear_records();
         h.call(root);
+        if (updates.size() == 1) look(h);
 
         // The first frame's presentation: the calls between its update and its table draw.
         std::vector<uint32_t> disp, draw;
@@ -294,6 +296,7 @@ TEST_F(Root, ExitWaitsForTheEntryLoadWithoutAVerticalBlankOrTimeOut) {
     for (const Case& c : cases) {
         SetUp();
         h.write16(scene_id, 4);
+        // Scripted: the loader answers only 0 and -1; the wait ends on any non-zero answer.
         h.stand_in_values(res_poll_file_load, c.polls);
         h.clear_records();
         EXPECT_EQ(h.call(root), 0u);

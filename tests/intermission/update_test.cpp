@@ -1,7 +1,9 @@
 // The intermission update (0x80136954) and the cue-table routine (0x801383B8), run from the
 // intermission module in the reference host. The script step, camera, model pass and
 // scan-line overlay of the module are replaced by recording stand-ins; the resident
-// routines are the host library's, the poll and res_alloc answering as each case scripts.
+// routines are the host library's (the heap handing out its first block at kTable, the
+// loader's load started by the root), but for answers they never give, which the cases
+// that need them script.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,9 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/audio_services.h"
+#include "host/file_load.h"
 #include "host/gpu_packets.h"
+#include "host/heap.h"
 #include "host/model_draw_services.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
@@ -23,7 +27,7 @@ namespace {
 using namespace imtest;
 using namespace psxhost;
 
-constexpr uint32_t kTable = 0x80020000;      // res_alloc's block
+constexpr uint32_t kTable = 0x80020000;      // the heap's first block
 constexpr uint32_t kPackets = 0x80100000;    // packet cursor of the transitions
 constexpr uint32_t input_held = gv_input + input_rec::held;
 constexpr uint32_t input_edge = gv_input + input_rec::edge;
@@ -36,8 +40,9 @@ protected:
         install_model_draw_services(h);
         install_audio_services(h);
         for (uint32_t pc : {script_step, camera, model_pass, scan_overlay}) h.stand_in_value(pc, 0);
-        h.stand_in_value(res_alloc, kTable);
-        h.stand_in_value(res_poll_file_load, 0xFFFFFFFF);
+        heap = install_heap(h);
+        heap->base = heap->next = kTable;
+        loader = install_load_services(h);   // no load running: every poll answers -1
         image_words(h);
         h.write16(gv_inter_phase, inter_phase_loading);
         h.write32(buf_index, 0);
@@ -52,6 +57,9 @@ protected:
         return out;
     }
     uint32_t run() { return h.call(update); }
+
+    std::shared_ptr<HeapService> heap;
+    std::shared_ptr<LoadService> loader;
 };
 
 // ---- phase 0 ----
@@ -83,6 +91,7 @@ TEST_F(Update, LoadWaitPollsWhileLoadingAndCountsTwoAFrame) {
         DataFile{}.lay(h);
         h.write16(gv_inter_load_pending, c.pending);
         h.write16(gv_inter_wait, c.wait);
+        // Scripted: beside the loader's 0 and -1, answers it never gives (1, 0x80000000).
         h.stand_in_value(res_poll_file_load, c.poll);
         h.clear_records();
         EXPECT_EQ(run(), 0u);
@@ -97,9 +106,9 @@ TEST_F(Update, LoadWaitPollsWhileLoadingAndCountsTwoAFrame) {
 
 TEST_F(Update, LoadFinishingLateStartsTheSetUpInItsFrame) {
     DataFile{}.lay(h);
-    h.stand_in_values(res_poll_file_load, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF});
+    loader->loads.push_back({});            // the root's load: 70 polls answer 0, then -1
+    loader->loading = true;
+    loader->polls_left = 70;
     int frames = 0;
     while (h.read16(gv_inter_phase) == inter_phase_loading && frames < 100) {
         run();
@@ -216,6 +225,9 @@ TEST_F(Update, InstanceCountBoundsTheSetUpLoop) {
         file.lay(h);
         h.write16(gv_inter_load_pending, 0);
         h.write16(gv_inter_wait, 200);
+        // Sizes no heap hands out (up to 0xFFFFFFE0 bytes): the block at kTable whatever
+        // the size, and a bind that stops the run that would go on for 32767 instances.
+        h.stand_in_value(res_alloc, kTable);
         h.stand_in(res_bind_instance_model, [&c](Host& host) {
             host.write32(host.arg(0), host.arg(1));
             if (c.count == 32767 && host.calls_to(res_bind_instance_model).size() == 2) host.jump(kReturnSentinel);

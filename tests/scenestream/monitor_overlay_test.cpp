@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "prims_fixture.h"
+#include "tests/scenestream/monitor_look.h"
 
 namespace {
 
@@ -16,42 +16,6 @@ using namespace sstest;
 
 constexpr uint32_t overlay = 0x8013AF50;
 constexpr uint8_t kMarker = 0xCC;
-
-// The seed as the handler advances it, and the random byte of each draw.
-struct Seed {
-    uint16_t s;
-    uint32_t next() {
-        s = static_cast<uint16_t>(s * 5 + 1);
-        return s >> 8;
-    }
-};
-
-// What one call is expected to do, replayed from the timer and the seed.
-struct Plan {
-    int32_t threshold = 0;
-    int32_t timer_after = 0;
-    std::vector<std::pair<int, int>> shifts;   // row, d
-    uint16_t seed_after = 0;
-    uint32_t draws = 0;
-};
-Plan plan(int32_t timer, uint16_t seed) {
-    Plan p;
-    Seed rnd{seed};
-    p.threshold = timer <= 10 ? 10 : 0;
-    p.timer_after = timer - 1;
-    if (timer <= 0) {
-        p.timer_after = static_cast<int32_t>(20 + rnd.next() % 200);
-        ++p.draws;
-    }
-    for (int row = 0; row < 240; row += 2) {
-        ++p.draws;
-        if (static_cast<int32_t>(rnd.next() % 100) > p.threshold) continue;
-        ++p.draws;
-        p.shifts.push_back({row, static_cast<int>(2 + rnd.next() % 4)});
-    }
-    p.seed_after = rnd.s;
-    return p;
-}
 
 class MonitorOverlay : public ScenePrimsTest {
 protected:
@@ -105,11 +69,7 @@ TEST_F(MonitorOverlay, ScanlinesDarkenOddRowsAndTheBandReversesTheirGradient) {
             EXPECT_EQ(h.read32(line + 12), rev ? 0x101010u : 0x202020u) << r;
             EXPECT_EQ(h.read32(line + 16), static_cast<uint32_t>(r) << 16 | 384u) << r;
             EXPECT_EQ(h.read8(line + 3), 4u);
-            EXPECT_EQ(h.read8(line + 20), kMarker) << "the rest of the 120-byte slot stays";
-            EXPECT_EQ(h.read8(line + 119), kMarker);
-            EXPECT_EQ(h.read8(line + 120 + 3), 1u);
-            EXPECT_EQ(h.read32(line + 120 + 4), 0xE1000240u);
-            EXPECT_EQ(h.read8(line + 120 + 8), kMarker) << "the rest of the 48-byte slot stays";
+            expect_scan_line_slot_rest(h, line, kMarker);
         }
     }
 }
@@ -127,7 +87,7 @@ TEST_F(MonitorOverlay, TimerSetsTheJitterThresholdAndReloadsAtZero) {
         set_timer(c.timer);
         h.write16(gv_rand_seed, c.seed);
         run();
-        const Plan p = plan(c.timer, c.seed);
+        const JitterPlan p = jitter_plan(c.timer, c.seed);
         EXPECT_EQ(static_cast<int32_t>(h.read32(scene_glitch_timer)), p.timer_after);
         EXPECT_EQ(h.read16(gv_rand_seed), p.seed_after) << "the seed advanced " << p.draws << " times";
         ASSERT_EQ(copies.size(), 1 + 2 * p.shifts.size());
@@ -144,7 +104,7 @@ TEST_F(MonitorOverlay, TimerSetsTheJitterThresholdAndReloadsAtZero) {
 TEST_F(MonitorOverlay, ThresholdTenShiftsMoreRowsThanThresholdZero) {
     // With the same seed, a burst call shifts every row a quiet call shifts, and more.
     const uint16_t seed = 0x2468;
-    const Plan quiet = plan(50, seed), burst = plan(5, seed);
+    const JitterPlan quiet = jitter_plan(50, seed), burst = jitter_plan(5, seed);
     ASSERT_GT(burst.shifts.size(), quiet.shifts.size());
     set_timer(5);
     h.write16(gv_rand_seed, seed);
@@ -160,7 +120,7 @@ TEST_F(MonitorOverlay, EverythingHangsFromTheEntryInUseInDrawingOrder) {
         set_timer(3);
         h.write16(gv_rand_seed, 0x1357);
         run();
-        const Plan p = plan(3, 0x1357);
+        const JitterPlan p = jitter_plan(3, 0x1357);
         ASSERT_FALSE(p.shifts.empty());
         // Base 256: the scratch row is 511, the picture's row n is VRAM row 256 + n.
         EXPECT_EQ(copies[0], (CopyCall{kPackets, 0, 510, 384, 1, 0, 511}));

@@ -1,6 +1,5 @@
-// Fixture of the scene's drawing handlers: the scenestream module in the reference host,
-// both frame buffers' ordering tables empty (each entry linked to the one below, entry 0
-// ending the chain), a packet area, and the host's resident primitive builders, which
+// Fixture of the scene's drawing handlers: the scenestream module in the reference host over
+// empty ordering tables (frame_tables.h), and the host's resident primitive builders, which
 // record what they were asked to build.
 #pragma once
 
@@ -15,73 +14,31 @@
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
 #include "guest/scenestream/prims.h"
-#include "host/gpu_packets.h"
 #include "host/gpu_setup.h"
-#include "host/psxhost_gtest.h"
+#include "tests/scenestream/frame_tables.h"
 
 namespace sstest {
 
 using namespace psxhost;
-
-constexpr uint32_t kPackets = 0x80110000;
-constexpr uint32_t kPacketPtr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t kBufIndex = gv_main + main_rec::buf_index;
-constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
-constexpr uint32_t kOtPtr = gv_main + main_rec::ot_ptr;
-constexpr uint32_t kOtEnd = 0x00FFFFFF;
-
-// Entry k of buffer b's ordering table.
-constexpr uint32_t ot_entry(uint32_t b, uint32_t k) { return ss_ot0 + frame_buf_rec::size * b + 4 * k; }
+using namespace frametest;
+static_assert(ot_entry(0, 0) == ss_ot0);
 
 // A copy primitive res_init_vram_copy_prim was asked for: where, the source rectangle as it
 // was at the call, the destination.
 using CopyCall = VramCopyPrim;
 
-// A packet of an ordering table and the entry it hangs from.
-struct Drawn {
-    uint32_t packet;
-    int entry;
-    bool operator==(const Drawn& o) const { return packet == o.packet && entry == o.entry; }
-};
-inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
-    return os << std::hex << d.packet << std::dec << "@" << d.entry;
-}
-
-class ScenePrimsTest : public HostTest {
+class ScenePrimsTest : public FrameTablesTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/scenestream.so");
         reset();
     }
 
-    // Between the cases of a table: the cursor at kPackets, buffer 0, empty tables, no
-    // records.
-    virtual void reset() {
-        h.clear_records();
+    // Between the cases of a table: empty tables as in FrameTablesTest, no copies recorded.
+    void reset() override {
+        FrameTablesTest::reset();
         copies.clear();
-        h.write32(kPacketPtr, kPackets);
-        h.write32(kBufIndex, 0);
-        empty_tables();
     }
-
-    void empty_tables() {
-        for (uint32_t b : {0u, 1u}) {
-            h.write32(ot_entry(b, 0), kOtEnd);
-            for (uint32_t k = 1; k < frame_buf_rec::ot_entries; ++k) h.write32(ot_entry(b, k), ot_entry(b, k - 1) & 0xFFFFFF);
-        }
-    }
-
-    // The packets of buffer b's table in drawing order, one address per packet, each with
-    // the entry it hangs from.
-    std::vector<Drawn> drawn(uint32_t b) {
-        std::vector<Drawn> out;
-        for (const GpuPrim& p : walk_frame(h, b)) {
-            if (out.empty() || out.back().packet != p.packet) out.push_back({p.packet, p.ot_entry});
-        }
-        return out;
-    }
-
-    uint32_t packet_ptr() { return h.read32(kPacketPtr); }
 
     // A command record at `at` with its payload bytes (the record's size and opcode are not
     // read by the handlers); returns the payload's address.

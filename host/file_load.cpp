@@ -44,7 +44,7 @@ std::shared_ptr<LoadService> install_load_services(Host& h) {
                 host.ret(0);
                 return;
             }
-            if (loader->loading && !loader->loads.back().name.empty()) {
+            if (loader->loading && !loader->loads.empty() && !loader->loads.back().name.empty()) {
                 auto file = loader->files.find(loader->loads.back().name);
                 if (file != loader->files.end())
                     host.write_bytes(file->second.at, file->second.bytes.data(), file->second.bytes.size());

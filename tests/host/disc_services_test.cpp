@@ -570,6 +570,17 @@ TEST_F(LoadServiceTest, PollAnswersZeroItsCountOfTimesAfterEachStartThenNegative
     EXPECT_EQ(loader->loads.size(), 3u);
 }
 
+// A test may set a load running without starting one (a load the resident program started
+// before the routine under test): the poll ends it without a record to read.
+TEST_F(LoadServiceTest, PollEndsARunningLoadThatNoStartRecorded) {
+    auto loader = install_load_services(h);
+    loader->loading = true;
+    loader->polls_left = 1;
+    EXPECT_EQ(h.call(res_poll_file_load), 0u);
+    EXPECT_EQ(h.call(res_poll_file_load), 0xFFFFFFFFu);
+    EXPECT_FALSE(loader->loading);
+}
+
 TEST_F(LoadServiceTest, LoadByNamePlacesItsFileWhenAPollFindsItOver) {
     auto loader = install_load_services(h);
     loader->polls_while_loading = 2;

@@ -15,6 +15,7 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
+    static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4

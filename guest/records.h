@@ -90,6 +90,10 @@ constexpr uint32_t button_start = 0x0800;
 // once it is non-zero, the second once it is not 6.
 constexpr uint32_t gv_splash_gate = 0x800E38B0;
 
+// The resident program's own vertical-blank callback, which a screen that installed its own
+// puts back when it leaves (handed to res_set_vsync_callback, never called by a module).
+constexpr uint32_t res_default_vsync_callback = 0x8005CF34;
+
 // The two 34-byte controller receive buffers (byte 0: status, 0 = valid reception; high
 // nibble of byte 1: controller type).
 constexpr uint32_t gv_pad_buf = 0x800E52D0;

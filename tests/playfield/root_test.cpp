@@ -43,7 +43,7 @@ constexpr uint32_t saved_3 = gv_play + play_rec::saved_best_3;
 constexpr uint32_t game_mode = gv_main + main_rec::game_mode;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 
-class Root : public HostTest {
+class PlayfieldRoot : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/playfield.so");
@@ -108,7 +108,7 @@ protected:
     std::deque<Game> games;
 };
 
-TEST_F(Root, StartUpRunsTheResetsInOrderThenLoadsAndSetsUp) {
+TEST_F(PlayfieldRoot, StartUpRunsTheResetsInOrderThenLoadsAndSetsUp) {
     h.write32(gv_render_cfg + render_cfg_rec::word_24, 0x55);
     h.write32(frame_count, 0x1234);
     uint32_t frame_count_at_audio = 0xFFFF;
@@ -147,7 +147,7 @@ TEST_F(Root, StartUpRunsTheResetsInOrderThenLoadsAndSetsUp) {
     EXPECT_EQ(heap->resets, 1u);
 }
 
-TEST_F(Root, TheLoadWaitPollsUntilTheFirstNegativeAnswer) {
+TEST_F(PlayfieldRoot, TheLoadWaitPollsUntilTheFirstNegativeAnswer) {
     struct Case {
         uint32_t polls_loading;   // polls answering 0 before the load is over
     };
@@ -175,7 +175,7 @@ TEST_F(Root, TheLoadWaitPollsUntilTheFirstNegativeAnswer) {
     }
 }
 
-TEST_F(Root, AnyNegativePollAnswerEndsTheWait) {
+TEST_F(PlayfieldRoot, AnyNegativePollAnswerEndsTheWait) {
     // Polls answer 0, 5, then a negative value other than -1.
     h.stand_in_values(res_poll_file_load, {0, 5, 0x80000000});
     menu_answers = {0xFFFFFFFF};
@@ -185,7 +185,7 @@ TEST_F(Root, AnyNegativePollAnswerEndsTheWait) {
     EXPECT_EQ(h.calls_to(gameplay_setup).size(), 1u);
 }
 
-TEST_F(Root, TheMenuAnswerChoosesLoopBAGameOrTheExit) {
+TEST_F(PlayfieldRoot, TheMenuAnswerChoosesLoopBAGameOrTheExit) {
     struct Case {
         std::vector<uint32_t> answers;      // menu answers in order (the last one leaves)
         std::vector<uint32_t> runs;         // the screens run, in order
@@ -213,7 +213,7 @@ TEST_F(Root, TheMenuAnswerChoosesLoopBAGameOrTheExit) {
     }
 }
 
-TEST_F(Root, AfterLoopAItsResultReplacesTheKeptOneOfVariantsTwoAndThree) {
+TEST_F(PlayfieldRoot, AfterLoopAItsResultReplacesTheKeptOneOfVariantsTwoAndThree) {
     struct Case {
         uint32_t variant;          // halfword loop A leaves
         uint32_t result;
@@ -243,7 +243,7 @@ TEST_F(Root, AfterLoopAItsResultReplacesTheKeptOneOfVariantsTwoAndThree) {
     }
 }
 
-TEST_F(Root, LoopBFilesNoResultWhateverTheVariantHolds) {
+TEST_F(PlayfieldRoot, LoopBFilesNoResultWhateverTheVariantHolds) {
     h.write32(saved_2, 5000);
     h.write32(saved_3, 6000);
     h.write16(variant, 2);
@@ -256,7 +256,7 @@ TEST_F(Root, LoopBFilesNoResultWhateverTheVariantHolds) {
     EXPECT_TRUE(h.writes_in(saved_2, saved_3 + 4).empty());
 }
 
-TEST_F(Root, TwoGamesInARowKeepOneResultPerVariant) {
+TEST_F(PlayfieldRoot, TwoGamesInARowKeepOneResultPerVariant) {
     games = {Game{2, 1111}, Game{3, 2222}, Game{2, 3333}};
     menu_answers = {0, 0, 0, 0xFFFFFFFF};
     h.call(root);
@@ -264,7 +264,7 @@ TEST_F(Root, TwoGamesInARowKeepOneResultPerVariant) {
     EXPECT_EQ(h.read32(saved_3), 2222u);
 }
 
-TEST_F(Root, TheExitClearsTheScreenStopsAudioPutsTheResidentCallbackBackAndWritesMode13) {
+TEST_F(PlayfieldRoot, TheExitClearsTheScreenStopsAudioPutsTheResidentCallbackBackAndWritesMode13) {
     h.set_reg(reg::s0, 0x1000);
     h.set_reg(reg::s1, 0x1001);
     h.set_reg(reg::s2, 0x1002);
@@ -310,7 +310,7 @@ TEST_F(Root, TheExitClearsTheScreenStopsAudioPutsTheResidentCallbackBackAndWrite
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
-TEST_F(Root, TheExitReinstallsTheResidentCallbackWhateverWasInstalledBefore) {
+TEST_F(PlayfieldRoot, TheExitReinstallsTheResidentCallbackWhateverWasInstalledBefore) {
     h.write32(gv_main, 0);
     // A callback already installed before the module started.
     h.call(0x8002E7C0, {0x80050000});   // res_set_vsync_callback stand-in
@@ -323,7 +323,7 @@ TEST_F(Root, TheExitReinstallsTheResidentCallbackWhateverWasInstalledBefore) {
     EXPECT_EQ(installs[1].a[0], res_default_vsync_callback);
 }
 
-TEST_F(Root, TheCallbackRunsAtEveryVerticalBlankFromTheStartToTheExit) {
+TEST_F(PlayfieldRoot, TheCallbackRunsAtEveryVerticalBlankFromTheStartToTheExit) {
     // The menu waits three vertical blanks before it answers.
     h.stand_in(main_menu, [](Host& host) {
         for (int i = 0; i < 3; ++i) host.advance_to_next_vblank();
@@ -343,7 +343,7 @@ TEST_F(Root, TheCallbackRunsAtEveryVerticalBlankFromTheStartToTheExit) {
     for (const CallRecord& c : cb) EXPECT_LT(c.seq, reinstalled);
 }
 
-TEST_F(Root, TheCallbackHandsBackTheSecondTasksResultAndLeavesTheArgumentsAlone) {
+TEST_F(PlayfieldRoot, TheCallbackHandsBackTheSecondTasksResultAndLeavesTheArgumentsAlone) {
     for (unsigned r = reg::a0; r <= reg::a3; ++r) h.set_reg(r, 0xA0 + r);
     h.set_reg(reg::ra, 0);
     const uint32_t v0 = h.call(vsync_callback);
@@ -356,7 +356,7 @@ TEST_F(Root, TheCallbackHandsBackTheSecondTasksResultAndLeavesTheArgumentsAlone)
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
-TEST_F(Root, AResumeAtAPcTheBodyDoesNotOwnIsABadEntry) {
+TEST_F(PlayfieldRoot, AResumeAtAPcTheBodyDoesNotOwnIsABadEntry) {
     struct Case {
         uint32_t wrapper, pc, expected;
     };

@@ -62,7 +62,7 @@ PSX_ROUTINE(801360F0, 8013625C)
     r.li(v0, status_none);
     BEQ(v1, v0, 0x801361A8, r.nop());                 // no valid reply: no stick bits
   BLOCK(0x80136150, 6)
-    r.lbu(v0, b_axis_x, a0);
+    r.lbu(v0, b_axis_x, a0);                          // stick x: right, else left
     r.nop();
     r.addiu(v0, v0, -axis_centre);
     r.slti(v1, v0, axis_high);
@@ -74,7 +74,7 @@ PSX_ROUTINE(801360F0, 8013625C)
   BLOCK(0x80136178, 1)
     r.ori(a1, a1, pad_left);
   BLOCK(0x8013617C, 6)
-    r.lbu(v0, b_axis_y, a0);
+    r.lbu(v0, b_axis_y, a0);                          // stick y: down, else up
     r.nop();
     r.addiu(v0, v0, -axis_centre);
     r.slti(v1, v0, axis_high);
@@ -105,7 +105,7 @@ PSX_ROUTINE(801360F0, 8013625C)
     r.li(v0, status_none);
     BEQ(v1, v0, 0x80136244, r.nop());                 // no valid reply: no stick bits
   BLOCK(0x801361EC, 6)
-    r.lbu(v0, b_axis_x, a0);
+    r.lbu(v0, b_axis_x, a0);                          // stick x: right, else left
     r.nop();
     r.addiu(v0, v0, -axis_centre);
     r.slti(v1, v0, axis_high);
@@ -117,7 +117,7 @@ PSX_ROUTINE(801360F0, 8013625C)
   BLOCK(0x80136214, 1)
     r.ori(a1, a1, pad_left);
   BLOCK(0x80136218, 6)
-    r.lbu(v0, b_axis_y, a0);
+    r.lbu(v0, b_axis_y, a0);                          // stick y: down, else up
     r.nop();
     r.addiu(v0, v0, -axis_centre);
     r.slti(v1, v0, axis_high);

@@ -152,7 +152,7 @@ TEST_F(ObjectBurst, FrameAndSavedRegistersAreKept) {
     h.set_reg(reg::s2, saved[2]);
     h.clear_records();
     h.call(burst);
-    const CallRecord& call = h.calls_to(res_spawn_effect).at(0);
+    const CallRecord call = h.calls_to(res_spawn_effect).at(0);
     const uint32_t sp = kDefaultStackTop - 40;
     EXPECT_EQ(call.sp, sp);
     EXPECT_EQ(call.a[1], sp + 16);

@@ -157,7 +157,7 @@ TEST_F(PadDecode, EachSlotIsPointedAtItsBufferAndTheTimerStepRunsLast) {
     EXPECT_EQ(seen_at_step[0].held, high_ones | button_start);
     EXPECT_EQ(seen_at_step[1].held, high_ones | pad_right);
     EXPECT_EQ(seen_at_step[1].changed, pad(2).changed);
-    const CallRecord& step = h.calls_to(timer_step)[0];
+    const CallRecord step = h.calls_to(timer_step).at(0);
     EXPECT_EQ(step.ra, decode_resume);
     EXPECT_EQ(step.sp, kDefaultStackTop - 24);
     EXPECT_EQ(h.read32(step.sp + 16), kReturnSentinel);   // ra saved in the frame

@@ -188,6 +188,8 @@ struct player_rec {
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
+// The second 16-bit random seed, advanced the same way.
+constexpr uint32_t gv_rand_seed2 = 0x800AE8F2;
 
 // ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
 // u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.

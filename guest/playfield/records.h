@@ -219,5 +219,9 @@ struct marker_rec {
 // ---- dot_rec: a falling dot of the backdrop (12 bytes, 64 at [gv_dot_table]) ----
 struct dot_rec {
     static constexpr uint32_t size = 12;
+    static constexpr uint32_t x = 0x00;            // s16: screen x 0..511 (384 and up off the screen)
+    static constexpr uint32_t y = 0x02;            // s16: screen y; x and y are also copied as one word
+    static constexpr uint32_t speed = 0x04;        // s16: pixels down per frame, 1..4
+    static constexpr uint32_t colour = 0x08;       // u32: set at seeding and respawn, read by no routine
 };
 constexpr uint32_t dot_count = 64;

@@ -253,9 +253,9 @@ PSX_ROUTINE(80139BF8, 80139C8C, 80139C94, 80139CAC, 80139CB4, 80139D54, 80139D6C
     r.lui(s0, hi(scratch));
     r.sw(zero, 8, s0);
     r.sw(a0, 4, s0);
-    BNE(v1, zero, 0x80139EC4, r.sw(v1, 0, s0));
+    BNE(v1, zero, 0x80139EC8, r.sw(v1, 0, s0));
   BLOCK(0x80139EBC, 2)
-    BNE(a0, zero, 0x80139EC4, r.li(v0, 1));
+    BNE(a0, zero, 0x80139EC8, r.li(v0, 1));
   BLOCK(0x80139EC4, 1)                                // on the same point: apart along x
     r.sw(v0, 0, s0);
   BLOCK(0x80139EC8, 8)

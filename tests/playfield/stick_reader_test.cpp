@@ -136,6 +136,31 @@ TEST_F(StickReader, VectorHandedToTheNormalisationHasZeroDepth) {
     EXPECT_EQ(seen, expected);
 }
 
+// The squared length is divided by 128 as a signed number: a negative answer of the
+// normalisation (biased by 127 before the shift) gives magnitude 0 like a small one.
+TEST_F(StickReader, SquaredLengthIsDividedAsASignedNumber) {
+    struct Case {
+        uint32_t sq;
+        int16_t mag;
+    };
+    const Case cases[] = {{0xFFFFFF81, 0}, {0x80000000, 0}, {22 * 128 - 1, 0}, {22 * 128, 1}, {0x7FFFFFFF, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sq);
+        h.stand_in(res_normalize_vector, [&c](Host& host) {
+            host.write16(host.arg(1) + 0, 4096);
+            host.write16(host.arg(1) + 2, 0);
+            host.ret(c.sq);
+        });
+        h.call(stick_reader);
+        for (uint32_t i : {0u, 1u}) {
+            EXPECT_EQ(half(slot(i) + slot_rec::move_mag), c.mag);
+            EXPECT_EQ(half(slot(i) + slot_rec::aim_mag), c.mag);
+            EXPECT_EQ(stick(i, 0), c.mag);
+            EXPECT_EQ(stick(i, 2), c.mag);
+        }
+    }
+}
+
 TEST_F(StickReader, NoControllerCentresTheBufferAndClearsTheSticks) {
     for (uint32_t i : {0u, 1u}) {
         SCOPED_TRACE(i);

@@ -332,6 +332,15 @@ TEST_F(PlayerStep, KeepsTheCallersRegisters) {
     EXPECT_EQ(h.reg(reg::sp), 0x801FFF00u);
 }
 
+// The entry wrappers share one body, which resumes at the step's block starts and names
+// 0x80139C8C, its lowest extra entry, when it refuses a pc.
+TEST_F(PlayerStep, BodyResumesAtBlockStartsAndRefusesOthers) {
+    expect_body_entry(0x80139C8C, 0x80139D54, true);
+    expect_body_entry(0x80139C8C, 0x80139E4C, true);
+    expect_body_entry(0x80139C8C, 0x80139BF8, false);   // the plain routine's own
+    expect_body_entry(0x80139C8C, 0x80139C50, false);   // inside a block
+}
+
 TEST(ObjectSlotReset, FreesEverySlotAndClearsTheDestroyCount) {
     Host h;
     h.load(PSX_MODULE_DIR "/playfield.so");

@@ -84,7 +84,12 @@ protected:
         h.load(PSX_MODULE_DIR "/playfield.so");
         install_vsync_services(h);
         install_3d_services(h);
-        for (uint32_t pc : {res_service_frame, res_begin_text_frame, res_make_model_matrix_b,
+        // Each frame starts with a fresh packet area and ordering-table entry.
+        h.stand_in(res_service_frame, [](Host& x) {
+            x.write32(packet_ptr, kPackets);
+            x.write32(kOtEntry, 0x04ABCDEF);
+        }, "res_service_frame");
+        for (uint32_t pc : {res_begin_text_frame, res_make_model_matrix_b,
                             res_update_model, res_draw_model_b, res_play_sound, res_wait_gpu_idle,
                             res_put_disp_env, res_put_draw_env, res_draw_ot, res_service_file_load,
                             pad_upkeep})

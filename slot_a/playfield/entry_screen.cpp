@@ -202,7 +202,7 @@ PSX_ROUTINE(80136704,
     r.move(a0, s3);
     r.addiu(s3, s3, obj_rec::size);
     JAL(res_make_model_matrix_b, r.lw(a1, obj_rec::matrix, s0));
-  BLOCK(0x801367DC, 16)                               // dir_vecs from this frame's count
+  BLOCK(0x801367DC, 17)                               // dir_vecs from this frame's count
     r.lw(v0, frame_count_far, fp);
     r.sh(zero, 0, s1);
     r.sll(v1, v0, 3);

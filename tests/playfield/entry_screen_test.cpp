@@ -56,6 +56,23 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
     }
 }
 
+TEST_F(EntryScreen, AJoiningPlayersPromptGoesFromTheNextFrame) {
+    h.write8(slot_state(0), 1);
+    script({Held{}, Held{0, start}, Held{}, Held{start, 0}});
+    run();
+    auto right_prompts = [&](uint64_t k) {
+        size_t n = 0;
+        for (const Text& t : texts_in(base + k))
+            if (t.x == 252 || t.x == 210) ++n;
+        return n;
+    };
+    EXPECT_EQ(right_prompts(0), 2u);
+    EXPECT_EQ(right_prompts(1), 2u) << "the joining frame was drawn before its input";
+    EXPECT_EQ(right_prompts(2), 0u);
+    EXPECT_EQ(right_prompts(3), 0u);
+    EXPECT_EQ(h.read32(play(play_rec::start_slots)), 3u);
+}
+
 TEST_F(EntryScreen, BestScoreOfTheVariant) {
     struct Case {
         uint16_t variant;

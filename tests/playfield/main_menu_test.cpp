@@ -141,6 +141,7 @@ TEST_F(MainMenu, QuestionTogglesAndAnswers) {
     const Case cases[] = {
         {"up toggles to 10", then(open, taps({pad_up})), 1, 6, {gv_answer_yes}, {0, 165, 0}},
         {"down from 10 toggles back", then(open, taps({pad_up, pad_down})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
+        {"up twice is back on 11", then(open, taps({pad_up, pad_up})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
         {"down from 11 toggles to 10", then(open, taps({pad_down})), 1, 6, {gv_answer_yes}, {0, 165, 0}},
         {"answer 11 goes back to the first item", then(open, taps({start})), 1, 6, {gv_menu_item_0}, {0, 165, 165}},
         {"answer 10 leaves", then(open, taps({pad_up, circle})), -1, 6, {gv_answer_yes}, {0, 165, 0, 165}},

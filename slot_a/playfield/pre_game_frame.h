@@ -1,0 +1,49 @@
+// Instruction runs that the playfield's pre-game screens (main menu, options screen,
+// player entry screen) share in their frame loops.
+#pragma once
+
+#include "psx_routine.h"
+#include "guest/playfield/screens.h"
+#include "guest/records.h"
+
+// 5 instructions: a0 := the buffer index in X times 16504 (the size of a frame_buf_rec).
+#define PF_TIMES_FRAME_BUF(X)                                        \
+    r.sll(a0, X, 7);                                                 \
+    r.addu(a0, a0, X);                                               \
+    r.sll(a0, a0, 4);                                                \
+    r.subu(a0, a0, X);                                               \
+    r.sll(a0, a0, 3)
+
+// 19 instructions: the 256 x 110 picture rectangle at (64, 24) built at main_rec.packet_ptr
+// (MAIN = gv_main); v1 keeps the packet's address. The colour bytes are left as they are.
+#define PF_PICTURE_PACKET(MAIN)                                      \
+    r.lw(v1, main_rec::packet_ptr, MAIN);                            \
+    r.li(v0, 5);                                                     \
+    r.sb(v0, 3, v1);                                                 \
+    r.li(v0, picture_command);                                       \
+    r.sb(v0, 11, v1);                                                \
+    r.li(v0, picture_x);                                             \
+    r.sh(v0, 12, v1);                                                \
+    r.li(v0, picture_y);                                             \
+    r.sh(v0, 14, v1);                                                \
+    r.li(v0, picture_w);                                             \
+    r.sh(v0, 20, v1);                                                \
+    r.li(v0, picture_h);                                             \
+    r.sh(v0, 22, v1);                                                \
+    r.lui(v0, picture_draw_mode >> 16);                              \
+    r.ori(v0, v0, picture_draw_mode & 0xFFFF);                       \
+    r.sw(v0, 4, v1);                                                 \
+    r.li(v0, picture_clut);                                          \
+    r.sh(zero, 16, v1);                                              \
+    r.sh(v0, 18, v1)
+
+// 6 instructions: link the packet at v1 at the head of the entry at main_rec.ot_ptr: the
+// entry's link (bytes 0-2) goes into the packet, the packet's address into the entry; byte 3
+// of both words stays.
+#define PF_LINK_PACKET(MAIN)                                         \
+    r.lw(a0, main_rec::ot_ptr, MAIN);                                \
+    r.nop();                                                         \
+    r.lwl(v0, 2, a0);                                                \
+    r.sll(a1, v1, 8);                                                \
+    r.swl(a1, 2, a0);                                                \
+    r.swl(v0, 2, v1)

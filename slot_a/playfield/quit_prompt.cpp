@@ -77,7 +77,7 @@ constexpr uint32_t border_size = 32;
 constexpr uint32_t box_size = 48;
 }  // namespace
 
-// v0 := the buffer index in v1 x 16504 (the frame_buf_rec stride).
+// d := the buffer index in s x 16504 (the frame_buf_rec stride); d and s differ.
 #define PROMPT_TIMES_BUF(d, s) \
     r.sll(d, s, 7);            \
     r.addu(d, d, s);           \
@@ -251,7 +251,11 @@ PSX_ROUTINE(80139098,
     r.addiu(s7, s7, lo(gv_quit_choice_2));
     r.lui(s5, hi(gv_pad_words));
     r.addiu(s5, s5, lo(gv_pad_words));
-    PROMPT_TIMES_BUF(s3, s3)
+    r.sll(v0, s3, 7);                                    // s3 := c x 16504
+    r.addu(v0, v0, s3);
+    r.sll(v0, v0, 4);
+    r.subu(v0, v0, s3);
+    r.sll(s3, v0, 3);
   // ---- the prompt, once per frame ----
   BLOCK(0x801392A4, 2)
     JAL(decode_pads, r.nop());

@@ -156,17 +156,21 @@ TEST_F(LoopATest, PlayingOnFromThePromptKeepsTheLoopGoing) {
 
 // Both slots out: the end-of-play step runs every frame from its first frame on (the
 // reset kept it at 0 while a slot was in play); a Start press sets nothing; the loop leaves
-// when the step answers 1, presenting the frame without the loader step.
+// when the step answers 1, before the quit test, presenting the frame without the loader
+// step.
 TEST_F(LoopATest, EndOfPlayRunsWhileBothSlotsAreOutAndEndsTheLoop) {
     set_slots(1, 0);
     h.on_vblank([this] {
         if (h.read32(gv_main + main_rec::frame_count) == 5) set_slots(0, 0);
+        // A request standing when the step answers 1 opens no prompt.
+        if (h.read16(gv_end_count) == 420) h.write16(gv_play + play_rec::end_request, 1);
     });
     pads = {{}, {}, {}, {}, {}, {}, {}, {kStart, kStart}, {}};
     h.start(loop_a);
     ASSERT_EQ(h.run(), Outcome::Returned) << h.stop_reason();
     EXPECT_EQ(prompts(), 0u);
-    EXPECT_EQ(end_request(), 0u);
+    EXPECT_EQ(sounds(3), 0u);
+    EXPECT_EQ(end_request(), 1u);
     EXPECT_EQ(st->count(end_of_play), 421u) << "c runs from 1 to 421";
     EXPECT_EQ(audio->loops_started.size(), 1u);
     EXPECT_EQ(audio->loops_started[0].id, 0x50u);

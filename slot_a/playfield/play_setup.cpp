@@ -77,7 +77,7 @@ PSX_END
 
 // ---- the set-up ----
 PSX_BODY_ACCEPTS(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC, 801387EC,
-                 80138634, 80138668, 80138674, 801386F8, 8013873C, 80138780, 80138794, 801387B8,
+                 80138634, 80138668, 80138674, 80138708, 8013873C, 80138780, 80138794, 801387B8,
                  801387D4, 80138800, 80138810)
 PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC, 801387EC)
   BLOCK(0x801385F4, 16)
@@ -122,7 +122,7 @@ PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC
     r.sll(v0, v0, 2);
     r.addu(a1, s4, v0);                                  // item 3 + 2k
     JAL(res_bind_model_data, r.move(a0, s0));
-  BLOCK(0x8013868C, 27)
+  BLOCK(0x8013868C, 31)
     r.lhu(v0, 4 * (pack_item_template + 1), s2);
     r.nop();
     r.sll(v0, v0, 2);
@@ -135,8 +135,12 @@ PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC
     r.sw(v0, obj_rec::model_data, s0);                   // B + 4 + 4 n
     r.sh(zero, obj_rec::frame, s0);
     r.sh(zero, obj_rec::anim, s0);
-    r.addiu(v1, v1, key_block::keys);
-    r.sw(v1, obj_rec::keys, s0);                         // B + 4
+    r.lhu(v0, 4 * (pack_item_template + 1), s2);         // B again after the stores
+    r.nop();
+    r.sll(v0, v0, 2);
+    r.addu(v0, s4, v0);
+    r.addiu(v0, v0, key_block::keys);
+    r.sw(v0, obj_rec::keys, s0);                         // B + 4
     r.lh(v0, 0, s3);
     r.nop();
     r.sh(v0, obj_rec::hits, s0);
@@ -150,7 +154,7 @@ PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC
     r.addiu(v0, v0, lo(stats_end_0_2));
     BNE(s3, v0, 0x80138674, r.addiu(s0, s0, obj_rec::size));
   // ---- templates of kinds 3 and 4 ----
-  BLOCK(0x801386F8, 17)
+  BLOCK(0x80138708, 13)
     r.lui(s2, hi(stats_end_0_2));
     r.addiu(s2, s2, lo(stats_end_0_2));
     r.lui(s3, hi(pack_kind3));
@@ -160,10 +164,6 @@ PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC
     r.addiu(s0, s0, lo(template3));
     r.lui(s1, hi(stats_end));
     r.addiu(s1, s1, lo(stats_end));
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
     r.nop();
     r.nop();
     r.nop();

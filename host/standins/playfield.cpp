@@ -28,6 +28,10 @@ constexpr uint32_t vibration_request = 0x8013E874;
 constexpr uint32_t vibration_timer = 0x8013E8D0;
 constexpr uint32_t loop_b = 0x8013DB7C;
 constexpr uint32_t burst_objects = 0x80136000;
+constexpr uint32_t start_entry = 0x8013AE64;
+constexpr uint32_t fly_in = 0x8013AFC0;
+constexpr uint32_t draw_ship = 0x8013AF14;
+constexpr uint32_t marker_pickup = 0x8013BAC0;
 
 constexpr uint32_t score_max = 99999999;
 constexpr uint32_t end_sound_id = 0x50;
@@ -37,6 +41,12 @@ uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
 uint32_t ship(uint32_t i) { return gv_player_models + obj_rec::size * i; }
 int32_t s32(uint32_t v) { return static_cast<int32_t>(v); }
 int16_t s16(uint32_t v) { return static_cast<int16_t>(v); }
+
+// The value moved toward the goal by at most the rate.
+int32_t approach(int32_t v, int32_t goal, int32_t rate) {
+    if (v < goal) return goal - v <= rate ? goal : v + rate;
+    return v - goal <= rate ? goal : v - rate;
+}
 
 // A stand-in that makes guest calls: the calls run one after another with ra = the
 // return stand-in's pc, which hands each v0 to its callback, and the last one goes back
@@ -263,6 +273,63 @@ std::shared_ptr<PlayfieldStandins> install_playfield_standins(Host& h) {
             }
         },
         "func_8013E8D0");
+    add(start_entry,
+        [](Host& host) {
+            const uint32_t i = host.arg(0), s = slot(i), r = ship(i);
+            const int16_t lives = s16(host.read16(s + slot_rec::lives));
+            if (lives <= 0) {
+                host.guest_write(s + slot_rec::state, 1, slot_state_out);
+                return;
+            }
+            host.guest_write(s + slot_rec::lives, 2, static_cast<uint16_t>(lives - 1));
+            host.guest_write(r + obj_rec::weapon, 4, 0);
+            host.guest_write(r + obj_rec::pos + 0, 4, i == 0 ? 500 : static_cast<uint32_t>(-500));
+            host.guest_write(r + obj_rec::pos + 4, 4, i == 0 ? 300 : static_cast<uint32_t>(-60));
+            host.guest_write(r + obj_rec::pos + 8, 4, 984);
+            const uint16_t up[3] = {0, 4096, 0}, dir[3] = {0, 0, 0xF000};
+            for (uint32_t k = 0; k < 3; ++k) host.guest_write(r + obj_rec::up + 2 * k, 2, up[k]);
+            for (uint32_t k = 0; k < 3; ++k) host.guest_write(r + obj_rec::dir + 2 * k, 2, dir[k]);
+            host.guest_write(s + slot_rec::state, 1, slot_state_entering);
+            host.guest_write(s + slot_rec::entry_phase, 1, 0);
+        },
+        "func_8013AE64");
+    add(fly_in,
+        [st](Host& host) {
+            const uint32_t i = host.arg(0), s = slot(i), r = ship(i);
+            const uint32_t phase = host.read8(s + slot_rec::entry_phase);
+            if (phase == 0) {
+                const int32_t old = s32(host.read32(r + obj_rec::pos));
+                const int32_t now = approach(old, 0, 16);
+                if (now == old) host.guest_write(s + slot_rec::entry_phase, 1, 1);
+                host.guest_write(r + obj_rec::pos, 4, static_cast<uint32_t>(now));
+            } else if (phase == 1) {
+                const int32_t goals[3] = {i == 0 ? -512 : 512, 984, play_plane_z};
+                for (uint32_t k = 0; k < 3; ++k) {
+                    const uint32_t at = r + obj_rec::pos + 4 * k;
+                    host.guest_write(at, 4, static_cast<uint32_t>(approach(s32(host.read32(at)), goals[k], 16)));
+                }
+                const int32_t vec_goals[6] = {0, -4096, 0, 0, 0, 4096};
+                for (uint32_t k = 0; k < 6; ++k) {
+                    const uint32_t at = (k < 3 ? r + obj_rec::dir + 2 * k : r + obj_rec::up + 2 * (k - 3));
+                    host.guest_write(at, 2, static_cast<uint16_t>(approach(s16(host.read16(at)), vec_goals[k], 63)));
+                }
+                if (s32(host.read32(r + obj_rec::pos + 8)) == play_plane_z) {
+                    host.guest_write(s + slot_rec::state, 1, slot_state_playing);
+                    host.guest_write(r + obj_rec::guard, 2, 180);
+                }
+            } else {
+                return;
+            }
+            ++st->ship_draws[i];
+        },
+        "func_8013AFC0");
+    add(draw_ship,
+        [st](Host& host) {
+            const uint32_t r = host.arg(0);
+            if (r == ship(0) || r == ship(1)) ++st->ship_draws[r == ship(0) ? 0 : 1];
+        },
+        "func_8013AF14");
+    add(marker_pickup, [](Host&) {}, "func_8013BAC0");
     add(loop_b, [](Host& host) { host.guest_write(gv_play + play_rec::variant, 2, play_variant_loop_b); }, "func_8013DB7C");
     return st;
 }

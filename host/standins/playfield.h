@@ -1,7 +1,7 @@
-// Stand-ins for the playfield module's guest routines of the object, HUD, loop-B and
-// end-of-play code that the root, the mode menu, the input decoder, the play start and
-// gameplay loop A call and that the module does not carry yet, and the module's data file
-// (the model pack at gv_model_pack) as a synthetic pack. Each stand-in is registered only
+// Stand-ins for the playfield module's guest routines of the object, ship, HUD, loop-B and
+// end-of-play code that the root, the mode menu, the input decoder, the play start,
+// gameplay loop A and its player step call and that the module does not carry yet, and
+// the module's data file (the model pack at gv_model_pack) as a synthetic pack. Each stand-in is registered only
 // while no loaded module exports its pc, so the module's own routine takes over once it is
 // translated.
 #pragma once
@@ -54,6 +54,17 @@ namespace psxhost {
 //   func_8013E8D0  for slot 0 and 1: vibration off clears both motor bytes; else each motor
 //                  time above 0 (s16) counts down, one at 0 or below clears its motor byte
 //   func_8013DB7C  gameplay loop B: play_rec.variant := 1, counted; returns at once
+//   func_8013AE64  a0 = slot: an entry of its ship: no spare ship (lives as s16 <= 0) puts
+//                  the slot out (state 0); else lives - 1, weapon 0, ship at (500, 300, 984)
+//                  for slot 0 and (-500, -60, 984) otherwise, up (0, 4096, 0), dir
+//                  (0, 0, -4096), state 2, entry phase 0
+//   func_8013AFC0  a0 = slot: one fly-in frame: phase 0 eases x to 0 by 16 (phase 1 once it
+//                  stays); phase 1 eases x to -512 (slot 0) or 512, y to 984, z to 0xA40 by
+//                  16 and dir to (0, -4096, 0), up to (0, 0, 4096) by 63, and z at 0xA40
+//                  makes the slot play (state 3) with 180 guard frames; the ship's draw is
+//                  counted in ship_draws (no resident model call is made)
+//   func_8013AF14  a0 = ship: its draw counted in ship_draws
+//   func_8013BAC0  the marker pick-up test: counted only
 // The guest calls of the end-of-play step return to pc 0x8013E720, where a second stand-in
 // carries on.
 struct PlayfieldStandins {
@@ -63,6 +74,7 @@ struct PlayfieldStandins {
     uint32_t tally_steps = 0;
     uint32_t tally_resets = 0;
     uint32_t script_steps = 0;                // spawn-script steps past the delays
+    uint32_t ship_draws[2] = {0, 0};          // ship draws of the fly-in and the ship draw
     uint32_t count(uint32_t pc) const {
         auto it = calls.find(pc);
         return it == calls.end() ? 0 : it->second;

@@ -24,7 +24,7 @@ constexpr uint32_t gv_start_text_1 = 0x8013EDF8;     // first start text of loop
 constexpr uint32_t gv_start_text_2 = 0x8013EE00;     // second start text of loop A (<= 3 chars)
 constexpr uint32_t gv_quit_heading = 0x8013EE04;     // quit prompt heading (<= 7 chars)
 constexpr uint32_t gv_quit_choice_1 = 0x8013EE0C;    // quit prompt: play on
-constexpr uint32_t gv_quit_choice_2 = 0x8013EB94;    // quit prompt: end (also an item of the main menu)
+// The quit prompt's second choice (end) is the main menu's last item, gv_menu_item_4.
 constexpr uint32_t gv_level_text = 0x8013EEE0;       // level text; characters 6, 7, 8 hold the level
 constexpr uint32_t gv_legend_passes = 0x8013EF78;    // 5 u32: the legend's object pass per template
 constexpr uint32_t gv_backdrop_scroll = 0x8013EFE0;  // s32: scroll word of the backdrop (<= 14400)
@@ -42,15 +42,14 @@ constexpr uint32_t gv_destroy_count = 0x8013FBF0;    // u32: objects destroyed b
 // The four pad words: held and changed button words of pad 1 and pad 2 (changed = held XOR
 // the previous held; a new press is held AND changed).
 constexpr uint32_t gv_pad_words = 0x8013FBF8;
-constexpr uint32_t gv_pad1_held = 0x8013FBF8;
-constexpr uint32_t gv_pad1_changed = 0x8013FBFC;
-constexpr uint32_t gv_pad2_held = 0x8013FC00;
-constexpr uint32_t gv_pad2_changed = 0x8013FC04;
+constexpr uint32_t gv_pad1_held = gv_pad_words + 0;
+constexpr uint32_t gv_pad1_changed = gv_pad_words + 4;
+constexpr uint32_t gv_pad2_held = gv_pad_words + 8;
+constexpr uint32_t gv_pad2_changed = gv_pad_words + 12;
 constexpr uint32_t gv_slots = 0x8013FC08;            // 2 x slot_rec: slot 0 port 0x00, slot 1 port 0x10
 constexpr uint32_t slot_count = 2;
 constexpr uint32_t gv_dot_table = 0x8013FC78;        // u32: address of the backdrop's 64 dot_rec (768 bytes)
 constexpr uint32_t gv_text_box = 0x8013FC80;         // text_box_rec
-constexpr uint32_t gv_text_style = 0x8013FC80;       // u16: palette word of every glyph packet (first halfword of the box)
 constexpr uint32_t gv_messages = 0x8013FC98;         // 6 x message_rec
 constexpr uint32_t message_count = 6;
 constexpr uint32_t gv_player_shots = 0x8013FCE0;     // u32: address of the 24 player shot_rec
@@ -88,9 +87,8 @@ struct play_rec {
     static constexpr uint32_t variant = 0x22;      // s16: 1 loop B, 2 no limit, 3 time limit, 4 quit
     static constexpr uint32_t start_slots = 0x24;  // u32: bit 0 slot 0, bit 1 slot 1 took part
     static constexpr uint32_t best_score = 0x28;   // u32: best score shown by the HUD
-    static constexpr uint32_t saved_best = 0x2C;   // 2 u32: saved best of variant 2 (+0x2C) and 3 (+0x30)
-    static constexpr uint32_t saved_best_2 = 0x2C;
-    static constexpr uint32_t saved_best_3 = 0x30;
+    static constexpr uint32_t saved_best_2 = 0x2C; // u32: saved best of variant 2
+    static constexpr uint32_t saved_best_3 = 0x30; // u32: saved best of variant 3
 };
 constexpr uint32_t play_variant_loop_b = 1;
 constexpr uint32_t play_variant_free = 2;          // no time limit
@@ -99,7 +97,7 @@ constexpr uint32_t play_variant_quit = 4;          // play ended through the qui
 constexpr int32_t play_time_timed = 10800;         // frames of a timed game
 
 // ---- results_rec: the resident record that keeps the saved best scores while the module
-// is not loaded (address from resident 0x800119F4(2), kept in gv_results_ptr) ----
+// is not loaded (address from res_get_results_record(2), kept in gv_results_ptr) ----
 struct results_rec {
     static constexpr uint32_t size = 12;
     static constexpr uint32_t used = 0x00;         // u32: 0 until first use, then 1
@@ -194,6 +192,10 @@ struct text_box_rec {
     static constexpr uint32_t state = 0x14;        // s16: 0 closed, 1 typing, -1 erasing
     static constexpr uint32_t style = 0x16;        // u16: palette word taken when the box opened
 };
+
+// u16 palette word of every glyph packet: the first halfword of the text box, set by the
+// style selector.
+constexpr uint32_t gv_text_style = gv_text_box + text_box_rec::text_style;
 
 // ---- message_rec: an on-screen message (12 bytes) ----
 struct message_rec {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "guest/records.h"
+
 // ---- player entry screen ----
 constexpr uint32_t gv_entry_heading_1 = 0x8013EA90;  // heading of the left half (4 bytes)
 constexpr uint32_t gv_entry_prompt_1 = 0x8013EA94;   // first prompt line (8 bytes)
@@ -44,5 +46,5 @@ constexpr int32_t picture_x = 64, picture_y = 24, picture_w = 256, picture_h = 1
 // Colour words of the menus: the entry under the cursor and the others.
 constexpr uint32_t colour_lit = 0x808080;
 constexpr uint32_t colour_dim = 0x202020;
-// Confirm buttons of the menus: start, cross, circle.
-constexpr uint32_t confirm_mask = 0x0860;
+// Confirm buttons of the menus and the quit prompt: start, cross, circle (0x0860).
+constexpr uint32_t confirm_mask = button_start | button_cross | button_circle;

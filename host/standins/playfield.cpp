@@ -4,34 +4,13 @@
 #include <functional>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 namespace psxhost {
 namespace {
-
-constexpr uint32_t reset_slot = 0x8013AE1C;
-constexpr uint32_t aim_chase_targets = 0x8013A6CC;
-constexpr uint32_t object_pass = 0x8013A548;
-constexpr uint32_t marker_pass = 0x8013B92C;
-constexpr uint32_t clear_markers = 0x8013B890;
-constexpr uint32_t init_play = 0x8013B4B4;
-constexpr uint32_t spawn_step = 0x8013B530;
-constexpr uint32_t hud_panel = 0x8013B14C;
-constexpr uint32_t clear_edge_warnings = 0x8013C7F0;
-constexpr uint32_t edge_warnings = 0x8013C810;
-constexpr uint32_t time_panel = 0x8013CBF0;
-constexpr uint32_t reset_end_of_play = 0x8013E700;
-constexpr uint32_t end_of_play = 0x8013E71C;
 constexpr uint32_t end_of_play_back = 0x8013E720;   // where its guest calls return
-constexpr uint32_t vibration_request = 0x8013E874;
-constexpr uint32_t vibration_timer = 0x8013E8D0;
-constexpr uint32_t loop_b = 0x8013DB7C;
-constexpr uint32_t burst_objects = 0x80136000;
-constexpr uint32_t start_entry = 0x8013AE64;
-constexpr uint32_t fly_in = 0x8013AFC0;
-constexpr uint32_t draw_ship = 0x8013AF14;
-constexpr uint32_t marker_pickup = 0x8013BAC0;
 
 constexpr uint32_t score_max = 99999999;
 constexpr uint32_t end_sound_id = 0x50;
@@ -106,7 +85,7 @@ std::shared_ptr<PlayfieldStandins> install_playfield_standins(Host& h) {
             name);
     };
 
-    add(reset_slot,
+    add(slot_reset,
         [](Host& host) {
             const uint32_t n = host.arg(0);
             host.guest_write(slot(n) + slot_rec::state, 1, 0);
@@ -246,7 +225,7 @@ std::shared_ptr<PlayfieldStandins> install_playfield_standins(Host& h) {
             end_of_play_back, [chain](Host& host) { chain_back(host, *chain, end_of_play_back); },
             "func_8013E71C (its calls return)");
     }
-    add(vibration_request,
+    add(set_vibration,
         [](Host& host) {
             const uint32_t s = slot(host.arg(0)), m = host.arg(1);
             if (host.read16(s + slot_rec::vibration) == 0 || m > 1) return;
@@ -273,7 +252,7 @@ std::shared_ptr<PlayfieldStandins> install_playfield_standins(Host& h) {
             }
         },
         "func_8013E8D0");
-    add(start_entry,
+    add(lose_ship,
         [](Host& host) {
             const uint32_t i = host.arg(0), s = slot(i), r = ship(i);
             const int16_t lives = s16(host.read16(s + slot_rec::lives));
@@ -329,7 +308,7 @@ std::shared_ptr<PlayfieldStandins> install_playfield_standins(Host& h) {
             if (r == ship(0) || r == ship(1)) ++st->ship_draws[r == ship(0) ? 0 : 1];
         },
         "func_8013AF14");
-    add(marker_pickup, [](Host&) {}, "func_8013BAC0");
+    add(take_markers, [](Host&) {}, "func_8013BAC0");
     add(loop_b, [](Host& host) { host.guest_write(gv_play + play_rec::variant, 2, play_variant_loop_b); }, "func_8013DB7C");
     return st;
 }

@@ -28,18 +28,12 @@
 // font. All in colour 0x808080.
 #include "pre_game_frame.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t pad_decode = 0x801360F0;
-constexpr uint32_t pad_upkeep = 0x801364CC;
-constexpr uint32_t backdrop = 0x80137934;
-constexpr uint32_t text_panel = 0x801365D0;
-constexpr uint32_t set_text_style = 0x80138350;
-constexpr uint32_t draw_text_12 = 0x80138368;
-constexpr uint32_t draw_text_8 = 0x801384CC;
 
 constexpr uint32_t upper_main = 0x800F0000;
 constexpr int16_t frame_count_far = static_cast<int16_t>(gv_main + main_rec::frame_count - upper_main);

@@ -31,38 +31,14 @@
 // +0x55), s2 = gv_play, s5 = the ordering table of buffer 0; s0 = gv_main when leaving.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t play_start = 0x80138860;
-constexpr uint32_t clear_markers = 0x8013B890;
-constexpr uint32_t close_texts = 0x801380B4;
-constexpr uint32_t init_play = 0x8013B4B4;
-constexpr uint32_t decode_pads = 0x801360F0;
-constexpr uint32_t serve_ports = 0x801364CC;
-constexpr uint32_t read_sticks = 0x801389E4;
 constexpr uint32_t clear_cell_grid = 0x80138934;
-constexpr uint32_t aim_chase_targets = 0x8013A6CC;
-constexpr uint32_t player_step = 0x80139BF8;
-constexpr uint32_t object_pass = 0x8013A548;
-constexpr uint32_t player_shots = 0x80139888;
-constexpr uint32_t object_shots = 0x80139A74;
-constexpr uint32_t marker_pass = 0x8013B92C;
-constexpr uint32_t spawn_step = 0x8013B530;
-constexpr uint32_t backdrop = 0x80137934;
-constexpr uint32_t hud_panel = 0x8013B14C;
-constexpr uint32_t edge_warnings = 0x8013C810;
-constexpr uint32_t text_style = 0x80138350;
-constexpr uint32_t open_text_box = 0x801380E0;
-constexpr uint32_t draw_messages = 0x80138110;
-constexpr uint32_t draw_text_box = 0x801382C0;
-constexpr uint32_t time_panel = 0x8013CBF0;
-constexpr uint32_t end_of_play = 0x8013E71C;
-constexpr uint32_t reset_end_of_play = 0x8013E700;
-constexpr uint32_t quit_prompt = 0x80139098;
 
 constexpr uint32_t top = 0x80138CCC;                 // top of the frame
 constexpr uint32_t leave = 0x80138F20;
@@ -133,7 +109,7 @@ PSX_ROUTINE(80138C30,
   BLOCK(0x80138C54, 2)
     JAL(clear_markers, r.lui(s0, hi(page)));
   BLOCK(0x80138C5C, 2)
-    JAL(close_texts, r.addiu(s1, s0, to_main));
+    JAL(reset_texts, r.addiu(s1, s0, to_main));
   BLOCK(0x80138C64, 19)                                  // the fixed view
     r.lui(v0, hi(view_eye));
     r.sh(zero, lo(view_eye) + 0, v0);
@@ -163,9 +139,9 @@ PSX_ROUTINE(80138C30,
     r.addiu(s5, s1, ot0);
   // ---- each frame ----
   BLOCK(0x80138CCC, 2)
-    JAL(decode_pads, r.nop());
+    JAL(pad_decode, r.nop());
   BLOCK(0x80138CD4, 2)
-    JAL(serve_ports, r.nop());
+    JAL(pad_upkeep, r.nop());
   BLOCK(0x80138CDC, 2)
     JAL(read_sticks, r.nop());
   BLOCK(0x80138CE4, 2)
@@ -188,9 +164,9 @@ PSX_ROUTINE(80138C30,
   BLOCK(0x80138D28, 2)
     JAL(object_pass, r.nop());
   BLOCK(0x80138D30, 2)
-    JAL(player_shots, r.nop());
+    JAL(draw_player_shots, r.nop());
   BLOCK(0x80138D38, 2)
-    JAL(object_shots, r.nop());
+    JAL(draw_object_shots, r.nop());
   BLOCK(0x80138D40, 2)
     JAL(marker_pass, r.nop());
   // ---- the Start test: pad 1, then pad 2; only while a slot is in play ----
@@ -225,7 +201,7 @@ PSX_ROUTINE(80138C30,
   BLOCK(0x80138DB4, 2)
     JAL(edge_warnings, r.nop());
   BLOCK(0x80138DBC, 2)
-    JAL(text_style, r.li(a0, 2));
+    JAL(set_text_style, r.li(a0, 2));
   // ---- the two start texts, each on an exact start delay ----
   BLOCK(0x80138DC4, 4)
     r.lw(v0, play_rec::start_delay, s2);
@@ -247,9 +223,9 @@ PSX_ROUTINE(80138C30,
     r.addiu(a2, a2, lo(gv_start_text_2));
     JAL(open_text_box, r.li(a3, text_box_hold));
   BLOCK(0x80138E10, 2)
-    JAL(draw_messages, r.nop());
+    JAL(step_text_box, r.nop());
   BLOCK(0x80138E18, 2)
-    JAL(draw_text_box, r.nop());
+    JAL(draw_messages, r.nop());
   BLOCK(0x80138E20, 2)
     JAL(time_panel, r.nop());
   // ---- the end test: both slots out runs the end-of-play step ----

@@ -32,19 +32,12 @@
 // s7 = gv_pad_words (slot states at +29 and +85); s8 (fp) = gv_main.
 #include "pre_game_frame.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t slot_reset = 0x8013AE1C;
-constexpr uint32_t pad_decode = 0x801360F0;
-constexpr uint32_t pad_upkeep = 0x801364CC;
-constexpr uint32_t backdrop = 0x80137934;
-constexpr uint32_t set_text_style = 0x80138350;
-constexpr uint32_t draw_text_12 = 0x80138368;
-constexpr uint32_t options_screen = 0x801369F4;
-constexpr uint32_t save_best = 0x801360C8;
 
 constexpr int16_t slot0_state = gv_slots + slot_rec::state - gv_pad_words;
 constexpr int16_t slot1_state = gv_slots + slot_rec::size + slot_rec::state - gv_pad_words;

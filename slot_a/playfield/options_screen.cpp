@@ -25,17 +25,12 @@
 // buffer 0.
 #include "pre_game_frame.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t pad_decode = 0x801360F0;
-constexpr uint32_t pad_upkeep = 0x801364CC;
-constexpr uint32_t backdrop = 0x80137934;
-constexpr uint32_t set_text_style = 0x80138350;
-constexpr uint32_t draw_text_12 = 0x80138368;
-constexpr uint32_t reset_best = 0x8013609C;
 
 constexpr uint32_t upper_main = 0x800F0000;
 constexpr uint32_t main_high = gv_main + 0x8000;
@@ -371,7 +366,7 @@ PSX_ROUTINE(801369F4,
     r.andi(v0, s2, confirm_mask);
     BEQ(v0, zero, loop_top, r.nop());
   BLOCK(0x80136ECC, 2)
-    JAL(reset_best, r.li(s1, cursor_reset_item));
+    JAL(store_default_best, r.li(s1, cursor_reset_item));
   BLOCK(0x80136ED4, 2)
     JAL(res_play_sound, r.li(a0, sound_reset));
   BLOCK(0x80136EDC, 2)

@@ -17,12 +17,12 @@
 // v0 and v1 scratch. The call returns to 0x8013625C, whose export serves only that block.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t actuator_timer_step = 0x8013E8D0;
 constexpr uint32_t slot1 = gv_slots + slot_rec::size;
 constexpr uint32_t status_none = 0xFF;        // receive status: no valid reply
 constexpr int16_t axis_centre = 128;
@@ -133,7 +133,7 @@ PSX_ROUTINE(801360F0, 8013625C)
     r.lw(v0, lo(gv_pad2_held), v1);
     r.sw(a1, lo(gv_pad2_held), v1);
     r.xor_(v0, v0, a1);
-    JAL(actuator_timer_step, r.sw(v0, lo(gv_pad2_changed), v1));
+    JAL(vibration_timer, r.sw(v0, lo(gv_pad2_changed), v1));
   BLOCK(0x8013625C, 4)
     r.lw(ra, 16, sp);
     r.nop();

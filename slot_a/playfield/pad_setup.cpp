@@ -28,13 +28,13 @@
 // return (the last loop test).
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t pad_setup = 0x8013626C;
 constexpr uint32_t setup_return0 = 0x8013649C;
 constexpr uint32_t setup_epilogue = 0x801364A0;
 

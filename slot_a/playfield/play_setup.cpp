@@ -32,18 +32,13 @@
 #include "psx_routine.h"
 #include "guest/playfield/play_words.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t bind_second_format = 0x801385B8;
-constexpr uint32_t store_default_best = 0x8013609C;
-constexpr uint32_t free_object_slots = 0x8013A29C;
-constexpr uint32_t clear_player_shots = 0x80139480;
-constexpr uint32_t clear_object_shots = 0x801394A4;
-constexpr uint32_t clear_edge_warnings = 0x8013C7F0;
 
 constexpr uint32_t template3 = gv_obj_templates + 3 * obj_rec::size;
 constexpr uint32_t stats_end_0_2 = gv_kind_stats + 4 * 3;       // stats of kind 3
@@ -269,11 +264,11 @@ PSX_ROUTINE(80138860, 801388A4, 801388AC, 801388B4, 801388BC, 801388C4, 801388CC
     r.addiu(a0, a0, -1);
     BGEZ(a0, 0x8013888C, r.addiu(v0, v0, -4));
   BLOCK(0x8013889C, 2)
-    JAL(free_object_slots, r.nop());
+    JAL(obj_slots_free, r.nop());
   BLOCK(0x801388A4, 2)
-    JAL(clear_player_shots, r.nop());
+    JAL(player_shots_clear, r.nop());
   BLOCK(0x801388AC, 2)
-    JAL(clear_object_shots, r.nop());
+    JAL(object_shots_clear, r.nop());
   BLOCK(0x801388B4, 2)
     JAL(res_game_reset_a, r.nop());
   BLOCK(0x801388BC, 2)

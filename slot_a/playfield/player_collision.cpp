@@ -23,13 +23,12 @@
 // s2 = entry counter, s0 = entry, s1 = the active byte of the player shot (entry + 7).
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t set_vibration = 0x8013E874;      // a0 = slot, a1 = motor, a2 = drive, a3 = frames
-constexpr uint32_t lose_ship = 0x8013AE64;          // a0 = slot
 constexpr uint32_t gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11;
 constexpr uint32_t gte_mac1 = 25, gte_mac2 = 26, gte_mac3 = 27;
 constexpr uint32_t gte_sqr = 0x00A00428;            // SQR, sf = 0, lm = 1

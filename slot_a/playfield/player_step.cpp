@@ -30,20 +30,13 @@
 // gv_destroy_count := 0.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t lose_ship = 0x8013AE64;           // a0 = slot
-constexpr uint32_t fly_in = 0x8013AFC0;              // a0 = slot
-constexpr uint32_t collision_test = 0x80139F80;      // a0 = slot
-constexpr uint32_t take_markers = 0x8013BAC0;        // a0 = slot
-constexpr uint32_t draw_ship = 0x8013AF14;           // a0 = ship
-constexpr uint32_t emit_single = 0x8013966C;         // a0 = position, a1 = direction, a2 = owner
-constexpr uint32_t emit_double = 0x801396F4;
-constexpr uint32_t emit_three = 0x8013978C;
 constexpr uint32_t gte_ir1 = 9, gte_ir2 = 10;
 constexpr uint32_t gte_mac1 = 25, gte_mac2 = 26;
 constexpr uint32_t gte_sqr = 0x00A00428;             // SQR, sf = 0, lm = 1

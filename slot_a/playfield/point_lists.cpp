@@ -22,15 +22,13 @@
 // s16 at 0x1F800020. The GTE rotation keeps the k = 0 turn afterwards.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t add_player_shot = 0x8013966C;
-constexpr uint32_t add_object_shot = 0x801394C8;
-constexpr uint32_t load_turn = 0x80139840;
 constexpr uint32_t level_word = gv_play + play_rec::level;
 constexpr uint32_t scratch = 0x1F800000;
 constexpr int16_t turned_dir = 0x20, side_a = 0x40, side_b = 0x50;   // scratchpad offsets
@@ -229,12 +227,12 @@ PSX_ROUTINE(801396F4, 80139764, 80139778)
     r.sw(t2, side_b + 4, at);
     r.addiu(a0, at, side_a);
     r.move(a1, s0);
-    JAL(add_player_shot, r.move(a2, s1));
+    JAL(emit_single, r.move(a2, s1));
   BLOCK(0x80139764, 5)
     r.lui(a0, hi(scratch));
     r.ori(a0, a0, side_b);
     r.move(a1, s0);
-    JAL(add_player_shot, r.move(a2, s1));
+    JAL(emit_single, r.move(a2, s1));
   BLOCK(0x80139778, 5)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);
@@ -323,7 +321,7 @@ struct ObjectSpread {
 };
 struct PlayerSpread {
     static constexpr uint32_t code = 0x8013978C;
-    static constexpr uint32_t adder = add_player_shot;
+    static constexpr uint32_t adder = emit_single;
 };
 }  // namespace
 

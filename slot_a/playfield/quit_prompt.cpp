@@ -30,16 +30,14 @@
 // head of the entry at main_rec.ot_ptr (so the fill is drawn first); the cursor moves on 48.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
+#include "guest/playfield/screens.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t decode_pads = 0x801360F0;
-constexpr uint32_t serve_ports = 0x801364CC;
-constexpr uint32_t text_style = 0x80138350;
-constexpr uint32_t draw_text = 0x80138368;
 constexpr uint32_t draw_box = 0x80138FD4;
 
 constexpr uint32_t page = 0x800F0000;
@@ -56,7 +54,6 @@ constexpr int16_t end_request = static_cast<int16_t>(gv_play + play_rec::end_req
 constexpr int16_t variant = static_cast<int16_t>(gv_play + play_rec::variant - pads_page);
 constexpr int16_t end_sound = static_cast<int16_t>(gv_end_sound - pads_page);
 
-constexpr uint32_t confirm_mask = button_start | button_cross | button_circle;   // 0x0860
 constexpr uint32_t move_mask = pad_up | pad_down;                                 // 0x5000
 constexpr uint32_t sound_confirm = 3;
 constexpr uint32_t sound_move = 0;
@@ -247,8 +244,8 @@ PSX_ROUTINE(80139098,
   BLOCK(0x80139278, 2)
     JAL(res_service_file_load, r.nop());
   BLOCK(0x80139280, 9)
-    r.lui(s7, hi(gv_quit_choice_2));
-    r.addiu(s7, s7, lo(gv_quit_choice_2));
+    r.lui(s7, hi(gv_menu_item_4));
+    r.addiu(s7, s7, lo(gv_menu_item_4));
     r.lui(s5, hi(gv_pad_words));
     r.addiu(s5, s5, lo(gv_pad_words));
     r.sll(v0, s3, 7);                                    // s3 := c x 16504
@@ -258,9 +255,9 @@ PSX_ROUTINE(80139098,
     r.sll(s3, v0, 3);
   // ---- the prompt, once per frame ----
   BLOCK(0x801392A4, 2)
-    JAL(decode_pads, r.nop());
+    JAL(pad_decode, r.nop());
   BLOCK(0x801392AC, 2)
-    JAL(serve_ports, r.nop());
+    JAL(pad_upkeep, r.nop());
   BLOCK(0x801392B4, 2)
     JAL(res_service_frame, r.nop());
   BLOCK(0x801392BC, 10)
@@ -281,16 +278,16 @@ PSX_ROUTINE(80139098,
   BLOCK(0x801392F8, 1)
     r.xori(s2, s2, 1);                                   // the other choice
   BLOCK(0x801392FC, 2)
-    JAL(text_style, r.li(a0, 3));
+    JAL(set_text_style, r.li(a0, 3));
   BLOCK(0x80139304, 7)
     r.li(a0, 162);
     r.li(a1, 100);
     r.lui(a2, hi(gv_quit_heading));
     r.addiu(a2, a2, lo(gv_quit_heading));
     r.lui(a3, 0x80);
-    JAL(draw_text, r.ori(a3, a3, 0x8080));
+    JAL(draw_text_12, r.ori(a3, a3, 0x8080));
   BLOCK(0x80139320, 2)
-    JAL(text_style, r.li(a0, 2));
+    JAL(set_text_style, r.li(a0, 2));
   BLOCK(0x80139328, 4)                                   // first choice: bright when chosen
     r.lui(a3, 0x80);
     r.ori(a3, a3, 0x8080);
@@ -300,7 +297,7 @@ PSX_ROUTINE(80139098,
     r.ori(a3, a3, 0x2020);
   BLOCK(0x80139340, 3)
     r.li(a1, 116);
-    JAL(draw_text, r.move(a2, fp));
+    JAL(draw_text_12, r.move(a2, fp));
   BLOCK(0x8013934C, 5)                                   // second choice
     r.lui(a3, 0x80);
     r.ori(a3, a3, 0x8080);
@@ -311,7 +308,7 @@ PSX_ROUTINE(80139098,
     r.ori(a3, a3, 0x2020);
   BLOCK(0x80139368, 3)
     r.li(a1, 132);
-    JAL(draw_text, r.move(a2, s7));
+    JAL(draw_text_12, r.move(a2, s7));
   BLOCK(0x80139374, 5)
     r.li(a0, 130);
     r.li(a1, 90);

@@ -23,6 +23,7 @@
 // 0x80138320.
 #include "psx_routine.h"
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -30,8 +31,6 @@ using namespace psx;
 
 namespace {
 static_assert(message_rec::y == 6 && message_rec::x == 4 && message_rec::frames == 8 && message_rec::style == 10);
-constexpr uint32_t draw_big = 0x80138368;
-constexpr uint32_t draw_small = 0x801384CC;
 constexpr uint32_t line_buffer = 0x1F800000;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t text_colour = 0x808080;
@@ -137,7 +136,7 @@ PSX_ROUTINE(80138110, 801381D4, 801381EC)
     r.lh(a1, text_box_rec::y, s0);
     r.lui(a2, hi(line_buffer));
     r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
-    JAL(draw_big, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
+    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
   BLOCK(0x801381EC, 4)
     r.lh(v0, text_box_rec::state, s0);
     r.nop();
@@ -225,7 +224,7 @@ PSX_ROUTINE(801382C0, 80138320)
     r.lh(a1, 0, s0);                                  // y
     r.lw(a2, message_rec::text, s1);
     r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
-    JAL(draw_small, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
+    JAL(draw_text_8, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
   BLOCK(0x80138320, 5)
     r.addiu(s2, s2, 1);
     r.addiu(s0, s0, message_rec::size);

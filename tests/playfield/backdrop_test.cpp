@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/gpu_packets.h"
@@ -18,10 +19,7 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t dot_setup = 0x80137874;
 constexpr uint32_t dot_setup_resume = 0x8013788C;
-constexpr uint32_t backdrop = 0x80137934;
 constexpr uint32_t backdrop_resume = 0x80137F24;
 
 constexpr uint32_t kPackets = 0x80160000;
@@ -406,7 +404,7 @@ TEST_F(ScrollingBackdrop, DotSetUpSeedsAllSixtyFourDots) {
         h.stand_in_value(res_alloc, kDots, "res_alloc");
         h.set_reg(reg::s0, 0x4242);
         h.clear_records();
-        h.call(dot_setup);
+        h.call(backdrop_setup);
 
         const std::vector<CallRecord> allocs = h.calls_to(res_alloc);
         ASSERT_EQ(allocs.size(), 1u);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
@@ -33,10 +34,6 @@ constexpr uint32_t kChainEnd = 0x00FFFFFF;
 constexpr uint32_t big_minus_30 = 0x801383EC, big_minus_37 = 0x801383F4, big_minus_39 = 0x801383FC;
 constexpr uint32_t big_36 = 0x80138404, big_38 = 0x8013840C, big_39 = 0x80138414, big_own = 0x80138418;
 constexpr uint32_t small_minus_30 = 0x8013852C, small_minus_36 = 0x80138534, small_own = 0x80138538;
-
-constexpr uint32_t select_style = 0x80138350;
-constexpr uint32_t draw_big = 0x80138368;
-constexpr uint32_t draw_small = 0x801384CC;
 
 // A glyph packet as the drawers build it.
 struct Glyph {

@@ -44,18 +44,18 @@ TEST_F(LoopATest, EachFrameCallsItsPassesInOrderAndPresentsTheCurrentBuffer) {
     std::vector<uint32_t> seq;
     bool in = false;
     for (uint32_t pc : h.call_sequence()) {
-        if (pc == decode_pads) in = true;
+        if (pc == pad_decode) in = true;
         if (!in) continue;
         seq.push_back(pc);
         if (pc == res_service_file_load) break;
     }
     EXPECT_EQ(seq, (std::vector<uint32_t>{
-                       decode_pads, 0x801364CC, 0x801389E4, 0x80138934, 0x8013A6CC, res_service_frame,
+                       pad_decode, 0x801364CC, 0x801389E4, 0x80138934, 0x8013A6CC, res_service_frame,
                        res_begin_text_frame, res_draw_world, res_draw_world_b, 0x80139BF8, 0x8013A548, 0x80139888,
-                       0x80139A74, 0x8013B92C, 0x8013B530, 0x80137934, 0x8013B14C, 0x8013C810, text_style,
+                       0x80139A74, 0x8013B92C, 0x8013B530, 0x80137934, 0x8013B14C, 0x8013C810, set_text_style,
                        0x80138110, 0x801382C0, 0x8013CBF0, 0x8013E700, res_wait_gpu_idle, res_wait_vsync,
                        res_put_disp_env, res_put_draw_env, res_draw_ot, res_service_file_load}));
-    EXPECT_EQ(h.calls_to(text_style)[0].a[0], 2u);
+    EXPECT_EQ(h.calls_to(set_text_style)[0].a[0], 2u);
     EXPECT_GE(h.read32(gv_main + main_rec::frame_count), 8u) << "counted on from the root's value";
     const uint32_t b = frames->presented.at(0).buffer;
     EXPECT_EQ(h.calls_to(res_put_disp_env)[0].a[0], 0x800EC3BC + 16504 * b);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t burst = 0x80136000;
 constexpr uint32_t burst_resume = 0x8013606C;
 
 constexpr uint32_t slot_addr(uint32_t n) { return gv_obj_slots + obj_slot_rec::size * n; }
@@ -80,7 +79,7 @@ TEST_F(ObjectBurst, EveryLiveSlotBurstsInSlotOrderAndIsFreed) {
         for (uint32_t s : c.live) place(s, kinds[k++ % 4], 100 * static_cast<int32_t>(s), -2, 0xA40);
         const std::vector<uint8_t> records_before = h.read_bytes(gv_obj_slots, obj_slot_rec::size * obj_slot_count);
         h.clear_records();
-        h.call(burst);
+        h.call(burst_objects);
 
         ASSERT_EQ(effects.size(), c.live.size());
         for (size_t i = 0; i < c.live.size(); ++i) {
@@ -127,7 +126,7 @@ TEST_F(ObjectBurst, PositionsAreHalvedArithmeticallyAndCutTo16Bits) {
         SCOPED_TRACE(c.pos);
         effects.clear();
         place(7, 1, c.pos, c.pos, c.pos);
-        h.call(burst);
+        h.call(burst_objects);
         ASSERT_EQ(effects.size(), 1u);
         EXPECT_EQ(effects[0].x, c.half);
         EXPECT_EQ(effects[0].y, c.half);
@@ -137,7 +136,7 @@ TEST_F(ObjectBurst, PositionsAreHalvedArithmeticallyAndCutTo16Bits) {
 
 TEST_F(ObjectBurst, EachAxisGoesToItsOwnHalfword) {
     place(2, 1, 10, -20, 30);
-    h.call(burst);
+    h.call(burst_objects);
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].x, 5);
     EXPECT_EQ(effects[0].y, -10);
@@ -151,7 +150,7 @@ TEST_F(ObjectBurst, FrameAndSavedRegistersAreKept) {
     h.set_reg(reg::s1, saved[1]);
     h.set_reg(reg::s2, saved[2]);
     h.clear_records();
-    h.call(burst);
+    h.call(burst_objects);
     const CallRecord call = h.calls_to(res_spawn_effect).at(0);
     const uint32_t sp = kDefaultStackTop - 40;
     EXPECT_EQ(call.sp, sp);

@@ -241,7 +241,7 @@ TEST_F(Options, KeptBestScoresResetAndSave) {
     h.call(save_best);
     EXPECT_EQ(h.read32(kResults + results_rec::best_2), 12345u);
     EXPECT_EQ(h.read32(kResults + results_rec::best_3), 678u);
-    h.call(reset_best);
+    h.call(store_default_best);
     EXPECT_EQ(h.read32(play(play_rec::saved_best_2)), 50000u);
     EXPECT_EQ(h.read32(play(play_rec::saved_best_3)), 20000u);
     EXPECT_EQ(h.read32(kResults + results_rec::best_2), 50000u);

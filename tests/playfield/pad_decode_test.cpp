@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "host/pad_buffers.h"
 #include "host/psxhost_gtest.h"
@@ -16,10 +17,7 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t decode = 0x801360F0;
 constexpr uint32_t decode_resume = 0x8013625C;
-constexpr uint32_t timer_step = 0x8013E8D0;
 constexpr uint32_t high_ones = 0xFFFF0000;   // bits 16..31 of every held word
 
 struct PadWords {
@@ -31,7 +29,7 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/playfield.so");
         // The timer step: notes the pad words it finds, as the next routine to read them.
-        h.stand_in(timer_step, [this](Host& host) {
+        h.stand_in(vibration_timer, [this](Host& host) {
             seen_at_step.push_back({host.read32(gv_pad1_held), host.read32(gv_pad1_changed)});
             seen_at_step.push_back({host.read32(gv_pad2_held), host.read32(gv_pad2_changed)});
         }, "actuator timer step");
@@ -39,7 +37,7 @@ protected:
     void decode_frame(const PadBufFrame& p1, const PadBufFrame& p2 = PadBufFrame{}) {
         write_pad_buf(h, gv_pad_buf, p1);
         write_pad_buf(h, gv_pad_buf2, p2);
-        h.call(decode);
+        h.call(pad_decode);
     }
     PadWords pad(int n) {
         const uint32_t base = n == 1 ? gv_pad1_held : gv_pad2_held;
@@ -98,7 +96,7 @@ TEST_F(PadDecode, ButtonsComeFromBytesTwoAndThreeActiveLow) {
         decode_frame(PadBufFrame{});
         h.write8(gv_pad_buf + 2, c.byte2);
         h.write8(gv_pad_buf + 3, c.byte3);
-        h.call(decode);
+        h.call(pad_decode);
         EXPECT_EQ(pad(1).held, c.held);
         EXPECT_EQ(pad(2).held, high_ones);
     }
@@ -152,12 +150,12 @@ TEST_F(PadDecode, EachSlotIsPointedAtItsBufferAndTheTimerStepRunsLast) {
     // Pad 2's buffer was read through the pointer just written.
     EXPECT_EQ(pad(2).held, high_ones | pad_right);
 
-    ASSERT_EQ(h.call_sequence(), std::vector<uint32_t>{timer_step});
+    ASSERT_EQ(h.call_sequence(), std::vector<uint32_t>{vibration_timer});
     ASSERT_EQ(seen_at_step.size(), 2u);
     EXPECT_EQ(seen_at_step[0].held, high_ones | button_start);
     EXPECT_EQ(seen_at_step[1].held, high_ones | pad_right);
     EXPECT_EQ(seen_at_step[1].changed, pad(2).changed);
-    const CallRecord step = h.calls_to(timer_step).at(0);
+    const CallRecord step = h.calls_to(vibration_timer).at(0);
     EXPECT_EQ(step.ra, decode_resume);
     EXPECT_EQ(step.sp, kDefaultStackTop - 24);
     EXPECT_EQ(h.read32(step.sp + 16), kReturnSentinel);   // ra saved in the frame

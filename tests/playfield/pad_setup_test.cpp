@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/pad_library.h"
@@ -15,9 +16,6 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t pad_setup = 0x8013626C;
-constexpr uint32_t port_service = 0x801364CC;
 
 constexpr uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
 constexpr uint32_t flags(uint32_t i) { return slot(i) + slot_rec::pad_flags; }
@@ -217,7 +215,7 @@ TEST_F(PadSetup, ThePortServiceRunsTheStepEachPortStateAsks) {
             ctl(i).states = {c.state};
             ctl(1 - i).states = {2};         // the other port: nothing to do
             h.write8(flags(i), c.flags);
-            EXPECT_EQ(h.call(port_service), 0u);
+            EXPECT_EQ(h.call(pad_upkeep), 0u);
             std::vector<std::vector<uint32_t>> want;
             if (c.want_op >= 0) want.push_back({static_cast<uint32_t>(c.want_op), i, port(i)});
             EXPECT_EQ(steps, want);
@@ -243,7 +241,7 @@ TEST_F(PadSetup, FrameByFrameAControllerIsSetUpAndResetWhenItGoes) {
     ctl(1).states = {0};                     // port 1: no controller all along
     for (size_t n = 0; n < std::size(frames); ++n) {
         SCOPED_TRACE(n);
-        h.call(port_service);
+        h.call(pad_upkeep);
         EXPECT_EQ(h.read8(flags(0)), frames[n].want_flags);
         EXPECT_EQ(h.read8(flags(1)), 0u);
         h.advance_to_next_vblank();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/audio_services.h"
@@ -22,14 +23,6 @@
 #include "host/standins/playfield.h"
 
 namespace psxhost {
-
-constexpr uint32_t loop_a = 0x80138C30;
-constexpr uint32_t quit_prompt = 0x80139098;
-constexpr uint32_t decode_pads = 0x801360F0;
-constexpr uint32_t open_text_box = 0x801380E0;
-constexpr uint32_t text_style = 0x80138350;
-constexpr uint32_t draw_text = 0x80138368;
-constexpr uint32_t end_of_play = 0x8013E71C;
 
 constexpr uint32_t kStart = 0x0800, kCross = 0x0040, kCircle = 0x0020, kUp = 0x1000, kDown = 0x4000;
 
@@ -61,15 +54,15 @@ protected:
                             res_begin_text_frame})
             h.stand_in_value(pc, 0, h.name_of(pc));
         // Routines of the module that other code provides: recorded in the call trace only.
-        for (uint32_t pc : {0x801364CCu, 0x801389E4u, 0x80139BF8u, 0x80139888u, 0x80139A74u, 0x80137934u, text_style,
-                            0x80138110u, 0x801382C0u, draw_text, 0x8013A29Cu, 0x80139480u, 0x801394A4u, 0x801380B4u,
+        for (uint32_t pc : {0x801364CCu, 0x801389E4u, 0x80139BF8u, 0x80139888u, 0x80139A74u, 0x80137934u, set_text_style,
+                            0x80138110u, 0x801382C0u, draw_text_12, 0x8013A29Cu, 0x80139480u, 0x801394A4u, 0x801380B4u,
                             0x80136000u})
             h.stand_in_value(pc, 0, "func_" + hex8(pc));
         h.stand_in(
             open_text_box, [this](Host& host) { text_box_frames.push_back(host.read32(gv_main + main_rec::frame_count)); },
             "func_801380E0");
         h.stand_in(
-            decode_pads,
+            pad_decode,
             [this](Host& host) {
                 const Pads& p = pads[std::min(decodes, pads.size() - 1)];
                 ++decodes;

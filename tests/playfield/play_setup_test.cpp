@@ -1,17 +1,13 @@
 // The gameplay set-up on a synthetic model pack (bindings, kind stats, the resident results
 // record on its first and a later visit, the vibration option), the second-format binder
 // and the play start.
+#include "guest/playfield/routines.h"
 #include "guest/playfield/play_words.h"
 #include "host/model_draw_services.h"
 #include "tests/playfield/play_fixture.h"
 
 namespace psxhost {
 namespace {
-
-constexpr uint32_t setup = 0x801385F4;
-constexpr uint32_t binder = 0x801385B8;
-constexpr uint32_t play_start = 0x80138860;
-constexpr uint32_t store_default_best = 0x8013609C;
 constexpr uint32_t results = 0x80100000;     // where the resident results record lies
 
 uint32_t ship(uint32_t i) { return gv_player_models + obj_rec::size * i; }
@@ -54,7 +50,7 @@ protected:
 TEST_F(SetUpTest, BindsTheShipsTemplatesAndInstancesFromThePack) {
     h.write32(results + results_rec::used, 1);
     h.set_reg(reg::s4, 0x4444);
-    h.call(setup);
+    h.call(gameplay_setup);
     std::vector<std::pair<uint32_t, uint32_t>> binds;
     for (const auto& b : models->binds) binds.push_back({b.record, b.data});
     EXPECT_EQ(binds, (std::vector<std::pair<uint32_t, uint32_t>>{{ship(0), pack.item[1]},
@@ -123,7 +119,7 @@ TEST_F(SetUpTest, LoadsTheSavedBestScoresFromTheResultsRecord) {
         h.write32(results + results_rec::best_3, c.best3);
         h.write32(gv_play + play_rec::saved_best_2, 1);
         h.write32(gv_play + play_rec::saved_best_3, 1);
-        h.call(setup);
+        h.call(gameplay_setup);
         EXPECT_EQ(h.read32(gv_results_ptr), results);
         const auto printed = h.calls_to(res_printf);
         ASSERT_EQ(printed.size(), c.messages);
@@ -150,7 +146,7 @@ TEST_F(SetUpTest, TheVibrationOptionOnlySwitchesOn) {
         h.write8(gv_main + main_rec::vibration_opt, c.opt);
         h.write16(gv_slots + slot_rec::vibration, c.before0);
         h.write16(gv_slots + slot_rec::size + slot_rec::vibration, c.before1);
-        h.call(setup);
+        h.call(gameplay_setup);
         EXPECT_EQ(h.read16(gv_slots + slot_rec::vibration), c.after0);
         EXPECT_EQ(h.read16(gv_slots + slot_rec::size + slot_rec::vibration), c.after1);
     }
@@ -168,7 +164,7 @@ TEST_F(SetUpTest, SecondFormatBinderTakesTheHeaderOffsetsAsWords) {
         h.fill(rec, 20, 0xCC);
         h.clear_records();
         h.log_writes(true);
-        h.call(binder, {rec, m});
+        h.call(bind_second_format, {rec, m});
         h.log_writes(false);
         std::vector<uint32_t> order;
         for (const WriteRecord& w : h.writes_in(rec, rec + 20)) order.push_back(w.norm - rec);

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
 
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t collision_test = 0x80139F80;
-constexpr uint32_t set_vibration = 0x8013E874;
-constexpr uint32_t lose_ship = 0x8013AE64;
 constexpr uint32_t kPlayerShots = 0x80120000;
 constexpr uint32_t kObjectShots = 0x80120200;
 constexpr uint32_t scratch = 0x1F800000;

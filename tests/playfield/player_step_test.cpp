@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
@@ -17,17 +18,6 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t player_step = 0x80139BF8;
-constexpr uint32_t slot_reset = 0x8013A29C;
-constexpr uint32_t collision_test = 0x80139F80;
-constexpr uint32_t lose_ship = 0x8013AE64;
-constexpr uint32_t fly_in = 0x8013AFC0;
-constexpr uint32_t take_markers = 0x8013BAC0;
-constexpr uint32_t draw_ship = 0x8013AF14;
-constexpr uint32_t emit_single = 0x8013966C;
-constexpr uint32_t emit_double = 0x801396F4;
-constexpr uint32_t emit_three = 0x8013978C;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t kPlayerShots = 0x80120000;
 constexpr uint32_t kObjectShots = 0x80120200;
@@ -349,7 +339,7 @@ TEST(ObjectSlotReset, FreesEverySlotAndClearsTheDestroyCount) {
     for (uint32_t k = 0; k < size; ++k) before[k] = static_cast<uint8_t>(0x5A + k);
     h.write_bytes(from, before.data(), size);
     h.write32(gv_destroy_count, 77);
-    h.call(slot_reset);
+    h.call(obj_slots_free);
     std::vector<uint8_t> expected = before;
     for (uint32_t k = 0; k < obj_slot_count; ++k)
         for (uint32_t b = 0; b < 4; ++b) expected[4 + obj_slot_rec::size * k + b] = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/gte_slots.h"
@@ -16,16 +17,7 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t allocate = 0x80139444;
-constexpr uint32_t clear_player = 0x80139480;
-constexpr uint32_t clear_object = 0x801394A4;
-constexpr uint32_t add_object = 0x801394C8;
-constexpr uint32_t add_player = 0x8013966C;
-constexpr uint32_t double_shot = 0x801396F4;
-constexpr uint32_t load_turn = 0x80139840;
 constexpr uint32_t spread_object = 0x801395B8;
-constexpr uint32_t spread_player = 0x8013978C;
 
 constexpr uint32_t kPlayerList = 0x80120000;
 constexpr uint32_t kObjectList = 0x80121000;
@@ -90,7 +82,7 @@ protected:
 
 TEST_F(PointLists, AllocationTakesBothBlocksFromTheHeap) {
     auto heap = install_heap(h);
-    h.call(allocate);
+    h.call(shots_alloc);
     ASSERT_EQ(heap->blocks.size(), 2u);
     EXPECT_EQ(heap->blocks[0].size, 0x120u);
     EXPECT_EQ(heap->blocks[1].size, 0x180u);
@@ -103,7 +95,7 @@ TEST_F(PointLists, ClearsTouchOnlyTheActiveBytes) {
     struct Case {
         uint32_t routine, list, entries;
     };
-    for (const Case& c : {Case{clear_player, kPlayerList, 24}, Case{clear_object, kObjectList, 32}}) {
+    for (const Case& c : {Case{player_shots_clear, kPlayerList, 24}, Case{object_shots_clear, kObjectList, 32}}) {
         SCOPED_TRACE(c.entries);
         h.fill(kPlayerList, 0x400, 0xAB);
         h.fill(kObjectList, 0x400, 0xAB);
@@ -139,7 +131,7 @@ TEST_F(PointLists, APlayerShotStartsOneStepAhead) {
         free_all();
         set_pos(c.x, c.y);
         set_dir(c.dx, c.dy, 0x777);
-        h.call(add_player, {kPos, kDir, 0x102});
+        h.call(emit_single, {kPos, kDir, 0x102});
         EXPECT_EQ(shot(kPlayerList, 0), c.expected);
         EXPECT_EQ(active(kPlayerList, 24), std::vector<uint32_t>{0});
     }
@@ -150,12 +142,12 @@ TEST_F(PointLists, TheLowestFreeEntryTakesTheShot) {
     set_pos(1, 2);
     set_dir(0, 0x1000);
     for (uint32_t i : {0u, 1u, 3u}) h.write8(kPlayerList + 12 * i + 7, 1);
-    h.call(add_player, {kPos, kDir, 1});
+    h.call(emit_single, {kPos, kDir, 1});
     EXPECT_EQ(active(kPlayerList, 24), (std::vector<uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(shot(kPlayerList, 2).y, 2 + 128);
     for (uint32_t i = 0; i < 24; ++i) h.write8(kPlayerList + 12 * i + 7, 1);
     h.clear_records();
-    h.call(add_player, {kPos, kDir, 1});
+    h.call(emit_single, {kPos, kDir, 1});
     EXPECT_TRUE(h.writes().empty());
     EXPECT_EQ(h.read8(kPlayerList + 12 * 24 + 7), 0u);   // the word after the list stays
 }
@@ -174,7 +166,7 @@ TEST_F(PointLists, TheLevelBoundsTheObjectList) {
         SCOPED_TRACE(c.level);
         free_all();
         h.write32(gv_play + play_rec::level, static_cast<uint32_t>(c.level));
-        for (int k = 0; k < 34; ++k) h.call(add_object, {kPos, kDir, 1});
+        for (int k = 0; k < 34; ++k) h.call(add_object_shot, {kPos, kDir, 1});
         std::vector<uint32_t> expected;
         for (uint32_t i = 0; i < c.n; ++i) expected.push_back(i);
         EXPECT_EQ(active(kObjectList, 32), expected);
@@ -199,7 +191,7 @@ TEST_F(PointLists, AnObjectShotStartsWhereItIsFired) {
         free_all();
         set_pos(static_cast<uint32_t>(-300), 0x107FF);
         set_dir(c.dx, c.dy);
-        h.call(add_object, {kPos, kDir, 1});
+        h.call(add_object_shot, {kPos, kDir, 1});
         EXPECT_EQ(shot(kObjectList, 0), c.expected);
         EXPECT_EQ(h.read16(kDir + 2), static_cast<uint16_t>(c.dy));   // the caller's vector stays
     }
@@ -232,12 +224,12 @@ TEST_F(PointLists, TheDoubleShotFiresBesideTheLine) {
         free_all();
         set_pos(static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y));
         set_dir(c.dx, c.dy);
-        h.call(double_shot, {kPos, kDir, 2});
+        h.call(emit_double, {kPos, kDir, 2});
         ASSERT_EQ(active(kPlayerList, 24), (std::vector<uint32_t>{0, 1}));
         EXPECT_EQ(shot(kPlayerList, 0), (Shot{c.ax, c.ay, 0xA40, 2, 1, c.dx, c.dy}));
         EXPECT_EQ(shot(kPlayerList, 1), (Shot{c.bx, c.by, 0xA40, 2, 1, c.dx, c.dy}));
     }
-    const auto calls = h.calls_to(add_player);
+    const auto calls = h.calls_to(emit_single);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2].a[0], 0x1F800040u);
     EXPECT_EQ(calls.back().a[0], 0x1F800050u);
@@ -254,13 +246,13 @@ TEST_F(PointLists, SpreadsAddThreeTurnedShots) {
         std::vector<std::array<int16_t, 2>> dirs;
     };
     const Case cases[] = {
-        {"player, along +x", spread_player, kPlayerList, 24, 0x1000, 0, 0, 24,
+        {"player, along +x", emit_three, kPlayerList, 24, 0x1000, 0, 0, 24,
          {{0x1000, 0}, {0x0F61, 0x0469}, {0x0F61, -0x0469}}},
         {"object, along +x", spread_object, kObjectList, 32, 0x1000, 0, 0, 32,
          {{0x1000, 0}, {0x0F61, 0x0469}, {0x0F61, -0x0469}}},
-        {"player, along +y", spread_player, kPlayerList, 24, 0, 0x1000, 0x123, 24,
+        {"player, along +y", emit_three, kPlayerList, 24, 0, 0x1000, 0x123, 24,
          {{0, 0x1000}, {-0x0469, 0x0F61}, {0x0469, 0x0F61}}},
-        {"one free entry: the straight shot", spread_player, kPlayerList, 24, 0x1000, 0, 0, 1, {{0x1000, 0}}},
+        {"one free entry: the straight shot", emit_three, kPlayerList, 24, 0x1000, 0, 0, 1, {{0x1000, 0}}},
         {"two free entries: straight and toward +y", spread_object, kObjectList, 32, 0x1000, 0, 0, 2,
          {{0x1000, 0}, {0x0F61, 0x0469}}},
     };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/playfield/screens.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -24,21 +25,6 @@
 namespace pftest {
 
 using namespace psxhost;
-
-constexpr uint32_t main_menu = 0x80136F30;
-constexpr uint32_t options_screen = 0x801369F4;
-constexpr uint32_t entry_screen = 0x80136704;
-constexpr uint32_t text_panel = 0x801365D0;
-constexpr uint32_t reset_best = 0x8013609C;
-constexpr uint32_t save_best = 0x801360C8;
-
-constexpr uint32_t pad_decode = 0x801360F0;
-constexpr uint32_t pad_upkeep = 0x801364CC;
-constexpr uint32_t backdrop = 0x80137934;
-constexpr uint32_t set_text_style = 0x80138350;
-constexpr uint32_t draw_text_12 = 0x80138368;
-constexpr uint32_t draw_text_8 = 0x801384CC;
-constexpr uint32_t slot_reset = 0x8013AE1C;
 
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/gpu_packets.h"
+#include "guest/playfield/screens.h"
 #include "tests/playfield/play_fixture.h"
 
 namespace psxhost {
@@ -67,16 +68,16 @@ TEST_F(QuitPromptTest, EitherPadMovesAndConfirmsTheChoice) {
 
 TEST_F(QuitPromptTest, DrawsTheHeadingAndTheHighlightedChoice) {
     open({{0, 0}, {kDown, 0}, {kCross, 0}});
-    const auto texts = h.calls_to(draw_text);
+    const auto texts = h.calls_to(draw_text_12);
     ASSERT_EQ(texts.size(), 6u);
     auto args = [&](size_t i) { return std::vector<uint32_t>(texts[i].a, texts[i].a + 4); };
     EXPECT_EQ(args(0), (std::vector<uint32_t>{162, 100, gv_quit_heading, 0x808080}));
     EXPECT_EQ(args(1), (std::vector<uint32_t>{144, 116, gv_quit_choice_1, 0x808080}));
-    EXPECT_EQ(args(2), (std::vector<uint32_t>{168, 132, gv_quit_choice_2, 0x202020}));
+    EXPECT_EQ(args(2), (std::vector<uint32_t>{168, 132, gv_menu_item_4, 0x202020}));
     EXPECT_EQ(args(4), (std::vector<uint32_t>{144, 116, gv_quit_choice_1, 0x202020}));
-    EXPECT_EQ(args(5), (std::vector<uint32_t>{168, 132, gv_quit_choice_2, 0x808080}));
+    EXPECT_EQ(args(5), (std::vector<uint32_t>{168, 132, gv_menu_item_4, 0x808080}));
     std::vector<uint32_t> styles;
-    for (const CallRecord& c : h.calls_to(text_style)) styles.push_back(c.a[0]);
+    for (const CallRecord& c : h.calls_to(set_text_style)) styles.push_back(c.a[0]);
     EXPECT_EQ(styles, (std::vector<uint32_t>{3, 2, 3, 2}));
     const auto boxes = h.calls_to(draw_box);
     ASSERT_EQ(boxes.size(), 2u);

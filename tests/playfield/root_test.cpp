@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/audio_services.h"
@@ -23,18 +24,6 @@ namespace {
 using namespace psxhost;
 
 constexpr uint32_t root = 0x80137654;
-constexpr uint32_t vsync_callback = 0x801365A8;
-constexpr uint32_t pad_setup = 0x8013626C;
-constexpr uint32_t entry_screen = 0x80136704;
-constexpr uint32_t main_menu = 0x80136F30;
-constexpr uint32_t backdrop_setup = 0x80137874;
-constexpr uint32_t gameplay_setup = 0x801385F4;
-constexpr uint32_t loop_a = 0x80138C30;
-constexpr uint32_t shots_alloc = 0x80139444;
-constexpr uint32_t player_shots_clear = 0x80139480;
-constexpr uint32_t object_shots_clear = 0x801394A4;
-constexpr uint32_t obj_slots_free = 0x8013A29C;
-constexpr uint32_t loop_b = 0x8013DB7C;
 
 constexpr uint32_t variant = gv_play + play_rec::variant;
 constexpr uint32_t best_score = gv_play + play_rec::best_score;

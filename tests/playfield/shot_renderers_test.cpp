@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "guest/playfield/routines.h"
 #include "glyph_fixture.h"
 #include "guest/resident.h"
 #include "host/gte_slots.h"
@@ -16,9 +17,6 @@
 namespace {
 
 using namespace pftest;
-
-constexpr uint32_t draw_player_shots = 0x80139888;
-constexpr uint32_t draw_object_shots = 0x80139A74;
 constexpr uint32_t kPlayerList = 0x80120000;
 constexpr uint32_t kObjectList = 0x80121000;
 constexpr uint32_t kEye = 0x800F45A8, kAt = 0x800F45B0, kViewAux = 0x800EC330;

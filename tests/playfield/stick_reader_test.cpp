@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace psxhost;
-
-constexpr uint32_t stick_reader = 0x801389E4;
 constexpr uint32_t grid_claim = 0x80138958;
 
 uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
@@ -75,7 +74,7 @@ TEST_F(StickReader, DeadZoneRescaleAndSaturationOfEachStick) {
                 const uint8_t rx = static_cast<uint8_t>(c.x + 128), ry = static_cast<uint8_t>(c.y + 128);
                 if (aim) set_axes(i, rx, ry, 0x80, 0x80);
                 else set_axes(i, 0x80, 0x80, rx, ry);
-                h.call(stick_reader);
+                h.call(read_sticks);
                 const uint32_t j = aim ? 0 : 2;
                 EXPECT_EQ(half(slot(i) + (aim ? slot_rec::aim_mag : slot_rec::move_mag)), c.mag);
                 EXPECT_EQ(stick(i, j), c.ax);
@@ -93,7 +92,7 @@ TEST_F(StickReader, DirectionsAreTheUnitVectorsOfTheCentredSticks) {
     set_axes(0, 0x80 + 30, 0x80 - 40, 0x80 - 128 + 0, 0x80 + 127);
     h.write32(slot(0) + slot_rec::move_dir + 4, 0xAAAA1234);   // z, then the halfword the reader leaves
     h.write32(slot(0) + slot_rec::aim_dir + 4, 0xBBBB5678);
-    h.call(stick_reader);
+    h.call(read_sticks);
     // (30, -40): length 50.
     EXPECT_EQ(half(slot(0) + slot_rec::aim_dir + 0), 30 * 4096 / 50);
     EXPECT_EQ(half(slot(0) + slot_rec::aim_dir + 2), -40 * 4096 / 50);
@@ -130,7 +129,7 @@ TEST_F(StickReader, VectorHandedToTheNormalisationHasZeroDepth) {
     set_axes(0, 0x10, 0xF0, 0x81, 0x7F);
     set_axes(1, 0x00, 0xFF, 0x90, 0x70);
     h.write32(0x801FFF00 - 0x30 + 0x14, 0xFFFFFFFF);   // a stale word where the vector's z goes
-    h.call(stick_reader);
+    h.call(read_sticks);
     const std::vector<std::vector<int16_t>> expected = {
         {1, -1, 0}, {-112, 112, 0}, {16, -16, 0}, {-128, 127, 0}};
     EXPECT_EQ(seen, expected);
@@ -151,7 +150,7 @@ TEST_F(StickReader, SquaredLengthIsDividedAsASignedNumber) {
             host.write16(host.arg(1) + 2, 0);
             host.ret(c.sq);
         });
-        h.call(stick_reader);
+        h.call(read_sticks);
         for (uint32_t i : {0u, 1u}) {
             EXPECT_EQ(half(slot(i) + slot_rec::move_mag), c.mag);
             EXPECT_EQ(half(slot(i) + slot_rec::aim_mag), c.mag);
@@ -171,7 +170,7 @@ TEST_F(StickReader, NoControllerCentresTheBufferAndClearsTheSticks) {
         h.write32(slot(i) + slot_rec::stick, 0x12345678);
         h.write16(slot(i) + slot_rec::move_mag, 99);
         h.write16(slot(i) + slot_rec::aim_mag, 99);
-        h.call(stick_reader);
+        h.call(read_sticks);
         for (uint32_t k = 4; k < 8; ++k) EXPECT_EQ(h.read8(pad(i) + k), 0x80u);
         EXPECT_EQ(h.read32(slot(i) + slot_rec::stick), 0u);
         EXPECT_EQ(half(slot(i) + slot_rec::move_mag), 0);
@@ -182,7 +181,7 @@ TEST_F(StickReader, NoControllerCentresTheBufferAndClearsTheSticks) {
         SetUp();
         h.write8(pad(i), 0xFE);
         set_axes(i, 0x80 + 100, 0x80, 0x80, 0x80);
-        h.call(stick_reader);
+        h.call(read_sticks);
         EXPECT_EQ(half(slot(i) + slot_rec::aim_mag), 68);
     }
 }
@@ -191,7 +190,7 @@ TEST_F(StickReader, KeepsTheCallersRegistersAndStack) {
     const unsigned saved[] = {reg::s0, reg::s1, reg::s2, reg::s3};
     for (unsigned r : saved) h.set_reg(r, 0xC0DE0000 + r);
     const uint32_t sp = h.reg(reg::sp);
-    h.call(stick_reader);
+    h.call(read_sticks);
     for (unsigned r : saved) EXPECT_EQ(h.reg(r), 0xC0DE0000 + r);
     EXPECT_EQ(h.reg(reg::sp), sp);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "guest/playfield/routines.h"
 #include "glyph_fixture.h"
 #include "guest/resident.h"
 #include "host/audio_services.h"
@@ -13,12 +14,6 @@
 namespace {
 
 using namespace pftest;
-
-constexpr uint32_t reset_texts = 0x801380B4;
-constexpr uint32_t open_box = 0x801380E0;
-constexpr uint32_t step_box = 0x80138110;
-constexpr uint32_t add_message = 0x8013825C;
-constexpr uint32_t draw_messages = 0x801382C0;
 constexpr uint32_t kLine = 0x1F800000;
 constexpr uint32_t kText = 0x80100200, kText2 = 0x80100240;
 constexpr uint32_t box(uint32_t f) { return gv_text_box + f; }
@@ -44,10 +39,10 @@ protected:
         reset_frame();
         h.fill(kLine, 32, 0xEE);
         const size_t sounds = audio->played.size();
-        const size_t draws = h.calls_to(draw_big).size();
-        h.call(step_box);
+        const size_t draws = h.calls_to(draw_text_12).size();
+        h.call(step_text_box);
         Step s;
-        s.drawn = h.calls_to(draw_big).size() > draws;
+        s.drawn = h.calls_to(draw_text_12).size() > draws;
         if (s.drawn) s.line = h.read_string(kLine, 64);
         s.sound = audio->played.size() > sounds;
         if (s.sound) {
@@ -58,8 +53,8 @@ protected:
     }
     void open(const std::string& text, int hold, uint32_t style_index = 2, uint32_t at = kText) {
         h.write_string(at, text);
-        h.call(select_style, {style_index});
-        h.call(open_box, {0x9C, 0x70, at, static_cast<uint32_t>(hold)});
+        h.call(set_text_style, {style_index});
+        h.call(open_text_box, {0x9C, 0x70, at, static_cast<uint32_t>(hold)});
     }
 };
 
@@ -93,7 +88,7 @@ TEST_F(TextBox, TypesHoldsAndErasesASevenCharacterText) {
     EXPECT_EQ(audio->played.size(), 8u);
     // The box's style stays selected for whatever draws next; the drawer got the box's place.
     EXPECT_EQ(h.read16(gv_text_style), 0x3CB7u);
-    const auto draws = h.calls_to(draw_big);
+    const auto draws = h.calls_to(draw_text_12);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.back().a[0], 0x9Cu);
     EXPECT_EQ(draws.back().a[1], 0x70u);
@@ -155,10 +150,10 @@ protected:
     // Messages drawn by one call of the draw: their x in drawing-call order.
     std::vector<int> draw() {
         reset_frame();
-        const size_t before = h.calls_to(draw_small).size();
+        const size_t before = h.calls_to(draw_text_8).size();
         h.call(draw_messages);
         std::vector<int> xs;
-        const auto calls = h.calls_to(draw_small);
+        const auto calls = h.calls_to(draw_text_8);
         for (size_t i = before; i < calls.size(); ++i) xs.push_back(static_cast<int>(calls[i].a[0]));
         return xs;
     }
@@ -233,7 +228,7 @@ TEST_F(Messages, AMessageIsDrawnOnSixtyConsecutiveCalls) {
     EXPECT_EQ(shown, 60);
     // The draw put the entry's place, text and colour into the drawer's call and left the
     // last entry's style selected.
-    const auto last = h.calls_to(draw_small).back();
+    const auto last = h.calls_to(draw_text_8).back();
     EXPECT_EQ(last.a[0], 80u);
     EXPECT_EQ(last.a[1], 90u);
     EXPECT_EQ(last.a[2], kText2);

@@ -31,23 +31,23 @@ TEST_F(Text, EveryCodeFindsItsCell) {
         std::vector<std::pair<int, int>> uv;
     };
     const Case cases[] = {
-        {"12: codes 1, 2 below the table", draw_big, "\x01\x02", {{12, 136}, {24, 136}}},
-        {"12: digits through c - 0x30", draw_big, "12", {{12, 136}, {24, 136}}},
-        {"12: code 5 is the cell '5' reaches", draw_big, "\x05" "5", {{60, 136}, {60, 136}}},
-        {"12: capitals through c - 0x37", draw_big, "AJZ", {{0, 148}, {108, 148}, {60, 172}}},
-        {"12: a-d through c - 0x39", draw_big, "ad", {{0, 184}, {36, 184}}},
-        {"12: the fixed cells 36, 38, 39", draw_big, ".-!", {{72, 172}, {96, 172}, {108, 172}}},
-        {"12: codes of the table without a rule are their own glyphs", draw_big, " ]",
+        {"12: codes 1, 2 below the table", draw_text_12, "\x01\x02", {{12, 136}, {24, 136}}},
+        {"12: digits through c - 0x30", draw_text_12, "12", {{12, 136}, {24, 136}}},
+        {"12: code 5 is the cell '5' reaches", draw_text_12, "\x05" "5", {{60, 136}, {60, 136}}},
+        {"12: capitals through c - 0x37", draw_text_12, "AJZ", {{0, 148}, {108, 148}, {60, 172}}},
+        {"12: a-d through c - 0x39", draw_text_12, "ad", {{0, 184}, {36, 184}}},
+        {"12: the fixed cells 36, 38, 39", draw_text_12, ".-!", {{72, 172}, {96, 172}, {108, 172}}},
+        {"12: codes of the table without a rule are their own glyphs", draw_text_12, " ]",
          {{24, 172}, {36, 244}}},
-        {"12: 0x65 past the table is glyph 101, v wraps", draw_big, "\x65", {{12, 0}}},
-        {"12: a byte above 0x7F is an unsigned code", draw_big, "\xC8", {{0, 120}}},
-        {"8: codes 1, 2 below the table", draw_small, "\x01\x02", {{8, 112}, {16, 112}}},
-        {"8: digits through c - 0x30", draw_small, "12", {{8, 112}, {16, 112}}},
-        {"8: capitals through c - 0x36", draw_small, "AZ", {{88, 112}, {32, 128}}},
-        {"8: codes of the table without a rule are their own glyphs", draw_small, " Za",
+        {"12: 0x65 past the table is glyph 101, v wraps", draw_text_12, "\x65", {{12, 0}}},
+        {"12: a byte above 0x7F is an unsigned code", draw_text_12, "\xC8", {{0, 120}}},
+        {"8: codes 1, 2 below the table", draw_text_8, "\x01\x02", {{8, 112}, {16, 112}}},
+        {"8: digits through c - 0x30", draw_text_8, "12", {{8, 112}, {16, 112}}},
+        {"8: capitals through c - 0x36", draw_text_8, "AZ", {{88, 112}, {32, 128}}},
+        {"8: codes of the table without a rule are their own glyphs", draw_text_8, " Za",
          {{0, 128}, {32, 128}, {8, 160}}},
-        {"8: 0x5B past the table is glyph 91", draw_small, "\x5B", {{88, 152}}},
-        {"8: the last code of the table", draw_small, "\x5A", {{32, 128}}},
+        {"8: 0x5B past the table is glyph 91", draw_text_8, "\x5B", {{88, 152}}},
+        {"8: the last code of the table", draw_text_8, "\x5A", {{32, 128}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,7 +55,7 @@ TEST_F(Text, EveryCodeFindsItsCell) {
         draw(c.routine, 16, 26, c.text);
         const auto g = glyphs_built();
         ASSERT_EQ(g.size(), c.uv.size());
-        const int pitch = c.routine == draw_big ? 12 : 8;
+        const int pitch = c.routine == draw_text_12 ? 12 : 8;
         for (size_t i = 0; i < g.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(g[i].x, 16 + pitch * static_cast<int>(i));
@@ -75,13 +75,13 @@ TEST_F(Text, EveryCodeFindsItsCell) {
 TEST_F(Text, ARuleBelowTheCodeWrapsUnsigned) {
     h.write32(gv_glyph_cases_12 + 4 * ('0' - 0x20), big_minus_39);   // '0' - 0x39 = 0xFFFFFFF7
     h.write32(gv_glyph_cases_8 + 4 * ('0' - 0x20), small_minus_36);  // '0' - 0x36 = 0xFFFFFFFA
-    draw(draw_big, 0, 0, "0");
+    draw(draw_text_12, 0, 0, "0");
     auto g = glyphs_built();
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(g[0].u, 84);    // r = 7
     EXPECT_EQ(g[0].v, 168);   // 12 * 0x19999998 + 136, low 8 bits
     reset_frame();
-    draw(draw_small, 0, 0, "0");
+    draw(draw_text_8, 0, 0, "0");
     g = glyphs_built();
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(g[0].u, 80);    // 8 * 10
@@ -89,8 +89,8 @@ TEST_F(Text, ARuleBelowTheCodeWrapsUnsigned) {
 }
 
 TEST_F(Text, AnEmptyTextBuildsNothingAndStoresTheCursor) {
-    for (uint32_t routine : {draw_big, draw_small}) {
-        SCOPED_TRACE(routine == draw_big ? "12 x 12" : "8 x 8");
+    for (uint32_t routine : {draw_text_12, draw_text_8}) {
+        SCOPED_TRACE(routine == draw_text_12 ? "12 x 12" : "8 x 8");
         reset_frame();
         h.write32(kPacketPtr, kPackets + 0x40);
         h.clear_records();
@@ -110,11 +110,11 @@ TEST_F(Text, PacketsCarryColourStyleAndPosition) {
         uint16_t clut;
     };
     const Case styles[] = {{0, 0x3C37}, {1, 0x3C77}, {3, 0x3CF7}};
-    for (uint32_t routine : {draw_big, draw_small}) {
+    for (uint32_t routine : {draw_text_12, draw_text_8}) {
         for (const Case& c : styles) {
             SCOPED_TRACE(c.style_index);
             reset_frame();
-            h.call(select_style, {c.style_index});
+            h.call(set_text_style, {c.style_index});
             EXPECT_EQ(h.read16(gv_text_style), c.clut);
             h.cpu().gpr[16] = 0x1111;
             h.cpu().gpr[17] = 0x2222;
@@ -125,7 +125,7 @@ TEST_F(Text, PacketsCarryColourStyleAndPosition) {
             EXPECT_EQ(h.cpu().gpr[18], 0x3333u);
             const auto g = glyphs_built();
             ASSERT_EQ(g.size(), 2u);
-            const int16_t pitch = routine == draw_big ? 12 : 8;
+            const int16_t pitch = routine == draw_text_12 ? 12 : 8;
             for (size_t i = 0; i < 2; ++i) {
                 EXPECT_EQ(g[i].clut, c.clut);
                 EXPECT_EQ(g[i].color, 0x203040u);
@@ -139,8 +139,8 @@ TEST_F(Text, PacketsCarryColourStyleAndPosition) {
 // Every glyph goes to the head of the one entry: the GPU meets the last glyph of the last
 // text first, and the glyph sprites decode as the draw mode and a 12 x 12 or 8 x 8 sprite.
 TEST_F(Text, LaterGlyphsAreMetFirst) {
-    draw(draw_big, 100, 10, "AB");
-    draw(draw_small, 100, 40, "CD");
+    draw(draw_text_12, 100, 10, "AB");
+    draw(draw_text_8, 100, 40, "CD");
     const auto c = chain();
     ASSERT_EQ(c.size(), 4u);
     const std::vector<uint32_t> expected = {kPackets + 72, kPackets + 48, kPackets + 24, kPackets};

@@ -67,6 +67,38 @@ constexpr uint32_t pal_picture_a = 0x3FA0;
 constexpr uint32_t pal_picture_b = 0x3FE0;
 constexpr uint16_t mode_a_left = 0x2AB, mode_a_right = 0x2AD;
 constexpr uint16_t mode_b_left = 0x2A8, mode_b_right = 0x2AA;
+// Small sprite k of the backdrop, two blocks at B: shown while FIRST <= q <= LAST (one
+// unsigned compare), at y = q - OFF, else on to NEXT; a W x H sprite at (X, y) with the
+// draw mode 0xE1000000 | MODE, u | v << 8 = UV and the palette CLUT, linked at the head of
+// the last entry (t4 the current table, t0 the cursor).
+#define SMALL_SPRITE(B, FIRST, LAST, OFF, NEXT, MODE, X, UV, CLUT, W, H)          \
+  BLOCK((B), 4)                                                                  \
+    r.addiu(v0, a1, -(FIRST));                                                   \
+    r.sltiu(v0, v0, (LAST) - (FIRST) + 1);                                       \
+    BEQ(v0, zero, (NEXT), r.addiu(a2, a1, -(OFF)));                              \
+  BLOCK((B) + 16, 22)                                                            \
+    r.li(v0, sprite_words);                                                      \
+    r.sb(v0, 3, t0);                                                             \
+    r.lui(v0, hi16(gp0_draw_mode));                                              \
+    r.ori(v0, v0, (MODE));                                                       \
+    r.sw(v0, 4, t0);                                                             \
+    r.li(v0, gp0_sprite);                                                        \
+    r.sb(v0, 11, t0);                                                            \
+    r.li(v0, (X));                                                               \
+    r.sh(v0, 12, t0);                                                            \
+    r.sh(a2, 14, t0);                                                            \
+    r.li(v0, (UV));                                                              \
+    r.sh(v0, 16, t0);                                                            \
+    r.li(v0, (CLUT));                                                            \
+    r.sh(v0, 18, t0);                                                            \
+    r.lui(v0, (H));                                                              \
+    r.ori(v0, v0, (W));                                                          \
+    r.sw(v0, 20, t0);                                                            \
+    r.lwl(v0, ot_last_link, t4);                                                 \
+    r.sll(v1, t0, 8);                                                            \
+    r.swl(v1, ot_last_link, t4);                                                 \
+    r.swl(v0, 2, t0);                                                            \
+    r.addiu(t0, t0, sprite_size);
 // Dots.
 constexpr uint32_t dot_table_size = dot_count * dot_rec::size;   // 768
 constexpr uint32_t dot_words = 2;
@@ -254,168 +286,13 @@ PSX_ROUTINE(80137934, 80137F24)
     r.swl(v1, ot_last_link, t4);
     r.swl(v0, 2, t0);
     r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137AEC, 4)
-    r.addiu(v0, a1, -1);                          // sprite 1: 1 <= q <= 383
-    r.sltiu(v0, v0, 383);
-    BEQ(v0, zero, 0x80137B54, r.addiu(a2, a1, -64)); // y = q - 64
-  BLOCK(0x80137AFC, 22)
-    r.li(v0, sprite_words);                       // sprite 1
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x229);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 256);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x8040);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x36B7);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 64);                                // 64 x 64
-    r.ori(v0, v0, 64);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137B54, 4)
-    r.addiu(v0, a1, -241);                        // sprite 2: 241 <= q <= 623
-    r.sltiu(v0, v0, 383);
-    BEQ(v0, zero, 0x80137BBC, r.addiu(a2, a1, -304)); // y = q - 304
-  BLOCK(0x80137B64, 22)
-    r.li(v0, sprite_words);                       // sprite 2
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x229);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 32);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x8000);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x3677);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 64);                                // 64 x 64
-    r.ori(v0, v0, 64);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137BBC, 4)
-    r.addiu(v0, a1, -465);                        // sprite 3: 465 <= q <= 879
-    r.sltiu(v0, v0, 415);
-    BEQ(v0, zero, 0x80137C24, r.addiu(a2, a1, -544)); // y = q - 544
-  BLOCK(0x80137BCC, 22)
-    r.li(v0, sprite_words);                       // sprite 3
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x22A);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 256);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x8000);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x3737);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 80);                                // 80 x 80
-    r.ori(v0, v0, 80);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137C24, 4)
-    r.addiu(v0, a1, -641);                        // sprite 4: 641 <= q <= 1023
-    r.sltiu(v0, v0, 383);
-    BEQ(v0, zero, 0x80137C8C, r.addiu(a2, a1, -704)); // y = q - 704
-  BLOCK(0x80137C34, 22)
-    r.li(v0, sprite_words);                       // sprite 4
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x228);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 196);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x8060);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x3777);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 64);                                // 64 x 64
-    r.ori(v0, v0, 64);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137C8C, 4)
-    r.addiu(v0, a1, -801);                        // sprite 5: 801 <= q <= 1183
-    r.sltiu(v0, v0, 383);
-    BEQ(v0, zero, 0x80137CF4, r.addiu(a2, a1, -864)); // y = q - 864
-  BLOCK(0x80137C9C, 22)
-    r.li(v0, sprite_words);                       // sprite 5
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x228);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 32);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x80A0);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x37B7);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 64);                                // 80 x 64
-    r.ori(v0, v0, 80);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-  BLOCK(0x80137CF4, 4)
-    r.addiu(v0, a1, -961);                        // sprite 6: 961 <= q <= 1407
-    r.sltiu(v0, v0, 447);
-    BEQ(v0, zero, 0x80137D5C, r.addiu(a2, a1, -1056)); // y = q - 1056
-  BLOCK(0x80137D04, 22)
-    r.li(v0, sprite_words);                       // sprite 6
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, 0x228);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, 256);
-    r.sh(v0, 12, t0);
-    r.sh(a2, 14, t0);
-    r.li(v0, 0x8000);
-    r.sh(v0, 16, t0);
-    r.li(v0, 0x37F7);                             // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 96);                                // 96 x 96
-    r.ori(v0, v0, 96);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
+  // ---- the six small sprites ----
+  SMALL_SPRITE(0x80137AEC, 1, 383, 64, 0x80137B54, 0x229, 256, 0x8040, 0x36B7, 64, 64)   // sprite 1: y = q - 64
+  SMALL_SPRITE(0x80137B54, 241, 623, 304, 0x80137BBC, 0x229, 32, 0x8000, 0x3677, 64, 64)   // sprite 2: y = q - 304
+  SMALL_SPRITE(0x80137BBC, 465, 879, 544, 0x80137C24, 0x22A, 256, 0x8000, 0x3737, 80, 80)   // sprite 3: y = q - 544
+  SMALL_SPRITE(0x80137C24, 641, 1023, 704, 0x80137C8C, 0x228, 196, 0x8060, 0x3777, 64, 64)   // sprite 4: y = q - 704
+  SMALL_SPRITE(0x80137C8C, 801, 1183, 864, 0x80137CF4, 0x228, 32, 0x80A0, 0x37B7, 80, 64)   // sprite 5: y = q - 864
+  SMALL_SPRITE(0x80137CF4, 961, 1407, 1056, 0x80137D5C, 0x228, 256, 0x8000, 0x37F7, 96, 96)   // sprite 6: y = q - 1056
   BLOCK(0x80137D5C, 12)
     r.lui(v0, hi(gv_dot_table));                  // the 64 dots
     r.lw(t5, lo(gv_dot_table), v0);

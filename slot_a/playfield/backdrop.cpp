@@ -35,6 +35,7 @@
 // pictures' y then the dot count, a2 the small sprites' y then the dot packet + 2, t5 the
 // dot, s0 = 2, t9 = 0x68, t8 = 0x808080, t7 = 0xFF00FF in the dot loop.
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "guest/playfield/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -182,11 +183,7 @@ PSX_ROUTINE(80137934, 80137F24)
     r.lw(v0, lo(buf_index), v1);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    r.sll(v1, v0, 7);                             // buf_index * 16504
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
+    FB_TIMES_BUF(v1, v0);                         // buf_index * 16504
     r.lui(v0, hi(gv_ot0));
     r.addiu(v0, v0, lo(gv_ot0));
     r.addu(t4, v1, v0);                           // the current ordering table

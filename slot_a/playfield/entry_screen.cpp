@@ -234,19 +234,19 @@ PSX_ROUTINE(80136704,
   BLOCK(0x8013686C, 10)
     r.lw(v1, main_rec::buf_index, s5);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, s6);
     JAL(res_put_disp_env, r.addiu(a0, a0, disp_env_far));
   BLOCK(0x80136894, 10)
     r.lw(v1, main_rec::buf_index, s5);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_put_draw_env, r.addiu(a0, a0, draw_env_far));
   BLOCK(0x801368BC, 11)
     r.lw(v1, main_rec::buf_index, s5);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, s6);
     r.addiu(a0, a0, ot_far);
     JAL(res_draw_ot, r.addiu(a0, a0, ot_last));

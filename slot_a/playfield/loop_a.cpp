@@ -30,6 +30,7 @@
 // main_rec.frame_count), s4 = 0x80140000, s0 = gv_pad_words (slot states at +0x1D and
 // +0x55), s2 = gv_play, s5 = the ordering table of buffer 0; s0 = gv_main when leaving.
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -66,14 +67,6 @@ constexpr uint32_t text_box_hold = 100;
 constexpr uint32_t sound_prompt = 3;
 static_assert(gv_play - pads_page == static_cast<uint32_t>(-0xC20));
 }  // namespace
-
-// v0 := the buffer index in v1 x 16504 (the frame_buf_rec stride).
-#define LOOP_A_TIMES_BUF()    \
-    r.sll(v0, v1, 7);         \
-    r.addu(v0, v0, v1);       \
-    r.sll(v0, v0, 4);         \
-    r.subu(v0, v0, v1);       \
-    r.sll(v0, v0, 3);
 
 // ---- the cell grid: 16 words cleared, ascending ----
 PSX_ROUTINE(80138934)
@@ -262,19 +255,19 @@ PSX_ROUTINE(80138C30,
   BLOCK(0x80138E98, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s1, disp0);
     JAL(res_put_disp_env, r.addu(a0, v0, a0));
   BLOCK(0x80138EC0, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s1, draw0);
     JAL(res_put_draw_env, r.addu(a0, v0, a0));
   BLOCK(0x80138EE8, 10)
     r.lw(v1, main_rec::buf_index, s1);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s5);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
   BLOCK(0x80138F10, 2)
@@ -291,19 +284,19 @@ PSX_ROUTINE(80138C30,
     r.addiu(s0, s0, lo(gv_main));
     r.lw(v1, main_rec::buf_index, s0);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s0, disp0);
     JAL(res_put_disp_env, r.addu(a0, v0, a0));
   BLOCK(0x80138F60, 10)
     r.lw(v1, main_rec::buf_index, s0);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s0, draw0);
     JAL(res_put_draw_env, r.addu(a0, v0, a0));
   BLOCK(0x80138F88, 10)
     r.lw(v1, main_rec::buf_index, s0);
     r.nop();
-    LOOP_A_TIMES_BUF()
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, v0, s5);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
   BLOCK(0x80138FB0, 9)

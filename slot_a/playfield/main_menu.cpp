@@ -370,19 +370,19 @@ PSX_ROUTINE(80136F30,
   BLOCK(0x801373CC, 10)
     r.lw(v1, main_rec::buf_index, fp);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_put_disp_env, r.addiu(a0, a0, disp_env));
   BLOCK(0x801373F4, 10)
     r.lw(v1, main_rec::buf_index, fp);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_put_draw_env, r.addiu(a0, a0, draw_env));
   BLOCK(0x8013741C, 11)
     r.lw(v1, main_rec::buf_index, fp);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     r.addiu(a0, a0, ot0);
     JAL(res_draw_ot, r.addiu(a0, a0, ot_last));

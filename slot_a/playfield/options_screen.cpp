@@ -286,19 +286,19 @@ PSX_ROUTINE(801369F4,
   BLOCK(0x80136D60, 10)
     r.lw(v1, main_rec::buf_index, s4);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_put_disp_env, r.addiu(a0, a0, disp_env_from_ot));
   BLOCK(0x80136D88, 10)
     r.lw(v1, main_rec::buf_index, s4);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_put_draw_env, r.addiu(a0, a0, draw_env_from_ot));
   BLOCK(0x80136DB0, 10)
     r.lw(v1, main_rec::buf_index, s4);
     r.nop();
-    PF_TIMES_FRAME_BUF(v1);
+    FB_TIMES_BUF(a0, v1);
     r.addu(a0, a0, fp);
     JAL(res_draw_ot, r.addiu(a0, a0, ot_last_from_ot));
   BLOCK(0x80136DD8, 2)

@@ -3,16 +3,9 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "guest/playfield/screens.h"
 #include "guest/records.h"
-
-// 5 instructions: a0 := the buffer index in X times 16504 (the size of a frame_buf_rec).
-#define PF_TIMES_FRAME_BUF(X)                                        \
-    r.sll(a0, X, 7);                                                 \
-    r.addu(a0, a0, X);                                               \
-    r.sll(a0, a0, 4);                                                \
-    r.subu(a0, a0, X);                                               \
-    r.sll(a0, a0, 3)
 
 // 19 instructions: the 256 x 110 picture rectangle at (64, 24) built at main_rec.packet_ptr
 // (MAIN = gv_main); v1 keeps the packet's address. The colour bytes are left as they are.
@@ -43,7 +36,4 @@
 #define PF_LINK_PACKET(MAIN)                                         \
     r.lw(a0, main_rec::ot_ptr, MAIN);                                \
     r.nop();                                                         \
-    r.lwl(v0, 2, a0);                                                \
-    r.sll(a1, v1, 8);                                                \
-    r.swl(a1, 2, a0);                                                \
-    r.swl(v0, 2, v1)
+    OT_LINK(v1, a0, v0, a1)

@@ -29,6 +29,7 @@
 // terminator (32 bytes), then a black rectangle x, y, w, h (16 bytes), each linked at the
 // head of the entry at main_rec.ot_ptr (so the fill is drawn first); the cursor moves on 48.
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/playfield/screens.h"
@@ -74,22 +75,6 @@ constexpr uint32_t border_size = 32;
 constexpr uint32_t box_size = 48;
 }  // namespace
 
-// d := the buffer index in s x 16504 (the frame_buf_rec stride); d and s differ.
-#define PROMPT_TIMES_BUF(d, s) \
-    r.sll(d, s, 7);            \
-    r.addu(d, d, s);           \
-    r.sll(d, d, 4);            \
-    r.subu(d, d, s);           \
-    r.sll(d, d, 3);
-
-// Linking the packet in P at the head of the entry in E (low 24 bits swapped through the
-// unaligned word stores; the top bytes stay).
-#define PROMPT_LINK(P, E)      \
-    r.lwl(t4, 2, E);           \
-    r.sll(t5, P, 8);           \
-    r.swl(t5, 2, E);           \
-    r.swl(t4, 2, P);
-
 // ---- the box: one straight block ----
 PSX_ROUTINE(80138FD4)
   BLOCK(0x80138FD4, 49)
@@ -116,7 +101,7 @@ PSX_ROUTINE(80138FD4)
     r.lui(v1, static_cast<uint16_t>(polyline_end >> 16));
     r.ori(v1, v1, static_cast<uint16_t>(polyline_end));
     r.sw(v1, 28, v0);
-    PROMPT_LINK(v0, t1)
+    OT_LINK(v0, t1, t4, t5);
     r.lw(v0, packet_ptr, t0);                            // the fill at P + 32
     r.li(v1, fill_words);
     r.addiu(t6, v0, border_size);
@@ -129,7 +114,7 @@ PSX_ROUTINE(80138FD4)
     r.sh(a3, 14, t6);
     r.lw(t1, ot_ptr, t0);
     r.nop();
-    PROMPT_LINK(t6, t1)
+    OT_LINK(t6, t1, t4, t5);
     r.lw(v0, packet_ptr, t0);
     r.nop();
     r.addiu(v0, v0, box_size);
@@ -164,18 +149,18 @@ PSX_ROUTINE(80139098,
     r.lui(s4, hi(disp0));
     r.addiu(s4, s4, lo(disp0));
     r.lui(s6, hi(pads_page));
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_disp_env, r.addu(a0, s4, v0));
   BLOCK(0x80139104, 10)
     r.lui(v0, hi(page));
     r.lw(v1, buf_index, v0);
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s4, disp_to_draw);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x8013912C, 10)
     r.lui(v0, hi(page));
     r.lw(v1, buf_index, v0);
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, s4, v0);
     JAL(res_draw_ot, r.addiu(a0, v0, disp_to_ot + ot_last));
   BLOCK(0x80139154, 2)
@@ -226,18 +211,18 @@ PSX_ROUTINE(80139098,
     r.xori(s1, s3, 1);
     r.lui(fp, hi(gv_quit_choice_1));
     r.addiu(fp, fp, lo(gv_quit_choice_1));
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     JAL(res_put_disp_env, r.addu(a0, s4, v0));
   BLOCK(0x80139224, 10)
     r.lui(v0, hi(page));
     r.lw(v1, buf_index, v0);
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, s4, v0);
     JAL(res_put_draw_env, r.addiu(a0, v0, disp_to_draw));
   BLOCK(0x8013924C, 11)
     r.lui(v0, hi(page));
     r.lw(v1, buf_index, v0);
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addiu(s0, s4, disp_to_ot);
     r.addu(v0, s0, v0);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
@@ -321,13 +306,13 @@ PSX_ROUTINE(80139098,
   BLOCK(0x80139398, 2)                                   // display environment c
     JAL(res_put_disp_env, r.addu(a0, s4, s3));
   BLOCK(0x801393A0, 8)                                   // drawing environment c ^ 1
-    PROMPT_TIMES_BUF(v0, s1)
+    FB_TIMES_BUF(v0, s1);
     r.addiu(a0, s4, disp_to_draw);
     JAL(res_put_draw_env, r.addu(a0, a0, v0));
   BLOCK(0x801393C0, 10)
     r.lui(v0, hi(page));
     r.lw(v1, buf_index, v0);
-    PROMPT_TIMES_BUF(v0, v1)
+    FB_TIMES_BUF(v0, v1);
     r.addu(v0, s0, v0);
     JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
   BLOCK(0x801393E8, 2)

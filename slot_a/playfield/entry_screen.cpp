@@ -231,18 +231,8 @@ PSX_ROUTINE(80136704,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80136864, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x8013686C, 10)
-    r.lw(v1, main_rec::buf_index, s5);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, s6);
-    JAL(res_put_disp_env, r.addiu(a0, a0, disp_env_far));
-  BLOCK(0x80136894, 10)
-    r.lw(v1, main_rec::buf_index, s5);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_put_draw_env, r.addiu(a0, a0, draw_env_far));
+  PF_BUF_CALL(0x8013686C, s5, s6, res_put_disp_env, disp_env_far)
+  PF_BUF_CALL(0x80136894, s5, fp, res_put_draw_env, draw_env_far)
   BLOCK(0x801368BC, 11)
     r.lw(v1, main_rec::buf_index, s5);
     r.nop();

@@ -367,18 +367,8 @@ PSX_ROUTINE(80136F30,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x801373C4, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x801373CC, 10)
-    r.lw(v1, main_rec::buf_index, fp);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_put_disp_env, r.addiu(a0, a0, disp_env));
-  BLOCK(0x801373F4, 10)
-    r.lw(v1, main_rec::buf_index, fp);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_put_draw_env, r.addiu(a0, a0, draw_env));
+  PF_BUF_CALL(0x801373CC, fp, fp, res_put_disp_env, disp_env)
+  PF_BUF_CALL(0x801373F4, fp, fp, res_put_draw_env, draw_env)
   BLOCK(0x8013741C, 11)
     r.lw(v1, main_rec::buf_index, fp);
     r.nop();

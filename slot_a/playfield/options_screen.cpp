@@ -283,24 +283,9 @@ PSX_ROUTINE(801369F4,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80136D58, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x80136D60, 10)
-    r.lw(v1, main_rec::buf_index, s4);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_put_disp_env, r.addiu(a0, a0, disp_env_from_ot));
-  BLOCK(0x80136D88, 10)
-    r.lw(v1, main_rec::buf_index, s4);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_put_draw_env, r.addiu(a0, a0, draw_env_from_ot));
-  BLOCK(0x80136DB0, 10)
-    r.lw(v1, main_rec::buf_index, s4);
-    r.nop();
-    FB_TIMES_BUF(a0, v1);
-    r.addu(a0, a0, fp);
-    JAL(res_draw_ot, r.addiu(a0, a0, ot_last_from_ot));
+  PF_BUF_CALL(0x80136D60, s4, fp, res_put_disp_env, disp_env_from_ot)
+  PF_BUF_CALL(0x80136D88, s4, fp, res_put_draw_env, draw_env_from_ot)
+  PF_BUF_CALL(0x80136DB0, s4, fp, res_draw_ot, ot_last_from_ot)
   BLOCK(0x80136DD8, 2)
     JAL(res_service_file_load, r.nop());
   // ---- action: the case of the cursor ----

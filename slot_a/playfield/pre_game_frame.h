@@ -37,3 +37,14 @@
     r.lw(a0, main_rec::ot_ptr, MAIN);                                \
     r.nop();                                                         \
     OT_LINK(v1, a0, v0, a1)
+
+// A 10-instruction block at B: FN(BASE + the buffer index x 16504 + OFF), the index read
+// from main_rec.buf_index at MAIN - the display and drawing environments and the ordering
+// table of the current buffer handed to the resident.
+#define PF_BUF_CALL(B, MAIN, BASE, FN, OFF)                          \
+  BLOCK((B), 10)                                                     \
+    r.lw(v1, main_rec::buf_index, MAIN);                             \
+    r.nop();                                                         \
+    FB_TIMES_BUF(a0, v1);                                            \
+    r.addu(a0, a0, BASE);                                            \
+    JAL(FN, r.addiu(a0, a0, OFF));

@@ -33,6 +33,46 @@ static_assert(hi(gv_slots) == hi(slot1) && hi(gv_pad_words) == hi(gv_slots));
 static_assert(gv_pad_buf2 == gv_pad_buf + pad_buf_size);
 }  // namespace
 
+// One pad: the held word of the slot SLOT's receive buffer in a1, blocks from B to B + 0x88:
+// the buttons active-high, and with a valid reply the stick's x and y as direction bits.
+#define PAD_HELD(B, SLOT)                                                                  \
+  BLOCK((B), 12)                                                                           \
+    r.lui(v0, hi(SLOT));                                                                   \
+    r.lw(a0, lo((SLOT) + slot_rec::pad_buf), v0);                                          \
+    r.nop();                                                                               \
+    r.lbu(v1, b_buttons_hi, a0);                                                           \
+    r.lbu(v0, b_buttons_lo, a0);                                                           \
+    r.sll(v1, v1, 8);                                                                      \
+    r.or_(v0, v0, v1);                                                                     \
+    r.lbu(v1, b_status, a0);                                                               \
+    r.nor(a1, zero, v0);                              /* held: the buttons active-high */  \
+    r.li(v0, status_none);                                                                 \
+    BEQ(v1, v0, (B) + 0x88, r.nop());                 /* no valid reply: no stick bits */  \
+  BLOCK((B) + 0x30, 6)                                                                     \
+    r.lbu(v0, b_axis_x, a0);                          /* stick x: right, else left */      \
+    r.nop();                                                                               \
+    r.addiu(v0, v0, -axis_centre);                                                         \
+    r.slti(v1, v0, axis_high);                                                             \
+    BNE(v1, zero, (B) + 0x50, r.slti(v0, v0, axis_low));                                   \
+  BLOCK((B) + 0x48, 2)                                                                     \
+    J((B) + 0x5C, r.ori(a1, a1, pad_right));                                               \
+  BLOCK((B) + 0x50, 2)                                                                     \
+    BEQ(v0, zero, (B) + 0x5C, r.nop());                                                    \
+  BLOCK((B) + 0x58, 1)                                                                     \
+    r.ori(a1, a1, pad_left);                                                               \
+  BLOCK((B) + 0x5C, 6)                                                                     \
+    r.lbu(v0, b_axis_y, a0);                          /* stick y: down, else up */         \
+    r.nop();                                                                               \
+    r.addiu(v0, v0, -axis_centre);                                                         \
+    r.slti(v1, v0, axis_high);                                                             \
+    BNE(v1, zero, (B) + 0x7C, r.slti(v0, v0, axis_low));                                   \
+  BLOCK((B) + 0x74, 2)                                                                     \
+    J((B) + 0x88, r.ori(a1, a1, pad_down));                                                \
+  BLOCK((B) + 0x7C, 2)                                                                     \
+    BEQ(v0, zero, (B) + 0x88, r.nop());                                                    \
+  BLOCK((B) + 0x84, 1)                                                                     \
+    r.ori(a1, a1, pad_up);
+
 PSX_BODY_ACCEPTS(801360F0, 8013625C)
 PSX_ROUTINE(801360F0, 8013625C)
   BLOCK(0x801360F0, 7)
@@ -49,42 +89,7 @@ PSX_ROUTINE(801360F0, 8013625C)
     r.addiu(a0, a0, -1);
     BGEZ(a0, 0x8013610C, r.addiu(v0, v0, -static_cast<int16_t>(slot_rec::size)));
   // ---- pad 1 ----
-  BLOCK(0x80136120, 12)
-    r.lui(v0, hi(gv_slots));
-    r.lw(a0, lo(gv_slots + slot_rec::pad_buf), v0);
-    r.nop();
-    r.lbu(v1, b_buttons_hi, a0);
-    r.lbu(v0, b_buttons_lo, a0);
-    r.sll(v1, v1, 8);
-    r.or_(v0, v0, v1);
-    r.lbu(v1, b_status, a0);
-    r.nor(a1, zero, v0);                              // held: the buttons active-high
-    r.li(v0, status_none);
-    BEQ(v1, v0, 0x801361A8, r.nop());                 // no valid reply: no stick bits
-  BLOCK(0x80136150, 6)
-    r.lbu(v0, b_axis_x, a0);                          // stick x: right, else left
-    r.nop();
-    r.addiu(v0, v0, -axis_centre);
-    r.slti(v1, v0, axis_high);
-    BNE(v1, zero, 0x80136170, r.slti(v0, v0, axis_low));
-  BLOCK(0x80136168, 2)
-    J(0x8013617C, r.ori(a1, a1, pad_right));
-  BLOCK(0x80136170, 2)
-    BEQ(v0, zero, 0x8013617C, r.nop());
-  BLOCK(0x80136178, 1)
-    r.ori(a1, a1, pad_left);
-  BLOCK(0x8013617C, 6)
-    r.lbu(v0, b_axis_y, a0);                          // stick y: down, else up
-    r.nop();
-    r.addiu(v0, v0, -axis_centre);
-    r.slti(v1, v0, axis_high);
-    BNE(v1, zero, 0x8013619C, r.slti(v0, v0, axis_low));
-  BLOCK(0x80136194, 2)
-    J(0x801361A8, r.ori(a1, a1, pad_down));
-  BLOCK(0x8013619C, 2)
-    BEQ(v0, zero, 0x801361A8, r.nop());
-  BLOCK(0x801361A4, 1)
-    r.ori(a1, a1, pad_up);
+  PAD_HELD(0x80136120, gv_slots)
   BLOCK(0x801361A8, 5)                                // the new words of pad 1
     r.lui(v1, hi(gv_pad1_held));
     r.lw(v0, lo(gv_pad1_held), v1);
@@ -92,42 +97,7 @@ PSX_ROUTINE(801360F0, 8013625C)
     r.xor_(v0, v0, a1);
     r.sw(v0, lo(gv_pad1_changed), v1);
   // ---- pad 2 ----
-  BLOCK(0x801361BC, 12)
-    r.lui(v0, hi(slot1));
-    r.lw(a0, lo(slot1 + slot_rec::pad_buf), v0);
-    r.nop();
-    r.lbu(v1, b_buttons_hi, a0);
-    r.lbu(v0, b_buttons_lo, a0);
-    r.sll(v1, v1, 8);
-    r.or_(v0, v0, v1);
-    r.lbu(v1, b_status, a0);
-    r.nor(a1, zero, v0);                              // held: the buttons active-high
-    r.li(v0, status_none);
-    BEQ(v1, v0, 0x80136244, r.nop());                 // no valid reply: no stick bits
-  BLOCK(0x801361EC, 6)
-    r.lbu(v0, b_axis_x, a0);                          // stick x: right, else left
-    r.nop();
-    r.addiu(v0, v0, -axis_centre);
-    r.slti(v1, v0, axis_high);
-    BNE(v1, zero, 0x8013620C, r.slti(v0, v0, axis_low));
-  BLOCK(0x80136204, 2)
-    J(0x80136218, r.ori(a1, a1, pad_right));
-  BLOCK(0x8013620C, 2)
-    BEQ(v0, zero, 0x80136218, r.nop());
-  BLOCK(0x80136214, 1)
-    r.ori(a1, a1, pad_left);
-  BLOCK(0x80136218, 6)
-    r.lbu(v0, b_axis_y, a0);                          // stick y: down, else up
-    r.nop();
-    r.addiu(v0, v0, -axis_centre);
-    r.slti(v1, v0, axis_high);
-    BNE(v1, zero, 0x80136238, r.slti(v0, v0, axis_low));
-  BLOCK(0x80136230, 2)
-    J(0x80136244, r.ori(a1, a1, pad_down));
-  BLOCK(0x80136238, 2)
-    BEQ(v0, zero, 0x80136244, r.nop());
-  BLOCK(0x80136240, 1)
-    r.ori(a1, a1, pad_up);
+  PAD_HELD(0x801361BC, slot1)
   BLOCK(0x80136244, 6)                                // the new words of pad 2, then the timers
     r.lui(v1, hi(gv_pad2_held));
     r.lw(v0, lo(gv_pad2_held), v1);

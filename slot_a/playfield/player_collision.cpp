@@ -51,6 +51,23 @@ constexpr int16_t sound_hit = 0x6C;
 constexpr int16_t hit_effect_z = 0x520;             // half the play plane's depth
 }  // namespace
 
+// 13 instructions: v0 := the squared distance in x and y of the shot at s0 from the ship
+// at (s3, s4), squared by the GTE.
+#define SHOT_DISTANCE_SQUARED()                \
+    r.lh(v0, shot_rec::pos + 0, s0);           \
+    r.lh(v1, shot_rec::pos + 2, s0);           \
+    r.subu(v0, v0, s3);                        \
+    r.subu(v1, v1, s4);                        \
+    r.mtc2(v0, gte_ir1);                       \
+    r.mtc2(v1, gte_ir2);                       \
+    r.nop();                                   \
+    r.nop();                                   \
+    r.cop2(gte_sqr);                           \
+    r.mfc2(v0, gte_mac1);                      \
+    r.mfc2(v1, gte_mac2);                      \
+    r.nop();                                   \
+    r.addu(v0, v0, v1)
+
 PSX_ROUTINE(80139F80, 8013A020, 8013A034, 8013A048, 8013A050, 8013A07C, 8013A084, 8013A098,
             8013A0AC, 8013A0B4, 8013A14C, 8013A160)
   BLOCK(0x80139F80, 20)
@@ -153,19 +170,7 @@ PSX_ROUTINE(80139F80, 8013A020, 8013A034, 8013A048, 8013A050, 8013A07C, 8013A084
     r.nop();
     BEQ(v0, s6, 0x8013A160, r.nop());                 // the player's own shot
   BLOCK(0x8013A100, 16)
-    r.lh(v0, shot_rec::pos + 0, s0);
-    r.lh(v1, shot_rec::pos + 2, s0);
-    r.subu(v0, v0, s3);
-    r.subu(v1, v1, s4);
-    r.mtc2(v0, gte_ir1);
-    r.mtc2(v1, gte_ir2);
-    r.nop();
-    r.nop();
-    r.cop2(gte_sqr);
-    r.mfc2(v0, gte_mac1);
-    r.mfc2(v1, gte_mac2);
-    r.nop();
-    r.addu(v0, v0, v1);
+    SHOT_DISTANCE_SQUARED();
     r.slt(v0, s7, v0);
     BNE(v0, zero, 0x8013A160, r.li(a0, effect_absorb));   // out of reach
   BLOCK(0x8013A140, 3)
@@ -191,19 +196,7 @@ PSX_ROUTINE(80139F80, 8013A020, 8013A034, 8013A048, 8013A050, 8013A07C, 8013A084
     r.nop();
     BEQ(v0, zero, 0x8013A1D0, r.nop());
   BLOCK(0x8013A190, 16)
-    r.lh(v0, shot_rec::pos + 0, s0);
-    r.lh(v1, shot_rec::pos + 2, s0);
-    r.subu(v0, v0, s3);
-    r.subu(v1, v1, s4);
-    r.mtc2(v0, gte_ir1);
-    r.mtc2(v1, gte_ir2);
-    r.nop();
-    r.nop();
-    r.cop2(gte_sqr);
-    r.mfc2(v0, gte_mac1);
-    r.mfc2(v1, gte_mac2);
-    r.nop();
-    r.addu(v0, v0, v1);
+    SHOT_DISTANCE_SQUARED();
     r.slti(v0, v0, shot_reach);
     BNE(v0, zero, 0x80139FEC, r.nop());               // a hit
   BLOCK(0x8013A1D0, 4)

@@ -15,6 +15,7 @@ std::shared_ptr<EffectService> install_effect_services(Host& h) {
             e.x = static_cast<int16_t>(host.read16(at));
             e.y = static_cast<int16_t>(host.read16(at + 2));
             e.z = static_cast<int16_t>(host.read16(at + 4));
+            e.point = at;
             fx->spawned.push_back(e);
             host.ret(0);
         },

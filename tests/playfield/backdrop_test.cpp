@@ -14,6 +14,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/gpu_packets.h"
+#include "host/heap.h"
 #include "host/psxhost_gtest.h"
 
 namespace {
@@ -64,6 +65,7 @@ class ScrollingBackdrop : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/playfield.so");
+        // The eased value is the test's choice, so that its store shows apart from the step.
         h.stand_in(res_approach_value, [this](Host& host) { host.ret(static_cast<uint32_t>(eased)); }, "res_approach_value");
         for (uint32_t b : {0u, 1u}) clear_ot(b);
         h.write32(packet_ptr, kPackets);
@@ -401,7 +403,9 @@ TEST_F(ScrollingBackdrop, DotSetUpSeedsAllSixtyFourDots) {
         h.fill(kDots, dot_count * dot_rec::size, 0xEE);
         h.write16(gv_rand_seed, c.seed);
         h.write16(gv_rand_seed2, c.seed2);
-        h.stand_in_value(res_alloc, kDots, "res_alloc");
+        const auto heap = install_heap(h);
+        heap->base = heap->next = kDots;                  // the table's block lands at kDots
+        heap->end = kDots + 0x1000;
         h.set_reg(reg::s0, 0x4242);
         h.clear_records();
         h.call(backdrop_setup);
@@ -410,6 +414,8 @@ TEST_F(ScrollingBackdrop, DotSetUpSeedsAllSixtyFourDots) {
         ASSERT_EQ(allocs.size(), 1u);
         EXPECT_EQ(allocs[0].arg(0), 768u);
         EXPECT_EQ(allocs[0].ra, dot_setup_resume);
+        ASSERT_EQ(heap->live().size(), 1u);
+        EXPECT_EQ(heap->live()[0].size, 768u);
         EXPECT_EQ(h.read32(gv_dot_table), kDots);
         uint16_t seed = c.seed, seed2 = c.seed2;
         for (uint32_t i = 0; i < dot_count; ++i) {

@@ -31,7 +31,9 @@ class ObjectBurst : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/playfield.so");
-        // The effect point is read while the effect starts: the next slot reuses it.
+        // The effect point is read while the effect starts: the next slot reuses it. Kept here
+        // rather than the host's effect recorder: it also notes the first slot still live at
+        // each start, which shows when each slot is freed.
         h.stand_in(res_spawn_effect, [this](Host& host) {
             const uint32_t p = host.arg(1);
             effects.push_back({host.arg(0), static_cast<int16_t>(host.read16(p)), static_cast<int16_t>(host.read16(p + 2)),

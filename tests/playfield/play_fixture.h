@@ -1,8 +1,8 @@
 // Fixture of the gameplay loop A and quit prompt tests: the playfield module in the
 // reference host with the frame, vertical-blank, sound, loader and GPU set-up services,
-// the stand-ins of the module's object, HUD and end-of-play code, and test-side stand-ins
-// for the module's other routines these loops call (text, shots, player step, sticks,
-// controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
+// the view and text services, the stand-ins of the module's object, HUD and end-of-play
+// code, and test-side stand-ins for the module's other routines these loops call (text,
+// shots, player step, sticks, controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
 // gv_pad_words from a script of held words per decode (changed = the previous held XOR
 // the new one), the last entry repeating.
 #pragma once
@@ -21,6 +21,8 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/standins/playfield.h"
+#include "host/text_services.h"
+#include "host/view_services.h"
 
 namespace psxhost {
 
@@ -37,6 +39,8 @@ protected:
     std::shared_ptr<GpuSetupService> gpu;
     std::shared_ptr<LoadService> loads;
     std::shared_ptr<PlayfieldStandins> st;
+    std::shared_ptr<ViewService> view;
+    std::shared_ptr<TextService> texts;
     std::vector<Pads> pads{Pads{}};
     size_t decodes = 0;
     std::vector<uint32_t> text_box_frames;     // main_rec.frame_count at each start text
@@ -50,8 +54,10 @@ protected:
         gpu = install_gpu_setup(h);
         loads = install_load_services(h);
         st = install_playfield_standins(h);
-        for (uint32_t pc : {res_draw_world, res_draw_world_b, res_game_reset_a, res_game_reset_b, res_make_view_matrix,
-                            res_begin_text_frame})
+        view = install_view_services(h);
+        texts = install_text_services(h);
+        // The world drawers and the game resets: no library model; recorded in the call trace.
+        for (uint32_t pc : {res_draw_world, res_draw_world_b, res_game_reset_a, res_game_reset_b})
             h.stand_in_value(pc, 0, h.name_of(pc));
         // Routines of the module that other code provides: recorded in the call trace only.
         for (uint32_t pc : {0x801364CCu, 0x801389E4u, 0x80139BF8u, 0x80139888u, 0x80139A74u, 0x80137934u, set_text_style,

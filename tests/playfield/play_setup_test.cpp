@@ -4,6 +4,8 @@
 #include "guest/playfield/routines.h"
 #include "guest/playfield/play_words.h"
 #include "host/model_draw_services.h"
+#include "host/movie_services.h"
+#include "host/results_record.h"
 #include "tests/playfield/play_fixture.h"
 
 namespace psxhost {
@@ -23,8 +25,8 @@ protected:
         PlayTest::SetUp();
         models = install_model_draw_services(h);
         install_model_services(h);
-        h.stand_in_value(res_get_results_record, results, "res_get_results_record");
-        h.stand_in_value(res_printf, 0, "res_printf");
+        install_results_record(h, results);
+        install_movie_services(h);
         // The defaults as the entry screens' routine stores them.
         h.stand_in(
             store_default_best,

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/resident.h"
+#include "host/audio_services.h"
+#include "host/effect_services.h"
 #include "host/psxhost_gtest.h"
 
 namespace {
@@ -34,12 +37,8 @@ class Collision : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/playfield.so");
-        h.stand_in(res_spawn_effect, [this](Host& host) {
-            const uint32_t p = host.arg(1);
-            effects.push_back({host.arg(0), p, static_cast<int16_t>(host.read16(p)),
-                               static_cast<int16_t>(host.read16(p + 2)), static_cast<int16_t>(host.read16(p + 4))});
-        }, "res_spawn_effect");
-        h.stand_in_value(res_play_sound, 0, "res_play_sound");
+        fx = install_effect_services(h);
+        install_audio_services(h);
         h.stand_in_value(set_vibration, 0, "func_8013E874");
         h.stand_in_value(lose_ship, 0, "func_8013AE64");
         h.write32(gv_player_shots, kPlayerShots);
@@ -48,7 +47,7 @@ protected:
         h.fill(kObjectShots, shot_rec::size * object_shot_count, 0);
         h.fill(gv_obj_slots, obj_slot_rec::size * obj_slot_count, 0);
         for (uint32_t s : {0u, 1u}) place(s, 0, 0, 0);
-        effects.clear();
+        fx->spawned.clear();
     }
     void place(uint32_t s, int32_t x, int32_t y, uint32_t guard) {
         h.write32(ship(s) + obj_rec::pos, static_cast<uint32_t>(x));
@@ -70,7 +69,7 @@ protected:
     }
     void run(uint32_t s) {
         h.clear_records();
-        effects.clear();
+        fx->spawned.clear();
         h.call(collision_test, {s});
     }
     // The calls after the test's own, as the pc and the arguments the callee takes.
@@ -85,7 +84,13 @@ protected:
         }
         return out;
     }
-    std::vector<Effect> effects;
+    // The effects started, with the address of each point.
+    std::vector<Effect> effects() const {
+        std::vector<Effect> out;
+        for (const EffectService::Effect& e : fx->spawned) out.push_back({e.kind, e.point, e.x, e.y, e.z});
+        return out;
+    }
+    std::shared_ptr<EffectService> fx;
 };
 
 TEST_F(Collision, ProtectionCountsDownAndSkipsEveryTest) {
@@ -138,7 +143,7 @@ TEST_F(Collision, AbsorbsTheOtherPlayersShotsWithin192Units) {
         if (c.absorbed) {
             EXPECT_EQ(h.read8(player_shot(5) + shot_rec::active), 0u);
             // Marked at the shot's own position, not halved; then a one-frame pulse.
-            EXPECT_EQ(effects, (std::vector<Effect>{{0x10A, player_shot(5), static_cast<int16_t>(1000 + c.dx),
+            EXPECT_EQ(effects(), (std::vector<Effect>{{0x10A, player_shot(5), static_cast<int16_t>(1000 + c.dx),
                                                      static_cast<int16_t>(-500 + c.dy), 0xA40}}));
             EXPECT_EQ(made(), (std::vector<std::vector<uint32_t>>{{res_spawn_effect, 0x10A, player_shot(5)},
                                                                   {set_vibration, c.s, 0, 1, 1}}));
@@ -156,11 +161,11 @@ TEST_F(Collision, AbsorbingEveryShotInReachThenGoesOnToTheHits) {
     run(0);
     for (uint32_t k : {0u, 7u, 23u}) EXPECT_EQ(h.read8(player_shot(k) + shot_rec::active), 0u);
     EXPECT_EQ(h.read8(player_shot(8) + shot_rec::active), 1u);
-    ASSERT_EQ(effects.size(), 4u);
-    EXPECT_EQ(effects[0].point, player_shot(0));
-    EXPECT_EQ(effects[1].point, player_shot(7));
-    EXPECT_EQ(effects[2].point, player_shot(23));
-    EXPECT_EQ(effects[3].point, object_shot(31));
+    ASSERT_EQ(effects().size(), 4u);
+    EXPECT_EQ(effects()[0].point, player_shot(0));
+    EXPECT_EQ(effects()[1].point, player_shot(7));
+    EXPECT_EQ(effects()[2].point, player_shot(23));
+    EXPECT_EQ(effects()[3].point, object_shot(31));
     EXPECT_EQ(h.calls_to(lose_ship).size(), 1u);
 }
 
@@ -202,7 +207,7 @@ TEST_F(Collision, AShotHitHalvesTheShotAndMakesItsCallsInOrder) {
         EXPECT_EQ(h.read16(object_shot(2) + 4), 1312u);
         EXPECT_EQ(h.read8(object_shot(2) + shot_rec::active), 0u);
         EXPECT_EQ(h.read8(object_shot(9) + shot_rec::active), 1u);
-        EXPECT_EQ(effects, (std::vector<Effect>{{0x102, object_shot(2), 50, -3, 1312}}));
+        EXPECT_EQ(effects(), (std::vector<Effect>{{0x102, object_shot(2), 50, -3, 1312}}));
         const std::vector<std::vector<uint32_t>> expected = {
             {res_spawn_effect, 0x102, object_shot(2)},
             {set_vibration, s, 1, 200, 15},
@@ -250,7 +255,7 @@ TEST_F(Collision, AnObjectHitPlacesItsEffectAtHalfTheShipsPosition) {
     object(9, 3, 1001, -777, 100);                 // also in reach: the first slot counts
     h.fill(scratch, 6, 0xEE);
     run(1);
-    EXPECT_EQ(effects, (std::vector<Effect>{{0x102, scratch, 500, -389, 0x520}}));
+    EXPECT_EQ(effects(), (std::vector<Effect>{{0x102, scratch, 500, -389, 0x520}}));
     const std::vector<std::vector<uint32_t>> expected = {
         {res_spawn_effect, 0x102, scratch},
         {res_play_sound, 0x6C},

@@ -4,8 +4,8 @@
 // script of held buttons per frame, changed = held XOR the previous held), the actuator
 // upkeep, the backdrop (it keeps the scroll word it finds), the text style and the two text
 // routines (each text kept with its style, position, string and colour) and the slot reset.
-// The resident routines are recorded; res_prepare_model_b keeps main_rec.dir_vecs as it
-// finds them. res_wait_vsync advances to the next vertical blank, so a frame is a blank.
+// The host library serves sound, text, model and loader calls; res_prepare_model_b keeps
+// main_rec.dir_vecs as it finds them. res_wait_vsync advances to the next vertical blank, so a frame is a blank.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,8 +19,13 @@
 #include "guest/playfield/screens.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/audio_services.h"
+#include "host/file_load.h"
+#include "host/model_draw_services.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
+#include "host/scene_draw_services.h"
+#include "host/text_services.h"
 
 namespace pftest {
 
@@ -70,15 +75,20 @@ protected:
         h.load(PSX_MODULE_DIR "/playfield.so");
         install_vsync_services(h);
         install_3d_services(h);
-        // Each frame starts with a fresh packet area and ordering-table entry.
+        install_audio_services(h);
+        install_text_services(h);
+        install_model_draw_services(h);
+        install_scene_draw_services(h);
+        install_load_services(h);
+        // Each frame starts with the same packet area and one ordering-table entry of the
+        // test's own (a count byte of 4 that a link must keep): the host's frame service would
+        // switch buffers and hand out the tables of main_rec, which these runs do not lay out.
+        // The presentation calls only go into the call trace for the same reason.
         h.stand_in(res_service_frame, [](Host& x) {
             x.write32(packet_ptr, kPackets);
             x.write32(kOtEntry, 0x04ABCDEF);
         }, "res_service_frame");
-        for (uint32_t pc : {res_begin_text_frame, res_make_model_matrix_b,
-                            res_update_model, res_draw_model_b, res_play_sound, res_wait_gpu_idle,
-                            res_put_disp_env, res_put_draw_env, res_draw_ot, res_service_file_load,
-                            pad_upkeep})
+        for (uint32_t pc : {res_wait_gpu_idle, res_put_disp_env, res_put_draw_env, res_draw_ot, pad_upkeep})
             h.stand_in_value(pc, 0);
         h.stand_in(res_set_audio_mode, [this](Host& x) { audio_seen.push_back(x.read16(audio_mode)); x.ret(0); },
                    "res_set_audio_mode");

@@ -5,7 +5,8 @@
 // upkeep, the backdrop (it keeps the scroll word it finds), the text style and the two text
 // routines (each text kept with its style, position, string and colour) and the slot reset.
 // The host library serves sound, text, model and loader calls; res_prepare_model_b keeps
-// main_rec.dir_vecs as it finds them. res_wait_vsync advances to the next vertical blank, so a frame is a blank.
+// main_rec.dir_vecs as it finds them. res_wait_vsync advances to the next vertical blank,
+// so a frame is a blank.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -25,18 +25,21 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
         uint8_t slot0_after, slot1_after;
     };
     const Case cases[] = {
-        {"pad 1 in: its confirm ends at once", 1, 0, 0, {Held{start, 0}}, 1, 1, 0},
-        {"pad 2 joins, then pad 1 ends", 1, 0, 0, {Held{0, cross}, Held{}, Held{circle, 0}}, 3, 1, 1},
-        {"pad 2 joins, then pad 2 ends", 1, 0, 0, {Held{0, cross}, Held{}, Held{0, start}}, 3, 1, 1},
-        {"a confirm held from the menu is no press", 1, 0, start,
-         {Held{start, 0}, Held{start, 0}, Held{start, start}, Held{start, 0}, Held{0, start}}, 3, 1, 1},
-        {"same frame, pad 1 in: pad 2 is not looked at", 1, 0, 0, {Held{start, start}}, 1, 1, 0},
-        {"same frame, pad 2 in: pad 1 joins and pad 2 ends", 0, 1, 0, {Held{start, start}}, 3, 1, 1},
-        {"neither in: the first press joins, the second ends", 0, 0, 0, {Held{start, 0}, Held{}, Held{start, 0}},
+        {"pad 1 in: its confirm ends at once", 1, 0, 0, {Held{button_start, 0}}, 1, 1, 0},
+        {"pad 2 joins, then pad 1 ends", 1, 0, 0, {Held{0, button_cross}, Held{}, Held{button_circle, 0}}, 3, 1, 1},
+        {"pad 2 joins, then pad 2 ends", 1, 0, 0, {Held{0, button_cross}, Held{}, Held{0, button_start}}, 3, 1, 1},
+        {"a confirm held from the menu is no press", 1, 0, button_start,
+         {Held{button_start, 0}, Held{button_start, 0}, Held{button_start, button_start}, Held{button_start, 0},
+          Held{0, button_start}}, 3, 1, 1},
+        {"same frame, pad 1 in: pad 2 is not looked at", 1, 0, 0, {Held{button_start, button_start}}, 1, 1, 0},
+        {"same frame, pad 2 in: pad 1 joins and pad 2 ends", 0, 1, 0, {Held{button_start, button_start}}, 3, 1, 1},
+        {"neither in: the first press joins, the second ends", 0, 0, 0, {Held{button_start, 0}, Held{},
+         Held{button_start, 0}},
          1, 1, 0},
-        {"a state of 2 joins without ending", 2, 1, 0, {Held{start, 0}, Held{}, Held{0, start}}, 3, 1, 1},
-        {"a state of 2 counts as taking part", 2, 1, 0, {Held{0, start}}, 3, 2, 1},
-        {"other buttons do nothing", 1, 0, 0, {Held{pad_down | 0x0010, 0x8000}, Held{}, Held{start, 0}}, 1, 1, 0},
+        {"a state of 2 joins without ending", 2, 1, 0, {Held{button_start, 0}, Held{}, Held{0, button_start}}, 3, 1, 1},
+        {"a state of 2 counts as taking part", 2, 1, 0, {Held{0, button_start}}, 3, 2, 1},
+        {"other buttons do nothing", 1, 0, 0, {Held{pad_down | 0x0010, 0x8000}, Held{}, Held{button_start, 0}}, 1, 1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,7 +61,7 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
 
 TEST_F(EntryScreen, AJoiningPlayersPromptGoesFromTheNextFrame) {
     h.write8(slot_state(0), 1);
-    script({Held{}, Held{0, start}, Held{}, Held{start, 0}});
+    script({Held{}, Held{0, button_start}, Held{}, Held{button_start, 0}});
     run();
     auto right_prompts = [&](uint64_t k) {
         size_t n = 0;
@@ -87,7 +90,7 @@ TEST_F(EntryScreen, BestScoreOfTheVariant) {
         h.write32(play(play_rec::saved_best_2), 41000);
         h.write32(play(play_rec::saved_best_3), 9000);
         h.write32(play(play_rec::best_score), 5);
-        script({Held{start, 0}});
+        script({Held{button_start, 0}});
         run();
         EXPECT_EQ(h.read32(play(play_rec::best_score)), c.best);
     }
@@ -97,7 +100,7 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
     h.write8(slot_state(0), 1);
     h.write32(buf_index, 1);
     h.write32(frame_count, 5000);
-    script({Held{}, Held{start, 0}});
+    script({Held{}, Held{button_start, 0}});
     run();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -134,8 +137,10 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
 
     const std::vector<uint32_t> frame = {pad_decode, pad_upkeep, res_service_frame, res_begin_text_frame,
                                          res_make_identity_matrix, res_mul_matrix,
-                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
-                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
+                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model,
+                                          res_draw_model_b,
+                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model,
+                                          res_draw_model_b,
                                          backdrop, text_panel};
     std::vector<uint32_t> seq = h.call_sequence();
     seq.resize(frame.size());

@@ -77,8 +77,10 @@ TEST_F(LoopATest, StartTextsOpenOnTheExactStartDelays) {
     EXPECT_EQ(text_box_frames, (std::vector<uint32_t>{60, 180}));
     const auto texts = h.calls_to(open_text_box);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(std::vector<uint32_t>(texts[0].a, texts[0].a + 4), (std::vector<uint32_t>{156, 112, gv_start_text_1, 100}));
-    EXPECT_EQ(std::vector<uint32_t>(texts[1].a, texts[1].a + 4), (std::vector<uint32_t>{168, 112, gv_start_text_2, 100}));
+    EXPECT_EQ(std::vector<uint32_t>(texts[0].a, texts[0].a + 4), (std::vector<uint32_t>{156, 112, gv_start_text_1,
+     100}));
+    EXPECT_EQ(std::vector<uint32_t>(texts[1].a, texts[1].a + 4), (std::vector<uint32_t>{168, 112, gv_start_text_2,
+     100}));
 }
 
 // The Start test of the first frame: the held words left by the decode before the loop,
@@ -93,12 +95,12 @@ struct StartCase {
 
 TEST_F(LoopATest, StartNewlyPressedWithASlotInPlayOpensThePrompt) {
     const StartCase cases[] = {
-        {"pad 1 presses Start", {}, {kStart, 0}, 1, 0, true},
-        {"pad 2 presses Start with only slot 0 in play", {}, {0, kStart}, 1, 0, true},
-        {"pad 1 Start held over from the decode before", {kStart, 0}, {kStart, 0}, 1, 0, false},
-        {"Start with other buttons", {}, {kStart | kCircle, 0}, 0, 3, true},
-        {"another button only", {}, {kCross, kCircle}, 1, 1, false},
-        {"both slots out", {}, {kStart, kStart}, 0, 0, false},
+        {"pad 1 presses Start", {}, {button_start, 0}, 1, 0, true},
+        {"pad 2 presses Start with only slot 0 in play", {}, {0, button_start}, 1, 0, true},
+        {"pad 1 Start held over from the decode before", {button_start, 0}, {button_start, 0}, 1, 0, false},
+        {"Start with other buttons", {}, {button_start | button_circle, 0}, 0, 3, true},
+        {"another button only", {}, {button_cross, button_circle}, 1, 1, false},
+        {"both slots out", {}, {button_start, button_start}, 0, 0, false},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST_F(LoopATest, StartNewlyPressedWithASlotInPlayOpensThePrompt) {
         h.write16(gv_end_count, 0);
         set_slots(c.state0, c.state1);
         // Frame 1: now; the prompt's first decode: CROSS on pad 1.
-        pads = {c.now, Pads{kCross | c.now.pad1, c.now.pad2}, Pads{}};
+        pads = {c.now, Pads{button_cross | c.now.pad1, c.now.pad2}, Pads{}};
         run(4);
         EXPECT_EQ(prompts(), c.prompt ? 1u : 0u);
         EXPECT_EQ(sounds(3), c.prompt ? 2u : 0u) << "the prompt's opening sound and its confirm";
@@ -122,7 +124,8 @@ TEST_F(LoopATest, StartNewlyPressedWithASlotInPlayOpensThePrompt) {
 
 TEST_F(LoopATest, QuittingThroughThePromptLeavesAfterPresentingTheFrame) {
     set_slots(1, 1);
-    pads = {{}, {0, kStart}, {0, kStart}, {0, kDown | kStart}, {0, kDown | kStart | kCircle}, {}};
+    pads = {{}, {0, button_start}, {0, button_start}, {0, pad_down | button_start}, {0,
+     pad_down | button_start | button_circle}, {}};
     h.set_reg(reg::s0, 0x5000);
     h.set_reg(reg::s5, 0x5005);
     h.start(loop_a);
@@ -146,7 +149,7 @@ TEST_F(LoopATest, QuittingThroughThePromptLeavesAfterPresentingTheFrame) {
 
 TEST_F(LoopATest, PlayingOnFromThePromptKeepsTheLoopGoing) {
     set_slots(1, 0);
-    pads = {{}, {kStart, 0}, {kStart, 0}, {kStart | kCross, 0}, {}};
+    pads = {{}, {button_start, 0}, {button_start, 0}, {button_start | button_cross, 0}, {}};
     run(30);
     EXPECT_EQ(prompts(), 1u);
     EXPECT_EQ(end_request(), 0u);
@@ -165,7 +168,7 @@ TEST_F(LoopATest, EndOfPlayRunsWhileBothSlotsAreOutAndEndsTheLoop) {
         // A request standing when the step answers 1 opens no prompt.
         if (h.read16(gv_end_count) == 420) h.write16(gv_play + play_rec::end_request, 1);
     });
-    pads = {{}, {}, {}, {}, {}, {}, {}, {kStart, kStart}, {}};
+    pads = {{}, {}, {}, {}, {}, {}, {}, {button_start, button_start}, {}};
     h.start(loop_a);
     ASSERT_EQ(h.run(), Outcome::Returned) << h.stop_reason();
     EXPECT_EQ(prompts(), 0u);
@@ -201,10 +204,10 @@ TEST_F(LoopATest, QuittingInTheFrameThePlayEndsStopsTheLoopingSound) {
         // and 0 in frames 300, 301 and 302, and in frame 302 it ends the play.
         h.write32(gv_play + play_rec::time_left, 2);
         std::vector<Pads> script(301, Pads{});
-        script.push_back({kStart, 0});                                    // frame 302
-        script.push_back({kStart, 0});                                    // prompt frame 1
-        script.push_back(quit ? Pads{kStart | kUp, 0} : Pads{kStart | kCross, 0});
-        script.push_back(quit ? Pads{kStart | kUp | kCross, 0} : Pads{});
+        script.push_back({button_start, 0});                                    // frame 302
+        script.push_back({button_start, 0});                                    // prompt frame 1
+        script.push_back(quit ? Pads{button_start | pad_up, 0} : Pads{button_start | button_cross, 0});
+        script.push_back(quit ? Pads{button_start | pad_up | button_cross, 0} : Pads{});
         script.push_back({});
         pads = script;
         h.start(loop_a);

@@ -92,7 +92,7 @@ TEST_F(MainMenu, CursorStepsAndWrapsInTheList) {
 }
 
 TEST_F(MainMenu, ItemsAndQuestionAreDrawnWhereTheyBelong) {
-    script(then(taps({pad_up, start}), taps({pad_up})));   // the question, then answer 10
+    script(then(taps({pad_up, button_start}), taps({pad_up})));   // the question, then answer 10
     EXPECT_EQ(run(), 1);
     struct Pos {
         uint32_t str;
@@ -129,7 +129,7 @@ TEST_F(MainMenu, ItemsAndQuestionAreDrawnWhereTheyBelong) {
 }
 
 TEST_F(MainMenu, QuestionTogglesAndAnswers) {
-    const std::vector<Held> open = taps({pad_up, start});  // item 4, confirmed: question from frame 3
+    const std::vector<Held> open = taps({pad_up, button_start});  // item 4, confirmed: question from frame 3
     struct Case {
         const char* what;
         std::vector<Held> frames;
@@ -143,8 +143,9 @@ TEST_F(MainMenu, QuestionTogglesAndAnswers) {
         {"down from 10 toggles back", then(open, taps({pad_up, pad_down})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
         {"up twice is back on 11", then(open, taps({pad_up, pad_up})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
         {"down from 11 toggles to 10", then(open, taps({pad_down})), 1, 6, {gv_answer_yes}, {0, 165, 0}},
-        {"answer 11 goes back to the first item", then(open, taps({start})), 1, 6, {gv_menu_item_0}, {0, 165, 165}},
-        {"answer 10 leaves", then(open, taps({pad_up, circle})), -1, 6, {gv_answer_yes}, {0, 165, 0, 165}},
+        {"answer 11 goes back to the first item", then(open, taps({button_start})), 1, 6, {gv_menu_item_0}, {0, 165,
+         165}},
+        {"answer 10 leaves", then(open, taps({pad_up, button_circle})), -1, 6, {gv_answer_yes}, {0, 165, 0, 165}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,21 +175,21 @@ TEST_F(MainMenu, AGameBringsTheConfirmingPadIn) {
         uint8_t slot0, slot1;
     };
     const Case cases[] = {
-        {"start on the first game", {Held{start, 0}}, 2, -1, 1, 0},
-        {"cross", {Held{cross, 0}}, 2, -1, 1, 0},
-        {"circle", {Held{circle, 0}}, 2, -1, 1, 0},
-        {"pad 2 alone", {Held{0, start}}, 2, -1, 0, 1},
-        {"both pads: pad 1 only", {Held{cross, circle}}, 2, -1, 1, 0},
-        {"pad 1 still holding, pad 2 new", {Held{start, 0}, Held{start, start}}, 2, -1, 0, 1},
-        {"the timed game", then(taps({pad_down}), {Held{0, cross}}), 3, 10800, 0, 1},
+        {"start on the first game", {Held{button_start, 0}}, 2, -1, 1, 0},
+        {"cross", {Held{button_cross, 0}}, 2, -1, 1, 0},
+        {"circle", {Held{button_circle, 0}}, 2, -1, 1, 0},
+        {"pad 2 alone", {Held{0, button_start}}, 2, -1, 0, 1},
+        {"both pads: pad 1 only", {Held{button_cross, button_circle}}, 2, -1, 1, 0},
+        {"pad 1 still holding, pad 2 new", {Held{button_start, 0}, Held{button_start, button_start}}, 2, -1, 0, 1},
+        {"the timed game", then(taps({pad_down}), {Held{0, button_cross}}), 3, 10800, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
         std::vector<Held> frames = c.frames;
-        if (c.frames.size() == 2 && c.frames[0].pad1 == start) {
+        if (c.frames.size() == 2 && c.frames[0].pad1 == button_start) {
             // a confirm held from before the menu: already held in the first frame
-            last1 = start;
+            last1 = button_start;
         }
         script(frames);
         EXPECT_EQ(run(), 0);
@@ -205,9 +206,10 @@ TEST_F(MainMenu, RestingOnAGameRewritesOnlyTheVariant) {
     h.write32(play(play_rec::time_left), 1234);
     h.write16(play(play_rec::variant), 7);
     // Start and cross held from before the menu are no new presses.
-    last1 = start;
-    last2 = cross;
-    script({Held{start | pad_down, cross}, Held{start, cross}, Held{start, cross}, Held{start, cross}});
+    last1 = button_start;
+    last2 = button_cross;
+    script({Held{button_start | pad_down, button_cross}, Held{button_start, button_cross}, Held{button_start,
+     button_cross}, Held{button_start, button_cross}});
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(h.read16(play(play_rec::variant)), 3u) << "the mode as last written";
     EXPECT_EQ(h.read32(play(play_rec::time_left)), 1234u);
@@ -217,7 +219,7 @@ TEST_F(MainMenu, RestingOnAGameRewritesOnlyTheVariant) {
 }
 
 TEST_F(MainMenu, LoopBItemReturnsOne) {
-    script(then(taps({pad_down, pad_down, pad_down}), {Held{0, circle}}));
+    script(then(taps({pad_down, pad_down, pad_down}), {Held{0, button_circle}}));
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(frames_shown(), 7u);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0, 0, 0, 165}));
@@ -225,7 +227,7 @@ TEST_F(MainMenu, LoopBItemReturnsOne) {
 
 TEST_F(MainMenu, OptionsItemRunsTheOptionsScreenAndKeepsTheCursor) {
     // Menu: down, down, start (options). Options: up (exit item), start. Menu: idle.
-    script(then(taps({pad_down, pad_down, start}), taps({pad_up, start})));
+    script(then(taps({pad_down, pad_down, button_start}), taps({pad_up, button_start})));
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(h.calls_to(options_screen).size(), 1u);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0, 0, 165, 0, 165}));
@@ -235,7 +237,7 @@ TEST_F(MainMenu, OptionsItemRunsTheOptionsScreenAndKeepsTheCursor) {
 TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     h.write32(buf_index, 1);
     h.write32(frame_count, 2000);
-    script({Held{start, 0}});                         // one frame: the first game
+    script({Held{button_start, 0}});                         // one frame: the first game
     EXPECT_EQ(run(), 0);
     const uint32_t f = 2001;
 
@@ -295,7 +297,8 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     EXPECT_EQ(h.calls_to(res_wait_gpu_idle).at(0).arg(0), 0u);
     EXPECT_EQ(h.calls_to(res_wait_vsync).at(0).arg(0), 0u);
 
-    const std::vector<uint32_t> order = {slot_reset, slot_reset, res_service_frame, pad_decode, pad_upkeep, res_begin_text_frame,
+    const std::vector<uint32_t> order = {slot_reset, slot_reset, res_service_frame, pad_decode, pad_upkeep,
+     res_begin_text_frame,
                                          res_make_identity_matrix, res_mul_matrix, backdrop, res_sin,
                                          res_sin, res_sin, res_sin, res_make_model_matrix_b,
                                          res_prepare_model_b, res_update_model, res_draw_model_b,
@@ -324,7 +327,7 @@ TEST_F(MainMenu, StrayCaseWordLeavesThroughTheJump) {
 }
 
 TEST_F(MainMenu, EveryCallStartsAfresh) {
-    script(then(taps({pad_down}), {Held{0, start}}));   // the timed game, pad 2
+    script(then(taps({pad_down}), {Held{0, button_start}}));   // the timed game, pad 2
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(h.read8(slot_state(1)), 1u);
     h.clear_records();

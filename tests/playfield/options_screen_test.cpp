@@ -30,29 +30,33 @@ TEST_F(Options, CursorAndToggles) {
         std::vector<uint32_t> sounds;
     };
     const Case cases[] = {
-        {"up wraps to the exit", 1, taps({pad_up, start}), 1, 0, 0, {}, {0, 165}},
-        {"down wraps from the exit", 1, taps({pad_up, pad_down, pad_up, start}), 1, 0, 0, {}, {0, 0, 0, 165}},
-        {"down to the exit", 1, taps({pad_down, pad_down, pad_down, pad_down, start}), 1, 0, 0, {},
+        {"up wraps to the exit", 1, taps({pad_up, button_start}), 1, 0, 0, {}, {0, 165}},
+        {"down wraps from the exit", 1, taps({pad_up, pad_down, pad_up, button_start}), 1, 0, 0, {}, {0, 0, 0, 165}},
+        {"down to the exit", 1, taps({pad_down, pad_down, pad_down, pad_down, button_start}), 1, 0, 0, {},
          {0, 0, 0, 0, 165}},
-        {"left toggles slot 0's switch", 1, taps({pad_left, pad_up, start}), 0, 0, 0, {}, {0, 0, 165}},
-        {"right", 1, taps({pad_right, pad_up, start}), 0, 0, 0, {}, {0, 0, 165}},
-        {"cross", 0, taps({cross, pad_up, start}), 1, 0, 0, {}, {0, 0, 165}},
-        {"circle", 0, taps({circle, pad_up, start}), 1, 0, 0, {}, {0, 0, 165}},
-        {"start does not toggle a switch", 1, taps({start, pad_up, start}), 1, 0, 0, {}, {0, 165}},
-        {"only bit 0 flips", 2, taps({pad_left, pad_up, start}), 3, 0, 0, {}, {0, 0, 165}},
-        {"pad 2 toggles too", 1, then(taps({pad_left}, 2), taps({pad_up, start})), 0, 0, 0, {}, {0, 0, 165}},
-        {"slot 1's switch", 1, taps({pad_down, pad_right, pad_up, pad_up, start}), 1, 1, 0, {},
+        {"left toggles slot 0's switch", 1, taps({pad_left, pad_up, button_start}), 0, 0, 0, {}, {0, 0, 165}},
+        {"right", 1, taps({pad_right, pad_up, button_start}), 0, 0, 0, {}, {0, 0, 165}},
+        {"cross", 0, taps({button_cross, pad_up, button_start}), 1, 0, 0, {}, {0, 0, 165}},
+        {"circle", 0, taps({button_circle, pad_up, button_start}), 1, 0, 0, {}, {0, 0, 165}},
+        {"start does not toggle a switch", 1, taps({button_start, pad_up, button_start}), 1, 0, 0, {}, {0, 165}},
+        {"only bit 0 flips", 2, taps({pad_left, pad_up, button_start}), 3, 0, 0, {}, {0, 0, 165}},
+        {"pad 2 toggles too", 1, then(taps({pad_left}, 2), taps({pad_up, button_start})), 0, 0, 0, {}, {0, 0, 165}},
+        {"slot 1's switch", 1, taps({pad_down, pad_right, pad_up, pad_up, button_start}), 1, 1, 0, {},
          {0, 0, 0, 0, 165}},
-        {"a direction and a toggle act on the new item", 1, then({Held{pad_down | cross, 0}}, taps({pad_up, pad_up, start})),
+        {"a direction and a toggle act on the new item", 1, then({Held{pad_down | button_cross, 0}}, taps({pad_up,
+         pad_up, button_start})),
          1, 1, 0, {}, {0, 0, 0, 0, 165}},
-        {"up and down together stay", 1, then({Held{pad_up | pad_down, 0}, Held{}}, taps({pad_up, start})), 1, 0, 0, {},
+        {"up and down together stay", 1, then({Held{pad_up | pad_down, 0}, Held{}}, taps({pad_up, button_start})), 1,
+         0, 0, {},
          {0, 0, 0, 165}},
-        {"audio mode with start", 1, taps({pad_down, pad_down, start, pad_down, pad_down, start}), 1, 0, 1, {1},
+        {"audio mode with start", 1, taps({pad_down, pad_down, button_start, pad_down, pad_down, button_start}), 1,
+         0, 1, {1},
          {0, 0, 0, 0, 0, 165}},
-        {"audio mode twice", 1, taps({pad_down, pad_down, pad_left, circle, pad_down, pad_down, start}), 1, 0, 0,
+        {"audio mode twice", 1, taps({pad_down, pad_down, pad_left, button_circle, pad_down, pad_down,
+         button_start}), 1, 0, 0,
          {1, 0}, {0, 0, 0, 0, 0, 0, 165}},
         {"holding a button acts once", 1, then({Held{pad_left, 0}, Held{pad_left, 0}, Held{pad_left, 0}},
-                                               taps({pad_up, start})), 0, 0, 0, {}, {0, 0, 165}},
+                                               taps({pad_up, button_start})), 0, 0, 0, {}, {0, 0, 165}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,7 +80,7 @@ TEST_F(Options, CursorAndToggles) {
 
 TEST_F(Options, AudioModeIsAppliedWithTheNewValueBeforeItsSound) {
     h.write16(audio_mode, 1);
-    script(taps({pad_down, pad_down, pad_right, pad_up, pad_up, pad_up, start}));
+    script(taps({pad_down, pad_down, pad_right, pad_up, pad_up, pad_up, button_start}));
     run();
     const std::vector<CallRecord> applied = h.calls_to(res_set_audio_mode);
     ASSERT_EQ(applied.size(), 1u);
@@ -103,7 +107,7 @@ TEST_F(Options, ListShowsTheSettings) {
         h.write16(vibration(0), c.vib1);
         h.write16(vibration(1), c.vib2);
         h.write16(audio_mode, c.audio);
-        script(then({Held{}, Held{pad_down, 0}}, taps({pad_up, pad_up, start})));
+        script(then({Held{}, Held{pad_down, 0}}, taps({pad_up, pad_up, button_start})));
         run();
         struct Want {
             uint32_t str;
@@ -128,7 +132,7 @@ TEST_F(Options, ListShowsTheSettings) {
 }
 
 TEST_F(Options, ResetQuestion) {
-    const std::vector<Held> open = taps({pad_down, pad_down, pad_down, start});   // question from frame 7
+    const std::vector<Held> open = taps({pad_down, pad_down, pad_down, button_start});   // question from frame 7
     struct Case {
         const char* what;
         std::vector<Held> frames;
@@ -137,13 +141,13 @@ TEST_F(Options, ResetQuestion) {
         size_t back_frame;             // a frame showing the list again with item 3 lit
     };
     const Case cases[] = {
-        {"answer 16 restores the defaults", then(open, taps({start, pad_down, start})), true,
+        {"answer 16 restores the defaults", then(open, taps({button_start, pad_down, button_start})), true,
          {0, 0, 0, 0, 108, 0, 165}, 9},
-        {"answer 17 changes nothing", then(open, taps({pad_down, start, pad_down, start})), false,
+        {"answer 17 changes nothing", then(open, taps({pad_down, button_start, pad_down, button_start})), false,
          {0, 0, 0, 0, 0, 165, 0, 165}, 11},
-        {"up toggles to 17", then(open, taps({pad_up, start, pad_down, start})), false,
+        {"up toggles to 17", then(open, taps({pad_up, button_start, pad_down, button_start})), false,
          {0, 0, 0, 0, 0, 165, 0, 165}, 11},
-        {"down twice is back on 16", then(open, taps({pad_down, pad_down, start, pad_down, start})), true,
+        {"down twice is back on 16", then(open, taps({pad_down, pad_down, button_start, pad_down, button_start})), true,
          {0, 0, 0, 0, 0, 0, 108, 0, 165}, 13},
     };
     for (const Case& c : cases) {
@@ -183,7 +187,7 @@ TEST_F(Options, ResetQuestion) {
 
 TEST_F(Options, FrameLinksThePictureAndLeavesFrameCountAndScrollAlone) {
     h.write32(buf_index, 1);
-    script(taps({pad_up, start}));
+    script(taps({pad_up, button_start}));
     run();
     EXPECT_EQ(h.read32(frame_count), 100u);
     EXPECT_EQ(scroll_seen, (std::vector<uint32_t>{777, 777, 777}));
@@ -209,12 +213,12 @@ TEST_F(Options, FrameLinksThePictureAndLeavesFrameCountAndScrollAlone) {
 }
 
 TEST_F(Options, EveryVisitStartsOnTheFirstItem) {
-    script(taps({pad_up, start}));
+    script(taps({pad_up, button_start}));
     run();
     h.clear_records();
     texts.clear();
     pad_frame = 0;
-    script(then({Held{}}, taps({pad_up, start})));
+    script(then({Held{}}, taps({pad_up, button_start})));
     run();
     EXPECT_EQ(lit(0), (std::vector<uint32_t>{gv_opt_vib_1, gv_opt_off}));
 }

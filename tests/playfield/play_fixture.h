@@ -26,8 +26,6 @@
 
 namespace psxhost {
 
-constexpr uint32_t kStart = 0x0800, kCross = 0x0040, kCircle = 0x0020, kUp = 0x1000, kDown = 0x4000;
-
 struct Pads {
     uint32_t pad1 = 0, pad2 = 0;   // held buttons after this decode
 };
@@ -60,9 +58,9 @@ protected:
         for (uint32_t pc : {res_draw_world, res_draw_world_b, res_game_reset_a, res_game_reset_b})
             h.stand_in_value(pc, 0, h.name_of(pc));
         // Routines of the module that other code provides: recorded in the call trace only.
-        for (uint32_t pc : {0x801364CCu, 0x801389E4u, 0x80139BF8u, 0x80139888u, 0x80139A74u, 0x80137934u, set_text_style,
-                            0x80138110u, 0x801382C0u, draw_text_12, 0x8013A29Cu, 0x80139480u, 0x801394A4u, 0x801380B4u,
-                            0x80136000u})
+        for (uint32_t pc : {pad_upkeep, read_sticks, player_step, draw_player_shots, draw_object_shots, backdrop,
+                            set_text_style, step_text_box, draw_messages, draw_text_12, obj_slots_free,
+                            player_shots_clear, object_shots_clear, reset_texts, burst_objects})
             h.stand_in_value(pc, 0, "func_" + hex8(pc));
         h.stand_in(
             open_text_box, [this](Host& host) { text_box_frames.push_back(host.read32(gv_main + main_rec::frame_count)); },

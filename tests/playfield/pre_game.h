@@ -48,8 +48,6 @@ constexpr uint32_t kOtEntry = 0x80118000;   // the entry main_rec.ot_ptr names
 constexpr uint32_t kResults = 0x80119000;   // results_rec
 constexpr uint32_t kShipMatrix = 0x80119100;
 
-constexpr uint32_t pad_down = 0x4000, pad_up = 0x1000, pad_left = 0x8000, pad_right = 0x2000;
-constexpr uint32_t start = 0x0800, cross = 0x0040, circle = 0x0020;
 
 struct Text {
     uint64_t frame;       // vertical blanks before it was drawn

@@ -18,8 +18,8 @@ protected:
     // `buf`: held START on pad 1 (changed) and the request set; `script` holds the prompt's
     // decodes.
     uint32_t open(std::vector<Pads> script, uint32_t buf = 0) {
-        h.write32(gv_pad1_held, kStart);
-        h.write32(gv_pad1_changed, kStart);
+        h.write32(gv_pad1_held, button_start);
+        h.write32(gv_pad1_changed, button_start);
         h.write16(gv_play + play_rec::end_request, 1);
         h.write32(gv_main + main_rec::buf_index, buf ^ 1);
         h.call(res_service_frame);          // loop A's frame, in buffer `buf`
@@ -39,14 +39,15 @@ struct ChoiceCase {
 
 TEST_F(QuitPromptTest, EitherPadMovesAndConfirmsTheChoice) {
     const ChoiceCase cases[] = {
-        {"the START that opened it is held, not new", {{kStart, 0}, {kStart, 0}, {0, 0}, {kStart, 0}}, 0, 0, 3},
-        {"CROSS on the first frame plays on", {{kCross, 0}}, 0, 0, 0},
-        {"DOWN, then CIRCLE quits", {{kDown, 0}, {kDown | kCircle, 0}}, 1, 1, 1},
-        {"UP and DOWN in one frame flip once", {{kUp | kDown, 0}, {kCross, 0}}, 1, 1, 1},
-        {"a confirm wins over a move in the same frame", {{kUp | kCross, 0}}, 0, 0, 0},
-        {"pad 2 moves, pad 1 confirms", {{0, kDown}, {kStart, kDown}}, 1, 1, 1},
-        {"UP on pad 1 and DOWN on pad 2 are merged", {{kUp, kDown}, {0, kDown | kCross}}, 1, 1, 1},
-        {"two moves come back to the first choice", {{kDown, 0}, {0, 0}, {kUp, 0}, {0, kCircle}}, 0, 2, 3},
+        {"the START that opened it is held, not new", {{button_start, 0}, {button_start, 0}, {0, 0}, {button_start,
+         0}}, 0, 0, 3},
+        {"CROSS on the first frame plays on", {{button_cross, 0}}, 0, 0, 0},
+        {"DOWN, then CIRCLE quits", {{pad_down, 0}, {pad_down | button_circle, 0}}, 1, 1, 1},
+        {"UP and DOWN in one frame flip once", {{pad_up | pad_down, 0}, {button_cross, 0}}, 1, 1, 1},
+        {"a confirm wins over a move in the same frame", {{pad_up | button_cross, 0}}, 0, 0, 0},
+        {"pad 2 moves, pad 1 confirms", {{0, pad_down}, {button_start, pad_down}}, 1, 1, 1},
+        {"UP on pad 1 and DOWN on pad 2 are merged", {{pad_up, pad_down}, {0, pad_down | button_cross}}, 1, 1, 1},
+        {"two moves come back to the first choice", {{pad_down, 0}, {0, 0}, {pad_up, 0}, {0, button_circle}}, 0, 2, 3},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +68,7 @@ TEST_F(QuitPromptTest, EitherPadMovesAndConfirmsTheChoice) {
 }
 
 TEST_F(QuitPromptTest, DrawsTheHeadingAndTheHighlightedChoice) {
-    open({{0, 0}, {kDown, 0}, {kCross, 0}});
+    open({{0, 0}, {pad_down, 0}, {button_cross, 0}});
     const auto texts = h.calls_to(draw_text_12);
     ASSERT_EQ(texts.size(), 6u);
     auto args = [&](size_t i) { return std::vector<uint32_t>(texts[i].a, texts[i].a + 4); };
@@ -93,7 +94,7 @@ TEST_F(QuitPromptTest, FreezesThePictureAndDrawsOverTheAreaOnShow) {
         h.clear_records();
         gpu->copies.clear();
         decodes = 0;
-        open({{0, 0}, {0, 0}, {kCross, 0}}, before);
+        open({{0, 0}, {0, 0}, {button_cross, 0}}, before);
         const uint32_t c = before ^ 1;   // the frame start switched the buffer
         ASSERT_EQ(gpu->copies.size(), 1u);
         const VramCopyPrim& copy = gpu->copies[0];
@@ -122,11 +123,12 @@ TEST_F(QuitPromptTest, FreezesThePictureAndDrawsOverTheAreaOnShow) {
 }
 
 TEST_F(QuitPromptTest, TheCopyPacketIsLinkedAtTheTextEntry) {
-    open({{kCross, 0}});
+    open({{button_cross, 0}});
     ASSERT_EQ(gpu->copies.size(), 1u);
     ASSERT_GE(frames->presented.size(), 2u);
     const auto& prims = frames->presented[1].prims;
-    const auto copy = std::find_if(prims.begin(), prims.end(), [&](const GpuPrim& p) { return p.packet == gpu->copies[0].at; });
+    const auto copy = std::find_if(prims.begin(), prims.end(),
+     [&](const GpuPrim& p) { return p.packet == gpu->copies[0].at; });
     ASSERT_NE(copy, prims.end());
     EXPECT_EQ(copy->ot_entry, static_cast<int>(frames->text_entry));
 }

@@ -30,16 +30,16 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
         {"pad 2 joins, then pad 2 ends", 1, 0, 0, {Held{0, button_cross}, Held{}, Held{0, button_start}}, 3, 1, 1},
         {"a confirm held from the menu is no press", 1, 0, button_start,
          {Held{button_start, 0}, Held{button_start, 0}, Held{button_start, button_start}, Held{button_start, 0},
-          Held{0, button_start}}, 3, 1, 1},
+          Held{0, button_start}},
+         3, 1, 1},
         {"same frame, pad 1 in: pad 2 is not looked at", 1, 0, 0, {Held{button_start, button_start}}, 1, 1, 0},
         {"same frame, pad 2 in: pad 1 joins and pad 2 ends", 0, 1, 0, {Held{button_start, button_start}}, 3, 1, 1},
-        {"neither in: the first press joins, the second ends", 0, 0, 0, {Held{button_start, 0}, Held{},
-         Held{button_start, 0}},
-         1, 1, 0},
+        {"neither in: the first press joins, the second ends", 0, 0, 0,
+         {Held{button_start, 0}, Held{}, Held{button_start, 0}}, 1, 1, 0},
         {"a state of 2 joins without ending", 2, 1, 0, {Held{button_start, 0}, Held{}, Held{0, button_start}}, 3, 1, 1},
         {"a state of 2 counts as taking part", 2, 1, 0, {Held{0, button_start}}, 3, 2, 1},
-        {"other buttons do nothing", 1, 0, 0, {Held{pad_down | 0x0010, 0x8000}, Held{}, Held{button_start, 0}}, 1, 1,
-         0},
+        {"other buttons do nothing", 1, 0, 0, {Held{pad_down | 0x0010, 0x8000}, Held{}, Held{button_start, 0}},
+         1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,10 +137,8 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
 
     const std::vector<uint32_t> frame = {pad_decode, pad_upkeep, res_service_frame, res_begin_text_frame,
                                          res_make_identity_matrix, res_mul_matrix,
-                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model,
-                                          res_draw_model_b,
-                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model,
-                                          res_draw_model_b,
+                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
+                                         res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
                                          backdrop, text_panel};
     std::vector<uint32_t> seq = h.call_sequence();
     seq.resize(frame.size());

@@ -77,10 +77,8 @@ TEST_F(LoopATest, StartTextsOpenOnTheExactStartDelays) {
     EXPECT_EQ(text_box_frames, (std::vector<uint32_t>{60, 180}));
     const auto texts = h.calls_to(open_text_box);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(std::vector<uint32_t>(texts[0].a, texts[0].a + 4), (std::vector<uint32_t>{156, 112, gv_start_text_1,
-     100}));
-    EXPECT_EQ(std::vector<uint32_t>(texts[1].a, texts[1].a + 4), (std::vector<uint32_t>{168, 112, gv_start_text_2,
-     100}));
+    EXPECT_EQ(std::vector<uint32_t>(texts[0].a, texts[0].a + 4), (std::vector<uint32_t>{156, 112, gv_start_text_1, 100}));
+    EXPECT_EQ(std::vector<uint32_t>(texts[1].a, texts[1].a + 4), (std::vector<uint32_t>{168, 112, gv_start_text_2, 100}));
 }
 
 // The Start test of the first frame: the held words left by the decode before the loop,
@@ -124,8 +122,12 @@ TEST_F(LoopATest, StartNewlyPressedWithASlotInPlayOpensThePrompt) {
 
 TEST_F(LoopATest, QuittingThroughThePromptLeavesAfterPresentingTheFrame) {
     set_slots(1, 1);
-    pads = {{}, {0, button_start}, {0, button_start}, {0, pad_down | button_start}, {0,
-     pad_down | button_start | button_circle}, {}};
+    pads = {{},
+            {0, button_start},
+            {0, button_start},
+            {0, pad_down | button_start},
+            {0, pad_down | button_start | button_circle},
+            {}};
     h.set_reg(reg::s0, 0x5000);
     h.set_reg(reg::s5, 0x5005);
     h.start(loop_a);

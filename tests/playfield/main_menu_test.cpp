@@ -143,8 +143,8 @@ TEST_F(MainMenu, QuestionTogglesAndAnswers) {
         {"down from 10 toggles back", then(open, taps({pad_up, pad_down})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
         {"up twice is back on 11", then(open, taps({pad_up, pad_up})), 1, 8, {gv_answer_no}, {0, 165, 0, 0}},
         {"down from 11 toggles to 10", then(open, taps({pad_down})), 1, 6, {gv_answer_yes}, {0, 165, 0}},
-        {"answer 11 goes back to the first item", then(open, taps({button_start})), 1, 6, {gv_menu_item_0}, {0, 165,
-         165}},
+        {"answer 11 goes back to the first item", then(open, taps({button_start})), 1, 6, {gv_menu_item_0},
+         {0, 165, 165}},
         {"answer 10 leaves", then(open, taps({pad_up, button_circle})), -1, 6, {gv_answer_yes}, {0, 165, 0, 165}},
     };
     for (const Case& c : cases) {
@@ -208,8 +208,8 @@ TEST_F(MainMenu, RestingOnAGameRewritesOnlyTheVariant) {
     // Start and cross held from before the menu are no new presses.
     last1 = button_start;
     last2 = button_cross;
-    script({Held{button_start | pad_down, button_cross}, Held{button_start, button_cross}, Held{button_start,
-     button_cross}, Held{button_start, button_cross}});
+    script({Held{button_start | pad_down, button_cross}, Held{button_start, button_cross},
+            Held{button_start, button_cross}, Held{button_start, button_cross}});
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(h.read16(play(play_rec::variant)), 3u) << "the mode as last written";
     EXPECT_EQ(h.read32(play(play_rec::time_left)), 1234u);
@@ -297,8 +297,7 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     EXPECT_EQ(h.calls_to(res_wait_gpu_idle).at(0).arg(0), 0u);
     EXPECT_EQ(h.calls_to(res_wait_vsync).at(0).arg(0), 0u);
 
-    const std::vector<uint32_t> order = {slot_reset, slot_reset, res_service_frame, pad_decode, pad_upkeep,
-     res_begin_text_frame,
+    const std::vector<uint32_t> order = {slot_reset, slot_reset, res_service_frame, pad_decode, pad_upkeep, res_begin_text_frame,
                                          res_make_identity_matrix, res_mul_matrix, backdrop, res_sin,
                                          res_sin, res_sin, res_sin, res_make_model_matrix_b,
                                          res_prepare_model_b, res_update_model, res_draw_model_b,

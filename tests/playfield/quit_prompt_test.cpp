@@ -39,8 +39,8 @@ struct ChoiceCase {
 
 TEST_F(QuitPromptTest, EitherPadMovesAndConfirmsTheChoice) {
     const ChoiceCase cases[] = {
-        {"the START that opened it is held, not new", {{button_start, 0}, {button_start, 0}, {0, 0}, {button_start,
-         0}}, 0, 0, 3},
+        {"the START that opened it is held, not new",
+         {{button_start, 0}, {button_start, 0}, {0, 0}, {button_start, 0}}, 0, 0, 3},
         {"CROSS on the first frame plays on", {{button_cross, 0}}, 0, 0, 0},
         {"DOWN, then CIRCLE quits", {{pad_down, 0}, {pad_down | button_circle, 0}}, 1, 1, 1},
         {"UP and DOWN in one frame flip once", {{pad_up | pad_down, 0}, {button_cross, 0}}, 1, 1, 1},
@@ -127,8 +127,7 @@ TEST_F(QuitPromptTest, TheCopyPacketIsLinkedAtTheTextEntry) {
     ASSERT_EQ(gpu->copies.size(), 1u);
     ASSERT_GE(frames->presented.size(), 2u);
     const auto& prims = frames->presented[1].prims;
-    const auto copy = std::find_if(prims.begin(), prims.end(),
-     [&](const GpuPrim& p) { return p.packet == gpu->copies[0].at; });
+    const auto copy = std::find_if(prims.begin(), prims.end(), [&](const GpuPrim& p) { return p.packet == gpu->copies[0].at; });
     ASSERT_NE(copy, prims.end());
     EXPECT_EQ(copy->ot_entry, static_cast<int>(frames->text_entry));
 }

@@ -24,6 +24,8 @@ struct main_rec {
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
+    static constexpr uint32_t view_at = 0x8260;    // s16 x, y, z (0x800F45B0): point looked at
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
@@ -146,6 +148,7 @@ struct matrix_rec {
 };
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
+constexpr uint32_t gv_view_aux = 0x800EC330;       // second output of res_make_view_matrix
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_object_models = 0x800EC060;  // table of 16-byte model records (record k at +16 k)
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries

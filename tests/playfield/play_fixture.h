@@ -1,0 +1,103 @@
+// Fixture of the gameplay loop A and quit prompt tests: the playfield module in the
+// reference host with the frame, vertical-blank, sound, loader and GPU set-up services,
+// the stand-ins of the module's object, HUD and end-of-play code, and test-side stand-ins
+// for the module's other routines these loops call (text, shots, player step, sticks,
+// controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
+// gv_pad_words from a script of held words per decode (changed = the previous held XOR
+// the new one), the last entry repeating.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "guest/playfield/records.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/audio_services.h"
+#include "host/file_load.h"
+#include "host/gpu_setup.h"
+#include "host/psxhost_gtest.h"
+#include "host/resident.h"
+#include "host/standins/playfield.h"
+
+namespace psxhost {
+
+constexpr uint32_t loop_a = 0x80138C30;
+constexpr uint32_t quit_prompt = 0x80139098;
+constexpr uint32_t decode_pads = 0x801360F0;
+constexpr uint32_t open_text_box = 0x801380E0;
+constexpr uint32_t text_style = 0x80138350;
+constexpr uint32_t draw_text = 0x80138368;
+constexpr uint32_t end_of_play = 0x8013E71C;
+
+constexpr uint32_t kStart = 0x0800, kCross = 0x0040, kCircle = 0x0020, kUp = 0x1000, kDown = 0x4000;
+
+struct Pads {
+    uint32_t pad1 = 0, pad2 = 0;   // held buttons after this decode
+};
+
+class PlayTest : public HostTest {
+protected:
+    std::shared_ptr<FrameService> frames;
+    std::shared_ptr<AudioService> audio;
+    std::shared_ptr<GpuSetupService> gpu;
+    std::shared_ptr<LoadService> loads;
+    std::shared_ptr<PlayfieldStandins> st;
+    std::vector<Pads> pads{Pads{}};
+    size_t decodes = 0;
+    std::vector<uint32_t> text_box_frames;     // main_rec.frame_count at each start text
+
+    void SetUp() override {
+        h.load(PSX_MODULE_DIR "/playfield.so");
+        install_vsync_services(h);
+        frames = install_frame_services(h);
+        frames->service_starts_frames = true;
+        audio = install_audio_services(h);
+        gpu = install_gpu_setup(h);
+        loads = install_load_services(h);
+        st = install_playfield_standins(h);
+        for (uint32_t pc : {res_draw_world, res_draw_world_b, res_game_reset_a, res_game_reset_b, res_make_view_matrix,
+                            res_begin_text_frame})
+            h.stand_in_value(pc, 0, h.name_of(pc));
+        // Routines of the module that other code provides: recorded in the call trace only.
+        for (uint32_t pc : {0x801364CCu, 0x801389E4u, 0x80139BF8u, 0x80139888u, 0x80139A74u, 0x80137934u, text_style,
+                            0x80138110u, 0x801382C0u, draw_text, 0x8013A29Cu, 0x80139480u, 0x801394A4u, 0x801380B4u,
+                            0x80136000u})
+            h.stand_in_value(pc, 0, "func_" + hex8(pc));
+        h.stand_in(
+            open_text_box, [this](Host& host) { text_box_frames.push_back(host.read32(gv_main + main_rec::frame_count)); },
+            "func_801380E0");
+        h.stand_in(
+            decode_pads,
+            [this](Host& host) {
+                const Pads& p = pads[std::min(decodes, pads.size() - 1)];
+                ++decodes;
+                const uint32_t old1 = host.read32(gv_pad1_held), old2 = host.read32(gv_pad2_held);
+                host.write32(gv_pad1_held, p.pad1);
+                host.write32(gv_pad1_changed, old1 ^ p.pad1);
+                host.write32(gv_pad2_held, p.pad2);
+                host.write32(gv_pad2_changed, old2 ^ p.pad2);
+            },
+            "func_801360F0");
+        h.write32(gv_main + main_rec::frame_count, 0);
+        h.write16(gv_play + play_rec::variant, play_variant_free);
+        h.write32(gv_play + play_rec::time_left, 0xFFFFFFFF);
+        h.write32(gv_end_sound, 0xFFFFFFFF);
+    }
+
+    void set_slots(uint8_t state0, uint8_t state1) {
+        h.write8(gv_slots + slot_rec::state, state0);
+        h.write8(gv_slots + slot_rec::size + slot_rec::state, state1);
+    }
+    uint32_t end_request() { return h.read16(gv_play + play_rec::end_request); }
+    int16_t variant() { return static_cast<int16_t>(h.read16(gv_play + play_rec::variant)); }
+    size_t prompts() const { return h.calls_to(quit_prompt).size(); }
+    size_t sounds(uint32_t id) const {
+        size_t n = 0;
+        for (uint32_t s : audio->played) n += s == id;
+        return n;
+    }
+};
+
+}  // namespace psxhost

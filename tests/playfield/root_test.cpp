@@ -5,6 +5,7 @@
 // heap and audio services, with recorded stand-ins for the rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -367,6 +368,46 @@ TEST_F(PlayfieldRoot, AResumeAtAPcTheBodyDoesNotOwnIsABadEntry) {
         EXPECT_EQ(h.bad_entries()[0].expected, c.expected);
         EXPECT_EQ(h.bad_entries()[0].received, c.pc);
         EXPECT_EQ(h.cpu().pc, c.pc);
+    }
+}
+
+TEST_F(PlayfieldRoot, EveryReturnPointOfTheRootTheCallbackAndTheActuatorSetUpIsAWrapperThatResumesThere) {
+    struct Unit {
+        uint32_t plain;
+        std::vector<uint32_t> wrappers;
+    };
+    const Unit units[] = {
+        {root,
+         {0x80137678, 0x80137680, 0x80137688, 0x80137690, 0x80137698, 0x801376A0, 0x801376A8, 0x801376B0,
+          0x801376B8, 0x801376C0, 0x801376D0, 0x801376E0, 0x801376FC, 0x80137708, 0x80137710, 0x80137720,
+          0x80137728, 0x80137738, 0x80137740, 0x8013774C, 0x80137764, 0x8013777C, 0x8013778C, 0x80137794,
+          0x801377D4, 0x80137804, 0x80137818, 0x80137820, 0x80137828, 0x80137834, 0x8013783C, 0x80137858}},
+        {vsync_callback, {0x801365B8, 0x801365C0}},
+        {pad_setup,
+         {0x801362C4, 0x80136344, 0x8013635C, 0x80136380, 0x80136394, 0x801363C8, 0x801363D8, 0x801363F4,
+          0x8013641C, 0x80136434, 0x80136480}},
+        {0x801364CC, {0x80136508, 0x80136574}},
+    };
+    std::vector<uint32_t> all_wrappers;
+    for (const auto& m : h.modules()) all_wrappers.insert(all_wrappers.end(), m->wrappers.begin(), m->wrappers.end());
+    for (const Unit& u : units) {
+        SCOPED_TRACE(h.name_of(u.plain));
+        EXPECT_NE(h.owner_of(u.plain), 0u);
+        EXPECT_EQ(h.owner_of(u.plain), u.plain) << "a plain routine starts here";
+        for (uint32_t w : u.wrappers) {
+            SCOPED_TRACE(w);
+            EXPECT_NE(std::find(all_wrappers.begin(), all_wrappers.end(), w), all_wrappers.end());
+            EXPECT_EQ(h.owner_of(w), u.plain);
+            // Entered at its own pc, the wrapper resumes there: the time slice stops it at once.
+            psx_func_fn f = h.export_at(w);
+            ASSERT_NE(f, nullptr);
+            h.clear_records();
+            h.stop_at_block(w);
+            h.cpu().pc = w;
+            f(&h.cpu());
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.entries(), (std::vector<uint32_t>{w})) << "the wrapper reports its entry";
+        }
     }
 }
 

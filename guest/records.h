@@ -15,6 +15,8 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
+    static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
+    static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
@@ -22,9 +24,12 @@ struct main_rec {
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
+    static constexpr uint32_t view_at = 0x8260;    // s16 x, y, z (0x800F45B0): point looked at
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
+    static constexpr uint32_t dir_vecs = 0x87E0;   // 3 x s16 x, y, z at an 8-byte stride (0x800F4B30): read by the model preparation
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
     static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
     static constexpr uint32_t scene_data = 0x9758;      // u32 (0x800F5AA8): loaded scene data block, 0 = missing
@@ -89,6 +94,10 @@ constexpr uint32_t button_start = 0x0800;
 // once it is non-zero, the second once it is not 6.
 constexpr uint32_t gv_splash_gate = 0x800E38B0;
 
+// The resident program's own vertical-blank callback, which a screen that installed its own
+// puts back when it leaves (handed to res_set_vsync_callback, never called by a module).
+constexpr uint32_t res_default_vsync_callback = 0x8005CF34;
+
 // The two 34-byte controller receive buffers (byte 0: status, 0 = valid reception; high
 // nibble of byte 1: controller type).
 constexpr uint32_t gv_pad_buf = 0x800E52D0;
@@ -139,6 +148,7 @@ struct matrix_rec {
 };
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
+constexpr uint32_t gv_view_aux = 0x800EC330;       // second output of res_make_view_matrix
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines
 constexpr uint32_t gv_object_models = 0x800EC060;  // table of 16-byte model records (record k at +16 k)
 constexpr uint32_t gv_scene_models = 0x800B4D64;   // u32: address of the table of 32-byte scene model entries
@@ -183,6 +193,8 @@ struct player_rec {
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
+// The second 16-bit random seed, advanced the same way.
+constexpr uint32_t gv_rand_seed2 = 0x800AE8F2;
 
 // ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
 // u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.

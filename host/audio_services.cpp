@@ -33,6 +33,21 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
         },
         "res_play_sound");
     h.stand_in(
+        res_start_sound,
+        [audio](Host& host) {
+            const uint32_t handle = audio->next_handle++;
+            audio->loops_started.push_back({host.arg(0), host.arg(1), handle});
+            host.ret(handle);
+        },
+        "res_start_sound");
+    h.stand_in(
+        res_stop_sound,
+        [audio](Host& host) {
+            audio->loops_stopped.push_back({0, host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "res_stop_sound");
+    h.stand_in(
         res_get_sound_info,
         [audio](Host& host) {
             const uint32_t id = host.arg(0);

@@ -35,6 +35,23 @@ struct AudioService {
     };
     std::vector<Param> params;              // every res_set_audio_param call
     std::vector<uint32_t> select_hooks;     // a0 of every res_run_select_hook call
+    // Looping sounds: res_start_sound hands out handles next_handle, next_handle + 1, ...
+    struct Loop {
+        uint32_t mode = 0, id = 0, handle = 0;
+    };
+    std::vector<Loop> loops_started;        // every res_start_sound call
+    std::vector<Loop> loops_stopped;        // every res_stop_sound call (mode 0)
+    uint32_t next_handle = 1;
+    // Handles started and not stopped since.
+    std::vector<uint32_t> running() const {
+        std::vector<uint32_t> r;
+        for (const Loop& l : loops_started) {
+            bool stopped = false;
+            for (const Loop& s : loops_stopped) stopped = stopped || (s.handle == l.handle && s.id == l.id);
+            if (!stopped) r.push_back(l.handle);
+        }
+        return r;
+    }
 };
 
 // Registers stand-ins for
@@ -47,6 +64,9 @@ struct AudioService {
 //                        `sound_info(id)`; v0 = 0
 //   res_set_audio_param  a0, a1: recorded; v0 = 0
 //   res_run_select_hook  a0: recorded; v0 = 0
+//   res_start_sound      a0 = mode, a1 = sound id: a looping sound, recorded with the
+//                        handle it gets; v0 = that handle
+//   res_stop_sound       a0 = sound id, a1 = handle: recorded; v0 = 0
 std::shared_ptr<AudioService> install_audio_services(Host& h);
 
 }  // namespace psxhost

@@ -144,7 +144,9 @@ struct FrameService {
     // closing fade present a new frame after every res_service_frame and call no
     // res_begin_frame, and its stream loops call res_service_frame at the top of each pass
     // and res_begin_frame(0) after the presentation, where a second buffer switch would make
-    // every pass build into the same buffer.
+    // every pass build into the same buffer. The playfield module's frame loops too call
+    // only res_service_frame (at the top of each frame) and never res_begin_frame; their
+    // texts and sprites go to main_rec.ot_ptr, the entry drawn last (text_entry = 0).
     bool service_starts_frames = false;
     uint32_t packet_area[2] = {0x80110000, 0x80118000};  // packet area of buffer 0 and 1
     uint32_t packet_area_size = 0x8000;

@@ -4,6 +4,7 @@
 #include "guest/resident.h"
 #include "host/gte_slots.h"
 #include "host/resident.h"
+#include "host/view_services.h"
 
 namespace psxhost {
 
@@ -11,7 +12,7 @@ namespace {
 
 // GTE registers the stand-ins use.
 constexpr uint8_t kVxy0 = 0, kVz0 = 1, kIr0 = 8, kSxy2 = 14, kSz3 = 19;
-constexpr uint8_t kRotation = 0, kTranslation = 5, kFlag = 31;
+constexpr uint8_t kFlag = 31;
 constexpr uint32_t kRtps = 0x180001;   // RTPS with sf = 1
 
 void write_rotation(Host& h, uint32_t addr, const int16_t m[9]) {
@@ -44,24 +45,7 @@ std::shared_ptr<SceneDrawService> install_scene_draw_services(Host& h) {
             host.ret(s->bind_result);
         },
         "res_bind_pack_model");
-    h.stand_in(
-        res_load_rotation,
-        [](Host& host) {
-            const uint32_t m = host.arg(0);
-            for (uint32_t i = 0; i < 5; ++i) {
-                const uint32_t word = host.read32(m + 4 * i);
-                gte_slots::write_ctrl(&host.cpu(), static_cast<uint8_t>(kRotation + i), i == 4 ? word & 0xFFFF : word);
-            }
-        },
-        "res_load_rotation");
-    h.stand_in(
-        res_load_translation,
-        [](Host& host) {
-            const uint32_t m = host.arg(0);
-            for (uint32_t i = 0; i < 3; ++i)
-                gte_slots::write_ctrl(&host.cpu(), static_cast<uint8_t>(kTranslation + i), host.read32(m + matrix_rec::t + 4 * i));
-        },
-        "res_load_translation");
+    install_view_loads(h);
     h.stand_in(
         res_project_point,
         [s](Host& host) {

@@ -5,6 +5,7 @@
 #include "guest/records.h"
 #include "host/gpu_packets.h"
 #include "host/guest_data.h"
+#include "host/pad_buffers.h"
 #include "host/pad_script.h"
 #include "host/psxhost_gtest.h"
 
@@ -154,6 +155,32 @@ TEST_F(HostTest, PadScriptAppliesOneFramePerVerticalBlank) {
     ASSERT_EQ(h.run_frames(1), Outcome::FramesElapsed);
     EXPECT_EQ(input.u32(input_rec::held), 0u);
     EXPECT_EQ(input.u32(input_rec::repeat), 0u);
+    EXPECT_EQ(pads.applied(), 3u);
+}
+
+TEST_F(HostTest, PadBufScriptWritesBothReceiveBuffersPerVerticalBlank) {
+    h.load(kScheme);
+    h.set_cycles_per_vblank(1000);
+    PadBufFrame absent = pad_no_reply(pad_left_stick(0, 255));
+    absent.type = 0xFF;
+    PadBufScript pads(h, {pad_buttons(button_start | button_circle), absent},
+                      {pad_left_stick(7, 249, pad_up)});
+    h.fill(gv_pad_buf + 8, 2, 0x5A);   // bytes past the report stay as they are
+    h.start(0x80120200, {100000});     // a long loop
+    struct Expect {
+        std::vector<uint8_t> port1, port2;
+    };
+    const Expect frames[] = {
+        {{0x00, 0x73, 0xF7, 0xDF, 0x80, 0x80, 0x80, 0x80}, {0x00, 0x73, 0xEF, 0xFF, 0x80, 0x80, 0x07, 0xF9}},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x80, 0x00, 0xFF}, {0x00, 0x73, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}},
+        {{0x00, 0x73, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}, {0x00, 0x73, 0xFF, 0xFF, 0x80, 0x80, 0x80, 0x80}},
+    };
+    for (const Expect& e : frames) {
+        ASSERT_EQ(h.run_frames(1), Outcome::FramesElapsed);
+        EXPECT_EQ(h.read_bytes(gv_pad_buf, 8), e.port1);
+        EXPECT_EQ(h.read_bytes(gv_pad_buf2, 8), e.port2);
+    }
+    EXPECT_EQ(h.read16(gv_pad_buf + 8), 0x5A5Au);
     EXPECT_EQ(pads.applied(), 3u);
 }
 

@@ -130,6 +130,20 @@ TEST_F(AudioServices, SoundInfoFillsBothWordsAsGuestWrites) {
     EXPECT_EQ(audio->info_ids, std::vector<uint32_t>{7});
 }
 
+TEST_F(AudioServices, LoopingSoundsGetHandlesAndStopByHandle) {
+    const uint32_t a = h.call(res_start_sound, {0, 0x50});
+    const uint32_t b = h.call(res_start_sound, {1, 0x51});
+    EXPECT_NE(a, b);
+    h.call(res_stop_sound, {0x50, a});
+    EXPECT_EQ(audio->running(), std::vector<uint32_t>{b});
+    h.call(res_stop_sound, {0x50, b});   // another sound's handle stops nothing
+    EXPECT_EQ(audio->running(), std::vector<uint32_t>{b});
+    ASSERT_EQ(audio->loops_started.size(), 2u);
+    EXPECT_EQ(audio->loops_started[1].mode, 1u);
+    EXPECT_EQ(audio->loops_started[1].id, 0x51u);
+    EXPECT_EQ(audio->loops_stopped.size(), 2u);
+}
+
 TEST_F(AudioServices, OtherCallsAreRecorded) {
     h.call(res_audio_init);
     h.call(res_audio_stop, {1});

@@ -1,0 +1,28 @@
+// The resident effect spawner as the gameplay screens call it: every effect started is
+// recorded with its kind and the point it was started at.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+
+namespace psxhost {
+
+struct EffectService {
+    struct Effect {
+        uint32_t kind = 0;
+        int16_t x = 0, y = 0, z = 0;       // the three s16 at a1 as they were at the call
+        uint32_t point = 0;                // a1: where the point lay (not compared by ==)
+        bool operator==(const Effect& o) const { return kind == o.kind && x == o.x && y == o.y && z == o.z; }
+    };
+    std::vector<Effect> spawned;           // every res_spawn_effect call, in order
+};
+
+// Registers a stand-in for
+//   res_spawn_effect  a0 = effect kind, a1 = address of s16 x, y, z: recorded (the kind,
+//                     the point and a1 itself); v0 = 0
+std::shared_ptr<EffectService> install_effect_services(Host& h);
+
+}  // namespace psxhost

@@ -1,0 +1,373 @@
+// Whole-flow run of the playfield module: the root from its entry, over real frames, through
+// the main menu, the player entry screen and gameplay loop A for the game without a limit
+// (variant 2) and the timed game (variant 3), back to the menu each time and out through the
+// menu's question with game mode 13. Every routine of the module runs as translated; the
+// object, HUD, loop-B and end-of-play code the module does not carry yet are the host
+// library's stand-ins, and the resident program is the host library's (frames and
+// presentation, vertical blanks, loader with the model pack, heap, sounds, effects, 3D,
+// model and view routines, the controller library and the results record).
+//
+// The pads are the resident receive buffers, written at each vertical blank by a director
+// that follows the screens (it sees which screen the root entered last) and taps buttons a
+// few frames into each screen. In the game without a limit an enemy shot is kept standing
+// on player 1's ship, so that its three spare ships are lost one after the other and play
+// ends; nothing spawns in these runs, so the director also hands player 1 points once its
+// ship is in play, which the HUD raises the best score to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guest/playfield/records.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/audio_services.h"
+#include "host/effect_services.h"
+#include "host/file_load.h"
+#include "host/gpu_packets.h"
+#include "host/gpu_setup.h"
+#include "host/heap.h"
+#include "host/model_draw_services.h"
+#include "host/pad_buffers.h"
+#include "host/pad_library.h"
+#include "host/psxhost_gtest.h"
+#include "host/resident.h"
+#include "host/results_record.h"
+#include "host/scene_body_services.h"
+#include "host/standins/playfield.h"
+#include "host/text_services.h"
+#include "host/view_services.h"
+
+namespace {
+
+using namespace psxhost;
+
+constexpr uint32_t root = 0x80137654;
+constexpr uint32_t vsync_callback = 0x801365A8;
+constexpr uint32_t main_menu = 0x80136F30;
+constexpr uint32_t entry_screen = 0x80136704;
+constexpr uint32_t loop_a = 0x80138C30;
+constexpr uint32_t quit_prompt = 0x80139098;
+constexpr uint32_t loop_b = 0x8013DB7C;
+constexpr uint32_t end_of_play = 0x8013E71C;
+
+constexpr uint32_t kFileName = gv_playfield_file_name;
+constexpr uint32_t kShipMatrix = 0x80141000;   // matrix_rec of each ship (the set-up's binding leaves +0x14)
+
+constexpr uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
+constexpr uint32_t ship(uint32_t i) { return gv_player_models + obj_rec::size * i; }
+constexpr uint32_t play(uint32_t field) { return gv_play + field; }
+
+enum class Screen { none, menu, entry, loop_a, prompt, other };
+
+// One scripted button press: in frame `at` of a screen (frames counted from 0 at its
+// entry) the pad holds `buttons`; the next frame releases them.
+struct Tap {
+    uint32_t at;
+    int pad;            // 1 or 2
+    uint16_t buttons;
+};
+
+class PlayfieldFlow : public HostTest {
+protected:
+    void SetUp() override {
+        h.load(PSX_MODULE_DIR "/playfield.so");
+        h.log_writes(false);          // some 13000 frames: no write log
+        h.set_step_limit(20'000'000);
+        install_vsync_services(h);
+        frames = install_frame_services(h);
+        frames->service_starts_frames = true;     // these loops never call res_begin_frame
+        frames->text_entry = 0;
+        loads = install_load_services(h);
+        loads->polls_while_loading = 3;
+        heap = install_heap(h);
+        audio = install_audio_services(h);
+        effects = install_effect_services(h);
+        install_3d_services(h);
+        install_scene_math_services(h);
+        models = install_model_draw_services(h);
+        install_model_services(h);
+        install_view_services(h);
+        install_gpu_setup(h);
+        install_text_services(h);
+        pads = install_pad_library(h);
+        results = install_results_record(h);
+        st = install_playfield_standins(h);
+        st->tally_frames = 30;
+        for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_loader_reset, res_loader_leave, res_vsync_task_a,
+                            res_vsync_task_b, res_printf, res_draw_world, res_draw_world_b, res_prepare_model_b,
+                            res_update_model, res_draw_model_d, res_set_audio_mode})
+            h.stand_in_value(pc, 0, h.name_of(pc));
+
+        provide_model_pack(*loads, h.read_string(kFileName), make_model_pack(kKeyCounts));
+        lay_out_module_data();
+
+        // Port 1: an analog controller with two motors; port 2: none.
+        PadController& p1 = pads->ports.at(0x00);
+        p1.states = {0, 0, 6};
+        p1.modes = {4, 7};
+        p1.actuators = {{1, 2}, {1, 1}};
+        pads->ports.at(0x10).states = {0};
+
+        h.on_vblank([this] { direct(); });
+    }
+
+    // The module image's data the routines read: texts, the two case tables, kind stats.
+    void lay_out_module_data() {
+        h.write_string(kFileName, "\\PLAY\\FIELD.BIN;1");
+        const uint8_t rect[8] = {0, 0, 0, 0, 0x80, 1, 0xE0, 1};
+        h.write_bytes(gv_exit_clear_rect, rect, sizeof rect);
+        const uint32_t menu[12] = {0x80137478, 0x801374E8, 0x80137574, 0x80137558, 0x80137598, 0x801375F0,
+                                   0x801375F0, 0x801375F0, 0x801375F0, 0x801375F0, 0x801375B4, 0x801375D8};
+        for (uint32_t i = 0; i < 12; ++i) h.write32(gv_menu_cases + 4 * i, menu[i]);
+        const uint32_t glyph12[] = {0x801383EC, 0x801383F4, 0x801383FC, 0x80138404, 0x8013840C, 0x80138414, 0x80138418};
+        for (uint32_t c = 0x20; c <= 0x64; ++c) {
+            const uint32_t k = (c >= '0' && c <= '9') ? 0 : (c >= 'A' && c <= 'Z') ? 1 : 6;
+            h.write32(gv_glyph_cases_12 + 4 * (c - 0x20), glyph12[k]);
+        }
+        for (uint32_t c = 0x20; c <= 0x5A; ++c) {
+            const uint32_t k = (c >= '0' && c <= '9') ? 0x8013852C : (c >= 'A' && c <= 'Z') ? 0x80138534 : 0x80138538;
+            h.write32(gv_glyph_cases_8 + 4 * (c - 0x20), k);
+        }
+        // The menu, entry screen, start and quit texts: short upper-case words.
+        const std::pair<uint32_t, const char*> strings[] = {
+            {0x8013EA90, "P1"}, {0x8013EA94, "PRESS"}, {0x8013EA9C, "START"}, {0x8013EAAC, "P2"},
+            {0x8013EAB0, "READY"}, {0x8013EAD0, "YES"}, {0x8013EAD4, "NO"}, {0x8013EB60, "GAME"},
+            {0x8013EB6C, "TIMED"}, {0x8013EB84, "SETUP"}, {0x8013EB8C, "DEMO"}, {0x8013EB94, "EXIT"},
+            {0x8013EB9C, "LEAVE"}, {gv_setup_message, "NEW RESULTS"}, {gv_start_text_1, "READY"},
+            {gv_start_text_2, "GO"}, {gv_quit_heading, "PAUSE"}, {gv_quit_choice_1, "PLAY"},
+            {gv_level_text, "LEVEL 000"}};
+        for (const auto& s : strings) h.write_string(s.first, s.second);
+        for (uint32_t k = 0; k < obj_kind_count; ++k) {
+            h.write16(gv_kind_stats + 4 * k, 3);
+            h.write16(gv_kind_stats + 4 * k + 2, 100);
+        }
+        h.write32(ship(0) + obj_rec::matrix, kShipMatrix);
+        h.write32(ship(1) + obj_rec::matrix, kShipMatrix + matrix_rec::size);
+    }
+
+    // ---- the director: at every vertical blank, the pads for the next frame ----
+    void direct() {
+        follow_screens();
+        ++frame_in_screen;
+        PadBufFrame p1, p2;
+        const std::vector<Tap>* taps = nullptr;
+        const auto it = script.find({screen, visits[screen]});
+        if (it != script.end()) taps = &it->second;
+        if (taps) {
+            for (const Tap& t : *taps) {
+                if (t.at != frame_in_screen) continue;
+                (t.pad == 1 ? p1 : p2).buttons |= t.buttons;
+            }
+        }
+        write_pad_buf(h, gv_pad_buf, p1);
+        write_pad_buf(h, gv_pad_buf2, p2);
+        if (screen == Screen::loop_a || screen == Screen::prompt) play_frame();
+    }
+
+    // Which screen the root entered last (the trace hook sees each entry).
+    void follow_screens() {
+        const std::vector<uint32_t>& e = h.entries();
+        for (; seen_entries < e.size(); ++seen_entries) {
+            Screen s = Screen::none;
+            switch (e[seen_entries]) {
+                case main_menu: s = Screen::menu; break;
+                case entry_screen: s = Screen::entry; break;
+                case loop_a: s = Screen::loop_a; break;
+                case quit_prompt: s = Screen::prompt; break;
+                case loop_b: s = Screen::other; break;
+                default: continue;
+            }
+            screen = s;
+            ++visits[s];
+            frame_in_screen = 0;
+            if (s == Screen::menu) variant_at_menu.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
+            if (s == Screen::loop_a) {
+                order.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
+                ship_entries.push_back(st->count(0x8013AE64));
+            }
+        }
+    }
+
+    // In loop A: points for player 1 once its ship plays, and in the game without a limit an
+    // enemy shot standing on the ship.
+    void play_frame() {
+        const uint32_t state = h.read8(slot(0) + slot_rec::state);
+        if (state == slot_state_playing && h.read32(slot(0) + slot_rec::score) == 0) {
+            h.write32(slot(0) + slot_rec::score, points[visits[Screen::loop_a]]);
+        }
+        if (enemy_fire && visits[Screen::loop_a] == 1 && state != slot_state_out) {
+            const uint32_t shot = h.read32(gv_object_shots);
+            if (h.read8(shot + shot_rec::active) == 0) ++shots_placed;
+            h.write16(shot + shot_rec::pos, h.read32(ship(0) + obj_rec::pos));
+            h.write16(shot + shot_rec::pos + 2, h.read32(ship(0) + obj_rec::pos + 4));
+            h.write16(shot + shot_rec::pos + 4, play_plane_z);
+            h.write8(shot + shot_rec::owner, 1);
+            h.write8(shot + shot_rec::active, 1);
+            h.write32(shot + shot_rec::dir, 0);
+        }
+        if (frames_by_variant.size() < order.size()) frames_by_variant.push_back(0);
+        ++frames_by_variant.back();
+    }
+
+    static constexpr uint32_t kKeyCounts[3] = {2, 1, 3};
+
+    std::shared_ptr<FrameService> frames;
+    std::shared_ptr<LoadService> loads;
+    std::shared_ptr<HeapService> heap;
+    std::shared_ptr<AudioService> audio;
+    std::shared_ptr<EffectService> effects;
+    std::shared_ptr<ModelDrawService> models;
+    std::shared_ptr<PadLibrary> pads;
+    std::shared_ptr<ResultsRecord> results;
+    std::shared_ptr<PlayfieldStandins> st;
+
+    std::map<std::pair<Screen, int>, std::vector<Tap>> script;
+    std::map<Screen, int> visits;
+    std::map<int, uint32_t> points;           // points handed to player 1 in loop A run n
+    bool enemy_fire = true;                   // a shot stands on player 1's ship in the first run
+    Screen screen = Screen::none;
+    uint32_t frame_in_screen = 0;
+    size_t seen_entries = 0;
+    std::vector<int16_t> order;               // the variant of each loop A run
+    std::vector<uint32_t> frames_by_variant;  // frames of each loop A run
+    std::vector<int16_t> variant_at_menu;     // play_rec.variant as each menu run found it
+    std::vector<uint32_t> ship_entries;       // ship entries started before each loop A run
+    uint32_t shots_placed = 0;
+};
+
+TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLeavesWithMode13) {
+    constexpr uint16_t start = button_start, down = pad_down, up = pad_up;
+    // Menu 1: the first item (no limit) with START. Entry 1: player 1 confirms at once.
+    script[{Screen::menu, 1}] = {{4, 1, start}};
+    script[{Screen::entry, 1}] = {{4, 1, start}};
+    // Menu 2: down to the timed game, START. Entry 2: player 1 confirms.
+    script[{Screen::menu, 2}] = {{4, 1, down}, {8, 1, start}};
+    script[{Screen::entry, 2}] = {{4, 1, start}};
+    // Menu 3: up to the last item (the question), START; up to the first answer, START.
+    script[{Screen::menu, 3}] = {{4, 1, up}, {8, 1, start}, {12, 1, up}, {16, 1, start}};
+    points[1] = 61234;          // above the default best of variant 2 (50000)
+    points[2] = 25000;          // above the default best of variant 3 (20000)
+
+    h.write16(gv_main + main_rec::game_mode, 0);
+    h.call(root);
+    // The screens in order: menu, entry, loop A (2), menu, entry, loop A (3), menu.
+    EXPECT_EQ(visits[Screen::menu], 3);
+    EXPECT_EQ(visits[Screen::entry], 2);
+    EXPECT_EQ(visits[Screen::loop_a], 2);
+    EXPECT_EQ(visits[Screen::other], 0);
+    EXPECT_EQ(order, (std::vector<int16_t>{2, 3}));
+    EXPECT_TRUE(h.calls_to(quit_prompt).empty());
+    EXPECT_EQ(h.read16(gv_main + main_rec::game_mode), 13u);
+
+    // Fresh results record: the set-up printed its message, marked it used and stored the
+    // defaults; each game's best score is filed under its variant, and the menu saved both
+    // into the record before it left.
+    EXPECT_EQ(h.calls_to(res_printf).size(), 1u);
+    EXPECT_EQ(h.read32(play(play_rec::saved_best_2)), 61234u);
+    EXPECT_EQ(h.read32(play(play_rec::saved_best_3)), 25000u);
+    EXPECT_EQ(h.read32(results->addr + results_rec::used), 1u);
+    EXPECT_EQ(h.read32(results->addr + results_rec::best_2), 61234u);
+    EXPECT_EQ(h.read32(results->addr + results_rec::best_3), 25000u);
+
+    // Variant 2 ended when player 1's last ship was lost: four entries (three spare ships),
+    // each ended by the standing shot; then the end-of-play step's 421 frames.
+    ASSERT_EQ(ship_entries.size(), 2u);
+    EXPECT_EQ(ship_entries[1] - ship_entries[0], 4u);
+    EXPECT_EQ(h.read16(slot(0) + slot_rec::lives), 3u) << "the timed game's end gave one back";
+    EXPECT_EQ(shots_placed, 3u) << "each hit used the standing shot up";
+    // Variant 3 ran out its three minutes after the start delay: the time panel showed
+    // 10800 .. 0, then the tally ran.
+    ASSERT_FALSE(st->times_shown.empty());
+    EXPECT_EQ(st->times_shown.front(), play_time_timed);
+    EXPECT_EQ(st->times_shown.back(), 0);
+    EXPECT_EQ(st->tally_steps, st->tally_frames);
+    ASSERT_EQ(frames_by_variant.size(), 2u);
+    EXPECT_GT(frames_by_variant[1], static_cast<uint32_t>(play_time_timed + 300 + 480));
+
+    // The end-of-play step's looping sound was started and stopped in both games.
+    EXPECT_EQ(h.calls_to(res_start_sound).size(), 2u);
+    EXPECT_EQ(h.calls_to(res_stop_sound).size(), 2u);
+
+    // The per-frame callback ran at every vertical blank while the module was in charge.
+    const uint64_t blanks = h.vblanks();
+    const size_t callbacks = h.calls_to(vsync_callback).size();
+    EXPECT_GE(callbacks + 2, blanks);
+    EXPECT_EQ(h.calls_to(res_vsync_task_a).size(), callbacks);
+    EXPECT_EQ(h.calls_to(res_vsync_task_b).size(), callbacks);
+
+    // Port 1's controller was switched to its analog mode and its motors mapped; port 2,
+    // without a controller, was reset every frame.
+    EXPECT_EQ(h.read8(slot(0) + slot_rec::pad_flags), pad_flags_done);
+    EXPECT_EQ(pads->ports.at(0x00).maps_sent.back(), (std::vector<uint8_t>{0, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(h.read8(slot(1) + slot_rec::pad_flags), 0u);
+    EXPECT_GT(pads->ports.at(0x10).binds, 100u);
+
+    // One frame started and presented per vertical blank, except the root's own waits: one
+    // at the start, one per poll of the load, one at the exit.
+    EXPECT_EQ(frames->presented.size(), frames->begun);
+    EXPECT_EQ(h.vblanks(), frames->presented.size() + 1 + loads->polls_while_loading + 1);
+    EXPECT_EQ(heap->resets, 1u);
+
+    // The last frame: the menu's question with the first answer under the cursor, over the
+    // backdrop, whose black rectangle is drawn first.
+    const std::vector<GpuPrim>& last = frames->presented.back().prims;
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.front().kind, GpuPrim::Kind::Rect);
+    EXPECT_EQ(last.front().w, 384);
+    EXPECT_EQ(last.front().h, 240);
+    EXPECT_EQ(last.front().color, 0u);
+    struct Line {
+        int y;
+        size_t glyphs;
+        uint16_t clut;
+        uint32_t colour;
+    };
+    const Line lines[] = {{158, 5, 0x3C77, 0x808080}, {172, 3, 0x3C37, 0x808080}, {186, 2, 0x3C37, 0x202020}};
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.y);
+        size_t glyphs = 0;
+        for (const GpuPrim& p : last) {
+            if (p.kind != GpuPrim::Kind::Sprite || p.w != 12 || p.v.empty() || p.v[0].y != l.y) continue;
+            ++glyphs;
+            EXPECT_EQ(p.clut, l.clut);
+            EXPECT_EQ(p.color, l.colour);
+        }
+        EXPECT_EQ(glyphs, l.glyphs);
+    }
+}
+
+TEST_F(PlayfieldFlow, AGameEndedThroughTheQuitPromptFilesNoBestScore) {
+    constexpr uint16_t start = button_start, down = pad_down, up = pad_up;
+    enemy_fire = false;
+    script[{Screen::menu, 1}] = {{4, 1, start}};
+    script[{Screen::entry, 1}] = {{4, 1, start}};
+    // In play, START asks to quit; the prompt's second choice ends the game.
+    script[{Screen::loop_a, 1}] = {{200, 1, start}};
+    script[{Screen::prompt, 1}] = {{4, 1, down}, {8, 1, start}};
+    script[{Screen::menu, 2}] = {{4, 1, up}, {8, 1, start}, {12, 1, up}, {16, 1, start}};
+    points[1] = 61234;
+
+    h.call(root);
+
+    EXPECT_EQ(visits[Screen::menu], 2);
+    EXPECT_EQ(visits[Screen::loop_a], 1);
+    EXPECT_EQ(visits[Screen::prompt], 1);
+    ASSERT_EQ(variant_at_menu.size(), 2u);
+    EXPECT_EQ(variant_at_menu[1], play_variant_quit) << "the prompt's second choice";
+    EXPECT_EQ(h.read32(play(play_rec::best_score)), 61234u) << "the HUD raised it to the player's score";
+    // Nothing filed for variant 4: the defaults stay, in the play record and in the results.
+    EXPECT_EQ(h.read32(play(play_rec::saved_best_2)), default_best_2);
+    EXPECT_EQ(h.read32(play(play_rec::saved_best_3)), default_best_3);
+    EXPECT_EQ(h.read32(results->addr + results_rec::best_2), default_best_2);
+    EXPECT_EQ(h.read32(results->addr + results_rec::best_3), default_best_3);
+    // Play was on: the end-of-play step never ran, so no looping sound was started.
+    EXPECT_TRUE(h.calls_to(end_of_play).empty());
+    EXPECT_TRUE(h.calls_to(res_start_sound).empty());
+    EXPECT_EQ(h.read16(gv_main + main_rec::game_mode), 13u);
+}
+
+}  // namespace

@@ -68,6 +68,34 @@ constexpr uint32_t pal_picture_a = 0x3FA0;
 constexpr uint32_t pal_picture_b = 0x3FE0;
 constexpr uint16_t mode_a_left = 0x2AB, mode_a_right = 0x2AD;
 constexpr uint16_t mode_b_left = 0x2A8, mode_b_right = 0x2AA;
+// One part of a picture: a 128-row sprite, W wide, at x 0 (PICTURE_AT_LEFT) or
+// picture_right_x (PICTURE_AT_RIGHT) and y t1, with the draw mode 0xE1000000 | MODE and
+// the palette PAL, linked at the head of the last entry (t4 the current table, t0 the
+// cursor, moved past it).
+#define PICTURE_AT_LEFT r.sh(zero, 12, t0)
+#define PICTURE_AT_RIGHT (r.li(v0, picture_right_x), r.sh(v0, 12, t0))
+#define PICTURE_PART(MODE, SET_X, PAL, W)                                       \
+    r.li(v0, sprite_words);                                                      \
+    r.sb(v0, 3, t0);                                                             \
+    r.lui(v0, hi16(gp0_draw_mode));                                              \
+    r.ori(v0, v0, (MODE));                                                       \
+    r.sw(v0, 4, t0);                                                             \
+    r.li(v0, gp0_sprite);                                                        \
+    r.sb(v0, 11, t0);                                                            \
+    SET_X;                                                                       \
+    r.sh(t1, 14, t0);                                                            \
+    r.sh(zero, 16, t0);                                                          \
+    r.li(v0, (PAL));                                                             \
+    r.sh(v0, 18, t0);                                                            \
+    r.lui(v0, 128);                                                              \
+    r.ori(v0, v0, (W));                                                          \
+    r.sw(v0, 20, t0);                                                            \
+    r.lwl(v0, ot_last_link, t4);                                                 \
+    r.sll(v1, t0, 8);                                                            \
+    r.swl(v1, ot_last_link, t4);                                                 \
+    r.swl(v0, 2, t0);                                                            \
+    r.addiu(t0, t0, sprite_size)
+
 // Small sprite k of the backdrop, two blocks at B: shown while FIRST <= q <= LAST (one
 // unsigned compare), at y = q - OFF, else on to NEXT; a W x H sprite at (X, y) with the
 // draw mode 0xE1000000 | MODE, u | v << 8 = UV and the palette CLUT, linked at the head of
@@ -193,47 +221,8 @@ PSX_ROUTINE(80137934, 80137F24)
     r.sltiu(v0, v0, 511);
     BEQ(v0, zero, 0x80137A30, r.addiu(t1, t2, 128)); // picture A only for -255 <= p <= 255, at y p + 128
   BLOCK(0x8013798C, 41)
-    r.li(v0, sprite_words);                       // picture A, left part
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, mode_a_left);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.sh(zero, 12, t0);
-    r.sh(t1, 14, t0);
-    r.sh(zero, 16, t0);
-    r.li(v0, pal_picture_a);                      // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 128);                               // 256 x 128
-    r.ori(v0, v0, 256);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-    r.li(v0, sprite_words);                       // picture A, right part
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, mode_a_right);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, picture_right_x);
-    r.sh(v0, 12, t0);
-    r.sh(t1, 14, t0);
-    r.sh(zero, 16, t0);
-    r.li(v0, pal_picture_a);                      // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 128);                               // 128 x 128
-    r.ori(v0, v0, 128);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
+    PICTURE_PART(mode_a_left, PICTURE_AT_LEFT, pal_picture_a, 256);                 // picture A, left part
+    PICTURE_PART(mode_a_right, PICTURE_AT_RIGHT, pal_picture_a, 128);               // picture A, right part
   BLOCK(0x80137A30, 3)
     r.addiu(v0, t2, -512);
     BLEZ(v0, 0x80137AEC, r.addiu(t1, t2, -640));  // picture B only for p > 512, at y p - 640
@@ -242,47 +231,8 @@ PSX_ROUTINE(80137934, 80137F24)
   BLOCK(0x80137A44, 1)
     r.move(t1, zero);
   BLOCK(0x80137A48, 41)
-    r.li(v0, sprite_words);                       // picture B, left part
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, mode_b_left);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.sh(zero, 12, t0);
-    r.sh(t1, 14, t0);
-    r.sh(zero, 16, t0);
-    r.li(v0, pal_picture_b);                      // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 128);                               // 256 x 128
-    r.ori(v0, v0, 256);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
-    r.li(v0, sprite_words);                       // picture B, right part
-    r.sb(v0, 3, t0);
-    r.lui(v0, hi16(gp0_draw_mode));
-    r.ori(v0, v0, mode_b_right);
-    r.sw(v0, 4, t0);
-    r.li(v0, gp0_sprite);
-    r.sb(v0, 11, t0);
-    r.li(v0, picture_right_x);
-    r.sh(v0, 12, t0);
-    r.sh(t1, 14, t0);
-    r.sh(zero, 16, t0);
-    r.li(v0, pal_picture_b);                      // palette
-    r.sh(v0, 18, t0);
-    r.lui(v0, 128);                               // 128 x 128
-    r.ori(v0, v0, 128);
-    r.sw(v0, 20, t0);
-    r.lwl(v0, ot_last_link, t4);                  // link at the head of the last entry
-    r.sll(v1, t0, 8);
-    r.swl(v1, ot_last_link, t4);
-    r.swl(v0, 2, t0);
-    r.addiu(t0, t0, sprite_size);
+    PICTURE_PART(mode_b_left, PICTURE_AT_LEFT, pal_picture_b, 256);                 // picture B, left part
+    PICTURE_PART(mode_b_right, PICTURE_AT_RIGHT, pal_picture_b, 128);               // picture B, right part
   // ---- the six small sprites ----
   SMALL_SPRITE(0x80137AEC, 1, 383, 64, 0x80137B54, 0x229, 256, 0x8040, 0x36B7, 64, 64)   // sprite 1: y = q - 64
   SMALL_SPRITE(0x80137B54, 241, 623, 304, 0x80137BBC, 0x229, 32, 0x8000, 0x3677, 64, 64)   // sprite 2: y = q - 304
@@ -420,3 +370,8 @@ PSX_ROUTINE(80137934, 80137F24)
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
+
+#undef PICTURE_PART
+#undef PICTURE_AT_LEFT
+#undef PICTURE_AT_RIGHT
+#undef SMALL_SPRITE

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "guest/gte.h"
 #include "guest/records.h"
 
 // ---- the root ----
@@ -46,11 +47,3 @@ constexpr uint32_t sp_byte_3f4 = 0x1F8003F4;        // cleared before every draw
 // The tinted table must end below sp_half_3c4: at most this many colour words are tinted.
 constexpr uint32_t sp_colour_table_max = (sp_half_3c4 - sp_colour_table) / 4;  // 241
 
-// GTE colour command CC with sf = 1 and lm = 1.
-constexpr uint32_t gte_cmd_cc = 0x0138041C;
-// GTE data registers used by the carousel tint.
-constexpr uint32_t gte_rgbc = 6;
-constexpr uint32_t gte_ir1 = 9;
-constexpr uint32_t gte_ir2 = 10;
-constexpr uint32_t gte_ir3 = 11;
-constexpr uint32_t gte_rgb2 = 22;

@@ -61,8 +61,6 @@ constexpr uint32_t ss_char_line_end = 13;          // code that ends a line of c
 constexpr uint32_t scene_glitch_timer = 0x8013C780;    // s32: calls to the next jitter burst
 
 // ---- model drawing (the instance, its model and its primitive list: scene_data.h) ----
-// GTE colour operation of the draw routine (colour times light colour).
-constexpr uint32_t ss_gte_cc = 0x0138041C;
 constexpr uint32_t ss_lit_colors = 0x1F800000;     // scratchpad: lit colour i at +4i
 constexpr uint32_t ss_draw_param_cfg_24 = ss_draw_param_block + 0x00;   // u16
 constexpr uint32_t ss_draw_param_cfg_28 = ss_draw_param_block + 0x02;   // u16

@@ -45,12 +45,12 @@
 // of a forward byte copy. The planes are refused (v0 = 0) at an item whose bytes run past
 // the planes' end or whose copy would start before the destination.
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/movieplayer/records.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t gte_lzcs = 30, gte_lzcr = 31;
 constexpr int16_t frame_size = 40;
 constexpr int16_t scratch_at = 16;
 constexpr uint32_t row_upper = gv_coef_code_rows & 0xFFFF0000u;   // t5; entries at +lo

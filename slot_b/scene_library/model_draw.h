@@ -38,6 +38,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -73,9 +74,6 @@ constexpr int16_t param_f4 = 0x3F4;      // u8: 6
 constexpr uint32_t param_f4_value = 6;
 constexpr int16_t colour_max = param_c0 / 4;   // 240 lit colour words below the block
 
-// GTE: colour-colour with sf = 1 and lm = 1; the registers it uses.
-constexpr uint32_t cmd_cc = 0x0138041C;
-constexpr uint32_t gte_rgbc = 6, gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11, gte_rgb2 = 22;
 constexpr uint32_t weight_full = 0x1000;   // IR1 without a tint
 constexpr uint32_t weight_half = 0x800;    // IR1 with a tint
 }  // namespace draw
@@ -182,16 +180,16 @@ PSX_END
 // scratchpad word t1 + 4 i, whose address is left in `word`: 11 instructions.
 #define COLOUR_LIGHT(weight, word)                                 \
     r.li(v0, (weight));                                            \
-    r.mtc2(v0, draw::gte_ir1);                                     \
-    r.mtc2(zero, draw::gte_ir2);                                   \
-    r.mtc2(zero, draw::gte_ir3);                                   \
-    r.lwc2(draw::gte_rgbc, 0, t0);                                 \
+    r.mtc2(v0, gte_ir1);                                     \
+    r.mtc2(zero, gte_ir2);                                   \
+    r.mtc2(zero, gte_ir3);                                   \
+    r.lwc2(gte_rgbc, 0, t0);                                 \
     r.nop();                                                       \
     r.nop();                                                       \
-    r.cop2(draw::cmd_cc);                                          \
+    r.cop2(gte_cmd_cc);                                          \
     r.sll(word, a0, 2);                                            \
     r.addu(word, word, t1);                                        \
-    r.swc2(draw::gte_rgb2, 0, word)
+    r.swc2(gte_rgb2, 0, word)
 
 PSX_CODE(colour_table)
   BLOCK(A::colour_table, 7)

@@ -35,6 +35,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
@@ -71,9 +72,6 @@ constexpr uint32_t vertex1_colour = 0x00404040;
 constexpr int16_t triangle_size = 28;
 constexpr uint32_t draw_mode = 0xE1000200;            // texture page 0, half and half, dithering
 constexpr int16_t draw_mode_size = 8;
-constexpr uint32_t rtpt = 0x4A280030;                 // RTPT, sf = 1
-constexpr uint32_t gte_vxy0 = 0, gte_vz0 = 1, gte_vxy1 = 2, gte_vz1 = 3, gte_vxy2 = 4, gte_vz2 = 5;
-constexpr uint32_t gte_sxy0 = 12, gte_sxy1 = 13, gte_sxy2 = 14, gte_sz3 = 19;
 }  // namespace particles
 
 PSX_CODE(particles_empty)
@@ -295,19 +293,19 @@ PSX_CODE(particles_step)
     r.andi(v0, s5, 3);
     r.sll(v0, v0, 5);
     r.addu(v0, v0, s0);
-    r.lwc2(particles::gte_vxy0, particles::sp_shapes + 0, v0);
-    r.lwc2(particles::gte_vz0, particles::sp_shapes + 4, v0);
-    r.lwc2(particles::gte_vxy1, particles::sp_shapes + 8, v0);
-    r.lwc2(particles::gte_vz1, particles::sp_shapes + 12, v0);
-    r.lwc2(particles::gte_vxy2, particles::sp_shapes + 16, v0);
-    r.lwc2(particles::gte_vz2, particles::sp_shapes + 20, v0);
+    r.lwc2(gte_vxy0, particles::sp_shapes + 0, v0);
+    r.lwc2(gte_vz0, particles::sp_shapes + 4, v0);
+    r.lwc2(gte_vxy1, particles::sp_shapes + 8, v0);
+    r.lwc2(gte_vz1, particles::sp_shapes + 12, v0);
+    r.lwc2(gte_vxy2, particles::sp_shapes + 16, v0);
+    r.lwc2(gte_vz2, particles::sp_shapes + 20, v0);
     r.nop();
     r.nop();
-    r.cop2(particles::rtpt);
-    r.swc2(particles::gte_sxy0, particles::sp_sxy + 0, s0);
-    r.swc2(particles::gte_sxy1, particles::sp_sxy + 4, s0);
-    r.swc2(particles::gte_sxy2, particles::sp_sxy + 8, s0);
-    r.mfc2(v0, particles::gte_sz3);
+    r.cop2(gte_cmd_rtpt);
+    r.swc2(gte_sxy0, particles::sp_sxy + 0, s0);
+    r.swc2(gte_sxy1, particles::sp_sxy + 4, s0);
+    r.swc2(gte_sxy2, particles::sp_sxy + 8, s0);
+    r.mfc2(v0, gte_sz3);
     r.nop();
     r.sra(v0, v0, 2);
     r.sw(v0, particles::sp_index, s0);                // n

@@ -16,6 +16,7 @@
 //               (params byte +4); then res_draw_scene_part(a0, inst.work, a1, a3), whose v0
 //               is returned. Frame 24, ra at sp+16; the call returns to 0x8013BA70.
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
@@ -27,8 +28,6 @@ constexpr uint32_t cfg_24 = gv_render_cfg + render_cfg_rec::word_24;
 constexpr uint32_t cfg_28 = gv_render_cfg + render_cfg_rec::word_28;
 static_assert(hi(cfg_24) == hi(cfg_28) && hi(ss_lit_colors) == hi(ss_draw_param_block));
 constexpr uint16_t scratch_hi = hi(ss_lit_colors);
-// GTE data registers.
-constexpr uint32_t gte_rgbc = 6, gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11, gte_rgb2 = 22;
 constexpr uint32_t one = 0x1000;                    // 1.0 in 4.12
 }  // namespace
 
@@ -109,7 +108,7 @@ PSX_ROUTINE(8013B9B0, 8013BA70)
     r.lwc2(gte_rgbc, 0, v1);
     r.nop();
     r.nop();
-    r.cop2(ss_gte_cc);
+    r.cop2(gte_cmd_cc);
     r.lui(v1, scratch_hi);
     r.addu(v0, v0, v1);
     r.swc2(gte_rgb2, 0, v0);

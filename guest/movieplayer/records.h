@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "guest/records.h"
+
 // ---- routines of the module ----
 // Screen root and playback.
 constexpr uint32_t mv_root = 0x801385B0;              // entered by a register jump; no body of its own
@@ -165,7 +167,7 @@ constexpr uint32_t mv_area1_y = 240;                  // frame area 1 at (0, 240
 constexpr uint32_t mv_disp_w = 480, mv_disp_h = 240;  // display rectangle in VRAM units
 constexpr uint32_t mv_clear_wh = 480;                 // the frame-size clear: 480 x 480 at (0, 0)
 constexpr uint32_t mv_frame_wait_count = 0x800000;    // countdown of the frame wait
-constexpr uint32_t mv_stop_buttons = 0x0860;          // start, cross, circle
+constexpr uint32_t mv_stop_buttons = button_start | button_cross | button_circle;   // 0x0860
 
 // ---- module words and texts (behind the code, from 0x80138EA0) ----
 constexpr uint32_t gv_movie_clear_rect = 0x80138EA0;  // 4 x s16: cleared before and after playback
@@ -184,7 +186,7 @@ constexpr uint32_t gv_movie_end = 0x80138FC8;         // u32: 1 once the last fr
 
 // Resident words the root writes besides main_rec's own fields: the display and drawing
 // environments of frame buffer 0 it puts back.
-constexpr uint32_t mv_std_draw_env = 0x800EC360;
-constexpr uint32_t mv_std_disp_env = 0x800EC3BC;
+constexpr uint32_t mv_std_draw_env = gv_main + main_rec::buf + frame_buf_rec::draw_env;   // 0x800EC360
+constexpr uint32_t mv_std_disp_env = gv_main + main_rec::buf + frame_buf_rec::disp_env;   // 0x800EC3BC
 constexpr uint32_t mv_next_game_mode = 3;
 constexpr uint32_t mv_screen_flag_movie = 0x0002;    // main_rec.screen_flags bit 1

@@ -31,7 +31,7 @@ namespace {
 constexpr uint32_t upper_main = gv_main + 0x8000;                               // 0x800F4350
 constexpr uint32_t std_buf0 = gv_main + main_rec::buf;                          // 0x800EC360
 constexpr uint32_t std_buf1 = std_buf0 + frame_buf_rec::size;                   // 0x800F03D8
-static_assert(std_buf0 == mv_std_draw_env && std_buf0 + frame_buf_rec::disp_env == mv_std_disp_env);
+static_assert(std_buf0 == mv_std_draw_env);
 // Offsets the root addresses its fields with.
 constexpr int16_t ofs_buf1_clear = static_cast<int16_t>(std_buf1 + frame_buf_rec::clear_flag - upper_main);
 constexpr int16_t ofs_flags = static_cast<int16_t>(gv_main + main_rec::screen_flags - upper_main);

@@ -276,11 +276,11 @@ TEST_F(MovieStreamTest, FramesCarryTheMovieHeaderAndTheirCodedData) {
     EXPECT_EQ(h.read8(data + 2), 3u);
     EXPECT_EQ(h.call(res_cd_free_stream_frame, {data}), 0u);
     next();
-    const uint32_t third = h.read32(kWords + 4);
+    const uint32_t second = h.read32(kWords + 4);
     next();
     EXPECT_EQ(h.read32(h.read32(kWords + 4) + 8), 3790u);
     EXPECT_EQ(h.read16(h.read32(kWords + 4) + 18), 32u);
-    EXPECT_NE(third, h.read32(kWords + 4));
+    EXPECT_NE(second, h.read32(kWords + 4)) << "the third frame has a slot of its own";
     EXPECT_EQ(drive->file("MOV")->frame_lengths, (std::vector<uint32_t>{1, 2, 1}));
 }
 

@@ -60,6 +60,15 @@ constexpr uint32_t sound_start = 2, sound_move = 0;
 constexpr uint32_t return_zero = 0x80136678, epilogue = 0x8013667C;
 }  // namespace
 
+// Five instructions: v1 := the file index in v0 times 26 (the size of a file_entry_rec):
+// ((v0 << 1) + v0) << 2, + v0, << 1.
+#define TM_TIMES_ENTRY()     \
+    r.sll(v1, v0, 1);        \
+    r.addu(v1, v1, v0);      \
+    r.sll(v1, v1, 2);        \
+    r.addu(v1, v1, v0);      \
+    r.sll(v1, v1, 1)
+
 // Three instructions: the packet cursor into v1, then `store` (which uses v1), with `fill`
 // in the load's delay.
 #define TM_PACKET_STORE(fill, store) \
@@ -138,11 +147,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.addiu(s0, s0, lo(tm_fmt_string));
     r.lui(s2, hi(gv_file_entries));
     r.addiu(s2, s2, lo(gv_file_entries));
-    r.sll(v1, v0, 1);                                 // index * 26
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 1);
+    TM_TIMES_ENTRY();                                 // index * 26
     r.addu(a1, v1, s2);                               // file_entry_rec.title
     JAL(res_text_printf_b, r.move(a0, s0));
   BLOCK(0x801362FC, 3)
@@ -151,11 +156,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
   BLOCK(0x80136308, 10)
     r.lw(v0, lo(gv_file_index), s1);
     r.move(a0, s0);
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 1);
+    TM_TIMES_ENTRY();
     r.addu(v1, v1, s2);
     JAL(res_text_printf_b, r.addiu(a1, v1, file_entry_rec::label));
   // ---- the highlight bar, linked into entry 0 of the current table; then the start button ----
@@ -252,11 +253,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     r.sw(zero, lo(gv_sound_flag), s0);
     r.lw(v0, lo(gv_file_index), s1);
     r.nop();
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 1);
+    TM_TIMES_ENTRY();
     r.addu(v1, v1, s2);
     r.lhu(v0, file_entry_rec::code, v1);
     r.nop();
@@ -303,6 +300,7 @@ PSX_ROUTINE(80136244, 80136268, 80136274, 80136294, 801362AC, 801362C4, 801362FC
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
+#undef TM_TIMES_ENTRY
 #undef TM_PACKET_STORE
 #undef TM_STEP_BACK
 #undef TM_STEP_ON

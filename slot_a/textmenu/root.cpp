@@ -25,6 +25,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/textmenu/records.h"
+#include "shared/frame_buffer.h"
 
 using namespace psx;
 
@@ -52,14 +53,10 @@ constexpr uint16_t game_mode_menu = 3;
 
 // Seven instructions: v1 = main_rec.buf_index * 16504 (the byte offset of the current
 // buffer), read afresh.
-#define TM_BUFFER_OFFSET()           \
+#define TM_BUFFER_OFFSET()             \
     r.lw(v0, main_rec::buf_index, s0); \
-    r.nop();                         \
-    r.sll(v1, v0, 7);                \
-    r.addu(v1, v1, v0);              \
-    r.sll(v1, v1, 4);                \
-    r.subu(v1, v1, v0);              \
-    r.sll(v1, v1, 3);
+    r.nop();                           \
+    FB_TIMES_BUF(v1, v0);
 
 PSX_ROUTINE(80136000)
   BLOCK(0x80136000, 19)

@@ -149,12 +149,6 @@ protected:
         return out;
     }
 
-    std::vector<uint32_t> args0_of(uint32_t pc) const {
-        std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.a[0]);
-        return v;
-    }
-
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<TextService> text;
     std::shared_ptr<AudioService> audio;

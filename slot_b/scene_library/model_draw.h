@@ -41,6 +41,7 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/frame_buffer.h"
 
 namespace scene_library {
 using namespace psx;
@@ -140,11 +141,7 @@ PSX_CODE(model_draw)
     r.lui(v0, hi(draw::buf_index));
     r.lw(v0, lo(draw::buf_index), v0);
     r.lui(a0, hi(draw::ot_first0));
-    r.sll(v1, v0, 7);                                 // b * 16504 = ((b * 129) * 16 - b) * 8
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
+    FB_TIMES_BUF(v1, v0);                             // b * 16504
     r.addiu(a0, a0, lo(draw::ot_first0));
     r.addu(a0, v1, a0);
     r.lui(a1, hi(gv_model_view));

@@ -38,6 +38,7 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/frame_buffer.h"
 #include "guest/stage1/records.h"
 
 namespace scene_library {
@@ -234,11 +235,7 @@ PSX_CODE(particles_step)
     r.lui(v1, hi(particles::buf_index));
     r.lw(v1, lo(particles::buf_index), v1);
     r.nop();
-    r.sll(v0, v1, 7);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);                                 // 16504 b
+    FB_TIMES_BUF(v0, v1);                             // 16504 b
     r.lui(v1, hi(particles::ot_first0));
     r.addiu(v1, v1, lo(particles::ot_first0));
     r.addu(s4, v0, v1);

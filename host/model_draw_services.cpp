@@ -2,7 +2,6 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident.h"
 
 namespace psxhost {
 
@@ -43,18 +42,7 @@ std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h) {
             for (uint32_t i = 0; i < 3; ++i) mm.dir[i] = s16_at(host, d + 2 * i);
             mm.matrix = m;
             s->model_matrices.push_back(mm);
-            const int64_t dx = mm.dir[0], dz = mm.dir[2];
-            const auto len = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(dx * dx + dz * dz)));
-            int16_t r[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
-            if (len != 0) {
-                const auto c = static_cast<int16_t>(dz * 4096 / len);
-                const auto sn = static_cast<int16_t>(dx * 4096 / len);
-                r[0] = c;
-                r[2] = sn;
-                r[6] = static_cast<int16_t>(-sn);
-                r[8] = c;
-            }
-            for (uint32_t i = 0; i < 9; ++i) host.guest_write(m + 2 * i, 2, static_cast<uint16_t>(r[i]));
+            write_turn_about_y(host, m, mm.dir[0], mm.dir[2]);
             host.ret(m);
         },
         "res_make_model_matrix_b");

@@ -33,6 +33,20 @@ MatrixValue read_matrix(Host& h, uint32_t addr) {
     return v;
 }
 
+void write_turn_about_y(Host& h, uint32_t addr, int32_t dx, int32_t dz) {
+    const auto len = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(int64_t{dx} * dx + int64_t{dz} * dz)));
+    int16_t m[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+    if (len != 0) {
+        const auto c = static_cast<int16_t>(int64_t{dz} * 4096 / len);
+        const auto sn = static_cast<int16_t>(int64_t{dx} * 4096 / len);
+        m[0] = c;
+        m[2] = sn;
+        m[6] = static_cast<int16_t>(-sn);
+        m[8] = c;
+    }
+    write_rotation(h, addr, m);
+}
+
 std::shared_ptr<SceneDrawService> install_scene_draw_services(Host& h) {
     auto s = std::make_shared<SceneDrawService>();
     h.stand_in(
@@ -73,18 +87,7 @@ std::shared_ptr<SceneDrawService> install_scene_draw_services(Host& h) {
         res_make_model_matrix,
         [](Host& host) {
             const uint32_t d = host.arg(0);
-            const int32_t dx = static_cast<int16_t>(host.read16(d)), dz = static_cast<int16_t>(host.read16(d + 4));
-            const auto len = static_cast<int64_t>(isqrt64(static_cast<uint64_t>(int64_t{dx} * dx + int64_t{dz} * dz)));
-            int16_t m[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
-            if (len != 0) {
-                const auto c = static_cast<int16_t>(int64_t{dz} * 4096 / len);
-                const auto sn = static_cast<int16_t>(int64_t{dx} * 4096 / len);
-                m[0] = c;
-                m[2] = sn;
-                m[6] = static_cast<int16_t>(-sn);
-                m[8] = c;
-            }
-            write_rotation(host, host.arg(1), m);
+            write_turn_about_y(host, host.arg(1), static_cast<int16_t>(host.read16(d)), static_cast<int16_t>(host.read16(d + 4)));
             host.ret(host.arg(1));
         },
         "res_make_model_matrix");

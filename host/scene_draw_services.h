@@ -19,6 +19,10 @@ struct MatrixValue {
 };
 void write_matrix(Host& h, uint32_t addr, const MatrixValue& v);
 MatrixValue read_matrix(Host& h, uint32_t addr);
+// The 3x3 part of the matrix_rec at `addr` := the turn about y that takes +z toward the
+// horizontal direction (dx, dz), as res_make_model_matrix builds it (below); the translation
+// is left.
+void write_turn_about_y(Host& h, uint32_t addr, int32_t dx, int32_t dz);
 
 //   res_bind_pack_model   a0 = model record, a1 = model resource, a2 = address of the
 //                         record's animation-table word, a3 = address of the pack's

@@ -45,11 +45,7 @@ PSX_BODY_ACCEPTS(80137DF0,
 PSX_ROUTINE(80137DF0, 80138010, 8013801C, 80138078, 80138080, 801380AC)
   BLOCK(0x80137DF0, 12)
     r.addiu(sp, sp, -48);
-    r.sw(s0, 24, sp);
-    r.sw(s1, 28, sp);
-    r.sw(s2, 32, sp);
-    r.sw(s3, 36, sp);
-    r.sw(ra, 40, sp);
+    r.save(24, s0, s1, s2, s3, ra);
     r.move(s0, a0);                                   // slot 0
     r.move(s1, zero);
     r.la(s2, ot0);

@@ -88,8 +88,8 @@ TEST_F(DrawBodies, BlocksOnlyThePlainEntryReachesAreStillItsResumePoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pc);
-        EXPECT_FALSE(accepts(c.wrapper, c.pc));
-        EXPECT_TRUE(accepts(c.routine, c.pc));
+        expect_body_entry(c.wrapper, c.pc, false);
+        expect_body_entry(c.routine, c.pc, true);
     }
 }
 

@@ -22,13 +22,12 @@
 #include "host/text_services.h"
 #include "tests/scenestream/frame_tables.h"
 
+#include "root_fixture.h"
+
 namespace imtest {
 
 using namespace psxhost;
 using namespace frametest;
-
-constexpr uint32_t inter_field(uint32_t offset) { return inter_rec_addr + offset; }
-constexpr uint32_t model_slot(uint32_t i) { return inter_models + inter_model_rec::size * i; }
 
 class DrawTest : public FrameTablesTest {
 protected:

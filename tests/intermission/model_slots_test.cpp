@@ -15,7 +15,7 @@ using namespace imtest;
 constexpr uint32_t model_pass = 0x80137DF0;
 constexpr uint32_t kMatrices = 0x80101000;     // the slots' matrix_rec, 32 bytes apart
 constexpr uint32_t kAnimTable = 0x80102000;
-using slot = inter_model_rec;
+using field = inter_model_rec;
 
 class ModelSlots : public DrawTest {
 protected:
@@ -23,9 +23,9 @@ protected:
         DrawTest::reset();
         h.fill(inter_models, inter_model_rec::size * 6, 0);
         for (uint32_t i = 0; i < 5; ++i) {
-            h.write32(model_slot(i) + slot::matrix, kMatrices + 32 * i);
-            h.write32(model_slot(i) + slot::anim_table, kAnimTable);
-            h.write16(model_slot(i) + slot::dir + 4, 4096);   // facing +z
+            h.write32(slot(i) + field::matrix, kMatrices + 32 * i);
+            h.write32(slot(i) + field::anim_table, kAnimTable);
+            h.write16(slot(i) + field::dir + 4, 4096);   // facing +z
         }
         // Animation entries: first frame, last frame.
         const int16_t table[][2] = {{0, 3}, {10, 12}, {20, -1}, {30, 0x7FFF}};
@@ -34,7 +34,7 @@ protected:
             h.write16(kAnimTable + 4 * k + 2, static_cast<uint16_t>(table[k][1]));
         }
     }
-    void show(uint32_t i, uint16_t flags = 1) { h.write16(model_slot(i) + slot::flags, flags); }
+    void show(uint32_t i, uint16_t flags = 1) { h.write16(slot(i) + field::flags, flags); }
     void run() {
         models->draws.clear();
         models->model_matrices.clear();
@@ -66,16 +66,16 @@ TEST_F(ModelSlots, MovesReachTheirGoalsInAsManyCallsAsTheirStepCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        const uint32_t r = model_slot(2);
+        const uint32_t r = slot(2);
         show(2);
         for (uint32_t k = 0; k < 3; ++k) {
-            h.write16(r + slot::dir + 2 * k, static_cast<uint32_t>(c.dir[k].from));
-            h.write16(r + slot::dir_goal + 2 * k, static_cast<uint32_t>(c.dir[k].goal));
-            h.write32(r + slot::pos + 4 * k, static_cast<uint32_t>(c.pos[k].from));
-            h.write16(r + slot::pos_goal + 2 * k, static_cast<uint32_t>(c.pos[k].goal));
+            h.write16(r + field::dir + 2 * k, static_cast<uint32_t>(c.dir[k].from));
+            h.write16(r + field::dir_goal + 2 * k, static_cast<uint32_t>(c.dir[k].goal));
+            h.write32(r + field::pos + 4 * k, static_cast<uint32_t>(c.pos[k].from));
+            h.write16(r + field::pos_goal + 2 * k, static_cast<uint32_t>(c.pos[k].goal));
         }
-        h.write16(r + slot::dir_steps, static_cast<uint16_t>(c.steps));
-        h.write16(r + slot::pos_steps, static_cast<uint16_t>(c.steps));
+        h.write16(r + field::dir_steps, static_cast<uint16_t>(c.steps));
+        h.write16(r + field::pos_steps, static_cast<uint16_t>(c.steps));
         std::array<int32_t, 3> dir{}, pos{};
         for (uint32_t k = 0; k < 3; ++k) {
             dir[k] = static_cast<int16_t>(c.dir[k].from);
@@ -98,33 +98,33 @@ TEST_F(ModelSlots, MovesReachTheirGoalsInAsManyCallsAsTheirStepCount) {
                 --n;
             }
             for (uint32_t k = 0; k < 3; ++k) {
-                EXPECT_EQ(s16(r + slot::dir + 2 * k), dir[k]) << "dir " << k;
-                EXPECT_EQ(s32(r + slot::pos + 4 * k), pos[k]) << "pos " << k;
+                EXPECT_EQ(s16(r + field::dir + 2 * k), dir[k]) << "dir " << k;
+                EXPECT_EQ(s32(r + field::pos + 4 * k), pos[k]) << "pos " << k;
             }
-            EXPECT_EQ(s16(r + slot::dir_steps), n);
-            EXPECT_EQ(s16(r + slot::pos_steps), n);
+            EXPECT_EQ(s16(r + field::dir_steps), n);
+            EXPECT_EQ(s16(r + field::pos_steps), n);
         }
         if (c.steps > 0) {
             for (uint32_t k = 0; k < 3; ++k) {
-                EXPECT_EQ(s16(r + slot::dir + 2 * k), static_cast<int16_t>(c.dir[k].goal)) << "on the goal";
-                EXPECT_EQ(s32(r + slot::pos + 4 * k), static_cast<int16_t>(c.pos[k].goal)) << "on the goal";
+                EXPECT_EQ(s16(r + field::dir + 2 * k), static_cast<int16_t>(c.dir[k].goal)) << "on the goal";
+                EXPECT_EQ(s32(r + field::pos + 4 * k), static_cast<int16_t>(c.pos[k].goal)) << "on the goal";
             }
         }
     }
 }
 
 TEST_F(ModelSlots, MovesOfTenOverThreeStepsGoThreeThreeFour) {
-    const uint32_t r = model_slot(0);
+    const uint32_t r = slot(0);
     show(0);
-    h.write16(r + slot::dir_goal, 10);
-    h.write16(r + slot::dir_steps, 3);
-    h.write16(r + slot::pos_goal, static_cast<uint16_t>(-10));
-    h.write16(r + slot::pos_steps, 3);
+    h.write16(r + field::dir_goal, 10);
+    h.write16(r + field::dir_steps, 3);
+    h.write16(r + field::pos_goal, static_cast<uint16_t>(-10));
+    h.write16(r + field::pos_steps, 3);
     std::vector<int> dirs, poss;
     for (int i = 0; i < 4; ++i) {
         run();
-        dirs.push_back(s16(r + slot::dir));
-        poss.push_back(s32(r + slot::pos));
+        dirs.push_back(s16(r + field::dir));
+        poss.push_back(s32(r + field::pos));
     }
     EXPECT_EQ(dirs, (std::vector<int>{3, 6, 10, 10}));
     EXPECT_EQ(poss, (std::vector<int>{-3, -6, -10, -10}));
@@ -147,17 +147,17 @@ TEST_F(ModelSlots, AnimationRunsToItsLastFrameThenLoopsTheFollowOnEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        const uint32_t r = model_slot(4);
+        const uint32_t r = slot(4);
         show(4);
-        h.write16(r + slot::frame, c.frame);
-        h.write16(r + slot::anim, c.anim);
-        h.write16(r + slot::next_anim, c.next);
+        h.write16(r + field::frame, c.frame);
+        h.write16(r + field::anim, c.anim);
+        h.write16(r + field::next_anim, c.next);
         for (size_t i = 0; i < c.shown.size(); ++i) {
             SCOPED_TRACE(i);
             run();
-            EXPECT_EQ(h.read16(r + slot::anim), c.shown[i].first);
-            EXPECT_EQ(h.read16(r + slot::frame), c.shown[i].second);
-            EXPECT_EQ(h.read16(r + slot::next_anim), c.next) << "the follow-on stays";
+            EXPECT_EQ(h.read16(r + field::anim), c.shown[i].first);
+            EXPECT_EQ(h.read16(r + field::frame), c.shown[i].second);
+            EXPECT_EQ(h.read16(r + field::next_anim), c.next) << "the follow-on stays";
         }
     }
 }
@@ -178,10 +178,10 @@ TEST_F(ModelSlots, ShownSlotsAreTurnedAndDrawnInOrderHiddenOnesAreLeftAlone) {
         std::vector<uint32_t> shown;
         for (uint32_t i = 0; i < 5; ++i) {
             show(i, c.flags[i]);
-            h.write16(model_slot(i) + slot::dir, static_cast<uint16_t>(300 * i));   // a direction of its own
-            h.write16(model_slot(i) + slot::dir_steps, 2);
-            h.write16(model_slot(i) + slot::dir_goal, 1000);
-            if (c.flags[i] & 1) shown.push_back(model_slot(i));
+            h.write16(slot(i) + field::dir, static_cast<uint16_t>(300 * i));   // a direction of its own
+            h.write16(slot(i) + field::dir_steps, 2);
+            h.write16(slot(i) + field::dir_goal, 1000);
+            if (c.flags[i] & 1) shown.push_back(slot(i));
         }
         h.clear_records();
         scene->prepared.clear();
@@ -205,32 +205,32 @@ TEST_F(ModelSlots, ShownSlotsAreTurnedAndDrawnInOrderHiddenOnesAreLeftAlone) {
             EXPECT_EQ(scene->updated[k], r);
             // The matrix is made from the moved direction, normalised on the stack.
             const auto& mm = models->model_matrices[k];
-            EXPECT_EQ(mm.matrix, h.read32(r + slot::matrix));
-            int32_t d[3] = {s16(r + slot::dir), s16(r + slot::dir + 2), s16(r + slot::dir + 4)}, u[3];
+            EXPECT_EQ(mm.matrix, h.read32(r + field::matrix));
+            int32_t d[3] = {s16(r + field::dir), s16(r + field::dir + 2), s16(r + field::dir + 4)}, u[3];
             unit_vector(d, u);
             EXPECT_EQ(mm.dir[0], u[0]);
             EXPECT_EQ(mm.dir[1], u[1]);
             EXPECT_EQ(mm.dir[2], u[2]);
-            EXPECT_EQ(h.calls_to(res_normalize_vector)[k].arg(0), r + slot::dir);
+            EXPECT_EQ(h.calls_to(res_normalize_vector)[k].arg(0), r + field::dir);
         }
         for (uint32_t i = 0; i < 5; ++i) {
             if (c.flags[i] & 1) continue;
-            EXPECT_TRUE(h.writes_in(model_slot(i), model_slot(i) + slot::size).empty()) << "slot " << i << " is hidden";
+            EXPECT_TRUE(h.writes_in(slot(i), slot(i) + field::size).empty()) << "slot " << i << " is hidden";
         }
     }
 }
 
 TEST_F(ModelSlots, ExactlyFiveSlotsWhateverFollowsThem) {
     for (uint32_t i = 0; i < 6; ++i) {
-        h.write16(model_slot(i) + slot::flags, 1);
-        h.write32(model_slot(i) + slot::anim_table, kAnimTable);
-        h.write16(model_slot(i) + slot::dir_steps, 5);
-        h.write16(model_slot(i) + slot::dir_goal, 500);
+        h.write16(slot(i) + field::flags, 1);
+        h.write32(slot(i) + field::anim_table, kAnimTable);
+        h.write16(slot(i) + field::dir_steps, 5);
+        h.write16(slot(i) + field::dir_goal, 500);
     }
     h.clear_records();
     run();
     EXPECT_EQ(models->draws.size(), 5u);
-    EXPECT_TRUE(h.writes_in(model_slot(5), model_slot(5) + slot::size).empty()) << "the sixth block is not a slot";
+    EXPECT_TRUE(h.writes_in(slot(5), slot(5) + field::size).empty()) << "the sixth block is not a slot";
 }
 
 TEST_F(ModelSlots, KeepsTheSavedRegisters) {

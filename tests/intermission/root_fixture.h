@@ -1,5 +1,6 @@
-// Shared by the intermission root's and update's tests: the module's routine addresses,
-// resident words, and the overlay data the tests lay out as the image would hold it.
+// Shared by the intermission tests: the module's routine addresses, resident words, the
+// addresses of inter_rec's fields and of the model slots, and the overlay data the tests
+// lay out as the image would hold it.
 #pragma once
 
 #include <cstdint>

@@ -19,11 +19,12 @@
 #include "host/item_start.h"
 #include "host/psxhost_gtest.h"
 
+#include "root_fixture.h"
+
 namespace imtest {
 
 using namespace psxhost;
 
-constexpr uint32_t interpreter = 0x801374D0;
 constexpr uint32_t tile_blink = 0x801373A4;
 constexpr uint32_t sprite_text = 0x80137214;
 constexpr uint32_t doubled_text = 0x80137334;
@@ -33,8 +34,6 @@ constexpr uint32_t kCues = 0x80121000;
 constexpr uint32_t kAnimTables = 0x80122000;    // slot k's table at + 0x100 k
 constexpr uint32_t kPackets = 0x80110000;
 constexpr uint32_t kEnd = inter_script_end;
-constexpr uint32_t rec(uint32_t field) { return inter_rec_addr + field; }
-constexpr uint32_t slot(uint32_t k, uint32_t field) { return inter_models + inter_model_rec::size * k + field; }
 constexpr uint32_t item(uint32_t n, uint32_t field) { return gv_inter_text_items + inter_text_item::size * n + field; }
 
 // A text or object drawing call as the stand-in saw it.
@@ -82,28 +81,28 @@ protected:
         GuestData(h, gv_inter_strings).str("ZERO").str("ONE").str("TWO").str("THREE");
         set_items({});
         set_cues({});
-        h.write32(rec(inter_rec::variant), 2);
-        h.write32(rec(inter_rec::clock_flags), 0);
-        h.write32(rec(inter_rec::clock), 0);
-        h.write32(rec(inter_rec::wait), 0);
+        h.write32(R(inter_rec::variant), 2);
+        h.write32(R(inter_rec::clock_flags), 0);
+        h.write32(R(inter_rec::clock), 0);
+        h.write32(R(inter_rec::wait), 0);
         for (uint32_t k = 0; k < inter_model_count; ++k) {
-            h.write32(slot(k, inter_model_rec::anim_table), kAnimTables + 0x100 * k);
+            h.write32(slot(k) + inter_model_rec::anim_table, kAnimTables + 0x100 * k);
             for (uint32_t a = 0; a < 8; ++a) {
                 GuestData(h, kAnimTables + 0x100 * k + 4 * a).u16(0x100 * k + 10 * a).s16(0x100 * k + 10 * a + 9);
             }
         }
     }
 
-    int16_t text_x() { return static_cast<int16_t>(h.read16(rec(inter_rec::text_x))); }
-    int16_t text_y() { return static_cast<int16_t>(h.read16(rec(inter_rec::text_y))); }
+    int16_t text_x() { return static_cast<int16_t>(h.read16(R(inter_rec::text_x))); }
+    int16_t text_y() { return static_cast<int16_t>(h.read16(R(inter_rec::text_y))); }
 
     // The script from kScript; inter_rec.script_ptr at its first word.
     void set_script(const std::vector<uint32_t>& words) {
         GuestData d(h, kScript);
         for (uint32_t w : words) d.u16(w);
-        h.write32(rec(inter_rec::script_ptr), kScript);
+        h.write32(R(inter_rec::script_ptr), kScript);
     }
-    uint32_t script_offset() { return h.read32(rec(inter_rec::script_ptr)) - kScript; }
+    uint32_t script_offset() { return h.read32(R(inter_rec::script_ptr)) - kScript; }
 
     struct Item {
         int16_t x, y;
@@ -121,9 +120,9 @@ protected:
         GuestData d(h, kCues);
         d.u32(static_cast<uint32_t>(frames.size()));
         for (int16_t f : frames) d.u16(0xEEEE).s16(f).u32(0xEEEEEEEE);
-        h.write32(rec(inter_rec::cue_table), kCues);
+        h.write32(R(inter_rec::cue_table), kCues);
     }
-    void run() { h.call(interpreter); }
+    void run() { h.call(script_step); }
     std::vector<uint32_t> calls_of(uint32_t pc) {
         std::vector<uint32_t> a0s;
         for (const CallRecord& c : h.calls_to(pc)) a0s.push_back(c.arg(0));

@@ -42,17 +42,17 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         uint32_t end_offset;
     };
     const Case cases[] = {
-        {"slot flags", {0x0002, 0x0101, kEnd}, {{slot(2, M::flags), 2, 0x0101}}, 4},
-        {"slot flags, k 4", {0x0004, 1, kEnd}, {{slot(4, M::flags), 2, 1}}, 4},
+        {"slot flags", {0x0002, 0x0101, kEnd}, {{slot(2) + M::flags, 2, 0x0101}}, 4},
+        {"slot flags, k 4", {0x0004, 1, kEnd}, {{slot(4) + M::flags, 2, 1}}, 4},
         {"slot flags, k 5: only the command word", {0x0005, 0x7FC0, kEnd}, {}, 4},
         {"direction goal", {0x0081, 10, 0xFFEC, 30, 4, kEnd},
-         {{slot(1, M::dir_goal), 2, 10}, {slot(1, M::dir_goal + 2), 2, 0xFFEC}, {slot(1, M::dir_goal + 4), 2, 30},
-          {slot(1, M::dir_steps), 2, 4}}, 10},
+         {{slot(1) + M::dir_goal, 2, 10}, {slot(1) + M::dir_goal + 2, 2, 0xFFEC}, {slot(1) + M::dir_goal + 4, 2, 30},
+          {slot(1) + M::dir_steps, 2, 4}}, 10},
         {"direction goal, k 5", {0x0085, kEnd}, {}, 2},
-        {"follow-on animation", {0x0144, 3, kEnd}, {{slot(4, M::next_anim), 2, 3}}, 4},
+        {"follow-on animation", {0x0144, 3, kEnd}, {{slot(4) + M::next_anim, 2, 3}}, 4},
         {"follow-on animation, k 63", {0x017F, 0x0380, kEnd}, {}, 4},
         {"start animation", {0x0183, 2, kEnd},
-         {{slot(3, M::anim), 2, 2}, {slot(3, M::next_anim), 2, 2}, {slot(3, M::frame), 2, 0x300 + 20}}, 4},
+         {{slot(3) + M::anim, 2, 2}, {slot(3) + M::next_anim, 2, 2}, {slot(3) + M::frame, 2, 0x300 + 20}}, 4},
         {"start animation, k 6", {0x0186, 0x7FC0, kEnd}, {}, 4},
         {"show item 1", {0x00C0, 1, kEnd}, {{item(1, inter_text_item::shown), 1, 1}}, 4},
         {"show ignores k", {0x00C5, 1, kEnd}, {{item(1, inter_text_item::shown), 1, 1}}, 4},
@@ -62,34 +62,34 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         {"show past the end: nothing", {0x00C0, 40, kEnd}, {}, 4},
         {"show item -1: nothing", {0x00C0, 0xFFFF, kEnd}, {}, 4},
         {"slot position handler", {0x0042, 5, 6, 0xFFF9, 8, kEnd},
-         {{slot(2, M::pos_goal), 2, 5}, {slot(2, M::pos_goal + 2), 2, 6}, {slot(2, M::pos_goal + 4), 2, 0xFFF9},
-          {slot(2, M::pos_steps), 2, 8}}, 10},
+         {{slot(2) + M::pos_goal, 2, 5}, {slot(2) + M::pos_goal + 2, 2, 6}, {slot(2) + M::pos_goal + 4, 2, 0xFFF9},
+          {slot(2) + M::pos_steps, 2, 8}}, 10},
         {"slot position handler, k 9: operands consumed only", {0x0049, 5, 6, 7, 8, kEnd}, {}, 10},
         {"eye handler", {0x0045, 1, 2, 3, kEnd},
-         {{rec(inter_rec::eye), 2, 1}, {rec(inter_rec::eye + 2), 2, 2}, {rec(inter_rec::eye + 4), 2, 3}}, 8},
+         {{R(inter_rec::eye), 2, 1}, {R(inter_rec::eye + 2), 2, 2}, {R(inter_rec::eye + 4), 2, 3}}, 8},
         {"target handler", {0x0046, 4, 5, 6, kEnd},
-         {{rec(inter_rec::look_at), 2, 4}, {rec(inter_rec::look_at + 2), 2, 5}, {rec(inter_rec::look_at + 4), 2, 6}}, 8},
+         {{R(inter_rec::look_at), 2, 4}, {R(inter_rec::look_at + 2), 2, 5}, {R(inter_rec::look_at + 4), 2, 6}}, 8},
         {"eye ease handler", {0x0047, 7, 8, 9, 0, kEnd},
-         {{rec(inter_rec::eye_goal), 2, 7}, {rec(inter_rec::eye_goal + 2), 2, 8}, {rec(inter_rec::eye_goal + 4), 2, 9},
-          {rec(inter_rec::eye_steps), 2, 0}}, 10},
+         {{R(inter_rec::eye_goal), 2, 7}, {R(inter_rec::eye_goal + 2), 2, 8}, {R(inter_rec::eye_goal + 4), 2, 9},
+          {R(inter_rec::eye_steps), 2, 0}}, 10},
         {"target ease handler, k 19", {0x0053, 7, 8, 9, 0xFFFF, kEnd},
-         {{rec(inter_rec::look_goal), 2, 7}, {rec(inter_rec::look_goal + 2), 2, 8}, {rec(inter_rec::look_goal + 4), 2, 9},
-          {rec(inter_rec::look_steps), 2, 0xFFFF}}, 10},
+         {{R(inter_rec::look_goal), 2, 7}, {R(inter_rec::look_goal + 2), 2, 8}, {R(inter_rec::look_goal + 4), 2, 9},
+          {R(inter_rec::look_steps), 2, 0xFFFF}}, 10},
         {"table, k 20: only the command word", {0x0054, kEnd}, {}, 2},
         {"table, k 63", {0x007F, kEnd}, {}, 2},
-        {"set wait, sign-extended", {0x01C0, 0xFFFE, kEnd}, {{rec(inter_rec::wait), 4, 0xFFFFFFFE}}, 4},
-        {"start clock clears bit 1", {0x0300, kEnd}, {{rec(inter_rec::clock_flags), 4, 1}}, 2},
-        {"mark", {0x0240, kEnd}, {{rec(inter_rec::loop_ptr), 4, kScript + 2}}, 2},
+        {"set wait, sign-extended", {0x01C0, 0xFFFE, kEnd}, {{R(inter_rec::wait), 4, 0xFFFFFFFE}}, 4},
+        {"start clock clears bit 1", {0x0300, kEnd}, {{R(inter_rec::clock_flags), 4, 1}}, 2},
+        {"mark", {0x0240, kEnd}, {{R(inter_rec::loop_ptr), 4, kScript + 2}}, 2},
         {"classes that do nothing, top bits", {0x0380, 0x7FC0, 0xBFC0, 0x03BF, kEnd}, {}, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set_items({{0, 0, 0, 3, 1}, {0, 0, 1, 3, 0}, {0, 0, 2, 3, 5}});
-        h.write16(rec(inter_rec::text_x), 0);
-        h.write16(rec(inter_rec::text_y), 0);
-        h.write32(rec(inter_rec::clock_flags), 2);
-        h.write16(rec(inter_rec::eye_steps), 0);
-        h.write16(rec(inter_rec::look_steps), 0);
+        h.write16(R(inter_rec::text_x), 0);
+        h.write16(R(inter_rec::text_y), 0);
+        h.write32(R(inter_rec::clock_flags), 2);
+        h.write16(R(inter_rec::eye_steps), 0);
+        h.write16(R(inter_rec::look_steps), 0);
         set_script(c.script);
         const std::map<uint32_t, uint8_t> before = snapshot();
         run();
@@ -97,7 +97,7 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         for (const Field& f : c.fields) EXPECT_EQ(read(f.addr, f.size), f.value) << std::hex << f.addr;
         for (const auto& [addr, byte] : snapshot()) {
             if (byte == before.at(addr)) continue;
-            bool named = addr >= rec(inter_rec::script_ptr) && addr < rec(inter_rec::script_ptr) + 4;
+            bool named = addr >= R(inter_rec::script_ptr) && addr < R(inter_rec::script_ptr) + 4;
             for (const Field& f : c.fields) named = named || (addr >= f.addr && addr < f.addr + f.size);
             EXPECT_TRUE(named) << "byte " << std::hex << addr << " changed";
         }
@@ -107,7 +107,7 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
 }
 
 TEST_F(Script, StripCopiesAndVariantRequestsAreCalledInScriptOrder) {
-    h.write32(rec(inter_rec::variant_arg), 26);
+    h.write32(R(inter_rec::variant_arg), 26);
     set_script({0x02C5, 3, 0x03C0, 0x02C0, 0xFFFF, kEnd});
     run();
     EXPECT_EQ(script_offset(), 10u);
@@ -130,16 +130,16 @@ TEST_F(Script, WaitStopsOnItsWordForItsCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m);
         set_script({0x01C0, c.m, 0x0200, 0x0002, 7, kEnd});
-        h.write16(slot(2, inter_model_rec::flags), 0);
+        h.write16(slot(2) + inter_model_rec::flags, 0);
         for (int32_t w : c.waits) {
             run();
             EXPECT_EQ(script_offset(), 4u);
-            EXPECT_EQ(static_cast<int32_t>(h.read32(rec(inter_rec::wait))), w);
-            EXPECT_EQ(h.read16(slot(2, inter_model_rec::flags)), 0u);
+            EXPECT_EQ(static_cast<int32_t>(h.read32(R(inter_rec::wait))), w);
+            EXPECT_EQ(h.read16(slot(2) + inter_model_rec::flags), 0u);
         }
         run();
         EXPECT_EQ(script_offset(), 10u);
-        EXPECT_EQ(h.read16(slot(2, inter_model_rec::flags)), 7u);
+        EXPECT_EQ(h.read16(slot(2) + inter_model_rec::flags), 7u);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(Script, LoopRunsItsBodyOncePerCall) {
         EXPECT_EQ(script_offset(), 2u);
         EXPECT_EQ(gpu->copies.size(), static_cast<size_t>(call));
     }
-    EXPECT_EQ(h.read32(rec(inter_rec::loop_ptr)), kScript + 2);
+    EXPECT_EQ(h.read32(R(inter_rec::loop_ptr)), kScript + 2);
 }
 
 // Clock started at 0 with one cue at 10: the clock counts from the next call; the wait
@@ -162,16 +162,16 @@ TEST_F(Script, ClockWaitHoldsUntilEveryCueHasPassed) {
     for (int call = 1; call <= 11; ++call) {
         run();
         EXPECT_EQ(script_offset(), 2u) << call;
-        EXPECT_EQ(h.read32(rec(inter_rec::clock)), static_cast<uint32_t>(call - 1));
-        EXPECT_EQ(h.read32(rec(inter_rec::clock_flags)), 1u);
-        EXPECT_EQ(static_cast<int32_t>(h.read32(rec(inter_rec::wait))), -call);
+        EXPECT_EQ(h.read32(R(inter_rec::clock)), static_cast<uint32_t>(call - 1));
+        EXPECT_EQ(h.read32(R(inter_rec::clock_flags)), 1u);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(R(inter_rec::wait))), -call);
     }
     run();
     EXPECT_EQ(script_offset(), 8u);
-    EXPECT_EQ(h.read32(rec(inter_rec::clock)), 11u);
-    EXPECT_EQ(h.read32(rec(inter_rec::clock_flags)), 3u);
-    EXPECT_EQ(h.read16(slot(2, inter_model_rec::flags)), 9u);
-    EXPECT_EQ(static_cast<int32_t>(h.read32(rec(inter_rec::wait))), -11);
+    EXPECT_EQ(h.read32(R(inter_rec::clock)), 11u);
+    EXPECT_EQ(h.read32(R(inter_rec::clock_flags)), 3u);
+    EXPECT_EQ(h.read16(slot(2) + inter_model_rec::flags), 9u);
+    EXPECT_EQ(static_cast<int32_t>(h.read32(R(inter_rec::wait))), -11);
 }
 
 TEST_F(Script, CueClockStepsOnlyWhileRunningAndSetsBitOneOnceEveryCueIsBehind) {
@@ -201,11 +201,11 @@ TEST_F(Script, CueClockStepsOnlyWhileRunningAndSetsBitOneOnceEveryCueIsBehind) {
         SCOPED_TRACE(testing::Message() << c.flags << " " << c.clock);
         set_cues(c.cues);
         set_script({kEnd});
-        h.write32(rec(inter_rec::clock_flags), c.flags);
-        h.write32(rec(inter_rec::clock), static_cast<uint32_t>(c.clock));
+        h.write32(R(inter_rec::clock_flags), c.flags);
+        h.write32(R(inter_rec::clock), static_cast<uint32_t>(c.clock));
         run();
-        EXPECT_EQ(h.read32(rec(inter_rec::clock_flags)), c.flags_after);
-        EXPECT_EQ(static_cast<int32_t>(h.read32(rec(inter_rec::clock))), c.clock_after);
+        EXPECT_EQ(h.read32(R(inter_rec::clock_flags)), c.flags_after);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(R(inter_rec::clock))), c.clock_after);
         EXPECT_EQ(script_offset(), 0u) << "the end marker stays";
     }
 }
@@ -214,9 +214,9 @@ TEST_F(Script, CueTableWithANegativeCountHasNoPendingCue) {
     set_cues({});
     h.write32(kCues, 0xFFFFFFFF);
     set_script({kEnd});
-    h.write32(rec(inter_rec::clock_flags), 1);
+    h.write32(R(inter_rec::clock_flags), 1);
     run();
-    EXPECT_EQ(h.read32(rec(inter_rec::clock_flags)), 3u);
+    EXPECT_EQ(h.read32(R(inter_rec::clock_flags)), 3u);
 }
 
 // The eye and the target move one step a call: (goal - point) / steps, truncated toward
@@ -244,19 +244,19 @@ TEST_F(Script, EasesStepTowardTheirGoals) {
         const uint32_t other = point == inter_rec::eye ? inter_rec::look_steps : inter_rec::eye_steps;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << std::hex << point << std::dec << " count " << c.count);
-            h.write16(rec(other), 0);
+            h.write16(R(other), 0);
             const Axis* axes[] = {&c.x, &c.y, &c.z};
             for (uint32_t i = 0; i < 3; ++i) {
-                h.write16(rec(point + 2 * i), static_cast<uint16_t>(axes[i]->from));
-                h.write16(rec(goal + 2 * i), static_cast<uint16_t>(axes[i]->goal));
+                h.write16(R(point + 2 * i), static_cast<uint16_t>(axes[i]->from));
+                h.write16(R(goal + 2 * i), static_cast<uint16_t>(axes[i]->goal));
             }
-            h.write16(rec(count), static_cast<uint16_t>(c.count));
+            h.write16(R(count), static_cast<uint16_t>(c.count));
             for (size_t call = 0; call < c.x.steps.size(); ++call) {
                 run();
                 for (uint32_t i = 0; i < 3; ++i)
-                    EXPECT_EQ(static_cast<int16_t>(h.read16(rec(point + 2 * i))), axes[i]->steps[call]) << call << " axis " << i;
+                    EXPECT_EQ(static_cast<int16_t>(h.read16(R(point + 2 * i))), axes[i]->steps[call]) << call << " axis " << i;
                 const int16_t left = c.count > 0 ? static_cast<int16_t>(c.count - 1 - static_cast<int>(call)) : c.count;
-                EXPECT_EQ(static_cast<int16_t>(h.read16(rec(count))), std::max<int16_t>(left, c.count > 0 ? 0 : c.count));
+                EXPECT_EQ(static_cast<int16_t>(h.read16(R(count))), std::max<int16_t>(left, c.count > 0 ? 0 : c.count));
             }
         }
     }
@@ -264,16 +264,16 @@ TEST_F(Script, EasesStepTowardTheirGoals) {
 
 // Setting the eye during its ease: the ease goes on from the new point to the same goal.
 TEST_F(Script, EaseGoesOnFromAPointSetDuringIt) {
-    h.write16(rec(inter_rec::eye), 0);
-    h.write16(rec(inter_rec::eye_goal), 10);
-    h.write16(rec(inter_rec::eye_steps), 2);
+    h.write16(R(inter_rec::eye), 0);
+    h.write16(R(inter_rec::eye_goal), 10);
+    h.write16(R(inter_rec::eye_steps), 2);
     set_script({0x0200, 0x0045, 100, 0, 0, kEnd});
-    h.write32(rec(inter_rec::wait), 1);
+    h.write32(R(inter_rec::wait), 1);
     run();
-    EXPECT_EQ(h.read16(rec(inter_rec::eye)), 5u);
+    EXPECT_EQ(h.read16(R(inter_rec::eye)), 5u);
     run();
-    EXPECT_EQ(h.read16(rec(inter_rec::eye)), 10u) << "100 + (10 - 100) / 1";
-    EXPECT_EQ(h.read16(rec(inter_rec::eye_steps)), 0u);
+    EXPECT_EQ(h.read16(R(inter_rec::eye)), 10u) << "100 + (10 - 100) / 1";
+    EXPECT_EQ(h.read16(R(inter_rec::eye_steps)), 0u);
 }
 
 TEST_F(Script, TextLayerDrawsShownItemsByKindUpToTheEndEntry) {
@@ -322,18 +322,18 @@ TEST_F(Script, EndMarkerStillStepsEverythingElseAndVariantSevenSkipsTheBlink) {
         h.clear_records();
         drawn.clear();
         gpu->copies.clear();
-        h.write32(rec(inter_rec::variant), c.variant);
+        h.write32(R(inter_rec::variant), c.variant);
         set_script({kEnd});
         set_items({{1, 2, 0, 2, 1}});
-        h.write32(rec(inter_rec::clock_flags), 1);
-        h.write32(rec(inter_rec::clock), 14);    // steps to 15: the blink copies image A
-        h.write16(rec(inter_rec::look_at), 0);
-        h.write16(rec(inter_rec::look_goal), 4);
-        h.write16(rec(inter_rec::look_steps), 1);
+        h.write32(R(inter_rec::clock_flags), 1);
+        h.write32(R(inter_rec::clock), 14);    // steps to 15: the blink copies image A
+        h.write16(R(inter_rec::look_at), 0);
+        h.write16(R(inter_rec::look_goal), 4);
+        h.write16(R(inter_rec::look_steps), 1);
         run();
         EXPECT_EQ(script_offset(), 0u);
-        EXPECT_EQ(h.read32(rec(inter_rec::clock)), 15u);
-        EXPECT_EQ(h.read16(rec(inter_rec::look_at)), 4u);
+        EXPECT_EQ(h.read32(R(inter_rec::clock)), 15u);
+        EXPECT_EQ(h.read16(R(inter_rec::look_at)), 4u);
         EXPECT_EQ(drawn.size(), 1u);
         EXPECT_EQ(h.calls_to(tile_blink).size(), c.blinks);
         EXPECT_EQ(gpu->copies.size(), c.blinks);
@@ -389,7 +389,7 @@ TEST_F(Script, BodyAcceptsTheBlocksReachableFromItsCallReturns) {
     for (uint32_t handler : {inter_handler_slot_pos, inter_handler_eye, inter_handler_look_at, inter_handler_eye_ease,
                              inter_handler_look_ease}) {
         SCOPED_TRACE(testing::Message() << std::hex << handler);
-        expect_body_entry(interpreter, handler, true);
+        expect_body_entry(script_step, handler, true);
     }
 }
 

@@ -27,15 +27,15 @@ protected:
         h.fill(gv_inter_glyph_widths, 256, 0);
         h.write32(kTextWord, 0x12FFFFFF);          // its top byte must stay
         set_pen(0, 0);
-        h.write16(inter_field(inter_rec::text_clut), 0x3FDF);
-        h.write16(inter_field(inter_rec::text_tpage), 0x26);
-        h.write32(inter_field(inter_rec::text_ot), kTextWord);
-        h.write32(inter_field(inter_rec::glyph_size), 32);
+        h.write16(R(inter_rec::text_clut), 0x3FDF);
+        h.write16(R(inter_rec::text_tpage), 0x26);
+        h.write32(R(inter_rec::text_ot), kTextWord);
+        h.write32(R(inter_rec::glyph_size), 32);
         text->lines.clear();
     }
     void set_pen(int x, int y) {
-        h.write16(inter_field(inter_rec::text_x), static_cast<uint32_t>(x));
-        h.write16(inter_field(inter_rec::text_y), static_cast<uint32_t>(y));
+        h.write16(R(inter_rec::text_x), static_cast<uint32_t>(x));
+        h.write16(R(inter_rec::text_y), static_cast<uint32_t>(y));
     }
     void width(uint8_t code, uint8_t w) { h.write8(gv_inter_glyph_widths + code, w); }
     void draw_sprite(const std::string& s) {
@@ -78,13 +78,13 @@ TEST_F(TextDraw, EveryCharacterIsAGlyphQuadAndThePenMovesByItsWidth) {
             s.push_back(static_cast<char>(g.code));
         }
         set_pen(c.x, c.y);
-        h.write32(inter_field(inter_rec::glyph_size), static_cast<uint32_t>(c.size));
+        h.write32(R(inter_rec::glyph_size), static_cast<uint32_t>(c.size));
         draw_sprite(s);
 
         const size_t n = c.glyphs.size();
         EXPECT_EQ(packet_ptr(), kPackets + 40 * n);
-        EXPECT_EQ(s16(inter_field(inter_rec::text_x)), static_cast<int16_t>(c.pens[n]));
-        EXPECT_EQ(s16(inter_field(inter_rec::text_y)), c.y) << "y is only read";
+        EXPECT_EQ(s16(R(inter_rec::text_x)), static_cast<int16_t>(c.pens[n]));
+        EXPECT_EQ(s16(R(inter_rec::text_y)), c.y) << "y is only read";
         for (size_t i = 0; i < n; ++i) {
             SCOPED_TRACE(i);
             const uint32_t at = kPackets + 40 * static_cast<uint32_t>(i);
@@ -127,9 +127,9 @@ TEST_F(TextDraw, AnEmptyTextDrawsNothingAndStoresPenAndCursorBack) {
     set_pen(77, 5);
     draw_sprite("");
     EXPECT_EQ(packet_ptr(), kPackets);
-    EXPECT_EQ(s16(inter_field(inter_rec::text_x)), 77);
+    EXPECT_EQ(s16(R(inter_rec::text_x)), 77);
     EXPECT_TRUE(h.writes_in(kPackets, kPackets + 40).empty());
-    EXPECT_EQ(h.writes_in(inter_field(inter_rec::text_x), inter_field(inter_rec::text_x) + 2).size(), 1u);
+    EXPECT_EQ(h.writes_in(R(inter_rec::text_x), R(inter_rec::text_x) + 2).size(), 1u);
     EXPECT_EQ(h.writes_in(kPacketPtr, kPacketPtr + 4).size(), 1u);
     EXPECT_EQ(h.read32(kTextWord), 0x12FFFFFFu);
 }
@@ -142,7 +142,7 @@ TEST_F(TextDraw, ASecondTextStartsWhereTheFirstLeftThePen) {
     const std::vector<GpuPrim> p = decode_packet(h, kPackets + 80);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].v[0].x, 36);
-    EXPECT_EQ(s16(inter_field(inter_rec::text_x)), 44);
+    EXPECT_EQ(s16(R(inter_rec::text_x)), 44);
     EXPECT_EQ(packet_ptr(), kPackets + 120);
 }
 
@@ -168,7 +168,7 @@ TEST_F(TextDraw, DoubledTextIsPrintedTwiceOnePixelApart) {
         }
         EXPECT_EQ(text->lines[0].x, c.x);
         EXPECT_EQ(text->lines[1].x, c.second_x);
-        EXPECT_EQ(s16(inter_field(inter_rec::text_x)), static_cast<int16_t>(c.x)) << "the pen stays";
+        EXPECT_EQ(s16(R(inter_rec::text_x)), static_cast<int16_t>(c.x)) << "the pen stays";
         EXPECT_EQ(packet_ptr(), kPackets);
         EXPECT_TRUE(h.writes_in(inter_rec_addr, inter_rec_addr + inter_rec::size).empty());
         for (unsigned r : {reg::s0, reg::s1, reg::s2}) EXPECT_EQ(h.reg(r), 0x3000 + r);

@@ -59,7 +59,7 @@ protected:
         write_matrix(h, gv_view_matrix, junk);
     }
     void run(uint32_t variant, uint32_t frame_count, uint32_t buffer = 0) {
-        h.write32(inter_field(inter_rec::variant), variant);
+        h.write32(R(inter_rec::variant), variant);
         h.write32(kFrameCount, frame_count);
         h.write32(kBufIndex, buffer);
         h.clear_records();

@@ -14,18 +14,18 @@
 #include "host/item_start.h"
 #include "host/psxhost_gtest.h"
 
+#include "root_fixture.h"
+
 namespace {
 
 using namespace psxhost;
+using namespace imtest;
 
 constexpr uint32_t tile_blink = 0x801373A4;
 constexpr uint32_t strip_copy = 0x80137D4C;
 constexpr uint32_t variant_request = 0x80138468;
-constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr;
-constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t kPackets = 0x80110000;
 constexpr uint32_t kOldLink = 0x00123456;    // entry 4095's link before the copies
-constexpr uint32_t ot_last(uint32_t buffer) { return gv_main + main_rec::buf + frame_buf_rec::size * buffer + frame_buf_rec::ot_last; }
 
 class VramCopies : public HostTest {
 protected:

@@ -39,7 +39,6 @@
 using namespace psx;
 
 namespace {
-constexpr uint32_t clear_cell_grid = 0x80138934;
 
 constexpr uint32_t top = 0x80138CCC;                 // top of the frame
 constexpr uint32_t leave = 0x80138F20;

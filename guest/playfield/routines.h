@@ -28,8 +28,10 @@ constexpr uint32_t draw_text_8 = 0x801384CC;  // a0 = x, a1 = y, a2 = text, a3 =
 constexpr uint32_t bind_second_format = 0x801385B8;  // the second-format model binder
 constexpr uint32_t gameplay_setup = 0x801385F4;  // the gameplay set-up
 constexpr uint32_t play_start = 0x80138860;  // the play start
+constexpr uint32_t clear_cell_grid = 0x80138934;  // the cell grid cleared, once a frame
 constexpr uint32_t read_sticks = 0x801389E4;  // the analogue sticks of both slots
 constexpr uint32_t loop_a = 0x80138C30;  // gameplay loop A
+constexpr uint32_t draw_box = 0x80138FD4;  // a0 = x, a1 = y, a2 = w, a3 = h: the quit prompt's bordered box
 constexpr uint32_t quit_prompt = 0x80139098;  // the quit prompt
 constexpr uint32_t shots_alloc = 0x80139444;  // the two shot lists allocated
 constexpr uint32_t player_shots_clear = 0x80139480;  // the player shot list emptied

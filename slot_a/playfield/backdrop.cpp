@@ -58,6 +58,16 @@ static_assert(hi(packet_ptr) == main_hi && hi(buf_index) == main_hi);
 static_assert(hi(slot0_state) == hi(slot1_state));
 static_assert(hi(gv_rand_seed) == hi(gv_rand_seed2));
 
+// 6 instructions: one step of the seed SEED (page register BASE): v1 := SEED x 5 + 1, stored
+// back as a halfword (v0 holds the old seed).
+#define BD_STEP_SEED(SEED, BASE)                                                 \
+    r.lhu(v0, lo(SEED), BASE);                                                   \
+    r.nop();                                                                     \
+    r.sll(v1, v0, 2);                                                            \
+    r.addu(v1, v1, v0);                                                          \
+    r.addiu(v1, v1, 1);                                                          \
+    r.sh(v1, lo(SEED), BASE)
+
 // Sprites.
 constexpr uint32_t sprite_words = 5;
 constexpr uint32_t sprite_size = 24;
@@ -172,12 +182,7 @@ PSX_ROUTINE(80137874, 8013788C)
     r.addu(a2, a2, a1);
     r.andi(v1, v1, dot_x_mask);
     r.sh(v1, dot_rec::x, a2);
-    r.lhu(v0, lo(gv_rand_seed), t3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, lo(gv_rand_seed), t3);
+    BD_STEP_SEED(gv_rand_seed, t3);
     r.sra(v1, v1, 8);
     r.andi(v1, v1, 3);
     r.addiu(v1, v1, 1);
@@ -294,31 +299,16 @@ PSX_ROUTINE(80137934, 80137F24)
     BNE(v0, zero, 0x80137E9C, r.nop());
   BLOCK(0x80137E28, 29)
     r.addiu(a1, t5, dot_rec::colour);             // past the bottom: a new dot at the top
-    r.lhu(v0, lo(gv_rand_seed2), t2);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, lo(gv_rand_seed2), t2);
+    BD_STEP_SEED(gv_rand_seed2, t2);
     r.andi(v1, v1, dot_x_mask);
     r.sh(v1, dot_rec::x, t5);
     r.sh(zero, dot_rec::y, t5);
-    r.lhu(v0, lo(gv_rand_seed), a3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, lo(gv_rand_seed), a3);
+    BD_STEP_SEED(gv_rand_seed, a3);
     r.sra(v1, v1, 8);
     r.andi(v1, v1, 3);
     r.addiu(v1, v1, 1);
     r.sh(v1, dot_rec::speed, t5);                 // 1..4
-    r.lhu(v0, lo(gv_rand_seed), a3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, lo(gv_rand_seed), a3);
+    BD_STEP_SEED(gv_rand_seed, a3);
     r.andi(v1, v1, 0xFF00);
     r.or_(v1, v1, t7);
     r.sw(v1, 0, a1);

@@ -39,7 +39,6 @@
 using namespace psx;
 
 namespace {
-constexpr uint32_t clear_cell_grid = 0x80138934;
 
 constexpr uint32_t top = 0x80138CCC;                 // top of the frame
 constexpr uint32_t leave = 0x80138F20;
@@ -67,6 +66,26 @@ constexpr uint32_t text_box_hold = 100;
 constexpr uint32_t sound_prompt = 3;
 static_assert(gv_play - pads_page == static_cast<uint32_t>(-0xC20));
 }  // namespace
+
+// A 10-instruction block at B: FN(MAIN + OFF + the buffer index x 16504), the index read from
+// main_rec.buf_index at MAIN - the display or drawing environment of the current buffer.
+#define LA_ENV_CALL(B, MAIN, OFF, FN)                                \
+  BLOCK((B), 10)                                                     \
+    r.lw(v1, main_rec::buf_index, MAIN);                             \
+    r.nop();                                                         \
+    FB_TIMES_BUF(v0, v1);                                            \
+    r.addiu(a0, MAIN, (OFF));                                        \
+    JAL(FN, r.addu(a0, v0, a0));
+
+// A 10-instruction block at B: res_draw_ot(s5 + the buffer index x 16504 + ot_last), the
+// index read from main_rec.buf_index at MAIN - the ordering table of the current buffer.
+#define LA_DRAW_OT(B, MAIN)                                          \
+  BLOCK((B), 10)                                                     \
+    r.lw(v1, main_rec::buf_index, MAIN);                             \
+    r.nop();                                                         \
+    FB_TIMES_BUF(v0, v1);                                            \
+    r.addu(v0, v0, s5);                                              \
+    JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
 
 // ---- the cell grid: 16 words cleared, ascending ----
 PSX_ROUTINE(80138934)
@@ -252,24 +271,9 @@ PSX_ROUTINE(80138C30,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80138E90, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x80138E98, 10)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addiu(a0, s1, disp0);
-    JAL(res_put_disp_env, r.addu(a0, v0, a0));
-  BLOCK(0x80138EC0, 10)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addiu(a0, s1, draw0);
-    JAL(res_put_draw_env, r.addu(a0, v0, a0));
-  BLOCK(0x80138EE8, 10)
-    r.lw(v1, main_rec::buf_index, s1);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addu(v0, v0, s5);
-    JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
+  LA_ENV_CALL(0x80138E98, s1, disp0, res_put_disp_env)
+  LA_ENV_CALL(0x80138EC0, s1, draw0, res_put_draw_env)
+  LA_DRAW_OT(0x80138EE8, s1)
   BLOCK(0x80138F10, 2)
     JAL(res_service_file_load, r.nop());
   BLOCK(0x80138F18, 2)
@@ -287,18 +291,8 @@ PSX_ROUTINE(80138C30,
     FB_TIMES_BUF(v0, v1);
     r.addiu(a0, s0, disp0);
     JAL(res_put_disp_env, r.addu(a0, v0, a0));
-  BLOCK(0x80138F60, 10)
-    r.lw(v1, main_rec::buf_index, s0);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addiu(a0, s0, draw0);
-    JAL(res_put_draw_env, r.addu(a0, v0, a0));
-  BLOCK(0x80138F88, 10)
-    r.lw(v1, main_rec::buf_index, s0);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addu(v0, v0, s5);
-    JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
+  LA_ENV_CALL(0x80138F60, s0, draw0, res_put_draw_env)
+  LA_DRAW_OT(0x80138F88, s0)
   BLOCK(0x80138FB0, 9)
     r.lw(ra, 48, sp);
     r.lw(s5, 44, sp);

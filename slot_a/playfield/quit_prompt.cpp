@@ -39,8 +39,6 @@
 using namespace psx;
 
 namespace {
-constexpr uint32_t draw_box = 0x80138FD4;
-
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t packet_ptr = static_cast<int16_t>(gv_main + main_rec::packet_ptr - page);
 constexpr int16_t ot_ptr = static_cast<int16_t>(gv_main + main_rec::ot_ptr - page);

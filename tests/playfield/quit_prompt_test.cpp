@@ -10,8 +10,6 @@
 namespace psxhost {
 namespace {
 
-constexpr uint32_t draw_box = 0x80138FD4;
-
 class QuitPromptTest : public PlayTest {
 protected:
     // Opens the prompt as loop A does after Start, with loop A's frame begun in buffer

@@ -22,6 +22,7 @@
 // Frame 56: s0 +0x10 ... s7 +0x2C, ra +0x30. s5 = s, s6 = s + 1, s7 = 0x8FFF, s3 = x, s4 = y,
 // s2 = entry counter, s0 = entry, s1 = the active byte of the player shot (entry + 7).
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/resident.h"
@@ -29,9 +30,6 @@
 using namespace psx;
 
 namespace {
-constexpr uint32_t gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11;
-constexpr uint32_t gte_mac1 = 25, gte_mac2 = 26, gte_mac3 = 27;
-constexpr uint32_t gte_sqr = 0x00A00428;            // SQR, sf = 0, lm = 1
 constexpr uint32_t scratch = 0x1F800000;
 
 constexpr int16_t ship_guard = lo(gv_player_models + obj_rec::guard);
@@ -62,7 +60,7 @@ constexpr int16_t hit_effect_z = 0x520;             // half the play plane's dep
     r.mtc2(v1, gte_ir2);                       \
     r.nop();                                   \
     r.nop();                                   \
-    r.cop2(gte_sqr);                           \
+    r.cop2(gte_cmd_sqr);                           \
     r.mfc2(v0, gte_mac1);                      \
     r.mfc2(v1, gte_mac2);                      \
     r.nop();                                   \
@@ -223,7 +221,7 @@ PSX_ROUTINE(80139F80, 8013A020, 8013A034, 8013A048, 8013A050, 8013A07C, 8013A084
     r.mtc2(a0, gte_ir3);
     r.nop();
     r.nop();
-    r.cop2(gte_sqr);
+    r.cop2(gte_cmd_sqr);
     r.mfc2(v0, gte_mac1);
     r.mfc2(v1, gte_mac2);
     r.mfc2(a0, gte_mac3);

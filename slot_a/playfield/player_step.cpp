@@ -29,6 +29,7 @@
 // Object slot reset, a leaf: obj_slot_rec.kind := 0 for slot 15 down to 0, then
 // gv_destroy_count := 0.
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -37,9 +38,6 @@
 using namespace psx;
 
 namespace {
-constexpr uint32_t gte_ir1 = 9, gte_ir2 = 10;
-constexpr uint32_t gte_mac1 = 25, gte_mac2 = 26;
-constexpr uint32_t gte_sqr = 0x00A00428;             // SQR, sf = 0, lm = 1
 constexpr uint32_t scratch = 0x1F800000;
 
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
@@ -242,7 +240,7 @@ PSX_ROUTINE(80139BF8, 80139C8C, 80139C94, 80139CAC, 80139CB4, 80139D54, 80139D6C
     r.mtc2(a0, gte_ir2);
     r.nop();
     r.nop();
-    r.cop2(gte_sqr);
+    r.cop2(gte_cmd_sqr);
     r.lui(s0, hi(scratch));
     r.sw(zero, 8, s0);
     r.sw(a0, 4, s0);

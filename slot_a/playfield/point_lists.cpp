@@ -21,6 +21,7 @@
 // direction turned by 16 degrees through MVMVA with the loaded rotation, stored as three
 // s16 at 0x1F800020. The GTE rotation keeps the k = 0 turn afterwards.
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -40,8 +41,6 @@ constexpr uint32_t dir_plus_y = 0x1000;
 // The turn by 16 degrees: 4096 cos = 0x0F61, 4096 sin = 0x0469; RT words as the GTE takes them
 // (RT11 | RT12 << 16, RT13 | RT21 << 16, RT22 | RT23 << 16, RT31 | RT32 << 16, RT33).
 constexpr uint16_t turn_cos = 0x0F61, turn_sin = 0x0469, turn_neg_sin = 0xFB97;
-constexpr uint32_t mvmva_rt_v0 = 0x486012;        // rotation x V0, >> 12, no translation
-constexpr uint32_t gte_vxy0 = 0, gte_vz0 = 1, gte_ir1 = 9, gte_ir2 = 10, gte_ir3 = 11;
 static_assert(gv_object_shots == gv_player_shots + 4);
 static_assert(hi(gv_player_shots) == hi(level_word));
 }  // namespace
@@ -290,7 +289,7 @@ PSX_CODE(three_way_spread)
     r.mtc2(t1, gte_vz0);
     r.nop();
     r.nop();
-    r.cop2(mvmva_rt_v0);
+    r.cop2(gte_cmd_mvmva_rt_v0);
     r.addiu(t3, s4, turned_dir);
     r.mfc2(t4, gte_ir1);
     r.mfc2(t5, gte_ir2);

@@ -23,6 +23,7 @@
 // s1 +44 (the ordering-table word), s2 +48 (frame_count >> 2), s3 +52 (the index), ra +56.
 // The calls return to 0x80139AB4 and 0x80139ABC.
 #include "psx_routine.h"
+#include "guest/gte.h"
 #include "guest/playfield/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -36,7 +37,6 @@ constexpr uint32_t ot_ptr = gv_main + main_rec::ot_ptr;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 static_assert(hi(packet_ptr) == hi(ot_ptr) && hi(packet_ptr) == hi(frame_count));
 constexpr uint32_t rtps = 0x180001;               // sf = 1, lm = 0
-constexpr uint32_t gte_vxy0 = 0, gte_vz0 = 1, gte_sxy2 = 14;
 constexpr int16_t vertex = 0x10, cursor_spill = 0x18;
 constexpr int16_t x_reach = 0x600, y_reach = 0x4C0;
 constexpr uint32_t plane_z = play_plane_z;

@@ -291,9 +291,7 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     EXPECT_EQ(h.calls_to(res_make_identity_matrix).at(0).arg(0), gv_view_matrix);
 
     // Presentation of buffer 1.
-    EXPECT_EQ(h.calls_to(res_put_disp_env).at(0).arg(0), 0x800EC3BCu + 16504);
-    EXPECT_EQ(h.calls_to(res_put_draw_env).at(0).arg(0), 0x800EC360u + 16504);
-    EXPECT_EQ(h.calls_to(res_draw_ot).at(0).arg(0), 0x800EC3D0u + 16504 + 16380);
+    expect_presents(1);
     EXPECT_EQ(h.calls_to(res_wait_gpu_idle).at(0).arg(0), 0u);
     EXPECT_EQ(h.calls_to(res_wait_vsync).at(0).arg(0), 0u);
 

@@ -23,6 +23,7 @@
 #include "host/standins/playfield.h"
 #include "host/text_services.h"
 #include "host/view_services.h"
+#include "tests/playfield/frame_bufs.h"
 
 namespace psxhost {
 

@@ -27,6 +27,7 @@
 #include "host/resident.h"
 #include "host/scene_draw_services.h"
 #include "host/text_services.h"
+#include "tests/playfield/frame_bufs.h"
 
 namespace pftest {
 
@@ -182,6 +183,18 @@ protected:
         return out;
     }
     size_t frames_shown() const { return h.calls_to(res_wait_vsync).size(); }
+    // Every presentation (at least one) shows buffer b: its display and drawing environment
+    // and its ordering table from the last entry.
+    void expect_presents(uint32_t b) const {
+        const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env), draw = h.calls_to(res_put_draw_env),
+                                      ot = h.calls_to(res_draw_ot);
+        ASSERT_FALSE(disp.empty());
+        ASSERT_FALSE(draw.empty());
+        ASSERT_FALSE(ot.empty());
+        for (const CallRecord& c : disp) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::disp_env));
+        for (const CallRecord& c : draw) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::draw_env));
+        for (const CallRecord& c : ot) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::ot_last));
+    }
 
     std::vector<Held> pads;
     size_t pad_frame = 0;

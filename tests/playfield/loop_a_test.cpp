@@ -27,12 +27,12 @@ TEST_F(LoopATest, PreparesThePlayOnceAndFixesTheView) {
     EXPECT_EQ(count(init_play), 1u);
     const auto views = h.calls_to(res_make_view_matrix);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].a[0], 0x800F45A8u);
-    EXPECT_EQ(views[0].a[1], 0x800F45B0u);
+    EXPECT_EQ(views[0].a[0], gv_main + main_rec::view_eye);
+    EXPECT_EQ(views[0].a[1], gv_main + main_rec::view_at);
     EXPECT_EQ(views[0].a[2], gv_view_matrix);
     EXPECT_EQ(views[0].a[3], gv_view_aux);
     EXPECT_EQ(views[0].stack[0], 0u);
-    EXPECT_EQ(h.read_bytes(0x800F45A8, 14),
+    EXPECT_EQ(h.read_bytes(gv_main + main_rec::view_eye, 14),
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10}));
 }
 

@@ -46,7 +46,7 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
         fresh();
         h.write8(slot_state(0), c.slot0);
         h.write8(slot_state(1), c.slot1);
-        last1 = c.held1_before;
+        h.write32(gv_pad1_held, c.held1_before);
         script(c.frames);
         run();
         EXPECT_EQ(frames_shown(), c.frames.size());

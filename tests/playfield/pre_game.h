@@ -28,6 +28,7 @@
 #include "host/scene_draw_services.h"
 #include "host/text_services.h"
 #include "tests/playfield/frame_bufs.h"
+#include "tests/playfield/pad_words.h"
 
 namespace pftest {
 
@@ -143,7 +144,6 @@ protected:
         h.clear_records();
         pads.clear();
         pad_frame = 0;
-        last1 = last2 = 0;
         style = 0xFFFF;
         texts.clear();
         scroll_seen.clear();
@@ -198,7 +198,6 @@ protected:
 
     std::vector<Held> pads;
     size_t pad_frame = 0;
-    uint32_t last1 = 0, last2 = 0;
     uint32_t style = 0xFFFF;
     std::vector<Text> texts;
     std::vector<uint32_t> scroll_seen;
@@ -207,14 +206,9 @@ protected:
 
 private:
     void decode_pads(Host& x) {
-        Held now = pad_frame < pads.size() ? pads[pad_frame] : Held{};
+        const Held now = pad_frame < pads.size() ? pads[pad_frame] : Held{};
         ++pad_frame;
-        x.write32(gv_pad1_held, now.pad1);
-        x.write32(gv_pad1_changed, now.pad1 ^ last1);
-        x.write32(gv_pad2_held, now.pad2);
-        x.write32(gv_pad2_changed, now.pad2 ^ last2);
-        last1 = now.pad1;
-        last2 = now.pad2;
+        write_pad_words(x, now.pad1, now.pad2);
     }
     void keep_text(Host& x, int font) {
         texts.push_back({x.vblanks(), font, style, static_cast<int16_t>(x.arg(0)), static_cast<int16_t>(x.arg(1)),

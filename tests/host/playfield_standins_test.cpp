@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "host/psxhost_gtest.h"
 #include "host/standins/playfield.h"
 
 namespace psxhost {
 namespace {
-
-constexpr uint32_t start_entry = 0x8013AE64, fly_in = 0x8013AFC0, time_panel = 0x8013CBF0;
 
 class PlayfieldStandinsTest : public HostTest {
 protected:
@@ -25,7 +24,7 @@ TEST_F(PlayfieldStandinsTest, EntryAndFlyInEndInPlayWithGuard) {
     for (uint32_t i : {0u, 1u}) {
         SCOPED_TRACE(i);
         h.write16(slot(i) + slot_rec::lives, 3);
-        h.call(start_entry, {i});
+        h.call(lose_ship, {i});
         EXPECT_EQ(h.read8(slot(i) + slot_rec::state), slot_state_entering);
         EXPECT_EQ(h.read16(slot(i) + slot_rec::lives), 2u);
         int frames = 0;
@@ -39,7 +38,7 @@ TEST_F(PlayfieldStandinsTest, EntryAndFlyInEndInPlayWithGuard) {
         EXPECT_EQ(st->ship_draws[i], static_cast<uint32_t>(frames));
     }
     h.write16(slot(0) + slot_rec::lives, 0);
-    h.call(start_entry, {0});
+    h.call(lose_ship, {0});
     EXPECT_EQ(h.read8(slot(0) + slot_rec::state), slot_state_out);
     EXPECT_EQ(h.read16(slot(0) + slot_rec::lives), 0u);
 }

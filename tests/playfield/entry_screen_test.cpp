@@ -46,7 +46,7 @@ TEST_F(EntryScreen, ConfirmsJoinOrEnd) {
         fresh();
         h.write8(slot_state(0), c.slot0);
         h.write8(slot_state(1), c.slot1);
-        last1 = c.held1_before;
+        h.write32(gv_pad1_held, c.held1_before);
         script(c.frames);
         run();
         EXPECT_EQ(frames_shown(), c.frames.size());
@@ -143,9 +143,7 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
     std::vector<uint32_t> seq = h.call_sequence();
     seq.resize(frame.size());
     EXPECT_EQ(seq, frame);
-    for (const CallRecord& c : h.calls_to(res_put_disp_env)) EXPECT_EQ(c.arg(0), 0x800EC3BCu + 16504);
-    for (const CallRecord& c : h.calls_to(res_put_draw_env)) EXPECT_EQ(c.arg(0), 0x800EC360u + 16504);
-    for (const CallRecord& c : h.calls_to(res_draw_ot)) EXPECT_EQ(c.arg(0), 0x800EC3D0u + 16504 + 16380);
+    expect_presents(1);
     EXPECT_EQ(h.calls_to(res_service_file_load).size(), 2u);
     EXPECT_EQ(h.calls_to(res_wait_vsync).at(1).arg(0), 0u);
 }

@@ -21,18 +21,18 @@ protected:
 TEST_F(LoopATest, PreparesThePlayOnceAndFixesTheView) {
     set_slots(1, 0);
     run(3);
-    EXPECT_EQ(count(0x80138860), 1u);
-    EXPECT_EQ(count(0x8013B890), 1u);
-    EXPECT_EQ(count(0x801380B4), 1u);
-    EXPECT_EQ(count(0x8013B4B4), 1u);
+    EXPECT_EQ(count(play_start), 1u);
+    EXPECT_EQ(count(clear_markers), 1u);
+    EXPECT_EQ(count(reset_texts), 1u);
+    EXPECT_EQ(count(init_play), 1u);
     const auto views = h.calls_to(res_make_view_matrix);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].a[0], 0x800F45A8u);
-    EXPECT_EQ(views[0].a[1], 0x800F45B0u);
+    EXPECT_EQ(views[0].a[0], gv_main + main_rec::view_eye);
+    EXPECT_EQ(views[0].a[1], gv_main + main_rec::view_at);
     EXPECT_EQ(views[0].a[2], gv_view_matrix);
     EXPECT_EQ(views[0].a[3], gv_view_aux);
     EXPECT_EQ(views[0].stack[0], 0u);
-    EXPECT_EQ(h.read_bytes(0x800F45A8, 14),
+    EXPECT_EQ(h.read_bytes(gv_main + main_rec::view_eye, 14),
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10}));
 }
 
@@ -50,17 +50,17 @@ TEST_F(LoopATest, EachFrameCallsItsPassesInOrderAndPresentsTheCurrentBuffer) {
         if (pc == res_service_file_load) break;
     }
     EXPECT_EQ(seq, (std::vector<uint32_t>{
-                       pad_decode, 0x801364CC, 0x801389E4, 0x80138934, 0x8013A6CC, res_service_frame,
-                       res_begin_text_frame, res_draw_world, res_draw_world_b, 0x80139BF8, 0x8013A548, 0x80139888,
-                       0x80139A74, 0x8013B92C, 0x8013B530, 0x80137934, 0x8013B14C, 0x8013C810, set_text_style,
-                       0x80138110, 0x801382C0, 0x8013CBF0, 0x8013E700, res_wait_gpu_idle, res_wait_vsync,
+                       pad_decode, pad_upkeep, read_sticks, 0x80138934, aim_chase_targets, res_service_frame,
+                       res_begin_text_frame, res_draw_world, res_draw_world_b, player_step, object_pass, draw_player_shots,
+                       draw_object_shots, marker_pass, spawn_step, backdrop, hud_panel, edge_warnings, set_text_style,
+                       step_text_box, draw_messages, time_panel, reset_end_of_play, res_wait_gpu_idle, res_wait_vsync,
                        res_put_disp_env, res_put_draw_env, res_draw_ot, res_service_file_load}));
     EXPECT_EQ(h.calls_to(set_text_style)[0].a[0], 2u);
     EXPECT_GE(h.read32(gv_main + main_rec::frame_count), 8u) << "counted on from the root's value";
     const uint32_t b = frames->presented.at(0).buffer;
-    EXPECT_EQ(h.calls_to(res_put_disp_env)[0].a[0], 0x800EC3BC + 16504 * b);
-    EXPECT_EQ(h.calls_to(res_put_draw_env)[0].a[0], 0x800EC360 + 16504 * b);
-    EXPECT_EQ(h.calls_to(res_draw_ot)[0].a[0], 0x800EC3D0 + 16504 * b + 16380);
+    EXPECT_EQ(h.calls_to(res_put_disp_env)[0].a[0], frame_buf_field(b, frame_buf_rec::disp_env));
+    EXPECT_EQ(h.calls_to(res_put_draw_env)[0].a[0], frame_buf_field(b, frame_buf_rec::draw_env));
+    EXPECT_EQ(h.calls_to(res_draw_ot)[0].a[0], frame_buf_field(b, frame_buf_rec::ot_last));
 }
 
 TEST_F(LoopATest, TheCellGridClearTouchesItsSixteenWordsOnly) {
@@ -179,7 +179,7 @@ TEST_F(LoopATest, EndOfPlayRunsWhileBothSlotsAreOutAndEndsTheLoop) {
     EXPECT_EQ(st->count(end_of_play), 421u) << "c runs from 1 to 421";
     EXPECT_EQ(audio->loops_started.size(), 1u);
     EXPECT_EQ(audio->loops_started[0].id, 0x50u);
-    EXPECT_EQ(h.calls_to(0x80136000).size(), 1u) << "the live objects burst once";
+    EXPECT_EQ(h.calls_to(burst_objects).size(), 1u) << "the live objects burst once";
     const auto seq = h.call_sequence();
     EXPECT_EQ(std::count(seq.begin(), seq.end(), res_service_file_load) + 1,
               std::count(seq.begin(), seq.end(), res_draw_ot));

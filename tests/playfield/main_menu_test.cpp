@@ -189,7 +189,7 @@ TEST_F(MainMenu, AGameBringsTheConfirmingPadIn) {
         std::vector<Held> frames = c.frames;
         if (c.frames.size() == 2 && c.frames[0].pad1 == button_start) {
             // a confirm held from before the menu: already held in the first frame
-            last1 = button_start;
+            h.write32(gv_pad1_held, button_start);
         }
         script(frames);
         EXPECT_EQ(run(), 0);
@@ -206,8 +206,8 @@ TEST_F(MainMenu, RestingOnAGameRewritesOnlyTheVariant) {
     h.write32(play(play_rec::time_left), 1234);
     h.write16(play(play_rec::variant), 7);
     // Start and cross held from before the menu are no new presses.
-    last1 = button_start;
-    last2 = button_cross;
+    h.write32(gv_pad1_held, button_start);
+    h.write32(gv_pad2_held, button_cross);
     script({Held{button_start | pad_down, button_cross}, Held{button_start, button_cross},
             Held{button_start, button_cross}, Held{button_start, button_cross}});
     EXPECT_EQ(run(), 1);
@@ -291,9 +291,7 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     EXPECT_EQ(h.calls_to(res_make_identity_matrix).at(0).arg(0), gv_view_matrix);
 
     // Presentation of buffer 1.
-    EXPECT_EQ(h.calls_to(res_put_disp_env).at(0).arg(0), 0x800EC3BCu + 16504);
-    EXPECT_EQ(h.calls_to(res_put_draw_env).at(0).arg(0), 0x800EC360u + 16504);
-    EXPECT_EQ(h.calls_to(res_draw_ot).at(0).arg(0), 0x800EC3D0u + 16504 + 16380);
+    expect_presents(1);
     EXPECT_EQ(h.calls_to(res_wait_gpu_idle).at(0).arg(0), 0u);
     EXPECT_EQ(h.calls_to(res_wait_vsync).at(0).arg(0), 0u);
 

@@ -204,9 +204,7 @@ TEST_F(Options, FrameLinksThePictureAndLeavesFrameCountAndScrollAlone) {
     std::vector<uint32_t> seq = h.call_sequence();
     seq.resize(frame.size());
     EXPECT_EQ(seq, frame);
-    for (const CallRecord& c : h.calls_to(res_put_disp_env)) EXPECT_EQ(c.arg(0), 0x800EC3BCu + 16504);
-    for (const CallRecord& c : h.calls_to(res_put_draw_env)) EXPECT_EQ(c.arg(0), 0x800EC360u + 16504);
-    for (const CallRecord& c : h.calls_to(res_draw_ot)) EXPECT_EQ(c.arg(0), 0x800EC3D0u + 16504 + 16380);
+    expect_presents(1);
     EXPECT_EQ(h.calls_to(res_service_file_load).size(), 3u);
 }
 

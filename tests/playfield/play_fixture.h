@@ -23,6 +23,8 @@
 #include "host/standins/playfield.h"
 #include "host/text_services.h"
 #include "host/view_services.h"
+#include "tests/playfield/frame_bufs.h"
+#include "tests/playfield/pad_words.h"
 
 namespace psxhost {
 
@@ -70,11 +72,7 @@ protected:
             [this](Host& host) {
                 const Pads& p = pads[std::min(decodes, pads.size() - 1)];
                 ++decodes;
-                const uint32_t old1 = host.read32(gv_pad1_held), old2 = host.read32(gv_pad2_held);
-                host.write32(gv_pad1_held, p.pad1);
-                host.write32(gv_pad1_changed, old1 ^ p.pad1);
-                host.write32(gv_pad2_held, p.pad2);
-                host.write32(gv_pad2_changed, old2 ^ p.pad2);
+                write_pad_words(host, p.pad1, p.pad2);
             },
             "func_801360F0");
         h.write32(gv_main + main_rec::frame_count, 0);

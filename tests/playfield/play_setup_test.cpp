@@ -200,8 +200,8 @@ TEST_F(SetUpTest, PlayStartEmptiesThePlayAndPutsTheShipsBack) {
     EXPECT_EQ(h.read32(gv_chase_targets + 4), gv_default_target);
     std::vector<uint32_t> calls;
     for (uint32_t pc : h.call_sequence()) calls.push_back(pc);
-    EXPECT_EQ(calls, (std::vector<uint32_t>{0x8013A29C, 0x80139480, 0x801394A4, res_game_reset_a, res_game_reset_b,
-                                            0x8013C7F0}));
+    EXPECT_EQ(calls, (std::vector<uint32_t>{obj_slots_free, player_shots_clear, object_shots_clear,
+                                            res_game_reset_a, res_game_reset_b, clear_edge_warnings}));
     EXPECT_EQ(h.read_bytes(gv_edge_warn, 4), std::vector<uint8_t>(4, 0));
     for (uint32_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

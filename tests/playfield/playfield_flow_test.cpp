@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "guest/playfield/records.h"
+#include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/audio_services.h"
@@ -46,13 +47,6 @@ namespace {
 using namespace psxhost;
 
 constexpr uint32_t root = 0x80137654;
-constexpr uint32_t vsync_callback = 0x801365A8;
-constexpr uint32_t main_menu = 0x80136F30;
-constexpr uint32_t entry_screen = 0x80136704;
-constexpr uint32_t loop_a = 0x80138C30;
-constexpr uint32_t quit_prompt = 0x80139098;
-constexpr uint32_t loop_b = 0x8013DB7C;
-constexpr uint32_t end_of_play = 0x8013E71C;
 
 constexpr uint32_t kFileName = gv_playfield_file_name;
 constexpr uint32_t kShipMatrix = 0x80141000;   // matrix_rec of each ship (the set-up's binding leaves +0x14)
@@ -187,7 +181,7 @@ protected:
             if (s == Screen::menu) variant_at_menu.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
             if (s == Screen::loop_a) {
                 order.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
-                ship_entries.push_back(st->count(0x8013AE64));
+                ship_entries.push_back(st->count(lose_ship));
             }
         }
     }

@@ -27,6 +27,8 @@
 #include "host/resident.h"
 #include "host/scene_draw_services.h"
 #include "host/text_services.h"
+#include "tests/playfield/frame_bufs.h"
+#include "tests/playfield/pad_words.h"
 
 namespace pftest {
 
@@ -142,7 +144,6 @@ protected:
         h.clear_records();
         pads.clear();
         pad_frame = 0;
-        last1 = last2 = 0;
         style = 0xFFFF;
         texts.clear();
         scroll_seen.clear();
@@ -182,10 +183,21 @@ protected:
         return out;
     }
     size_t frames_shown() const { return h.calls_to(res_wait_vsync).size(); }
+    // Every presentation (at least one) shows buffer b: its display and drawing environment
+    // and its ordering table from the last entry.
+    void expect_presents(uint32_t b) const {
+        const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env), draw = h.calls_to(res_put_draw_env),
+                                      ot = h.calls_to(res_draw_ot);
+        ASSERT_FALSE(disp.empty());
+        ASSERT_FALSE(draw.empty());
+        ASSERT_FALSE(ot.empty());
+        for (const CallRecord& c : disp) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::disp_env));
+        for (const CallRecord& c : draw) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::draw_env));
+        for (const CallRecord& c : ot) EXPECT_EQ(c.arg(0), frame_buf_field(b, frame_buf_rec::ot_last));
+    }
 
     std::vector<Held> pads;
     size_t pad_frame = 0;
-    uint32_t last1 = 0, last2 = 0;
     uint32_t style = 0xFFFF;
     std::vector<Text> texts;
     std::vector<uint32_t> scroll_seen;
@@ -194,14 +206,9 @@ protected:
 
 private:
     void decode_pads(Host& x) {
-        Held now = pad_frame < pads.size() ? pads[pad_frame] : Held{};
+        const Held now = pad_frame < pads.size() ? pads[pad_frame] : Held{};
         ++pad_frame;
-        x.write32(gv_pad1_held, now.pad1);
-        x.write32(gv_pad1_changed, now.pad1 ^ last1);
-        x.write32(gv_pad2_held, now.pad2);
-        x.write32(gv_pad2_changed, now.pad2 ^ last2);
-        last1 = now.pad1;
-        last2 = now.pad2;
+        write_pad_words(x, now.pad1, now.pad2);
     }
     void keep_text(Host& x, int font) {
         texts.push_back({x.vblanks(), font, style, static_cast<int16_t>(x.arg(0)), static_cast<int16_t>(x.arg(1)),

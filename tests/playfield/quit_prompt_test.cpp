@@ -110,11 +110,11 @@ TEST_F(QuitPromptTest, FreezesThePictureAndDrawsOverTheAreaOnShow) {
         const auto draw = h.calls_to(res_put_draw_env);
         ASSERT_EQ(disp.size(), 4u);
         ASSERT_EQ(draw.size(), 4u);
-        EXPECT_EQ(disp[0].a[0], 0x800EC3BC + 16504 * before) << "loop A's frame";
-        EXPECT_EQ(disp[1].a[0], 0x800EC3BC + 16504 * c) << "the copy's frame";
+        EXPECT_EQ(disp[0].a[0], frame_buf_field(before, frame_buf_rec::disp_env)) << "loop A's frame";
+        EXPECT_EQ(disp[1].a[0], frame_buf_field(c, frame_buf_rec::disp_env)) << "the copy's frame";
         for (size_t i = 2; i < 4; ++i) {
-            EXPECT_EQ(disp[i].a[0], 0x800EC3BC + 16504 * c);
-            EXPECT_EQ(draw[i].a[0], 0x800EC360 + 16504 * (c ^ 1));
+            EXPECT_EQ(disp[i].a[0], frame_buf_field(c, frame_buf_rec::disp_env));
+            EXPECT_EQ(draw[i].a[0], frame_buf_field((c ^ 1), frame_buf_rec::draw_env));
         }
         EXPECT_EQ(h.read32(gv_main + main_rec::frame_count), 0u) << "the prompt counts no frame";
     }

@@ -19,7 +19,7 @@ namespace {
 using namespace pftest;
 constexpr uint32_t kPlayerList = 0x80120000;
 constexpr uint32_t kObjectList = 0x80121000;
-constexpr uint32_t kEye = 0x800F45A8, kAt = 0x800F45B0, kViewAux = 0x800EC330;
+constexpr uint32_t kEye = gv_main + main_rec::view_eye, kAt = gv_main + main_rec::view_at, kViewAux = gv_view_aux;
 
 struct List {
     const char* name;

@@ -9,8 +9,9 @@
 //     products; lives as s16).
 //   - Bit 5 of main_rec.frame_count: the prompt line at (200, 202).
 //   - Frames below 1980, the tally page: style 2 and gv_tally_title at (162, 52); the
-//     scratchpad buffers from 0x1F800000 rebuilt for both slots (+0, +5 the counts as one or
-//     two digits, +10, +20 the lives digits '0' + the low byte, +30, +40, +50, +60 the four
+//     scratchpad buffers from 0x1F800000 rebuilt for both slots (+0, +5 the counts in
+//     decimal: one, two or, for the counter's 100 and 101, three digits in the 5-byte
+//     buffer; +10, +20 the lives digits '0' + the low byte, +30, +40, +50, +60 the four
 //     bonuses formatted by 0x8013DEFC); for each slot that took part (play_rec.start_slots
 //     bit 0, bit 1) its block - heading in its own style, the life icon, the lives mark in
 //     the 8 x 8 font, the count label, the lives digit, the count, the two bonuses still to
@@ -129,36 +130,34 @@ PSX_END
     r.lui(a3, static_cast<uint16_t>(text_colour >> 16));              \
     JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)))
 
-// 5 instructions: a count c (s32 at s1 + FIELD) into v1 and '0' + c into v0; 10 and above
-// go on at TWO.
-#define BT_COUNT_TEST(FIELD, TWO)                                     \
+// A count c (s32 at s1 + FIELD) as text in the buffer at s0 + OFF, one, two or three
+// digits and a zero (t1 = 0x66666667): 8 instructions placing p at the units (the buffer
+// + 2, less one below 100 and one more below 10), then the loop at LOOP (15) writing
+// '0' + c % 10 at p and going left with c / 10 until p passes the buffer's start.
+#define BT_COUNT_TEXT(FIELD, OFF, LOOP)                               \
     r.lw(v1, (FIELD), s1);                                            \
-    r.nop();                                                          \
+    r.addiu(a3, s0, (OFF));                                           \
+    r.addiu(a2, a3, 2);                                               \
     r.slti(v0, v1, 10);                                               \
-    BEQ(v0, zero, (TWO), r.addiu(v0, v1, '0'))
-
-// Blocks at B (one digit) and B + 0xC (two digits: c / 10 by the reciprocal, then the
-// units): the count's text at s0 + OFF with its zero; both go on at NEXT.
-#define BT_COUNT_DIGITS(B, OFF, NEXT)                                 \
-  BLOCK((B), 3)                                                       \
-    r.sb(v0, (OFF), s0);                                              \
-    J((NEXT), r.sb(zero, (OFF) + 1, s0));                             \
-  BLOCK((B) + 0xC, 16)                                                \
-    r.li(v0, tenth);                                                  \
-    r.mult(v1, v0);                                                   \
+    r.subu(a2, a2, v0);                                               \
+    r.slti(v0, v1, 100);                                              \
+    r.subu(a2, a2, v0);                                               \
+    r.sb(zero, 1, a2);                                                \
+  BLOCK((LOOP), 15)                                                   \
+    r.mult(v1, t1);                                                   \
     r.sra(a0, v1, 31);                                                \
     r.mfhi(a1);                                                       \
     r.sra(a1, a1, 2);                                                 \
     r.subu(a1, a1, a0);                                               \
-    r.addiu(v0, a1, '0');                                             \
-    r.sb(v0, (OFF), s0);                                              \
     r.sll(v0, a1, 2);                                                 \
     r.addu(v0, v0, a1);                                               \
     r.sll(v0, v0, 1);                                                 \
     r.subu(v0, v1, v0);                                               \
     r.addiu(v0, v0, '0');                                             \
-    r.sb(v0, (OFF) + 1, s0);                                          \
-    r.sb(zero, (OFF) + 2, s0);
+    r.sb(v0, 0, a2);                                                  \
+    r.addiu(a2, a2, -1);                                              \
+    r.sltu(v0, a2, a3);                                               \
+    BEQ(v0, zero, (LOOP), r.move(v1, a1));
 
 // The tally-page block of one slot, from B (its style already selected): the heading, the icon, the lives mark, the
 // count label, the lives digit, the count and the two bonuses, DY lower for slot 1.
@@ -212,8 +211,8 @@ PSX_END
     r.andi(v0, v0, (BIT));                                            \
     BEQ(v0, zero, (NEXT), r.nop());
 
-PSX_BODY_ACCEPTS(8013DF88, 8013E098, 8013E0AC, 8013E0B4, 8013E0D0, 8013E0E8, 8013E0F4, 8013E134,
-                 8013E148, 8013E154, 8013E194, 8013E1D4, 8013E1E0, 8013E1F0, 8013E1FC, 8013E210,
+PSX_BODY_ACCEPTS(8013DF88, 8013E098, 8013E0AC, 8013E0B4, 8013E0D0, 8013E0FC, 8013E138, 8013E158,
+                 8013E194, 8013E1D4, 8013E1E0, 8013E1F0, 8013E1FC, 8013E210,
                  8013E21C, 8013E238, 8013E240, 8013E24C, 8013E268, 8013E284, 8013E29C, 8013E2B4,
                  8013E2CC, 8013E2E4, 8013E2F8, 8013E300, 8013E308, 8013E328, 8013E338, 8013E350,
                  8013E360, 8013E378, 8013E38C, 8013E398, 8013E3B4, 8013E3BC, 8013E3C8, 8013E3E4,
@@ -307,13 +306,12 @@ PSX_ROUTINE(8013DF88,
     JAL(set_text_style, r.li(a0, 2));
   BLOCK(0x8013E0B4, 7)
     BT_TEXT(draw_text_12, title_x, title_y, gv_tally_title);
-  BLOCK(0x8013E0D0, 6)                                // the counts as text
+  BLOCK(0x8013E0D0, 11)                               // the counts as text
     r.lui(s0, hi(scratch));
-    BT_COUNT_TEST(count0, 0x8013E0F4);
-  BT_COUNT_DIGITS(0x8013E0E8, buf_count0, 0x8013E134)
-  BLOCK(0x8013E134, 5)
-    BT_COUNT_TEST(count1, 0x8013E154);
-  BT_COUNT_DIGITS(0x8013E148, buf_count1, 0x8013E194)
+    r.li(t1, tenth);
+    BT_COUNT_TEXT(count0, buf_count0, 0x8013E0FC)
+  BLOCK(0x8013E138, 8)
+    BT_COUNT_TEXT(count1, buf_count1, 0x8013E158)
   BLOCK(0x8013E194, 16)                               // the lives digits, then the bonuses
     r.lbu(v0, lives0, s1);
     r.lbu(v1, lives1, s1);

@@ -73,4 +73,4 @@ constexpr uint32_t end_of_play = 0x8013E71C;  // the end-of-play step
 constexpr uint32_t set_vibration = 0x8013E874;  // a0 = slot, a1 = motor, a2 = drive, a3 = frames
 constexpr uint32_t vibration_timer = 0x8013E8D0;  // the motors' frame timers stepped
 constexpr uint32_t number_panel = 0x8013E940;  // a0 = x, a1 = y, a2 = number: eight segment digits
-constexpr uint32_t best_panel = 0x8013E9E0;  // loop B's best-score panel
+constexpr uint32_t highscore_panel = 0x8013E9E0;  // the saved best scores of both variants (loop B)

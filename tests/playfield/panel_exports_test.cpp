@@ -34,7 +34,7 @@ TEST_F(PanelExportsTest, EveryReturnPointHasItsWrapper) {
                        0x8013E678, 0x8013E694, 0x8013E6B0, 0x8013E6C0}},
         {end_of_play, {0x8013E75C, 0x8013E764, 0x8013E77C, 0x8013E7A4, 0x8013E7C8, 0x8013E7D0, 0x8013E7F8, 0x8013E808}},
         {number_panel, {0x8013E9B8}},
-        {best_panel, {0x8013E9F4, 0x8013EA10, 0x8013EA18, 0x8013EA34, 0x8013EA4C, 0x8013EA54, 0x8013EA70, 0x8013EA80}},
+        {highscore_panel, {0x8013E9F4, 0x8013EA10, 0x8013EA18, 0x8013EA34, 0x8013EA4C, 0x8013EA54, 0x8013EA70, 0x8013EA80}},
     };
     for (const auto& r : routines) {
         SCOPED_TRACE(hex8(r.plain));

@@ -229,7 +229,7 @@ TEST_F(SegmentPanels, TheBestScorePanelShowsBothKeptScores) {
     h.write32(gv_play + play_rec::saved_best_3, 20000);
     h.stand_in_value(set_text_style, 0, "func_80138350");
     h.stand_in_value(draw_text_12, 0, "func_80138368");
-    h.call(best_panel);
+    h.call(highscore_panel);
     std::vector<std::vector<uint32_t>> texts;
     std::vector<uint32_t> order;
     for (const CallRecord& c : h.calls()) {

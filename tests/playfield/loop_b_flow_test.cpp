@@ -197,6 +197,7 @@ protected:
     std::shared_ptr<PadLibrary> pads;
     std::shared_ptr<PlayfieldStandins> st;
     std::map<uint32_t, std::pair<int, uint16_t>> presses;   // counter at the blank -> pad, buttons
+                                                            // held in the frame after it
     std::vector<Frame> shown;
 };
 
@@ -244,5 +245,62 @@ TEST_F(LoopBFlow, RunsItsThreePhasesToItsOwnEndAfterFrame2944) {
         EXPECT_EQ(shown[2623 - 1].template_x[k], -4096) << k;
     }
 }
+
+// A skip press in each phase: the frame it is held in (from the counter before that frame),
+// the pad and buttons; what follows.
+struct Skip {
+    const char* name;
+    uint32_t frame;           // the counter of the frame that sees the press
+    int pad;
+    uint16_t buttons;
+    uint32_t frames_held;     // a press still held in the next frames counts once
+    uint32_t counter_after;   // main_rec.frame_count at the end of that frame
+    uint32_t next_phase;      // the phase routine of the next frame (0: the loop ended)
+    uint32_t frames;          // frames run in all
+};
+
+class LoopBSkip : public LoopBFlow, public testing::WithParamInterface<Skip> {};
+
+TEST_P(LoopBSkip, SkipsToTheNextPhaseOrEnds) {
+    const Skip& k = GetParam();
+    for (uint32_t i = 0; i < k.frames_held; ++i) presses[k.frame - 1 + i] = {k.pad, k.buttons};
+    h.call(loop_b);
+    ASSERT_GE(shown.size(), k.frame);
+    EXPECT_EQ(shown[k.frame - 1].counter, k.counter_after);
+    EXPECT_EQ(h.calls_to(res_service_frame).size(), k.frames);
+    EXPECT_EQ(sounds(0), k.next_phase ? 2u : 1u) << "the skip's sound, then the frame limit's";
+    const std::vector<CallRecord> frames_started = h.calls_to(res_service_frame);
+    if (k.next_phase) {
+        // The next frame runs the next phase with the counter one past the skip's value.
+        ASSERT_GT(shown.size(), k.frame);
+        EXPECT_EQ(shown[k.frame].counter, k.counter_after + 1);
+        const std::vector<CallRecord> runs = h.calls_to(k.next_phase);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_GT(runs.front().seq, frames_started[k.frame].seq);
+        EXPECT_LT(runs.front().seq, k.frame + 1 < frames_started.size() ? frames_started[k.frame + 1].seq : UINT64_MAX);
+        EXPECT_EQ(h.read32(frame_count), 2945u);
+    } else {
+        // Phase 3: the loop ends in the same frame, without the overlay and the loader step.
+        EXPECT_EQ(h.calls_to(backdrop).size(), k.frame - 1);
+        EXPECT_EQ(h.calls_to(res_service_file_load).size(), k.frame - 1);
+        EXPECT_EQ(h.calls_to(res_draw_ot).size(), k.frame);
+    }
+    // A skip in phase 1 frees the demonstration's markers.
+    const size_t freed = h.calls_to(clear_markers).size();
+    EXPECT_EQ(freed, k.counter_after == 1792 ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPhase, LoopBSkip,
+    testing::Values(Skip{"CrossInPhaseOne", 10, 1, button_cross, 1, 1792, lineup, 10 + 2945 - 1792},
+                    Skip{"CircleHeldOnPadTwoAtTheLowering", 1700, 2, button_circle, 3, 1792, lineup,
+                         1700 + 2945 - 1792},
+                    Skip{"CrossAtTheLineUpsFirstFrame", 1792, 1, button_cross, 1, 2624, highscore_panel,
+                         1792 + 2945 - 2624},
+                    Skip{"CircleOnPadTwoInPhaseTwo", 2623, 2, button_circle, 1, 2624, highscore_panel,
+                         2623 + 2945 - 2624},
+                    Skip{"CrossOnPadTwoInPhaseThree", 2700, 2, button_cross, 1, 2700, 0, 2700},
+                    Skip{"CircleInTheLastFrame", 2945, 1, button_circle, 1, 2945, 0, 2945}),
+    [](const testing::TestParamInfo<Skip>& i) { return std::string(i.param.name); });
 
 }  // namespace

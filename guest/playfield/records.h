@@ -25,6 +25,9 @@ constexpr uint32_t gv_start_text_2 = 0x8013EE00;     // second start text of loo
 constexpr uint32_t gv_quit_heading = 0x8013EE04;     // quit prompt heading (<= 7 chars)
 constexpr uint32_t gv_quit_choice_1 = 0x8013EE0C;    // quit prompt: play on
 // The quit prompt's second choice (end) is the main menu's last item, gv_menu_item_4.
+constexpr uint32_t gv_kind_table = 0x8013EE30;      // 5 u32: the object loop's call block per kind word 1..5
+constexpr uint32_t gv_prim_table = 0x8013EE48;      // 29 u32: the flash renderer's case per code - 0x20
+constexpr uint32_t prim_table_words = 29;
 constexpr uint32_t gv_level_text = 0x8013EEE0;       // level text; characters 6, 7, 8 hold the level
 constexpr uint32_t gv_legend_passes = 0x8013EF78;    // 5 u32: the legend's object pass per template
 constexpr uint32_t gv_backdrop_scroll = 0x8013EFE0;  // s32: scroll word of the backdrop (<= 14400)

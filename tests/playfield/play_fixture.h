@@ -1,7 +1,8 @@
 // Fixture of the gameplay loop A and quit prompt tests: the playfield module in the
 // reference host with the frame, vertical-blank, sound, loader and GPU set-up services,
-// the view and text services, the stand-ins of the module's object, HUD and end-of-play
-// code, and test-side stand-ins for the module's other routines these loops call (text,
+// the view and text services, the host library's stand-ins of the module's routines it does
+// not carry yet (the time panel, edge indicators and end-of-play step run as translated),
+// and test-side stand-ins for the module's other routines these loops call (text,
 // shots, player step, sticks, controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
 // gv_pad_words from a script of held words per decode (changed = the previous held XOR
 // the new one), the last entry repeating.

@@ -46,23 +46,47 @@ constexpr uint32_t draw_object_shots = 0x80139A74;  // the object shots moved an
 constexpr uint32_t player_step = 0x80139BF8;  // the player step of both slots, no arguments
 constexpr uint32_t collision_test = 0x80139F80;  // a0 = slot
 constexpr uint32_t obj_slots_free = 0x8013A29C;  // every object slot freed
+constexpr uint32_t hit_step = 0x8013A2C8;  // a0 = object slot: field test and the player shots' hits
 constexpr uint32_t object_pass = 0x8013A548;  // the objects moved and drawn
 constexpr uint32_t aim_chase_targets = 0x8013A6CC;  // the objects' chase targets
+constexpr uint32_t flash_draw = 0x8013A8C0;  // a0 = ordering table, a1 = vertex array, a2 = obj_rec: the white silhouette
 constexpr uint32_t slot_reset = 0x8013AE1C;  // a0 = slot: the slot reset
 constexpr uint32_t lose_ship = 0x8013AE64;  // a0 = slot: the ship enters again, or the slot is out without a spare ship
 constexpr uint32_t draw_ship = 0x8013AF14;  // a0 = ship
 constexpr uint32_t fly_in = 0x8013AFC0;  // a0 = slot
 constexpr uint32_t hud_panel = 0x8013B14C;  // the HUD
+constexpr uint32_t draw_life_icon = 0x8013B444;  // a0 = x, a1 = y: the 32 x 32 life icon
 constexpr uint32_t init_play = 0x8013B4B4;  // the play state initialised
 constexpr uint32_t spawn_step = 0x8013B530;  // the spawn script stepped
 constexpr uint32_t clear_markers = 0x8013B890;  // the markers cleared
+constexpr uint32_t add_marker = 0x8013B8B8;  // a0 = kind, a1 = position, a2 = direction: a marker added
 constexpr uint32_t marker_pass = 0x8013B92C;  // the markers moved and drawn
 constexpr uint32_t take_markers = 0x8013BAC0;  // a0 = slot: markers picked up
+constexpr uint32_t key_pass_1 = 0x8013BC28;  // a0 = obj_rec: the chaser that grows with its hits
+constexpr uint32_t key_pass_2 = 0x8013BE5C;  // a0 = obj_rec: the double-size chaser that fires
+constexpr uint32_t key_pass_3 = 0x8013C0E4;  // a0 = obj_rec: the triple-size chaser that fires
+constexpr uint32_t spinning_pass = 0x8013C368;  // a0 = obj_rec: the spinning drifter
+constexpr uint32_t turn_heading = 0x8013C4D4;  // a0 = goal, a1 = heading, a2 = largest turn
+constexpr uint32_t homing_pass = 0x8013C5F0;  // a0 = obj_rec: the homing flyer
 constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings cleared
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn
+constexpr uint32_t segment_digit = 0x8013CA94;  // a0 = glyph 0..10, a1 = x, a2 = y, a3 = shift
 constexpr uint32_t time_panel = 0x8013CBF0;  // the time panel
+constexpr uint32_t stick_models = 0x8013CDB0;  // the two stick models of controller 1 (loop B)
+constexpr uint32_t cursor_step = 0x8013D044;  // a0 = target 0..3: the demonstration cursor eased
+constexpr uint32_t demo_overlay = 0x8013D1F0;  // the cursor squares, leader lines and captions (loop B)
+constexpr uint32_t demo_player_setup = 0x8013D528;  // slot 0 in play at the demonstration pose, variant 1
+constexpr uint32_t demo_input = 0x8013D578;  // the scripted sticks of slot 0, once a frame
+constexpr uint32_t lineup_setup = 0x8013D8B8;  // the start x, y of the five templates of the line-up
+constexpr uint32_t lineup = 0x8013D910;  // the labelled line-up of the five templates
+constexpr uint32_t prompt_line = 0x8013DAF0;  // a0 = x, a1 = y: the blinking prompt
 constexpr uint32_t loop_b = 0x8013DB7C;  // gameplay loop B
+constexpr uint32_t format_number = 0x8013DEFC;  // a0 = value, a1 = 9-byte buffer: eight right-aligned characters
+constexpr uint32_t restart_tally = 0x8013DF7C;  // the tally's frame := 0
+constexpr uint32_t bonus_tally = 0x8013DF88;  // one frame of the bonus tally; v0 = 1 when it is over
 constexpr uint32_t reset_end_of_play = 0x8013E700;  // the end-of-play step reset
 constexpr uint32_t end_of_play = 0x8013E71C;  // the end-of-play step
 constexpr uint32_t set_vibration = 0x8013E874;  // a0 = slot, a1 = motor, a2 = drive, a3 = frames
 constexpr uint32_t vibration_timer = 0x8013E8D0;  // the motors' frame timers stepped
+constexpr uint32_t number_panel = 0x8013E940;  // a0 = x, a1 = y, a2 = number: eight segment digits
+constexpr uint32_t highscore_panel = 0x8013E9E0;  // the saved best scores of both variants (loop B)

@@ -1,7 +1,8 @@
 // Fixture of the gameplay loop A and quit prompt tests: the playfield module in the
 // reference host with the frame, vertical-blank, sound, loader and GPU set-up services,
-// the view and text services, the stand-ins of the module's object, HUD and end-of-play
-// code, and test-side stand-ins for the module's other routines these loops call (text,
+// the view and text services, the host library's stand-ins of the module's routines it does
+// not carry yet (the time panel, edge indicators and end-of-play step run as translated),
+// and test-side stand-ins for the module's other routines these loops call (text,
 // shots, player step, sticks, controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
 // gv_pad_words from a script of held words per decode (changed = the previous held XOR
 // the new one), the last entry repeating.
@@ -88,6 +89,14 @@ protected:
     uint32_t end_request() { return h.read16(gv_play + play_rec::end_request); }
     int16_t variant() { return static_cast<int16_t>(h.read16(gv_play + play_rec::variant)); }
     size_t prompts() const { return h.calls_to(quit_prompt).size(); }
+    // Glyph numbers the time panel handed the segment-digit drawer, in order (five a frame:
+    // tens of minutes, minutes, the separator 10, tens of seconds, seconds).
+    std::vector<uint32_t> time_glyphs() const {
+        std::vector<uint32_t> out;
+        for (const CallRecord& c : h.calls_to(segment_digit))
+            if (c.ra > time_panel && c.ra < time_panel + 0x1C0) out.push_back(c.a[0]);
+        return out;
+    }
     size_t sounds(uint32_t id) const {
         size_t n = 0;
         for (uint32_t s : audio->played) n += s == id;

@@ -37,7 +37,7 @@ constexpr int16_t key_first = 0, key_last = 2;   // u16 first frame, s16 last fr
 // vel, then each velocity word one toward the target point (gv_chase_targets[target]),
 // kept within -16..16: 13 blocks from `at`, the record in R, leaving with a jump to
 // at + 0xD8 (the matrix). x steers by two paths; y stores +1 first and -1 over it when
-// not below; the clamps store only a value out of range.
+// not below; each clamp keeps the value in a register and stores it once.
 #define CHASE_STEP(at, R)                                                             \
   BLOCK(at, 18)                                                                       \
     /* move by vel, then vel.x one toward the target's x */                           \
@@ -74,30 +74,30 @@ constexpr int16_t key_first = 0, key_last = 2;   // u16 first frame, s16 last fr
   BLOCK(at + 0x74, 1)                                                                 \
     r.sw(a3, obj_rec::vel + 4, R);                                                    \
   BLOCK(at + 0x78, 5)                                                                 \
-    /* each velocity word kept within -16..16 */                                      \
+    /* each velocity word kept within -16..16 and stored */                           \
     r.lw(v1, obj_rec::vel + 0, R);                                                    \
     r.nop();                                                                          \
     r.slti(v0, v1, -16);                                                              \
-    BNE(v0, zero, at + 0x98, r.li(a0, -16));                                          \
+    BNE(v0, zero, at + 0x9C, r.li(a0, -16));                                          \
   BLOCK(at + 0x8C, 3)                                                                 \
     r.slti(v0, v1, 17);                                                               \
-    BNE(v0, zero, at + 0x9C, r.li(a0, 16));                                           \
+    BEQ(v0, zero, at + 0x9C, r.li(a0, 16));                                           \
   BLOCK(at + 0x98, 1)                                                                 \
-    r.sw(a0, obj_rec::vel + 0, R);                                                    \
+    r.move(a0, v1);                                                                   \
   BLOCK(at + 0x9C, 5)                                                                 \
     r.lw(v1, obj_rec::vel + 4, R);                                                    \
-    r.nop();                                                                          \
+    r.sw(a0, obj_rec::vel + 0, R);                                                    \
     r.slti(v0, v1, -16);                                                              \
     BEQ(v0, zero, at + 0xBC, r.slti(v0, v1, 17));                                     \
   BLOCK(at + 0xB0, 3)                                                                 \
-    r.li(v0, -16);                                                                    \
-    J(at + 0xC8, r.sw(v0, obj_rec::vel + 4, R));                                      \
+    r.li(v1, -16);                                                                    \
+    J(at + 0xC8, r.nop());                                                            \
   BLOCK(at + 0xBC, 2)                                                                 \
-    BNE(v0, zero, at + 0xC8, r.li(v0, 16));                                           \
+    BNE(v0, zero, at + 0xC8, r.nop());                                                \
   BLOCK(at + 0xC4, 1)                                                                 \
-    r.sw(v0, obj_rec::vel + 4, R);                                                    \
+    r.li(v1, 16);                                                                     \
   BLOCK(at + 0xC8, 2)                                                                 \
-    J(at + 0xD8, r.nop());
+    J(at + 0xD8, r.sw(v1, obj_rec::vel + 4, R));
 
 // ---- pass 1 ----
 PSX_BODY_ACCEPTS(8013BC28, 8013BCC8, 8013BCD0, 8013BD18, 8013BD20, 8013BD24, 8013BD44, 8013BD48,

@@ -1,7 +1,7 @@
 // The exports of the gameplay set-up, the play start, loop A and the quit prompt: every
 // return point the host resumes through a wrapper, and the blocks each body accepts.
 #include "host/psxhost_gtest.h"
-#include "tests/playfield/exports_check.h"
+#include "tests/playfield/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -13,7 +13,7 @@ protected:
 };
 
 TEST_F(LoopExportsTest, EveryReturnPointHasItsWrapper) {
-    const RoutineExports routines[] = {
+    const ExportedRoutine routines[] = {
         {0x801385B8, {}},
         {0x801385F4, {0x8013864C, 0x8013868C, 0x80138754, 0x801387AC, 0x801387C0, 0x801387DC, 0x801387EC}},
         {0x80138860, {0x801388A4, 0x801388AC, 0x801388B4, 0x801388BC, 0x801388C4, 0x801388CC}},
@@ -30,7 +30,7 @@ TEST_F(LoopExportsTest, EveryReturnPointHasItsWrapper) {
                       0x801392BC, 0x801392F8, 0x80139304, 0x80139320, 0x80139328, 0x8013934C, 0x80139374, 0x80139388,
                       0x80139390, 0x80139398, 0x801393A0, 0x801393C0, 0x801393E8, 0x801393F0}},
     };
-    for (const RoutineExports& r : routines) expect_routine_exports(*m, r);
+    for (const ExportedRoutine& r : routines) expect_exports(*m, r);
 }
 
 // A body takes the blocks reachable from its entries; the blocks that only the plain entry

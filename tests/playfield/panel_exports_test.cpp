@@ -3,7 +3,7 @@
 // through a wrapper, and the blocks each body accepts.
 #include "guest/playfield/routines.h"
 #include "host/psxhost_gtest.h"
-#include "tests/playfield/exports_check.h"
+#include "tests/playfield/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(PanelExportsTest, EveryReturnPointHasItsWrapper) {
-    const RoutineExports routines[] = {
+    const ExportedRoutine routines[] = {
         {edge_warnings, {}},
         {segment_digit, {}},
         {time_panel, {0x8013CC84, 0x8013CCA4, 0x8013CCB8, 0x8013CD0C, 0x8013CD2C}},
@@ -31,7 +31,7 @@ TEST_F(PanelExportsTest, EveryReturnPointHasItsWrapper) {
         {number_panel, {0x8013E9B8}},
         {highscore_panel, {0x8013E9F4, 0x8013EA10, 0x8013EA18, 0x8013EA34, 0x8013EA4C, 0x8013EA54, 0x8013EA70, 0x8013EA80}},
     };
-    for (const RoutineExports& r : routines) expect_routine_exports(*m, r);
+    for (const ExportedRoutine& r : routines) expect_exports(*m, r);
 }
 
 // A body takes the blocks reachable from its entries; the blocks that only the plain entry

@@ -1,5 +1,5 @@
-// Checks of a module's exports: a plain routine with exactly the wrappers of its return
-// points between it and the next plain routine.
+// The check the playfield's export tests share: a plain routine with the wrappers of its
+// return points, and no other wrapper before the next plain routine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,18 +12,17 @@
 
 namespace psxhost {
 
-struct RoutineExports {
+struct ExportedRoutine {
     uint32_t plain;
     std::vector<uint32_t> wrappers;
 };
 
-inline void expect_routine_exports(const Module& m, const RoutineExports& r) {
-    auto has = [](const std::vector<uint32_t>& v, uint32_t pc) { return std::find(v.begin(), v.end(), pc) != v.end(); };
+inline void expect_exports(const Module& m, const ExportedRoutine& r) {
     SCOPED_TRACE(hex8(r.plain));
+    auto has = [](const std::vector<uint32_t>& v, uint32_t pc) { return std::find(v.begin(), v.end(), pc) != v.end(); };
     EXPECT_TRUE(has(m.plain, r.plain));
     EXPECT_FALSE(has(m.wrappers, r.plain));
     for (uint32_t w : r.wrappers) EXPECT_TRUE(has(m.wrappers, w)) << hex8(w);
-    // No other wrapper lies between this routine and the next plain routine.
     const auto next = std::upper_bound(m.plain.begin(), m.plain.end(), r.plain);
     const uint32_t end = next == m.plain.end() ? 0xFFFFFFFF : *next;
     const auto n = std::count_if(m.wrappers.begin(), m.wrappers.end(), [&](uint32_t w) { return w > r.plain && w < end; });

@@ -29,6 +29,7 @@ constexpr uint32_t bind_second_format = 0x801385B8;  // the second-format model 
 constexpr uint32_t gameplay_setup = 0x801385F4;  // the gameplay set-up
 constexpr uint32_t play_start = 0x80138860;  // the play start
 constexpr uint32_t clear_cell_grid = 0x80138934;  // the cell grid cleared, once a frame
+constexpr uint32_t claim_cell = 0x80138958;  // a0 = x, a1 = y: 1 claimed, 0 taken, -1 outside the grid
 constexpr uint32_t read_sticks = 0x801389E4;  // the analogue sticks of both slots
 constexpr uint32_t loop_a = 0x80138C30;  // gameplay loop A
 constexpr uint32_t draw_box = 0x80138FD4;  // a0 = x, a1 = y, a2 = w, a3 = h: the quit prompt's bordered box
@@ -37,6 +38,7 @@ constexpr uint32_t shots_alloc = 0x80139444;  // the two shot lists allocated
 constexpr uint32_t player_shots_clear = 0x80139480;  // the player shot list emptied
 constexpr uint32_t object_shots_clear = 0x801394A4;  // the object shot list emptied
 constexpr uint32_t add_object_shot = 0x801394C8;  // an object shot added
+constexpr uint32_t object_spread = 0x801395B8;  // a0 = position, a1 = direction, a2 = owner: three object shots
 constexpr uint32_t emit_single = 0x8013966C;  // a0 = position, a1 = direction, a2 = owner
 constexpr uint32_t emit_double = 0x801396F4;  // two player shots
 constexpr uint32_t emit_three = 0x8013978C;  // the three-way spread of player shots

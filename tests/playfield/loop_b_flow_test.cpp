@@ -5,8 +5,9 @@
 // carries runs as translated: loop B, the demonstration input driving slot 0, the cursor and
 // its overlay, the stick models, the line-up with the object passes, the pad decoder with the
 // actuator timer, the stick reader, the player step. The module's routines it does not carry
-// yet are the host library's stand-ins, or here (the prompt line, the best-score panel and
-// the marker add), each only while no loaded module exports its pc; the resident program is
+// yet are the host library's stand-ins, or here (the prompt line, the best-score panel, the
+// marker add and the object passes), each only while no loaded module exports its pc; the
+// resident program is
 // the host library's (frames and presentation, vertical blanks, 3D, view, model, text and
 // sound routines, the controller library and the results record).
 //

@@ -7,9 +7,8 @@
 // actuator timer, the stick reader, the player step. The module's routines it does not carry
 // yet are the host library's stand-ins, or here (the prompt line, the best-score panel, the
 // marker add and the object passes), each only while no loaded module exports its pc; the
-// resident program is
-// the host library's (frames and presentation, vertical blanks, 3D, view, model, text and
-// sound routines, the controller library and the results record).
+// resident program is the host library's (frames and presentation, vertical blanks, 3D,
+// view, model, text and sound routines, the controller library and the results record).
 //
 // The receive buffers of both controllers are written at each vertical blank from a script of
 // presses by frame (the loop's counter at that blank); the sticks stay at rest, so slot 0's

@@ -191,8 +191,8 @@ PSX_END
     r.li(a1, Y);                                                    \
     r.lui(a2, hi(TEXT));                                            \
     r.addiu(a2, a2, lo(TEXT));                                      \
-    r.lui(a3, hi(text_colour));                                     \
-    JAL(draw_text_12, r.ori(a3, a3, lo(text_colour) & 0xFFFF));
+    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));            \
+    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
 
 PSX_BODY_ACCEPTS(8013D1F0, 8013D258, 8013D26C, 8013D284, 8013D32C, 8013D344, 8013D374, 8013D37C, 8013D38C,
                  8013D39C, 8013D3A8, 8013D3AC, 8013D3B0, 8013D3BC, 8013D3C4, 8013D3C8, 8013D3FC, 8013D40C,
@@ -366,8 +366,8 @@ PSX_ROUTINE(8013D1F0, 8013D26C, 8013D284, 8013D44C, 8013D468, 8013D484, 8013D4A0
     r.addiu(a1, s5, -44);
     r.lui(a2, hi(gv_label_mark));
     r.addiu(a2, a2, lo(gv_label_mark));
-    r.lui(a3, hi(text_colour));
-    JAL(draw_text_12, r.ori(a3, a3, lo(text_colour) & 0xFFFF));
+    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
+    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
   BLOCK(0x8013D4F8, 12)
     r.lw(ra, 52, sp);
     r.lw(fp, 48, sp);

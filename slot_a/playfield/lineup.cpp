@@ -120,8 +120,8 @@ PSX_ROUTINE(8013D910, 8013DAA0, 8013DAB8)
   // ---- the label, then the model ----
   BLOCK(0x8013DA58, 6)
     r.lw(v0, x, s0);
-    r.lui(a3, hi(text_colour));
-    r.ori(a3, a3, lo(text_colour) & 0xFFFF);
+    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
+    r.ori(a3, a3, static_cast<uint16_t>(text_colour));
     r.sra(v0, v0, 3);
     JAL(draw_text_12, r.addiu(a0, v0, label_x));
   BLOCK(0x8013DA70, 4)

@@ -5,10 +5,10 @@
 // carries runs as translated: loop B, the demonstration input driving slot 0, the cursor and
 // its overlay, the stick models, the line-up with the object passes, the pad decoder with the
 // actuator timer, the stick reader, the player step. The module's routines it does not carry
-// yet are the host library's stand-ins, or here (the prompt line, the best-score panel and
-// the marker add), each only while no loaded module exports its pc; the resident program is
-// the host library's (frames and presentation, vertical blanks, 3D, view, model, text and
-// sound routines, the controller library and the results record).
+// yet are the host library's stand-ins, or here (the prompt line, the best-score panel, the
+// marker add and the object passes), each only while no loaded module exports its pc; the
+// resident program is the host library's (frames and presentation, vertical blanks, 3D,
+// view, model, text and sound routines, the controller library and the results record).
 //
 // The receive buffers of both controllers are written at each vertical blank from a script of
 // presses by frame (the loop's counter at that blank); the sticks stay at rest, so slot 0's
@@ -86,7 +86,7 @@ protected:
         install_results_record(h);
         st = install_playfield_standins(h);
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
-                            res_draw_model_d, res_service_file_load})
+                            res_draw_model_d, res_service_file_load, res_prepare_model, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
         stand_in_missing();
 
@@ -149,6 +149,8 @@ protected:
         for (uint32_t t : {gv_label_l1, gv_label_l2, gv_label_r1, gv_label_r2, gv_label_mark}) h.write_string(t, "LABEL");
         h.write32(ship(0) + obj_rec::matrix, kShipMatrix);
         h.write32(ship(1) + obj_rec::matrix, kShipMatrix + matrix_rec::size);
+        for (uint32_t k = 0; k < obj_kind_count; ++k)
+            h.write32(templ(k) + obj_rec::matrix, kShipMatrix + matrix_rec::size * (2 + k));
         for (uint32_t i = 0; i < 2; ++i) h.write32(slot(i) + slot_rec::pad_buf, i == 0 ? gv_pad_buf : gv_pad_buf2);
     }
 

@@ -35,6 +35,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -63,14 +64,33 @@ static_assert(burst_def == 0x80144014 && hi(gv_stage_figure_cases) == 0x8014 && 
 static_assert(hi(gv_player) == 0x800F && hi(gv_rand_seed) == hi(gv_rand_seed2));
 }  // namespace
 
-// An advance of the seed at `which` into rd (stored back); `fill` waits for the load.
-#define FIG_ADVANCE(rd, which, fill)              \
-    r.lhu(rd, (which), s2);                       \
-    fill;                                         \
-    r.sll(v1, rd, 2);                             \
-    r.addu(rd, v1, rd);                           \
-    r.addiu(rd, rd, 1);                           \
-    r.sh(rd, (which), s2)
+// A small trail point from three draws, (fx.x + (r1 - 128) 2, fx.y - (r2 - 128) 2, 0xAD2 + r3 2)
+// at sp+0x18, and the trail from it to the fx point (a2 = the seed, a0 = fx.x, loaded).
+#define FIG_SMALL_TRAIL()                                     \
+    r.sll(v1, a2, 2);                                         \
+    r.addu(v0, v1, a2);                                       \
+    r.addiu(v0, v0, 1);                                       \
+    r.sh(v0, seed, s2);                                       \
+    r.srl(v0, v0, 8);                                         \
+    r.andi(v0, v0, 0xFF);                                     \
+    r.addiu(v0, v0, -128);                                    \
+    r.sll(v0, v0, 1);                                         \
+    r.addu(v0, a0, v0);                                       \
+    r.sh(v0, sp_vec, sp);                                     \
+    SEED_ADVANCE(v0, v1, seed, s2, r.lhu(a0, 2, s4));         \
+    r.srl(v0, v0, 8);                                         \
+    r.andi(v0, v0, 0xFF);                                     \
+    r.addiu(v0, v0, -128);                                    \
+    r.sll(v0, v0, 1);                                         \
+    r.subu(v0, a0, v0);                                       \
+    r.sh(v0, sp_vec + 2, sp);                                 \
+    SEED_ADVANCE(v0, v1, seed, s2, r.addiu(a0, sp, sp_vec));  \
+    r.srl(v0, v0, 8);                                         \
+    r.andi(v0, v0, 0xFF);                                     \
+    r.sll(v0, v0, 1);                                         \
+    r.addiu(v0, v0, 0xAD2);                                   \
+    r.move(a1, s4);                                           \
+    JAL(trail_start, r.sh(v0, sp_vec + 4, sp));
 
 PSX_BODY_ACCEPTS(8013FAA4, 8013FAF8, 8013FB44, 8013FB50, 8013FB64, 8013FB7C, 8013FB90, 8013FC14, 8013FC28, 8013FC30, 8013FC44, 8013FC50, 8013FC5C, 8013FC68, 8013FC88, 8013FC9C, 8013FCA4, 8013FCB8, 8013FCC0, 8013FCD4, 8013FCE4, 8013FCF8, 8013FD00, 8013FD8C, 8013FD94, 8013FDC0, 8013FE50, 8013FEC0, 8013FECC, 8013FEDC, 8013FEE0, 8013FEFC, 8013FF00, 8013FF1C, 8013FF20, 8013FF2C, 8013FF44, 8013FF48, 8013FF60, 8013FF64, 8013FF7C, 8013FF80, 8013FFA0, 8013FFB0, 8013FFC0, 8013FFC8, 8013FFDC, 80140000, 8014000C, 80140020, 80140028, 801400B4, 801400C4, 801400CC, 801400DC, 801400F0, 80140100, 80140118, 80140154, 80140164, 80140168, 80140184, 80140188, 801401A4, 801401A8, 801401B4, 801401F8, 8014020C, 80140264, 80140278, 8014027C, 8014028C, 801402E4, 8014030C, 80140310, 8014032C, 80140330, 8014034C, 80140350, 8014035C, 80140370, 80140378, 80140384, 8014039C, 801403A4, 801403E0, 80140404, 80140440, 80140468)
 PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88, 8013FC9C, 8013FCA4, 8013FCC0,
@@ -150,13 +170,13 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     r.sll(v0, v0, 3);
     r.addu(v0, a0, v0);
     r.sh(v0, sp_vec, sp);
-    FIG_ADVANCE(v0, seed, r.lhu(a0, 2, s4));
+    SEED_ADVANCE(v0, v1, seed, s2, r.lhu(a0, 2, s4));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.sll(v0, v0, 3);
     r.subu(v0, a0, v0);
     r.sh(v0, sp_vec + 2, sp);
-    FIG_ADVANCE(v0, seed, r.addiu(a0, sp, sp_vec));
+    SEED_ADVANCE(v0, v1, seed, s2, r.addiu(a0, sp, sp_vec));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.sll(v0, v0, 3);
@@ -223,35 +243,12 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
   BLOCK(0x8013FCF8, 2)
     BNE(v0, zero, 0x8013FD8C, r.lhu(a0, 0, s4));
   BLOCK(0x8013FD00, 35)                           // a small trail point
-    r.sll(v1, a2, 2);
-    r.addu(v0, v1, a2);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s2);
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.addu(v0, a0, v0);
-    r.sh(v0, sp_vec, sp);
-    FIG_ADVANCE(v0, seed, r.lhu(a0, 2, s4));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.subu(v0, a0, v0);
-    r.sh(v0, sp_vec + 2, sp);
-    FIG_ADVANCE(v0, seed, r.addiu(a0, sp, sp_vec));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.sll(v0, v0, 1);
-    r.addiu(v0, v0, 0xAD2);
-    r.move(a1, s4);
-    JAL(trail_start, r.sh(v0, sp_vec + 4, sp));
+    FIG_SMALL_TRAIL();
   BLOCK(0x8013FD8C, 2)
     J(0x80140100, r.nop());
   // ---- state 2 (and 7 on): hover ----
   BLOCK(0x8013FD94, 11)
-    FIG_ADVANCE(v0, seed2, r.nop());
+    SEED_ADVANCE(v0, v1, seed2, s2, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     r.sltiu(v0, v0, 3);
@@ -268,14 +265,14 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     r.srl(v1, v0, 31);
     r.addu(v0, v0, v1);
     r.sra(v0, v0, 1);
-    FIG_ADVANCE(a0, seed, r.sh(v0, fdrift, s1));
+    SEED_ADVANCE(a0, v1, seed, s2, r.sh(v0, fdrift, s1));
     r.srl(a0, a0, 8);
     r.andi(a0, a0, 0xFF);
     r.addiu(a0, a0, -128);
     r.srl(v1, a0, 31);
     r.addu(a0, a0, v1);
     r.sra(a0, a0, 1);
-    FIG_ADVANCE(v0, seed, r.sh(a0, fdrift + 2, s1));
+    SEED_ADVANCE(v0, v1, seed, s2, r.sh(a0, fdrift + 2, s1));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.addiu(v0, v0, -128);
@@ -392,7 +389,7 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     r.sltiu(v0, v0, 70);
     BEQ(v0, zero, 0x8014000C, r.nop());
   BLOCK(0x8013FFDC, 9)
-    FIG_ADVANCE(v0, seed, r.nop());
+    SEED_ADVANCE(v0, v1, seed, s2, r.nop());
     r.andi(v0, v0, 0x300);
     BNE(v0, zero, 0x8014000C, r.nop());
   BLOCK(0x80140000, 3)
@@ -406,30 +403,7 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
   BLOCK(0x80140020, 2)
     BNE(v0, zero, 0x801400B4, r.lhu(a0, 0, s4));
   BLOCK(0x80140028, 35)                              // a small trail point
-    r.sll(v1, a2, 2);
-    r.addu(v0, v1, a2);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s2);
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.addu(v0, a0, v0);
-    r.sh(v0, sp_vec, sp);
-    FIG_ADVANCE(v0, seed, r.lhu(a0, 2, s4));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.addiu(v0, v0, -128);
-    r.sll(v0, v0, 1);
-    r.subu(v0, a0, v0);
-    r.sh(v0, sp_vec + 2, sp);
-    FIG_ADVANCE(v0, seed, r.addiu(a0, sp, sp_vec));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 0xFF);
-    r.sll(v0, v0, 1);
-    r.addiu(v0, v0, 0xAD2);
-    r.move(a1, s4);
-    JAL(trail_start, r.sh(v0, sp_vec + 4, sp));
+    FIG_SMALL_TRAIL();
   BLOCK(0x801400B4, 4)
     r.lhu(v0, 0, s1);
     r.li(v1, 80);
@@ -694,4 +668,4 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     JR(ra, r.addiu(sp, sp, 88));
 PSX_END
 
-#undef FIG_ADVANCE
+#undef FIG_SMALL_TRAIL

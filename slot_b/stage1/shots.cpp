@@ -36,6 +36,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -64,15 +65,6 @@ constexpr uint32_t streak_points = 16;
 static_assert(hi(gv_stage_effect_defs) == 0x8014 && hi(gv_stage_group_params) == 0x8014);
 static_assert(hi(gv_stage_shot_trails) == 0x8014 && hi(gv_stage_objs) == 0x8014);
 }  // namespace
-
-// An advance of the seed into v0 (stored back); `fill` waits for the load.
-#define SHOT_ADVANCE(fill)                        \
-    r.lhu(v0, seed, s7);                          \
-    fill;                                         \
-    r.sll(v1, v0, 2);                             \
-    r.addu(v0, v1, v0);                           \
-    r.addiu(v0, v0, 1);                           \
-    r.sh(v0, seed, s7)
 
 // An 8-byte point from the address in `from` (+0) to `to` (+0), as two unaligned words.
 #define SHOT_COPY(from, to)                       \
@@ -105,6 +97,23 @@ static_assert(hi(gv_stage_shot_trails) == 0x8014 && hi(gv_stage_objs) == 0x8014)
     r.addiu(a1, a1, lo(gv_stage_effect_defs));    \
     r.mflo(v1);                                   \
     r.addu(a1, a1, v1)
+
+// One axis of a streak point at t0 + O: (tail k + head (16 - k)) / 16 toward zero (a3 = k,
+// t1 = 16 - k); the blocks at NEG (a negative sum) and POS (N instructions from there on).
+#define SHOT_STREAK_AXIS(O, NEG, POS, N)             \
+    r.lh(v0, g(stage_shot_rec::tail) + (O), s0);     \
+    r.lh(v1, g(stage_shot_rec::head) + (O), s0);     \
+    r.mult(v0, a3);                                  \
+    r.mflo(v0);                                      \
+    r.mult(v1, t1);                                  \
+    r.mflo(v1);                                      \
+    r.addu(v0, v0, v1);                              \
+    BGEZ(v0, POS, r.nop());                          \
+  BLOCK(NEG, 1)                                      \
+    r.addiu(v0, v0, 15);                             \
+  BLOCK(POS, N)                                      \
+    r.sra(v0, v0, 4);                                \
+    r.sh(v0, (O), t0)
 
 PSX_BODY_ACCEPTS(8013E8D4, 8013E930, 8013E940, 8013E94C, 8013E954, 8013E95C, 8013EA04, 8013EA1C, 8013EA20, 8013EA34, 8013EA84,
                  8013EB0C, 8013EB18, 8013EB3C, 8013EB74, 8013EB7C, 8013EB8C, 8013EBB8, 8013EBC0, 8013EBC8,
@@ -286,7 +295,7 @@ PSX_ROUTINE(8013E8D4, 8013EA04, 8013EA84, 8013EB3C, 8013EB74, 8013EB7C, 8013EBB8
     r.li(a0, flight_effect);
     JAL(res_spawn_effect, r.move(a1, s3));
   BLOCK(0x8013EC28, 13)
-    SHOT_ADVANCE(r.move(a0, s3));
+    SEED_ADVANCE(v0, v1, seed, s7, r.move(a0, s3));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x7F);
     r.addiu(a1, v0, 80);
@@ -386,7 +395,7 @@ PSX_ROUTINE(8013E8D4, 8013EA04, 8013EA84, 8013EB3C, 8013EB74, 8013EB7C, 8013EBB8
     r.nop();
     BNE(v0, fp, 0x8013EE44, r.nop());
   BLOCK(0x8013EDD8, 11)                                    // kind 1: perhaps the scene query, twice
-    SHOT_ADVANCE(r.nop());
+    SEED_ADVANCE(v0, v1, seed, s7, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     r.sltiu(v0, v0, 3);
@@ -395,7 +404,7 @@ PSX_ROUTINE(8013E8D4, 8013EA04, 8013EA84, 8013EB3C, 8013EB74, 8013EB7C, 8013EBB8
     r.sb(fp, seq_ctl_rec::cue_sent, s5);
     JAL(scene_query, r.move(a0, s3));
   BLOCK(0x8013EE10, 10)
-    SHOT_ADVANCE(r.nop());
+    SEED_ADVANCE(v0, v1, seed, s7, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BEQ(v0, zero, 0x8013EE44, r.nop());
@@ -478,45 +487,9 @@ PSX_ROUTINE(8013E8D4, 8013EA04, 8013EA84, 8013EB3C, 8013EB74, 8013EB7C, 8013EBB8
     SHOT_COPY(v1, t0);                                // point 0 keeps the tail's fourth halfword
     r.move(t1, zero);                                 // 16 - k
   BLOCK(0x8013EF74, 9)
-    r.lh(v0, g(stage_shot_rec::tail) + 0, s0);      // (tail k + head (16 - k)) / 16 toward zero
-    r.lh(v1, g(stage_shot_rec::head) + 0, s0);
-    r.mult(v0, a3);
-    r.mflo(v0);
-    r.mult(v1, t1);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013EF9C, r.nop());
-  BLOCK(0x8013EF98, 1)
-    r.addiu(v0, v0, 15);
-  BLOCK(0x8013EF9C, 11)
-    r.sra(v0, v0, 4);
-    r.sh(v0, 0, t0);
-    r.lh(v0, g(stage_shot_rec::tail) + 2, s0);      // (tail k + head (16 - k)) / 16 toward zero
-    r.lh(v1, g(stage_shot_rec::head) + 2, s0);
-    r.mult(v0, a3);
-    r.mflo(v0);
-    r.mult(v1, t1);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013EFCC, r.nop());
-  BLOCK(0x8013EFC8, 1)
-    r.addiu(v0, v0, 15);
-  BLOCK(0x8013EFCC, 11)
-    r.sra(v0, v0, 4);
-    r.sh(v0, 2, t0);
-    r.lh(v0, g(stage_shot_rec::tail) + 4, s0);      // (tail k + head (16 - k)) / 16 toward zero
-    r.lh(v1, g(stage_shot_rec::head) + 4, s0);
-    r.mult(v0, a3);
-    r.mflo(v0);
-    r.mult(v1, t1);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013EFFC, r.nop());
-  BLOCK(0x8013EFF8, 1)
-    r.addiu(v0, v0, 15);
-  BLOCK(0x8013EFFC, 7)
-    r.sra(v0, v0, 4);
-    r.sh(v0, 4, t0);
+    SHOT_STREAK_AXIS(0, 0x8013EF98, 0x8013EF9C, 11);
+    SHOT_STREAK_AXIS(2, 0x8013EFC8, 0x8013EFCC, 11);
+    SHOT_STREAK_AXIS(4, 0x8013EFF8, 0x8013EFFC, 7);
     r.addiu(t0, t0, 8);
     r.addiu(t1, t1, 1);
     r.addiu(a3, a3, -1);
@@ -540,7 +513,7 @@ PSX_ROUTINE(8013E8D4, 8013EA04, 8013EA84, 8013EB3C, 8013EB74, 8013EB7C, 8013EBB8
     JR(ra, r.addiu(sp, sp, 200));
 PSX_END
 
-#undef SHOT_ADVANCE
 #undef SHOT_COPY
 #undef SHOT_THIRD
 #undef SHOT_DEFINITION
+#undef SHOT_STREAK_AXIS

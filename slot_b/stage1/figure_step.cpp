@@ -92,6 +92,20 @@ static_assert(hi(gv_player) == 0x800F && hi(gv_rand_seed) == hi(gv_rand_seed2));
     r.move(a1, s4);                                           \
     JAL(trail_start, r.sh(v0, sp_vec + 4, sp));
 
+// One axis of a move by a 4.12 unit vector: the position word at FIELD += the vector's
+// component at sp+0x18+O shifted right by SHIFT toward zero; NEG is the block of a negative
+// component, POS (N instructions) the rest.
+#define FIG_MOVE_AXIS(O, FIELD, SHIFT, NEG, POS, N)    \
+    r.lh(v0, sp_vec + (O), sp);                        \
+    r.lw(v1, FIELD, s1);                               \
+    BGEZ(v0, POS, r.nop());                            \
+  BLOCK(NEG, 1)                                        \
+    r.addiu(v0, v0, (1 << (SHIFT)) - 1);               \
+  BLOCK(POS, N)                                        \
+    r.sra(v0, v0, SHIFT);                              \
+    r.addu(v1, v1, v0);                                \
+    r.sw(v1, FIELD, s1)
+
 PSX_BODY_ACCEPTS(8013FAA4, 8013FAF8, 8013FB44, 8013FB50, 8013FB64, 8013FB7C, 8013FB90, 8013FC14, 8013FC28, 8013FC30, 8013FC44, 8013FC50, 8013FC5C, 8013FC68, 8013FC88, 8013FC9C, 8013FCA4, 8013FCB8, 8013FCC0, 8013FCD4, 8013FCE4, 8013FCF8, 8013FD00, 8013FD8C, 8013FD94, 8013FDC0, 8013FE50, 8013FEC0, 8013FECC, 8013FEDC, 8013FEE0, 8013FEFC, 8013FF00, 8013FF1C, 8013FF20, 8013FF2C, 8013FF44, 8013FF48, 8013FF60, 8013FF64, 8013FF7C, 8013FF80, 8013FFA0, 8013FFB0, 8013FFC0, 8013FFC8, 8013FFDC, 80140000, 8014000C, 80140020, 80140028, 801400B4, 801400C4, 801400CC, 801400DC, 801400F0, 80140100, 80140118, 80140154, 80140164, 80140168, 80140184, 80140188, 801401A4, 801401A8, 801401B4, 801401F8, 8014020C, 80140264, 80140278, 8014027C, 8014028C, 801402E4, 8014030C, 80140310, 8014032C, 80140330, 8014034C, 80140350, 8014035C, 80140370, 80140378, 80140384, 8014039C, 801403A4, 801403E0, 80140404, 80140440, 80140468)
 PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88, 8013FC9C, 8013FCA4, 8013FCC0,
             8013FCE4, 8013FD8C, 8013FD94, 8013FEC0, 8013FFA0, 8013FFC0, 8013FFC8, 8014000C, 801400B4, 801400CC,
@@ -312,33 +326,9 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     r.slti(v0, v0, pull_squared + 1);
     BNE(v0, zero, 0x8013FF2C, r.nop());
   BLOCK(0x8013FECC, 4)                                   // farther than 128: a pull of d / 128
-    r.lh(v0, sp_vec, sp);
-    r.lw(v1, fx, s1);
-    BGEZ(v0, 0x8013FEE0, r.nop());
-  BLOCK(0x8013FEDC, 1)
-    r.addiu(v0, v0, 127);
-  BLOCK(0x8013FEE0, 7)
-    r.sra(v0, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fx, s1);
-    r.lh(v0, sp_vec + 2, sp);
-    r.lw(v1, fy, s1);
-    BGEZ(v0, 0x8013FF00, r.nop());
-  BLOCK(0x8013FEFC, 1)
-    r.addiu(v0, v0, 127);
-  BLOCK(0x8013FF00, 7)
-    r.sra(v0, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fy, s1);
-    r.lh(v0, sp_vec + 4, sp);
-    r.lw(v1, fz, s1);
-    BGEZ(v0, 0x8013FF20, r.nop());
-  BLOCK(0x8013FF1C, 1)
-    r.addiu(v0, v0, 127);
-  BLOCK(0x8013FF20, 3)
-    r.sra(v0, v0, 7);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fz, s1);
+    FIG_MOVE_AXIS(0, fx, 7, 0x8013FEDC, 0x8013FEE0, 7);
+    FIG_MOVE_AXIS(2, fy, 7, 0x8013FEFC, 0x8013FF00, 7);
+    FIG_MOVE_AXIS(4, fz, 7, 0x8013FF1C, 0x8013FF20, 3);
   BLOCK(0x8013FF2C, 6)                                     // the drift x 63 / 64
     r.lh(v0, fdrift, s1);
     r.lh(a0, fdrift + 2, s1);
@@ -447,33 +437,9 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
     r.sh(v0, sp_vec + 4, sp);
     JAL(res_normalize_vector, r.move(a1, a0));
   BLOCK(0x80140154, 4)                                // d / 256
-    r.lh(v0, sp_vec, sp);
-    r.lw(v1, fx, s1);
-    BGEZ(v0, 0x80140168, r.nop());
-  BLOCK(0x80140164, 1)
-    r.addiu(v0, v0, 255);
-  BLOCK(0x80140168, 7)
-    r.sra(v0, v0, 8);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fx, s1);
-    r.lh(v0, sp_vec + 2, sp);
-    r.lw(v1, fy, s1);
-    BGEZ(v0, 0x80140188, r.nop());
-  BLOCK(0x80140184, 1)
-    r.addiu(v0, v0, 255);
-  BLOCK(0x80140188, 7)
-    r.sra(v0, v0, 8);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fy, s1);
-    r.lh(v0, sp_vec + 4, sp);
-    r.lw(v1, fz, s1);
-    BGEZ(v0, 0x801401A8, r.nop());
-  BLOCK(0x801401A4, 1)
-    r.addiu(v0, v0, 255);
-  BLOCK(0x801401A8, 3)
-    r.sra(v0, v0, 8);
-    r.addu(v1, v1, v0);
-    r.sw(v1, fz, s1);
+    FIG_MOVE_AXIS(0, fx, 8, 0x80140164, 0x80140168, 7);
+    FIG_MOVE_AXIS(2, fy, 8, 0x80140184, 0x80140188, 7);
+    FIG_MOVE_AXIS(4, fz, 8, 0x801401A4, 0x801401A8, 3);
   BLOCK(0x801401B4, 17)                                    // the range around the home point
     r.lhu(v0, fx, s1);
     r.lhu(v1, fhome, s1);
@@ -669,3 +635,4 @@ PSX_ROUTINE(8013FAA4, 8013FB7C, 8013FC14, 8013FC30, 8013FC50, 8013FC68, 8013FC88
 PSX_END
 
 #undef FIG_SMALL_TRAIL
+#undef FIG_MOVE_AXIS

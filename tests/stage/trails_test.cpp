@@ -92,8 +92,8 @@ TEST_F(Trails, CountEightStartsAtTheFixedPoint) {
 }
 
 TEST_F(Trails, CountsAboveTheBufferAreLoweredWithoutPoints) {
-    // Nine points fit the buffer; a count of 11 emits nothing until it is down to 9.
-    set(6, {0, 0, 0}, {70, 0, 0}, 11, 0);
+    // Nine points fit the buffer; a count of 10 emits nothing until it is down to 9.
+    set(6, {0, 0, 0}, {70, 0, 0}, 10, 0);
     std::vector<uint32_t> counts;
     for (int i = 0; i < 3; ++i) {
         sp->calls.clear();
@@ -101,8 +101,8 @@ TEST_F(Trails, CountsAboveTheBufferAreLoweredWithoutPoints) {
         const auto c = sp->of(res_emit_from_table);
         counts.push_back(c.empty() ? 0 : c[0].args[1]);
     }
-    EXPECT_EQ(counts, (std::vector<uint32_t>{0, 0, 9}));
-    EXPECT_EQ(h.read8(trail(6) + stage_trail_rec::count), 8u);
+    EXPECT_EQ(counts, (std::vector<uint32_t>{0, 9, 8}));
+    EXPECT_EQ(h.read8(trail(6) + stage_trail_rec::count), 7u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 namespace psxhost {
 namespace {
 
-constexpr uint32_t select_ctl_anim = 0x801406F8;
 constexpr uint32_t setup_figures = 0x8013F86C;
 
 // An animation selector: record's u16 index at `anim`, u16 frame at `frame`, table word at `table`.
@@ -21,18 +20,6 @@ bool select_anim(Host& h, uint32_t anim, uint32_t frame, uint32_t table, uint32_
 }  // namespace
 
 void install_setpiece1_standins(Host& h) {
-    if (!h.export_at(select_ctl_anim)) {
-        h.stand_in(
-            select_ctl_anim,
-            [](Host& host) {
-                if (select_anim(host, seq_ctl + seq_ctl_rec::anim, seq_ctl + seq_ctl_rec::anim_frame,
-                                seq_ctl + seq_ctl_rec::anim_table, host.arg(0))) {
-                    host.guest_write(seq_ctl + seq_ctl_rec::anim_running, 1, 1);
-                    host.guest_write(seq_ctl + seq_ctl_rec::anim_hold, 1, 0);
-                }
-            },
-            "func_801406F8");
-    }
     if (!h.export_at(setup_figures)) {
         h.stand_in(
             setup_figures,

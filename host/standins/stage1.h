@@ -1,7 +1,7 @@
-// Stand-ins for guest routines of setpiece1 that the mode initialisation calls and that
-// the module does not carry yet: the control block's animation selector (0x801406F8) and
-// the set-up of the two figures (0x8013F86C). Each is registered only while no loaded
-// module exports its pc, so the module's own routine takes over once it is translated.
+// Stand-in for a guest routine of setpiece1 that the mode initialisation calls and that
+// the module does not carry yet: the set-up of the two figures (0x8013F86C). It is
+// registered only while no loaded module exports its pc, so the module's own routine takes
+// over once it is translated.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 
 namespace psxhost {
 
-// func_801406F8  a0 = n: when seq_ctl_rec.anim (u16) already equals n nothing is written;
-//                else anim := n, anim_frame := the first frame of entry n of the table at
-//                seq_ctl_rec.anim_table, anim_running := 1, anim_hold := 0 (guest writes in
-//                this order). No result.
 // func_8013F86C  both figures put into their start state, as the figure set-up leaves
 //                them: pack entry 8 bound to each (gv_stage_pack_models and
 //                gv_stage_pack_anims slot 8, the figure's anim_table and model words, from

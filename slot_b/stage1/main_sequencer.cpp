@@ -277,7 +277,7 @@ PSX_ROUTINE(80140A60,
     r.lh(v0, seq_ctl_rec::timer, s0);
     r.nop();
     r.slti(v0, v0, 0x30);
-    BEQ(v0, zero, 0x80140B34, r.nop());
+    BEQ(v0, zero, 0x80140B3C, r.nop());
   BLOCK(0x80140B20, 5)                                // a tick on every 8th frame below 0x30
     r.lhu(v0, seq_ctl_rec::timer, s0);
     r.nop();
@@ -990,11 +990,11 @@ PSX_ROUTINE(80140A60,
   BLOCK(0x801417DC, 4)                                // lands: falling, and down to -0x2DFF
     r.lh(v0, stage_obj_rec::fly_vel + 2, s0);
     r.nop();
-    BLEZ(v0, 0x801419EC, r.lw(v1, stage_obj_rec::pos_y, s0));
+    BLEZ(v0, 0x801419F4, r.lw(v1, stage_obj_rec::pos_y, s0));
   BLOCK(0x801417EC, 4)
     r.nop();
     r.slti(v0, v1, land_y);
-    BNE(v0, zero, 0x801419EC, r.nop());
+    BNE(v0, zero, 0x801419F4, r.nop());
   BLOCK(0x801417FC, 15)                               // the landing at S
     r.sb(zero, stage_obj_rec::status, s0);
     r.lwl(v0, stage_obj_rec::anchor_b + 3, s0);
@@ -1089,19 +1089,19 @@ PSX_ROUTINE(80140A60,
   BLOCK(0x801419A4, 4)                                // both weak parts down: the break-up
     r.lbu(v0, seq_ctl_rec::state, s5);
     r.li(v1, 13);
-    BEQ(v0, v1, 0x801419EC, r.li(v1, 14));
+    BEQ(v0, v1, 0x801419F4, r.li(v1, 14));
   BLOCK(0x801419B4, 2)
-    BEQ(v0, v1, 0x801419EC, r.nop());
+    BEQ(v0, v1, 0x801419F4, r.nop());
   BLOCK(0x801419BC, 5)
     r.lui(v1, hi(obj3_status));
     r.lbu(v0, lo(obj3_status), v1);
     r.nop();
-    BNE(v0, zero, 0x801419EC, r.nop());
+    BNE(v0, zero, 0x801419F4, r.nop());
   BLOCK(0x801419D0, 5)
     r.lui(v1, hi(obj4_status));
     r.lbu(v0, lo(obj4_status), v1);
     r.nop();
-    BNE(v0, zero, 0x801419EC, r.nop());
+    BNE(v0, zero, 0x801419F4, r.nop());
   BLOCK(0x801419E4, 4)
     r.li(v0, 13);
     r.sb(v0, seq_ctl_rec::state, s5);

@@ -387,3 +387,78 @@ TEST_F(MainSequencerPass, TheFrameEndsWithTheTimersAndTheOtherEntities) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sp1test;
+
+// A frame stopped by the time slice before every block of the sequencer, resumed by the host
+// at that block, ends as the same frame run straight through.
+constexpr uint32_t kData = gv_stage_pack_models, kDataEnd = gv_stage_zones + 3 * stage_zone_size;
+constexpr uint32_t kSequencerEnd = 0x80141F70;
+
+class MainSequencerSliced : public MainSequencerTest {
+protected:
+    void prepare(uint8_t state, int16_t timer_value) {
+        h.write8(ctl(seq_ctl_rec::hit_cooldown), 0);
+        h.write16(ctl(seq_ctl_rec::frame_tick), 7);
+        set_state(state, timer_value);
+        set_anim(state == 3 ? 2 : 9, true);
+        set_active(0);
+        h.write8(stage_obj(3) + stage_obj_rec::hits_left, 1);
+        h.write8(stage_obj(4) + stage_obj_rec::status, stage_obj_down);
+        h.write8(stage_obj(2) + stage_obj_rec::status, stage_obj_flying);
+        put(stage_obj(2) + stage_obj_rec::fly_vel, {1, 0x20, 2});
+        put(stage_obj(2) + stage_obj_rec::facing, {0, 0, -0x1000});
+        h.write32(stage_obj(2) + stage_obj_rec::pos_y, static_cast<uint32_t>(-0x2000));
+        h.write32(stage_unit(0) + stage_unit_rec::link, 0xB0000000u | 5);
+        h.write32(stage_obj(3) + stage_obj_rec::link, 9);
+        sp->body_kind = [](uint32_t) { return 1u; };
+        set_seed(0x0F0F);
+    }
+};
+
+TEST_F(MainSequencerSliced, EveryBlockStopEndsTheSame) {
+    struct Case {
+        uint8_t state;
+        int16_t timer;
+    };
+    const Case cases[] = {{10, 0x44}, {3, 0x2C}, {0, 1}, {6, 3}, {7, 5}, {13, 1}, {14, 1}, {1, 0x31}};
+    const uint32_t ot_last0 = gv_main + main_rec::buf + frame_buf_rec::ot_last;
+    const std::vector<uint8_t> data = h.read_bytes(kData, kDataEnd - kData);
+    const std::vector<uint8_t> scratch = h.read_bytes(kScratch, 0x40);
+    const std::vector<uint8_t> packets = h.read_bytes(kPackets, 0x400);
+    const uint32_t ot = h.read32(ot_last0);
+    struct Result {
+        std::vector<WriteRecord> writes;
+        std::vector<uint32_t> calls;
+        uint64_t dispatches;
+    };
+    auto run_case = [&](const Case& c) {
+        h.write_bytes(kData, data.data(), data.size());
+        h.write_bytes(kScratch, scratch.data(), scratch.size());
+        h.write_bytes(kPackets, packets.data(), packets.size());
+        h.write32(ot_last0, ot);
+        h.write32(gv_main + main_rec::packet_ptr, kPackets);
+        prepare(c.state, c.timer);
+        const uint64_t d0 = h.counters().dispatches;
+        run();
+        return Result{h.writes(), h.call_sequence(), h.counters().dispatches - d0};
+    };
+    std::vector<Result> plain;
+    for (const Case& c : cases) plain.push_back(run_case(c));
+    for (uint32_t pc = main_sequencer; pc < kSequencerEnd; pc += 4) h.stop_at_block(pc, true);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(int(cases[k].state));
+        const Result sliced = run_case(cases[k]);
+        EXPECT_GT(sliced.dispatches, plain[k].dispatches + 100) << "the run was stopped at its blocks";
+        ASSERT_EQ(sliced.writes.size(), plain[k].writes.size());
+        for (size_t i = 0; i < sliced.writes.size(); ++i) {
+            EXPECT_EQ(sliced.writes[i].norm, plain[k].writes[i].norm) << i;
+            EXPECT_EQ(sliced.writes[i].value, plain[k].writes[i].value) << i;
+        }
+        EXPECT_EQ(sliced.calls, plain[k].calls);
+    }
+}
+
+}  // namespace

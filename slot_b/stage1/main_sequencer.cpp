@@ -168,6 +168,13 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
     r.nop();                                     \
     r.subu(v0, v0, a0);                          \
     r.sh(v0, (TO) + 4, sp)
+// 22 instructions: that vector built at sp+BUILT, then copied whole to sp+SENT.
+#define PLAYER_VECTOR_SENT(FROM, BUILT, SENT)    \
+    PLAYER_VECTOR(FROM, BUILT);                  \
+    r.lw(v0, (BUILT) + 0, sp);                   \
+    r.lw(v1, (BUILT) + 4, sp);                   \
+    r.sw(v0, (SENT) + 0, sp);                    \
+    r.sw(v1, (SENT) + 4, sp)
 
 // 11 instructions: the halfword at SRC + SOFF plus r - 0x80 (a seed step on the way; upper
 // seed half in SEEDHI) into the halfword at DST + DOFF.
@@ -816,11 +823,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x801414B4, 30)                               // D: from P toward the player
-    PLAYER_VECTOR(p13, dbuilt13);
-    r.lw(v0, dbuilt13 + 0, sp);
-    r.lw(v1, dbuilt13 + 4, sp);
-    r.sw(v0, dsent13 + 0, sp);
-    r.sw(v1, dsent13 + 4, sp);
+    PLAYER_VECTOR_SENT(p13, dbuilt13, dsent13);
     r.addiu(v0, sp, dsent13);
     r.sw(v0, arg5, sp);
     r.addiu(a0, sp, p13);
@@ -910,11 +913,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x80141670, 30)                               // D: from Q toward the player
-    PLAYER_VECTOR(q14, dbuilt14);
-    r.lw(v0, dbuilt14 + 0, sp);
-    r.lw(v1, dbuilt14 + 4, sp);
-    r.sw(v0, dsent14 + 0, sp);
-    r.sw(v1, dsent14 + 4, sp);
+    PLAYER_VECTOR_SENT(q14, dbuilt14, dsent14);
     r.addiu(v0, sp, dsent14);
     r.sw(v0, arg5, sp);
     r.addiu(a0, sp, q14);
@@ -1309,11 +1308,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x80141DB4, 30)                               // D: from H toward the player
-    PLAYER_VECTOR(h_point, dbuilt);
-    r.lw(v0, dbuilt + 0, sp);
-    r.lw(v1, dbuilt + 4, sp);
-    r.sw(v0, dsent + 0, sp);
-    r.sw(v1, dsent + 4, sp);
+    PLAYER_VECTOR_SENT(h_point, dbuilt, dsent);
     r.lw(v0, d_word, sp);
     r.addiu(a0, sp, h_point);
     r.sw(v0, arg5, sp);

@@ -31,8 +31,9 @@
 // sp+0x20 the copy of D handed over, sp+0x28 D while built (state 13) or point Q (state 14),
 // sp+0x30 / sp+0x38 state 14's D as handed over / while built; in the tail R at sp+0x18, H
 // at sp+0x20, D handed over at sp+0x28 and built at sp+0x30, the word sp+0x40 = sp+0x28 and
-// sp+0x44 the unit's fall speed x in its upper half; s0, s1, s2, s3, s4, s5, s6, s7, fp, ra saved at sp+0x48 .. sp+0x6C. s3 holds the
-// scratchpad point S (0x1F800000) from the entry on; the handlers keep seq_ctl in s0.
+// sp+0x44 the unit's fall speed x in its upper half; s0, s1, s2, s3, s4, s5, s6, s7, fp, ra
+// saved at sp+0x48 .. sp+0x6C. s3 holds the scratchpad point S (0x1F800000) from the entry
+// on; the handlers keep seq_ctl in s0.
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"

@@ -46,6 +46,8 @@ constexpr uint32_t draw_object_shots = 0x80139A74;  // the object shots moved an
 constexpr uint32_t player_step = 0x80139BF8;  // the player step of both slots, no arguments
 constexpr uint32_t collision_test = 0x80139F80;  // a0 = slot
 constexpr uint32_t obj_slots_free = 0x8013A29C;  // every object slot freed
+constexpr uint32_t copy_words = 0x8013A760;  // a0 = destination, a1 = source, a2 = bytes: (a2 + 3) >> 2 words
+constexpr uint32_t spawn_object = 0x8013A794;  // a0 = kind, a1 = point {s16 x, y}: v0 0 placed, 1 no slot
 constexpr uint32_t object_pass = 0x8013A548;  // the objects moved and drawn
 constexpr uint32_t aim_chase_targets = 0x8013A6CC;  // the objects' chase targets
 constexpr uint32_t slot_reset = 0x8013AE1C;  // a0 = slot: the slot reset
@@ -53,12 +55,16 @@ constexpr uint32_t lose_ship = 0x8013AE64;  // a0 = slot: the ship enters again,
 constexpr uint32_t draw_ship = 0x8013AF14;  // a0 = ship
 constexpr uint32_t fly_in = 0x8013AFC0;  // a0 = slot
 constexpr uint32_t hud_panel = 0x8013B14C;  // the HUD
+constexpr uint32_t life_icon = 0x8013B444;  // a0 = x, a1 = y: one life icon
 constexpr uint32_t init_play = 0x8013B4B4;  // the play state initialised
+constexpr uint32_t count_objects = 0x8013B4F8;  // v0 = object slots in use
 constexpr uint32_t spawn_step = 0x8013B530;  // the spawn script stepped
 constexpr uint32_t clear_markers = 0x8013B890;  // the markers cleared
+constexpr uint32_t add_marker = 0x8013B8B8;  // a0 = kind, a1 = s32 x, y, a2 = s16 dx, dy: a marker drifting against (dx, dy)
 constexpr uint32_t marker_pass = 0x8013B92C;  // the markers moved and drawn
 constexpr uint32_t take_markers = 0x8013BAC0;  // a0 = slot: markers picked up
 constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings cleared
+constexpr uint32_t set_edge_warning = 0x8013C7FC;  // a0 = edge, a1 = flashes
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn
 constexpr uint32_t time_panel = 0x8013CBF0;  // the time panel
 constexpr uint32_t loop_b = 0x8013DB7C;  // gameplay loop B

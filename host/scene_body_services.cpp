@@ -14,6 +14,19 @@ namespace {
 
 int32_t s16_at(Host& h, uint32_t addr) { return static_cast<int16_t>(h.read16(addr)); }
 
+void read_s16x3(Host& h, uint32_t addr, int32_t out[3]) {
+    for (uint32_t i = 0; i < 3; ++i) out[i] = s16_at(h, addr + 2 * i);
+}
+// a x b >> 12 for 4.12 vectors.
+void cross_4_12(const int32_t a[3], const int32_t b[3], int32_t out[3]) {
+    out[0] = static_cast<int32_t>((int64_t{a[1]} * b[2] - int64_t{a[2]} * b[1]) >> 12);
+    out[1] = static_cast<int32_t>((int64_t{a[2]} * b[0] - int64_t{a[0]} * b[2]) >> 12);
+    out[2] = static_cast<int32_t>((int64_t{a[0]} * b[1] - int64_t{a[1]} * b[0]) >> 12);
+}
+void write_row(Host& h, uint32_t m, uint32_t row, const int32_t v[3]) {
+    for (uint32_t j = 0; j < 3; ++j) h.write16(m + 6 * row + 2 * j, static_cast<uint32_t>(v[j]) & 0xFFFF);
+}
+
 }  // namespace
 
 void install_scene_math_services(Host& h) {
@@ -45,6 +58,39 @@ void install_scene_math_services(Host& h) {
             host.ret(out);
         },
         "res_apply_matrix");
+    h.stand_in(
+        res_make_model_matrix_c,
+        [](Host& host) {
+            const uint32_t m = host.arg(2);
+            int32_t f[3], u[3], fu[3], uu[3], side[3], row0[3], row1[3];
+            read_s16x3(host, host.arg(0), f);
+            read_s16x3(host, host.arg(1), u);
+            unit_vector(f, fu);
+            unit_vector(u, uu);
+            cross_4_12(uu, fu, side);
+            unit_vector(side, row0);
+            cross_4_12(fu, row0, row1);
+            write_row(host, m, 0, row0);
+            write_row(host, m, 1, row1);
+            write_row(host, m, 2, fu);
+            host.ret(m);
+        },
+        "res_make_model_matrix_c");
+    h.stand_in(
+        res_mul_matrix_c,
+        [](Host& host) {
+            const uint32_t a = host.arg(0), b = host.arg(1);
+            int32_t r[9];
+            for (uint32_t i = 0; i < 3; ++i)
+                for (uint32_t j = 0; j < 3; ++j) {
+                    int64_t sum = 0;
+                    for (uint32_t k = 0; k < 3; ++k) sum += int64_t{s16_at(host, a + 6 * i + 2 * k)} * s16_at(host, b + 6 * k + 2 * j);
+                    r[3 * i + j] = static_cast<int32_t>(sum >> 12);
+                }
+            for (uint32_t i = 0; i < 9; ++i) host.write16(a + 2 * i, static_cast<uint32_t>(r[i]) & 0xFFFF);
+            host.ret(a);
+        },
+        "res_mul_matrix_c");
 }
 
 std::vector<uint32_t> SceneBodyService::list(uint32_t kind) const {

@@ -22,6 +22,12 @@ namespace psxhost {
 //                         32 bits
 //   res_apply_matrix      a0 = m, a1 = v, a2 = result (may be v): (3x3 part x v) >> 12 per
 //                         component (exact sums, arithmetic shift), stored as s16; v0 = a2
+//   res_make_model_matrix_c a0 = forward f, a1 = up u, a2 = m, a3 unused: 3x3 part of m
+//                         with row 2 = unit(f), row 0 = unit(unit(u) x unit(f)), row 1 =
+//                         row 2 x row 0 (cross products >> 12; a zero or parallel pair gives
+//                         zero rows); the translation is left; v0 = a2
+//   res_mul_matrix_c      a0 = m, a1 = n: 3x3 part of m = m x n (exact sums >> 12, stored as
+//                         s16); m's translation and n are left; v0 = a0
 void install_scene_math_services(Host& h);
 
 // A pool of collision bodies and the resident collision lists, with vibration requests and

@@ -58,6 +58,40 @@ TEST_F(SceneMath, ApplyMultipliesByTheRotationPartWithAnArithmeticShift) {
     EXPECT_EQ(get_s16(h, kIn, 3), (std::vector<int16_t>{100, -2, 18}));
 }
 
+TEST_F(SceneMath, ModelMatrixFromTwoVectorsHasTheForwardRowLastAndLeavesTheTranslation) {
+    struct Case {
+        std::vector<int16_t> forward, up;
+        std::vector<int16_t> m;
+    };
+    const Case cases[] = {
+        {{0, 0, -4096}, {0, 4096, 0}, {-4096, 0, 0, 0, 4096, 0, 0, 0, -4096}},
+        {{-4096, 0, 0}, {0, 0, 4096}, {0, -4096, 0, 0, 0, 4096, -4096, 0, 0}},
+        {{0, 0, 3}, {0, 200, 0}, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096}},       // lengths do not matter
+        {{0, 0, 4096}, {0, 0, 4096}, {0, 0, 0, 0, 0, 0, 0, 0, 4096}},         // parallel: zero rows
+    };
+    constexpr uint32_t kUp = kIn + 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.forward[0] << "," << c.forward[1] << "," << c.forward[2]);
+        put_s16(h, kIn, c.forward);
+        put_s16(h, kUp, c.up);
+        h.write32(kMatrix + 20, 0x11111111);
+        EXPECT_EQ(h.call(res_make_model_matrix_c, {kIn, kUp, kMatrix, 0}), kMatrix);
+        EXPECT_EQ(get_s16(h, kMatrix, 9), c.m);
+        EXPECT_EQ(h.read32(kMatrix + 20), 0x11111111u);
+    }
+}
+
+TEST_F(SceneMath, MatrixProductInPlaceEndsInTheFirstMatrix) {
+    constexpr uint32_t kSecond = kMatrix + 0x40;
+    put_s16(h, kMatrix, {0, -4096, 0, 4096, 0, 0, 0, 0, 2048});
+    put_s16(h, kSecond, {4096, 0, 0, 0, 2048, 0, 0, 0, -4096});
+    h.write32(kMatrix + 20, 0x22222222);
+    EXPECT_EQ(h.call(res_mul_matrix_c, {kMatrix, kSecond}), kMatrix);
+    EXPECT_EQ(get_s16(h, kMatrix, 9), (std::vector<int16_t>{0, -2048, 0, 4096, 0, 0, 0, 0, -2048}));
+    EXPECT_EQ(get_s16(h, kSecond, 9), (std::vector<int16_t>{4096, 0, 0, 0, 2048, 0, 0, 0, -4096}));
+    EXPECT_EQ(h.read32(kMatrix + 20), 0x22222222u);
+}
+
 TEST_F(SceneMath, RotationMatrixTurnsAboutXThenYThenZAndLeavesTheTranslation) {
     struct Case {
         std::vector<int16_t> angles;

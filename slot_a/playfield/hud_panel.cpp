@@ -126,7 +126,7 @@ PSX_BODY_ACCEPTS(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 801
                  8013B42C)
 PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8, 8013B2E0,
             8013B2FC, 8013B304, 8013B370, 8013B38C, 8013B3C8, 8013B418)
-  BLOCK(0x8013B14C, 13)
+  BLOCK(0x8013B14C, 12)
     r.addiu(sp, sp, -32);
     r.sw(s0, 16, sp);
     r.sw(s1, 20, sp);
@@ -134,23 +134,23 @@ PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8
     r.sw(ra, 28, sp);
     r.lui(v1, hi(score0));
     r.lw(v0, lo(score0), v1);
-    r.nop();
     r.lui(a0, score_max >> 16);
     r.ori(a0, a0, score_max & 0xFFFF);
     r.sltu(v0, a0, v0);
-    BEQ(v0, zero, 0x8013B184, r.lui(s1, hi(scratch)));
-  BLOCK(0x8013B180, 1)
+    BEQ(v0, zero, 0x8013B180, r.lui(s1, hi(scratch)));
+  BLOCK(0x8013B17C, 1)
     r.sw(a0, lo(score0), v1);
-  BLOCK(0x8013B184, 5)
+  BLOCK(0x8013B180, 5)
     r.lw(v0, lo(score1), v1);
     r.nop();
     r.sltu(v0, a0, v0);
-    BEQ(v0, zero, 0x8013B19C, r.nop());
-  BLOCK(0x8013B198, 1)
+    BEQ(v0, zero, 0x8013B198, r.nop());
+  BLOCK(0x8013B194, 1)
     r.sw(a0, lo(score1), v1);
-  BLOCK(0x8013B19C, 3)
+  BLOCK(0x8013B198, 4)
     r.lui(s0, hi(gv_pad_words));
-    JAL(set_text_style, r.addiu(s0, s0, lo(gv_pad_words)));
+    r.addiu(s0, s0, lo(gv_pad_words));
+    JAL(set_text_style, r.move(a0, zero));
   // ---- player 1: score, label ----
   HUD_SCORE(0x8013B1A8, 8, score0_at, 0x8013B1CC)
   HUD_DIGITS_START(0x8013B1CC)
@@ -241,7 +241,6 @@ PSX_ROUTINE(8013B444)
   BLOCK(0x8013B444, 28)
     r.lui(t0, hi(packet_ptr));
     r.lw(v1, lo(packet_ptr), t0);                     // P
-    r.nop();
     r.li(v0, icon_words);
     r.sb(v0, 3, v1);
     r.lui(v0, icon_mode >> 16);

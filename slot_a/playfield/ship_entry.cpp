@@ -41,20 +41,21 @@ constexpr int16_t guard_frames = 180;
 constexpr uint32_t dir_vecs = gv_main + main_rec::dir_vecs;
 static_assert(hi(gv_main) == hi(dir_vecs));
 
-// a0 = slot i: S := gv_slots + 56 i into `s`, 29 i into v0 (kept for the ship's 116 i).
-#define SLOT_OF(s)                       \
+// a0 = slot i: S := gv_slots + 56 i into `s` (56 i through `t`), 7 i into v0 (kept for
+// the ship's 116 i).
+#define SLOT_OF(s, t)                    \
     r.sll(v0, a0, 3);                    \
     r.subu(v0, v0, a0);                  \
-    r.sll(v1, v0, 3);                    \
+    r.sll(t, v0, 3);                     \
     r.lui(s, hi(gv_slots));              \
     r.addiu(s, s, lo(gv_slots));         \
-    r.addu(s, v1, s);
+    r.addu(s, t, s);
 }  // namespace
 
 // ---- slot reset ----
 PSX_ROUTINE(8013AE1C)
   BLOCK(0x8013AE1C, 18)
-    SLOT_OF(v1)
+    SLOT_OF(v1, a1)
     r.sll(v0, v0, 2);
     r.addu(v0, v0, a0);
     r.sll(v0, v0, 2);                                 // 116 i
@@ -71,7 +72,7 @@ PSX_END
 // ---- entry start ----
 PSX_ROUTINE(8013AE64)
   BLOCK(0x8013AE64, 10)
-    SLOT_OF(v1)
+    SLOT_OF(v1, a1)
     r.lh(a1, slot_rec::lives, v1);
     r.nop();
     BGTZ(a1, 0x8013AE94, r.sll(v0, v0, 2));
@@ -168,7 +169,7 @@ PSX_ROUTINE(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC
   BLOCK(0x8013AFC0, 21)
     r.addiu(sp, sp, -32);
     r.sw(s2, 24, sp);
-    SLOT_OF(s2)
+    SLOT_OF(s2, v1)
     r.sll(v0, v0, 2);
     r.addu(v0, v0, a0);
     r.sll(v0, v0, 2);                                 // 116 i

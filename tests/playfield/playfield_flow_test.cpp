@@ -139,6 +139,7 @@ protected:
             h.write16(gv_kind_stats + 4 * k, 3);
             h.write16(gv_kind_stats + 4 * k + 2, 100);
         }
+        h.write32(gv_spawn_script, spawn_op_restart);   // a script that only loops
         h.write32(ship(0) + obj_rec::matrix, kShipMatrix);
         h.write32(ship(1) + obj_rec::matrix, kShipMatrix + matrix_rec::size);
     }
@@ -181,7 +182,7 @@ protected:
             if (s == Screen::menu) variant_at_menu.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
             if (s == Screen::loop_a) {
                 order.push_back(static_cast<int16_t>(h.read16(play(play_rec::variant))));
-                ship_entries.push_back(st->count(lose_ship));
+                ship_entries.push_back(static_cast<uint32_t>(h.calls_to(lose_ship).size()));
             }
         }
     }

@@ -56,7 +56,7 @@ constexpr uint32_t sprite_size = 0x00200020;
 constexpr int16_t sprite_packet = 24;
 constexpr uint32_t last_cell = 6;
 constexpr uint32_t gte_cmd_rtps = 0x180001;           // RTPS, sf = 1
-constexpr int16_t take_below = 0x9000;                // taken when dx^2 + dy^2 <= 0x8FFF
+constexpr uint32_t take_below = 0x9000;               // taken when dx^2 + dy^2 <= 0x8FFF
 constexpr int16_t slot_score_at = slot_rec::score + 0x10;   // from s2 = the slot - 0x10
 constexpr uint32_t top_weapon = 2;
 constexpr int16_t bonus_points = 500;
@@ -274,9 +274,9 @@ PSX_ROUTINE(8013BAC0, 8013BBD0, 8013BBEC)
     r.nop();
     r.mfc2(v0, gte_mac1);
     r.mfc2(v1, gte_mac2);
-    r.nop();
+    r.li(a0, take_below);
     r.addu(v0, v0, v1);
-    r.slti(v0, v0, take_below);
+    r.slt(v0, v0, a0);
     BEQ(v0, zero, 0x8013BBEC, r.li(v0, 1));           // out of reach
   BLOCK(0x8013BB84, 2)
     BNE(a1, v0, 0x8013BBE0, r.nop());                 // not a power-up: only freed

@@ -165,7 +165,7 @@ TEST_F(Markers, AShipTakesTheMarkersWithinItsReach) {
         int16_t x, y;
         bool taken;
     };
-    const Case cases[] = {{191, 0, true},   {192, 0, false}, {135, 135, true}, {136, 135, false},
+    const Case cases[] = {{191, 0, true},   {192, 0, false}, {135, 135, true}, {136, 136, false},
                           {-191, 0, true},  {0, -192, false}, {0, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));

@@ -147,6 +147,7 @@ struct matrix_rec {
     static constexpr uint32_t t = 0x14;            // s32 x, y, z
 };
 constexpr uint32_t gv_view_matrix = 0x800E78C0;    // matrix_rec
+constexpr uint32_t gv_player_matrix = 0x800E9C60;  // matrix_rec: work matrix of the object transforms
 constexpr uint32_t gv_camera_matrix = 0x800AF0A0;  // matrix_rec
 constexpr uint32_t gv_view_aux = 0x800EC330;       // second output of res_make_view_matrix
 constexpr uint32_t gv_model_view = 0x800E7D00;     // the record handed to the resident model routines

@@ -25,6 +25,9 @@ constexpr uint32_t gv_start_text_2 = 0x8013EE00;     // second start text of loo
 constexpr uint32_t gv_quit_heading = 0x8013EE04;     // quit prompt heading (<= 7 chars)
 constexpr uint32_t gv_quit_choice_1 = 0x8013EE0C;    // quit prompt: play on
 // The quit prompt's second choice (end) is the main menu's last item, gv_menu_item_4.
+constexpr uint32_t gv_kind_table = 0x8013EE30;      // 5 u32: the object loop's call block per kind word 1..5
+constexpr uint32_t gv_prim_table = 0x8013EE48;      // 29 u32: the flash renderer's case per code - 0x20
+constexpr uint32_t prim_table_words = 29;
 // (texts of the HUD, the play state and the markers)
 constexpr uint32_t gv_score1_label = 0x8013EEBC;     // HUD label above player 1's score
 constexpr uint32_t gv_score2_label = 0x8013EEC8;     // HUD label above player 2's score

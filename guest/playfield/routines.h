@@ -29,6 +29,7 @@ constexpr uint32_t bind_second_format = 0x801385B8;  // the second-format model 
 constexpr uint32_t gameplay_setup = 0x801385F4;  // the gameplay set-up
 constexpr uint32_t play_start = 0x80138860;  // the play start
 constexpr uint32_t clear_cell_grid = 0x80138934;  // the cell grid cleared, once a frame
+constexpr uint32_t claim_cell = 0x80138958;  // a0 = x, a1 = y: 1 claimed, 0 taken, -1 outside the grid
 constexpr uint32_t read_sticks = 0x801389E4;  // the analogue sticks of both slots
 constexpr uint32_t loop_a = 0x80138C30;  // gameplay loop A
 constexpr uint32_t draw_box = 0x80138FD4;  // a0 = x, a1 = y, a2 = w, a3 = h: the quit prompt's bordered box
@@ -37,6 +38,7 @@ constexpr uint32_t shots_alloc = 0x80139444;  // the two shot lists allocated
 constexpr uint32_t player_shots_clear = 0x80139480;  // the player shot list emptied
 constexpr uint32_t object_shots_clear = 0x801394A4;  // the object shot list emptied
 constexpr uint32_t add_object_shot = 0x801394C8;  // an object shot added
+constexpr uint32_t object_spread = 0x801395B8;  // a0 = position, a1 = direction, a2 = owner: three object shots
 constexpr uint32_t emit_single = 0x8013966C;  // a0 = position, a1 = direction, a2 = owner
 constexpr uint32_t emit_double = 0x801396F4;  // two player shots
 constexpr uint32_t emit_three = 0x8013978C;  // the three-way spread of player shots
@@ -46,10 +48,12 @@ constexpr uint32_t draw_object_shots = 0x80139A74;  // the object shots moved an
 constexpr uint32_t player_step = 0x80139BF8;  // the player step of both slots, no arguments
 constexpr uint32_t collision_test = 0x80139F80;  // a0 = slot
 constexpr uint32_t obj_slots_free = 0x8013A29C;  // every object slot freed
-constexpr uint32_t copy_words = 0x8013A760;  // a0 = destination, a1 = source, a2 = bytes: (a2 + 3) >> 2 words
-constexpr uint32_t spawn_object = 0x8013A794;  // a0 = kind, a1 = point {s16 x, y}: v0 0 placed, 1 no slot
+constexpr uint32_t hit_step = 0x8013A2C8;  // a0 = object slot: field test and the player shots' hits
 constexpr uint32_t object_pass = 0x8013A548;  // the objects moved and drawn
 constexpr uint32_t aim_chase_targets = 0x8013A6CC;  // the objects' chase targets
+constexpr uint32_t copy_words = 0x8013A760;  // a0 = destination, a1 = source, a2 = bytes: (a2 + 3) >> 2 words
+constexpr uint32_t spawn_object = 0x8013A794;  // a0 = kind, a1 = point {s16 x, y}: v0 0 placed, 1 no slot
+constexpr uint32_t flash_draw = 0x8013A8C0;  // a0 = ordering table, a1 = vertex array, a2 = obj_rec: the white silhouette
 constexpr uint32_t slot_reset = 0x8013AE1C;  // a0 = slot: the slot reset
 constexpr uint32_t lose_ship = 0x8013AE64;  // a0 = slot: the ship enters again, or the slot is out without a spare ship
 constexpr uint32_t draw_ship = 0x8013AF14;  // a0 = ship
@@ -63,6 +67,12 @@ constexpr uint32_t clear_markers = 0x8013B890;  // the markers cleared
 constexpr uint32_t add_marker = 0x8013B8B8;  // a0 = kind, a1 = s32 x, y, a2 = s16 dx, dy: a marker drifting against (dx, dy)
 constexpr uint32_t marker_pass = 0x8013B92C;  // the markers moved and drawn
 constexpr uint32_t take_markers = 0x8013BAC0;  // a0 = slot: markers picked up
+constexpr uint32_t key_pass_1 = 0x8013BC28;  // a0 = obj_rec: the chaser that grows with its hits
+constexpr uint32_t key_pass_2 = 0x8013BE5C;  // a0 = obj_rec: the double-size chaser that fires
+constexpr uint32_t key_pass_3 = 0x8013C0E4;  // a0 = obj_rec: the triple-size chaser that fires
+constexpr uint32_t spinning_pass = 0x8013C368;  // a0 = obj_rec: the spinning drifter
+constexpr uint32_t turn_heading = 0x8013C4D4;  // a0 = goal, a1 = heading, a2 = largest turn
+constexpr uint32_t homing_pass = 0x8013C5F0;  // a0 = obj_rec: the homing flyer
 constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings cleared
 constexpr uint32_t set_edge_warning = 0x8013C7FC;  // a0 = edge, a1 = flashes
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn

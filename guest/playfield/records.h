@@ -257,3 +257,66 @@ struct dot_rec {
     static constexpr uint32_t colour = 0x08;       // u32: set at seeding and respawn, read by no routine
 };
 constexpr uint32_t dot_count = 64;
+
+// ==== loop B, the end-of-game sequence and the panels ====
+// Names of the demonstration, tally and panel routines for words of the overlay data; where
+// a word already has a name above, the new name is the same word.
+
+// ---- overlay data, in address order ----
+constexpr uint32_t gv_player1_label = 0x8013EA90;   // player 1 heading of the tally pages (28 bytes)
+constexpr uint32_t gv_player2_label = 0x8013EAAC;   // player 2 heading of the tally pages
+constexpr uint32_t gv_highscore_label2 = 0x8013EB60;  // high-score panel: label of variant 2 (12 bytes)
+constexpr uint32_t gv_highscore_label3 = 0x8013EB6C;  // high-score panel: label of variant 3
+constexpr uint32_t gv_object_kind_table = 0x8013EE30;  // 5 u32: the object loop's call block per kind - 1
+constexpr uint32_t gv_label_l1 = 0x8013EEF0;        // demonstration caption at (64, 148) (8 bytes)
+constexpr uint32_t gv_label_l2 = 0x8013EEF8;        // caption at (28, 136) (12 bytes)
+constexpr uint32_t gv_label_r1 = 0x8013EF04;        // caption at (270, 148) (8 bytes)
+constexpr uint32_t gv_label_r2 = 0x8013EF0C;        // caption at (234, 136) (12 bytes)
+constexpr uint32_t gv_label_mark = 0x8013EF18;      // caption beside the marker point
+constexpr uint32_t gv_lineup_labels = 0x8013EF24;   // 5 texts of 16 bytes: the line-up's labels
+constexpr uint32_t lineup_label_stride = 16;
+constexpr uint32_t gv_lineup_cases = gv_legend_passes;  // 5 u32: the line-up's case block per record
+constexpr uint32_t gv_prompt_text = 0x8013EF8C;     // the blinking prompt (20 bytes)
+constexpr uint32_t gv_tally_title = 0x8013EFA0;     // tally page title (8 bytes)
+constexpr uint32_t gv_lives_mark = 0x8013EFA8;      // mark between a life icon and its digit (4 bytes)
+constexpr uint32_t gv_count_label = 0x8013EFAC;     // label of a player's count row (8 bytes)
+constexpr uint32_t gv_totals_title = 0x8013EFB4;    // totals page title (8 bytes)
+constexpr uint32_t gv_endgame_caption = 0x8013EFBC; // end-of-game caption (12 bytes)
+constexpr uint32_t gv_highscore_title = 0x8013EFC8; // high-score panel title
+constexpr uint32_t gv_segment_quads = 0x8013F32C;   // 10 x 8 u8: corners of segment k at +8 k
+constexpr uint32_t segment_count = 10;
+constexpr uint32_t gv_segment_glyphs = 0x8013F37C;  // 11 u32 segment masks: digits 0-9, separator 10
+constexpr uint32_t segment_glyph_count = 11;
+constexpr uint32_t gv_demo_sticks = 0x8013F3D7;     // 4 s8: eased left x, left y, right x, right y
+constexpr uint32_t gv_edge_flash = gv_edge_warn;    // 4 u8 flash times: top, bottom, left, right
+constexpr uint32_t gv_cursor = 0x8013FD30;          // cursor_rec
+constexpr uint32_t gv_tally = 0x8013FD40;           // tally_rec
+constexpr uint32_t gv_endgame_frame = gv_end_count;     // s16: frame of the end-of-game sequence, 0 = not started
+constexpr uint32_t gv_endgame_spare = gv_end_count_b;   // u16: cleared with the sequence
+constexpr uint32_t gv_endgame_sound = gv_end_sound;     // s32: handle of its looping sound, -1 = none
+constexpr uint32_t gv_tilt_models = 0x80140200;     // 2 model instances of 32 bytes: [0] tilting, [1] fixed
+constexpr uint32_t tilt_model_size = 32;
+
+// ---- cursor_rec: the demonstration cursor (12 bytes at gv_cursor) ----
+struct cursor_rec {
+    static constexpr uint32_t size = 12;
+    static constexpr uint32_t x = 0x00;            // s16: screen x
+    static constexpr uint32_t y = 0x02;            // s16: screen y
+    static constexpr uint32_t target = 0x04;       // u32: 0 off, 1 (148, 190), 2 (236, 190), 3 marker 0
+    static constexpr uint32_t mark_x = 0x08;       // s16: projected x of marker 0 (target 3)
+    static constexpr uint32_t mark_y = 0x0A;       // s16: projected y of marker 0 plus 2
+};
+constexpr uint32_t cursor_off = 0;
+constexpr uint32_t cursor_left_stick = 1;
+constexpr uint32_t cursor_right_stick = 2;
+constexpr uint32_t cursor_marker = 3;
+
+// ---- tally_rec: the bonus tally (20 bytes at gv_tally) ----
+struct tally_rec {
+    static constexpr uint32_t size = 20;
+    static constexpr uint32_t frame = 0x00;        // s16: 0 not started, 1..1979 tally page, 1980.. totals
+    static constexpr uint32_t life_bonus1 = 0x04;  // s32: player 1's life bonus still to pay
+    static constexpr uint32_t count_bonus1 = 0x08; // s32: player 1's count bonus still to pay
+    static constexpr uint32_t life_bonus2 = 0x0C;  // s32: player 2's life bonus still to pay
+    static constexpr uint32_t count_bonus2 = 0x10; // s32: player 2's count bonus still to pay
+};

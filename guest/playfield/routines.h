@@ -77,8 +77,17 @@ constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings clear
 constexpr uint32_t set_edge_warning = 0x8013C7FC;  // a0 = edge, a1 = flashes
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn
 constexpr uint32_t time_panel = 0x8013CBF0;  // the time panel
+constexpr uint32_t stick_models = 0x8013CDB0;  // the two stick models of controller 1 (loop B)
+constexpr uint32_t cursor_step = 0x8013D044;  // a0 = target 0..3: the demonstration cursor eased
+constexpr uint32_t demo_overlay = 0x8013D1F0;  // the cursor squares, leader lines and captions (loop B)
+constexpr uint32_t demo_player_setup = 0x8013D528;  // slot 0 in play at the demonstration pose, variant 1
+constexpr uint32_t demo_input = 0x8013D578;  // the scripted sticks of slot 0, once a frame
+constexpr uint32_t lineup_setup = 0x8013D8B8;  // the start x, y of the five templates of the line-up
+constexpr uint32_t lineup = 0x8013D910;  // the labelled line-up of the five templates
+constexpr uint32_t prompt_line = 0x8013DAF0;  // a0 = x, a1 = y: the blinking prompt
 constexpr uint32_t loop_b = 0x8013DB7C;  // gameplay loop B
 constexpr uint32_t reset_end_of_play = 0x8013E700;  // the end-of-play step reset
 constexpr uint32_t end_of_play = 0x8013E71C;  // the end-of-play step
 constexpr uint32_t set_vibration = 0x8013E874;  // a0 = slot, a1 = motor, a2 = drive, a3 = frames
 constexpr uint32_t vibration_timer = 0x8013E8D0;  // the motors' frame timers stepped
+constexpr uint32_t highscore_panel = 0x8013E9E0;  // the saved best scores of both variants (loop B)

@@ -30,7 +30,7 @@
 // main_rec.frame_count), s4 = 0x80140000, s0 = gv_pad_words (slot states at +0x1D and
 // +0x55), s2 = gv_play, s5 = the ordering table of buffer 0; s0 = gv_main when leaving.
 #include "psx_routine.h"
-#include "shared/frame_buffer.h"
+#include "slot_a/playfield/frame_end.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -48,12 +48,9 @@ constexpr uint32_t pads_page = 0x80140000;            // s4
 constexpr int16_t to_main = static_cast<int16_t>(gv_main - page);              // -0x3CB0
 constexpr int16_t frame_count = static_cast<int16_t>(gv_main + main_rec::frame_count - page);
 constexpr int16_t pad1_held = static_cast<int16_t>(gv_pad1_held - pads_page);  // -0x408
-constexpr uint32_t view_eye = gv_main + main_rec::view_eye;
-constexpr uint32_t view_at = gv_main + main_rec::view_at;
-constexpr uint32_t disp0 = main_rec::buf + frame_buf_rec::disp_env;   // from gv_main
-constexpr uint32_t draw0 = main_rec::buf + frame_buf_rec::draw_env;
-constexpr uint32_t ot0 = main_rec::buf + frame_buf_rec::ot;
-constexpr uint32_t ot_last = frame_buf_rec::ot_last - frame_buf_rec::ot;   // 16380
+using pf_frame_end::disp0;
+using pf_frame_end::draw0;
+using pf_frame_end::ot0;
 // Offsets from gv_pad_words (s0).
 constexpr int16_t pad1_changed = gv_pad1_changed - gv_pad_words;
 constexpr int16_t pad2_held = gv_pad2_held - gv_pad_words;
@@ -66,26 +63,6 @@ constexpr uint32_t text_box_hold = 100;
 constexpr uint32_t sound_prompt = 3;
 static_assert(gv_play - pads_page == static_cast<uint32_t>(-0xC20));
 }  // namespace
-
-// A 10-instruction block at B: FN(MAIN + OFF + the buffer index x 16504), the index read from
-// main_rec.buf_index at MAIN - the display or drawing environment of the current buffer.
-#define LA_ENV_CALL(B, MAIN, OFF, FN)                                \
-  BLOCK((B), 10)                                                     \
-    r.lw(v1, main_rec::buf_index, MAIN);                             \
-    r.nop();                                                         \
-    FB_TIMES_BUF(v0, v1);                                            \
-    r.addiu(a0, MAIN, (OFF));                                        \
-    JAL(FN, r.addu(a0, v0, a0));
-
-// A 10-instruction block at B: res_draw_ot(s5 + the buffer index x 16504 + ot_last), the
-// index read from main_rec.buf_index at MAIN - the ordering table of the current buffer.
-#define LA_DRAW_OT(B, MAIN)                                          \
-  BLOCK((B), 10)                                                     \
-    r.lw(v1, main_rec::buf_index, MAIN);                             \
-    r.nop();                                                         \
-    FB_TIMES_BUF(v0, v1);                                            \
-    r.addu(v0, v0, s5);                                              \
-    JAL(res_draw_ot, r.addiu(a0, v0, ot_last));
 
 // ---- the cell grid: 16 words cleared, ascending ----
 PSX_ROUTINE(80138934)
@@ -122,25 +99,7 @@ PSX_ROUTINE(80138C30,
     JAL(clear_markers, r.lui(s0, hi(page)));
   BLOCK(0x80138C5C, 2)
     JAL(reset_texts, r.addiu(s1, s0, to_main));
-  BLOCK(0x80138C64, 19)                                  // the fixed view
-    r.lui(v0, hi(view_eye));
-    r.sh(zero, lo(view_eye) + 0, v0);
-    r.sh(zero, lo(view_eye) + 2, v0);
-    r.sh(zero, lo(view_eye) + 4, v0);
-    r.li(v1, 0x1000);
-    r.sh(zero, lo(view_at) + 0, v0);
-    r.sh(zero, lo(view_at) + 2, v0);
-    r.sh(v1, lo(view_at) + 4, v0);
-    r.sw(zero, 16, sp);
-    r.lui(a0, hi(view_eye));
-    r.addiu(a0, a0, lo(view_eye));
-    r.lui(a1, hi(view_at));
-    r.addiu(a1, a1, lo(view_at));
-    r.lui(a2, hi(gv_view_matrix));
-    r.addiu(a2, a2, lo(gv_view_matrix));
-    r.lui(a3, hi(gv_view_aux));
-    r.nop();
-    JAL(res_make_view_matrix, r.addiu(a3, a3, lo(gv_view_aux)));
+  PF_FIXED_VIEW(0x80138C64)                              // the fixed view
   BLOCK(0x80138CB0, 2)
     JAL(init_play, r.lui(s3, hi(page)));
   BLOCK(0x80138CB8, 5)
@@ -271,9 +230,9 @@ PSX_ROUTINE(80138C30,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80138E90, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  LA_ENV_CALL(0x80138E98, s1, disp0, res_put_disp_env)
-  LA_ENV_CALL(0x80138EC0, s1, draw0, res_put_draw_env)
-  LA_DRAW_OT(0x80138EE8, s1)
+  PF_ENV_CALL(0x80138E98, s1, disp0, res_put_disp_env)
+  PF_ENV_CALL(0x80138EC0, s1, draw0, res_put_draw_env)
+  PF_DRAW_OT(0x80138EE8, s1, s5)
   BLOCK(0x80138F10, 2)
     JAL(res_service_file_load, r.nop());
   BLOCK(0x80138F18, 2)
@@ -283,16 +242,9 @@ PSX_ROUTINE(80138C30,
     JAL(res_wait_gpu_idle, r.move(a0, zero));
   BLOCK(0x80138F28, 2)
     JAL(res_wait_vsync, r.move(a0, zero));
-  BLOCK(0x80138F30, 12)
-    r.lui(s0, hi(gv_main));
-    r.addiu(s0, s0, lo(gv_main));
-    r.lw(v1, main_rec::buf_index, s0);
-    r.nop();
-    FB_TIMES_BUF(v0, v1);
-    r.addiu(a0, s0, disp0);
-    JAL(res_put_disp_env, r.addu(a0, v0, a0));
-  LA_ENV_CALL(0x80138F60, s0, draw0, res_put_draw_env)
-  LA_DRAW_OT(0x80138F88, s0)
+  PF_LEAVE_DISP(0x80138F30)
+  PF_ENV_CALL(0x80138F60, s0, draw0, res_put_draw_env)
+  PF_DRAW_OT(0x80138F88, s0, s5)
   BLOCK(0x80138FB0, 9)
     r.lw(ra, 48, sp);
     r.lw(s5, 44, sp);

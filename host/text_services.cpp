@@ -163,6 +163,13 @@ std::shared_ptr<TextService> install_text_services(Host& h) {
         },
         "res_text_print");
     h.stand_in(
+        res_text_end,
+        [text](Host& host) {
+            text->chars.push_back({host.arg(0), host.arg(1), text->at, text->frames});
+            host.ret(0);
+        },
+        "res_text_end");
+    h.stand_in(
         res_text_width_b,
         [text](Host& host) {
             const std::string s = host.read_string(host.arg(0), 256);

@@ -37,6 +37,15 @@ struct TextService {
     };
     Position locate, locate_b, at;      // positions as last set (0, 0 before any)
 
+    // res_text_end: one character code with its attribute, output at the position of
+    // res_text_at.
+    struct Char {
+        uint32_t code = 0, attribute = 0;
+        Position at;                    // the position res_text_at set last
+        uint32_t frame = 0;             // res_begin_text_frame calls before it
+    };
+    std::vector<Char> chars;            // every character output, in order
+
     // res_text_width_b: the width answered for a string (by its text), else `default_width`
     // per character.
     std::map<std::string, int32_t> widths;
@@ -57,6 +66,7 @@ struct TextService {
 //                         as a line; v0 = 0
 //   res_text_at           a0 = x, a1 = y (s16): the position of the next res_text_print
 //   res_text_print        a0 = string: recorded as a line (no values); v0 = 0
+//   res_text_end          a0 = code, a1 = attribute (a2 = 0): recorded in `chars`; v0 = 0
 //   res_text_width_b      a0 = string: recorded in `measured`; v0 = its width (signed)
 // Conversions put in: d i u x X c s (a value of %s is the guest address of a string) with
 // flags, width and precision; %% is a percent sign.

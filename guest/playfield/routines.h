@@ -59,7 +59,7 @@ constexpr uint32_t lose_ship = 0x8013AE64;  // a0 = slot: the ship enters again,
 constexpr uint32_t draw_ship = 0x8013AF14;  // a0 = ship
 constexpr uint32_t fly_in = 0x8013AFC0;  // a0 = slot
 constexpr uint32_t hud_panel = 0x8013B14C;  // the HUD
-constexpr uint32_t life_icon = 0x8013B444;  // a0 = x, a1 = y: one life icon
+constexpr uint32_t draw_life_icon = 0x8013B444;  // a0 = x, a1 = y: the 32 x 32 life icon
 constexpr uint32_t init_play = 0x8013B4B4;  // the play state initialised
 constexpr uint32_t count_objects = 0x8013B4F8;  // v0 = object slots in use
 constexpr uint32_t spawn_step = 0x8013B530;  // the spawn script stepped
@@ -76,6 +76,7 @@ constexpr uint32_t homing_pass = 0x8013C5F0;  // a0 = obj_rec: the homing flyer
 constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings cleared
 constexpr uint32_t set_edge_warning = 0x8013C7FC;  // a0 = edge, a1 = flashes
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn
+constexpr uint32_t segment_digit = 0x8013CA94;  // a0 = glyph 0..10, a1 = x, a2 = y, a3 = shift
 constexpr uint32_t time_panel = 0x8013CBF0;  // the time panel
 constexpr uint32_t stick_models = 0x8013CDB0;  // the two stick models of controller 1 (loop B)
 constexpr uint32_t cursor_step = 0x8013D044;  // a0 = target 0..3: the demonstration cursor eased
@@ -86,8 +87,12 @@ constexpr uint32_t lineup_setup = 0x8013D8B8;  // the start x, y of the five tem
 constexpr uint32_t lineup = 0x8013D910;  // the labelled line-up of the five templates
 constexpr uint32_t prompt_line = 0x8013DAF0;  // a0 = x, a1 = y: the blinking prompt
 constexpr uint32_t loop_b = 0x8013DB7C;  // gameplay loop B
+constexpr uint32_t format_number = 0x8013DEFC;  // a0 = value, a1 = 9-byte buffer: eight right-aligned characters
+constexpr uint32_t restart_tally = 0x8013DF7C;  // the tally's frame := 0
+constexpr uint32_t bonus_tally = 0x8013DF88;  // one frame of the bonus tally; v0 = 1 when it is over
 constexpr uint32_t reset_end_of_play = 0x8013E700;  // the end-of-play step reset
 constexpr uint32_t end_of_play = 0x8013E71C;  // the end-of-play step
 constexpr uint32_t set_vibration = 0x8013E874;  // a0 = slot, a1 = motor, a2 = drive, a3 = frames
 constexpr uint32_t vibration_timer = 0x8013E8D0;  // the motors' frame timers stepped
+constexpr uint32_t number_panel = 0x8013E940;  // a0 = x, a1 = y, a2 = number: eight segment digits
 constexpr uint32_t highscore_panel = 0x8013E9E0;  // the saved best scores of both variants (loop B)

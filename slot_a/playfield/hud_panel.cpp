@@ -193,7 +193,7 @@ PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8
     r.li(s1, icons0_x);
   BLOCK(0x8013B3BC, 3)
     r.move(a0, s1);
-    JAL(life_icon, r.li(a1, icon_y));
+    JAL(draw_life_icon, r.li(a1, icon_y));
   BLOCK(0x8013B3C8, 5)
     r.lh(v0, lives0_at, s2);
     r.addiu(s0, s0, 1);
@@ -216,7 +216,7 @@ PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8
     r.li(s1, icons1_x);
   BLOCK(0x8013B40C, 3)
     r.move(a0, s1);
-    JAL(life_icon, r.li(a1, icon_y));
+    JAL(draw_life_icon, r.li(a1, icon_y));
   BLOCK(0x8013B418, 5)
     r.lh(v0, lives1_at, s2);
     r.addiu(s0, s0, 1);

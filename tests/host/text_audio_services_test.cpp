@@ -67,7 +67,14 @@ TEST_F(TextServices, EachOutputKeepsItsOwnPositionAndFrame) {
     h.call(res_text_printf_b, {kFormat, kString, 99});   // one value at most: a1
     h.call(res_text_print, {kString});
     h.call(res_text_printf, {kString});
+    h.call(res_text_end, {0x104, 0x1F0, 0});       // a character at the position of res_text_at
     EXPECT_EQ(text->frames, 2u);
+    ASSERT_EQ(text->chars.size(), 1u);
+    EXPECT_EQ(text->chars[0].code, 0x104u);
+    EXPECT_EQ(text->chars[0].attribute, 0x1F0u);
+    EXPECT_EQ(text->chars[0].at.x, -1);
+    EXPECT_EQ(text->chars[0].at.y, -1);
+    EXPECT_EQ(text->chars[0].frame, 2u);
     ASSERT_EQ(text->lines.size(), 3u);
     struct Want {
         TextService::Output output;

@@ -155,7 +155,7 @@ TEST_F(HudPanel, LifeIconsForEachSlotInUseUpToItsSpareShips) {
 
 TEST_F(HudPanel, ALifeIconIsOnePacketLinkedAtTheHeadOfTheEntry) {
     h.write32(kOtWord, kOtWordTop | 0x123456);
-    h.call(life_icon, {0x1234, static_cast<uint32_t>(-5)});
+    h.call(draw_life_icon, {0x1234, static_cast<uint32_t>(-5)});
     EXPECT_EQ(h.read32(kPackets), 0x05123456u) << "five words, then the entry's old link";
     EXPECT_EQ(h.read32(kOtWord), kOtWordTop | (kPackets & 0xFFFFFF));
     EXPECT_EQ(h.read_bytes(kPackets + 4, 20),

@@ -182,7 +182,7 @@ TEST_F(LoopATest, EndOfPlayRunsWhileBothSlotsAreOutAndEndsTheLoop) {
     EXPECT_EQ(prompts(), 0u);
     EXPECT_EQ(sounds(3), 0u);
     EXPECT_EQ(end_request(), 1u);
-    EXPECT_EQ(st->count(end_of_play), 421u) << "c runs from 1 to 421";
+    EXPECT_EQ(h.call_count(end_of_play), 421u) << "c runs from 1 to 421";
     EXPECT_EQ(audio->loops_started.size(), 1u);
     EXPECT_EQ(audio->loops_started[0].id, 0x50u);
     EXPECT_EQ(h.calls_to(burst_objects).size(), 1u) << "the live objects burst once";
@@ -221,7 +221,10 @@ TEST_F(LoopATest, QuittingInTheFrameThePlayEndsStopsTheLoopingSound) {
         h.start(loop_a);
         const Outcome o = h.run_frames(450);
         EXPECT_EQ(prompts(), 1u);
-        EXPECT_EQ(st->times_shown.back(), 0);
+        const std::vector<uint32_t> glyphs = time_glyphs();
+        ASSERT_GE(glyphs.size(), 5u);
+        EXPECT_EQ(std::vector<uint32_t>(glyphs.end() - 5, glyphs.end()), (std::vector<uint32_t>{0, 0, 10, 0, 0}))
+            << "00:00 shown last";
         ASSERT_EQ(audio->loops_started.size(), 1u);
         const uint32_t handle = audio->loops_started[0].handle;
         if (quit) {

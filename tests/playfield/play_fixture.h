@@ -88,6 +88,14 @@ protected:
     uint32_t end_request() { return h.read16(gv_play + play_rec::end_request); }
     int16_t variant() { return static_cast<int16_t>(h.read16(gv_play + play_rec::variant)); }
     size_t prompts() const { return h.calls_to(quit_prompt).size(); }
+    // Glyph numbers the time panel handed the segment-digit drawer, in order (five a frame:
+    // tens of minutes, minutes, the separator 10, tens of seconds, seconds).
+    std::vector<uint32_t> time_glyphs() const {
+        std::vector<uint32_t> out;
+        for (const CallRecord& c : h.calls_to(segment_digit))
+            if (c.ra > time_panel && c.ra < time_panel + 0x1C0) out.push_back(c.a[0]);
+        return out;
+    }
     size_t sounds(uint32_t id) const {
         size_t n = 0;
         for (uint32_t s : audio->played) n += s == id;

@@ -2,8 +2,8 @@
 // the main menu, the player entry screen and gameplay loop A for the game without a limit
 // (variant 2) and the timed game (variant 3), back to the menu each time and out through the
 // menu's question with game mode 13. Every routine of the module runs as translated; the
-// object, HUD, loop-B and end-of-play code the module does not carry yet are the host
-// library's stand-ins, and the resident program is the host library's (frames and
+// object, HUD and loop-B code the module does not carry yet are the host library's
+// stand-ins, and the resident program is the host library's (frames and
 // presentation, vertical blanks, loader with the model pack, heap, sounds, effects, 3D,
 // model and view routines, the controller library and the results record).
 //
@@ -90,7 +90,8 @@ protected:
         pads = install_pad_library(h);
         results = install_results_record(h);
         st = install_playfield_standins(h);
-        st->tally_frames = 30;
+        // The tally's life icon, until the module carries the HUD's icon drawer.
+        if (!h.export_at(draw_life_icon)) h.stand_in_value(draw_life_icon, 0, "func_8013B444");
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_loader_reset, res_loader_leave, res_vsync_task_a,
                             res_vsync_task_b, res_printf, res_draw_world, res_draw_world_b, res_prepare_model_b,
                             res_update_model, res_draw_model_d, res_set_audio_mode})
@@ -242,10 +243,14 @@ TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLea
     // Menu 2: down to the timed game, START. Entry 2: player 1 confirms.
     script[{Screen::menu, 2}] = {{4, 1, down}, {8, 1, start}};
     script[{Screen::entry, 2}] = {{4, 1, start}};
+    // Loop A 2: the time runs out after the start delay (300 + 10801 frames) and the tally
+    // takes over 480 frames later: cross pays the rest at once, moves on to the totals page
+    // and ends it.
+    script[{Screen::loop_a, 2}] = {{11900, 1, button_cross}, {12000, 1, button_cross}, {12100, 1, button_cross}};
     // Menu 3: up to the last item (the question), START; up to the first answer, START.
     script[{Screen::menu, 3}] = {{4, 1, up}, {8, 1, start}, {12, 1, up}, {16, 1, start}};
     points[1] = 61234;          // above the default best of variant 2 (50000)
-    points[2] = 25000;          // above the default best of variant 3 (20000)
+    points[2] = 25000;          // with the tally's 30000 for three lives above the default best of variant 3
 
     h.write16(gv_main + main_rec::game_mode, 0);
     h.call(root);
@@ -263,10 +268,10 @@ TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLea
     // into the record before it left.
     EXPECT_EQ(h.calls_to(res_printf).size(), 1u);
     EXPECT_EQ(h.read32(play(play_rec::saved_best_2)), 61234u);
-    EXPECT_EQ(h.read32(play(play_rec::saved_best_3)), 25000u);
+    EXPECT_EQ(h.read32(play(play_rec::saved_best_3)), 55000u);
     EXPECT_EQ(h.read32(results->addr + results_rec::used), 1u);
     EXPECT_EQ(h.read32(results->addr + results_rec::best_2), 61234u);
-    EXPECT_EQ(h.read32(results->addr + results_rec::best_3), 25000u);
+    EXPECT_EQ(h.read32(results->addr + results_rec::best_3), 55000u);
 
     // Variant 2 ended when player 1's last ship was lost: four entries (three spare ships),
     // each ended by the standing shot; then the end-of-play step's 421 frames.
@@ -275,11 +280,15 @@ TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLea
     EXPECT_EQ(h.read16(slot(0) + slot_rec::lives), 3u) << "the timed game's end gave one back";
     EXPECT_EQ(shots_placed, 3u) << "each hit used the standing shot up";
     // Variant 3 ran out its three minutes after the start delay: the time panel showed
-    // 10800 .. 0, then the tally ran.
-    ASSERT_FALSE(st->times_shown.empty());
-    EXPECT_EQ(st->times_shown.front(), play_time_timed);
-    EXPECT_EQ(st->times_shown.back(), 0);
-    EXPECT_EQ(st->tally_steps, st->tally_frames);
+    // 03:00 .. 00:00, then the tally ran to its totals page, which cross ended (it paid
+    // 10000 for each of three lives: the best score filed above).
+    std::vector<uint32_t> time_glyphs;
+    for (const CallRecord& c : h.calls_to(segment_digit))
+        if (c.ra > time_panel && c.ra < time_panel + 0x1C0) time_glyphs.push_back(c.a[0]);
+    ASSERT_EQ(time_glyphs.size(), 5u * (play_time_timed + 1));
+    EXPECT_EQ(std::vector<uint32_t>(time_glyphs.begin(), time_glyphs.begin() + 5), (std::vector<uint32_t>{0, 3, 10, 0, 0}));
+    EXPECT_EQ(std::vector<uint32_t>(time_glyphs.end() - 5, time_glyphs.end()), (std::vector<uint32_t>{0, 0, 10, 0, 0}));
+    EXPECT_EQ(h.read16(gv_tally + tally_rec::frame), 1980u);
     ASSERT_EQ(frames_by_variant.size(), 2u);
     EXPECT_GT(frames_by_variant[1], static_cast<uint32_t>(play_time_timed + 300 + 480));
 

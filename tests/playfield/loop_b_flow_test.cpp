@@ -86,7 +86,7 @@ protected:
         install_results_record(h);
         st = install_playfield_standins(h);
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
-                            res_draw_model_d, res_service_file_load})
+                            res_draw_model_d, res_service_file_load, res_prepare_model, res_prepare_model_b, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
         stand_in_missing();
 

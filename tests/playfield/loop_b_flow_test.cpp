@@ -84,7 +84,6 @@ protected:
         install_text_services(h);
         pads = install_pad_library(h);
         install_results_record(h);
-        st = install_playfield_standins(h);
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
                             res_draw_model_d, res_service_file_load, res_prepare_model, res_prepare_model_b, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
@@ -195,7 +194,6 @@ protected:
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<AudioService> audio;
     std::shared_ptr<PadLibrary> pads;
-    std::shared_ptr<PlayfieldStandins> st;
     std::map<uint32_t, std::pair<int, uint16_t>> presses;   // counter at the blank -> pad, buttons
                                                             // held in the frame after it
     std::vector<Frame> shown;

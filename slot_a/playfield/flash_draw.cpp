@@ -39,6 +39,28 @@ constexpr int16_t near_depth = 26;
 static_assert(hi(gv_prim_table) == hi(gv_prim_table + 4 * (prim_table_words - 1)));
 }  // namespace
 
+// 8 instructions: index k of the primitive and the screen word of its vertex to the
+// scratchpad.
+#define VERTEX_TO_SCRATCH(k)                          \
+    r.lh(v0, 4 + 2 * (k), t0);                        \
+    r.nop();                                          \
+    r.sh(v0, sp_index + 2 * (k), t3);                 \
+    r.sll(v0, v0, 3);                                 \
+    r.addu(v0, a1, v0);                               \
+    r.lw(v0, 0, v0);                                  \
+    r.nop();                                          \
+    r.sw(v0, sp_screen + 4 * (k), t3)
+
+// 7 instructions: rd := the depth of vertex k of the polygon >> shift.
+#define DEPTH(k, rd, shift)                           \
+    r.lh(v0, sp_index + 2 * (k), t3);                 \
+    r.nop();                                          \
+    r.sll(v0, v0, 3);                                 \
+    r.addu(v0, a1, v0);                               \
+    r.lh(rd, 4, v0);                                  \
+    r.nop();                                          \
+    r.sra(rd, rd, shift)
+
 PSX_ROUTINE(8013A8C0)
   BLOCK(0x8013A8C0, 11)
     r.lw(t0, obj_rec::prims, a2);                     // prim
@@ -73,30 +95,9 @@ PSX_ROUTINE(8013A8C0)
     JR(ra, r.nop());
   BLOCK(0x8013A934, 36)
     // three vertices: indices and screen words to the scratchpad
-    r.lh(v0, 4, t0);
-    r.nop();
-    r.sh(v0, sp_index + 0, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 0, t3);
-    r.lh(v0, 6, t0);
-    r.nop();
-    r.sh(v0, sp_index + 2, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 4, t3);
-    r.lh(v0, 8, t0);
-    r.nop();
-    r.sh(v0, sp_index + 4, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 8, t3);
+    VERTEX_TO_SCRATCH(0);
+    VERTEX_TO_SCRATCH(1);
+    VERTEX_TO_SCRATCH(2);
     r.lwc2(gte_sxy0, sp_screen + 0, t3);
     r.lwc2(gte_sxy1, sp_screen + 4, t3);
     r.lwc2(gte_sxy2, sp_screen + 8, t3);
@@ -141,28 +142,10 @@ PSX_ROUTINE(8013A8C0)
     BNE(v0, zero, 0x8013AB34, r.nop());
   BLOCK(0x8013AA34, 31)
     // slot: the depths >> 2 summed, / 3 toward zero, clamped to 0..4031
-    r.lh(v0, sp_index + 0, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(a2, 4, v0);
-    r.nop();
-    r.sra(a2, a2, 2);
-    r.lh(v0, sp_index + 2, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.sra(v0, v0, 2);
+    DEPTH(0, a2, 2);
+    DEPTH(1, v0, 2);
     r.addu(a2, a2, v0);
-    r.lh(v0, sp_index + 4, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.sra(v0, v0, 2);
+    DEPTH(2, v0, 2);
     r.addu(a2, a2, v0);
     r.lui(at, 0x5555);
     r.ori(at, at, 0x5556);
@@ -217,38 +200,10 @@ PSX_ROUTINE(8013A8C0)
     J(0x8013A8EC, r.addu(t0, t0, v0));
   BLOCK(0x8013AB4C, 45)
     // four vertices: indices and screen words to the scratchpad
-    r.lh(v0, 4, t0);
-    r.nop();
-    r.sh(v0, sp_index + 0, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 0, t3);
-    r.lh(v0, 6, t0);
-    r.nop();
-    r.sh(v0, sp_index + 2, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 4, t3);
-    r.lh(v0, 8, t0);
-    r.nop();
-    r.sh(v0, sp_index + 4, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 8, t3);
-    r.lh(v0, 10, t0);
-    r.nop();
-    r.sh(v0, sp_index + 6, t3);
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lw(v0, 0, v0);
-    r.nop();
-    r.sw(v0, sp_screen + 12, t3);
+    VERTEX_TO_SCRATCH(0);
+    VERTEX_TO_SCRATCH(1);
+    VERTEX_TO_SCRATCH(2);
+    VERTEX_TO_SCRATCH(3);
     r.lwc2(gte_sxy0, sp_screen + 0, t3);
     r.lwc2(gte_sxy1, sp_screen + 4, t3);
     r.lwc2(gte_sxy2, sp_screen + 8, t3);
@@ -309,36 +264,12 @@ PSX_ROUTINE(8013A8C0)
     BGTZ(v0, 0x8013AB34, r.nop());
   BLOCK(0x8013ACA8, 33)
     // slot: the depths >> 4 summed, clamped to 0..4031
-    r.lh(v0, sp_index + 0, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(a2, 4, v0);
-    r.nop();
-    r.sra(a2, a2, 4);
-    r.lh(v0, sp_index + 2, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.sra(v0, v0, 4);
+    DEPTH(0, a2, 4);
+    DEPTH(1, v0, 4);
     r.addu(a2, a2, v0);
-    r.lh(v0, sp_index + 4, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.sra(v0, v0, 4);
+    DEPTH(2, v0, 4);
     r.addu(a2, a2, v0);
-    r.lh(v0, sp_index + 6, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.sra(v0, v0, 4);
+    DEPTH(3, v0, 4);
     r.addu(v0, a2, v0);
     BGEZ(v0, 0x8013AD30, r.nop());
   BLOCK(0x8013AD2C, 1)

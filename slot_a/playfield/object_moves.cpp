@@ -33,6 +33,72 @@ constexpr uint32_t variant_word = gv_play + play_rec::variant;
 constexpr int16_t key_first = 0, key_last = 2;   // u16 first frame, s16 last frame
 }  // namespace
 
+// The chase of a key-list pass after its cell claim (v0 = 0: the cell is taken): pos +=
+// vel, then each velocity word one toward the target point (gv_chase_targets[target]),
+// kept within -16..16: 13 blocks from `at`, the record in R, leaving with a jump to
+// at + 0xD8 (the matrix). x steers by two paths; y stores +1 first and -1 over it when
+// not below; each clamp keeps the value in a register and stores it once.
+#define CHASE_STEP(at, R)                                                             \
+  BLOCK(at, 18)                                                                       \
+    /* move by vel, then vel.x one toward the target's x */                           \
+    r.lhu(v0, obj_rec::target, R);                                                    \
+    r.lw(a0, obj_rec::vel + 0, R);                                                    \
+    r.sll(v0, v0, 2);                                                                 \
+    r.lui(a2, hi(gv_chase_targets));                                                  \
+    r.addu(a2, a2, v0);                                                               \
+    r.lw(a2, lo(gv_chase_targets), a2);                                               \
+    r.lw(v0, obj_rec::pos + 0, R);                                                    \
+    r.lw(a1, obj_rec::vel + 4, R);                                                    \
+    r.lw(v1, obj_rec::pos + 4, R);                                                    \
+    r.addu(v0, v0, a0);                                                               \
+    r.addu(v1, v1, a1);                                                               \
+    r.sw(v0, obj_rec::pos + 0, R);                                                    \
+    r.sw(v1, obj_rec::pos + 4, R);                                                    \
+    r.lw(v1, 0, a2);                                                                  \
+    r.nop();                                                                          \
+    r.slt(v0, v0, v1);                                                                \
+    BEQ(v0, zero, at + 0x50, r.nop());                                                \
+  BLOCK(at + 0x48, 2)                                                                 \
+    J(at + 0x54, r.addiu(v0, a0, 1));                                                 \
+  BLOCK(at + 0x50, 1)                                                                 \
+    r.addiu(v0, a0, -1);                                                              \
+  BLOCK(at + 0x54, 8)                                                                 \
+    /* vel.y one toward the target's y (+1 stored, then -1 over it when not below) */ \
+    r.sw(v0, obj_rec::vel + 0, R);                                                    \
+    r.lw(v0, obj_rec::pos + 4, R);                                                    \
+    r.lw(v1, 4, a2);                                                                  \
+    r.addiu(a0, a1, 1);                                                               \
+    r.addiu(a3, a1, -1);                                                              \
+    r.slt(v0, v0, v1);                                                                \
+    BNE(v0, zero, at + 0x78, r.sw(a0, obj_rec::vel + 4, R));                          \
+  BLOCK(at + 0x74, 1)                                                                 \
+    r.sw(a3, obj_rec::vel + 4, R);                                                    \
+  BLOCK(at + 0x78, 5)                                                                 \
+    /* each velocity word kept within -16..16 and stored */                           \
+    r.lw(v1, obj_rec::vel + 0, R);                                                    \
+    r.nop();                                                                          \
+    r.slti(v0, v1, -16);                                                              \
+    BNE(v0, zero, at + 0x9C, r.li(a0, -16));                                          \
+  BLOCK(at + 0x8C, 3)                                                                 \
+    r.slti(v0, v1, 17);                                                               \
+    BEQ(v0, zero, at + 0x9C, r.li(a0, 16));                                           \
+  BLOCK(at + 0x98, 1)                                                                 \
+    r.move(a0, v1);                                                                   \
+  BLOCK(at + 0x9C, 5)                                                                 \
+    r.lw(v1, obj_rec::vel + 4, R);                                                    \
+    r.sw(a0, obj_rec::vel + 0, R);                                                    \
+    r.slti(v0, v1, -16);                                                              \
+    BEQ(v0, zero, at + 0xBC, r.slti(v0, v1, 17));                                     \
+  BLOCK(at + 0xB0, 3)                                                                 \
+    r.li(v1, -16);                                                                    \
+    J(at + 0xC8, r.nop());                                                            \
+  BLOCK(at + 0xBC, 2)                                                                 \
+    BNE(v0, zero, at + 0xC8, r.nop());                                                \
+  BLOCK(at + 0xC4, 1)                                                                 \
+    r.li(v1, 16);                                                                     \
+  BLOCK(at + 0xC8, 2)                                                                 \
+    J(at + 0xD8, r.sw(v1, obj_rec::vel + 4, R));
+
 // ---- pass 1 ----
 PSX_BODY_ACCEPTS(8013BC28, 8013BCC8, 8013BCD0, 8013BD18, 8013BD20, 8013BD24, 8013BD44, 8013BD48,
                  8013BD5C, 8013BD68, 8013BD6C, 8013BD80, 8013BD8C, 8013BD94, 8013BD98, 8013BDA0,
@@ -85,65 +151,7 @@ PSX_ROUTINE(8013BC28, 8013BCC8, 8013BDC4, 8013BE24, 8013BE40, 8013BE48)
     JAL(claim_cell, r.addu(a1, a1, v1));
   BLOCK(0x8013BCC8, 2)
     BEQ(v0, zero, 0x8013BDA0, r.nop());                   // the cell is taken
-  BLOCK(0x8013BCD0, 18)
-    // move by vel, then vel.x one toward the target's x
-    r.lhu(v0, obj_rec::target, s1);
-    r.lw(a0, obj_rec::vel + 0, s1);
-    r.sll(v0, v0, 2);
-    r.lui(a2, hi(gv_chase_targets));
-    r.addu(a2, a2, v0);
-    r.lw(a2, lo(gv_chase_targets), a2);
-    r.lw(v0, obj_rec::pos + 0, s1);
-    r.lw(a1, obj_rec::vel + 4, s1);
-    r.lw(v1, obj_rec::pos + 4, s1);
-    r.addu(v0, v0, a0);
-    r.addu(v1, v1, a1);
-    r.sw(v0, obj_rec::pos + 0, s1);
-    r.sw(v1, obj_rec::pos + 4, s1);
-    r.lw(v1, 0, a2);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x8013BD20, r.nop());
-  BLOCK(0x8013BD18, 2)
-    J(0x8013BD24, r.addiu(v0, a0, 1));
-  BLOCK(0x8013BD20, 1)
-    r.addiu(v0, a0, -1);
-  BLOCK(0x8013BD24, 8)
-    // vel.y one toward the target's y (+1 stored, then -1 over it when not below)
-    r.sw(v0, obj_rec::vel + 0, s1);
-    r.lw(v0, obj_rec::pos + 4, s1);
-    r.lw(v1, 4, a2);
-    r.addiu(a0, a1, 1);
-    r.addiu(a3, a1, -1);
-    r.slt(v0, v0, v1);
-    BNE(v0, zero, 0x8013BD48, r.sw(a0, obj_rec::vel + 4, s1));
-  BLOCK(0x8013BD44, 1)
-    r.sw(a3, obj_rec::vel + 4, s1);
-  BLOCK(0x8013BD48, 5)
-    // each velocity word kept within -16..16
-    r.lw(v1, obj_rec::vel + 0, s1);
-    r.nop();
-    r.slti(v0, v1, -16);
-    BNE(v0, zero, 0x8013BD68, r.li(a0, -16));
-  BLOCK(0x8013BD5C, 3)
-    r.slti(v0, v1, 17);
-    BNE(v0, zero, 0x8013BD6C, r.li(a0, 16));
-  BLOCK(0x8013BD68, 1)
-    r.sw(a0, obj_rec::vel + 0, s1);
-  BLOCK(0x8013BD6C, 5)
-    r.lw(v1, obj_rec::vel + 4, s1);
-    r.nop();
-    r.slti(v0, v1, -16);
-    BEQ(v0, zero, 0x8013BD8C, r.slti(v0, v1, 17));
-  BLOCK(0x8013BD80, 3)
-    r.li(v0, -16);
-    J(0x8013BD98, r.sw(v0, obj_rec::vel + 4, s1));
-  BLOCK(0x8013BD8C, 2)
-    BNE(v0, zero, 0x8013BD98, r.li(v0, 16));
-  BLOCK(0x8013BD94, 1)
-    r.sw(v0, obj_rec::vel + 4, s1);
-  BLOCK(0x8013BD98, 2)
-    J(0x8013BDA8, r.nop());
+    CHASE_STEP(0x8013BCD0, s1)
   BLOCK(0x8013BDA0, 2)
     r.sw(zero, obj_rec::vel + 0, s1);
     r.sw(zero, obj_rec::vel + 4, s1);
@@ -283,65 +291,7 @@ PSX_CODE(firing_chaser)
     JAL(claim_cell, r.addu(a1, a1, v1));
   BLOCK(A::body + 0x2C, 2)
     BEQ(v0, zero, A::body + 0x104, r.nop());                   // the cell is taken
-  BLOCK(A::body + 0x34, 18)
-    // move by vel, then vel.x one toward the target's x
-    r.lhu(v0, obj_rec::target, s0);
-    r.lw(a0, obj_rec::vel + 0, s0);
-    r.sll(v0, v0, 2);
-    r.lui(a2, hi(gv_chase_targets));
-    r.addu(a2, a2, v0);
-    r.lw(a2, lo(gv_chase_targets), a2);
-    r.lw(v0, obj_rec::pos + 0, s0);
-    r.lw(a1, obj_rec::vel + 4, s0);
-    r.lw(v1, obj_rec::pos + 4, s0);
-    r.addu(v0, v0, a0);
-    r.addu(v1, v1, a1);
-    r.sw(v0, obj_rec::pos + 0, s0);
-    r.sw(v1, obj_rec::pos + 4, s0);
-    r.lw(v1, 0, a2);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, A::body + 0x84, r.nop());
-  BLOCK(A::body + 0x7C, 2)
-    J(A::body + 0x88, r.addiu(v0, a0, 1));
-  BLOCK(A::body + 0x84, 1)
-    r.addiu(v0, a0, -1);
-  BLOCK(A::body + 0x88, 8)
-    // vel.y one toward the target's y (+1 stored, then -1 over it when not below)
-    r.sw(v0, obj_rec::vel + 0, s0);
-    r.lw(v0, obj_rec::pos + 4, s0);
-    r.lw(v1, 4, a2);
-    r.addiu(a0, a1, 1);
-    r.addiu(a3, a1, -1);
-    r.slt(v0, v0, v1);
-    BNE(v0, zero, A::body + 0xAC, r.sw(a0, obj_rec::vel + 4, s0));
-  BLOCK(A::body + 0xA8, 1)
-    r.sw(a3, obj_rec::vel + 4, s0);
-  BLOCK(A::body + 0xAC, 5)
-    // each velocity word kept within -16..16
-    r.lw(v1, obj_rec::vel + 0, s0);
-    r.nop();
-    r.slti(v0, v1, -16);
-    BNE(v0, zero, A::body + 0xCC, r.li(a0, -16));
-  BLOCK(A::body + 0xC0, 3)
-    r.slti(v0, v1, 17);
-    BNE(v0, zero, A::body + 0xD0, r.li(a0, 16));
-  BLOCK(A::body + 0xCC, 1)
-    r.sw(a0, obj_rec::vel + 0, s0);
-  BLOCK(A::body + 0xD0, 5)
-    r.lw(v1, obj_rec::vel + 4, s0);
-    r.nop();
-    r.slti(v0, v1, -16);
-    BEQ(v0, zero, A::body + 0xF0, r.slti(v0, v1, 17));
-  BLOCK(A::body + 0xE4, 3)
-    r.li(v0, -16);
-    J(A::body + 0xFC, r.sw(v0, obj_rec::vel + 4, s0));
-  BLOCK(A::body + 0xF0, 2)
-    BNE(v0, zero, A::body + 0xFC, r.li(v0, 16));
-  BLOCK(A::body + 0xF8, 1)
-    r.sw(v0, obj_rec::vel + 4, s0);
-  BLOCK(A::body + 0xFC, 2)
-    J(A::body + 0x10C, r.nop());
+    CHASE_STEP(A::body + 0x34, s0)
   BLOCK(A::body + 0x104, 2)
     r.sw(zero, obj_rec::vel + 0, s0);
     r.sw(zero, obj_rec::vel + 4, s0);

@@ -1,8 +1,7 @@
 // The exports of the gameplay set-up, the play start, loop A and the quit prompt: every
 // return point the host resumes through a wrapper, and the blocks each body accepts.
-#include <algorithm>
-
 #include "host/psxhost_gtest.h"
+#include "tests/playfield/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -11,14 +10,10 @@ class LoopExportsTest : public HostTest {
 protected:
     const Module* m = nullptr;
     void SetUp() override { m = &h.load(PSX_MODULE_DIR "/playfield.so"); }
-    bool has(const std::vector<uint32_t>& v, uint32_t pc) const { return std::find(v.begin(), v.end(), pc) != v.end(); }
 };
 
 TEST_F(LoopExportsTest, EveryReturnPointHasItsWrapper) {
-    const struct {
-        uint32_t plain;
-        std::vector<uint32_t> wrappers;
-    } routines[] = {
+    const ExportedRoutine routines[] = {
         {0x801385B8, {}},
         {0x801385F4, {0x8013864C, 0x8013868C, 0x80138754, 0x801387AC, 0x801387C0, 0x801387DC, 0x801387EC}},
         {0x80138860, {0x801388A4, 0x801388AC, 0x801388B4, 0x801388BC, 0x801388C4, 0x801388CC}},
@@ -35,18 +30,7 @@ TEST_F(LoopExportsTest, EveryReturnPointHasItsWrapper) {
                       0x801392BC, 0x801392F8, 0x80139304, 0x80139320, 0x80139328, 0x8013934C, 0x80139374, 0x80139388,
                       0x80139390, 0x80139398, 0x801393A0, 0x801393C0, 0x801393E8, 0x801393F0}},
     };
-    for (const auto& r : routines) {
-        SCOPED_TRACE(hex8(r.plain));
-        EXPECT_TRUE(has(m->plain, r.plain));
-        EXPECT_FALSE(has(m->wrappers, r.plain));
-        for (uint32_t w : r.wrappers) EXPECT_TRUE(has(m->wrappers, w)) << hex8(w);
-        // No other wrapper lies between this routine and the next plain routine.
-        const auto next = std::upper_bound(m->plain.begin(), m->plain.end(), r.plain);
-        const uint32_t end = next == m->plain.end() ? 0xFFFFFFFF : *next;
-        const auto n = std::count_if(m->wrappers.begin(), m->wrappers.end(),
-                                     [&](uint32_t w) { return w > r.plain && w < end; });
-        EXPECT_EQ(static_cast<size_t>(n), r.wrappers.size());
-    }
+    for (const ExportedRoutine& r : routines) expect_exports(*m, r);
 }
 
 // A body takes the blocks reachable from its entries; the blocks that only the plain entry

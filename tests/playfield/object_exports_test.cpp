@@ -1,8 +1,7 @@
 // The exports of the object routines: the plain routines with every return point the host
 // resumes through a wrapper, and the blocks each body accepts.
-#include <algorithm>
-
 #include "host/psxhost_gtest.h"
+#include "tests/playfield/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -11,14 +10,10 @@ class ObjectExportsTest : public HostTest {
 protected:
     const Module* m = nullptr;
     void SetUp() override { m = &h.load(PSX_MODULE_DIR "/playfield.so"); }
-    bool has(const std::vector<uint32_t>& v, uint32_t pc) const { return std::find(v.begin(), v.end(), pc) != v.end(); }
 };
 
 TEST_F(ObjectExportsTest, EveryReturnPointHasItsWrapper) {
-    const struct {
-        uint32_t plain;
-        std::vector<uint32_t> wrappers;
-    } routines[] = {
+    const ExportedRoutine routines[] = {
         {0x8013A2C8, {0x8013A4A4, 0x8013A4DC, 0x8013A508, 0x8013A510}},
         {0x8013A548, {0x8013A60C, 0x8013A644, 0x8013A680, 0x8013A698}},
         {0x8013A6CC, {}},
@@ -30,17 +25,7 @@ TEST_F(ObjectExportsTest, EveryReturnPointHasItsWrapper) {
         {0x8013C4D4, {0x8013C530, 0x8013C544, 0x8013C594, 0x8013C5A4, 0x8013C5D4}},
         {0x8013C5F0, {0x8013C65C, 0x8013C678, 0x8013C730, 0x8013C748, 0x8013C79C, 0x8013C7C8, 0x8013C7DC}},
     };
-    for (const auto& r : routines) {
-        SCOPED_TRACE(hex8(r.plain));
-        EXPECT_TRUE(has(m->plain, r.plain));
-        EXPECT_FALSE(has(m->wrappers, r.plain));
-        for (uint32_t w : r.wrappers) EXPECT_TRUE(has(m->wrappers, w)) << hex8(w);
-        const auto next = std::upper_bound(m->plain.begin(), m->plain.end(), r.plain);
-        const uint32_t end = next == m->plain.end() ? 0xFFFFFFFF : *next;
-        const auto n = std::count_if(m->wrappers.begin(), m->wrappers.end(),
-                                     [&](uint32_t w) { return w > r.plain && w < end; });
-        EXPECT_EQ(static_cast<size_t>(n), r.wrappers.size());
-    }
+    for (const ExportedRoutine& r : routines) expect_exports(*m, r);
 }
 
 // A body takes the blocks reachable from its entries; the routine's start and the blocks

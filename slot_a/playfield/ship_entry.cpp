@@ -162,6 +162,15 @@ PSX_ROUTINE(8013AF14, 8013AF3C, 8013AF90, 8013AF98, 8013AFAC)
 PSX_END
 
 // ---- fly-in step ----
+// Phase 1's return blocks: the value just eased (v0) stored with `store` at `stored`, the
+// next one read with `load` from `next` and eased toward `goal` by `rate`.
+#define EASE_NEXT(at, store, stored, load, next, goal, rate)    \
+  BLOCK(at, 5)                                                  \
+    r.store(v0, stored, s1);                                    \
+    r.load(a0, next, s1);                                       \
+    r.li(a1, static_cast<uint32_t>(goal));                      \
+    JAL(res_approach_value, r.li(a2, rate));
+
 PSX_BODY_ACCEPTS(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC, 8013B0D0,
                  8013B0E4, 8013B0F8, 8013B10C, 8013B134, 8013B048, 8013B04C, 8013B120, 8013B12C)
 PSX_ROUTINE(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC, 8013B0D0,
@@ -207,46 +216,14 @@ PSX_ROUTINE(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC
     r.addiu(a1, v0, -glide_x);                        // slot 0: -0x200, others: +0x200
     r.lw(a0, obj_rec::pos + 0, s1);
     JAL(res_approach_value, r.li(a2, move_rate));
-  BLOCK(0x8013B06C, 5)
-    r.sw(v0, obj_rec::pos + 0, s1);
-    r.lw(a0, obj_rec::pos + 4, s1);
-    r.li(a1, glide_y);
-    JAL(res_approach_value, r.li(a2, move_rate));
-  BLOCK(0x8013B080, 5)
-    r.sw(v0, obj_rec::pos + 4, s1);
-    r.lw(a0, obj_rec::pos + 8, s1);
-    r.li(a1, play_plane_z);
-    JAL(res_approach_value, r.li(a2, move_rate));
-  BLOCK(0x8013B094, 5)
-    r.sw(v0, obj_rec::pos + 8, s1);
-    r.lh(a0, obj_rec::dir + 0, s1);
-    r.move(a1, zero);
-    JAL(res_approach_value, r.li(a2, turn_rate));
-  BLOCK(0x8013B0A8, 5)
-    r.sh(v0, obj_rec::dir + 0, s1);
-    r.lh(a0, obj_rec::dir + 2, s1);
-    r.li(a1, static_cast<uint32_t>(-unit));
-    JAL(res_approach_value, r.li(a2, turn_rate));
-  BLOCK(0x8013B0BC, 5)
-    r.sh(v0, obj_rec::dir + 2, s1);
-    r.lh(a0, obj_rec::dir + 4, s1);
-    r.move(a1, zero);
-    JAL(res_approach_value, r.li(a2, turn_rate));
-  BLOCK(0x8013B0D0, 5)
-    r.sh(v0, obj_rec::dir + 4, s1);
-    r.lh(a0, obj_rec::up + 0, s1);
-    r.move(a1, zero);
-    JAL(res_approach_value, r.li(a2, turn_rate));
-  BLOCK(0x8013B0E4, 5)
-    r.sh(v0, obj_rec::up + 0, s1);
-    r.lh(a0, obj_rec::up + 2, s1);
-    r.move(a1, zero);
-    JAL(res_approach_value, r.li(a2, turn_rate));
-  BLOCK(0x8013B0F8, 5)
-    r.sh(v0, obj_rec::up + 2, s1);
-    r.lh(a0, obj_rec::up + 4, s1);
-    r.li(a1, unit);
-    JAL(res_approach_value, r.li(a2, turn_rate));
+  EASE_NEXT(0x8013B06C, sw, obj_rec::pos + 0, lw, obj_rec::pos + 4, glide_y, move_rate)
+  EASE_NEXT(0x8013B080, sw, obj_rec::pos + 4, lw, obj_rec::pos + 8, play_plane_z, move_rate)
+  EASE_NEXT(0x8013B094, sw, obj_rec::pos + 8, lh, obj_rec::dir + 0, 0, turn_rate)
+  EASE_NEXT(0x8013B0A8, sh, obj_rec::dir + 0, lh, obj_rec::dir + 2, -unit, turn_rate)
+  EASE_NEXT(0x8013B0BC, sh, obj_rec::dir + 2, lh, obj_rec::dir + 4, 0, turn_rate)
+  EASE_NEXT(0x8013B0D0, sh, obj_rec::dir + 4, lh, obj_rec::up + 0, 0, turn_rate)
+  EASE_NEXT(0x8013B0E4, sh, obj_rec::up + 0, lh, obj_rec::up + 2, 0, turn_rate)
+  EASE_NEXT(0x8013B0F8, sh, obj_rec::up + 2, lh, obj_rec::up + 4, unit, turn_rate)
   BLOCK(0x8013B10C, 5)
     r.sh(v0, obj_rec::up + 4, s1);
     r.lw(v1, obj_rec::pos + 8, s1);
@@ -267,3 +244,4 @@ PSX_ROUTINE(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC
 PSX_END
 
 #undef SLOT_OF
+#undef EASE_NEXT

@@ -197,6 +197,21 @@ PSX_ROUTINE(8013B4F8)
 PSX_END
 
 // ---- the script step ----
+// dst := src / 10 (signed: the high word of src * 0x66666667 in t3, shifted right by 2,
+// plus one for a negative src); tmp is scratch.
+#define TENTH(dst, src, tmp)    \
+    r.mult(src, t3);            \
+    r.mfhi(dst);                \
+    r.sra(dst, dst, 2);         \
+    r.sra(tmp, src, 31);        \
+    r.subu(dst, dst, tmp);
+// rem := src - 10 q; tmp is scratch.
+#define LESS_TENS(rem, src, q, tmp) \
+    r.sll(tmp, q, 2);               \
+    r.addu(tmp, tmp, q);            \
+    r.sll(tmp, tmp, 1);             \
+    r.subu(rem, src, tmp);
+
 PSX_BODY_ACCEPTS(8013B530, 8013B648, 8013B69C, 8013B6AC, 8013B720, 8013B768, 8013B870,
                  8013B650, 8013B660, 8013B668, 8013B670, 8013B678, 8013B688, 8013B690, 8013B694,
                  8013B6B4, 8013B77C, 8013B798, 8013B860, 8013B874, 8013B878, 8013B87C)
@@ -374,45 +389,20 @@ PSX_ROUTINE(8013B530, 8013B648, 8013B69C, 8013B6AC, 8013B720, 8013B768, 8013B870
     r.sra(t0, t0, 5);
     r.sra(t1, v1, 31);
     r.subu(t0, t0, t1);
-    r.mult(t0, t3);                                   // (n / 100) mod 10
-    r.mfhi(t1);
-    r.sra(t1, t1, 2);
-    r.sra(t2, t0, 31);
-    r.subu(t1, t1, t2);
-    r.sll(t2, t1, 2);
-    r.addu(t2, t2, t1);
-    r.sll(t2, t2, 1);
-    r.subu(t0, t0, t2);
+    TENTH(t1, t0, t2)                                 // (n / 100) mod 10
+    LESS_TENS(t0, t0, t1, t2)
     r.lw(v1, play_rec::level, s1);
     r.addiu(t0, t0, '0');
     r.sb(t0, 6, a2);
-    r.mult(v1, t3);                                   // n / 10
-    r.mfhi(t0);
-    r.sra(t0, t0, 2);
-    r.sra(t1, v1, 31);
-    r.subu(t0, t0, t1);
-    r.mult(t0, t3);                                   // (n / 10) mod 10
-    r.mfhi(t1);
-    r.sra(t1, t1, 2);
-    r.sra(t2, t0, 31);
-    r.subu(t1, t1, t2);
-    r.sll(t2, t1, 2);
-    r.addu(t2, t2, t1);
-    r.sll(t2, t2, 1);
-    r.subu(t0, t0, t2);
+    TENTH(t0, v1, t1)                                 // (n / 10) mod 10
+    TENTH(t1, t0, t2)
+    LESS_TENS(t0, t0, t1, t2)
     r.addiu(t0, t0, '0');
     r.sb(t0, 7, a2);
     r.lw(v1, play_rec::level, s1);
     r.nop();
-    r.mult(v1, t3);                                   // n mod 10
-    r.mfhi(t0);
-    r.sra(t0, t0, 2);
-    r.sra(t1, v1, 31);
-    r.subu(t0, t0, t1);
-    r.sll(t1, t0, 2);
-    r.addu(t1, t1, t0);
-    r.sll(t1, t1, 1);
-    r.subu(t0, v1, t1);
+    TENTH(t0, v1, t1)                                 // n mod 10
+    LESS_TENS(t0, v1, t0, t1)
     r.addiu(t0, t0, '0');
     r.sb(t0, 8, a2);
   BLOCK(0x8013B860, 4)
@@ -431,6 +421,9 @@ PSX_ROUTINE(8013B530, 8013B648, 8013B69C, 8013B6AC, 8013B720, 8013B768, 8013B870
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
+
+#undef TENTH
+#undef LESS_TENS
 
 // ---- the edge warnings: all cleared; one set (leaves) ----
 PSX_ROUTINE(8013C7F0)

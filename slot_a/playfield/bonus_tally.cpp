@@ -43,6 +43,7 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "text_call.h"
 
 using namespace psx;
 
@@ -70,7 +71,6 @@ constexpr int16_t totals_from = 1980;
 constexpr uint32_t skip0 = button_start | button_cross | button_circle;
 constexpr uint32_t skip1 = button_cross | button_circle;
 constexpr uint32_t tick_sound = 1;
-constexpr uint32_t text_colour = 0x808080;
 constexpr int16_t prompt_x = 200, prompt_y = 202;
 constexpr int16_t title_x = 162, title_y = 52;
 constexpr int16_t number_x = 102, number_y0 = 98, number_y1 = 164;
@@ -114,21 +114,32 @@ PSX_ROUTINE(8013DEFC)
     JR(ra, r.nop());
 PSX_END
 
-// 7 instructions: TEXT in the 12 x 12 (FN draw_text_12) or 8 x 8 font at (X, Y).
-#define BT_TEXT(FN, X, Y, TEXT)                                       \
-    r.li(a0, (X));                                                    \
-    r.li(a1, (Y));                                                    \
-    r.la(a2, (TEXT));                                                 \
-    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));              \
-    JAL(FN, r.ori(a3, a3, static_cast<uint16_t>(text_colour)))
+// 8 instructions: N * 10000 = ((5 N * 8 - N) * 16 + N) * 16 stored to the tally word F.
+#define BT_TIMES_10000(N, F)                                          \
+    r.sll(v1, N, 2);                                                  \
+    r.addu(v1, v1, N);                                                \
+    r.sll(v1, v1, 3);                                                 \
+    r.subu(v1, v1, N);                                                \
+    r.sll(v1, v1, 4);                                                 \
+    r.addu(v1, v1, N);                                                \
+    r.sll(v1, v1, 4);                                                 \
+    r.sw(v1, tally_frame + static_cast<int16_t>(F), s2)
+
+// 6 instructions: N * 1000 = ((32 N - N) * 4 + N) * 8 stored to the tally word F.
+#define BT_TIMES_1000(N, F)                                           \
+    r.sll(v1, N, 5);                                                  \
+    r.subu(v1, v1, N);                                                \
+    r.sll(v1, v1, 2);                                                 \
+    r.addu(v1, v1, N);                                                \
+    r.sll(v1, v1, 3);                                                 \
+    r.sw(v1, tally_frame + static_cast<int16_t>(F), s2)
 
 // 6 instructions: the scratchpad buffer at s0 + OFF in the 12 x 12 font at (X, Y).
 #define BT_BUFFER(X, Y, OFF)                                          \
     r.li(a0, (X));                                                    \
     r.li(a1, (Y));                                                    \
     r.addiu(a2, s0, (OFF));                                           \
-    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));              \
-    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)))
+    PF_TEXT_CALL(draw_text_12)
 
 // A count c (s32 at s1 + FIELD) as text in the buffer at s0 + OFF, one, two or three
 // digits and a zero (t1 = 0x66666667): 8 instructions placing p at the units (the buffer
@@ -163,16 +174,16 @@ PSX_END
 // count label, the lives digit, the count and the two bonuses, DY lower for slot 1.
 #define BT_SLOT_BLOCK(B, LABEL, DY, LIVES, COUNT, LIFE, BONUS)        \
   BLOCK((B), 7)                                                       \
-    BT_TEXT(draw_text_12, 180, 74 + (DY), (LABEL));                   \
+    PF_TEXT_AT(draw_text_12, 180, 74 + (DY), (LABEL));                   \
   BLOCK((B) + 0x1C, 2)                                                \
     JAL(set_text_style, r.li(a0, 2));                                 \
   BLOCK((B) + 0x24, 3)                                                \
     r.li(a0, 80);                                                     \
     JAL(draw_life_icon, r.li(a1, 84 + (DY)));                         \
   BLOCK((B) + 0x30, 7)                                                \
-    BT_TEXT(draw_text_8, 112, 100 + (DY), gv_lives_mark);             \
+    PF_TEXT_AT(draw_text_8, 112, 100 + (DY), gv_lives_mark);             \
   BLOCK((B) + 0x4C, 7)                                                \
-    BT_TEXT(draw_text_12, 80, 118 + (DY), gv_count_label);            \
+    PF_TEXT_AT(draw_text_12, 80, 118 + (DY), gv_count_label);            \
   BLOCK((B) + 0x68, 6)                                                \
     BT_BUFFER(128, 96 + (DY), (LIVES));                               \
   BLOCK((B) + 0x80, 6)                                                \
@@ -201,6 +212,17 @@ PSX_END
     r.li(s4, 1);                                                      \
     r.addiu(v0, v0, life_value);                                      \
     r.sw(v0, (S), s2);                                                \
+    r.move(s3, zero)
+
+// 8 instructions: 100 of a bonus paid, the bonus and the score loaded afresh.
+#define BT_PAY_STEP_AGAIN(B, S)                                       \
+    r.lw(v0, (B), s1);                                                \
+    r.lw(v1, (S), s2);                                                \
+    r.addiu(v0, v0, -life_value);                                     \
+    r.sw(v0, (B), s1);                                                \
+    r.addiu(v1, v1, life_value);                                      \
+    r.sw(v1, (S), s2);                                                \
+    r.li(s4, 1);                                                      \
     r.move(s3, zero)
 
 // A 5-instruction block at B: the slot's bit of play_rec.start_slots; clear goes to NEXT.
@@ -256,36 +278,12 @@ PSX_ROUTINE(8013DF88,
   BLOCK(0x8013DFF0, 32)                               // frame 0: the bonuses
     r.lh(v0, lives0, s1);
     r.lh(a0, lives1, s1);
-    r.sll(v1, v0, 2);                                 // lives * 10000
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.sw(v1, tally_frame + static_cast<int16_t>(tally_rec::life_bonus1), s2);
-    r.sll(v1, a0, 2);
-    r.addu(v1, v1, a0);
-    r.sll(v1, v1, 3);
-    r.subu(v1, v1, a0);
-    r.sll(v1, v1, 4);
-    r.addu(v1, v1, a0);
-    r.sll(v1, v1, 4);
-    r.sw(v1, tally_frame + static_cast<int16_t>(tally_rec::life_bonus2), s2);
+    BT_TIMES_10000(v0, tally_rec::life_bonus1);
+    BT_TIMES_10000(a0, tally_rec::life_bonus2);
     r.lw(v0, count0, s1);
     r.lw(a0, count1, s1);
-    r.sll(v1, v0, 5);                                 // count * 1000
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.sw(v1, tally_frame + static_cast<int16_t>(tally_rec::count_bonus1), s2);
-    r.sll(v1, a0, 5);
-    r.subu(v1, v1, a0);
-    r.sll(v1, v1, 2);
-    r.addu(v1, v1, a0);
-    r.sll(v1, v1, 3);
-    r.sw(v1, tally_frame + static_cast<int16_t>(tally_rec::count_bonus2), s2);
+    BT_TIMES_1000(v0, tally_rec::count_bonus1);
+    BT_TIMES_1000(a0, tally_rec::count_bonus2);
   BLOCK(0x8013E070, 6)                                // the blinking prompt
     r.lui(v0, hi(frame_count));
     r.lw(v0, lo(frame_count), v0);
@@ -305,7 +303,7 @@ PSX_ROUTINE(8013DF88,
   BLOCK(0x8013E0AC, 2)
     JAL(set_text_style, r.li(a0, 2));
   BLOCK(0x8013E0B4, 7)
-    BT_TEXT(draw_text_12, title_x, title_y, gv_tally_title);
+    PF_TEXT_AT(draw_text_12, title_x, title_y, gv_tally_title);
   BLOCK(0x8013E0D0, 11)                               // the counts as text
     r.lui(s0, hi(scratch));
     r.li(t1, tenth);
@@ -402,27 +400,13 @@ PSX_ROUTINE(8013DF88,
     r.nop();
     BLEZ(v0, 0x8013E4DC, r.nop());
   BLOCK(0x8013E4BC, 8)
-    r.lw(v0, tally_rec::life_bonus2, s1);
-    r.lw(v1, score1, s2);
-    r.addiu(v0, v0, -life_value);
-    r.sw(v0, tally_rec::life_bonus2, s1);
-    r.addiu(v1, v1, life_value);
-    r.sw(v1, score1, s2);
-    r.li(s4, 1);
-    r.move(s3, zero);
+    BT_PAY_STEP_AGAIN(tally_rec::life_bonus2, score1);
   BLOCK(0x8013E4DC, 4)
     r.lw(v0, tally_rec::count_bonus2, s1);
     r.nop();
     BLEZ(v0, 0x8013E50C, r.nop());
   BLOCK(0x8013E4EC, 8)
-    r.lw(v0, tally_rec::count_bonus2, s1);
-    r.lw(v1, score1, s2);
-    r.addiu(v0, v0, -life_value);
-    r.sw(v0, tally_rec::count_bonus2, s1);
-    r.addiu(v1, v1, life_value);
-    r.sw(v1, score1, s2);
-    r.li(s4, 1);
-    r.move(s3, zero);
+    BT_PAY_STEP_AGAIN(tally_rec::count_bonus2, score1);
   // ---- the tick, then the frame ----
   BLOCK(0x8013E50C, 2)
     BEQ(s4, zero, 0x8013E534, r.nop());
@@ -472,7 +456,7 @@ PSX_ROUTINE(8013DF88,
     r.li(a0, 2);
     JAL(set_text_style, r.nop());
   BLOCK(0x8013E60C, 7)
-    BT_TEXT(draw_text_12, title_x, title_y, gv_totals_title);
+    PF_TEXT_AT(draw_text_12, title_x, title_y, gv_totals_title);
   BLOCK(0x8013E628, 7)
     r.la(s0, gv_play);
     r.lw(v0, play_rec::start_slots, s0);
@@ -482,7 +466,7 @@ PSX_ROUTINE(8013DF88,
   BLOCK(0x8013E644, 2)
     JAL(set_text_style, r.move(a0, zero));
   BLOCK(0x8013E64C, 7)
-    BT_TEXT(draw_text_12, 180, 74, gv_player1_label);
+    PF_TEXT_AT(draw_text_12, 180, 74, gv_player1_label);
   BLOCK(0x8013E668, 4)
     r.li(a0, number_x);
     r.lw(a2, score0, s1);
@@ -495,7 +479,7 @@ PSX_ROUTINE(8013DF88,
   BLOCK(0x8013E68C, 2)
     JAL(set_text_style, r.li(a0, 1));
   BLOCK(0x8013E694, 7)
-    BT_TEXT(draw_text_12, 180, 140, gv_player2_label);
+    PF_TEXT_AT(draw_text_12, 180, 140, gv_player2_label);
   BLOCK(0x8013E6B0, 4)
     r.li(a0, number_x);
     r.lw(a2, score1, s1);

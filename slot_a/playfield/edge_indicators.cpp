@@ -90,6 +90,14 @@ constexpr int16_t column_end = 208;             // y limit of a column (8 .. 200
     r.slti(v0, a1, (END));                                            \
     BNE(v0, zero, (LOOP), r.addiu(a2, a2, packet_size))
 
+// The 18-instruction loop block at B of a row: the sprite at (a1, t4).
+#define EI_ROW_LOOP(B)                                                \
+  BLOCK((B), 18)                                                      \
+    EI_PACKET_HEAD;                                                   \
+    r.sh(a1, 10, a0);                                                 \
+    r.sh(t4, 12, a0);                                                 \
+    EI_PACKET_TAIL((B), row_end);
+
 // A 6-instruction block at B: the flash time of edge E into v0 (lowered by one in the
 // delay slot); 0 goes on at NEXT.
 #define EI_EDGE_TEST(B, E, NEXT)                                      \
@@ -117,22 +125,14 @@ PSX_ROUTINE(8013C810)
     EI_EDGE_START(0, 0);
     r.li(t4, top_y);
     EI_EDGE_CONSTANTS;
-  BLOCK(0x8013C878, 18)
-    EI_PACKET_HEAD;
-    r.sh(a1, 10, a0);
-    r.sh(t4, 12, a0);
-    EI_PACKET_TAIL(0x8013C878, row_end);
+  EI_ROW_LOOP(0x8013C878)
   // ---- edge 1: bottom row ----
   EI_EDGE_TEST(0x8013C8C0, 1, 0x8013C958)
   BLOCK(0x8013C8D8, 14)
     EI_EDGE_START(1, 0);
     r.li(t4, bottom_y);
     EI_EDGE_CONSTANTS;
-  BLOCK(0x8013C910, 18)
-    EI_PACKET_HEAD;
-    r.sh(a1, 10, a0);
-    r.sh(t4, 12, a0);
-    EI_PACKET_TAIL(0x8013C910, row_end);
+  EI_ROW_LOOP(0x8013C910)
   // ---- edge 2: left column ----
   EI_EDGE_TEST(0x8013C958, 2, 0x8013C9EC)
   BLOCK(0x8013C970, 13)

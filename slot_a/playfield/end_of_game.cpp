@@ -25,6 +25,7 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "text_call.h"
 
 using namespace psx;
 
@@ -42,7 +43,6 @@ constexpr uint32_t end_sound = 0x6C;
 constexpr int16_t sound_frame = 119;
 constexpr int16_t caption_frames = 420;               // the caption shows on frames 1 .. 419
 constexpr int16_t caption_x = 138, caption_rise = 6, caption_rest_y = 114;
-constexpr uint32_t text_colour = 0x808080;
 constexpr int16_t tally_from = 480;
 constexpr int16_t press_from = 151, end_at = 421;
 constexpr uint32_t end_buttons = button_start | button_cross | button_circle;
@@ -93,8 +93,7 @@ PSX_ROUTINE(8013E71C, 8013E75C, 8013E764, 8013E77C, 8013E7A4, 8013E7C8, 8013E7D0
     r.li(a1, caption_rest_y);
   BLOCK(0x8013E790, 5)
     r.la(a2, gv_endgame_caption);
-    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
-    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
+    PF_TEXT_CALL(draw_text_12);
   BLOCK(0x8013E7A4, 3)
     r.li(v0, sound_frame);
     BNE(s0, v0, 0x8013E7D0, r.li(v0, -1));

@@ -12,11 +12,11 @@
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/resident.h"
+#include "text_call.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t text_colour = 0x808080;
 constexpr int16_t text_left = -8;
 constexpr int16_t items_right = 40, items_up = -4;
 constexpr uint32_t item_attribute = 0x1F0;
@@ -37,8 +37,7 @@ PSX_ROUTINE(8013DAF0, 8013DB10, 8013DB2C, 8013DB48, 8013DB58, 8013DB68)
     r.addiu(a0, s0, text_left);
     r.move(a1, s1);
     r.la(a2, gv_prompt_text);
-    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));
-    JAL(draw_text_8, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
+    PF_TEXT_CALL(draw_text_8);
   BLOCK(0x8013DB2C, 7)                                // the resident items to its right
     r.addiu(s0, s0, items_right);
     r.sll(s0, s0, 16);

@@ -37,6 +37,7 @@
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
+#include "text_call.h"
 
 using namespace psx;
 
@@ -65,7 +66,6 @@ constexpr int16_t lives1 = gv_slots + slot_rec::size + slot_rec::lives - gv_pad_
 
 constexpr int16_t units_x = 144, digit_step = 18, digit_shift = 2;
 
-constexpr uint32_t text_colour = 0x808080;
 constexpr int16_t best_title_x = 126, best_title_y = 52;
 constexpr int16_t best2_label_x = 126, best2_label_y = 74, best3_label_x = 72, best3_label_y = 140;
 constexpr int16_t best_x = 102, best2_y = 98, best3_y = 164;
@@ -284,14 +284,6 @@ PSX_ROUTINE(8013E940, 8013E9B8)
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
-// 7 instructions: a text in the 12 x 12 font at (X, Y), colour 0x808080.
-#define SP_TEXT_12(X, Y, TEXT)                                        \
-    r.li(a0, (X));                                                    \
-    r.li(a1, (Y));                                                    \
-    r.la(a2, (TEXT));                                                 \
-    r.lui(a3, static_cast<uint16_t>(text_colour >> 16));              \
-    JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)))
-
 // ---- loop B's best-score panel ----
 PSX_BODY_ACCEPTS(8013E9E0, 8013E9F4, 8013EA10, 8013EA18, 8013EA34, 8013EA4C, 8013EA54, 8013EA70, 8013EA80)
 PSX_ROUTINE(8013E9E0, 8013E9F4, 8013EA10, 8013EA18, 8013EA34, 8013EA4C, 8013EA54, 8013EA70, 8013EA80)
@@ -301,11 +293,11 @@ PSX_ROUTINE(8013E9E0, 8013E9F4, 8013EA10, 8013EA18, 8013EA34, 8013EA4C, 8013EA54
     r.sw(s0, 16, sp);
     JAL(set_text_style, r.li(a0, 2));
   BLOCK(0x8013E9F4, 7)
-    SP_TEXT_12(best_title_x, best_title_y, gv_highscore_title);
+    PF_TEXT_AT(draw_text_12, best_title_x, best_title_y, gv_highscore_title);
   BLOCK(0x8013EA10, 2)
     JAL(set_text_style, r.move(a0, zero));
   BLOCK(0x8013EA18, 7)
-    SP_TEXT_12(best2_label_x, best2_label_y, gv_highscore_label2);
+    PF_TEXT_AT(draw_text_12, best2_label_x, best2_label_y, gv_highscore_label2);
   BLOCK(0x8013EA34, 6)
     r.la(s0, gv_play);
     r.lw(a2, play_rec::saved_best_2, s0);
@@ -314,7 +306,7 @@ PSX_ROUTINE(8013E9E0, 8013E9F4, 8013EA10, 8013EA18, 8013EA34, 8013EA4C, 8013EA54
   BLOCK(0x8013EA4C, 2)
     JAL(set_text_style, r.move(a0, zero));
   BLOCK(0x8013EA54, 7)
-    SP_TEXT_12(best3_label_x, best3_label_y, gv_highscore_label3);
+    PF_TEXT_AT(draw_text_12, best3_label_x, best3_label_y, gv_highscore_label3);
   BLOCK(0x8013EA70, 4)
     r.lw(a2, play_rec::saved_best_3, s0);
     r.li(a0, best_x);

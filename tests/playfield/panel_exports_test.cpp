@@ -1,10 +1,9 @@
 // The exports of the edge indicators, the segment-digit panels, the prompt line, the number
 // formatter, the bonus tally and the end-of-game step: every return point the host resumes
 // through a wrapper, and the blocks each body accepts.
-#include <algorithm>
-
 #include "guest/playfield/routines.h"
 #include "host/psxhost_gtest.h"
+#include "tests/playfield/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -13,14 +12,10 @@ class PanelExportsTest : public HostTest {
 protected:
     const Module* m = nullptr;
     void SetUp() override { m = &h.load(PSX_MODULE_DIR "/playfield.so"); }
-    bool has(const std::vector<uint32_t>& v, uint32_t pc) const { return std::find(v.begin(), v.end(), pc) != v.end(); }
 };
 
 TEST_F(PanelExportsTest, EveryReturnPointHasItsWrapper) {
-    const struct {
-        uint32_t plain;
-        std::vector<uint32_t> wrappers;
-    } routines[] = {
+    const ExportedRoutine routines[] = {
         {edge_warnings, {}},
         {segment_digit, {}},
         {time_panel, {0x8013CC84, 0x8013CCA4, 0x8013CCB8, 0x8013CD0C, 0x8013CD2C}},
@@ -36,17 +31,7 @@ TEST_F(PanelExportsTest, EveryReturnPointHasItsWrapper) {
         {number_panel, {0x8013E9B8}},
         {highscore_panel, {0x8013E9F4, 0x8013EA10, 0x8013EA18, 0x8013EA34, 0x8013EA4C, 0x8013EA54, 0x8013EA70, 0x8013EA80}},
     };
-    for (const auto& r : routines) {
-        SCOPED_TRACE(hex8(r.plain));
-        EXPECT_TRUE(has(m->plain, r.plain));
-        EXPECT_FALSE(has(m->wrappers, r.plain));
-        for (uint32_t w : r.wrappers) EXPECT_TRUE(has(m->wrappers, w)) << hex8(w);
-        const auto next = std::upper_bound(m->plain.begin(), m->plain.end(), r.plain);
-        const uint32_t end = next == m->plain.end() ? 0xFFFFFFFF : *next;
-        const auto n = std::count_if(m->wrappers.begin(), m->wrappers.end(),
-                                     [&](uint32_t w) { return w > r.plain && w < end; });
-        EXPECT_EQ(static_cast<size_t>(n), r.wrappers.size());
-    }
+    for (const ExportedRoutine& r : routines) expect_exports(*m, r);
 }
 
 // A body takes the blocks reachable from its entries; the blocks that only the plain entry

@@ -310,9 +310,9 @@ TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLea
     script[{Screen::menu, 2}] = {{4, 1, down}, {8, 1, start}};
     script[{Screen::entry, 2}] = {{4, 1, start}};
     // Loop A 2: the time runs out after the start delay (300 + 10801 frames) and the tally
-    // takes over 480 frames later: cross pays the rest at once, moves on to the totals page
-    // and ends it.
-    script[{Screen::loop_a, 2}] = {{11900, 1, button_cross}, {12000, 1, button_cross}, {12100, 1, button_cross}};
+    // takes over 480 frames later: cross pays the rest at once, then moves on to the totals
+    // page, which the director ends with a press in its tenth frame.
+    script[{Screen::loop_a, 2}] = {{11900, 1, button_cross}, {12000, 1, button_cross}};
     // Menu 3: up to the last item (the question), START; up to the first answer, START.
     script[{Screen::menu, 3}] = {{4, 1, up}, {8, 1, start}, {12, 1, up}, {16, 1, start}};
     points[1] = 61234;          // above the default best of variant 2 (50000) from the start

@@ -57,17 +57,19 @@ constexpr int16_t dead_zone = 21;
 constexpr uint32_t div106 = 0x4D4873ED;               // 2^37 / 106, rounded up
 }  // namespace
 
-// A 7-instruction clamp of G to -127..127 at B: v0 the scratch, NEXT the instruction in the
-// delay slot of its last branch.
-#define CLAMP(B, G, NEXT)                                              \
-  BLOCK((B), 5 - 2)                                                    \
+// A clamp of G to -127..127 at B, after N instructions PRE of the same block: v0 the
+// scratch, NEXT the instruction in the delay slot of its last branch (7 instructions besides
+// PRE, in four blocks).
+#define CLAMP(B, N, PRE, G, NEXT)                                      \
+  BLOCK((B), (N) + 3)                                                  \
+    PRE;                                                               \
     r.slti(v0, G, -goal_max);                                          \
-    BEQ(v0, zero, (B) + 16, r.slti(v0, G, goal_max + 1));              \
-  BLOCK((B) + 12, 1)                                                   \
+    BEQ(v0, zero, (B) + 4 * (N) + 16, r.slti(v0, G, goal_max + 1));    \
+  BLOCK((B) + 4 * (N) + 12, 1)                                         \
     r.li(G, -goal_max);                                                \
-  BLOCK((B) + 16, 2)                                                   \
-    BNE(v0, zero, (B) + 28, NEXT);                                     \
-  BLOCK((B) + 24, 1)                                                   \
+  BLOCK((B) + 4 * (N) + 16, 2)                                         \
+    BNE(v0, zero, (B) + 4 * (N) + 28, NEXT);                           \
+  BLOCK((B) + 4 * (N) + 24, 1)                                         \
     r.li(G, goal_max);
 
 PSX_BODY_ACCEPTS(8013D578, 8013D638, 8013D650, 8013D658, 8013D66C, 8013D674, 8013D684, 8013D68C, 8013D698, 8013D6A0, 8013D6A8,
@@ -197,7 +199,7 @@ PSX_ROUTINE(8013D578,
     J(0x8013D73C, r.li(a1, -goal_max));
   BLOCK(0x8013D738, 1)
     r.li(a1, goal_max);
-  CLAMP(0x8013D73C, s3, r.li(a2, rate))
+  CLAMP(0x8013D73C, 0, (void)0, s3, r.li(a2, rate))
   BLOCK(0x8013D758, 3)
     r.lb(a0, demo(0), s2);
     JAL(res_approach_value, r.nop());
@@ -210,18 +212,9 @@ PSX_ROUTINE(8013D578,
     r.lui(s0, hi(gv_pad_words));
     r.addiu(s0, s0, lo(gv_pad_words));
     JAL(res_approach_value, r.li(a2, rate));
-  BLOCK(0x8013D788, 5)                                // the right x value eased
-    r.sb(v0, demo(1), s1);
-    r.sb(v0, stick_from_pads(3), s0);
-    r.slti(v0, s5, -goal_max);
-    BEQ(v0, zero, 0x8013D7A0, r.slti(v0, s5, goal_max + 1));
-  BLOCK(0x8013D79C, 1)
-    r.li(s5, -goal_max);
-  BLOCK(0x8013D7A0, 2)
-    BNE(v0, zero, 0x8013D7AC, r.nop());
-  BLOCK(0x8013D7A8, 1)
-    r.li(s5, goal_max);
-  CLAMP(0x8013D7AC, s4, r.nop())
+  CLAMP(0x8013D788, 2,                                  // the right x value eased
+        (r.sb(v0, demo(1), s1), r.sb(v0, stick_from_pads(3), s0)), s5, r.nop())
+  CLAMP(0x8013D7AC, 0, (void)0, s4, r.nop())
   BLOCK(0x8013D7C8, 6)
     r.lui(s0, hi(page));
     r.lb(a0, demo(2), s1);

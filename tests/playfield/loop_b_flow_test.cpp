@@ -5,10 +5,10 @@
 // carries runs as translated: loop B, the demonstration input driving slot 0, the cursor and
 // its overlay, the stick models, the line-up with the object passes, the pad decoder with the
 // actuator timer, the stick reader, the player step. The module's routines it does not carry
-// yet are the host library's stand-ins, or here (the prompt line, the best-score panel and
-// the marker add), each only while no loaded module exports its pc; the resident program is
-// the host library's (frames and presentation, vertical blanks, 3D, view, model, text and
-// sound routines, the controller library and the results record).
+// yet are the host library's stand-ins, or here (the prompt line, the best-score panel, the
+// marker add and the object passes), each only while no loaded module exports its pc; the
+// resident program is the host library's (frames and presentation, vertical blanks, 3D,
+// view, model, text and sound routines, the controller library and the results record).
 //
 // The receive buffers of both controllers are written at each vertical blank from a script of
 // presses by frame (the loop's counter at that blank); the sticks stay at rest, so slot 0's
@@ -49,7 +49,6 @@ constexpr uint32_t kShipMatrix = 0x80141000;
 constexpr uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
 constexpr uint32_t ship(uint32_t i) { return gv_player_models + obj_rec::size * i; }
 constexpr uint32_t templ(uint32_t k) { return gv_obj_templates + obj_rec::size * k; }
-constexpr uint32_t marker(uint32_t i) { return gv_markers + marker_rec::size * i; }
 constexpr uint32_t lineup_case_blocks[obj_kind_count] = {0x8013D9BC, 0x8013D9DC, 0x8013D9FC, 0x8013DA1C,
                                                          0x8013DA3C};
 
@@ -87,7 +86,6 @@ protected:
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
                             res_draw_model_d, res_service_file_load, res_prepare_model, res_prepare_model_b, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
-        stand_in_missing();
 
         const ModelPack pack = make_model_pack(kKeyCounts);
         h.write_bytes(gv_model_pack, pack.bytes.data(), pack.bytes.size());
@@ -103,29 +101,6 @@ protected:
         h.on_vblank([this] { at_vblank(); });
         h.call(gameplay_setup);
         h.clear_records();
-    }
-
-    // The module's routines of other parts that loop B reaches and the host library does not
-    // stand in for, each until the module exports its pc.
-    void stand_in_missing() {
-        auto add = [this](uint32_t pc, Host::StandIn fn) {
-            if (!h.export_at(pc)) h.stand_in(pc, std::move(fn), "func_" + hex8(pc));
-        };
-        for (uint32_t pc : {prompt_line, highscore_panel, key_pass_1, key_pass_2, key_pass_3, spinning_pass, homing_pass})
-            add(pc, [](Host&) {});
-        add(add_marker, [](Host& x) {      // the first free marker: kind, x, y, z, -pair
-            for (uint32_t i = 0; i < marker_count; ++i) {
-                const uint32_t m = marker(i);
-                if (x.read16(m + marker_rec::kind) != 0) continue;
-                x.guest_write(m + marker_rec::kind, 2, x.arg(0));
-                x.guest_write(m + marker_rec::x, 2, x.read16(x.arg(1)));
-                x.guest_write(m + marker_rec::y, 2, x.read16(x.arg(1) + 4));
-                x.guest_write(m + marker_rec::z, 2, play_plane_z);
-                x.guest_write(m + marker_rec::vx, 2, -x.read16(x.arg(2)) & 0xFFFF);
-                x.guest_write(m + marker_rec::vy, 2, -x.read16(x.arg(2) + 2) & 0xFFFF);
-                return;
-            }
-        });
     }
 
     // The module image's data the routines read: glyph cases, kind stats, the line-up's case
@@ -148,6 +123,8 @@ protected:
         for (uint32_t t : {gv_label_l1, gv_label_l2, gv_label_r1, gv_label_r2, gv_label_mark}) h.write_string(t, "LABEL");
         h.write32(ship(0) + obj_rec::matrix, kShipMatrix);
         h.write32(ship(1) + obj_rec::matrix, kShipMatrix + matrix_rec::size);
+        for (uint32_t k = 0; k < obj_kind_count; ++k)
+            h.write32(templ(k) + obj_rec::matrix, kShipMatrix + matrix_rec::size * (2 + k));
         for (uint32_t i = 0; i < 2; ++i) h.write32(slot(i) + slot_rec::pad_buf, i == 0 ? gv_pad_buf : gv_pad_buf2);
     }
 

@@ -115,6 +115,25 @@ constexpr int16_t icon_packet = 24;
     r.lui(a3, colour >> 16);                         \
     JAL(routine, r.ori(a3, a3, colour & 0xFFFF));
 
+// A slot's life icons while the icon count s0 stays below its lives (read again before
+// each icon), at x = s1 from `first_x` on by `step`; none (to `none`) for lives <= 0.
+#define HUD_ICONS(at, lives_at, none, first_x, step)      \
+  BLOCK(at, 4)                                            \
+    r.lh(v0, lives_at, s2);                               \
+    r.nop();                                              \
+    BLEZ(v0, none, r.nop());                              \
+  BLOCK(at + 0x10, 2)                                     \
+    r.move(s0, zero);                                     \
+    r.li(s1, first_x);                                    \
+  BLOCK(at + 0x18, 3)                                     \
+    r.move(a0, s1);                                       \
+    JAL(draw_life_icon, r.li(a1, icon_y));                \
+  BLOCK(at + 0x24, 5)                                     \
+    r.lh(v0, lives_at, s2);                               \
+    r.addiu(s0, s0, 1);                                   \
+    r.slt(v0, s0, v0);                                    \
+    BNE(v0, zero, at + 0x18, r.addiu(s1, s1, step));
+
 #define HUD_STYLE(at, n)                             \
   BLOCK(at, 2)                                       \
     JAL(set_text_style, r.li(a0, n));
@@ -184,21 +203,7 @@ PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8
     r.lbu(v0, state0_at, s2);
     r.nop();
     BEQ(v0, zero, 0x8013B3E0, r.lui(v1, hi(state1)));
-  BLOCK(0x8013B3A4, 4)
-    r.lh(v0, lives0_at, s2);
-    r.nop();
-    BLEZ(v0, 0x8013B3DC, r.nop());
-  BLOCK(0x8013B3B4, 2)
-    r.move(s0, zero);
-    r.li(s1, icons0_x);
-  BLOCK(0x8013B3BC, 3)
-    r.move(a0, s1);
-    JAL(draw_life_icon, r.li(a1, icon_y));
-  BLOCK(0x8013B3C8, 5)
-    r.lh(v0, lives0_at, s2);
-    r.addiu(s0, s0, 1);
-    r.slt(v0, s0, v0);
-    BNE(v0, zero, 0x8013B3BC, r.addiu(s1, s1, icon_step));
+  HUD_ICONS(0x8013B3A4, lives0_at, 0x8013B3DC, icons0_x, icon_step)
   // ---- slot 1's life icons ----
   BLOCK(0x8013B3DC, 1)
     r.lui(v1, hi(state1));
@@ -207,21 +212,7 @@ PSX_ROUTINE(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8
     r.lbu(v0, 0, v1);
     r.nop();
     BEQ(v0, zero, 0x8013B42C, r.nop());
-  BLOCK(0x8013B3F4, 4)
-    r.lh(v0, lives1_at, s2);
-    r.nop();
-    BLEZ(v0, 0x8013B42C, r.nop());
-  BLOCK(0x8013B404, 2)
-    r.move(s0, zero);
-    r.li(s1, icons1_x);
-  BLOCK(0x8013B40C, 3)
-    r.move(a0, s1);
-    JAL(draw_life_icon, r.li(a1, icon_y));
-  BLOCK(0x8013B418, 5)
-    r.lh(v0, lives1_at, s2);
-    r.addiu(s0, s0, 1);
-    r.slt(v0, s0, v0);
-    BNE(v0, zero, 0x8013B40C, r.addiu(s1, s1, -icon_step));
+  HUD_ICONS(0x8013B3F4, lives1_at, 0x8013B42C, icons1_x, -icon_step)
   BLOCK(0x8013B42C, 6)
     r.lw(ra, 28, sp);
     r.lw(s2, 24, sp);
@@ -235,6 +226,7 @@ PSX_END
 #undef HUD_DIGITS_START
 #undef HUD_TEXT
 #undef HUD_STYLE
+#undef HUD_ICONS
 
 // ---- one life icon, a leaf ----
 PSX_ROUTINE(8013B444)

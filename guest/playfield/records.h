@@ -28,13 +28,18 @@ constexpr uint32_t gv_quit_choice_1 = 0x8013EE0C;    // quit prompt: play on
 constexpr uint32_t gv_kind_table = 0x8013EE30;      // 5 u32: the object loop's call block per kind word 1..5
 constexpr uint32_t gv_prim_table = 0x8013EE48;      // 29 u32: the flash renderer's case per code - 0x20
 constexpr uint32_t prim_table_words = 29;
+// (texts of the HUD, the play state and the markers)
+constexpr uint32_t gv_score1_label = 0x8013EEBC;     // HUD label above player 1's score
+constexpr uint32_t gv_score2_label = 0x8013EEC8;     // HUD label above player 2's score
+constexpr uint32_t gv_hud_high_label = 0x8013EED4;   // HUD label above the best score
 constexpr uint32_t gv_level_text = 0x8013EEE0;       // level text; characters 6, 7, 8 hold the level
+constexpr uint32_t gv_bonus_text = 0x8013EEEC;       // message shown with a marker's 500 points
 constexpr uint32_t gv_legend_passes = 0x8013EF78;    // 5 u32: the legend's object pass per template
 constexpr uint32_t gv_backdrop_scroll = 0x8013EFE0;  // s32: scroll word of the backdrop (<= 14400)
 constexpr uint32_t gv_playfield_file_name = 0x8013EFE4;  // name of the module's data file
 constexpr uint32_t gv_kind_stats = 0x8013F148;       // 5 x {s16 hits, s16 radius}, entry k at +4 k
 constexpr uint32_t gv_kind_award = 0x8013F15C;       // 5 x 8-byte {points, text} entries, one per kind
-constexpr uint32_t gv_spawn_script = 0x8013F184;     // 4-byte commands {op, A, s8 B, s8 C}
+constexpr uint32_t gv_spawn_script = 0x8013F184;     // 4-byte commands, spawn_cmd_rec
 constexpr uint32_t gv_play = 0x8013F3E0;             // play_rec
 constexpr uint32_t gv_obj_slots = 0x8013F418;        // 16 x obj_slot_rec
 constexpr uint32_t obj_slot_count = 16;
@@ -98,6 +103,28 @@ constexpr uint32_t play_variant_free = 2;          // no time limit
 constexpr uint32_t play_variant_timed = 3;         // three minutes
 constexpr uint32_t play_variant_quit = 4;          // play ended through the quit prompt
 constexpr int32_t play_time_timed = 10800;         // frames of a timed game
+constexpr int32_t play_start_delay = 300;          // frames before the script's first command
+constexpr int32_t play_level_max = 101;            // the level counter's last value
+
+// ---- spawn_cmd_rec: one command of gv_spawn_script (4 bytes) ----
+struct spawn_cmd_rec {
+    static constexpr uint32_t size = 4;
+    static constexpr uint32_t opcode = 0x00;       // u8: spawn_op_*; any other value does nothing
+    static constexpr uint32_t arg = 0x01;          // u8: kind (spawn) or edge (edge warning)
+    static constexpr uint32_t x = 0x02;            // s8: column, direction x, wait factor, flashes
+    static constexpr uint32_t y = 0x03;            // s8: row, direction y, wait factor
+};
+constexpr uint32_t spawn_op_spawn = 1;             // kind arg at (19 x, 12 y); an edge spawn warns
+constexpr uint32_t spawn_op_wait_clear = 2;        // stays until no object slot is used
+constexpr uint32_t spawn_op_direction = 3;         // spawn_dir := (64 x, 64 y)
+constexpr uint32_t spawn_op_wait = 4;              // wait := x * y frames
+constexpr uint32_t spawn_op_edge_warn = 5;         // gv_edge_warn[arg] := x
+constexpr uint32_t spawn_op_level_up = 6;          // level + 1, at most 101
+constexpr uint32_t spawn_op_show_level = 7;        // the level in the text box (nothing at 101)
+constexpr uint32_t spawn_op_restart = 0xFF;        // the script again from its first command, next frame
+constexpr uint32_t edge_count = 4;                 // gv_edge_warn: top, bottom, left, right
+constexpr uint32_t edge_top = 0, edge_bottom = 1, edge_left = 2, edge_right = 3;
+constexpr int32_t edge_spawn_warning = 30;         // flashes of an edge spawn's warning
 
 // ---- results_rec: the resident record that keeps the saved best scores while the module
 // is not loaded (address from res_get_results_record(2), kept in gv_results_ptr) ----

@@ -51,6 +51,8 @@ constexpr uint32_t obj_slots_free = 0x8013A29C;  // every object slot freed
 constexpr uint32_t hit_step = 0x8013A2C8;  // a0 = object slot: field test and the player shots' hits
 constexpr uint32_t object_pass = 0x8013A548;  // the objects moved and drawn
 constexpr uint32_t aim_chase_targets = 0x8013A6CC;  // the objects' chase targets
+constexpr uint32_t copy_words = 0x8013A760;  // a0 = destination, a1 = source, a2 = bytes: (a2 + 3) >> 2 words
+constexpr uint32_t spawn_object = 0x8013A794;  // a0 = kind, a1 = point {s16 x, y}: v0 0 placed, 1 no slot
 constexpr uint32_t flash_draw = 0x8013A8C0;  // a0 = ordering table, a1 = vertex array, a2 = obj_rec: the white silhouette
 constexpr uint32_t slot_reset = 0x8013AE1C;  // a0 = slot: the slot reset
 constexpr uint32_t lose_ship = 0x8013AE64;  // a0 = slot: the ship enters again, or the slot is out without a spare ship
@@ -59,9 +61,10 @@ constexpr uint32_t fly_in = 0x8013AFC0;  // a0 = slot
 constexpr uint32_t hud_panel = 0x8013B14C;  // the HUD
 constexpr uint32_t draw_life_icon = 0x8013B444;  // a0 = x, a1 = y: the 32 x 32 life icon
 constexpr uint32_t init_play = 0x8013B4B4;  // the play state initialised
+constexpr uint32_t count_objects = 0x8013B4F8;  // v0 = object slots in use
 constexpr uint32_t spawn_step = 0x8013B530;  // the spawn script stepped
 constexpr uint32_t clear_markers = 0x8013B890;  // the markers cleared
-constexpr uint32_t add_marker = 0x8013B8B8;  // a0 = kind, a1 = position, a2 = direction: a marker added
+constexpr uint32_t add_marker = 0x8013B8B8;  // a0 = kind, a1 = s32 x, y, a2 = s16 dx, dy: a marker drifting against (dx, dy)
 constexpr uint32_t marker_pass = 0x8013B92C;  // the markers moved and drawn
 constexpr uint32_t take_markers = 0x8013BAC0;  // a0 = slot: markers picked up
 constexpr uint32_t key_pass_1 = 0x8013BC28;  // a0 = obj_rec: the chaser that grows with its hits
@@ -71,6 +74,7 @@ constexpr uint32_t spinning_pass = 0x8013C368;  // a0 = obj_rec: the spinning dr
 constexpr uint32_t turn_heading = 0x8013C4D4;  // a0 = goal, a1 = heading, a2 = largest turn
 constexpr uint32_t homing_pass = 0x8013C5F0;  // a0 = obj_rec: the homing flyer
 constexpr uint32_t clear_edge_warnings = 0x8013C7F0;  // the edge warnings cleared
+constexpr uint32_t set_edge_warning = 0x8013C7FC;  // a0 = edge, a1 = flashes
 constexpr uint32_t edge_warnings = 0x8013C810;  // the edge warnings drawn
 constexpr uint32_t segment_digit = 0x8013CA94;  // a0 = glyph 0..10, a1 = x, a2 = y, a3 = shift
 constexpr uint32_t time_panel = 0x8013CBF0;  // the time panel

@@ -40,14 +40,16 @@ TEST_F(LoopATest, EachFrameCallsItsPassesInOrderAndPresentsTheCurrentBuffer) {
     set_slots(1, 0);
     h.write32(gv_main + main_rec::frame_count, 7);
     run(2);
-    // The calls of the first frame, from the pad decoder to the loader step.
+    // The calls loop A makes in the first frame, from the pad decoder to the loader step
+    // (the calls its callees make are left out).
     std::vector<uint32_t> seq;
     bool in = false;
-    for (uint32_t pc : h.call_sequence()) {
-        if (pc == pad_decode) in = true;
+    for (const CallRecord& c : h.calls()) {
+        if (c.ra < loop_a || c.ra >= draw_box) continue;
+        if (c.pc == pad_decode) in = true;
         if (!in) continue;
-        seq.push_back(pc);
-        if (pc == res_service_file_load) break;
+        seq.push_back(c.pc);
+        if (c.pc == res_service_file_load) break;
     }
     EXPECT_EQ(seq, (std::vector<uint32_t>{
                        pad_decode, pad_upkeep, read_sticks, 0x80138934, aim_chase_targets, res_service_frame,
@@ -55,7 +57,11 @@ TEST_F(LoopATest, EachFrameCallsItsPassesInOrderAndPresentsTheCurrentBuffer) {
                        draw_object_shots, marker_pass, spawn_step, backdrop, hud_panel, edge_warnings, set_text_style,
                        step_text_box, draw_messages, time_panel, reset_end_of_play, res_wait_gpu_idle, res_wait_vsync,
                        res_put_disp_env, res_put_draw_env, res_draw_ot, res_service_file_load}));
-    EXPECT_EQ(h.calls_to(set_text_style)[0].a[0], 2u);
+    const auto styles = h.calls_to(set_text_style);
+    EXPECT_EQ(std::count_if(styles.begin(), styles.end(),
+                            [](const CallRecord& c) { return c.ra >= loop_a && c.ra < draw_box && c.a[0] == 2; }),
+              2)
+        << "once in each frame";
     EXPECT_GE(h.read32(gv_main + main_rec::frame_count), 8u) << "counted on from the root's value";
     const uint32_t b = frames->presented.at(0).buffer;
     EXPECT_EQ(h.calls_to(res_put_disp_env)[0].a[0], frame_buf_field(b, frame_buf_rec::disp_env));

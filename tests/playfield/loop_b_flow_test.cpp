@@ -49,7 +49,6 @@ constexpr uint32_t kShipMatrix = 0x80141000;
 constexpr uint32_t slot(uint32_t i) { return gv_slots + slot_rec::size * i; }
 constexpr uint32_t ship(uint32_t i) { return gv_player_models + obj_rec::size * i; }
 constexpr uint32_t templ(uint32_t k) { return gv_obj_templates + obj_rec::size * k; }
-constexpr uint32_t marker(uint32_t i) { return gv_markers + marker_rec::size * i; }
 constexpr uint32_t lineup_case_blocks[obj_kind_count] = {0x8013D9BC, 0x8013D9DC, 0x8013D9FC, 0x8013DA1C,
                                                          0x8013DA3C};
 
@@ -84,11 +83,9 @@ protected:
         install_text_services(h);
         pads = install_pad_library(h);
         install_results_record(h);
-        st = install_playfield_standins(h);
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
-                            res_draw_model_d, res_service_file_load, res_prepare_model, res_update_model})
+                            res_draw_model_d, res_service_file_load, res_prepare_model, res_prepare_model_b, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
-        stand_in_missing();
 
         const ModelPack pack = make_model_pack(kKeyCounts);
         h.write_bytes(gv_model_pack, pack.bytes.data(), pack.bytes.size());
@@ -104,29 +101,6 @@ protected:
         h.on_vblank([this] { at_vblank(); });
         h.call(gameplay_setup);
         h.clear_records();
-    }
-
-    // The module's routines of other parts that loop B reaches and the host library does not
-    // stand in for, each until the module exports its pc.
-    void stand_in_missing() {
-        auto add = [this](uint32_t pc, Host::StandIn fn) {
-            if (!h.export_at(pc)) h.stand_in(pc, std::move(fn), "func_" + hex8(pc));
-        };
-        for (uint32_t pc : {prompt_line, highscore_panel, key_pass_1, key_pass_2, key_pass_3, spinning_pass, homing_pass})
-            add(pc, [](Host&) {});
-        add(add_marker, [](Host& x) {      // the first free marker: kind, x, y, z, -pair
-            for (uint32_t i = 0; i < marker_count; ++i) {
-                const uint32_t m = marker(i);
-                if (x.read16(m + marker_rec::kind) != 0) continue;
-                x.guest_write(m + marker_rec::kind, 2, x.arg(0));
-                x.guest_write(m + marker_rec::x, 2, x.read16(x.arg(1)));
-                x.guest_write(m + marker_rec::y, 2, x.read16(x.arg(1) + 4));
-                x.guest_write(m + marker_rec::z, 2, play_plane_z);
-                x.guest_write(m + marker_rec::vx, 2, -x.read16(x.arg(2)) & 0xFFFF);
-                x.guest_write(m + marker_rec::vy, 2, -x.read16(x.arg(2) + 2) & 0xFFFF);
-                return;
-            }
-        });
     }
 
     // The module image's data the routines read: glyph cases, kind stats, the line-up's case
@@ -197,7 +171,6 @@ protected:
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<AudioService> audio;
     std::shared_ptr<PadLibrary> pads;
-    std::shared_ptr<PlayfieldStandins> st;
     std::map<uint32_t, std::pair<int, uint16_t>> presses;   // counter at the blank -> pad, buttons
                                                             // held in the frame after it
     std::vector<Frame> shown;

@@ -1,9 +1,9 @@
 // Fixture of the gameplay loop A and quit prompt tests: the playfield module in the
 // reference host with the frame, vertical-blank, sound, loader and GPU set-up services,
-// the view and text services, the host library's stand-ins of the module's routines it does
-// not carry yet (the time panel, edge indicators and end-of-play step run as translated),
-// and test-side stand-ins for the module's other routines these loops call (text,
-// shots, player step, sticks, controller ports, backdrop). The pad decoder is a test-side stand-in too: it writes
+// the view and text services, the module's own object, marker, spawn-script, HUD, panel and
+// end-of-play routines, and test-side stand-ins for the module's other routines these loops
+// call (text, shots, player step, sticks, controller ports, backdrop). The pad decoder is a
+// test-side stand-in too: it writes
 // gv_pad_words from a script of held words per decode (changed = the previous held XOR
 // the new one), the last entry repeating.
 #pragma once
@@ -21,7 +21,6 @@
 #include "host/gpu_setup.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
-#include "host/standins/playfield.h"
 #include "host/text_services.h"
 #include "host/view_services.h"
 #include "tests/playfield/frame_bufs.h"
@@ -39,7 +38,6 @@ protected:
     std::shared_ptr<AudioService> audio;
     std::shared_ptr<GpuSetupService> gpu;
     std::shared_ptr<LoadService> loads;
-    std::shared_ptr<PlayfieldStandins> st;
     std::shared_ptr<ViewService> view;
     std::shared_ptr<TextService> texts;
     std::vector<Pads> pads{Pads{}};
@@ -54,7 +52,6 @@ protected:
         audio = install_audio_services(h);
         gpu = install_gpu_setup(h);
         loads = install_load_services(h);
-        st = install_playfield_standins(h);
         view = install_view_services(h);
         texts = install_text_services(h);
         // The world drawers and the game resets: no library model; recorded in the call trace.

@@ -6,6 +6,7 @@
 #include "host/model_draw_services.h"
 #include "host/movie_services.h"
 #include "host/results_record.h"
+#include "host/standins/playfield.h"
 #include "tests/playfield/play_fixture.h"
 
 namespace psxhost {

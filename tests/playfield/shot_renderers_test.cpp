@@ -9,6 +9,7 @@
 
 #include "guest/playfield/routines.h"
 #include "glyph_fixture.h"
+#include "gte_view.h"
 #include "guest/resident.h"
 #include "host/gte_slots.h"
 #include "host/scene_draw_services.h"
@@ -48,11 +49,7 @@ protected:
         h.fill(kObjectList, 32 * 12, 0);
     }
     void set_view(const MatrixValue& m) { write_matrix(h, gv_view_matrix, m); }
-    void set_screen(int ofx, int ofy, uint32_t hdist) {
-        gte_slots::write_ctrl(&h.cpu(), 24, static_cast<uint32_t>(ofx) << 16);
-        gte_slots::write_ctrl(&h.cpu(), 25, static_cast<uint32_t>(ofy) << 16);
-        gte_slots::write_ctrl(&h.cpu(), 26, hdist);
-    }
+    void set_screen(int ofx, int ofy, uint32_t hdist) { pftest::set_screen(h, ofx, ofy, hdist); }
     void put(const List& l, uint32_t i, int16_t x, int16_t y, int16_t dx, int16_t dy) {
         const uint32_t e = l.list + 12 * i;
         h.write16(e, static_cast<uint16_t>(x));
@@ -66,21 +63,7 @@ protected:
     int16_t field(const List& l, uint32_t i, uint32_t off) { return static_cast<int16_t>(h.read16(l.list + 12 * i + off)); }
     bool active(const List& l, uint32_t i) { return h.read8(l.list + 12 * i + 7) != 0; }
 
-    // RTPS of a point with the view of gv_view_matrix and the screen set-up, as the host's
-    // GTE computes it.
-    std::array<int16_t, 2> project(int16_t x, int16_t y, int16_t z) {
-        psx_cpu_ctx* ctx = &h.cpu();
-        const MatrixValue m = read_matrix(h, gv_view_matrix);
-        for (uint8_t i = 0; i < 4; ++i)
-            gte_slots::write_ctrl(ctx, i, static_cast<uint16_t>(m.m[2 * i]) | static_cast<uint32_t>(static_cast<uint16_t>(m.m[2 * i + 1])) << 16);
-        gte_slots::write_ctrl(ctx, 4, static_cast<uint16_t>(m.m[8]));
-        for (uint8_t i = 0; i < 3; ++i) gte_slots::write_ctrl(ctx, static_cast<uint8_t>(5 + i), static_cast<uint32_t>(m.t[i]));
-        gte_slots::write_data(ctx, 0, static_cast<uint16_t>(x) | static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
-        gte_slots::write_data(ctx, 1, static_cast<uint16_t>(z));
-        gte_slots::execute(ctx, 0x180001);
-        const uint32_t sxy = gte_slots::read_data(ctx, 14);
-        return {static_cast<int16_t>(sxy & 0xFFFF), static_cast<int16_t>(sxy >> 16)};
-    }
+    std::array<int16_t, 2> project(int16_t x, int16_t y, int16_t z) { return pftest::project(h, x, y, z); }
 };
 
 // The player-shot quad: a square of side |dir >> 8| whose back edge is centred on the

@@ -208,10 +208,7 @@ struct task_rec {
 struct camera_rec {
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
 };
-// Scratchpad words the set-piece camera routines hand to the resident easing routines.
-constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: eye goal
-constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: look-at goal
-constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: focus on the player
+
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
@@ -254,4 +251,5 @@ constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
 // resident easing routines move the camera record's eye and look-at point toward them.
 constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: read by res_ease_camera_eye
 constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: read by res_ease_camera_target
+constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus on the player
 

@@ -140,7 +140,7 @@ TEST_F(InstanceTask, FollowsTheWatchedTasks) {
         {-1, 0, 0, 3, 7, 8, 0x5555, {}},
         {0, 2, 4, 3, 7, 8, 0x0000, {}},          // first watched task in 2: shown 0, no call
         {0, 4, 2, 3, 7, 8, 0x0000, {}},
-        {0, 3, 4, -1 + 4, 7, -1, 0xFFFF, {7}},   // no second setting: one call
+        {0, 3, 4, 3, 7, -1, 0xFFFF, {7}},        // no second setting: one call
         {0, 0, 4, 3, 7, 8, 0xFFFF, {7, 8}},      // the second watched task in 4: both settings
         {0, 1, 2, 3, 7, 8, 0xFFFF, {7, 8}},
         {0, 5, 3, 3, 7, 8, 0xFFFF, {7}},         // second watched task in 3: only the first

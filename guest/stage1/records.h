@@ -43,10 +43,17 @@ constexpr uint32_t sp_debris_count = 12;
 // ---- overlay data handed to resident routines (contents come with the overlay) ----
 constexpr uint32_t gv_stage_figure_flash_scale = 0x80143C50;  // 16-byte scale block of the tinted figure draw
 constexpr uint32_t gv_stage_figure_cases = 0x80143C60;        // 7 guest pcs: case blocks of the figure step machine
+constexpr uint32_t gv_stage_burst_point = 0x80143C7C;        // 8-byte point: s16 x, y, z and a fourth halfword
+constexpr uint32_t gv_stage_seq_cases = 0x80143C88;          // 15 guest pcs: handlers of the main sequencer's states
+constexpr uint32_t stage_seq_states = 15;
 constexpr uint32_t gv_stage_obj_scale = 0x80143D00;           // three s32 4.12 factors: scale of the object draw
 constexpr uint32_t gv_stage_group_params = 0x80143F00;        // parameter block for res_spawn_effect_group
+constexpr uint32_t gv_stage_burst_effect = 0x80143F18;        // 84-byte effect definition of the bursts
 constexpr uint32_t gv_stage_effect_defs = 0x80143F6C;         // 84-byte effect definitions for res_emit_effect
 constexpr uint32_t stage_effect_def_size = 84;
+constexpr uint32_t stage_effect_def(uint32_t n) { return gv_stage_effect_defs + stage_effect_def_size * n; }
+constexpr uint32_t gv_stage_blast_mark = 0x8014436C;          // effect definition of res_emit_effect_at (the blast)
+constexpr uint32_t gv_stage_glow_mark = 0x80144378;           // effect definition of res_emit_effect_at (the glow)
 constexpr uint32_t gv_stage_shot_trails = 0x8014435C;         // 8-byte entries indexed by stage_shot_rec.kind
 constexpr uint32_t stage_shot_trail_size = 8;
 constexpr uint32_t gv_stage_figure_scale = 0x80144384;        // scale block of the plain figure draw
@@ -79,8 +86,8 @@ struct stage_obj_rec {
     static constexpr uint32_t height = 0x46;       // s16: body height
     static constexpr uint32_t class_a = 0x48;      // u16: the body's first class word
     static constexpr uint32_t class_b = 0x4A;      // u16: the body's second class word
-    static constexpr uint32_t link = 0x50;         // u32: contact word of the collision pass (kind in bits 28-31, body id in 0-11)
-    static constexpr uint32_t anim_frame = 0x5C;   // u16: frame the model is drawn at
+    static constexpr uint32_t link = 0x50;         // u32: the body's link word (bits 28-31 contact kind, 0-11 its id)
+    static constexpr uint32_t anim_frame = 0x5C;   // u16: model animation frame drawn
     static constexpr uint32_t facing = 0x60;       // s16 x, y, z: 4.12 direction the model's rotation is built from
     static constexpr uint32_t facing_x = 0x60;
     static constexpr uint32_t facing_y = 0x62;
@@ -94,6 +101,7 @@ struct stage_obj_rec {
     static constexpr uint32_t hits_left = 0x8E;    // u8: hits the object still takes
     static constexpr uint32_t hits_full = 0x8F;    // u8: start value of hits_left
     static constexpr uint32_t fly_vel = 0x90;      // s16 x, y, z (and a fourth halfword): launch velocity
+    static constexpr uint32_t fall_time = 0x96;    // u16: frames since the fall started
 };
 constexpr uint8_t stage_obj_standing = 1;
 constexpr uint8_t stage_obj_flying = 2;
@@ -110,6 +118,7 @@ struct stage_unit_rec {
     static constexpr uint32_t height = 0x46;       // s16
     static constexpr uint32_t class_a = 0x48;      // u16
     static constexpr uint32_t class_b = 0x4A;      // u16
+    static constexpr uint32_t link = 0x50;         // u32: the body's link word; contact kind 0xB = struck
     static constexpr uint32_t point = 0x70;        // s16 x, y, z (+0x70, +0x72, +0x74)
     static constexpr uint32_t point_x = 0x70;
     static constexpr uint32_t point_y = 0x72;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "host/standins/stage1.h"
 
 namespace {
 
@@ -380,7 +379,6 @@ TEST_F(Breakables, TheHandOverSetsUpTheSecondPart) {
         host.write32(host.reg(reg::a2), 0x80170104);                      // the animation table
         host.write32(host.reg(reg::a1) + stage_obj_rec::model, 0x80170200);
     }, "bind");
-    install_setpiece1_standins(h);
     h.write16(0x80170104, 0x0033);                                        // entry 0: first frame 0x33
     h.write16(0x80170106, 0x0040);
     h.write16(seq_ctl + seq_ctl_rec::anim, 4);
@@ -468,7 +466,6 @@ TEST_F(Breakables, TheHandOverSetsUpTheSecondPart) {
 
 TEST_F(Breakables, AHandOverWithAnimationZeroKeepsTheAnimationGoing) {
     h.stand_in(bind_pack_entry, [](Host& host) { host.write32(host.reg(reg::a2), 0x80170104); }, "bind");
-    install_setpiece1_standins(h);
     h.write16(0x80170104, 0x0033);
     h.write16(seq_ctl + seq_ctl_rec::anim, 0);
     h.write16(seq_ctl + seq_ctl_rec::anim_frame, 0x21);

@@ -32,7 +32,6 @@
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
-#include "host/standins/stage1.h"
 #include "library_copies.h"
 
 namespace {
@@ -220,7 +219,6 @@ protected:
         }
         if (is_setpiece1()) {
             rt = install_runtime_services(h);
-            install_setpiece1_standins(h);
         }
         write_guest_data();
     }

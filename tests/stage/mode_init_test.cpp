@@ -22,7 +22,6 @@
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
-#include "host/standins/stage1.h"
 
 namespace {
 
@@ -98,7 +97,6 @@ protected:
         rt = install_runtime_services(h);
         bodies = install_scene_body_services(h);
         draw = install_scene_draw_services(h);
-        install_setpiece1_standins(h);
         prepare();
     }
 

@@ -10,6 +10,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -21,15 +22,6 @@ constexpr uint32_t rise_speed = 0xFFA0;               // -96 as a halfword
 constexpr int16_t from_pos(uint32_t field) { return static_cast<int16_t>(field - stage_debris_rec::pos); }
 constexpr int16_t anchor_x = stage_obj_rec::anchor_b, anchor_y = anchor_x + 2, anchor_z = anchor_x + 4;
 }  // namespace
-
-// An advance of the seed: v0 = n, its low 16 bits stored back (fill: the load's delay slot).
-#define DEBRIS_DRAW(fill)                         \
-    r.lhu(v0, seed, a2);                          \
-    fill;                                         \
-    r.sll(v1, v0, 2);                             \
-    r.addu(v0, v1, v0);                           \
-    r.addiu(v0, v0, 1);                           \
-    r.sh(v0, seed, a2)
 
 PSX_BODY_ACCEPTS(8013F0A4, 8013F178, 8013F188)
 PSX_ROUTINE(8013F0A4, 8013F178)
@@ -49,7 +41,7 @@ PSX_ROUTINE(8013F0A4, 8013F178)
     BNE(v0, zero, 0x8013F180, r.addiu(v1, v1, -1));
   BLOCK(0x8013F0D8, 40)                               // free: start it
     r.sb(t0, from_pos(stage_debris_rec::state), a1);
-    DEBRIS_DRAW(r.lhu(t1, anchor_x, a0));
+    SEED_ADVANCE(v0, v1, seed, a2, r.lhu(t1, anchor_x, a0));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addu(v0, v0, a3);
@@ -58,7 +50,7 @@ PSX_ROUTINE(8013F0A4, 8013F178)
     r.lhu(v0, anchor_y, a0);
     r.lhu(t1, anchor_z, a0);
     r.sh(v0, 2, a1);                                  // y
-    DEBRIS_DRAW(r.li(t2, rise_speed));
+    SEED_ADVANCE(v0, v1, seed, a2, r.li(t2, rise_speed));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addu(v0, v0, a3);
@@ -66,7 +58,7 @@ PSX_ROUTINE(8013F0A4, 8013F178)
     r.sh(v0, 4, a1);                                  // z
     r.sh(zero, from_pos(stage_debris_rec::vel), a1);
     r.sh(zero, from_pos(stage_debris_rec::vel + 4), a1);
-    DEBRIS_DRAW(r.li(a0, debris_effect));
+    SEED_ADVANCE(v0, v1, seed, a2, r.li(a0, debris_effect));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     r.subu(v0, t2, v0);
@@ -82,4 +74,3 @@ PSX_ROUTINE(8013F0A4, 8013F178)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-#undef DEBRIS_DRAW

@@ -22,6 +22,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -46,15 +47,6 @@ constexpr int16_t sp_point = 24, sp_built = 32;
 constexpr uint8_t state_falling = 2, state_landed = 3;
 static_assert(hi(marker_def) == 0x8014 && hi(gv_stage_objs) == 0x8014 && hi(gv_stage_group_params) == 0x8014);
 }  // namespace
-
-// An advance of the seed into v0 (stored back); `fill` waits for the load.
-#define DEBRIS_ADVANCE(fill)                      \
-    r.lhu(v0, seed, s2);                          \
-    fill;                                         \
-    r.sll(v1, v0, 2);                             \
-    r.addu(v0, v1, v0);                           \
-    r.addiu(v0, v0, 1);                           \
-    r.sh(v0, seed, s2)
 
 // An effect group of `kind` at the entry's point.
 #define DEBRIS_GROUP(kind)                        \
@@ -125,7 +117,7 @@ PSX_ROUTINE(8013F198, 8013F2DC, 8013F330, 8013F3BC, 8013F3C4, 8013F3CC, 8013F43C
   BLOCK(0x8013F264, 30)                                      // the top: falling from a random point
     r.sb(fp, fstate, s0);
     r.sh(zero, fvy, s0);
-    DEBRIS_ADVANCE(r.nop());
+    SEED_ADVANCE(v0, v1, seed, s2, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addiu(v0, v0, -128);
@@ -133,7 +125,7 @@ PSX_ROUTINE(8013F198, 8013F2DC, 8013F330, 8013F3BC, 8013F3C4, 8013F3CC, 8013F43C
     r.addu(v1, v1, v0);
     r.sll(v1, v1, 2);
     r.sh(v1, fx, s0);                                 // x = (b1 - 128) x 12
-    DEBRIS_ADVANCE(r.nop());
+    SEED_ADVANCE(v0, v1, seed, s2, r.nop());
     r.srl(v0, v0, 6);
     r.andi(v0, v0, 0x3FC);
     r.addiu(v0, v0, 0x6CD);
@@ -216,7 +208,7 @@ PSX_ROUTINE(8013F198, 8013F2DC, 8013F330, 8013F3BC, 8013F3C4, 8013F3CC, 8013F43C
     BNE(v0, zero, 0x8013F43C, r.nop());
   BLOCK(0x8013F3F0, 11)                                  // free again; perhaps the scene query
     r.sb(zero, fstate, s0);
-    DEBRIS_ADVANCE(r.nop());
+    SEED_ADVANCE(v0, v1, seed, s2, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BEQ(v0, zero, 0x8013F43C, r.nop());
@@ -244,14 +236,14 @@ PSX_ROUTINE(8013F198, 8013F2DC, 8013F330, 8013F3BC, 8013F3C4, 8013F3CC, 8013F43C
     r.nop();
     BEQ(v0, s6, 0x8013F554, r.li(a2, 5));                  // still landed: no tail
   BLOCK(0x8013F48C, 12)
-    DEBRIS_ADVANCE(r.move(a0, s1));
+    SEED_ADVANCE(v0, v1, seed, s2, r.move(a0, s1));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x7F);
     r.addiu(a1, v0, 64);
     r.lui(a3, static_cast<uint16_t>(puff_grey >> 16));
     JAL(res_spawn_puffs, r.ori(a3, a3, static_cast<uint16_t>(puff_grey)));
   BLOCK(0x8013F4BC, 13)
-    DEBRIS_ADVANCE(r.move(a0, s1));
+    SEED_ADVANCE(v0, v1, seed, s2, r.move(a0, s1));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     r.addiu(a1, v0, 48);
@@ -294,5 +286,4 @@ PSX_ROUTINE(8013F198, 8013F2DC, 8013F330, 8013F3BC, 8013F3C4, 8013F3CC, 8013F43C
     JR(ra, r.addiu(sp, sp, 80));
 PSX_END
 
-#undef DEBRIS_ADVANCE
 #undef DEBRIS_GROUP

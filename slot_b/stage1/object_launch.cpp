@@ -12,6 +12,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -46,30 +47,15 @@ PSX_ROUTINE(8013F78C, 8013F7CC, 8013F850, 8013F85C)
     JAL(res_start_point_effect, r.sh(zero, fly_vel_w, s0));
   BLOCK(0x8013F7CC, 33)                               // the spread vector: three draws
     r.lui(v1, hi(gv_rand_seed));
-    r.lhu(v0, seed, v1);
-    r.lui(a1, hi(launch_def));
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, v1);
+    SEED_ADVANCE(v0, a0, seed, v1, r.lui(a1, hi(launch_def)));
     r.srl(v0, v0, 4);
     r.andi(v0, v0, 0xFF0);
     r.sh(v0, spread, sp);
-    r.lhu(v0, seed, v1);
-    r.addiu(a1, a1, lo(launch_def));
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, v1);
+    SEED_ADVANCE(v0, a0, seed, v1, r.addiu(a1, a1, lo(launch_def)));
     r.srl(v0, v0, 4);
     r.andi(v0, v0, 0xFF0);
     r.sh(v0, spread + 2, sp);
-    r.lhu(v0, seed, v1);
-    r.li(a2, 1);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, v1);
+    SEED_ADVANCE(v0, a0, seed, v1, r.li(a2, 1));
     r.srl(v0, v0, 4);
     r.andi(v0, v0, 0xFF0);
     r.sh(v0, spread + 4, sp);

@@ -31,6 +31,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 #include "shared/frame_buffer.h"
 
 using namespace psx;
@@ -72,15 +73,6 @@ static_assert(hi(packet_ptr) == main_hi && hi(buf_index) == main_hi && hi(ot_fir
     r.subu(v1, v1, v0);                           \
     r.sh(v1, (vel), a2)
 
-// An advance of the seed whose n (in v0) is stored back.
-#define SPARK_DRAW(fill)                          \
-    r.lhu(v0, seed, a3);                          \
-    fill;                                         \
-    r.sll(v1, v0, 2);                             \
-    r.addu(v0, v1, v0);                           \
-    r.addiu(v0, v0, 1);                           \
-    r.sh(v0, seed, a3)
-
 // An offset from the draw in v0: ((n & 0xFFFF) >> 8) - 128, times 4, into rd.
 #define SPARK_OFFSET(rd)                          \
     r.andi(v0, v0, 0xFFFF);                       \
@@ -101,13 +93,13 @@ PSX_ROUTINE(8013E098)
     r.lui(t1, 0x2AAA);
     r.ori(t1, t1, 0xAAAB);
   BLOCK(0x8013E0C0, 89)                               // loop head: the entry at a2
-    SPARK_DRAW(r.sb(t3, stage_effect_rec::life, a2));   // the delay
+    SEED_ADVANCE(v0, v1, seed, a3, r.sb(t3, stage_effect_rec::life, a2));   // the delay
     r.srl(v1, v0, 8);
     r.andi(v1, v1, 3);
     r.sb(v1, stage_effect_rec::delay, a2);
-    SPARK_DRAW(r.nop());                              // dx
+    SEED_ADVANCE(v0, v1, seed, a3, r.nop());                              // dx
     SPARK_OFFSET(a0);
-    SPARK_DRAW(r.nop());                              // dy
+    SEED_ADVANCE(v0, v1, seed, a3, r.nop());                              // dy
     SPARK_OFFSET(a1);
     r.lhu(v0, seed, a3);                              // dz: its seed is stored below
     r.nop();
@@ -140,7 +132,6 @@ PSX_ROUTINE(8013E098)
 PSX_END
 
 #undef SPARK_VELOCITY
-#undef SPARK_DRAW
 #undef SPARK_OFFSET
 
 // One axis of the step: the halfword at `off` += the velocity's (16-bit wrap).

@@ -24,6 +24,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -62,12 +63,7 @@ PSX_ROUTINE(8013E4D0)
     r.swr(a2, stage_trail_rec::point + 4, v1);
     r.sw(a1, stage_trail_rec::target, v1);
     r.lui(a2, hi(gv_rand_seed));
-    r.lhu(v0, seed, a2);
-    r.lbu(a0, trail_next, t0);                        // the index, read again
-    r.sll(a1, v0, 2);
-    r.addu(v0, a1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, a2);
+    SEED_ADVANCE(v0, a1, seed, a2, r.lbu(a0, trail_next, t0));   // the index, read again
     r.srl(v0, v0, 4);
     r.andi(v0, v0, 0xFF0);
     r.sh(v0, stage_trail_rec::seed, v1);

@@ -15,6 +15,7 @@
 #include "host/audio_services.h"
 #include "host/effect_services.h"
 #include "host/psxhost_gtest.h"
+#include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/setpiece_services.h"
 
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/setpiece1.so");
         install_scene_math_services(h);
+        install_runtime_services(h);          // res_memset
         bodies = install_scene_body_services(h);
         fx = install_effect_services(h);
         audio = install_audio_services(h);

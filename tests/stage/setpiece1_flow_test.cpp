@@ -142,9 +142,11 @@ protected:
         if (mode == 0) {
             // Every 16th frame a strike on both weak points: the active one counts in states 10
             // and 11, every other strike is deflected.
-            if (frame_no % 16 == 5)
+            if (frame_no % 16 == 5) {
                 for (uint32_t u = 0; u < stage_unit_count; ++u)
                     h.write32(stage_unit(u) + stage_unit_rec::link, 0xBu << 28 | kStriker);
+                struck_in = state;
+            }
         } else if (state == 5) {
             // The first strike in the open window comes from a shielded body.
             h.write32(sp_core_weakpoint + O::link, 0xBu << 28 | (refused_done ? kStriker : kShield));
@@ -171,6 +173,7 @@ protected:
     uint32_t frame_no = 0;
     uint32_t camera_result = 0;
     bool refused_done = false;
+    int struck_in = -1;   // the main sequencer's state when the last strike was written
 };
 
 TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
@@ -181,8 +184,8 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
 
     std::set<uint32_t> main_states, second_states;
     std::map<uint32_t, uint32_t> sounds, effects, events;
-    uint32_t strikes_taken = 0, weak_hits = 0, debris_flying_max = 0, debris_landings = 0;
-    uint32_t breakables_struck = 0, flash_frames = 0, palette_copies = 0, particle_frames = 0, line_frames = 0;
+    uint32_t strikes_taken = 0, strikes_deflected = 0, weak_hits = 0, debris_flying_max = 0, debris_landings = 0;
+    uint32_t palette_prims = 0, breakables_struck = 0, flash_frames = 0, palette_copies = 0, particle_frames = 0, line_frames = 0;
     uint32_t requests = 0, frames_to_handover = 0, camera_frames = 0, last_frame = 0;
     bool parts_down_at_handover = false;
     uint8_t prev_main = 0xFF, prev_second = 0xFF, prev_mode = 0;
@@ -196,6 +199,8 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
         fx->spawned.clear();
         gpu->copies.clear();
         frames->presented.clear();
+        const int struck_before = struck_in;   // written by the last frame's collision pass
+        struck_in = -1;
         frame();
         if (frame_no == 1) {
             EXPECT_EQ(ctl8(C::hold), 0u) << "the exit task's start branch clears the hold";
@@ -203,7 +208,12 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
         }
         const uint8_t mode = ctl8(C::mode), state = ctl8(C::state);
         if (mode == 0) {
-            if (state == 12 && prev_main != 12) ++strikes_taken;
+            if (state == 12 && prev_main != 12) {
+                ++strikes_taken;
+                EXPECT_NE(struck_before, -1) << "a hit follows a strike of the frame before";
+            } else if (struck_before >= 0) {
+                ++strikes_deflected;
+            }
             main_states.insert(state);
             prev_main = state;
         } else {
@@ -238,6 +248,10 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
         ASSERT_EQ(frames->presented.size(), 1u);
         bool flashed = false, particles = false, lines = false;
         for (const GpuPrim& p : frames->presented[0].prims) {
+            if (p.code == 0x01 && p.words.size() > 1 && p.words[1] == 0x80000000) {   // a VRAM copy
+                EXPECT_EQ(p.ot_entry, 4095) << "palette rows are copied at the table's last entry";
+                ++palette_prims;
+            }
             if (p.kind == GpuPrim::Kind::Rect && p.semi_transparent && p.w == 0x180 && p.ot_entry == 0) flashed = true;
             if (p.kind == GpuPrim::Kind::ShadedTriangle) particles = true;
             if (p.kind == GpuPrim::Kind::ShadedLine) lines = true;
@@ -265,6 +279,7 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
     // The first part: all four patterns, strikes taken on the active part, the break-up.
     for (uint32_t s : {0u, 1u, 2u, 3u, 4u, 6u, 10u, 12u, 13u, 14u}) EXPECT_EQ(main_states.count(s), 1u) << "state " << s;
     EXPECT_GE(strikes_taken, 4u) << "both weak parts take their hits";
+    EXPECT_GT(strikes_deflected, strikes_taken);
     EXPECT_GT(frames_to_handover, 0u);
     EXPECT_TRUE(parts_down_at_handover) << "parts 3 and 4 broke off, fell and landed";
     // The second part: strikes at the breakables, debris, three hits, the closing sequence.
@@ -278,11 +293,12 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
     EXPECT_EQ(h.read16(gv_mode_done), 1u);
     EXPECT_EQ(ctl8(C::state), 10u);
     EXPECT_EQ(requests, 1u);
-    const auto reqs = h.calls_to(res_request_scene);
-    EXPECT_EQ(audio->stops.size(), 1u);
+    EXPECT_EQ(audio->stops, (std::vector<uint32_t>{2}));
+    EXPECT_TRUE(sp->busy_results.empty()) << "the task waited out the three busy polls";
     // What the frames drew and played.
     EXPECT_GE(flash_frames, 6u) << "the white flash and the fade at entry 0";
     EXPECT_GT(palette_copies, 0u);
+    EXPECT_EQ(palette_prims, palette_copies);
     EXPECT_GT(particle_frames, 0u);
     EXPECT_GT(line_frames, 0u);
     EXPECT_GE(sounds[0x6C], 3u);
@@ -293,6 +309,8 @@ TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
     EXPECT_EQ(camera_frames, last_frame);
     EXPECT_GT(last_distance, 0);
     EXPECT_LT(last_distance, 0xAF0);
+    EXPECT_LE(static_cast<int16_t>(h.read16(gv_sp_eye_goal + 4)), 0x9C4);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(gv_sp_look_goal)), static_cast<int16_t>(h.read32(stage_obj(0) + O::pos_x)));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // task_recs, the mode's frame routine 0x80140A60 and the camera routine on a camera_rec,
 // then a collision pass that writes the link words of the struck bodies, and presents.
 // Every routine of the module runs for real; only resident routines are stood in.
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/main_sequencer_fixture.h"
 
 #include <algorithm>
 #include <map>
@@ -23,7 +23,7 @@ using C = seq_ctl_rec;
 using O = stage_obj_rec;
 
 constexpr uint32_t mode_init = 0x8013DAE8;
-constexpr uint32_t frame_routine = 0x80140A60;
+constexpr uint32_t frame_routine = main_sequencer;
 constexpr uint32_t camera = 0x80143854;
 constexpr uint32_t scene_exit = 0x80145684;
 constexpr uint32_t instance_task = 0x80145778;
@@ -42,10 +42,6 @@ constexpr uint32_t kExitTask = kTasks, kInstanceTask = kTasks + task_rec::size;
 constexpr uint32_t kModels = 0x80167000;         // gv_scene_models
 constexpr uint32_t kCamera = 0x80168000;
 constexpr uint32_t kExitCases[6] = {0x801456C4, 0x801456C4, 0x801456C4, 0x801456D8, 0x80145708, 0x8014573C};
-constexpr uint32_t kSeqCases[stage_seq_states] = {
-    0x80140B94, 0x80140AF4, 0x80140D6C, 0x80140DE8, 0x8014103C, 0x80141708, 0x801410A4, 0x80141240,
-    0x80141354, 0x80141708, 0x80141370, 0x801413EC, 0x80141408, 0x80141440, 0x801415E4,
-};
 constexpr uint32_t kSeq2Cases[11] = {0x80142CB0, 0x80142D30, 0x80142E6C, 0x80142F14, 0x80142F50, 0x80142FBC,
                                      0x80143040, 0x80143070, 0x801430A0, 0x801430A0, 0x80143834};
 constexpr uint32_t kFigureCases[7] = {0x8013FB7C, 0x8013FCA4, 0x8013FD94, 0x8013FFA0, 0x8013FFC8, 0x801400DC,

@@ -31,12 +31,14 @@
 // sp+0x20 the copy of D handed over, sp+0x28 D while built (state 13) or point Q (state 14),
 // sp+0x30 / sp+0x38 state 14's D as handed over / while built; in the tail R at sp+0x18, H
 // at sp+0x20, D handed over at sp+0x28 and built at sp+0x30, the word sp+0x40 = sp+0x28 and
-// sp+0x44 the unit's fall speed x in its upper half; s0, s1, s2, s3, s4, s5, s6, s7, fp, ra saved at sp+0x48 .. sp+0x6C. s3 holds the
-// scratchpad point S (0x1F800000) from the entry on; the handlers keep seq_ctl in s0.
+// sp+0x44 the unit's fall speed x in its upper half; s0, s1, s2, s3, s4, s5, s6, s7, fp, ra
+// saved at sp+0x48 .. sp+0x6C. s3 holds the scratchpad point S (0x1F800000) from the entry
+// on; the handlers keep seq_ctl in s0.
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -83,6 +85,7 @@ constexpr uint32_t epilogue = 0x80141F40;
 constexpr uint32_t idle_again = 0x80141430;        // back to state 0, a0 = base (states 8, 11, 12)
 
 // ---- the control block and the objects ----
+constexpr int16_t seed_lo = lo(gv_rand_seed);     // gv_rand_seed from its upper address half
 constexpr uint32_t scratch = 0x1F800000;           // S: 8-byte point
 constexpr int16_t ctl_hi_timer = static_cast<int16_t>(lo(seq_ctl + seq_ctl_rec::timer));
 constexpr int16_t ctl_hi_running = static_cast<int16_t>(lo(seq_ctl + seq_ctl_rec::anim_running));
@@ -136,16 +139,6 @@ constexpr int16_t spin_matrix = 8;                               // scratchpad m
 constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
 }  // namespace
 
-// 6 instructions: one step of gv_rand_seed (upper address half in BASE): V := seed x 5 + 1,
-// stored back; T is clobbered. FILL is the instruction in the load's shadow.
-#define SEED_STEP_FILL(V, T, BASE, FILL)         \
-    r.lhu(V, lo(gv_rand_seed), BASE);            \
-    FILL;                                        \
-    r.sll(T, V, 2);                              \
-    r.addu(V, V, T);                             \
-    r.addiu(V, V, 1);                            \
-    r.sh(V, lo(gv_rand_seed), BASE)
-#define SEED_STEP(V, T, BASE) SEED_STEP_FILL(V, T, BASE, r.nop())
 
 // 18 instructions: the s16 vector from the point at sp+FROM to the player's position (low
 // halves of its words) into sp+TO.
@@ -168,11 +161,18 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
     r.nop();                                     \
     r.subu(v0, v0, a0);                          \
     r.sh(v0, (TO) + 4, sp)
+// 22 instructions: that vector built at sp+BUILT, then copied whole to sp+SENT.
+#define PLAYER_VECTOR_SENT(FROM, BUILT, SENT)    \
+    PLAYER_VECTOR(FROM, BUILT);                  \
+    r.lw(v0, (BUILT) + 0, sp);                   \
+    r.lw(v1, (BUILT) + 4, sp);                   \
+    r.sw(v0, (SENT) + 0, sp);                    \
+    r.sw(v1, (SENT) + 4, sp)
 
 // 11 instructions: the halfword at SRC + SOFF plus r - 0x80 (a seed step on the way; upper
 // seed half in SEEDHI) into the halfword at DST + DOFF.
 #define JITTER_AXIS_AT(SOFF, SRC, DOFF, DST, SEEDHI)      \
-    SEED_STEP_FILL(v0, a0, SEEDHI, r.lhu(v1, SOFF, SRC)); \
+    SEED_ADVANCE(v0, a0, seed_lo, SEEDHI, r.lhu(v1, SOFF, SRC)); \
     r.andi(v0, v0, 0xFFFF);                               \
     r.srl(v0, v0, 8);                                     \
     r.addiu(v0, v0, -0x80);                               \
@@ -180,7 +180,7 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
     r.sh(v0, DOFF, DST)
 // 12 instructions: the same with the offset (r - 0x80) << SHIFT.
 #define JITTER_AXIS(SOFF, SRC, DOFF, DST, SHIFT, SEEDHI)  \
-    SEED_STEP_FILL(v0, a0, SEEDHI, r.lhu(v1, SOFF, SRC)); \
+    SEED_ADVANCE(v0, a0, seed_lo, SEEDHI, r.lhu(v1, SOFF, SRC)); \
     r.andi(v0, v0, 0xFFFF);                               \
     r.srl(v0, v0, 8);                                     \
     r.addiu(v0, v0, -0x80);                               \
@@ -416,7 +416,7 @@ PSX_ROUTINE(80140A60,
     r.sh(zero, seq_ctl_rec::timer, s0);
   BLOCK(0x80140D28, 11)                               // a burst on an odd draw
     r.lui(a1, hi(gv_rand_seed));
-    SEED_STEP(v0, v1, a1);
+    SEED_ADVANCE(v0, v1, seed_lo, a1, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BEQ(v0, zero, 0x80140D5C, r.nop());
@@ -489,7 +489,7 @@ PSX_ROUTINE(80140A60,
     r.li(a0, fx_glow);
     JAL(res_spawn_effect, r.move(a1, s3));
   BLOCK(0x80140E58, 10)
-    SEED_STEP(v0, v1, s4);
+    SEED_ADVANCE(v0, v1, seed_lo, s4, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     BNE(v0, zero, 0x80140E88, r.move(a1, s5));
@@ -546,12 +546,12 @@ PSX_ROUTINE(80140A60,
     r.li(s5, field_z);
     r.li(v0, static_cast<uint32_t>(field_y));
   BLOCK(0x80140F54, 22)
-    SEED_STEP_FILL(v1, v0, s4, r.sh(v0, 2, s3));
+    SEED_ADVANCE(v1, v0, seed_lo, s4, r.sh(v0, 2, s3));
     r.andi(v1, v1, 0xFF00);
     r.srl(v1, v1, 4);
     r.addiu(v1, v1, -field_x_bias);                   // (r - 0x7F) * 16
     r.sh(v1, 0, s3);
-    SEED_STEP_FILL(v0, v1, s4, r.li(a0, fx_glow));
+    SEED_ADVANCE(v0, v1, seed_lo, s4, r.li(a0, fx_glow));
     r.andi(v0, v0, 0xFF00);
     r.srl(v0, v0, 5);
     r.subu(v0, s5, v0);                               // 0xEB8 - r * 8
@@ -601,7 +601,7 @@ PSX_ROUTINE(80140A60,
     r.li(v0, 1);
     r.sb(v0, seq_ctl_rec::anim_hold, s0);
     r.lui(v1, hi(gv_rand_seed));
-    SEED_STEP(v0, a0, v1);
+    SEED_ADVANCE(v0, a0, seed_lo, v1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.sltiu(v0, v0, 0x20);
@@ -657,7 +657,7 @@ PSX_ROUTINE(80140A60,
     r.li(v0, 1);
     r.sb(v0, seq_ctl_rec::flash_kind, s0);
     r.lui(v1, hi(gv_rand_seed));
-    SEED_STEP(v0, a0, v1);
+    SEED_ADVANCE(v0, a0, seed_lo, v1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 7);
@@ -670,7 +670,7 @@ PSX_ROUTINE(80140A60,
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x80141204, 15)                               // on to state 7 for 16..28 frames
     r.lui(a1, hi(gv_rand_seed));
-    SEED_STEP_FILL(v0, a0, a1, r.li(v1, 7));
+    SEED_ADVANCE(v0, a0, seed_lo, a1, r.li(v1, 7));
     r.sb(v1, seq_ctl_rec::state, s0);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
@@ -816,11 +816,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x801414B4, 30)                               // D: from P toward the player
-    PLAYER_VECTOR(p13, dbuilt13);
-    r.lw(v0, dbuilt13 + 0, sp);
-    r.lw(v1, dbuilt13 + 4, sp);
-    r.sw(v0, dsent13 + 0, sp);
-    r.sw(v1, dsent13 + 4, sp);
+    PLAYER_VECTOR_SENT(p13, dbuilt13, dsent13);
     r.addiu(v0, sp, dsent13);
     r.sw(v0, arg5, sp);
     r.addiu(a0, sp, p13);
@@ -910,11 +906,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x80141670, 30)                               // D: from Q toward the player
-    PLAYER_VECTOR(q14, dbuilt14);
-    r.lw(v0, dbuilt14 + 0, sp);
-    r.lw(v1, dbuilt14 + 4, sp);
-    r.sw(v0, dsent14 + 0, sp);
-    r.sw(v1, dsent14 + 4, sp);
+    PLAYER_VECTOR_SENT(q14, dbuilt14, dsent14);
     r.addiu(v0, sp, dsent14);
     r.sw(v0, arg5, sp);
     r.addiu(a0, sp, q14);
@@ -1039,13 +1031,13 @@ PSX_ROUTINE(80140A60,
   BLOCK(0x80141898, 2)
     JAL(particles_burst, r.move(a0, s3));
   BLOCK(0x801418A0, 25)                               // two effects rising from S
-    SEED_STEP_FILL(v0, a0, s4, r.lhu(a1, 2, s3));
+    SEED_ADVANCE(v0, a0, seed_lo, s4, r.lhu(a1, 2, s3));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 9);
     r.addiu(v0, v0, 0x60);
     r.subu(a1, a1, v0);
     r.sh(a1, 2, s3);
-    SEED_STEP_FILL(v0, a3, s4, r.move(a0, s3));
+    SEED_ADVANCE(v0, a3, seed_lo, s4, r.move(a0, s3));
     r.srl(v0, v0, 8);
     r.andi(a3, v0, 7);
     r.la(a1, def_land_a);
@@ -1053,7 +1045,7 @@ PSX_ROUTINE(80140A60,
     r.sw(zero, arg5, sp);
     JAL(res_emit_effect, r.nop());
   BLOCK(0x80141904, 17)
-    SEED_STEP_FILL(v0, a0, s4, r.lhu(a1, 2, s3));
+    SEED_ADVANCE(v0, a0, seed_lo, s4, r.lhu(a1, 2, s3));
     r.addiu(a1, a1, -0x60);
     r.sh(a1, 2, s3);
     r.move(s2, zero);
@@ -1172,14 +1164,14 @@ PSX_ROUTINE(80140A60,
     JITTER_AXIS_AT(stage_unit_rec::point_x, s2, r_point + 0, sp, s4);
     JITTER_AXIS_AT(stage_unit_rec::point_y, s2, r_point + 2, sp, s4);
     JITTER_AXIS_AT(stage_unit_rec::point_z, s2, r_point + 4, sp, s4);
-    SEED_STEP(v0, v1, s4);
+    SEED_ADVANCE(v0, v1, seed_lo, s4, r.nop());
     r.andi(v0, v0, 0x700);                            // r & 7
     BNE(v0, zero, 0x80141B98, r.nop());
   BLOCK(0x80141B8C, 3)                                // a trail back to the mount point
     r.addiu(a0, sp, r_point);
     JAL(trail_start, r.addiu(a1, s2, stage_unit_rec::point));
   BLOCK(0x80141B98, 10)
-    SEED_STEP_FILL(v0, v1, s4, r.li(a0, fx_smoke));
+    SEED_ADVANCE(v0, v1, seed_lo, s4, r.li(a0, fx_smoke));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BNE(v0, zero, 0x80141BD4, r.nop());
@@ -1309,11 +1301,7 @@ PSX_ROUTINE(80140A60,
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x80141DB4, 30)                               // D: from H toward the player
-    PLAYER_VECTOR(h_point, dbuilt);
-    r.lw(v0, dbuilt + 0, sp);
-    r.lw(v1, dbuilt + 4, sp);
-    r.sw(v0, dsent + 0, sp);
-    r.sw(v1, dsent + 4, sp);
+    PLAYER_VECTOR_SENT(h_point, dbuilt, dsent);
     r.lw(v0, d_word, sp);
     r.addiu(a0, sp, h_point);
     r.sw(v0, arg5, sp);

@@ -17,6 +17,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -134,12 +135,7 @@ PSX_ROUTINE(801408AC, 801408DC)
     JAL(start_anim, r.nop());
   BLOCK(0x801408DC, 20)
     r.lui(v1, hi(gv_rand_seed));
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a0, v0, 2);                                 // seed * 5 + 1
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);                                 // r
     r.mult(v0, s1);

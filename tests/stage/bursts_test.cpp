@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "host/gpu_setup.h"
 #include "setpiece1_fixture.h"
 
 namespace {
@@ -28,6 +30,10 @@ protected:
         put(gv_stage_burst_point, {-0x150, -0x3200, 0xE00});
         h.write16(gv_stage_burst_point + 6, 0x5A5A);
         h.write16(ctl(seq_ctl_rec::anim), 0);
+    }
+    void set_active_part_for_slices() {
+        h.write8(ctl(seq_ctl_rec::active_slot), 1);
+        h.write32(ctl(seq_ctl_rec::active_part), stage_obj(4));
     }
     // Every resident routine entered, by name, in order.
     std::vector<std::string> trace() {
@@ -124,6 +130,56 @@ TEST_F(Bursts, FightStartLeavesStateOneUnheldWithFastCycling) {
     const std::vector<uint32_t> tail_order(order.end() - 4, order.end());
     EXPECT_EQ(tail_order, (std::vector<uint32_t>{seq_ctl_rec::state, seq_ctl_rec::timer, seq_ctl_rec::hold,
                                                  seq_ctl_rec::clut_timer}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sp1test;
+
+// The helpers between the palette rows and the main sequencer (guest 0x80140498 ..
+// 0x80140A60), run once straight and once stopped by the time slice before every block and
+// resumed there by the host, make the same writes and calls.
+TEST_F(Bursts, EveryBlockStopEndsTheSame) {
+    install_gpu_setup(h);
+    h.write32(gv_main + main_rec::packet_ptr, 0x80180000);
+    h.write8(stage_obj(3) + stage_obj_rec::status, stage_obj_down);
+    set_active_part_for_slices();
+    const uint32_t lo_pc = 0x80140498, hi_pc = 0x80140A60;
+    const std::vector<uint8_t> ctl0 = h.read_bytes(seq_ctl, seq_ctl_rec::size);
+    const uint32_t ot_last0 = gv_main + main_rec::buf + frame_buf_rec::ot_last;
+    const auto sequence = [&] {
+        h.write_bytes(seq_ctl, ctl0.data(), ctl0.size());
+        h.write32(ot_last0, 0);
+        h.fill(0x80180000, 0x100, 0);
+        h.write32(gv_main + main_rec::packet_ptr, 0x80180000);
+        h.write32(gv_main + main_rec::frame_count, 47);
+        set_seed(0x1234);
+        h.clear_records();
+        h.call(0x80140498, {2});
+        h.call(0x8014063C);
+        h.write16(ctl(seq_ctl_rec::clut_timer), 3);
+        h.call(0x8014063C);
+        h.call(0x801406F8, {4});
+        h.call(0x80140738);
+        h.call(0x801407B4, {0});
+        h.call(0x801408AC, {0x1E, 0x3C});
+        h.call(0x80140A20);
+        h.call(0x801409AC);
+        return std::make_pair(h.writes(), h.call_sequence());
+    };
+    const auto plain = sequence();
+    for (uint32_t pc = lo_pc; pc < hi_pc; pc += 4) h.stop_at_block(pc, true);
+    const uint64_t d0 = h.counters().dispatches;
+    const auto sliced = sequence();
+    EXPECT_GT(h.counters().dispatches - d0, 100u);
+    ASSERT_EQ(sliced.first.size(), plain.first.size());
+    for (size_t i = 0; i < plain.first.size(); ++i) {
+        EXPECT_EQ(sliced.first[i].norm, plain.first[i].norm) << i;
+        EXPECT_EQ(sliced.first[i].value, plain.first[i].value) << i;
+    }
+    EXPECT_EQ(sliced.second, plain.second);
 }
 
 }  // namespace

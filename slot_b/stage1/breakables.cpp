@@ -11,6 +11,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -352,12 +353,7 @@ PSX_ROUTINE(801425EC, 801426C4, 80142708, 8014272C, 8014274C, 80142764, 8014277C
     r.sll(v0, v0, 2);                                 // 12 (b1 - 0x80)
     r.addu(v0, t0, v0);
     r.sh(v0, 16, sp);
-    r.lhu(v1, seed_lo, s6);
-    r.lhu(t0, sp_breakable_rec::pos_z, s1);
-    r.sll(v0, v1, 2);
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, seed_lo, s6);
+    SEED_ADVANCE(v1, v0, seed_lo, s6, r.lhu(t0, sp_breakable_rec::pos_z, s1));
     r.srl(v1, v1, 8);
     r.andi(v1, v1, 0xFF);
     r.addiu(v1, v1, -0x80);

@@ -26,6 +26,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -174,24 +175,14 @@ PSX_ROUTINE(80143854, 801438F0, 801438F8, 80143BE0, 80143C10, 80143C24)
     BEQ(v0, zero, 0x80143A84, r.nop());
   BLOCK(0x80143A20, 25)
     r.lui(t2, hi(gv_rand_seed));                      // two draws: distance and eye jitter
-    r.lhu(v0, lo(gv_rand_seed), t2);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), t2);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), t2, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.addiu(v0, v0, -0x7F);
     r.sll(v1, v0, 1);
     r.addu(v0, v1, v0);
     r.addiu(t0, v0, 0x6A4);
-    r.lhu(v0, lo(gv_rand_seed), t2);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), t2);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), t2, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     r.addu(a1, a1, v0);

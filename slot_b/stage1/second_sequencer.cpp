@@ -52,6 +52,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -372,12 +373,7 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.slti(v0, v0, side_from + 1);
     BNE(v0, zero, 0x8014355C, r.nop());
   BLOCK(0x80143004, 10)
-    r.lhu(v0, lo(gv_rand_seed), s3);                  // one frame in four
-    r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s3);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), s3, r.nop());   // one frame in four
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     BNE(v0, zero, 0x8014355C, r.nop());
@@ -451,24 +447,15 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.slti(v0, v0, 0x83);
     BNE(v0, zero, 0x801431F0, r.nop());
   BLOCK(0x8014312C, 38)
-    r.lhu(v0, lo(gv_rand_seed), s3);                  // R: three draws around the core
-    r.lhu(t0, O::pos_x, s0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s3);
+    // R: three draws around the core
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s3, r.lhu(t0, O::pos_x, s0));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.addiu(v0, v0, -0x80);
     r.sll(v0, v0, 2);
     r.addu(v0, t0, v0);
     r.sh(v0, 24, sp);
-    r.lhu(v0, lo(gv_rand_seed), s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s3);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s3, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.sll(v1, v0, 1);
@@ -476,12 +463,7 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.li(v1, held_y);
     r.subu(v0, v1, v0);
     r.sh(v0, 26, sp);
-    r.lhu(v0, lo(gv_rand_seed), s3);
-    r.lhu(t0, O::pos_z, s0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s3);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s3, r.lhu(t0, O::pos_z, s0));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.subu(v0, t0, v0);

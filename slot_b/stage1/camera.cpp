@@ -1,7 +1,7 @@
 // The mode's camera routine (guest 0x80143854), which the resident program calls with its
 // camera_rec in a0; nothing in the module calls it. While seq_ctl_rec.hold is set it
 // answers 0 and touches nothing. Otherwise it answers 1 after:
-//   - the focus (px, py - 0x80, pz) at gv_sp_player_pos and the look-at x, z = part 0's
+//   - the focus (px, py - 0x80, pz) at gv_sp_player_pos and the look-at x, z = object 0's
 //     position at gv_sp_look_goal; the stack vector (ex - px, 0, ez - pz) normalised
 //     (res_normalize_vector), its length (res_sqrt of the squared length) clamped to
 //     0x600..0xA00 = R;
@@ -10,7 +10,7 @@
 //   - framing by the running sequencer's state (first match; F = R otherwise):
 //       mode 0: 6 look -0x200 | 7, 8 F 0x9C4, look +0x200, eye y -0x4B0 | 4 F 0x898, look
 //               +0x190, eye y -0x200 | 1, 2 F 0x6A4 + 3 (r1 - 0x7F), look -0x80, eye y
-//               + r2 - 0x20 (two seed draws, bits 8-15 and 8-13) | 13, 14, or part 3 or
+//               + r2 - 0x20 (two seed draws, bits 8-15 and 8-13) | 13, 14, or object 3 or
 //               4 falling: F 0xAF0, look +0x200, eye y -0x5DC | 12 F 0x834, eye x / 4
 //               toward zero, eye y -0x30C0;
 //       mode 1: 7 as mode 0's 12 | 8 F 0x3E8, look -0x80, eye y +0x80 | 9 F 0xAF0, eye y

@@ -26,7 +26,7 @@ protected:
         h.write8(stage_obj(4) + stage_obj_rec::status, 1);
         h.write8(gv_player + player_rec::status_f2, 0);
         h.write8(gv_alt_mode, 0);
-        // The player straight in front of part 0 (along z), at the given horizontal distance.
+        // The player straight in front of object 0 (along z), at the given horizontal distance.
         place(0x900, 0x40);
         h.write32(kCamera + camera_rec::distance, 0x400);
     }
@@ -94,7 +94,7 @@ TEST_F(Camera, TheEyeStaysBehindThePlayerUpToZ0x9C4) {
 }
 
 TEST_F(Camera, TheEyeSitsOnTheLineFromThePartThroughThePlayer) {
-    // Part 0 at (0x600, z0), the player 0x600 to its left and 0x600 in front: nx = nz = 0xB50.
+    // Object 0 at (0x600, z0), the player 0x600 to its left and 0x600 in front: nx = nz = 0xB50.
     h.write32(stage_obj(0) + stage_obj_rec::pos_x, 0x600);
     h.write32(stage_obj(0) + stage_obj_rec::pos_z, 0x1000);
     h.write32(gv_player + actor_rec::pos, 0);
@@ -140,7 +140,7 @@ TEST_F(Camera, TheFramingFollowsTheSequencersState) {
         set_seed(0x4444);
         run();
         SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " state " << int{c.state}
-                                        << (c.part_falling ? " part 4 falling" : ""));
+                                        << (c.part_falling ? " object 4 falling" : ""));
         const int16_t base_look = 0x900 / 2 - 0x3600, base_eye = static_cast<int16_t>(-0x2F40 - 0x900 / 3);
         EXPECT_EQ(look().y, base_look + c.look_dy);
         EXPECT_EQ(eye().y, c.eye_dy == kEyeSet ? -0x30C0 : base_eye + c.eye_dy);

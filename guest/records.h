@@ -15,12 +15,14 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
+    static constexpr uint32_t scene_sub = 0x812A;  // u16 (0x800F447A): second scene number of a scene request
     static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
     static constexpr uint32_t word_8164 = 0x8164;  // u16 (0x800F44B4): cleared before the start-up display set-up
+    static constexpr uint32_t tasks = 0x8220;      // u32 (0x800F4570): the array of 24-byte task_rec entries
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
@@ -190,7 +192,24 @@ struct actor_rec {
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
+    static constexpr uint32_t status_f2 = 0xF2;    // s8 (0x800EC2D2)
 };
+constexpr uint32_t gv_alt_mode = 0x800E6916;       // u8: 1 while the player is in the alternative mode
+
+// ---- task_rec: one scene task of main_rec.tasks (24 bytes) ----
+struct task_rec {
+    static constexpr uint32_t size = 24;
+    static constexpr uint32_t step = 0x02;         // s16: step of the task's handler
+    static constexpr uint32_t link = 0x08;         // s16: index of a linked task
+    static constexpr uint32_t arg = 0x0C;          // s16 parameters at +0x0C, +0x0E, +0x10
+    static constexpr uint32_t work = 0x12;         // s16 work halfword
+};
+
+// ---- camera_rec: the resident camera record handed to the camera routines ----
+struct camera_rec {
+    static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
+};
+
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
@@ -233,4 +252,5 @@ constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
 // resident easing routines move the camera record's eye and look-at point toward them.
 constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: read by res_ease_camera_eye
 constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: read by res_ease_camera_target
+constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus on the player
 

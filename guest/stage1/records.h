@@ -19,6 +19,8 @@ constexpr uint32_t stage_obj_count = 7;
 constexpr uint32_t gv_stage_units = 0x80144888;        // 2 stage_unit_rec; unit k is paired with object 3 + k
 constexpr uint32_t stage_unit_count = 2;
 constexpr uint32_t gv_stage_objs_b = 0x80144978;       // 2 further records of the stage_obj_rec layout (0x80144978, 0x80144A10)
+constexpr uint32_t sp_core = 0x80144978;               // the body of the second part of the fight
+constexpr uint32_t sp_core_weakpoint = 0x80144A10;     // its weak point (only the embedded body is used)
 constexpr uint32_t gv_stage_figures = 0x80144AA8;      // 2 stage_figure_rec (0x80144AA8, 0x80144B48)
 constexpr uint32_t stage_figure_count = 2;
 constexpr uint32_t seq_ctl = 0x80144BE8;            // the seq_ctl_rec control block (48 bytes)
@@ -33,8 +35,10 @@ constexpr uint32_t gv_stage_shots = 0x801452E0;        // 4 stage_shot_rec
 constexpr uint32_t stage_shot_count = 4;
 constexpr uint32_t gv_stage_debris = 0x80145390;       // 8 stage_debris_rec (last byte 0x8014542F)
 constexpr uint32_t stage_debris_count = 8;
-constexpr uint32_t gv_stage_zones = 0x80145430;        // 12-byte entries indexed by a zone 0..2 (second sequencer)
-constexpr uint32_t stage_zone_size = 12;
+constexpr uint32_t sp_breakables = 0x80145430;         // 3 sp_breakable_rec, indexed by the sector 0..2
+constexpr uint32_t sp_breakable_count = 3;
+constexpr uint32_t sp_debris = 0x80145458;             // 12 sp_debris_rec
+constexpr uint32_t sp_debris_count = 12;
 
 // ---- overlay data handed to resident routines (contents come with the overlay) ----
 constexpr uint32_t gv_stage_figure_flash_scale = 0x80143C50;  // 16-byte scale block of the tinted figure draw
@@ -53,6 +57,17 @@ constexpr uint32_t gv_stage_glow_mark = 0x80144378;           // effect definiti
 constexpr uint32_t gv_stage_shot_trails = 0x8014435C;         // 8-byte entries indexed by stage_shot_rec.kind
 constexpr uint32_t stage_shot_trail_size = 8;
 constexpr uint32_t gv_stage_figure_scale = 0x80144384;        // scale block of the plain figure draw
+constexpr uint32_t gv_stage_core_scale = 0x80144394;          // three s32 4.12 factors: scale of the core draw
+constexpr uint32_t sp_debris_model_ids = 0x801443A4;          // 12 u8: scene model entry of each fragment
+constexpr uint32_t sp_debris_homes = 0x801443B0;              // 12 x 8 bytes: s16 x, y, z and a copied halfword
+constexpr uint32_t seq2_state_cases = 0x80143CC8;             // 11 guest pcs: handlers of the second sequencer
+constexpr uint32_t gv_stage_open_fx = 0x80143F18;             // effect definition: the core opens
+constexpr uint32_t gv_stage_core_hit_fx = 0x80144014;         // effect definition: a hit on the weak point
+constexpr uint32_t gv_stage_landing_fx = 0x80144068;          // effect definition: a fragment lands (definition 3)
+constexpr uint32_t gv_stage_strike_fx = 0x801441B8;           // effect definition: a breakable is struck
+constexpr uint32_t gv_stage_final_column_fx = 0x801442B4;     // effect definitions of the final burst
+constexpr uint32_t gv_stage_final_burst_fx = 0x80144308;
+constexpr uint32_t exit_step_cases = 0x80145960;              // 6 guest pcs: branches of the scene-exit task
 
 // ---- stage_obj_rec: a scene object (resident model_rec layout, a body_rec embedded at +0x24) ----
 struct stage_obj_rec {
@@ -217,3 +232,33 @@ struct stage_debris_rec {
     static constexpr uint32_t vel = 0x0C;          // s16 x, y, z: per-frame velocity
     static constexpr uint32_t timer = 0x12;        // u16: frames left in the landed state
 };
+
+// ---- sp_breakable_rec: one of the three breakable objects of the second part (12 bytes) ----
+struct sp_breakable_rec {
+    static constexpr uint32_t size = 12;
+    static constexpr uint32_t pos = 0x00;          // s16 x, y, z: centre of its effects
+    static constexpr uint32_t pos_x = 0x00;
+    static constexpr uint32_t pos_y = 0x02;
+    static constexpr uint32_t pos_z = 0x04;
+    static constexpr uint32_t state = 0x08;        // u8: 0 broken, 1 ready, 2 hit, 3 returning
+    static constexpr uint32_t count = 0x09;        // u8: frames left in states 2 and 3
+    static constexpr uint32_t wait = 0x0A;         // u8: frames left in state 0
+};
+constexpr uint8_t sp_breakable_broken = 0;
+constexpr uint8_t sp_breakable_ready = 1;
+constexpr uint8_t sp_breakable_hit = 2;
+constexpr uint8_t sp_breakable_returning = 3;
+constexpr uint32_t sp_breakable(uint32_t i) { return sp_breakables + sp_breakable_rec::size * i; }
+
+// ---- sp_debris_rec: a debris fragment of a breakable object (44 bytes) ----
+struct sp_debris_rec {
+    static constexpr uint32_t size = 44;
+    static constexpr uint32_t model = 0x00;        // u32: the fragment's gv_scene_models entry
+    static constexpr uint32_t pos = 0x04;          // s16 x, y, z
+    static constexpr uint32_t active = 0x0A;       // u8: non-zero while it flies
+    static constexpr uint32_t vel = 0x0C;          // s16 x, y, z
+    static constexpr uint32_t rot = 0x14;          // s16 x, y, z: angles, 4096 per turn
+    static constexpr uint32_t spin = 0x1C;         // s16 x, y, z: added to rot every frame
+    static constexpr uint32_t home = 0x24;         // s16 x, y, z and a copied halfword: launch point
+};
+constexpr uint32_t sp_debris_frag(uint32_t k) { return sp_debris + sp_debris_rec::size * k; }

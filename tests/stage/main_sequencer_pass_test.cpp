@@ -394,7 +394,7 @@ using namespace sp1test;
 
 // A frame stopped by the time slice before every block of the sequencer, resumed by the host
 // at that block, ends as the same frame run straight through.
-constexpr uint32_t kData = gv_stage_pack_models, kDataEnd = gv_stage_zones + 3 * stage_zone_size;
+constexpr uint32_t kData = gv_stage_pack_models, kDataEnd = sp_breakables + sp_breakable_count * sp_breakable_rec::size;
 constexpr uint32_t kSequencerEnd = 0x80141F70;
 
 class MainSequencerSliced : public MainSequencerTest {

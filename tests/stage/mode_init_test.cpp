@@ -63,7 +63,7 @@ constexpr bool has_body(uint32_t n) { return kKind[n] == 212; }
 
 // ---- the overlay's data area, filled with a pattern before each run ----
 constexpr uint32_t kAreaLo = gv_stage_pack_models;
-constexpr uint32_t kAreaHi = gv_stage_zones + 3 * stage_zone_size;
+constexpr uint32_t kAreaHi = sp_breakables + sp_breakable_count * sp_breakable_rec::size;
 uint8_t pattern(uint32_t a) { return static_cast<uint8_t>(a * 7 + 0x35); }
 
 constexpr uint32_t kStatusSkip = 5;
@@ -384,7 +384,7 @@ TEST_F(ModeInit, TablesAreEmptiedBusyByteByBusyByteInTheirOrder) {
     // The trail ring fills from slot 0 again; the byte after it and the 12-byte zone
     // entries behind the debris are not the clearing routines'.
     EXPECT_EQ(h.writes_in(gv_stage_trail_next, gv_stage_shots).size(), 1u);
-    EXPECT_TRUE(h.writes_in(gv_stage_zones, kAreaHi).empty());
+    EXPECT_TRUE(h.writes_in(sp_breakables, kAreaHi).empty());
 }
 
 TEST_F(ModeInit, RunStoppedBeforeEveryBlockEndsTheSame) {

@@ -132,6 +132,36 @@ PSX_END
            0x80118AA0, 0x80118AB0, 0x80118B10, 0x80118B48, 0x80118E18)
 #define FMT_PATHS_LEAVE JR(v0, r.nop())
 
+// One fill loop of the output stage at B: put-char(ch), then again while s0 + 1 stays
+// below the frame word `limit` (the width or the precision).
+#define FMT_FILL(B, limit, ch)                                          \
+  BLOCK((B), 2)                                                         \
+    JAL(rg_put_char, r.li(a0, (ch)));                                   \
+  BLOCK((B) + 8, 5)                                                     \
+    r.lw(v0, (limit), sp);                                              \
+    r.addiu(s0, s0, 1);                                                 \
+    r.slt(v0, s0, v0);                                                  \
+    BNE(v0, zero, (B), r.nop());
+
+// The octal and unsigned decimal paths at B: the same code with their base. The long flag
+// comes first, so the halfword fetch (B + 0x18) is never taken from the table.
+#define FMT_UNSIGNED_PATH(B, base)                                      \
+  BLOCK((B), 4)                                                         \
+    r.ori(s3, s3, fl_long);                                             \
+    r.andi(v0, s3, fl_long);                                            \
+    BNE(v0, zero, (B) + 0x24, r.andi(v0, s3, fl_short));                \
+  BLOCK((B) + 0x10, 2)                                                  \
+    BEQ(v0, zero, (B) + 0x24, r.nop());                                 \
+  BLOCK((B) + 0x18, 3)                                                  \
+    r.lh(a0, 0, s1);                                                    \
+    J((B) + 0x2C, r.addiu(s1, s1, 4));                                  \
+  BLOCK((B) + 0x24, 2)                                                  \
+    r.lw(a0, 0, s1);                                                    \
+    r.addiu(s1, s1, 4);                                                 \
+  BLOCK((B) + 0x2C, 3)                                                  \
+    r.li(a1, (base));                                                   \
+    J(numeric, r.move(fp, zero));
+
 // ---- the engine ----
 namespace {
 void fmt_engine(PSX_RUN_PARAMS) {
@@ -267,21 +297,7 @@ void fmt_engine(PSX_RUN_PARAMS) {
     r.lw(v0, f::count, sp);
     r.nop();
     J(rg_fmt_next, r.sw(v0, 0, v1));
-  BLOCK(0x80118A68, 4)                                // octal: always the whole word
-    r.ori(s3, s3, fl_long);
-    r.andi(v0, s3, fl_long);
-    BNE(v0, zero, 0x80118A8C, r.andi(v0, s3, fl_short));
-  BLOCK(0x80118A78, 2)
-    BEQ(v0, zero, 0x80118A8C, r.nop());
-  BLOCK(0x80118A80, 3)
-    r.lh(a0, 0, s1);
-    J(0x80118A94, r.addiu(s1, s1, 4));
-  BLOCK(0x80118A8C, 2)
-    r.lw(a0, 0, s1);
-    r.addiu(s1, s1, 4);
-  BLOCK(0x80118A94, 3)
-    r.li(a1, 8);
-    J(numeric, r.move(fp, zero));
+  FMT_UNSIGNED_PATH(0x80118A68, 8)                    // octal
   BLOCK(0x80118AA0, 4)                                // hexadecimal word: no flag looked at
     r.lw(a0, 0, s1);
     r.addiu(s1, s1, 4);
@@ -312,21 +328,7 @@ void fmt_engine(PSX_RUN_PARAMS) {
     r.move(s6, v0);
   BLOCK(0x80118B08, 2)
     J(field, r.move(fp, zero));
-  BLOCK(0x80118B10, 4)                                // unsigned decimal: always the whole word
-    r.ori(s3, s3, fl_long);
-    r.andi(v0, s3, fl_long);
-    BNE(v0, zero, 0x80118B34, r.andi(v0, s3, fl_short));
-  BLOCK(0x80118B20, 2)
-    BEQ(v0, zero, 0x80118B34, r.nop());
-  BLOCK(0x80118B28, 3)
-    r.lh(a0, 0, s1);
-    J(0x80118B3C, r.addiu(s1, s1, 4));
-  BLOCK(0x80118B34, 2)
-    r.lw(a0, 0, s1);
-    r.addiu(s1, s1, 4);
-  BLOCK(0x80118B3C, 3)
-    r.li(a1, 10);
-    J(numeric, r.move(fp, zero));
+  FMT_UNSIGNED_PATH(0x80118B10, 10)                   // unsigned decimal
   BLOCK(0x80118B48, 5)                                // hexadecimal on the second digit set
     r.lui(v0, hi(gv_fmt_digits_alt));
     r.addiu(v0, v0, lo(gv_fmt_digits_alt));
@@ -425,13 +427,7 @@ void fmt_engine(PSX_RUN_PARAMS) {
   BLOCK(0x80118C8C, 3)
     r.slt(v0, s0, v0);
     BEQ(v0, zero, 0x80118CB4, r.nop());
-  BLOCK(0x80118C98, 2)
-    JAL(rg_put_char, r.li(a0, ' '));
-  BLOCK(0x80118CA0, 5)
-    r.lw(v0, f::width, sp);
-    r.addiu(s0, s0, 1);
-    r.slt(v0, s0, v0);
-    BNE(v0, zero, 0x80118C98, r.nop());
+  FMT_FILL(0x80118C98, f::width, ' ')
   BLOCK(0x80118CB4, 2)                                // the sign
     BEQ(fp, zero, 0x80118CC4, r.nop());
   BLOCK(0x80118CBC, 2)
@@ -453,25 +449,13 @@ void fmt_engine(PSX_RUN_PARAMS) {
     r.nop();
     r.slt(v0, s0, v0);
     BEQ(v0, zero, 0x80118D24, r.nop());
-  BLOCK(0x80118D08, 2)
-    JAL(rg_put_char, r.li(a0, '0'));
-  BLOCK(0x80118D10, 5)
-    r.lw(v0, f::width, sp);
-    r.addiu(s0, s0, 1);
-    r.slt(v0, s0, v0);
-    BNE(v0, zero, 0x80118D08, r.nop());
+  FMT_FILL(0x80118D08, f::width, '0')
   BLOCK(0x80118D24, 5)                                // precision zeros: sign and prefix count
     r.lw(v0, f::precision, sp);
     r.move(s0, s4);
     r.slt(v0, s0, v0);
     BEQ(v0, zero, 0x80118D54, r.nop());
-  BLOCK(0x80118D38, 2)
-    JAL(rg_put_char, r.li(a0, '0'));
-  BLOCK(0x80118D40, 5)
-    r.lw(v0, f::precision, sp);
-    r.addiu(s0, s0, 1);
-    r.slt(v0, s0, v0);
-    BNE(v0, zero, 0x80118D38, r.nop());
+  FMT_FILL(0x80118D38, f::precision, '0')
   BLOCK(0x80118D54, 2)                                // the body
     BLEZ(s6, 0x80118D7C, r.move(s0, zero));
   BLOCK(0x80118D5C, 5)

@@ -134,18 +134,23 @@ PSX_ROUTINE(801184F4)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
+// The null tests that open both comparisons at B: both null 0, the first -1, the second
+// +1 (v0, then on at `done`); two strings go on at B + 0x28.
+#define COMPARE_NULLS(B, done)                                          \
+  BLOCK((B), 2)                                                         \
+    BNE(a0, zero, (B) + 0x18, r.nop());                                 \
+  BLOCK((B) + 0x08, 2)                                                  \
+    BEQ(a1, zero, (done), r.move(v0, zero));                            \
+  BLOCK((B) + 0x10, 2)                                                  \
+    J((done), r.li(v0, -1));                                            \
+  BLOCK((B) + 0x18, 2)                                                  \
+    BNE(a1, zero, (B) + 0x28, r.nop());                                 \
+  BLOCK((B) + 0x20, 2)                                                  \
+    J((done), r.li(v0, 1));
+
 // ---- compare ----
 PSX_ROUTINE(801185A4)
-  BLOCK(0x801185A4, 2)
-    BNE(a0, zero, 0x801185BC, r.nop());
-  BLOCK(0x801185AC, 2)                                // null first string
-    BEQ(a1, zero, 0x801185F4, r.move(v0, zero));
-  BLOCK(0x801185B4, 2)
-    J(0x801185F4, r.li(v0, -1));
-  BLOCK(0x801185BC, 2)
-    BNE(a1, zero, 0x801185CC, r.nop());
-  BLOCK(0x801185C4, 2)
-    J(0x801185F4, r.li(v0, 1));
+  COMPARE_NULLS(0x801185A4, 0x801185F4)
   BLOCK(0x801185CC, 5)
     r.lb(v0, 0, a0);
     r.lb(v1, 0, a1);
@@ -198,16 +203,7 @@ PSX_END
 
 // ---- bounded compare ----
 PSX_ROUTINE(801186A4)
-  BLOCK(0x801186A4, 2)
-    BNE(a0, zero, 0x801186BC, r.nop());
-  BLOCK(0x801186AC, 2)
-    BEQ(a1, zero, 0x80118700, r.move(v0, zero));
-  BLOCK(0x801186B4, 2)
-    J(0x80118700, r.li(v0, -1));
-  BLOCK(0x801186BC, 2)
-    BNE(a1, zero, 0x801186CC, r.nop());
-  BLOCK(0x801186C4, 2)
-    J(0x80118700, r.li(v0, 1));
+  COMPARE_NULLS(0x801186A4, 0x80118700)
   BLOCK(0x801186CC, 3)                                // the count goes first
     r.addiu(a2, a2, -1);
     BLTZ(a2, 0x80118700, r.move(v0, zero));

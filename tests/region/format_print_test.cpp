@@ -379,4 +379,39 @@ TEST_F(RegionFormatExtra, PrecisionDigitsAfterASliceStop) {
     }
 }
 
+// Each of the four routines resumes only at its own block starts.
+TEST_F(RegionFormatExtra, PrecisionRoutinesRefuseOtherPcs) {
+    struct Case {
+        uint32_t routine, pc;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0x801188F0, 0x80118910, true},  {0x801188F0, 0x8011892C, false}, {0x801188F0, 0x801188C4, false},
+        {0x8011892C, 0x801188F0, false}, {0x80118934, 0x8011893C, false}, {0x8011893C, 0x80118944, true},
+        {0x8011893C, 0x8011894C, false}, {0x8011893C, 0x80118934, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << hex8(c.routine) << " at " << hex8(c.pc));
+        h.clear_records();
+        psx_func_fn routine = h.export_at(c.routine);
+        ASSERT_NE(routine, nullptr);
+        if (c.accepted) h.stop_at_block(c.pc);
+        h.cpu().pc = c.pc;
+        const uint64_t slices = h.counters().slices;
+        faults_of([&] {
+            h.expect_bad_entries(true);
+            routine(&h.cpu());
+        });
+        if (c.accepted) {
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.counters().slices, slices + 1);
+        } else {
+            ASSERT_EQ(h.bad_entries().size(), 1u);
+            EXPECT_EQ(h.bad_entries()[0].expected, c.routine);
+            EXPECT_EQ(h.bad_entries()[0].received, c.pc);
+            EXPECT_EQ(h.cpu().pc, c.pc);
+        }
+    }
+}
+
 }  // namespace

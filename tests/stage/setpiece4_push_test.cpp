@@ -165,6 +165,7 @@ TEST_F(Setpiece4Push, StartPointsAreThePlayerRaisedAndTheEntityAtPlayerHeight) {
 TEST_F(Setpiece4Push, StartWhileAPushRunsDoesNothing) {
     h.write16(kMode + sp4_mode_rec::push_timer, 1);
     h.write16(kMode + sp4_mode_rec::push_vel, 77);
+    h.clear_records();
     h.call(push_start, {sp4_entity(0), 12});
     EXPECT_TRUE(h.calls().empty());
     EXPECT_TRUE(h.writes_in(0x80000000, kDefaultStackTop - 56).empty()) << "only the frame is written";

@@ -15,6 +15,7 @@ struct main_rec {
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
+    static constexpr uint32_t scene_sub = 0x812A;  // u16 (0x800F447A): second scene number of a scene request
     static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
@@ -23,10 +24,13 @@ struct main_rec {
     static constexpr uint32_t word_8164 = 0x8164;  // u16 (0x800F44B4): cleared before the start-up display set-up
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
+    static constexpr uint32_t scene_entries = 0x820C;   // u32 (0x800F455C): table of 56-byte scene_entry_rec
+    static constexpr uint32_t rec40_table = 0x8238;     // u32 (0x800F4588): table of 40-byte records
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
     static constexpr uint32_t view_at = 0x8260;    // s16 x, y, z (0x800F45B0): point looked at
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
+    static constexpr uint32_t rec40_count = 0x828C;     // s32 (0x800F45DC): records in rec40_table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t dir_vecs = 0x87E0;   // 3 x s16 x, y, z at an 8-byte stride (0x800F4B30): read by the model preparation
@@ -184,11 +188,30 @@ struct body_rec {
 struct actor_rec {
     static constexpr uint32_t size = 228;
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
+    static constexpr uint32_t delta = 0x30;        // s32 x, y, z: displacement of the frame
+    static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
 };
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
+};
+
+// task_rec: one entry of the resident task array, handed to a task routine in a0.
+struct task_rec {
+    static constexpr uint32_t step = 0x02;         // s16
+    static constexpr uint32_t entry = 0x04;        // s16: index of the task's scene_entry_rec
+    static constexpr uint32_t timer = 0x06;        // s16
+    static constexpr uint32_t link = 0x08;         // u16
+    static constexpr uint32_t arg_0e = 0x0E;       // s16
+    static constexpr uint32_t arg_10 = 0x10;       // s16
+    static constexpr uint32_t work_12 = 0x12;      // s16
+};
+// scene_entry_rec: 56 bytes, entry n at main_rec.scene_entries + 56 n.
+struct scene_entry_rec {
+    static constexpr uint32_t size = 56;
+    static constexpr uint32_t flags = 0x18;        // u16: low nibble = the entry's mode
+    static constexpr uint32_t value_32 = 0x32;     // s16: first halfword of the entry's current vector
 };
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.

@@ -262,4 +262,8 @@ struct render_cfg_rec {
 constexpr uint32_t gv_part_matrices = 0x800E9C80;  // matrix_rec per part of the model being drawn, part i at +32 i
 constexpr uint32_t gv_base_matrix = 0x800AE840;    // matrix_rec
 constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
+// The camera goals on the scratchpad: a set-piece camera routine writes them, and the
+// resident easing routines move the camera record's eye and look-at point toward them.
+constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: read by res_ease_camera_eye
+constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: read by res_ease_camera_target
 

@@ -2,7 +2,7 @@
 // the reference host, with its four table-clearing routines and the scene library's pack
 // binding and particle emptying that it calls. The resident program is stood in for by the
 // host library (status query, collision lists, pack-model binding); the control block's
-// animation selector and the figure set-up are the host's stand-ins for setpiece1.
+// animation selector is the host's stand-in for setpiece1.
 //
 // Guest RAM holds a synthetic resource pack at main_rec.res_pack (nine entries of several
 // kinds, animation blocks of 0 to 5 entries) and the overlay's data area filled with a
@@ -34,6 +34,8 @@ constexpr uint32_t bind_pack_entry = 0x8013D000;
 constexpr uint32_t empty_particles = 0x8013D47C;
 constexpr uint32_t select_ctl_anim = 0x801406F8;
 constexpr uint32_t setup_figures = 0x8013F86C;
+constexpr uint32_t select_figure_anim = 0x8013F75C;
+constexpr uint32_t kFigurePackEntry = 8;   // the figures' pack entry
 constexpr uint32_t empty_effects = 0x8013E070;
 constexpr uint32_t empty_trails = 0x8013E4A8;
 constexpr uint32_t idle_shots = 0x8013E7F8;
@@ -211,7 +213,7 @@ protected:
         return m;
     }
 
-    // Compares the area with the image, but for the figures (the stand-in's).
+    // Compares the area with the image, but for the figures (their set-up's own tests check them).
     void expect_area(const Image& m) {
         int reported = 0;
         for (const auto& [a, b] : m.bytes()) {
@@ -278,21 +280,28 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
         expected.push_back(res_bind_pack_model);
         if (has_body(i)) expected.push_back(res_link_body);
     }
-    expected.insert(expected.end(), {res_link_body, res_link_body, select_ctl_anim, setup_figures, empty_trails,
-                                     empty_particles, empty_effects, idle_shots, idle_debris});
+    expected.insert(expected.end(), {res_link_body, res_link_body, select_ctl_anim, setup_figures});
+    for (uint32_t k = 0; k < stage_figure_count; ++k) {
+        expected.insert(expected.end(), {bind_pack_entry, res_bind_pack_model, select_figure_anim});
+    }
+    expected.insert(expected.end(), {empty_trails, empty_particles, empty_effects, idle_shots, idle_debris});
     EXPECT_EQ(h.call_sequence(), expected) << h.call_trace_text();
 
     const std::vector<CallRecord> binds = h.calls_to(bind_pack_entry);
-    ASSERT_EQ(binds.size(), stage_obj_count);
+    ASSERT_EQ(binds.size(), stage_obj_count + stage_figure_count);
     for (uint32_t i = 0; i < stage_obj_count; ++i) {
         EXPECT_EQ(binds[i].a[0], i);
         EXPECT_EQ(binds[i].a[1], stage_obj(i));
         EXPECT_EQ(binds[i].a[2], stage_obj(i) + stage_obj_rec::anim_table);
     }
+    for (uint32_t k = 0; k < stage_figure_count; ++k) {    // the figures' set-up binds entry 8
+        EXPECT_EQ(binds[stage_obj_count + k].a[0], kFigurePackEntry);
+        EXPECT_EQ(binds[stage_obj_count + k].a[1], stage_figure(k));
+    }
     const std::vector<CallRecord> selects = h.calls_to(select_ctl_anim);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0].a[0], 0u);
-    ASSERT_EQ(draw->bindings.size(), stage_obj_count);
+    ASSERT_EQ(draw->bindings.size(), stage_obj_count + stage_figure_count);
     for (uint32_t i = 0; i < stage_obj_count; ++i) {
         EXPECT_EQ(draw->bindings[i].record, stage_obj(i));
         EXPECT_EQ(draw->bindings[i].model, kPack + model_off(i));

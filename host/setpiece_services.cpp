@@ -1,0 +1,183 @@
+#include "host/setpiece_services.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+
+namespace psxhost {
+
+namespace {
+
+using Point = SetpieceService::Point;
+using Call = SetpieceService::Call;
+
+Point s16_point(Host& h, uint32_t at) {
+    return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
+            static_cast<int16_t>(h.read16(at + 4))};
+}
+
+Point s32_point(Host& h, uint32_t at) {
+    return {static_cast<int32_t>(h.read32(at)), static_cast<int32_t>(h.read32(at + 4)),
+            static_cast<int32_t>(h.read32(at + 8))};
+}
+
+// The call's a0-a3, and the two stack words when the routine takes them.
+Call call_of(Host& h, uint32_t routine, unsigned nargs) {
+    Call c;
+    c.routine = routine;
+    for (unsigned i = 0; i < nargs && i < c.args.size(); ++i) c.args[i] = h.arg(i);
+    return c;
+}
+
+// Which points a recording stand-in copies from its call.
+enum class Points { None, A0, A1, Xyz, Shadow, Trail, EmitWithVector };
+
+struct Recorder {
+    uint32_t routine;
+    const char* name;
+    unsigned nargs;
+    Points points;
+};
+
+const Recorder kRecorders[] = {
+    {res_emit_effect, "res_emit_effect", 5, Points::EmitWithVector},
+    {res_emit_effect_ex, "res_emit_effect_ex", 6, Points::A0},
+    {res_emit_effect_at, "res_emit_effect_at", 2, Points::A0},
+    {res_emit_at_point, "res_emit_at_point", 1, Points::A0},
+    {res_spawn_effect_xyz, "res_spawn_effect_xyz", 3, Points::Xyz},
+    {res_spawn_effect_group, "res_spawn_effect_group", 4, Points::A1},
+    {res_start_point_effect, "res_start_point_effect", 4, Points::A0},
+    {res_spawn_puffs, "res_spawn_puffs", 4, Points::A0},
+    {res_emit_from_table, "res_emit_from_table", 4, Points::Trail},
+    {res_draw_shadow, "res_draw_shadow", 4, Points::Shadow},
+    {res_shake_camera, "res_shake_camera", 1, Points::None},
+    {res_prepare_camera, "res_prepare_camera", 2, Points::None},
+    {res_post_event, "res_post_event", 3, Points::None},
+    {res_set_mode_code, "res_set_mode_code", 1, Points::None},
+    {res_leave_alt_mode, "res_leave_alt_mode", 0, Points::None},
+    {res_start_transition, "res_start_transition", 1, Points::None},
+    {res_request_scene, "res_request_scene", 3, Points::None},
+    {res_set_instance_state, "res_set_instance_state", 2, Points::None},
+    {res_draw_model_c, "res_draw_model_c", 3, Points::None},
+};
+
+void copy_points(Host& h, Call& c, Points which) {
+    switch (which) {
+    case Points::None:
+        break;
+    case Points::A0:
+        c.points.push_back(s16_point(h, c.args[0]));
+        break;
+    case Points::A1:
+        c.points.push_back(s16_point(h, c.args[1]));
+        break;
+    case Points::Xyz:
+        c.points.push_back({static_cast<int16_t>(c.args[0]), static_cast<int16_t>(c.args[1]),
+                            static_cast<int16_t>(c.args[2])});
+        break;
+    case Points::Shadow:
+        c.points.push_back(s32_point(h, c.args[0]));
+        break;
+    case Points::Trail:
+        for (uint32_t i = 0; i < std::min(c.args[1], kMaxTrailPoints); ++i) c.points.push_back(s16_point(h, c.args[0] + 8 * i));
+        break;
+    case Points::EmitWithVector:
+        c.points.push_back(s16_point(h, c.args[0]));
+        if (c.args[4] != 0) c.points.push_back(s16_point(h, c.args[4]));
+        break;
+    }
+}
+
+}  // namespace
+
+std::vector<SetpieceService::Call> SetpieceService::of(uint32_t routine) const {
+    std::vector<Call> r;
+    for (const Call& c : calls) {
+        if (c.routine == routine) r.push_back(c);
+    }
+    return r;
+}
+
+std::shared_ptr<SetpieceService> install_setpiece_services(Host& h, std::shared_ptr<SceneBodyService> bodies) {
+    auto s = std::make_shared<SetpieceService>();
+    for (const Recorder& r : kRecorders) {
+        h.stand_in(
+            r.routine,
+            [s, r](Host& host) {
+                Call c = call_of(host, r.routine, r.nargs);
+                copy_points(host, c, r.points);
+                s->calls.push_back(std::move(c));
+                host.ret(0);
+            },
+            r.name);
+    }
+    // The easing routines move the camera toward the goals on the scratchpad.
+    const std::pair<uint32_t, uint32_t> easings[] = {{res_ease_camera_target, gv_sp_look_goal},
+                                                     {res_ease_camera_eye, gv_sp_eye_goal}};
+    for (const auto& [routine, goal] : easings) {
+        h.stand_in(
+            routine,
+            [s, routine, goal](Host& host) {
+                Call c = call_of(host, routine, 4);
+                c.points.push_back(s16_point(host, goal));
+                s->calls.push_back(std::move(c));
+                host.ret(0);
+            },
+            routine == res_ease_camera_eye ? "res_ease_camera_eye" : "res_ease_camera_target");
+    }
+    h.stand_in(
+        res_transition_busy,
+        [s](Host& host) {
+            s->calls.push_back(call_of(host, res_transition_busy, 0));
+            uint32_t v = s->busy_otherwise;
+            if (!s->busy_results.empty()) {
+                v = s->busy_results.front();
+                s->busy_results.pop_front();
+            }
+            host.ret(v);
+        },
+        "res_transition_busy");
+    h.stand_in(
+        res_find_body,
+        [s, bodies](Host& host) {
+            s->calls.push_back(call_of(host, res_find_body, 1));
+            const uint32_t id = host.arg(0);
+            if (id >= bodies->count) {
+                host.fault("res_find_body: body id " + std::to_string(id) + " beyond the pool");
+                host.ret(0);
+                return;
+            }
+            const uint32_t body = bodies->body(id);
+            auto it = s->body_class.find(id);
+            if (it != s->body_class.end()) host.write16(body + body_rec::class_a, it->second);
+            host.ret(body);
+        },
+        "res_find_body");
+    h.stand_in(
+        res_get_body_kind,
+        [s](Host& host) {
+            s->calls.push_back(call_of(host, res_get_body_kind, 1));
+            host.ret(s->body_kind(host.arg(0)));
+        },
+        "res_get_body_kind");
+    h.stand_in(
+        res_unlink_body,
+        [s, bodies](Host& host) {
+            s->calls.push_back(call_of(host, res_unlink_body, 1));
+            const uint32_t body = host.arg(0);
+            auto& links = bodies->links;
+            links.erase(std::remove_if(links.begin(), links.end(),
+                                       [body](const SceneBodyService::Link& l) { return l.body == body; }),
+                        links.end());
+            host.ret(0);
+        },
+        "res_unlink_body");
+    return s;
+}
+
+}  // namespace psxhost

@@ -1,0 +1,76 @@
+// Stand-ins for the resident routines the set-piece modes call beside the scene library's
+// (host/scene_body_services.h, host/scene_draw_services.h): effect starters, puffs and trail
+// emitters, camera shake and easing, events, mode codes, transitions and scene requests,
+// and the body look-ups on the collision-body pool. Every call is recorded with the points
+// it was handed, copied at the call (the guest often reuses one scratch point for the next
+// call). res_spawn_effect is install_effect_services' (host/effect_services.h), the one-shot
+// sounds install_audio_services' and res_init_vram_copy_prim install_gpu_setup's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+#include "host/scene_body_services.h"
+
+namespace psxhost {
+
+struct SetpieceService {
+    struct Point {
+        int32_t x = 0, y = 0, z = 0;
+        bool operator==(const Point& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct Call {
+        uint32_t routine = 0;              // the resident routine's guest address
+        std::array<uint32_t, 6> args{};    // a0-a3, then the words at sp+16 and sp+20
+        std::vector<Point> points;         // the points handed over, as they were at the call
+    };
+    std::vector<Call> calls;               // every call of the routines below, in order
+    // The calls of one routine, in order.
+    std::vector<Call> of(uint32_t routine) const;
+
+    // res_find_body: the class word (+0x24) a body id's pool body is given before it is
+    // handed out; ids without an entry keep the body's own class word.
+    std::map<uint32_t, uint16_t> body_class;
+    // res_get_body_kind: the kind of a body id.
+    std::function<uint32_t(uint32_t id)> body_kind = [](uint32_t) { return 0u; };
+    // res_transition_busy: v0 of the next calls in order, then `busy_otherwise`.
+    std::deque<uint32_t> busy_results;
+    uint32_t busy_otherwise = 0;
+};
+
+// At most this many points of a res_emit_from_table call are copied.
+constexpr uint32_t kMaxTrailPoints = 256;
+
+// Registers stand-ins (v0 = 0 unless given) for
+//   res_emit_effect          a0 = point, a1 = definition, a2 = count, a3, sp+16 = vector or 0:
+//                            points {a0's s16 x, y, z} and, when sp+16 is not 0, its vector
+//   res_emit_effect_ex       a0 = point, a1 = definition, a2, a3, sp+16, sp+20: point a0
+//   res_emit_effect_at       a0 = point, a1 = definition: point a0
+//   res_emit_at_point        a0 = point: point a0
+//   res_spawn_effect_xyz     a0, a1, a2 = x, y, z (s16): that point
+//   res_spawn_effect_group   a0 = kind, a1 = point, a2 = parameter block, a3: point a1
+//   res_start_point_effect   a0 = point, a1, a2 = strength, a3: point a0
+//   res_spawn_puffs          a0 = point, a1 = spread, a2 = count, a3 = colour: point a0
+//   res_emit_from_table      a0 = buffer of 8-byte points, a1 = count, a2 = entry, a3 = width:
+//                            the count points' s16 x, y, z (at most kMaxTrailPoints)
+//   res_draw_shadow          a0 = s32 x, y, z, a1 = floor, a2 = size, a3 = flag: point a0
+//   res_ease_camera_target   a0 = camera record, a1..a3 = rates: point gv_sp_look_goal
+//   res_ease_camera_eye      a0 = camera record, a1..a3 = rates: point gv_sp_eye_goal
+//   res_shake_camera, res_prepare_camera, res_post_event, res_set_mode_code,
+//   res_leave_alt_mode, res_start_transition, res_request_scene, res_set_instance_state,
+//   res_draw_model_c         arguments only
+//   res_transition_busy      v0 = the next scripted result, else `busy_otherwise`
+//   res_find_body            a0 = body id: v0 = the pool's body of that index, its class
+//                            word set first when `body_class` names the id; an id beyond
+//                            the pool is a host fault (v0 = 0)
+//   res_get_body_kind        a0 = body id: v0 = `body_kind(id)`
+//   res_unlink_body          a0 = body: every link of that body leaves the pool's lists
+std::shared_ptr<SetpieceService> install_setpiece_services(Host& h, std::shared_ptr<SceneBodyService> bodies);
+
+}  // namespace psxhost

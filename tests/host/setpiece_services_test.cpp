@@ -1,0 +1,114 @@
+// The host's stand-ins for the resident routines of the set-piece modes
+// (host/setpiece_services.h): points copied at the call, the body look-ups on the pool and
+// the scripted transition.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/psxhost_gtest.h"
+#include "host/setpiece_services.h"
+
+namespace psxhost {
+namespace {
+
+constexpr uint32_t kPoint = 0x80180000, kVector = 0x80180010, kBuffer = 0x80180100;
+using Point = SetpieceService::Point;
+
+void put_xyz(Host& h, uint32_t at, int16_t x, int16_t y, int16_t z) {
+    h.write16(at, static_cast<uint16_t>(x));
+    h.write16(at + 2, static_cast<uint16_t>(y));
+    h.write16(at + 4, static_cast<uint16_t>(z));
+}
+
+class SetpieceServices : public HostTest {
+protected:
+    void SetUp() override {
+        bodies = install_scene_body_services(h);
+        svc = install_setpiece_services(h, bodies);
+    }
+    std::shared_ptr<SceneBodyService> bodies;
+    std::shared_ptr<SetpieceService> svc;
+};
+
+TEST_F(SetpieceServices, PointsAreCopiedAsTheyWereAtTheCall) {
+    put_xyz(h, kPoint, -5, 6, -7);
+    put_xyz(h, kVector, 4096, 0, -1);
+    h.call(res_emit_effect, {kPoint, 0x80143F6C, 1, 0});                 // no vector (sp+16 = 0)
+    h.write32(0x801FFF00 + 16, kVector);                                 // the caller's fifth argument
+    h.call(res_emit_effect, {kPoint, 0x80143F6C, 1, 0});
+    put_xyz(h, kPoint, 100, 200, 300);                                   // the scratch point reused
+    h.call(res_spawn_puffs, {kPoint, 80, 3, 0x606060});
+    h.call(res_spawn_effect_xyz, {0xFFFFFF00, 0xCF00, 5});
+    h.write32(kPoint, 0xFFFF0000);                                       // s32 x, y, z for the shadow
+    h.write32(kPoint + 4, 0x00012345);
+    h.write32(kPoint + 8, 7);
+    h.call(res_draw_shadow, {kPoint, 0xFFFFCFF0, 0x80, 0});
+    put_xyz(h, gv_sp_look_goal, 1, 2, 3);
+    put_xyz(h, gv_sp_eye_goal, -1, -2, -3);
+    h.call(res_ease_camera_target, {0x80170000, 0x10, 0x18, 0x10});
+    h.call(res_ease_camera_eye, {0x80170000, 8, 0x18, 8});
+
+    ASSERT_EQ(svc->calls.size(), 7u);
+    EXPECT_EQ(svc->calls[0].points, (std::vector<Point>{{-5, 6, -7}}));
+    EXPECT_EQ(svc->calls[1].points, (std::vector<Point>{{-5, 6, -7}, {4096, 0, -1}}));
+    EXPECT_EQ(svc->calls[1].args[4], kVector);
+    EXPECT_EQ(svc->calls[2].points, (std::vector<Point>{{100, 200, 300}}));
+    EXPECT_EQ(svc->calls[2].args[3], 0x606060u);
+    EXPECT_EQ(svc->calls[3].points, (std::vector<Point>{{-256, -12544, 5}}));
+    EXPECT_EQ(svc->calls[4].points, (std::vector<Point>{{-65536, 0x12345, 7}}));
+    EXPECT_EQ(svc->of(res_ease_camera_target).at(0).points, (std::vector<Point>{{1, 2, 3}}));
+    EXPECT_EQ(svc->of(res_ease_camera_eye).at(0).points, (std::vector<Point>{{-1, -2, -3}}));
+    EXPECT_EQ(svc->of(res_ease_camera_eye).at(0).args[1], 8u);
+}
+
+TEST_F(SetpieceServices, TrailTakesItsCountOfEightBytePoints) {
+    for (int16_t i = 0; i < 10; ++i) put_xyz(h, kBuffer + 8 * static_cast<uint32_t>(i), i, static_cast<int16_t>(-i), 3);
+    for (uint32_t count : {0u, 1u, 9u}) h.call(res_emit_from_table, {kBuffer, count, 0x8014435C, 22});
+    const auto trails = svc->of(res_emit_from_table);
+    ASSERT_EQ(trails.size(), 3u);
+    EXPECT_TRUE(trails[0].points.empty());
+    EXPECT_EQ(trails[1].points, (std::vector<Point>{{0, 0, 3}}));
+    ASSERT_EQ(trails[2].points.size(), 9u);
+    EXPECT_EQ(trails[2].points[8], (Point{8, -8, 3}));
+}
+
+TEST_F(SetpieceServices, FindBodyHandsOutThePoolBodyWithItsChosenClass) {
+    svc->body_class[3] = 0x0D00;
+    h.write16(bodies->body(4) + body_rec::class_a, 0x0700);
+    EXPECT_EQ(h.call(res_find_body, {3}), bodies->body(3));
+    EXPECT_EQ(h.read16(bodies->body(3) + body_rec::class_a), 0x0D00u);
+    EXPECT_EQ(h.call(res_find_body, {4}), bodies->body(4));               // class left as it is
+    EXPECT_EQ(h.read16(bodies->body(4) + body_rec::class_a), 0x0700u);
+    EXPECT_EQ(h.call(res_find_body, {bodies->count - 1}), bodies->body(bodies->count - 1));
+    const auto faults = faults_of([&] { EXPECT_EQ(h.call(res_find_body, {bodies->count}), 0u); });
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST_F(SetpieceServices, BodyKindAndTransitionAnswerAsScripted) {
+    svc->body_kind = [](uint32_t id) { return id == 5 ? 1u : 2u; };
+    EXPECT_EQ(h.call(res_get_body_kind, {5}), 1u);
+    EXPECT_EQ(h.call(res_get_body_kind, {6}), 2u);
+    svc->busy_results = {1, 1};
+    svc->busy_otherwise = 0;
+    EXPECT_EQ(h.call(res_transition_busy), 1u);
+    EXPECT_EQ(h.call(res_transition_busy), 1u);
+    EXPECT_EQ(h.call(res_transition_busy), 0u);
+    EXPECT_EQ(svc->of(res_transition_busy).size(), 3u);
+}
+
+TEST_F(SetpieceServices, UnlinkTakesEveryLinkOfThatBodyOnly) {
+    const uint32_t a = 0x80144484, b = 0x80144A34;
+    h.call(res_link_body, {5, a, 0});
+    h.call(res_link_body, {5, b, 0});
+    h.call(res_link_body, {6, a, 0});
+    h.call(res_unlink_body, {a});
+    EXPECT_EQ(bodies->list(5), (std::vector<uint32_t>{b}));
+    EXPECT_TRUE(bodies->list(6).empty());
+    ASSERT_EQ(svc->of(res_unlink_body).size(), 1u);
+}
+
+}  // namespace
+}  // namespace psxhost

@@ -1,0 +1,84 @@
+// The fixture of setpiece1's behaviour tests: the module loaded into the reference host with
+// the resident stand-ins its behaviours call (effects, sounds, bodies, 3D helpers), and small
+// helpers for the records' halfword points and the shared random seed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "guest/stage1/records.h"
+#include "host/audio_services.h"
+#include "host/effect_services.h"
+#include "host/psxhost_gtest.h"
+#include "host/scene_body_services.h"
+#include "host/setpiece_services.h"
+
+namespace sp1test {
+
+using namespace psxhost;
+
+struct Xyz {
+    int16_t x = 0, y = 0, z = 0;
+    bool operator==(const Xyz& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Xyz& p) {
+    return os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+}
+inline SetpieceService::Point point(const Xyz& p) { return {p.x, p.y, p.z}; }
+
+// The seed after one advance.
+inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
+// A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
+inline uint16_t seed_giving(unsigned draws, uint8_t b, uint8_t low = 0x5A) {
+    uint16_t s = static_cast<uint16_t>(b << 8 | low);
+    for (unsigned i = 0; i < draws; ++i) s = static_cast<uint16_t>((s - 1) * 52429);   // 5 x 52429 = 1 mod 65536
+    return s;
+}
+
+class Setpiece1Test : public HostTest {
+protected:
+    void SetUp() override {
+        h.load(PSX_MODULE_DIR "/setpiece1.so");
+        install_scene_math_services(h);
+        bodies = install_scene_body_services(h);
+        fx = install_effect_services(h);
+        audio = install_audio_services(h);
+        sp = install_setpiece_services(h, bodies);
+    }
+
+    void put(uint32_t at, const Xyz& p) {
+        h.write16(at, static_cast<uint16_t>(p.x));
+        h.write16(at + 2, static_cast<uint16_t>(p.y));
+        h.write16(at + 4, static_cast<uint16_t>(p.z));
+    }
+    Xyz get(uint32_t at) {
+        return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
+                static_cast<int16_t>(h.read16(at + 4))};
+    }
+    int16_t s16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
+    uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
+    void set_seed(uint16_t s) { h.write16(gv_rand_seed, s); }
+
+    // Runs a resume entry as the host does after the routine's guest call: sp at the
+    // routine's frame of `frame` bytes, whose saved ra (at sp + ra_at) returns to the test.
+    uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) {
+        const uint32_t sp_now = kDefaultStackTop - frame;
+        h.write32(sp_now + ra_at, kReturnSentinel);
+        h.set_stack_top(sp_now);
+        const uint32_t v0 = h.call(entry);
+        h.set_stack_top(kDefaultStackTop);
+        return v0;
+    }
+
+    std::shared_ptr<SceneBodyService> bodies;
+    std::shared_ptr<EffectService> fx;
+    std::shared_ptr<AudioService> audio;
+    std::shared_ptr<SetpieceService> sp;
+};
+
+}  // namespace sp1test

@@ -242,9 +242,7 @@ struct stage_anim_block {
 constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
 constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8
 
-// ---- scratchpad words of the set-piece camera controllers ----
-constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: goal of res_ease_camera_eye
-constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: goal of res_ease_camera_target
+// ---- scratchpad words of the set-piece camera controllers (the goals: below) ----
 constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus
 constexpr uint32_t gv_sp_sxy = 0x1F80002C;         // u32: screen result (SXY2) of a single-point projection
 // camera_rec: the resident camera record a camera controller receives in a0.

@@ -1,6 +1,7 @@
 // setpiece4's ring effect sequence in the reference host: countdown, flames, the ring with
 // its body, its two draws and its rim flames.
 #include "setpiece4_fixture.h"
+#include "host/setpiece4_services.h"
 
 #include <cstdlib>
 
@@ -25,16 +26,12 @@ class Setpiece4Ring : public Setpiece4Test {
 protected:
     std::vector<Draw> draws;
     std::vector<Group> groups;
+    std::shared_ptr<Setpiece4Service> svc;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
         isolate({stop_projectiles});
-        h.stand_in(res_draw_ring_effect, [this](Host& host) {
-            const uint32_t e = host.arg(0);
-            draws.push_back({static_cast<int16_t>(host.read16(e + 0x10)), static_cast<int16_t>(host.read16(e + 0x12)),
-                             host.read32(e + 0x1C), host.read32(e + 0x20)});
-            host.ret(0);
-        });
+        svc = install_setpiece4_services(h);
         h.stand_in(res_spawn_effect_group, [this](Host& host) {
             const uint32_t p = host.arg(1);
             EXPECT_EQ(host.arg(2), sp4_group_params);
@@ -49,13 +46,19 @@ protected:
         h.write16(kFx + 2, static_cast<uint16_t>(-13000));
         h.write16(kFx + 4, 4792);
     }
+    // One call; the ring's two draws as the drawer found the record.
     void frame() {
+        svc->ring_draws.clear();
         draws.clear();
         groups.clear();
         h.clear_records();
         set_callee_saved();
         h.call(ring_effect);
         expect_callee_saved();
+        for (const auto& d : svc->ring_draws) {
+            EXPECT_EQ(d.record, kFx);
+            draws.push_back({d.s16_at(0x10), d.s16_at(0x12), d.u32_at(0x1C), d.u32_at(0x20)});
+        }
     }
     void state(uint8_t s, int16_t counter) {
         h.write8(kFx + sp4_effect_rec::state, s);

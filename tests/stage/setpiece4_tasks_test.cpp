@@ -3,6 +3,7 @@
 // i-th case (touch with transition, first transition wait, touch without transition, the
 // wait for gv_mode_done, second transition wait, nothing).
 #include "setpiece4_fixture.h"
+#include "host/setpiece4_services.h"
 
 namespace sp4test {
 namespace {
@@ -17,14 +18,13 @@ constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
 class Setpiece4Tasks : public Setpiece4Test {
 protected:
     uint32_t busy = 0, status = 5;
+    std::shared_ptr<Setpiece4Service> svc;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
         isolate({wake});
-        for (uint32_t pc : {res_audio_fade, res_start_transition, res_set_mode_code, res_request_scene,
-                            res_play_sound_at}) {
-            h.stand_in_value(pc, 0);
-        }
+        svc = install_setpiece4_services(h);
+        for (uint32_t pc : {res_start_transition, res_set_mode_code, res_request_scene}) h.stand_in_value(pc, 0);
         h.stand_in(res_transition_busy, [this](Host& host) { host.ret(busy); });
         h.stand_in(res_query_status, [this](Host& host) { host.ret(status); });
         for (uint32_t i = 0; i < 6; ++i) h.write32(kStepTable + 4 * i, kCases[i]);
@@ -77,6 +77,7 @@ TEST_F(Setpiece4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
     run(task_step);
     EXPECT_EQ(step_of(), 1u);
     expect_calls(h.calls(), {{res_audio_fade, {2, 40}}, {res_start_transition, {9}}});
+    EXPECT_EQ(svc->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}}));
     EXPECT_LT(h.writes_in(kTask + task_rec::step, kTask + task_rec::step + 2)[0].seq, h.calls()[0].seq);
     busy = 1;
     run(task_step);
@@ -187,15 +188,23 @@ protected:
         h.write16(kTask + task_rec::arg_10, 1);   // sound at 3
         h.write16(kTask + task_rec::work_12, 2);  // sound at 5
         h.write16(entry(2) + scene_entry_rec::flags, 0x8005);
+        h.write16(entry(2) + 0, 11);
+        h.write16(entry(2) + 2, static_cast<uint16_t>(-22));
+        h.write16(entry(2) + 4, 33);
     }
     void value(int16_t v) { h.write16(entry(2) + scene_entry_rec::value_32, static_cast<uint16_t>(v)); }
+    // The sounds of the last run, each 0x9C at the entry's base point.
     size_t sounds() {
-        size_t n = 0;
-        for (const CallRecord& c : h.calls_to(res_play_sound_at)) {
-            EXPECT_EQ(c.arg(0), 0x9Cu);
-            EXPECT_EQ(c.arg(1), entry(2));
-            ++n;
+        const size_t n = h.calls_to(res_play_sound_at).size();
+        EXPECT_EQ(n, svc->sounds_at.size());
+        for (const auto& c : svc->sounds_at) {
+            EXPECT_EQ(c.sound, 0x9Cu);
+            EXPECT_EQ(c.point, entry(2));
+            EXPECT_EQ(c.x, 11);
+            EXPECT_EQ(c.y, -22);
+            EXPECT_EQ(c.z, 33);
         }
+        svc->sounds_at.clear();
         return n;
     }
 };

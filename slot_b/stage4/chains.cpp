@@ -119,7 +119,23 @@ PSX_ROUTINE(8013D708, 8013D784, 8013D7EC)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
-PSX_BODY_ACCEPTS(8013DEEC, 8013DF28, 8013DF38, 8013DF3C, 8013DF68, 8013DF78, 8013DF80, 8013DF88, 8013DFF0, 8013E014, 8013E0D8, 8013E0E0, 8013E0EC, 8013E0F0, 8013E104, 8013E114, 8013E11C, 8013E124, 8013E12C, 8013E148, 8013E150, 8013E190, 8013E1A0, 8013E1B4, 8013E1C4, 8013E1D8, 8013E1FC, 8013E218, 8013E220, 8013E234, 8013E2F0, 8013E304, 8013E30C, 8013E318, 8013E31C, 8013E330, 8013E338, 8013E344, 8013E348, 8013E35C, 8013E364, 8013E370, 8013E374, 8013E388, 8013E38C, 8013E404, 8013E40C, 8013E428, 8013E454, 8013E45C, 8013E46C, 8013E47C, 8013E48C, 8013E4A0, 8013E4B0)
+// gv_rand_seed advanced (seed x 5 + 1) through s4, the new seed left in v0 (bits above 15 not
+// cleared): 6 instructions.
+#define SEED_NEXT                                            \
+    r.lhu(v0, seed_off, s4);                                 \
+    r.nop();                                                 \
+    r.sll(v1, v0, 2);                                        \
+    r.addu(v0, v1, v0);                                      \
+    r.addiu(v0, v0, 1);                                      \
+    r.sh(v0, seed_off, s4);
+
+PSX_BODY_ACCEPTS(8013DEEC, 8013DF28, 8013DF38, 8013DF3C, 8013DF68, 8013DF78, 8013DF80, 8013DF88, 8013DFF0,
+                 8013E014, 8013E0D8, 8013E0E0, 8013E0EC, 8013E0F0, 8013E104, 8013E114, 8013E11C, 8013E124,
+                 8013E12C, 8013E148, 8013E150, 8013E190, 8013E1A0, 8013E1B4, 8013E1C4, 8013E1D8, 8013E1FC,
+                 8013E218, 8013E220, 8013E234, 8013E2F0, 8013E304, 8013E30C, 8013E318, 8013E31C, 8013E330,
+                 8013E338, 8013E344, 8013E348, 8013E35C, 8013E364, 8013E370, 8013E374, 8013E388, 8013E38C,
+                 8013E404, 8013E40C, 8013E428, 8013E454, 8013E45C, 8013E46C, 8013E47C, 8013E48C, 8013E4A0,
+                 8013E4B0)
 PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C, 8013E124, 8013E190, 8013E1FC,
             8013E218, 8013E234, 8013E404, 8013E45C, 8013E4A0)
   BLOCK(0x8013DEEC, 15)
@@ -199,12 +215,7 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     r.sh(v0, sp4_chain_rec::level, s2);
     BNE(v0, zero, 0x8013E45C, r.nop());
   BLOCK(0x8013E014, 49)  // the launch velocity; flight
-    r.lhu(v0, seed_off, s4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s4);
+    SEED_NEXT;
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addiu(v0, v0, -128);
@@ -212,23 +223,13 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     r.div(v0, v1);
     r.mflo(v0);
     r.sh(v0, sp4_chain_rec::vel + 0, s2);                // ((r1 >> 8) - 128) / 3
-    r.lhu(v0, seed_off, s4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s4);
+    SEED_NEXT;
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 11);
     r.li(v1, -24);
     r.subu(v0, v1, v0);
     r.sh(v0, sp4_chain_rec::vel + 2, s2);                // -24 - (r2 >> 11)
-    r.lhu(v0, seed_off, s4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s4);
+    SEED_NEXT;
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 10);                                // (r3 >> 8) / 4
     r.subu(v0, zero, v0);
@@ -468,12 +469,7 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     BNE(v0, zero, 0x8013E45C, r.nop());
   BLOCK(0x8013E428, 11)  // free again; one time in 16 a scene query
     r.sb(zero, sp4_chain_rec::active, s2);
-    r.lhu(v0, seed_off, s4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s4);
+    SEED_NEXT;
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xF);
     BNE(v0, zero, 0x8013E45C, r.nop());
@@ -513,3 +509,4 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     JR(ra, r.addiu(sp, sp, 96));
 
 PSX_END
+#undef SEED_NEXT

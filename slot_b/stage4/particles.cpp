@@ -125,6 +125,39 @@ PSX_ROUTINE(8013E500)
     JR(ra, r.sb(v1, lo(sp4_particle_next), t0));
 PSX_END
 
+// Coordinate o (byte offset 0, 2, 4) of point q: (w S + (7 - w) E) / 7 with w in t6 and 7 - w in t7
+// (the start at sp+88, the target at sp+96), plus the next jitter offset of the sequence in t5,
+// stored at t4 + o: 28 instructions.
+#define ARC_COORD(o)                                         \
+    r.lh(t0, 88 + (o), sp);                                  \
+    r.lh(t1, 96 + (o), sp);                                  \
+    r.mult(t0, t6);                                          \
+    r.mflo(t0);                                              \
+    r.nop();                                                 \
+    r.nop();                                                 \
+    r.mult(t1, t7);                                          \
+    r.mflo(t1);                                              \
+    r.addu(t0, t0, t1);                                      \
+    r.nop();                                                 \
+    r.mult(t0, s1);                                          \
+    r.mfhi(t1);                                              \
+    r.addu(t1, t1, t0);                                      \
+    r.sra(t1, t1, 2);                                        \
+    r.sra(t0, t0, 31);                                       \
+    r.subu(t0, t1, t0);                                      \
+    r.andi(t5, t5, 0xFFFF);                                  \
+    r.sll(t1, t5, 2);                                        \
+    r.addu(t5, t1, t5);                                      \
+    r.addiu(t5, t5, 1);                                      \
+    r.sll(t1, t5, 16);                                       \
+    r.sra(t1, t1, 24);                                       \
+    r.addiu(t1, t1, -128);                                   \
+    r.srl(t2, t1, 31);                                       \
+    r.addu(t1, t1, t2);                                      \
+    r.sra(t1, t1, 1);                                        \
+    r.addu(t0, t0, t1);                                      \
+    r.sh(t0, (o), t4);
+
 PSX_BODY_ACCEPTS(8013E650, 8013E880, 8013E890, 8013E688, 8013E698, 8013E6F0, 8013E6F4, 8013E868, 8013E8A0)
 PSX_ROUTINE(8013E650, 8013E880)
   BLOCK(0x8013E650, 14)
@@ -173,90 +206,9 @@ PSX_ROUTINE(8013E650, 8013E880)
     r.subu(t6, t9, t8);
     r.addiu(t6, t6, -1);                              // w
     r.subu(t7, s4, t6);                               // 7 - w
-    r.lh(t0, 88 + 0, sp);
-    r.lh(t1, 96 + 0, sp);
-    r.mult(t0, t6);                                   // w S
-    r.mflo(t0);
-    r.nop();
-    r.nop();
-    r.mult(t1, t7);                                   // (7 - w) E
-    r.mflo(t1);
-    r.addu(t0, t0, t1);
-    r.nop();
-    r.mult(t0, s1);                                   // / 7 toward zero
-    r.mfhi(t1);
-    r.addu(t1, t1, t0);
-    r.sra(t1, t1, 2);
-    r.sra(t0, t0, 31);
-    r.subu(t0, t1, t0);
-    r.andi(t5, t5, 0xFFFF);                           // the next jitter value
-    r.sll(t1, t5, 2);
-    r.addu(t5, t1, t5);
-    r.addiu(t5, t5, 1);
-    r.sll(t1, t5, 16);
-    r.sra(t1, t1, 24);                                // b: bits 8..15 as a signed byte
-    r.addiu(t1, t1, -128);
-    r.srl(t2, t1, 31);
-    r.addu(t1, t1, t2);
-    r.sra(t1, t1, 1);                                 // (b - 128) / 2 toward zero
-    r.addu(t0, t0, t1);
-    r.sh(t0, 0, t4);
-    r.lh(t0, 88 + 2, sp);
-    r.lh(t1, 96 + 2, sp);
-    r.mult(t0, t6);                                   // w S
-    r.mflo(t0);
-    r.nop();
-    r.nop();
-    r.mult(t1, t7);                                   // (7 - w) E
-    r.mflo(t1);
-    r.addu(t0, t0, t1);
-    r.nop();
-    r.mult(t0, s1);                                   // / 7 toward zero
-    r.mfhi(t1);
-    r.addu(t1, t1, t0);
-    r.sra(t1, t1, 2);
-    r.sra(t0, t0, 31);
-    r.subu(t0, t1, t0);
-    r.andi(t5, t5, 0xFFFF);                           // the next jitter value
-    r.sll(t1, t5, 2);
-    r.addu(t5, t1, t5);
-    r.addiu(t5, t5, 1);
-    r.sll(t1, t5, 16);
-    r.sra(t1, t1, 24);                                // b: bits 8..15 as a signed byte
-    r.addiu(t1, t1, -128);
-    r.srl(t2, t1, 31);
-    r.addu(t1, t1, t2);
-    r.sra(t1, t1, 1);                                 // (b - 128) / 2 toward zero
-    r.addu(t0, t0, t1);
-    r.sh(t0, 2, t4);
-    r.lh(t0, 88 + 4, sp);
-    r.lh(t1, 96 + 4, sp);
-    r.mult(t0, t6);                                   // w S
-    r.mflo(t0);
-    r.nop();
-    r.nop();
-    r.mult(t1, t7);                                   // (7 - w) E
-    r.mflo(t1);
-    r.addu(t0, t0, t1);
-    r.nop();
-    r.mult(t0, s1);                                   // / 7 toward zero
-    r.mfhi(t1);
-    r.addu(t1, t1, t0);
-    r.sra(t1, t1, 2);
-    r.sra(t0, t0, 31);
-    r.subu(t0, t1, t0);
-    r.andi(t5, t5, 0xFFFF);                           // the next jitter value
-    r.sll(t1, t5, 2);
-    r.addu(t5, t1, t5);
-    r.addiu(t5, t5, 1);
-    r.sll(t1, t5, 16);
-    r.sra(t1, t1, 24);                                // b: bits 8..15 as a signed byte
-    r.addiu(t1, t1, -128);
-    r.srl(t2, t1, 31);
-    r.addu(t1, t1, t2);
-    r.sra(t1, t1, 1);                                 // (b - 128) / 2 toward zero
-    r.addu(t0, t0, t1);
-    r.sh(t0, 4, t4);
+    ARC_COORD(0);
+    ARC_COORD(2);
+    ARC_COORD(4);
     r.addiu(t8, t8, 1);
     r.addiu(t4, t4, 8);
     r.slt(v0, t8, t9);
@@ -286,3 +238,4 @@ PSX_ROUTINE(8013E650, 8013E880)
     r.lw(s0, 104, sp);
     JR(ra, r.addiu(sp, sp, 128));
 PSX_END
+#undef ARC_COORD

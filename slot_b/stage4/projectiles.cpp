@@ -45,7 +45,68 @@ constexpr uint32_t glow_four_from = 20, single_level = 120;
 constexpr uint32_t impact_value = 16, threshold_base = 17;
 }  // namespace
 
-PSX_BODY_ACCEPTS(8013E97C, 8013E9B8, 8013E9C0, 8013EA04, 8013EA14, 8013EA74, 8013EA88, 8013EA9C, 8013EAA8, 8013EAB0, 8013EB8C, 8013EC7C, 8013EC88, 8013EC90, 8013ED0C, 8013ED20, 8013ED30, 8013ED4C, 8013ED94, 8013EDBC, 8013EDCC)
+// The packet at s1 to the head of ordering-table entry 1 (s4 + 4): the low 24 bits of its tag and
+// of the entry exchanged (t9 = 0x00FFFFFF, t2 = 0xFF000000); 10 instructions.
+#define LINK_AT_ENTRY_1                                      \
+    r.lw(v0, 4, s4);                                         \
+    r.lw(v1, 0, s1);                                         \
+    r.and_(t0, v0, t9);                                      \
+    r.and_(v1, v1, t2);                                      \
+    r.or_(v1, v1, t0);                                       \
+    r.sw(v1, 0, s1);                                         \
+    r.and_(v0, v0, t2);                                      \
+    r.and_(t1, s1, t9);                                      \
+    r.or_(v0, v0, t1);                                       \
+    r.sw(v0, 4, s4);
+
+// A glow quad of level t4 around (t7, t8) with half-extents (t6 + 23, t6 + 19), texture column t5,
+// written at s1 and linked; s1 and s3 advance by 40; 50 instructions.
+#define GLOW_QUAD                                            \
+    r.addiu(a0, t6, 23);                                     \
+    r.addiu(a1, t6, 19);                                     \
+    r.subu(v0, t7, a0);                                      \
+    r.addu(v1, t7, a0);                                      \
+    r.subu(a2, t8, a1);                                      \
+    r.addu(a1, t8, a1);                                      \
+    r.andi(v0, v0, 0xFFFF);                                  \
+    r.andi(v1, v1, 0xFFFF);                                  \
+    r.sll(a2, a2, 16);                                       \
+    r.sll(a1, a1, 16);                                       \
+    r.or_(t0, a2, v0);                                       \
+    r.or_(t1, a2, v1);                                       \
+    r.or_(a2, a1, v0);                                       \
+    r.or_(a1, a1, v1);                                       \
+    r.lui(v0, 0x0900);                                       \
+    r.sw(v0, 0, s1);                                         \
+    r.lui(v0, 0x2E00);                                       \
+    r.sll(v1, t4, 16);                                       \
+    r.or_(v0, v0, v1);                                       \
+    r.sll(v1, t4, 8);                                        \
+    r.or_(v0, v0, v1);                                       \
+    r.or_(v0, v0, t4);                                       \
+    r.sw(v0, 4, s1);                                         \
+    r.sw(t0, 8, s1);                                         \
+    r.li(v0, 0x38778000);                                    \
+    r.or_(v0, v0, t5);                                       \
+    r.sw(v0, 12, s1);                                        \
+    r.sw(t1, 0, s3);                                         \
+    r.addiu(v1, t5, 47);                                     \
+    r.li(v0, 0x00288000);                                    \
+    r.or_(v0, v0, v1);                                       \
+    r.sw(v0, 4, s3);                                         \
+    r.sw(a2, 8, s3);                                         \
+    r.ori(v0, t5, 0xA700);                                   \
+    r.sh(v0, 12, s3);                                        \
+    r.sw(a1, 16, s3);                                        \
+    r.ori(v0, v1, 0xA700);                                   \
+    r.sh(v0, 20, s3);                                        \
+    LINK_AT_ENTRY_1;                                         \
+    r.addiu(s1, s1, 40);                                     \
+    r.addiu(s3, s3, 40);
+
+PSX_BODY_ACCEPTS(8013E97C, 8013E9B8, 8013E9C0, 8013EA04, 8013EA14, 8013EA74, 8013EA88, 8013EA9C, 8013EAA8,
+                 8013EAB0, 8013EB8C, 8013EC7C, 8013EC88, 8013EC90, 8013ED0C, 8013ED20, 8013ED30, 8013ED4C,
+                 8013ED94, 8013EDBC, 8013EDCC)
 PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
   BLOCK(0x8013E97C, 15)
     r.addiu(sp, sp, -104);
@@ -127,108 +188,10 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
     J(0x8013EB8C, r.li(t4, 64));                         // four quads, levels 64, 48, 32, 16
   BLOCK(0x8013EAB0, 55)  // one quad at level 120
     r.li(t4, single_level);
-    r.addiu(a0, t6, 23);                              // hx
-    r.addiu(a1, t6, 19);                              // hy
-    r.subu(v0, t7, a0);
-    r.addu(v1, t7, a0);
-    r.subu(a2, t8, a1);
-    r.addu(a1, t8, a1);
-    r.andi(v0, v0, 0xFFFF);
-    r.andi(v1, v1, 0xFFFF);
-    r.sll(a2, a2, 16);
-    r.sll(a1, a1, 16);
-    r.or_(t0, a2, v0);                                // top left
-    r.or_(t1, a2, v1);                                // top right
-    r.or_(a2, a1, v0);                                // bottom left
-    r.or_(a1, a1, v1);                                // bottom right
-    r.lui(v0, 0x0900);
-    r.sw(v0, 0, s1);
-    r.lui(v0, 0x2E00);
-    r.sll(v1, t4, 16);
-    r.or_(v0, v0, v1);
-    r.sll(v1, t4, 8);
-    r.or_(v0, v0, v1);
-    r.or_(v0, v0, t4);
-    r.sw(v0, 4, s1);
-    r.sw(t0, 8, s1);
-    r.li(v0, 0x38778000);
-    r.or_(v0, v0, t5);
-    r.sw(v0, 12, s1);                                 // u0, v 128, CLUT
-    r.sw(t1, 0, s3);
-    r.addiu(v1, t5, 47);
-    r.li(v0, 0x00288000);
-    r.or_(v0, v0, v1);
-    r.sw(v0, 4, s3);                                  // u0 + 47, v 128, page
-    r.sw(a2, 8, s3);
-    r.ori(v0, t5, 0xA700);
-    r.sh(v0, 12, s3);                                 // u0, v 167
-    r.sw(a1, 16, s3);
-    r.ori(v0, v1, 0xA700);
-    r.sh(v0, 20, s3);                                 // u0 + 47, v 167
-    r.lw(v0, 4, s4);
-    r.lw(v1, 0, s1);
-    r.and_(t0, v0, t9);
-    r.and_(v1, v1, t2);
-    r.or_(v1, v1, t0);
-    r.sw(v1, 0, s1);
-    r.and_(v0, v0, t2);
-    r.and_(t1, s1, t9);
-    r.or_(v0, v0, t1);
-    r.sw(v0, 4, s4);
-    r.addiu(s1, s1, 40);
-    r.addiu(s3, s3, 40);
+    GLOW_QUAD;
     J(0x8013EC7C, r.nop());
   BLOCK(0x8013EB8C, 60)  // a glow quad, then the next larger one
-    r.addiu(a0, t6, 23);                              // hx
-    r.addiu(a1, t6, 19);                              // hy
-    r.subu(v0, t7, a0);
-    r.addu(v1, t7, a0);
-    r.subu(a2, t8, a1);
-    r.addu(a1, t8, a1);
-    r.andi(v0, v0, 0xFFFF);
-    r.andi(v1, v1, 0xFFFF);
-    r.sll(a2, a2, 16);
-    r.sll(a1, a1, 16);
-    r.or_(t0, a2, v0);                                // top left
-    r.or_(t1, a2, v1);                                // top right
-    r.or_(a2, a1, v0);                                // bottom left
-    r.or_(a1, a1, v1);                                // bottom right
-    r.lui(v0, 0x0900);
-    r.sw(v0, 0, s1);
-    r.lui(v0, 0x2E00);
-    r.sll(v1, t4, 16);
-    r.or_(v0, v0, v1);
-    r.sll(v1, t4, 8);
-    r.or_(v0, v0, v1);
-    r.or_(v0, v0, t4);
-    r.sw(v0, 4, s1);
-    r.sw(t0, 8, s1);
-    r.li(v0, 0x38778000);
-    r.or_(v0, v0, t5);
-    r.sw(v0, 12, s1);                                 // u0, v 128, CLUT
-    r.sw(t1, 0, s3);
-    r.addiu(v1, t5, 47);
-    r.li(v0, 0x00288000);
-    r.or_(v0, v0, v1);
-    r.sw(v0, 4, s3);                                  // u0 + 47, v 128, page
-    r.sw(a2, 8, s3);
-    r.ori(v0, t5, 0xA700);
-    r.sh(v0, 12, s3);                                 // u0, v 167
-    r.sw(a1, 16, s3);
-    r.ori(v0, v1, 0xA700);
-    r.sh(v0, 20, s3);                                 // u0 + 47, v 167
-    r.lw(v0, 4, s4);
-    r.lw(v1, 0, s1);
-    r.and_(t0, v0, t9);
-    r.and_(v1, v1, t2);
-    r.or_(v1, v1, t0);
-    r.sw(v1, 0, s1);
-    r.and_(v0, v0, t2);
-    r.and_(t1, s1, t9);
-    r.or_(v0, v0, t1);
-    r.sw(v0, 4, s4);
-    r.addiu(s1, s1, 40);
-    r.addiu(s3, s3, 40);
+    GLOW_QUAD;
     r.sll(v0, t6, 2);
     r.li(v1, 3);
     r.div(v0, v1);
@@ -258,16 +221,7 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
     r.sw(v0, 0, s3);
     r.li(v0, 0x00100030);
     r.sw(v0, 4, s3);
-    r.lw(v0, 4, s4);
-    r.lw(v1, 0, s1);
-    r.and_(t0, v0, t9);
-    r.and_(v1, v1, t2);
-    r.or_(v1, v1, t0);
-    r.sw(v1, 0, s1);
-    r.and_(v0, v0, t2);
-    r.and_(t1, s1, t9);
-    r.or_(v0, v0, t1);
-    r.sw(v0, 4, s4);
+    LINK_AT_ENTRY_1;
     r.addiu(s1, s1, 24);
     r.addiu(s3, s3, 24);
   BLOCK(0x8013ED0C, 5)  // life - 1
@@ -334,3 +288,6 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
     JR(ra, r.addiu(sp, sp, 104));
 
 PSX_END
+
+#undef GLOW_QUAD
+#undef LINK_AT_ENTRY_1

@@ -45,6 +45,46 @@ constexpr uint32_t ring_list = 16, kind_contact = 6;
 constexpr uint32_t launch_hold = 60;
 }  // namespace
 
+// gv_rand_seed advanced (seed x 5 + 1) through s1, the new seed left in v0 (bits above 15 not
+// cleared): 6 instructions.
+#define SEED_NEXT                                            \
+    r.lhu(v0, seed_off, s1);                                 \
+    r.nop();                                                 \
+    r.sll(v1, v0, 2);                                        \
+    r.addu(v0, v1, v0);                                      \
+    r.addiu(v0, v0, 1);                                      \
+    r.sh(v0, seed_off, s1);
+
+// v0 = h(r) = ((r >> 8) - 128) / 2 toward zero of the seed r in v0: 6 instructions.
+#define HALF_OFFSET                                          \
+    r.andi(v0, v0, 0xFFFF);                                  \
+    r.srl(v0, v0, 8);                                        \
+    r.addiu(v0, v0, -128);                                   \
+    r.srl(v1, v0, 31);                                       \
+    r.addu(v0, v0, v1);                                      \
+    r.sra(v0, v0, 1);
+
+// sp4_effect_rec.table := the 32 bytes of gv_ring_table (s6 = sp4_effect): 18 instructions.
+#define COPY_RING_TABLE                                      \
+    r.lui(t0, hi(gv_ring_table));                            \
+    r.addiu(t0, t0, lo(gv_ring_table));                      \
+    r.lw(t1, 0, t0);                                         \
+    r.lw(t2, 4, t0);                                         \
+    r.sw(t1, sp4_effect_rec::table + 0, s6);                 \
+    r.sw(t2, sp4_effect_rec::table + 4, s6);                 \
+    r.lw(t1, 8, t0);                                         \
+    r.lw(t2, 12, t0);                                        \
+    r.sw(t1, sp4_effect_rec::table + 8, s6);                 \
+    r.sw(t2, sp4_effect_rec::table + 12, s6);                \
+    r.lw(t1, 16, t0);                                        \
+    r.lw(t2, 20, t0);                                        \
+    r.sw(t1, sp4_effect_rec::table + 16, s6);                \
+    r.sw(t2, sp4_effect_rec::table + 20, s6);                \
+    r.lw(t1, 24, t0);                                        \
+    r.lw(t2, 28, t0);                                        \
+    r.sw(t1, sp4_effect_rec::table + 24, s6);                \
+    r.sw(t2, sp4_effect_rec::table + 28, s6);
+
 PSX_BODY_ACCEPTS(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D8EC, 8013D910, 8013D9B0, 8013D9B8, 8013D9CC,
                  8013D9D4, 8013D9DC, 8013D9F4, 8013DA40, 8013DA4C, 8013DA54, 8013DA64, 8013DB64, 8013DB78,
                  8013DB80, 8013DB8C, 8013DB94, 8013DBA0, 8013DBE0, 8013DBE4, 8013DC20, 8013DC28, 8013DCD8,
@@ -116,24 +156,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.sw(v0, sp4_effect_rec::word_18, s6);
     r.li(v0, 0x909090);
     r.sw(v0, sp4_effect_rec::colour, s6);
-    r.lui(t0, hi(gv_ring_table));
-    r.addiu(t0, t0, lo(gv_ring_table));
-    r.lw(t1, 0, t0);
-    r.lw(t2, 4, t0);
-    r.sw(t1, sp4_effect_rec::table + 0, s6);
-    r.sw(t2, sp4_effect_rec::table + 4, s6);
-    r.lw(t1, 8, t0);
-    r.lw(t2, 12, t0);
-    r.sw(t1, sp4_effect_rec::table + 8, s6);
-    r.sw(t2, sp4_effect_rec::table + 12, s6);
-    r.lw(t1, 16, t0);
-    r.lw(t2, 20, t0);
-    r.sw(t1, sp4_effect_rec::table + 16, s6);
-    r.sw(t2, sp4_effect_rec::table + 20, s6);
-    r.lw(t1, 24, t0);
-    r.lw(t2, 28, t0);
-    r.sw(t1, sp4_effect_rec::table + 24, s6);
-    r.sw(t2, sp4_effect_rec::table + 28, s6);
+    COPY_RING_TABLE;
     r.sw(zero, sp4_effect_rec::body, s6);              // no body of a former ring
     JAL(res_shake_camera, r.li(a0, 1));
   BLOCK(0x8013D9B0, 2)
@@ -155,12 +178,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.li(s4, static_cast<uint32_t>(flame_y));
     r.nop();
   BLOCK(0x8013D9F4, 19)
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_NEXT;
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addiu(v0, v0, -128);
@@ -188,57 +206,20 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.sh(v0, sp4_effect_rec::word_08, s6);
     r.lui(s1, 0x800B);
     r.lh(a0, sp4_effect_rec::counter, s6);
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_NEXT;
     r.sll(v1, a0, 1);
     r.addu(a0, v1, a0);
     r.sll(a0, a0, 5);                                 // 96 counter
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);                                 // h(r): toward zero
+    HALF_OFFSET;
     r.addu(v0, a0, v0);
     r.addiu(v0, v0, 256);
     r.sh(v0, sp4_effect_rec::outer, s6);
     r.nop();
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);                                 // h(r): toward zero
+    SEED_NEXT;
+    HALF_OFFSET;
     r.addu(v0, a0, v0);
     r.sh(v0, sp4_effect_rec::inner, s6);
-    r.lui(t0, hi(gv_ring_table));
-    r.addiu(t0, t0, lo(gv_ring_table));
-    r.lw(t1, 0, t0);
-    r.lw(t2, 4, t0);
-    r.sw(t1, sp4_effect_rec::table + 0, s6);
-    r.sw(t2, sp4_effect_rec::table + 4, s6);
-    r.lw(t1, 8, t0);
-    r.lw(t2, 12, t0);
-    r.sw(t1, sp4_effect_rec::table + 8, s6);
-    r.sw(t2, sp4_effect_rec::table + 12, s6);
-    r.lw(t1, 16, t0);
-    r.lw(t2, 20, t0);
-    r.sw(t1, sp4_effect_rec::table + 16, s6);
-    r.sw(t2, sp4_effect_rec::table + 20, s6);
-    r.lw(t1, 24, t0);
-    r.lw(t2, 28, t0);
-    r.sw(t1, sp4_effect_rec::table + 24, s6);
-    r.sw(t2, sp4_effect_rec::table + 28, s6);
+    COPY_RING_TABLE;
     r.lw(v0, sp4_effect_rec::colour, s6);
     r.li(v1, 0x020202);
     r.subu(v0, v0, v1);
@@ -300,37 +281,17 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.lh(s3, sp4_effect_rec::outer, s6);
     r.lh(s0, sp4_effect_rec::inner, s6);
     r.lw(s2, sp4_effect_rec::colour, s6);
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);                                 // h(r): toward zero
+    SEED_NEXT;
+    HALF_OFFSET;
     r.addiu(v1, s3, -256);
     r.addu(v0, v1, v0);
     r.sh(v0, sp4_effect_rec::outer, s6);
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_NEXT;
     r.li(v1, 0xFEFEFE);
     r.and_(v1, s2, v1);
     r.srl(v1, v1, 1);
     r.sw(v1, sp4_effect_rec::colour, s6);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.addiu(v0, v0, -128);
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);                                 // h(r): toward zero
+    HALF_OFFSET;
     r.addiu(v1, s0, -256);
     r.addu(v0, v1, v0);
     r.sh(v0, sp4_effect_rec::inner, s6);
@@ -384,12 +345,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.slti(v0, s5, 8);
     BNE(v0, zero, 0x8013DD08, r.nop());
   BLOCK(0x8013DD84, 10)                               // one time in 32: a sound and a shake
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_NEXT;
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x1F);
     BNE(v0, zero, 0x8013DDBC, r.nop());
@@ -421,3 +377,6 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.lw(s0, 24, sp);
     JR(ra, r.addiu(sp, sp, 64));
 PSX_END
+#undef SEED_NEXT
+#undef HALF_OFFSET
+#undef COPY_RING_TABLE

@@ -17,6 +17,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
+#include "shared/table_clear.h"
 
 using namespace psx;
 
@@ -150,48 +151,36 @@ PSX_ROUTINE(8013D804)
     JR(ra, r.sb(zero, lo(sp4_effect + sp4_effect_rec::state), v0));
 PSX_END
 
-// The four chains freed, first to last.
-PSX_ROUTINE(8013DE14)
-  BLOCK(0x8013DE14, 3)
-    r.lui(v0, hi(sp4_chains));
-    r.addiu(v0, v0, lo(sp4_chains));
-    r.li(v1, sp4_chain_count - 1);
-  BLOCK(0x8013DE20, 4)
-    r.sb(zero, sp4_chain_rec::active, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, 0x8013DE20, r.addiu(v0, v0, sp4_chain_rec::size));
-  BLOCK(0x8013DE30, 2)
-    JR(ra, r.nop());
-PSX_END
+// The chains, arc particles (then the ring's next slot) and projectiles emptied: the shared
+// table clear over each table.
+namespace {
+using shared::table_clear;
+struct ChainTable {
+    static constexpr uint32_t code = 0x8013DE14;
+    static constexpr uint32_t table = sp4_chains, count = sp4_chain_count, stride = sp4_chain_rec::size;
+    static constexpr int16_t busy = sp4_chain_rec::active;
+    static constexpr bool downward = false;
+    static constexpr uint32_t also_cleared = 0;
+};
+struct ParticleTable {
+    static constexpr uint32_t code = 0x8013E4D8;
+    static constexpr uint32_t table = sp4_particles, count = sp4_particle_count, stride = sp4_particle_rec::size;
+    static constexpr int16_t busy = sp4_particle_rec::live;
+    static constexpr bool downward = false;
+    static constexpr uint32_t also_cleared = sp4_particle_next;
+};
+struct ProjectileTable {
+    static constexpr uint32_t code = 0x8013E8C0;
+    static constexpr uint32_t table = sp4_projectiles, count = sp4_projectile_count, stride = sp4_projectile_rec::size;
+    static constexpr int16_t busy = sp4_projectile_rec::active;
+    static constexpr bool downward = false;
+    static constexpr uint32_t also_cleared = 0;
+};
+}  // namespace
 
-// The sixteen arc particles stopped, then the ring's next slot back to 0.
-PSX_ROUTINE(8013E4D8)
-  BLOCK(0x8013E4D8, 3)
-    r.lui(v0, hi(sp4_particles));
-    r.addiu(v0, v0, lo(sp4_particles));
-    r.li(v1, sp4_particle_count - 1);
-  BLOCK(0x8013E4E4, 4)
-    r.sb(zero, sp4_particle_rec::live, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, 0x8013E4E4, r.addiu(v0, v0, sp4_particle_rec::size));
-  BLOCK(0x8013E4F4, 3)
-    r.lui(v0, hi(sp4_particle_next));
-    JR(ra, r.sb(zero, lo(sp4_particle_next), v0));
-PSX_END
-
-// The four projectiles stopped (also on a hit, a near push and the ring start).
-PSX_ROUTINE(8013E8C0)
-  BLOCK(0x8013E8C0, 3)
-    r.lui(v0, hi(sp4_projectiles));
-    r.addiu(v0, v0, lo(sp4_projectiles));
-    r.li(v1, sp4_projectile_count - 1);
-  BLOCK(0x8013E8CC, 4)
-    r.sb(zero, sp4_projectile_rec::active, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, 0x8013E8CC, r.addiu(v0, v0, sp4_projectile_rec::size));
-  BLOCK(0x8013E8DC, 2)
-    JR(ra, r.nop());
-PSX_END
+PSX_ROUTINE_USING(8013DE14, table_clear<ChainTable>)
+PSX_ROUTINE_USING(8013E4D8, table_clear<ParticleTable>)
+PSX_ROUTINE_USING(8013E8C0, table_clear<ProjectileTable>)
 
 // The typing panel emptied: its 18 row lengths, and on every pass its row and pause words.
 PSX_ROUTINE(8013F4F0)

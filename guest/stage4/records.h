@@ -130,6 +130,7 @@ constexpr uint32_t sp4_projectile(uint32_t k) { return sp4_projectiles + sp4_pro
 struct sp4_panel_rec {
     static constexpr uint32_t row = 0x00;          // u32
     static constexpr uint32_t pause = 0x04;        // u32
+    static constexpr uint32_t row_seed = 0x08;     // 18 bytes: each row's glyph seed
     static constexpr uint32_t row_len = 0x1A;      // 18 bytes
     static constexpr uint32_t rows = 18;
 };

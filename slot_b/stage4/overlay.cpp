@@ -71,8 +71,8 @@ static_assert(hi(sp4_mode) == hi(sp4_mode + 0x3F));
     r.sw(v0, 0, t1)
 
 PSX_BODY_ACCEPTS(8013EE04, 8013EE20, 8013EE28, 8013EE9C, 8013EF3C, 8013EF4C, 8013EFE4, 8013EFFC, 8013F0AC,
-                 8013F15C, 8013F168, 8013F21C, 8013F270, 8013F288, 8013F290, 8013F2C8, 8013F3A4, 8013F408,
-                 8013F40C, 8013F4D8)
+                 8013F15C, 8013F168, 8013F21C, 8013F270, 8013F288, 8013F290, 8013F2C8, 8013F3A8, 8013F40C,
+                 8013F410, 8013F4D8)
 PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
   BLOCK(0x8013EE04, 7)
     r.addiu(sp, sp, -24);
@@ -286,7 +286,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sll(a0, a0, 2);
     r.addiu(a0, a0, 40);
     r.or_(t8, a1, a0);
-  BLOCK(0x8013F2C8, 55)  // the gradient quad, then its draw mode (drawn first)
+  BLOCK(0x8013F2C8, 56)  // the gradient quad, then its draw mode (drawn first)
     r.lui(v0, 0x0800);
     r.sw(v0, 0, t0);
     r.lui(v0, 0x3A00);
@@ -299,7 +299,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.lui(v0, screen_h);
     r.sw(v0, 24, t0);
     r.sw(zero, 28, t0);
-    r.li(v0, (screen_h << 16) | screen_w);
+    r.li(v0, 0x00F00180);                             // (384, 240)
     r.sw(v0, 32, t0);
     LINK_PACKET;
     r.addiu(t0, t0, 36);
@@ -309,7 +309,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(v0, 4, t0);
     LINK_PACKET;
     r.addiu(t0, t0, 8);
-  BLOCK(0x8013F3A4, 25)  // the large sprite at the aim point, no higher than row 130
+  BLOCK(0x8013F3A8, 25)  // the large sprite at the aim point, no higher than row 130
     r.lw(v0, lo(sp4_mode + sp4_mode_rec::aim_point), t5);
     r.lw(v1, lo(sp4_mode + sp4_mode_rec::aim_point + 4), t5);
     r.mtc2(v0, gte_vxy0);
@@ -333,10 +333,10 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sll(v0, a1, 16);
     r.sra(v0, v0, 16);
     r.slti(v0, v0, aim_row_min);
-    BEQ(v0, zero, 0x8013F40C, r.nop());
-  BLOCK(0x8013F408, 1)
+    BEQ(v0, zero, 0x8013F410, r.nop());
+  BLOCK(0x8013F40C, 1)
     r.li(a1, aim_row_min);
-  BLOCK(0x8013F40C, 51)
+  BLOCK(0x8013F410, 50)
     r.lw(v0, lo(sp4_mode + sp4_mode_rec::shake_offset), t5);
     r.lh(v1, lo(sp4_mode + sp4_mode_rec::impact), t5);
     r.addu(a1, a1, v0);
@@ -360,7 +360,6 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(v0, 20, t0);
     LINK_PACKET;
     r.addiu(t0, t0, 24);
-    r.nop();
     r.nop();
     r.nop();
     r.nop();

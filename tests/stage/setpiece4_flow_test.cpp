@@ -33,6 +33,7 @@ struct FrameLog {
     uint16_t task_step = 0;
     int32_t shake = 0, delta_x = 0;
     uint32_t angle = 0, quads = 0, ring_draws = 0, launches = 0;
+    uint32_t dots = 0, glyphs = 0, cursors = 0, gradients = 0;
 };
 
 class Setpiece4Flow : public Setpiece4Test {
@@ -50,10 +51,6 @@ protected:
         h.log_writes(false);
         draw = install_scene_draw_services(h);
         svc = install_setpiece4_services(h);
-        // The two builders of the mode this module does not carry yet.
-        for (uint32_t pc : {screen_overlay, typing_panel}) {
-            if (!h.export_at(pc)) h.stand_in_value(pc, 0);
-        }
         for (uint32_t pc : {res_start_transition, res_set_mode_code, res_request_scene, res_start_vibration}) {
             h.stand_in_value(pc, 0);
         }
@@ -114,6 +111,12 @@ protected:
         l.quads = static_cast<uint32_t>(std::count_if(prims.begin(), prims.end(), [](const GpuPrim& p) {
             return p.kind == GpuPrim::Kind::TexturedQuad && p.code == 0x2E;
         }));
+        for (const GpuPrim& p : prims) {
+            l.dots += p.kind == GpuPrim::Kind::Dot;
+            l.glyphs += p.kind == GpuPrim::Kind::Sprite && p.code == 0x66;
+            l.cursors += p.kind == GpuPrim::Kind::Line;
+            l.gradients += p.kind == GpuPrim::Kind::ShadedQuad;
+        }
         l.ring_draws = static_cast<uint32_t>(svc->ring_draws.size() - rings_before);
         l.launches = static_cast<uint32_t>(h.calls_to(launch).size());
         logs.push_back(l);
@@ -153,6 +156,7 @@ TEST_F(Setpiece4Flow, WholeModeFromSetUpToTheSceneRequest) {
     EXPECT_NE(logs[10].delta_x, 0);
     EXPECT_EQ(logs[25].delta_x, logs[24].delta_x) << "the push is over";
     EXPECT_EQ(h.read32(kMode + sp4_mode_rec::frame_count), 0u);
+    for (unsigned f = 0; f < 30; ++f) EXPECT_EQ(logs[f].dots + logs[f].glyphs + logs[f].gradients, 0u) << f;
 
     // The touch: transition 9, three busy frames, then the wake.
     h.write16(gv_player + actor_rec::touch_entry, kEntry);
@@ -183,6 +187,16 @@ TEST_F(Setpiece4Flow, WholeModeFromSetUpToTheSceneRequest) {
     EXPECT_EQ(logs[79].launches, 1u);
     EXPECT_EQ(first_quads, 64u);
     EXPECT_EQ(logs[64].quads, 4u);
+    // Every active frame: the overlay's dots and gradient; the panel types on (its cursor
+    // blinks with the active frame count, and its rows of glyphs grow).
+    for (unsigned f = 34; f < 700; ++f) {
+        const unsigned active = f - 34;   // frame_count before this frame's increment
+        EXPECT_GE(logs[f].dots, 2u * (61 + 37)) << f;
+        EXPECT_EQ(logs[f].gradients, 1u) << f;
+        EXPECT_EQ(logs[f].cursors, ((active + 1) & 7) <= 3 ? 1u : 0u) << f;
+    }
+    EXPECT_EQ(logs[34].glyphs, 0u);
+    EXPECT_GT(logs[40].glyphs, 0u);
     EXPECT_GT(calls[res_spawn_puffs], 0);
     EXPECT_GT(calls[res_spawn_effect], 0);
     EXPECT_TRUE(ring_seen[1] && ring_seen[2] && ring_seen[3]);

@@ -181,8 +181,10 @@ struct color_block_rec {
 struct body_rec {
     static constexpr uint32_t pos = 0x00;          // s32 x, y, z
     static constexpr uint32_t radius = 0x20;       // s16
+    static constexpr uint32_t height = 0x22;       // s16
     static constexpr uint32_t class_a = 0x24;      // u16: first class word
     static constexpr uint32_t class_b = 0x26;      // u16: second class word
+    static constexpr uint32_t link = 0x2C;         // u32: link word of the collision pass (kind in bits 28-31)
 };
 // actor_rec: one actor of the resident actor table.
 struct actor_rec {

@@ -310,7 +310,7 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     r.nop();
     BEQ(v0, zero, 0x8013E220, r.nop());
   BLOCK(0x8013E1C4, 5)
-    r.lw(v0, 0x2C, v0);
+    r.lw(v0, body_rec::link, v0);
     r.li(v1, kind_contact);
     r.srl(v0, v0, 28);
     BNE(v0, v1, 0x8013E220, r.nop());

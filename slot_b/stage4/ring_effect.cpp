@@ -228,7 +228,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.nop();
     BEQ(v0, zero, 0x8013DB80, r.nop());
   BLOCK(0x8013DB64, 5)                                // the previous frame's body: a kind-6 contact?
-    r.lw(v0, 0x2C, v0);
+    r.lw(v0, body_rec::link, v0);
     r.li(v1, kind_contact);
     r.srl(v0, v0, 28);
     BNE(v0, v1, 0x8013DB80, r.nop());
@@ -261,7 +261,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
   BLOCK(0x8013DBE0, 1)
     r.negu(v1, v1);
   BLOCK(0x8013DBE4, 15)
-    r.sh(v1, 0x22, a1);                               // height |outer - inner|
+    r.sh(v1, body_rec::height, a1);                   // |outer - inner|
     r.li(v0, 0x201);
     r.sh(v0, body_rec::class_a, a1);
     r.li(v0, 0x200);

@@ -22,6 +22,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
+#include "slot_b/stage4/packet_link.h"
 
 using namespace psx;
 
@@ -37,38 +38,6 @@ constexpr int16_t dots_x_end = 184, dots_y_end = 112, warn_dist = 1148, aim_row_
 static_assert(hi(sp4_mode) == hi(sp4_mode + 0x3F));
 }  // namespace
 
-// The packet at t0 to the head of ordering-table entry 1 (t1): the low 24 bits of its tag and
-// of the entry exchanged, the masks held in t9 (0x00FFFFFF) and t2 (0xFF000000): 10 instructions.
-#define LINK_AT_ENTRY_1                                      \
-    r.lw(v0, 0, t1);                                         \
-    r.lw(v1, 0, t0);                                         \
-    r.and_(a0, v0, t9);                                      \
-    r.and_(v1, v1, t2);                                      \
-    r.or_(v1, v1, a0);                                       \
-    r.sw(v1, 0, t0);                                         \
-    r.and_(v0, v0, t2);                                      \
-    r.and_(a0, t0, t9);                                      \
-    r.or_(v0, v0, a0);                                       \
-    r.sw(v0, 0, t1)
-// The same link with its masks built in place: 17 instructions.
-#define LINK_PACKET                                          \
-    r.lw(v0, 0, t0);                                         \
-    r.lui(v1, 0xFF00);                                       \
-    r.and_(v0, v0, v1);                                      \
-    r.lw(a0, 0, t1);                                         \
-    r.lui(v1, 0x00FF);                                       \
-    r.ori(v1, v1, 0xFFFF);                                   \
-    r.and_(a0, a0, v1);                                      \
-    r.or_(v0, v0, a0);                                       \
-    r.sw(v0, 0, t0);                                         \
-    r.lw(v0, 0, t1);                                         \
-    r.lui(v1, 0xFF00);                                       \
-    r.and_(v0, v0, v1);                                      \
-    r.lui(v1, 0x00FF);                                       \
-    r.ori(v1, v1, 0xFFFF);                                   \
-    r.and_(a0, t0, v1);                                      \
-    r.or_(v0, v0, a0);                                       \
-    r.sw(v0, 0, t1)
 
 PSX_BODY_ACCEPTS(8013EE04, 8013EE20, 8013EE28, 8013EE9C, 8013EF3C, 8013EF4C, 8013EFE4, 8013EFFC, 8013F0AC,
                  8013F15C, 8013F168, 8013F21C, 8013F270, 8013F288, 8013F290, 8013F2C8, 8013F3A8, 8013F40C,
@@ -117,7 +86,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(t3, 0, t0);
     r.sw(t4, 4, t0);
     r.sw(v1, 8, t0);
-    LINK_AT_ENTRY_1;
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);
     r.addiu(t0, t0, 12);
     r.li(a2, screen_w);
     r.subu(a2, a2, t7);
@@ -127,7 +96,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(t3, 0, t0);
     r.sw(t4, 4, t0);
     r.sw(v1, 8, t0);
-    LINK_AT_ENTRY_1;
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);
     r.addiu(t0, t0, 12);
     r.addiu(t7, t7, 3);
     r.slti(v0, t7, dots_x_end);
@@ -142,7 +111,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(t3, 0, t0);
     r.sw(t4, 4, t0);
     r.sw(v1, 8, t0);
-    LINK_AT_ENTRY_1;
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);
     r.addiu(t0, t0, 12);
     r.li(a2, screen_h);
     r.subu(a2, a2, t7);
@@ -151,7 +120,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(t3, 0, t0);
     r.sw(t4, 4, t0);
     r.sw(v1, 8, t0);
-    LINK_AT_ENTRY_1;
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);
     r.addiu(t0, t0, 12);
     r.addiu(t7, t7, 3);
     r.slti(v0, t7, dots_y_end);
@@ -188,7 +157,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sll(v0, v0, 16);
     r.or_(v0, v0, v1);
     r.sw(v0, 20, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 24);
   BLOCK(0x8013F0AC, 44)  // the label at the player; the warning while near entity 0
     r.lui(v0, 0x0500);
@@ -209,7 +178,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(v0, 16, t0);
     r.li(v0, 0x00100030);
     r.sw(v0, 20, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 24);
     r.lw(v0, lo(sp4_mode + sp4_mode_rec::player_dist), t5);
     r.nop();
@@ -239,7 +208,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(v0, 32, t0);
     r.li(v0, 0xD368);
     r.sh(v0, 36, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 40);
   BLOCK(0x8013F21C, 21)  // the gradient colour from the hit timer
     r.lw(a2, lo(sp4_mode + sp4_mode_rec::hit_timer), t5);
@@ -301,13 +270,13 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(zero, 28, t0);
     r.li(v0, 0x00F00180);                             // (384, 240)
     r.sw(v0, 32, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 36);
     r.lui(v0, 0x0100);
     r.sw(v0, 0, t0);
     r.li(v0, 0xE1000220);
     r.sw(v0, 4, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 8);
   BLOCK(0x8013F3A8, 25)  // the large sprite at the aim point, no higher than row 130
     r.lw(v0, lo(sp4_mode + sp4_mode_rec::aim_point), t5);
@@ -358,7 +327,7 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.sw(v0, 16, t0);
     r.li(v0, 0x0071005C);
     r.sw(v0, 20, t0);
-    LINK_PACKET;
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 24);
     r.nop();
     r.nop();
@@ -376,5 +345,3 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-#undef LINK_AT_ENTRY_1
-#undef LINK_PACKET

@@ -27,6 +27,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
+#include "slot_b/stage4/packet_link.h"
 
 using namespace psx;
 
@@ -44,20 +45,6 @@ constexpr int16_t raise = -128;
 constexpr uint32_t glow_four_from = 20, single_level = 120;
 constexpr uint32_t impact_value = 16, threshold_base = 17;
 }  // namespace
-
-// The packet at s1 to the head of ordering-table entry 1 (s4 + 4): the low 24 bits of its tag and
-// of the entry exchanged (t9 = 0x00FFFFFF, t2 = 0xFF000000); 10 instructions.
-#define LINK_AT_ENTRY_1                                      \
-    r.lw(v0, 4, s4);                                         \
-    r.lw(v1, 0, s1);                                         \
-    r.and_(t0, v0, t9);                                      \
-    r.and_(v1, v1, t2);                                      \
-    r.or_(v1, v1, t0);                                       \
-    r.sw(v1, 0, s1);                                         \
-    r.and_(v0, v0, t2);                                      \
-    r.and_(t1, s1, t9);                                      \
-    r.or_(v0, v0, t1);                                       \
-    r.sw(v0, 4, s4);
 
 // A glow quad of level t4 around (t7, t8) with half-extents (t6 + 23, t6 + 19), texture column t5,
 // written at s1 and linked; s1 and s3 advance by 40; 50 instructions.
@@ -100,7 +87,7 @@ constexpr uint32_t impact_value = 16, threshold_base = 17;
     r.sw(a1, 16, s3);                                        \
     r.ori(v0, v1, 0xA700);                                   \
     r.sh(v0, 20, s3);                                        \
-    LINK_AT_ENTRY_1;                                         \
+    LINK_AT_HEAD(s1, s4, 4, t0, t1);                         \
     r.addiu(s1, s1, 40);                                     \
     r.addiu(s3, s3, 40);
 
@@ -221,7 +208,7 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
     r.sw(v0, 0, s3);
     r.li(v0, 0x00100030);
     r.sw(v0, 4, s3);
-    LINK_AT_ENTRY_1;
+    LINK_AT_HEAD(s1, s4, 4, t0, t1);
     r.addiu(s1, s1, 24);
     r.addiu(s3, s3, 24);
   BLOCK(0x8013ED0C, 5)  // life - 1
@@ -290,4 +277,3 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
 PSX_END
 
 #undef GLOW_QUAD
-#undef LINK_AT_ENTRY_1

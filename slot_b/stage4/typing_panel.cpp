@@ -19,6 +19,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/stage4/records.h"
+#include "slot_b/stage4/packet_link.h"
 
 using namespace psx;
 
@@ -85,23 +86,7 @@ PSX_ROUTINE(8013F848)
     r.nop();
     r.nop();
     r.nop();
-    r.lw(v0, 0, t0);
-    r.lui(v1, 0xFF00);
-    r.and_(v0, v0, v1);
-    r.lw(a0, 0, t1);
-    r.lui(v1, 0x00FF);
-    r.ori(v1, v1, 0xFFFF);
-    r.and_(a0, a0, v1);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, t0);
-    r.lw(v0, 0, t1);
-    r.lui(v1, 0xFF00);
-    r.and_(v0, v0, v1);
-    r.lui(v1, 0x00FF);
-    r.ori(v1, v1, 0xFFFF);
-    r.and_(a0, t0, v1);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, t1);
+    LINK_AT_HEAD_MASKS(t0, t1);
     r.addiu(t0, t0, 16);
   BLOCK(0x8013F960, 16)  // the rows: glyph constants held across the loop
     r.li(s0, 0x660C280A);
@@ -149,16 +134,7 @@ PSX_ROUTINE(8013F848)
     r.sll(a0, s2, 16);
     r.ori(a0, a0, 2);
     r.sw(a0, 20, t0);
-    r.lw(v0, 0, t1);
-    r.lw(v1, 0, t0);
-    r.and_(a0, v0, t9);
-    r.and_(v1, v1, t2);
-    r.or_(v1, v1, a0);
-    r.sw(v1, 0, t0);
-    r.and_(v0, v0, t2);
-    r.and_(a0, t0, t9);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, t1);
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);
     r.addiu(t0, t0, 24);
     r.addiu(t5, t5, 1);
     r.slt(v0, t5, t3);

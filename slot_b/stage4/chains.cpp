@@ -129,6 +129,27 @@ PSX_END
     r.addiu(v0, v0, 1);                                      \
     r.sh(v0, seed_off, s4);
 
+// Velocity component o (byte offset 0, 2, 4): v x 925 >> 10 (t9 = 925) plus the direction's
+// component >> 8 (at sp+24 + o) plus `add`, stored, and added to P0's component: 16 or 17
+// instructions (the addition only where `add` is not 0).
+#define STEP_COMPONENT(o, add)                               \
+    r.lh(v0, sp4_chain_rec::vel + (o), s2);                  \
+    r.nop();                                                 \
+    r.mult(v0, t9);                                          \
+    r.lh(v1, 24 + (o), sp);                                  \
+    r.nop();                                                 \
+    r.mflo(v0);                                              \
+    r.sra(v0, v0, 10);                                       \
+    r.sra(v1, v1, 8);                                        \
+    r.addu(v0, v0, v1);                                      \
+    if ((add) != 0) r.addiu(v0, v0, (add));                  \
+    r.sh(v0, sp4_chain_rec::vel + (o), s2);                  \
+    r.lhu(v1, sp4_chain_rec::points + (o), s2);              \
+    r.nop();                                                 \
+    r.nop();                                                 \
+    r.addu(v1, v1, v0);                                      \
+    r.sh(v1, sp4_chain_rec::points + (o), s2)
+
 PSX_BODY_ACCEPTS(8013DEEC, 8013DF28, 8013DF38, 8013DF3C, 8013DF68, 8013DF78, 8013DF80, 8013DF88, 8013DFF0,
                  8013E014, 8013E0D8, 8013E0E0, 8013E0EC, 8013E0F0, 8013E104, 8013E114, 8013E11C, 8013E124,
                  8013E12C, 8013E148, 8013E150, 8013E190, 8013E1A0, 8013E1B4, 8013E1C4, 8013E1D8, 8013E1FC,
@@ -339,52 +360,9 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     JAL(chain_body, r.li(a2, body_radius));
   BLOCK(0x8013E234, 47)  // the flight step
     r.li(t9, drag);
-    r.lh(v0, sp4_chain_rec::vel + 0, s2);
-    r.nop();
-    r.mult(v0, t9);
-    r.lh(v1, 24 + 0, sp);
-    r.nop();
-    r.mflo(v0);
-    r.sra(v0, v0, 10);                                // drag 925 / 1024
-    r.sra(v1, v1, 8);
-    r.addu(v0, v0, v1);
-    r.sh(v0, sp4_chain_rec::vel + 0, s2);
-    r.lhu(v1, sp4_chain_rec::points + 0, s2);
-    r.nop();
-    r.nop();
-    r.addu(v1, v1, v0);
-    r.sh(v1, sp4_chain_rec::points + 0, s2);
-    r.lh(v0, sp4_chain_rec::vel + 2, s2);
-    r.nop();
-    r.mult(v0, t9);
-    r.lh(v1, 24 + 2, sp);
-    r.nop();
-    r.mflo(v0);
-    r.sra(v0, v0, 10);                                // drag 925 / 1024
-    r.sra(v1, v1, 8);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, gravity);
-    r.sh(v0, sp4_chain_rec::vel + 2, s2);
-    r.lhu(v1, sp4_chain_rec::points + 2, s2);
-    r.nop();
-    r.nop();
-    r.addu(v1, v1, v0);
-    r.sh(v1, sp4_chain_rec::points + 2, s2);
-    r.lh(v0, sp4_chain_rec::vel + 4, s2);
-    r.nop();
-    r.mult(v0, t9);
-    r.lh(v1, 24 + 4, sp);
-    r.nop();
-    r.mflo(v0);
-    r.sra(v0, v0, 10);                                // drag 925 / 1024
-    r.sra(v1, v1, 8);
-    r.addu(v0, v0, v1);
-    r.sh(v0, sp4_chain_rec::vel + 4, s2);
-    r.lhu(v1, sp4_chain_rec::points + 4, s2);
-    r.nop();
-    r.nop();
-    r.addu(v1, v1, v0);
-    r.sh(v1, sp4_chain_rec::points + 4, s2);
+    STEP_COMPONENT(0, 0);
+    STEP_COMPONENT(2, gravity);
+    STEP_COMPONENT(4, 0);
   BLOCK(0x8013E2F0, 5)
     r.lh(v0, sp4_chain_rec::vel + 0, s2);
     r.nop();
@@ -510,3 +488,4 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
 
 PSX_END
 #undef SEED_NEXT
+#undef STEP_COMPONENT

@@ -39,6 +39,15 @@ static_assert(hi(sp4_mode) == hi(sp4_mode + 0x3F));
 }  // namespace
 
 
+// A white dot at the position word in v1, written at t0 (tag word in t3, command word in t4),
+// linked, and the cursor moved on: 15 instructions.
+#define PUT_DOT                                              \
+    r.sw(t3, 0, t0);                                         \
+    r.sw(t4, 4, t0);                                         \
+    r.sw(v1, 8, t0);                                         \
+    LINK_AT_HEAD(t0, t1, 0, a0, a0);                         \
+    r.addiu(t0, t0, 12)
+
 PSX_BODY_ACCEPTS(8013EE04, 8013EE20, 8013EE28, 8013EE9C, 8013EF3C, 8013EF4C, 8013EFE4, 8013EFFC, 8013F0AC,
                  8013F15C, 8013F168, 8013F21C, 8013F270, 8013F288, 8013F290, 8013F2C8, 8013F3A8, 8013F40C,
                  8013F410, 8013F4D8)
@@ -83,21 +92,13 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     r.lui(v1, 120);
     r.andi(a2, t7, 0xFFFF);
     r.or_(v1, v1, a2);
-    r.sw(t3, 0, t0);
-    r.sw(t4, 4, t0);
-    r.sw(v1, 8, t0);
-    LINK_AT_HEAD(t0, t1, 0, a0, a0);
-    r.addiu(t0, t0, 12);
+    PUT_DOT;
     r.li(a2, screen_w);
     r.subu(a2, a2, t7);
     r.andi(a2, a2, 0xFFFF);
     r.lui(v1, 120);
     r.or_(v1, v1, a2);
-    r.sw(t3, 0, t0);
-    r.sw(t4, 4, t0);
-    r.sw(v1, 8, t0);
-    LINK_AT_HEAD(t0, t1, 0, a0, a0);
-    r.addiu(t0, t0, 12);
+    PUT_DOT;
     r.addiu(t7, t7, 3);
     r.slti(v0, t7, dots_x_end);
     BNE(v0, zero, 0x8013EE9C, r.nop());
@@ -108,20 +109,12 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
   BLOCK(0x8013EF4C, 38)  // a dot pair on x = 192
     r.sll(v1, t7, 16);
     r.ori(v1, v1, centre_x);
-    r.sw(t3, 0, t0);
-    r.sw(t4, 4, t0);
-    r.sw(v1, 8, t0);
-    LINK_AT_HEAD(t0, t1, 0, a0, a0);
-    r.addiu(t0, t0, 12);
+    PUT_DOT;
     r.li(a2, screen_h);
     r.subu(a2, a2, t7);
     r.sll(v1, a2, 16);
     r.ori(v1, v1, centre_x);
-    r.sw(t3, 0, t0);
-    r.sw(t4, 4, t0);
-    r.sw(v1, 8, t0);
-    LINK_AT_HEAD(t0, t1, 0, a0, a0);
-    r.addiu(t0, t0, 12);
+    PUT_DOT;
     r.addiu(t7, t7, 3);
     r.slti(v0, t7, dots_y_end);
     BNE(v0, zero, 0x8013EF4C, r.nop());
@@ -345,3 +338,4 @@ PSX_ROUTINE(8013EE04, 8013EE20, 8013EE28)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+#undef PUT_DOT

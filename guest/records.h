@@ -25,10 +25,13 @@ struct main_rec {
     static constexpr uint32_t tasks = 0x8220;      // u32 (0x800F4570): the array of 24-byte task_rec entries
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
+    static constexpr uint32_t scene_entries = 0x820C;   // u32 (0x800F455C): table of 56-byte scene_entry_rec
+    static constexpr uint32_t rec40_table = 0x8238;     // u32 (0x800F4588): table of 40-byte records
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
     static constexpr uint32_t view_at = 0x8260;    // s16 x, y, z (0x800F45B0): point looked at
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
+    static constexpr uint32_t rec40_count = 0x828C;     // s32 (0x800F45DC): records in rec40_table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t dir_vecs = 0x87E0;   // 3 x s16 x, y, z at an 8-byte stride (0x800F4B30): read by the model preparation
@@ -180,13 +183,17 @@ struct color_block_rec {
 struct body_rec {
     static constexpr uint32_t pos = 0x00;          // s32 x, y, z
     static constexpr uint32_t radius = 0x20;       // s16
+    static constexpr uint32_t height = 0x22;       // s16
     static constexpr uint32_t class_a = 0x24;      // u16: first class word
     static constexpr uint32_t class_b = 0x26;      // u16: second class word
+    static constexpr uint32_t link = 0x2C;         // u32: link word of the collision pass (kind in bits 28-31)
 };
 // actor_rec: one actor of the resident actor table.
 struct actor_rec {
     static constexpr uint32_t size = 228;
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
+    static constexpr uint32_t delta = 0x30;        // s32 x, y, z: displacement of the frame
+    static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
 };
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;
@@ -210,6 +217,23 @@ struct camera_rec {
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
 };
 
+
+// task_rec: one entry of the resident task array, handed to a task routine in a0.
+struct task_rec {
+    static constexpr uint32_t step = 0x02;         // s16
+    static constexpr uint32_t entry = 0x04;        // s16: index of the task's scene_entry_rec
+    static constexpr uint32_t timer = 0x06;        // s16
+    static constexpr uint32_t link = 0x08;         // u16
+    static constexpr uint32_t arg_0e = 0x0E;       // s16
+    static constexpr uint32_t arg_10 = 0x10;       // s16
+    static constexpr uint32_t work_12 = 0x12;      // s16
+};
+// scene_entry_rec: 56 bytes, entry n at main_rec.scene_entries + 56 n.
+struct scene_entry_rec {
+    static constexpr uint32_t size = 56;
+    static constexpr uint32_t flags = 0x18;        // u16: low nibble = the entry's mode
+    static constexpr uint32_t value_32 = 0x32;     // s16: first halfword of the entry's current vector
+};
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
@@ -238,6 +262,15 @@ struct stage_anim_block {
 // ---- words of the set-piece modes ----
 constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer when the mode ends
 constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8
+
+// ---- scratchpad words of the set-piece camera controllers (the goals: below) ----
+constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus
+constexpr uint32_t gv_sp_sxy = 0x1F80002C;         // u32: screen result (SXY2) of a single-point projection
+// camera_rec: the resident camera record a camera controller receives in a0.
+struct camera_rec {
+    static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
+    static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
+};
 struct render_cfg_rec {
     static constexpr uint32_t word_1c = 0x1C;      // 4 bytes (the scene player moves them as one unaligned group)
     static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them

@@ -21,6 +21,8 @@ unsigned command_words(uint8_t code) {
     if (code >= 0x30 && code <= 0x33) return 6;
     if (code >= 0x38 && code <= 0x3B) return 8;
     if (code >= 0x50 && code <= 0x53) return 4;
+    if (code >= 0x40 && code <= 0x43) return 3;
+    if (code >= 0x68 && code <= 0x6B) return 2;
     return 0;
 }
 
@@ -93,6 +95,20 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
     } else if (code >= 0x50 && code <= 0x53) {
         p.kind = GpuPrim::Kind::ShadedLine;
         shaded_points(p, w, 2);
+    } else if (code >= 0x40 && code <= 0x43) {
+        p.kind = GpuPrim::Kind::Line;
+        for (unsigned i = 0; i < 2; ++i) {
+            GpuVertex v = xy(w[1 + i]);
+            v.color = p.color;
+            p.v.push_back(v);
+        }
+    } else if (code >= 0x68 && code <= 0x6B) {
+        p.kind = GpuPrim::Kind::Dot;
+        GpuVertex v = xy(w[1]);
+        v.color = p.color;
+        p.v.push_back(v);
+        p.w = 1;
+        p.h = 1;
     } else if (code >= 0x3C && code <= 0x3F) {
         p.kind = GpuPrim::Kind::ShadedTexturedQuad;
         p.raw_texture = (code & 1) != 0;
@@ -189,6 +205,13 @@ std::string to_string(const GpuPrim& p) {
     case GpuPrim::Kind::Rect:
         std::snprintf(buf, sizeof buf, "rect %02X at %d,%d size %ux%u colour %06X", p.code, p.v[0].x, p.v[0].y, p.w,
                       p.h, p.color);
+        return buf;
+    case GpuPrim::Kind::Dot:
+        std::snprintf(buf, sizeof buf, "dot %02X at %d,%d colour %06X", p.code, p.v[0].x, p.v[0].y, p.color);
+        return buf;
+    case GpuPrim::Kind::Line:
+        std::snprintf(buf, sizeof buf, "mono line %02X (%d,%d)-(%d,%d) colour %06X", p.code, p.v[0].x, p.v[0].y,
+                      p.v[1].x, p.v[1].y, p.color);
         return buf;
     case GpuPrim::Kind::ShadedLine:
     case GpuPrim::Kind::ShadedTriangle:

@@ -31,6 +31,8 @@ struct GpuPrim {
         ShadedTriangle,  // 0x30-0x33: Gouraud-shaded three-point polygon
         ShadedQuad,      // 0x38-0x3B: Gouraud-shaded four-point polygon
         ShadedLine,      // 0x50-0x53: Gouraud-shaded line of two points
+        Line,            // 0x40-0x43: monochrome line of two points
+        Dot,             // 0x68-0x6B: monochrome 1 x 1 rectangle
         Raw,             // any other command: the rest of the packet as raw words
     };
     Kind kind = Kind::Raw;
@@ -40,7 +42,7 @@ struct GpuPrim {
     uint32_t color = 0;        // 24-bit colour of the command word
     bool semi_transparent = false;  // command bit 1
     bool raw_texture = false;       // command bit 0 (textured commands)
-    std::vector<GpuVertex> v;  // Sprite and Rect: one (top-left); lines: two; triangles: three; quads: four
+    std::vector<GpuVertex> v;  // Sprite, Rect and Dot: one (top-left); lines: two; triangles: three; quads: four
     uint16_t w = 0, h = 0;     // Sprite and Rect
     uint16_t clut = 0;         // textured: palette word
     uint16_t tpage = 0;        // textured quads: texture-page word

@@ -2,41 +2,17 @@
 // sparks (guest 0x8013E070), trails (0x8013E4A8), shots (0x8013E7F8) and debris
 // (0x8013F080). Leaves without a frame or arguments.
 //
-// Each walks its table with a counter from (entries - 1) down while it is >= 0 and a
-// pointer moved by the stride per pass, and stores 0 into the entry's busy byte: nothing
-// else of an entry changes, so a free entry keeps the values of its last use. The spark
-// table is walked from its last entry down to entry 0, the others upward; the trail
-// routine also puts the ring's fill index gv_stage_trail_next back to slot 0.
-//
-// One guest code, over a layout: A::code, A::table, A::count (entries), A::stride,
-// A::busy (offset of the busy byte in an entry), A::downward (from the last entry down),
-// A::also_cleared (a byte cleared after the walk, 0 for none).
+// Each is the shared table clear (shared/table_clear.h) over its table: the spark table is
+// walked from its last entry down to entry 0, the others upward; the trail routine also puts
+// the ring's fill index gv_stage_trail_next back to slot 0.
 #include "psx_routine.h"
 #include "guest/stage1/records.h"
+#include "shared/table_clear.h"
 
 using namespace psx;
 
 namespace {
-
-PSX_CODE(table_clear)
-  BLOCK(A::code, A::downward ? 4 : 3)
-    r.li(v1, A::count - 1);
-    r.lui(v0, hi(A::table));
-    r.addiu(v0, v0, lo(A::table));
-    if constexpr (A::downward) r.addiu(v0, v0, static_cast<int16_t>(A::stride * (A::count - 1)));   // the last entry
-  BLOCK(A::code + (A::downward ? 0x10 : 0x0C), 4)
-    r.sb(zero, A::busy, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, A::code + (A::downward ? 0x10 : 0x0C),
-         r.addiu(v0, v0, A::downward ? -static_cast<int16_t>(A::stride) : static_cast<int16_t>(A::stride)));
-  BLOCK(A::code + (A::downward ? 0x20 : 0x1C), A::also_cleared != 0 ? 3 : 2)
-    if constexpr (A::also_cleared != 0) {
-        r.lui(v0, hi(A::also_cleared));
-        JR(ra, r.sb(zero, lo(A::also_cleared), v0));
-    } else {
-        JR(ra, r.nop());
-    }
-PSX_END
+using shared::table_clear;
 
 struct SparkTable {
     static constexpr uint32_t code = 0x8013E070;

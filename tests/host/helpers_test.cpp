@@ -31,6 +31,42 @@ protected:
     }
 };
 
+// Monochrome lines and dots, one packet each and both in one packet with a shaded quad.
+TEST_F(OrderingTableTest, DecodesMonochromeLinesAndDots) {
+    clear_ot();
+    GuestData(h, 0x80180104).u32(0x42102030).s16(-5).s16(6).s16(300).s16(-7);
+    link(0x80180100, 3, 1);
+    GuestData d(h, 0x80180204);
+    d.u32(0x6A0000FF).s16(12).s16(34);
+    d.u32(0x3A010203).s16(0).s16(0).u32(0x040506).s16(8).s16(0).u32(0x070809).s16(0).s16(8).u32(0x0A0B0C).s16(8).s16(8);
+    d.u32(0x68ABCDEF).s16(-1).s16(-2);
+    link(0x80180200, 12, 2);
+    const auto prims = walk_ot(h, kOt, 4);
+    ASSERT_EQ(prims.size(), 4u);
+    using K = GpuPrim::Kind;
+    EXPECT_EQ(prims[0].kind, K::Dot);
+    EXPECT_EQ(prims[0].code, 0x6A);
+    EXPECT_TRUE(prims[0].semi_transparent);
+    EXPECT_EQ(prims[0].color, 0x0000FFu);
+    EXPECT_EQ(prims[0].v[0].x, 12);
+    EXPECT_EQ(prims[0].v[0].y, 34);
+    EXPECT_EQ(prims[1].kind, K::ShadedQuad);
+    EXPECT_EQ(prims[1].v[3].color, 0x0A0B0Cu);
+    EXPECT_EQ(prims[2].kind, K::Dot);
+    EXPECT_FALSE(prims[2].semi_transparent);
+    EXPECT_EQ(prims[2].color, 0xABCDEFu);
+    EXPECT_EQ(prims[2].v[0].y, -2);
+    EXPECT_EQ(prims[3].kind, K::Line);
+    EXPECT_EQ(prims[3].code, 0x42);
+    EXPECT_EQ(prims[3].color, 0x102030u);
+    ASSERT_EQ(prims[3].v.size(), 2u);
+    EXPECT_EQ(prims[3].v[0].x, -5);
+    EXPECT_EQ(prims[3].v[1].x, 300);
+    EXPECT_EQ(prims[3].v[1].y, -7);
+    EXPECT_EQ(to_string(prims[3]), "mono line 42 (-5,6)-(300,-7) colour 102030");
+    EXPECT_EQ(to_string(prims[0]), "dot 6A at 12,34 colour 0000FF");
+}
+
 TEST_F(OrderingTableTest, WalkDecodesPacketsInDrawingOrder) {
     clear_ot();
     // Entry 3: draw mode and a textured sprite in one packet.

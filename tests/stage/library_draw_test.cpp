@@ -338,11 +338,7 @@ protected:
         h.write32(kScale + 8, 2048);
         position(0, 0, 3000);
         h.fill(kScratch, 0x400, 0xAA);
-        if (copy().parts == copy().colour) {
-            h.stand_in_value(res_draw_scene_part, kDrawerResult, "res_draw_scene_part");
-        } else {
-            h.stand_in_value(copy().parts, kDrawerResult, "part drawer");
-        }
+        h.stand_in_value(res_draw_scene_part, kDrawerResult, "res_draw_scene_part");
     }
     void screen_offset(int32_t x, int32_t y) {
         gte_slots::write_ctrl(&h.cpu(), gtec::ofx, static_cast<uint32_t>(x) << 16);

@@ -69,7 +69,7 @@ const Roots kRoots[] = {
     // setpiece3: the model pass (colour table), the object's step (body, burst, vibration),
     // the effect steps (particles) and the object's attack (request form, query).
     {"setpiece3", 2, {R::Colour, R::Body, R::Burst, R::Vibrate, R::Step, R::Request, R::Query}},
-    // setpiece4: the model draw (its own part drawer stood in for), vibration, query.
+    // setpiece4: the model draw (with its own part drawer), vibration, query.
     {"setpiece4", 8, {R::Draw, R::Vibrate, R::Query}},
 };
 const Roots& roots_of(const LibraryCopy& c) {
@@ -120,7 +120,6 @@ struct FrameLog {
     int live_at_step = -1;                 // live particles when the step ran
     std::vector<uint32_t> draw_results;    // v0 of the model draws (record 0, record 1)
     std::vector<uint32_t> lit;             // colour word 0 at each scene-part draw
-    std::vector<uint32_t> part_tints;      // the tint handed to setpiece4's part drawer
     uint32_t body1 = 0, body2 = 0;         // the holders' body words at the end of the frame
     std::vector<SceneBodyService::Link> links;
     std::vector<uint32_t> classes;         // each linked body's class words (first | second << 16)
@@ -208,15 +207,6 @@ protected:
                 host.ret(0);
             },
             "res_draw_scene_part");
-        if (copy().parts != 0 && copy().parts != copy().colour) {
-            h.stand_in(
-                copy().parts,
-                [this](Host& host) {
-                    log().part_tints.push_back(host.arg(3));
-                    host.ret(0);
-                },
-                "part drawer");
-        }
         if (is_setpiece1()) {
             rt = install_runtime_services(h);
         }
@@ -470,11 +460,8 @@ TEST_P(LibraryFrames, ModelsAreCulledAtTheWindowAndDepthEdgesAndLitWithTheTint) 
             const bool edge_drawn = edge_x(f) <= 512, far_drawn = (far_z(f) + 1000) >> 2 <= 4096;
             EXPECT_EQ(l.draw_results, (std::vector<uint32_t>{edge_drawn ? 0u : 1u, far_drawn ? 0u : 1u}));
             const unsigned drawn = edge_drawn + far_drawn;
-            if (copy().parts == copy().colour) {
-                expected_lit.assign(drawn, lit);
-            } else {
-                EXPECT_EQ(l.part_tints, std::vector<uint32_t>(drawn, tint));
-            }
+            // setpiece4's own part drawer lights at full weight and hands a tint on unlit.
+            expected_lit.assign(drawn, copy().parts == copy().colour ? lit : (tint == 0 ? kColour : tint));
         } else {
             expected_lit = {lit};
         }

@@ -1,0 +1,47 @@
+#include "host/setpiece4_services.h"
+
+#include "guest/resident.h"
+
+namespace psxhost {
+
+std::shared_ptr<Setpiece4Service> install_setpiece4_services(Host& h) {
+    auto s = std::make_shared<Setpiece4Service>();
+    h.stand_in(
+        res_draw_ring_effect,
+        [s](Host& host) {
+            Setpiece4Service::RingDraw d;
+            d.record = host.arg(0);
+            for (uint32_t i = 0; i < d.bytes.size(); ++i) d.bytes[i] = static_cast<uint8_t>(host.read8(d.record + i));
+            s->ring_draws.push_back(d);
+            host.ret(0);
+        },
+        "res_draw_ring_effect");
+    h.stand_in(
+        res_audio_fade,
+        [s](Host& host) {
+            s->audio_fades.push_back({host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "res_audio_fade");
+    h.stand_in(
+        res_play_sound_at,
+        [s](Host& host) {
+            const uint32_t p = host.arg(1);
+            s->sounds_at.push_back({host.arg(0), p, static_cast<int16_t>(host.read16(p)),
+                                    static_cast<int16_t>(host.read16(p + 2)), static_cast<int16_t>(host.read16(p + 4))});
+            host.ret(0);
+        },
+        "res_play_sound_at");
+    if (!h.export_at(kSetpiece4PoolRoutine)) {
+        h.stand_in(
+            kSetpiece4PoolRoutine,
+            [s](Host& host) {
+                s->pool_calls.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3)});
+                host.ret(0);
+            },
+            "setpiece4 pool routine");
+    }
+    return s;
+}
+
+}  // namespace psxhost

@@ -1,0 +1,44 @@
+// Stand-ins for the resident routines only setpiece4's set-piece mode calls, and for the
+// pool routine it reaches at 0x80140F78 (guest code of another subsystem of the overlay),
+// each call recorded with what the guest handed over, copied at the call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+
+namespace psxhost {
+
+struct Setpiece4Service {
+    // res_draw_ring_effect: a0 = the ring effect record; its first 64 bytes at each call.
+    struct RingDraw {
+        uint32_t record = 0;
+        std::array<uint8_t, 64> bytes{};
+        int16_t s16_at(uint32_t off) const { return static_cast<int16_t>(bytes[off] | (bytes[off + 1] << 8)); }
+        uint32_t u32_at(uint32_t off) const {
+            return bytes[off] | (bytes[off + 1] << 8) | (bytes[off + 2] << 16) | (static_cast<uint32_t>(bytes[off + 3]) << 24);
+        }
+    };
+    std::vector<RingDraw> ring_draws;
+    // res_audio_fade: a0, a1.
+    std::vector<std::array<uint32_t, 2>> audio_fades;
+    // res_play_sound_at: a0 = sound, a1 = address of s16 x, y, z (the point copied).
+    struct SoundAt {
+        uint32_t sound = 0, point = 0;
+        int16_t x = 0, y = 0, z = 0;
+    };
+    std::vector<SoundAt> sounds_at;
+    // The pool routine at 0x80140F78 while no loaded module exports it: a0-a3 of each call.
+    std::vector<std::array<uint32_t, 4>> pool_calls;
+};
+
+constexpr uint32_t kSetpiece4PoolRoutine = 0x80140F78;
+
+// Registers res_draw_ring_effect, res_audio_fade and res_play_sound_at (v0 = 0) and, when no
+// loaded module exports 0x80140F78, a recording stand-in there (v0 = 0). Load the module first.
+std::shared_ptr<Setpiece4Service> install_setpiece4_services(Host& h);
+
+}  // namespace psxhost

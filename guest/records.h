@@ -203,31 +203,26 @@ struct player_rec {
 };
 constexpr uint32_t gv_alt_mode = 0x800E6916;       // u8: 1 while the player is in the alternative mode
 
-// ---- task_rec: one scene task of main_rec.tasks (24 bytes) ----
+// ---- task_rec: one scene task of main_rec.tasks (24 bytes), handed to a task routine in a0 ----
 struct task_rec {
     static constexpr uint32_t size = 24;
     static constexpr uint32_t step = 0x02;         // s16: step of the task's handler
+    static constexpr uint32_t entry = 0x04;        // s16: index of the task's scene_entry_rec
+    static constexpr uint32_t timer = 0x06;        // s16
     static constexpr uint32_t link = 0x08;         // s16: index of a linked task
     static constexpr uint32_t arg = 0x0C;          // s16 parameters at +0x0C, +0x0E, +0x10
+    static constexpr uint32_t arg_0e = 0x0E;       // s16: the second parameter
+    static constexpr uint32_t arg_10 = 0x10;       // s16: the third parameter
     static constexpr uint32_t work = 0x12;         // s16 work halfword
 };
 
-// ---- camera_rec: the resident camera record handed to the camera routines ----
+// ---- camera_rec: the resident camera record handed to the camera routines in a0 ----
 struct camera_rec {
+    static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
+    static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
 };
 
-
-// task_rec: one entry of the resident task array, handed to a task routine in a0.
-struct task_rec {
-    static constexpr uint32_t step = 0x02;         // s16
-    static constexpr uint32_t entry = 0x04;        // s16: index of the task's scene_entry_rec
-    static constexpr uint32_t timer = 0x06;        // s16
-    static constexpr uint32_t link = 0x08;         // u16
-    static constexpr uint32_t arg_0e = 0x0E;       // s16
-    static constexpr uint32_t arg_10 = 0x10;       // s16
-    static constexpr uint32_t work_12 = 0x12;      // s16
-};
 // scene_entry_rec: 56 bytes, entry n at main_rec.scene_entries + 56 n.
 struct scene_entry_rec {
     static constexpr uint32_t size = 56;
@@ -264,13 +259,7 @@ constexpr uint32_t gv_mode_done = 0x800E69BE;      // u16: set by a sequencer wh
 constexpr uint32_t gv_setpiece_flag = 0x800AF840;  // u8
 
 // ---- scratchpad words of the set-piece camera controllers (the goals: below) ----
-constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus
 constexpr uint32_t gv_sp_sxy = 0x1F80002C;         // u32: screen result (SXY2) of a single-point projection
-// camera_rec: the resident camera record a camera controller receives in a0.
-struct camera_rec {
-    static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
-    static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
-};
 struct render_cfg_rec {
     static constexpr uint32_t word_1c = 0x1C;      // 4 bytes (the scene player moves them as one unaligned group)
     static constexpr uint32_t color = 0x20;        // bytes r, g, b and the byte after them

@@ -277,7 +277,7 @@ PSX_ROUTINE(801416D8, 8014177C, 801417C4, 801417FC)
     r.addiu(v1, v1, 1);
     BEQ(a3, v1, 0x801417BC, r.li(a0, switch_sound));  // on the first mark
   BLOCK(0x801417A4, 6)
-    r.lh(v1, task_rec::work_12, s1);
+    r.lh(v1, task_rec::work, s1);
     r.nop();
     r.sll(v1, v1, 1);
     r.addiu(v1, v1, 1);

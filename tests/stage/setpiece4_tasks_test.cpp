@@ -186,7 +186,7 @@ protected:
         h.write16(kTask + task_rec::entry, 2);
         h.write16(kTask + task_rec::arg_0e, 3);   // ends at 7
         h.write16(kTask + task_rec::arg_10, 1);   // sound at 3
-        h.write16(kTask + task_rec::work_12, 2);  // sound at 5
+        h.write16(kTask + task_rec::work, 2);  // sound at 5
         h.write16(entry(2) + scene_entry_rec::flags, 0x8005);
         h.write16(entry(2) + 0, 11);
         h.write16(entry(2) + 2, static_cast<uint16_t>(-22));
@@ -243,7 +243,7 @@ TEST_F(Setpiece4Switch, RunSoundsAtTheMarksAndEndsAtTheEndMark) {
         SCOPED_TRACE(testing::Message() << "v " << c.v);
         h.write16(kTask + task_rec::step, 3);
         h.write16(kTask + task_rec::arg_10, c.p);
-        h.write16(kTask + task_rec::work_12, c.q);
+        h.write16(kTask + task_rec::work, c.q);
         h.write16(kTask + task_rec::arg_0e, c.k);
         h.write16(entry(2) + scene_entry_rec::flags, 0x8002);
         h.write16(kTouch, 2);

@@ -339,8 +339,8 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.addiu(v0, s0, O::facing);
     r.sw(v0, 16, sp);
     r.addiu(a0, sp, 24);
-    r.lui(a1, hi(gv_stage_open_fx));
-    r.addiu(a1, a1, lo(gv_stage_open_fx));
+    r.lui(a1, hi(gv_stage_burst_effect));
+    r.addiu(a1, a1, lo(gv_stage_burst_effect));
     r.li(a2, 1);
     r.nop();
     r.nop();

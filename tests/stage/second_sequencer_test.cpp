@@ -338,7 +338,7 @@ TEST_F(SecondSequencer, TheOpeningWaitsForItsAnimation) {
     const auto emits = sp->of(res_emit_effect);
     ASSERT_EQ(emits.size(), 1u);
     EXPECT_EQ(emits[0].points[0], (SetpieceService::Point{0, -0x3300, 0xEB8}));
-    EXPECT_EQ(emits[0].args[1], gv_stage_open_fx);
+    EXPECT_EQ(emits[0].args[1], gv_stage_burst_effect);
     EXPECT_EQ(emits[0].args[2], 1u);
     EXPECT_EQ(emits[0].args[3], 0u);
     EXPECT_EQ(emits[0].args[4], sp_core + O::facing);

@@ -18,9 +18,8 @@ constexpr uint32_t gv_stage_objs = 0x80144460;         // 7 stage_obj_rec; objec
 constexpr uint32_t stage_obj_count = 7;
 constexpr uint32_t gv_stage_units = 0x80144888;        // 2 stage_unit_rec; unit k is paired with object 3 + k
 constexpr uint32_t stage_unit_count = 2;
-constexpr uint32_t gv_stage_objs_b = 0x80144978;       // 2 further records of the stage_obj_rec layout (0x80144978, 0x80144A10)
-constexpr uint32_t sp_core = 0x80144978;               // the body of the second part of the fight
-constexpr uint32_t sp_core_weakpoint = 0x80144A10;     // its weak point (only the embedded body is used)
+constexpr uint32_t sp_core = 0x80144978;               // stage_obj_rec layout: the body of the second part of the fight
+constexpr uint32_t sp_core_weakpoint = 0x80144A10;     // stage_obj_rec layout: its weak point (only the embedded body is used)
 constexpr uint32_t gv_stage_figures = 0x80144AA8;      // 2 stage_figure_rec (0x80144AA8, 0x80144B48)
 constexpr uint32_t stage_figure_count = 2;
 constexpr uint32_t seq_ctl = 0x80144BE8;            // the seq_ctl_rec control block (48 bytes)
@@ -48,7 +47,7 @@ constexpr uint32_t gv_stage_seq_cases = 0x80143C88;          // 15 guest pcs: ha
 constexpr uint32_t stage_seq_states = 15;
 constexpr uint32_t gv_stage_obj_scale = 0x80143D00;           // three s32 4.12 factors: scale of the object draw
 constexpr uint32_t gv_stage_group_params = 0x80143F00;        // parameter block for res_spawn_effect_group
-constexpr uint32_t gv_stage_burst_effect = 0x80143F18;        // 84-byte effect definition of the bursts
+constexpr uint32_t gv_stage_burst_effect = 0x80143F18;        // 84-byte effect definition of the bursts and of the core's opening
 constexpr uint32_t gv_stage_effect_defs = 0x80143F6C;         // 84-byte effect definitions for res_emit_effect
 constexpr uint32_t stage_effect_def_size = 84;
 constexpr uint32_t stage_effect_def(uint32_t n) { return gv_stage_effect_defs + stage_effect_def_size * n; }
@@ -61,7 +60,6 @@ constexpr uint32_t gv_stage_core_scale = 0x80144394;          // three s32 4.12 
 constexpr uint32_t sp_debris_model_ids = 0x801443A4;          // 12 u8: scene model entry of each fragment
 constexpr uint32_t sp_debris_homes = 0x801443B0;              // 12 x 8 bytes: s16 x, y, z and a copied halfword
 constexpr uint32_t seq2_state_cases = 0x80143CC8;             // 11 guest pcs: handlers of the second sequencer
-constexpr uint32_t gv_stage_open_fx = 0x80143F18;             // effect definition: the core opens
 constexpr uint32_t gv_stage_core_hit_fx = 0x80144014;         // effect definition: a hit on the weak point
 constexpr uint32_t gv_stage_landing_fx = 0x80144068;          // effect definition: a fragment lands (definition 3)
 constexpr uint32_t gv_stage_strike_fx = 0x801441B8;           // effect definition: a breakable is struck
@@ -107,7 +105,6 @@ constexpr uint8_t stage_obj_standing = 1;
 constexpr uint8_t stage_obj_flying = 2;
 constexpr uint8_t stage_obj_down = 0;
 constexpr uint32_t stage_obj(uint32_t i) { return gv_stage_objs + stage_obj_rec::size * i; }
-constexpr uint32_t stage_obj_b(uint32_t i) { return gv_stage_objs_b + stage_obj_rec::size * i; }
 
 // ---- stage_unit_rec: one of the two units beside objects 3 and 4 (a body_rec embedded at +0x24) ----
 struct stage_unit_rec {

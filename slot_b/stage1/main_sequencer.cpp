@@ -169,6 +169,24 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
     r.sw(v0, (SENT) + 0, sp);                    \
     r.sw(v1, (SENT) + 4, sp)
 
+// Four blocks from guest address d (13 instructions): a point effect of the given strength
+// at sp+P, a particle burst there and a light camera shake, then the 8 bytes at sp+BUILT
+// cleared for the vector toward the player.
+#define STRIKE_BURST(d, P, STRENGTH, BUILT)                  \
+  BLOCK((d), 5)                                              \
+    r.addiu(a0, sp, (P));                                    \
+    r.move(a1, zero);                                        \
+    r.li(a2, (STRENGTH));                                    \
+    JAL(res_start_point_effect, r.move(a3, zero));           \
+  BLOCK((d) + 0x14, 2)                                       \
+    JAL(particles_burst, r.addiu(a0, sp, (P)));              \
+  BLOCK((d) + 0x1C, 2)                                       \
+    JAL(res_shake_camera, r.li(a0, 1));                      \
+  BLOCK((d) + 0x24, 4)                                       \
+    r.addiu(a0, sp, (BUILT));                                \
+    r.move(a1, zero);                                        \
+    JAL(res_memset, r.li(a2, 8));
+
 // 11 instructions: the halfword at SRC + SOFF plus r - 0x80 (a seed step on the way; upper
 // seed half in SEEDHI) into the halfword at DST + DOFF.
 #define JITTER_AXIS_AT(SOFF, SRC, DOFF, DST, SEEDHI)      \
@@ -802,19 +820,7 @@ PSX_ROUTINE(80140A60,
     r.sh(v0, p13 + 4, sp);
     r.li(a0, fx_break);
     JAL(res_spawn_effect, r.addiu(a1, sp, p13));
-  BLOCK(0x80141480, 5)
-    r.addiu(a0, sp, p13);
-    r.move(a1, zero);
-    r.li(a2, 0x3E8);
-    JAL(res_start_point_effect, r.move(a3, zero));
-  BLOCK(0x80141494, 2)
-    JAL(particles_burst, r.addiu(a0, sp, p13));
-  BLOCK(0x8014149C, 2)
-    JAL(res_shake_camera, r.li(a0, 1));
-  BLOCK(0x801414A4, 4)
-    r.addiu(a0, sp, dbuilt13);
-    r.move(a1, zero);
-    JAL(res_memset, r.li(a2, 8));
+  STRIKE_BURST(0x80141480, p13, 0x3E8, dbuilt13)
   BLOCK(0x801414B4, 30)                               // D: from P toward the player
     PLAYER_VECTOR_SENT(p13, dbuilt13, dsent13);
     r.addiu(v0, sp, dsent13);
@@ -1287,19 +1293,7 @@ PSX_ROUTINE(80140A60,
     r.sb(v0, seq_ctl_rec::state, s5);
     r.li(a0, fx_break);
     JAL(res_spawn_effect, r.addiu(a1, sp, h_point));
-  BLOCK(0x80141D80, 5)
-    r.addiu(a0, sp, h_point);
-    r.move(a1, zero);
-    r.li(a2, 0x300);
-    JAL(res_start_point_effect, r.move(a3, zero));
-  BLOCK(0x80141D94, 2)
-    JAL(particles_burst, r.addiu(a0, sp, h_point));
-  BLOCK(0x80141D9C, 2)
-    JAL(res_shake_camera, r.li(a0, 1));
-  BLOCK(0x80141DA4, 4)
-    r.addiu(a0, sp, dbuilt);
-    r.move(a1, zero);
-    JAL(res_memset, r.li(a2, 8));
+  STRIKE_BURST(0x80141D80, h_point, 0x300, dbuilt)
   BLOCK(0x80141DB4, 30)                               // D: from H toward the player
     PLAYER_VECTOR_SENT(h_point, dbuilt, dsent);
     r.lw(v0, d_word, sp);

@@ -112,6 +112,40 @@ static_assert(hi(player_x) == hi(player_z) && hi(player_x) == hi(player_y));
 static_assert(hi(weak_x) == hi(sp_core_weakpoint) && hi(weak_z) == hi(sp_core_weakpoint));
 }  // namespace
 
+// The final sequence's effect groups, starting at guest address d: Q = (the core's x,
+// held_y, z) with a cleared pad is built at sp+32 and copied to sp+24, then n effect groups
+// of kind 0xCD go there (s2 counts them down). 26 instructions in four blocks.
+#define CORE_GROUPS(d, n)                                  \
+  BLOCK((d), 4)                                            \
+    r.addiu(a0, sp, 32);                                   \
+    r.move(a1, zero);                                      \
+    JAL(res_memset, r.li(a2, 8));                          \
+  BLOCK((d) + 0x10, 15)                                    \
+    r.lhu(v0, O::pos_x, s0);                               \
+    r.li(v1, held_y);                                      \
+    r.sh(v0, 32, sp);                                      \
+    r.lhu(v0, O::pos_z, s0);                               \
+    r.sh(v1, 34, sp);                                      \
+    r.sh(v0, 36, sp);                                      \
+    r.lw(v0, 32, sp);                                      \
+    r.lw(v1, 36, sp);                                      \
+    r.sw(v0, 24, sp);                                      \
+    r.sw(v1, 28, sp);                                      \
+    r.nop();                                               \
+    r.nop();                                               \
+    r.nop();                                               \
+    r.li(s2, (n));                                         \
+    r.nop();                                               \
+  BLOCK((d) + 0x4C, 6)                                     \
+    r.li(a0, 0xCD);                                        \
+    r.addiu(a1, sp, 24);                                   \
+    r.lui(a2, hi(gv_stage_group_params));                  \
+    r.addiu(a2, a2, lo(gv_stage_group_params));            \
+    JAL(res_spawn_effect_group, r.move(a3, zero));         \
+  BLOCK((d) + 0x64, 3)                                     \
+    r.addiu(s2, s2, -1);                                   \
+    BNE(s2, zero, (d) + 0x4C, r.nop());
+
 PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC, 80143040, 80143070, 801430A0,
             80143834, 80142C7C, 80142CB8, 80142CF0, 80142D18, 80142D20, 80142D28, 80142D80, 80142D9C, 80142DDC,
             80142E20, 80142E34, 80142E50, 80142E58, 80142EA0, 80142EE0, 80142EEC, 80142F0C, 80142F48, 80142F9C,
@@ -339,8 +373,8 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.addiu(v0, s0, O::facing);
     r.sw(v0, 16, sp);
     r.addiu(a0, sp, 24);
-    r.lui(a1, hi(gv_stage_open_fx));
-    r.addiu(a1, a1, lo(gv_stage_open_fx));
+    r.lui(a1, hi(gv_stage_burst_effect));
+    r.addiu(a1, a1, lo(gv_stage_burst_effect));
     r.li(a2, 1);
     r.nop();
     r.nop();
@@ -515,35 +549,7 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.lh(v0, C::timer, s1);
     r.li(v1, 0x8C);
     BNE(v0, v1, 0x801432F4, r.nop());
-  BLOCK(0x80143278, 4)
-    r.addiu(a0, sp, 32);
-    r.move(a1, zero);
-    JAL(res_memset, r.li(a2, 8));
-  BLOCK(0x80143288, 15)
-    r.lhu(v0, O::pos_x, s0);                          // Q = (x, -0x3000, z), cleared pad
-    r.li(v1, held_y);
-    r.sh(v0, 32, sp);
-    r.lhu(v0, O::pos_z, s0);
-    r.sh(v1, 34, sp);
-    r.sh(v0, 36, sp);
-    r.lw(v0, 32, sp);
-    r.lw(v1, 36, sp);
-    r.sw(v0, 24, sp);
-    r.sw(v1, 28, sp);
-    r.nop();
-    r.nop();
-    r.nop();
-    r.li(s2, 32);
-    r.nop();
-  BLOCK(0x801432C4, 6)  // final_8c_groups
-    r.li(a0, 0xCD);
-    r.addiu(a1, sp, 24);
-    r.lui(a2, hi(gv_stage_group_params));
-    r.addiu(a2, a2, lo(gv_stage_group_params));
-    JAL(res_spawn_effect_group, r.move(a3, zero));
-  BLOCK(0x801432DC, 3)
-    r.addiu(s2, s2, -1);
-    BNE(s2, zero, 0x801432C4, r.nop());
+  CORE_GROUPS(0x80143278, 32)                       // final_8c_groups at 0x801432C4
   BLOCK(0x801432E8, 3)
     r.nop();
     JAL(res_play_sound, r.li(a0, 0xBA));
@@ -587,35 +593,7 @@ PSX_ROUTINE(80142C40, 80142CB0, 80142D30, 80142E6C, 80142F14, 80142F50, 80142FBC
     r.lh(v0, C::timer, s1);
     r.li(v1, 0x7C);
     BNE(v0, v1, 0x801434D0, r.nop());
-  BLOCK(0x8014338C, 4)
-    r.addiu(a0, sp, 32);
-    r.move(a1, zero);
-    JAL(res_memset, r.li(a2, 8));
-  BLOCK(0x8014339C, 15)
-    r.lhu(v0, O::pos_x, s0);
-    r.li(v1, held_y);
-    r.sh(v0, 32, sp);
-    r.lhu(v0, O::pos_z, s0);
-    r.sh(v1, 34, sp);
-    r.sh(v0, 36, sp);
-    r.lw(v0, 32, sp);
-    r.lw(v1, 36, sp);
-    r.sw(v0, 24, sp);
-    r.sw(v1, 28, sp);
-    r.nop();
-    r.nop();
-    r.nop();
-    r.li(s2, 30);
-    r.nop();
-  BLOCK(0x801433D8, 6)  // final_7c_groups
-    r.li(a0, 0xCD);
-    r.addiu(a1, sp, 24);
-    r.lui(a2, hi(gv_stage_group_params));
-    r.addiu(a2, a2, lo(gv_stage_group_params));
-    JAL(res_spawn_effect_group, r.move(a3, zero));
-  BLOCK(0x801433F0, 3)
-    r.addiu(s2, s2, -1);
-    BNE(s2, zero, 0x801433D8, r.nop());
+  CORE_GROUPS(0x8014338C, 30)                       // final_7c_groups at 0x801433D8
   BLOCK(0x801433FC, 4)
     r.nop();
     r.nop();

@@ -18,7 +18,6 @@ constexpr uint32_t step = 0x8013FAA4, trail_start = 0x8013E4D0, shot_start = 0x8
 constexpr uint32_t model_draw = 0x8013D1FC;
 constexpr uint32_t fig0 = 0x80144AA8, fig1 = 0x80144B48;
 constexpr uint32_t kTable = 0x80170000;   // the figures' animation table
-constexpr uint32_t kCases[7] = {0x8013FB7C, 0x8013FCA4, 0x8013FD94, 0x8013FFA0, 0x8013FFC8, 0x801400DC, 0x80140100};
 constexpr int32_t kHomeY = -0x3300, kHomeZ = 0xBD2;
 
 struct Draw {
@@ -30,7 +29,7 @@ class FigureStep : public Setpiece1Test {
 protected:
     void SetUp() override {
         Setpiece1Test::SetUp();
-        for (uint32_t s = 0; s < 7; ++s) h.write32(gv_stage_figure_cases + 4 * s, kCases[s]);
+        write_cases(gv_stage_figure_cases, kFigureCases);
         for (uint32_t i = 0; i < 4; ++i) h.write32(gv_stage_figure_flash_scale + 4 * i, 0x1000 + i);
         // Animations: 0 = frames 10..12, 1 = 20..20.
         h.write16(kTable, 10);

@@ -29,13 +29,6 @@ constexpr uint32_t second_sequencer = 0x80142C40, second_setup = 0x80141F70, bin
                    figures_step = 0x8013FAA4, push_back = 0x8013F598, row_cycle = 0x8014063C,
                    first_row_copy = 0x80140498;
 
-// The handlers of the main sequencer's states 0..14 as the overlay's table gv_stage_seq_cases
-// holds them (states 5 and 9 go to the common tail).
-constexpr uint32_t kSeqCases[stage_seq_states] = {
-    0x80140B94, 0x80140AF4, 0x80140D6C, 0x80140DE8, 0x8014103C, 0x80141708, 0x801410A4, 0x80141240,
-    0x80141354, 0x80141708, 0x80141370, 0x801413EC, 0x80141408, 0x80141440, 0x801415E4,
-};
-
 constexpr uint32_t kAnims = 0x80170000;    // animation n: frames 100 n .. 100 n + 9
 constexpr uint32_t kAnims7 = 0x80170200;   // pack entry 7's table: entry 0 from frame 700
 constexpr uint32_t kPackets = 0x80180000;
@@ -48,7 +41,6 @@ class MainSequencerTest : public Setpiece1Test {
 protected:
     void SetUp() override {
         Setpiece1Test::SetUp();
-        install_runtime_services(h);
         install_3d_services(h);
         gpu = install_gpu_setup(h);
         for (uint32_t pc : {second_sequencer, second_setup, particles_burst, particles_step, vibration_strong,
@@ -65,7 +57,7 @@ protected:
         }
         h.write16(kAnims7, 700);
         h.write16(kAnims7 + 2, 709);
-        for (uint32_t i = 0; i < stage_seq_states; ++i) h.write32(gv_stage_seq_cases + 4 * i, kSeqCases[i]);
+        write_cases(gv_stage_seq_cases, kSeqCases);
         h.write32(gv_main + main_rec::packet_ptr, kPackets);
         h.fill(seq_ctl, seq_ctl_rec::size, 0);
         h.write32(ctl(seq_ctl_rec::anim_table), kAnims);

@@ -160,7 +160,7 @@ TEST_F(ObjectStep, AnchorsFromThePartMatrices) {
 }
 
 TEST_F(ObjectStep, NoAnchorsForObjectZeroOthersOrWhenCulled) {
-    const std::vector<uint32_t> records = {stage_obj(0), gv_stage_objs_b, stage_obj(1) + 4};
+    const std::vector<uint32_t> records = {stage_obj(0), sp_core, stage_obj(1) + 4};
     for (uint32_t o : records) {
         h.fill(o + 0x74, 16, 0x77);
         h.clear_records();

@@ -17,7 +17,6 @@ namespace {
 
 using namespace sp1test;
 
-constexpr uint32_t kCases[7] = {0x8013FB7C, 0x8013FCA4, 0x8013FD94, 0x8013FFA0, 0x8013FFC8, 0x801400DC, 0x80140100};
 constexpr uint32_t kTable = 0x80170000, kRear = 0x80170100, kOrigin = 0x80170110, kTarget = 0x80170120,
                    kPoints = 0x80170200;
 constexpr uint32_t fig(uint32_t k) { return stage_figure(k); }
@@ -46,7 +45,7 @@ protected:
     // The guest state every scenario starts from.
     void prepare() {
         h.fill(gv_stage_pack_models, 0x80145684 - gv_stage_pack_models, 0);
-        for (uint32_t s = 0; s < 7; ++s) h.write32(gv_stage_figure_cases + 4 * s, kCases[s]);
+        write_cases(gv_stage_figure_cases, kFigureCases);
         h.write16(kTable, 10);
         h.write16(kTable + 2, 12);
         h.write16(kTable + 4, 20);

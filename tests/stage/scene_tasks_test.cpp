@@ -13,7 +13,6 @@ constexpr uint32_t fight_start = 0x80140A20;
 constexpr uint32_t kTask = 0x80160000;            // the handler's own task_rec
 constexpr uint32_t kTasks = 0x80161000;           // main_rec.tasks
 constexpr uint32_t kModels = 0x80162000;          // gv_scene_models
-constexpr uint32_t kStart = 0x801456C4, kWait = 0x801456D8, kPoll = 0x80145708, kIdle = 0x8014573C;
 
 class SceneExit : public Setpiece1Test {
 protected:
@@ -21,8 +20,7 @@ protected:
         Setpiece1Test::SetUp();
         h.stand_in_value(fight_start, 0, "fight start");
         // The step table as the overlay image holds it: steps 0..2 start the fight.
-        const uint32_t table[6] = {kStart, kStart, kStart, kWait, kPoll, kIdle};
-        for (uint32_t k = 0; k < 6; ++k) h.write32(exit_step_cases + 4 * k, table[k]);
+        write_cases(exit_step_cases, kExitCases);
         h.write16(gv_main + main_rec::scene_id, 0x0123);
         h.write16(gv_main + main_rec::scene_sub, 0x0456);
     }

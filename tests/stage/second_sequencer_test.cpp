@@ -43,15 +43,12 @@ constexpr uint32_t side_records = 0x8013FAA4;
 // The per-frame behaviours of states 0..7, in their order.
 const std::vector<uint32_t> kBehaviours = {side_records, shots_step,   sparks_step,     particles_step, spark_lines_step,
                                            trails_step,  breakables_step, debris_flight, palette_step,   push_back};
-const uint32_t kHandlers[11] = {0x80142CB0, 0x80142D30, 0x80142E6C, 0x80142F14, 0x80142F50, 0x80142FBC,
-                                0x80143040, 0x80143070, 0x801430A0, 0x801430A0, 0x80143834};
 
 class SecondSequencer : public Setpiece1Test {
 protected:
     void SetUp() override {
         Setpiece1Test::SetUp();
-        install_runtime_services(h);
-        for (uint32_t k = 0; k < 11; ++k) h.write32(seq2_state_cases + 4 * k, kHandlers[k]);
+        write_cases(seq2_state_cases, kSeq2Cases);
         // The control block's animation selector: a new animation starts running.
         h.stand_in(select_anim, [](Host& host) {
             if (host.read16(seq_ctl + C::anim) != host.arg(0)) {
@@ -338,7 +335,7 @@ TEST_F(SecondSequencer, TheOpeningWaitsForItsAnimation) {
     const auto emits = sp->of(res_emit_effect);
     ASSERT_EQ(emits.size(), 1u);
     EXPECT_EQ(emits[0].points[0], (SetpieceService::Point{0, -0x3300, 0xEB8}));
-    EXPECT_EQ(emits[0].args[1], gv_stage_open_fx);
+    EXPECT_EQ(emits[0].args[1], gv_stage_burst_effect);
     EXPECT_EQ(emits[0].args[2], 1u);
     EXPECT_EQ(emits[0].args[3], 0u);
     EXPECT_EQ(emits[0].args[4], sp_core + O::facing);

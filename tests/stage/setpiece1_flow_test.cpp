@@ -41,11 +41,6 @@ constexpr uint32_t kTasks = 0x80166000;          // main_rec.tasks: the exit tas
 constexpr uint32_t kExitTask = kTasks, kInstanceTask = kTasks + task_rec::size;
 constexpr uint32_t kModels = 0x80167000;         // gv_scene_models
 constexpr uint32_t kCamera = 0x80168000;
-constexpr uint32_t kExitCases[6] = {0x801456C4, 0x801456C4, 0x801456C4, 0x801456D8, 0x80145708, 0x8014573C};
-constexpr uint32_t kSeq2Cases[11] = {0x80142CB0, 0x80142D30, 0x80142E6C, 0x80142F14, 0x80142F50, 0x80142FBC,
-                                     0x80143040, 0x80143070, 0x801430A0, 0x801430A0, 0x80143834};
-constexpr uint32_t kFigureCases[7] = {0x8013FB7C, 0x8013FCA4, 0x8013FD94, 0x8013FFA0, 0x8013FFC8, 0x801400DC,
-                                      0x80140100};
 
 // Bodies of the pool a strike comes from: one of an accepted class, one refused.
 constexpr uint32_t kStriker = 4, kShield = 5;
@@ -54,7 +49,6 @@ class Setpiece1Flow : public Setpiece1Test {
 protected:
     void SetUp() override {
         Setpiece1Test::SetUp();
-        rt = install_runtime_services(h);
         install_3d_services(h);
         install_model_services(h);
         draw = install_scene_draw_services(h);
@@ -72,10 +66,10 @@ protected:
 
     // The overlay image: jump tables, parameter blocks, scale vectors, debris ids and homes.
     void write_overlay_data() {
-        for (uint32_t i = 0; i < stage_seq_states; ++i) h.write32(gv_stage_seq_cases + 4 * i, kSeqCases[i]);
-        for (uint32_t i = 0; i < 11; ++i) h.write32(seq2_state_cases + 4 * i, kSeq2Cases[i]);
-        for (uint32_t i = 0; i < 6; ++i) h.write32(exit_step_cases + 4 * i, kExitCases[i]);
-        for (uint32_t i = 0; i < 7; ++i) h.write32(gv_stage_figure_cases + 4 * i, kFigureCases[i]);
+        write_cases(gv_stage_seq_cases, kSeqCases);
+        write_cases(seq2_state_cases, kSeq2Cases);
+        write_cases(exit_step_cases, kExitCases);
+        write_cases(gv_stage_figure_cases, kFigureCases);
         for (uint32_t scale : {gv_stage_obj_scale, gv_stage_core_scale, gv_stage_figure_scale, gv_stage_figure_flash_scale})
             for (uint32_t k = 0; k < 3; ++k) h.write32(scale + 4 * k, 0x1000);
         for (uint32_t k = 0; k < sp_debris_count; ++k) {
@@ -162,7 +156,6 @@ protected:
         h.call(res_draw_ot, {gv_main + main_rec::buf + frame_buf_rec::size * buffer + frame_buf_rec::ot_last});
     }
 
-    std::shared_ptr<RuntimeServices> rt;
     std::shared_ptr<SceneDrawService> draw;
     std::shared_ptr<GpuSetupService> gpu;
     std::shared_ptr<FrameService> frames;

@@ -84,7 +84,7 @@ struct ControllerFrame {
 
 struct Controller {
     ControllerKind kind = digital_pad();
-    uint32_t ack_delay = 30;                       // units from a byte to its acknowledge
+    uint32_t ack_delay = 100;                      // units from a byte to its acknowledge
     uint32_t ack_hold = 20;                        // units the acknowledge line is active
     std::deque<ControllerFrame> frames;            // scripts of the coming frames, in order
     ControllerFrame otherwise;                     // when `frames` is empty

@@ -20,7 +20,7 @@ protected:
         h.load(PSX_TEST_MODULE_DIR "/test_scheme.so");
         port = install_controller_port(h);
     }
-    // One frame on a connector: each byte written, its reply read, then 600 cycles (past the
+    // One frame on a connector: each byte written, its reply read, then 1200 cycles (past the
     // acknowledge and its release) and the interrupt request cleared; then deselected.
     Bytes frame(int connector, const Bytes& bytes) {
         psx_cpu_ctx& c = h.cpu();
@@ -30,7 +30,7 @@ protected:
         for (uint8_t b : bytes) {
             c.write8(kData, b);
             replies.push_back(static_cast<uint8_t>(c.read8(kData)));
-            h.call(kCountLoop, {200});
+            h.call(kCountLoop, {400});
             c.write16(kCtrl, select | 0x10);
         }
         c.write16(kCtrl, 0);
@@ -157,7 +157,7 @@ TEST_F(ControllerPortTest, ScriptedFaultsOfAFrame) {
         for (uint8_t b : poll) {
             c.write8(kData, b);
             replies.push_back(static_cast<uint8_t>(c.read8(kData)));
-            h.call(kCountLoop, {200});
+            h.call(kCountLoop, {400});
         }
         EXPECT_EQ(replies, k.replies);
         EXPECT_EQ(pad.acks - before, k.acks);

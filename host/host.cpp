@@ -192,6 +192,9 @@ void p_bad_entry(psx_cpu_ctx*, uint32_t expected, uint32_t received) {
     g_probe.expected = expected;
     g_probe.received = received;
 }
+// The extent probe stops a routine that accepts the pc at its first block, before any
+// instruction runs.
+int p_slice_stop(psx_cpu_ctx*, uint32_t, uint32_t, uint32_t) { return 1; }
 
 bool is_bios_table(uint32_t pc) { return pc == 0xA0 || pc == 0xB0 || pc == 0xC0; }
 
@@ -324,6 +327,7 @@ const Module& Host::load(const std::string& path) {
     m->handle = h;
     m->flush = flush;
     m->pair_id = pair ? pair() : 0;
+    m->init = init;
 
     psx_host_callbacks probe_table = table_;
     probe_table.trace_call_entry = p_trace;
@@ -357,6 +361,7 @@ const Module& Host::load(const std::string& path) {
     init(&table_);
     modules_.push_back(std::move(m));
     export_cache_.clear();
+    owner_cache_.clear();
     return *modules_.back();
 }
 
@@ -384,12 +389,66 @@ psx_func_fn Host::export_at(uint32_t pc) {
 }
 
 uint32_t Host::owner_of(uint32_t pc) const {
-    uint32_t best = 0;
+    resolve_owner(pc);
+    return owner_cache_.at(pc).first;
+}
+
+// The plain starts at or below pc, greatest first, are asked in turn whether their routine
+// covers pc: the routine is entered with pc under a table whose time slice stops it at its
+// first block (no instruction runs) and whose bad-entry slot notes a refusal. The first
+// that accepts owns pc; when none does, the greatest start keeps it (it reports the bad
+// entry when run).
+Host::Target Host::resolve_owner(uint32_t pc) const {
+    auto cached = owner_cache_.find(pc);
+    if (cached != owner_cache_.end()) return cached->second.second;
+    std::vector<std::pair<uint32_t, Module*>> starts;
     for (auto& m : modules_) {
-        auto it = std::upper_bound(m->plain.begin(), m->plain.end(), pc);
-        if (it != m->plain.begin() && *(it - 1) > best) best = *(it - 1);
+        for (auto it = std::upper_bound(m->plain.begin(), m->plain.end(), pc); it != m->plain.begin();) {
+            --it;
+            starts.emplace_back(*it, m.get());
+        }
     }
-    return best;
+    std::stable_sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    auto target_of = [](uint32_t start, Module* m) {
+        Target t;
+        t.fn = reinterpret_cast<psx_func_fn>(dlsym(m->handle, fmt("func_%08X", start).c_str()));
+        t.module = m;
+        return t;
+    };
+    std::pair<uint32_t, Target> found{0, Target{}};
+    if (!starts.empty()) found = {starts.front().first, target_of(starts.front().first, starts.front().second)};
+    for (const auto& [start, m] : starts) {
+        const Target t = target_of(start, m);
+        if (t.fn == nullptr) continue;
+        bool covers = start == pc;
+        if (!covers) {
+            psx_host_callbacks probe_table = table_;
+            probe_table.slice_block = p_slice_stop;
+            probe_table.native_bad_entry = p_bad_entry;
+            probe_table.trace_call_entry = p_trace;
+            m->init(&probe_table);
+            g_probe = Probe{};
+            psx_cpu_ctx probe{};
+            probe.read32 = m_read32;
+            probe.write32 = m_write32;
+            probe.read16 = m_read16;
+            probe.write16 = m_write16;
+            probe.read8 = m_read8;
+            probe.write8 = m_write8;
+            probe.pend_load_reg = PSX_NO_LOAD_REG;
+            probe.pc = pc;
+            t.fn(&probe);
+            if (m->flush) m->flush();
+            m->init(&table_);
+            covers = g_probe.bad_entries == 0;
+        }
+        if (covers) {
+            found = {start, t};
+            break;
+        }
+    }
+    owner_cache_.emplace(pc, found);
+    return found.second;
 }
 
 // ---- guest memory ----------------------------------------------------------------------
@@ -716,6 +775,7 @@ uint32_t Host::load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned 
 bool Host::interrupt_wanted() {
     if (cycles_ >= next_vblank_) return true;  // a vertical blank to count
     if (!events_.empty() && cycles_ >= events_.begin()->first) return true;  // a device event
+    if (kernel_on_) return exception_deliverable();
     if (irq_depth_ != 0 || critical_) return false;
     if (vblank_pending_ && (irq_routine_ != 0 || chains_word_ != 0)) return true;
     if (!device_irqs_.empty()) return true;
@@ -855,7 +915,7 @@ Outcome Host::run_until(uint32_t until, int depth) {
         if (service_interrupts(depth)) continue;
         if (stopped_) return Outcome::Stopped;
         if (pc_ == until) return Outcome::Returned;
-        if (depth == 0 && frame_limit_ && vblanks_ >= frame_target_) return Outcome::FramesElapsed;
+        if (depth == 0 && frame_limit_ && vblanks_ >= frame_target_ && !in_exception_) return Outcome::FramesElapsed;
         if (pc_ == kReturnSentinel || pc_ == kInterruptSentinel) {
             stop(fmt("the pc reached the %s sentinel %08X outside its run",
                      pc_ == kReturnSentinel ? "return" : "interrupt", pc_));
@@ -888,6 +948,12 @@ bool Host::service_interrupts(int depth) {
         vblank_pending_ = true;
         raise_irq(kIrqVblank);
         for (auto& hook : vblank_hooks_) hook();
+    }
+    if (kernel_on_) {
+        vblank_pending_ = false;
+        if (!exception_deliverable()) return false;
+        deliver_exception(depth);
+        return true;
     }
     if (irq_depth_ != 0 || critical_) return false;
     if (port_deliverable()) {
@@ -1027,6 +1093,124 @@ void Host::deliver_port_interrupt(int depth) {
     deliver_interrupt(chain_routines(1), depth);
 }
 
+// ---- kernel exceptions -------------------------------------------------------------------------
+
+bool Host::exception_deliverable() const {
+    if (irq_depth_ != 0 || critical_ || in_exception_) return false;
+    return (irq_status_ & irq_mask_ & 0xFFFF) != 0;
+}
+
+// A guest call made by the kernel during an exception: on the interrupt stack, returning
+// to the interrupt sentinel.
+void Host::run_guest_call(uint32_t routine, int depth) {
+    ctx_.gpr[reg::sp] = kInterruptStackTop;
+    ctx_.gpr[reg::ra] = kInterruptSentinel;
+    pc_ = routine;
+    record_call(routine, true);
+    run_until(kInterruptSentinel, depth + 1);
+}
+
+void Host::deliver_exception(int depth) {
+    ++exceptions_;
+    std::memcpy(exception_ctx_.gpr, ctx_.gpr, sizeof exception_ctx_.gpr);
+    exception_ctx_.hi = ctx_.hi;
+    exception_ctx_.lo = ctx_.lo;
+    exception_ctx_.pc = pc_;
+    exception_ctx_.resuming = resuming_block_;
+    in_exception_ = true;
+    ++irq_depth_;
+    for (unsigned priority = 0; priority < 4 && !stopped_; ++priority) {
+        for (uint32_t rec : kernel_handlers(priority)) {
+            const uint32_t handler = mem_read(rec + 4, 4, "kernel handler chain");
+            const uint32_t test = mem_read(rec + 8, 4, "kernel handler chain");
+            if (test == 0) continue;
+            run_guest_call(test, depth);
+            if (stopped_) break;
+            const uint32_t answer = ctx_.gpr[reg::v0];
+            if (answer == 0 || handler == 0) continue;
+            ctx_.gpr[reg::a0] = answer;
+            run_guest_call(handler, depth);
+            if (stopped_) break;
+        }
+    }
+    --irq_depth_;
+    if (stopped_) return;
+    static constexpr unsigned counter_bits[4] = {4, 5, 6, kIrqVblank};
+    for (unsigned n = 0; n < 4; ++n) {
+        if (auto_ack_[n]) irq_status_ &= ~(1u << counter_bits[n]);
+    }
+    if (custom_exit_ == 0) {
+        kernel_return_from_exception();
+        return;
+    }
+    // The custom exit: ra, sp, fp, s0-s7, gp from the buffer, v0 = 1, on at ra.
+    static constexpr unsigned order[12] = {reg::ra, reg::sp, reg::fp, reg::s0, reg::s1, reg::s2,
+                                           reg::s3, reg::s4, reg::s5, reg::s6, reg::s7, reg::gp};
+    for (unsigned i = 0; i < 12; ++i) ctx_.gpr[order[i]] = mem_read(custom_exit_ + 4 * i, 4, "kernel custom exit");
+    ctx_.gpr[reg::v0] = 1;
+    pc_ = ctx_.gpr[reg::ra];
+    resuming_block_ = 0;
+}
+
+void Host::kernel_return_from_exception() {
+    if (!in_exception_) {
+        stop(fmt("return from exception outside an exception%s", where().c_str()));
+        return;
+    }
+    std::memcpy(ctx_.gpr, exception_ctx_.gpr, sizeof exception_ctx_.gpr);
+    ctx_.hi = exception_ctx_.hi;
+    ctx_.lo = exception_ctx_.lo;
+    pc_ = exception_ctx_.pc;
+    resuming_block_ = exception_ctx_.resuming;
+    in_exception_ = false;
+}
+
+void Host::kernel_install_handler(unsigned priority, uint32_t rec) {
+    if (priority >= 4) {
+        fault(fmt("kernel handler priority %u is not 0-3", priority));
+        return;
+    }
+    guest_write(rec, 4, kernel_heads_[priority]);
+    kernel_heads_[priority] = rec;
+}
+
+void Host::kernel_remove_handler(unsigned priority, uint32_t rec) {
+    if (priority >= 4) {
+        fault(fmt("kernel handler priority %u is not 0-3", priority));
+        return;
+    }
+    if (kernel_heads_[priority] == rec) {
+        kernel_heads_[priority] = mem_read(rec, 4, "kernel handler chain");
+        return;
+    }
+    uint32_t at = kernel_heads_[priority];
+    for (int n = 0; at != 0 && n < 64; ++n) {
+        const uint32_t next = mem_read(at, 4, "kernel handler chain");
+        if (next == rec) {
+            guest_write(at, 4, mem_read(rec, 4, "kernel handler chain"));
+            return;
+        }
+        at = next;
+    }
+}
+
+std::vector<uint32_t> Host::kernel_handlers(unsigned priority) {
+    std::vector<uint32_t> v;
+    if (priority >= 4) return v;
+    for (uint32_t rec = kernel_heads_[priority]; rec != 0; rec = mem_read(rec, 4, "kernel handler chain")) {
+        if (v.size() == 64) {
+            fault(fmt("kernel handler chain %u does not end within 64 records", priority));
+            break;
+        }
+        v.push_back(rec);
+    }
+    return v;
+}
+
+void Host::kernel_set_auto_ack(unsigned counter, bool on) {
+    if (counter < 4) auto_ack_[counter] = on;
+}
+
 void Host::dispatch(uint32_t pc) {
     ++counters_.dispatches;
     dispatch_pc_ = pc;
@@ -1049,9 +1233,8 @@ void Host::dispatch(uint32_t pc) {
         call_module(export_cache_[pc], 0, pc);
         return;
     }
-    if (const uint32_t owner = owner_of(pc)) {
-        export_at(owner);
-        call_module(export_cache_[owner], pc, pc);
+    if (const Target owner = resolve_owner(pc); owner.fn != nullptr) {
+        call_module(owner, pc, pc);
         return;
     }
     stop(fmt("no code for pc %08X: no stand-in, no module export and no translated routine owns it (ra %08X)",

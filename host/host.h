@@ -76,6 +76,7 @@ struct Module {
     uint64_t pair_id = 0;
     std::vector<uint32_t> plain;     // addresses of the plain routines, ascending
     std::vector<uint32_t> wrappers;  // addresses of the entry wrappers, ascending
+    psx_overlay_init_fn init = nullptr;
 };
 
 // One guest call: made by a module routine (it left with ra changed to a return address),
@@ -172,7 +173,9 @@ public:
     // The loaded export func_<pc>, or null.
     psx_func_fn export_at(uint32_t pc);
     // The plain routine that owns pc: the greatest plain routine address <= pc over the
-    // loaded modules; 0 when none.
+    // loaded modules whose routine covers pc (accepts it as a block start); when none does,
+    // the greatest plain routine address <= pc; 0 when there is none. Where two modules
+    // hold a routine at the same start, either runs the pc.
     uint32_t owner_of(uint32_t pc) const;
     // The callback table handed to the modules. A test may change slots (for example set
     // one to null) and then hand the changed table to every module with apply_callbacks().
@@ -311,6 +314,33 @@ public:
     void post_interrupt(std::function<uint32_t()> routine, uint32_t a0);
     size_t pending_interrupts() const { return device_irqs_.size(); }
 
+    // ---- kernel exceptions (host/kernel.h installs the kernel functions) ----
+    // When on, interrupts reach the guest as the console kernel delivers them: at a delivery
+    // point where interrupts are open (no critical section, no exception in progress) and
+    // I_STAT AND I_MASK is not 0, the interrupted registers and pc are saved; the test
+    // routine (word +8) of every record of the handler chains, priority 0 first, runs as a
+    // guest call, and its handler (word +4) with a0 = the test's v0 when that is not 0; the
+    // kernel acknowledges the root-counter sources whose automatic acknowledgement is on
+    // (counters 0-2: bits 4-6, counter 3: the vertical blank, bit 0); then the custom exit,
+    // when one is set, loads ra, sp, fp, s0-s7 and gp from its buffer, sets v0 = 1 and
+    // continues at ra, else the saved context is resumed at once. With a custom exit the
+    // exception lasts until the return from exception resumes the saved context; no other
+    // interrupt is delivered until then. The old interrupt routes (interrupt routine, chains
+    // of set_interrupt_chains, port and device interrupts) are not used while this is on.
+    void use_kernel_exceptions(bool on) { kernel_on_ = on; }
+    bool kernel_exceptions() const { return kernel_on_; }
+    void kernel_install_handler(unsigned priority, uint32_t rec);   // links rec (word +0) at the head
+    void kernel_remove_handler(unsigned priority, uint32_t rec);    // unlinks rec; nothing when absent
+    std::vector<uint32_t> kernel_handlers(unsigned priority);       // records in chain order
+    void kernel_set_custom_exit(uint32_t buffer) { custom_exit_ = buffer; }
+    void kernel_set_default_exit() { custom_exit_ = 0; }
+    uint32_t kernel_custom_exit() const { return custom_exit_; }
+    void kernel_return_from_exception();     // resumes the saved context (a fault outside an exception)
+    void kernel_set_auto_ack(unsigned counter, bool on);
+    bool kernel_auto_ack(unsigned counter) const { return counter < 4 && auto_ack_[counter]; }
+    bool in_exception() const { return in_exception_; }
+    uint64_t exceptions() const { return exceptions_; }   // delivered so far
+
     // ---- thread contexts (the BIOS thread model; see host/resident.h) ----
     // When on, an interrupted context is saved into, and restored from, the thread context
     // named by the process record (word at 0x108, its word +0) at that moment.
@@ -411,6 +441,10 @@ private:
     void deliver_interrupt(const std::vector<uint32_t>& routines, int depth, const uint32_t* a0 = nullptr);
     bool port_deliverable();
     void deliver_port_interrupt(int depth);
+    bool exception_deliverable() const;
+    void deliver_exception(int depth);
+    void run_guest_call(uint32_t routine, int depth);
+    Target resolve_owner(uint32_t pc) const;
     bool io_builtin_read(uint32_t addr, unsigned width, uint32_t* value);
     bool io_builtin_write(uint32_t addr, unsigned width, uint32_t value);
     void dispatch(uint32_t pc);
@@ -482,6 +516,18 @@ private:
         uint32_t a0 = 0;
     };
     std::deque<DeviceIrq> device_irqs_;
+    // kernel exceptions
+    bool kernel_on_ = false;
+    bool in_exception_ = false;
+    uint64_t exceptions_ = 0;
+    uint32_t kernel_heads_[4] = {};
+    uint32_t custom_exit_ = 0;
+    bool auto_ack_[4] = {true, true, true, true};
+    struct {
+        uint32_t gpr[32] = {};
+        uint32_t hi = 0, lo = 0, pc = 0, resuming = 0;
+    } exception_ctx_;
+    mutable std::unordered_map<uint32_t, std::pair<uint32_t, Target>> owner_cache_;
     uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;
     uint64_t rc2_origin_ = 0;
 

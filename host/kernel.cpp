@@ -1,0 +1,43 @@
+#include "host/kernel.h"
+
+namespace psxhost {
+
+std::shared_ptr<KernelRecord> install_kernel(Host& h) {
+    auto rec = std::make_shared<KernelRecord>();
+    h.use_kernel_exceptions(true);
+    h.bios_stand_in(0xA0, 0x72, [rec](Host& host) { ++rec->a72_calls; host.ret(0); }, "bios_a72");
+    h.bios_stand_in(0xB0, 0x17, [](Host& host) { host.kernel_return_from_exception(); },
+                    "bios_return_from_exception");
+    h.bios_stand_in(0xB0, 0x18, [](Host& host) { host.kernel_set_default_exit(); host.ret(1); },
+                    "bios_set_default_exit");
+    h.bios_stand_in(0xB0, 0x19, [](Host& host) { host.kernel_set_custom_exit(host.arg(0)); host.ret(1); },
+                    "bios_set_custom_exit");
+    h.bios_stand_in(
+        0xB0, 0x35,
+        [rec](Host& host) {
+            const uint32_t file = host.arg(0), buf = host.arg(1), n = host.arg(2);
+            if (file == 1) {
+                for (uint32_t i = 0; i < n; ++i) rec->console += static_cast<char>(host.read8(buf + i));
+                rec->writes.push_back(n);
+            }
+            host.ret(n);
+        },
+        "bios_write");
+    h.bios_stand_in(0xB0, 0x5B, [rec](Host& host) { rec->b5b_flags.push_back(host.arg(0)); host.ret(0); }, "bios_b5b");
+    h.bios_stand_in(0xC0, 0x02, [](Host& host) { host.kernel_install_handler(host.arg(0), host.arg(1)); host.ret(1); },
+                    "bios_install_int_handler");
+    h.bios_stand_in(0xC0, 0x03, [](Host& host) { host.kernel_remove_handler(host.arg(0), host.arg(1)); host.ret(1); },
+                    "bios_remove_int_handler");
+    h.bios_stand_in(
+        0xC0, 0x0A,
+        [](Host& host) {
+            const uint32_t counter = host.arg(0);
+            const bool was = host.kernel_auto_ack(counter);
+            host.kernel_set_auto_ack(counter, host.arg(1) != 0);
+            host.ret(was ? 1 : 0);
+        },
+        "bios_c0a");
+    return rec;
+}
+
+}  // namespace psxhost

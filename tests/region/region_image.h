@@ -1,0 +1,167 @@
+// A synthetic image of the region program's data for tests of region_main, region_extra
+// and region_other: the words that hold hardware register addresses, the service table,
+// the character-class table, the formatter's digit strings and jump table, the format texts
+// the services print and the controller library's initial words. Each area has its own
+// write routine; install_region_image writes them all. The values are the ones the routines
+// need to work against the reference host's devices; a test overrides what it studies.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "guest/region/system.h"
+#include "host/host.h"
+
+namespace region_image {
+
+// ---- hardware registers the pointer words designate ----
+constexpr uint32_t io_intr_status = 0x1F801070;   // interrupt status (I_STAT); mask at +4
+constexpr uint32_t io_intr_mask = 0x1F801074;
+constexpr uint32_t io_dma_base = 0x1F801080;      // DMA channel groups, 16 bytes per channel
+constexpr uint32_t io_dma_ctrl = 0x1F8010F0;      // DMA control register
+constexpr uint32_t io_dma_intr = 0x1F8010F4;      // DMA interrupt register
+constexpr uint32_t io_vblank_reg = 0x1F8010FC;    // the register the vertical-blank start sets to 0x100
+constexpr uint32_t io_rcnt_base = 0x1F801100;     // root counters, 16 bytes per counter
+constexpr uint32_t io_frame_timer = 0x1F801110;   // counter 1 count: the frame wait's timer
+constexpr uint32_t io_sio0 = 0x1F801040;          // serial port 0
+constexpr uint32_t io_display_status = 0x1F801814;
+
+// ---- the interrupt-callback service and its sub-services ----
+constexpr uint32_t intr_service_table = 0x80134BC4;   // intr_service_rec (7 words, up to gv_intr_service)
+
+inline void write_system(psxhost::Host& h) {
+    using namespace region;
+    h.write32(gv_intr_service, intr_service_table);
+    h.write32(intr_service_table + 0, 0);
+    h.write32(intr_service_table + intr_service_rec::set_dma_callback, 0);
+    h.write32(intr_service_table + intr_service_rec::set_callback, rg_set_callback);
+    h.write32(intr_service_table + intr_service_rec::start, rg_intr_start);
+    h.write32(intr_service_table + intr_service_rec::stop, rg_intr_stop);
+    h.write32(intr_service_table + intr_service_rec::set_vsync_callback, 0);
+    h.write32(intr_service_table + intr_service_rec::restart, rg_intr_restart);
+    h.write32(gv_intr_status_reg, io_intr_status);
+    h.write32(gv_intr_mask_reg, io_intr_mask);
+    h.write32(gv_dma_ctrl_reg, io_dma_ctrl);
+    h.write32(gv_intr_unserved, 0);
+    h.write32(gv_vblank_reg_ptr, io_vblank_reg);
+    h.write32(gv_dma_intr_reg_ptr, io_dma_intr);
+    h.write32(gv_dma_regs_ptr, io_dma_base);
+    h.write_string(txt_intr_not_started, "intr: not started %04x\n");
+    h.write_string(txt_intr_unserved, "intr: unserved %04x %04x\n");
+    h.write_string(txt_dma_error, "dma: error %08x\n");
+    h.write_string(txt_dma_channel, "dma %d: %08x\n");
+}
+
+// ---- frame wait, video mode, root counters ----
+constexpr uint32_t gv_display_status_reg = 0x80133AE8;
+constexpr uint32_t gv_frame_timer_reg = 0x80133AEC;
+constexpr uint32_t gv_frame_wait_mark = 0x80133AF0;
+constexpr uint32_t gv_frame_wait_vsync = 0x80133AF4;
+constexpr uint32_t txt_frame_timeout = 0x801009C4;
+constexpr uint32_t gv_intr_regs_ptr = 0x8012F2C0;     // -> status/mask pair (mask at +4)
+constexpr uint32_t gv_rcnt_regs_ptr = 0x8012F2C4;     // -> root-counter block
+constexpr uint32_t gv_rcnt_irq_bits = 0x8012F2C8;     // u32[4] mask bit per counter 0..3
+
+inline void write_time(psxhost::Host& h) {
+    h.write32(gv_display_status_reg, io_display_status);
+    h.write32(gv_frame_timer_reg, io_frame_timer);
+    h.write32(gv_frame_wait_mark, 0);
+    h.write32(gv_frame_wait_vsync, 0);
+    h.write_string(txt_frame_timeout, "frame wait: time out\n");
+    h.write32(gv_intr_regs_ptr, io_intr_status);
+    h.write32(gv_rcnt_regs_ptr, io_rcnt_base);
+    const uint32_t bits[4] = {0x10, 0x20, 0x40, 0x01};   // counters 0-2, then the vertical blank
+    for (uint32_t n = 0; n < 4; ++n) h.write32(gv_rcnt_irq_bits + 4 * n, bits[n]);
+}
+
+// ---- character classes, formatter data ----
+constexpr uint32_t gv_char_class = 0x8012F2E0;        // class of character c at +1 + c
+constexpr uint8_t cc_upper = 0x01, cc_lower = 0x02, cc_digit = 0x04, cc_space = 0x08,
+                  cc_punct = 0x10, cc_control = 0x20, cc_hex = 0x40, cc_blank = 0x80;
+constexpr uint32_t gv_fmt_digits = 0x801000A4;
+constexpr uint32_t gv_fmt_null_text = 0x801000B8;
+constexpr uint32_t gv_fmt_digits_alt = 0x801000C0;
+constexpr uint32_t gv_fmt_table = 0x801000D4;         // 121 words, one path per character
+
+inline uint8_t char_class(int c) {
+    if (c >= 'A' && c <= 'Z') return cc_upper | (c <= 'F' ? cc_hex : 0);
+    if (c >= 'a' && c <= 'z') return cc_lower | (c <= 'f' ? cc_hex : 0);
+    if (c >= '0' && c <= '9') return cc_digit | cc_hex;
+    if (c == ' ') return cc_space | cc_blank;
+    if (c >= '\t' && c <= '\r') return cc_space | cc_control;
+    if (c < 0x20 || c == 0x7F) return cc_control;
+    if (c < 0x7F) return cc_punct;
+    return 0;
+}
+
+// The formatter's path for a character after '%' (the echo path for every other one).
+inline uint32_t fmt_path(int c) {
+    switch (c) {
+    case ' ': return 0x80118880;
+    case '#': return 0x80118890;
+    case '*': return 0x80118898;
+    case '+': return 0x801188BC;
+    case '.': return 0x801188C4;
+    case '0': return 0x8011894C;
+    case 'L': return 0x801189B0;
+    case 'h': return 0x801189B8;
+    case 'l': return 0x801189C0;
+    case 'c': return 0x801189C8;
+    case 'd': case 'i': return 0x801189E4;
+    case 'n': return 0x80118A2C;
+    case 'o': return 0x80118A68;
+    case 'X': return 0x80118AA0;
+    case 's': return 0x80118AB0;
+    case 'u': return 0x80118B10;
+    case 'x': case 'p': return 0x80118B48;
+    default: return (c >= '1' && c <= '9') ? 0x80118954 : 0x80118E18;
+    }
+}
+
+inline void write_format(psxhost::Host& h) {
+    for (int c = -1; c < 256; ++c) h.write8(gv_char_class + 1 + static_cast<uint32_t>(c), char_class(c));
+    h.write_string(gv_fmt_digits, "0123456789ABCDEF");
+    h.write_string(gv_fmt_null_text, "(null)");
+    h.write_string(gv_fmt_digits_alt, "0123456789abcdef");
+    for (uint32_t c = 0; c < 121; ++c) h.write32(gv_fmt_table + 4 * c, fmt_path(static_cast<int>(c)));
+}
+
+// ---- controller library ----
+constexpr uint32_t gv_port_first = 0x80135820;
+constexpr uint32_t gv_port_last = 0x80135824;
+constexpr uint32_t gv_port_decode_due = 0x80135828;   // s32 per port
+constexpr uint32_t gv_port_intc_regs = 0x80135830;
+constexpr uint32_t gv_port_sio_regs = 0x80135834;
+constexpr uint32_t gv_port_sio_regs2 = 0x8013584C;
+constexpr uint32_t gv_port_sio_regs3 = 0x80135878;
+constexpr uint32_t gv_port_step_table = 0x80135858;   // 5 step routines
+constexpr uint32_t gv_port_frame_hooks_on = 0x8013580C;
+constexpr uint32_t gv_port_hook_vblank = 0x801357F8;
+constexpr uint32_t gv_port_hook_frame2 = 0x801357FC;
+constexpr uint32_t gv_port_hook_frame1 = 0x80135800;
+
+inline void write_ports(psxhost::Host& h) {
+    h.write32(gv_port_first, 0);
+    h.write32(gv_port_last, 1);
+    h.write32(gv_port_decode_due, 0xFFFFFFFF);
+    h.write32(gv_port_decode_due + 4, 0xFFFFFFFF);
+    h.write32(gv_port_intc_regs, io_intr_status);
+    h.write32(gv_port_sio_regs, io_sio0);
+    h.write32(gv_port_sio_regs2, io_sio0);
+    h.write32(gv_port_sio_regs3, io_sio0);
+    const uint32_t steps[5] = {0x8012B000, 0x8012B048, 0x8012B120, 0x8012B1CC, 0x8012B290};
+    for (uint32_t k = 0; k < 5; ++k) h.write32(gv_port_step_table + 4 * k, steps[k]);
+    h.write32(gv_port_frame_hooks_on, 0);
+    h.write32(gv_port_hook_vblank, 0);
+    h.write32(gv_port_hook_frame2, 0);
+    h.write32(gv_port_hook_frame1, 0);
+}
+
+inline void install_region_image(psxhost::Host& h) {
+    write_system(h);
+    write_time(h);
+    write_format(h);
+    write_ports(h);
+}
+
+}  // namespace region_image

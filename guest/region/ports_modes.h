@@ -17,8 +17,8 @@ struct port_rec_more {
 
 // The list header of the information tables (8 bytes per list).
 struct port_list_hdr {
-    static constexpr uint32_t count = 0;             // u8: bytes in the list
-    static constexpr uint32_t bytes = 4;             // u32 -> the list's bytes
+    static constexpr int16_t count = 0;              // u8: bytes in the list
+    static constexpr int16_t bytes = 4;              // u32 -> the list's bytes
 };
 
 // Reply work buffer bytes and the configuration-mode id.

@@ -31,6 +31,8 @@ protected:
         h.write32(gv_port_hook_reset, kReset);
         h.write32(gv_port_hook_act_plan, rg_port_act_plan);
         h.stand_in(kReset, [](Host& host) { reset_record(host, host.arg(0)); }, "reset");
+        const std::vector<uint8_t> zeros(2 * port_rec::size, 0);
+        h.write_bytes(kRec1, zeros.data(), zeros.size());
         for (uint32_t p = 0; p < 2; ++p) {
             const uint32_t rec = kRec1 + p * port_rec::size;
             h.write32(rec + port_rec::rx_buf, p == 0 ? kBuf1 : kBuf2);

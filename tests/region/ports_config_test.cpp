@@ -209,5 +209,150 @@ TEST_F(PortConfigTest, ActuatorMappingAndModeSwitches) {
     expect_receive_buffer_regular();
 }
 
+
+// The actuator mapping's handler: positions named often enough take the actuator, too few
+// give 0xFF, positions naming no actuator keep their value.
+TEST_F(PortConfigTest, ActuatorMapFollowsTheDescriptorsNeeds) {
+    constexpr uint32_t kDescs = 0x80170F80, kTable = 0x80170FA0;
+    struct Case {
+        const char* name;
+        uint32_t act_count;
+        std::vector<uint8_t> needs, table, before, after;
+    };
+    const std::vector<uint8_t> ff(6, 0xFF), fives(6, 5);
+    const Case cases[] = {
+        {"one each", 2, {0, 1}, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF}, ff, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"actuator 1 twice", 2, {0, 1}, {1, 1, 0xFF, 0xFF, 0xFF, 0xFF}, ff, {1, 1, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"needs 2, named once", 2, {0, 2}, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF}, fives, {0, 0xFF, 5, 5, 5, 5}},
+        {"needs 2, named twice", 2, {0, 2}, {1, 0xFF, 1, 0xFF, 0xFF, 0xFF}, fives, {1, 5, 1, 5, 5, 5}},
+        {"no actuator named", 2, {0, 1}, {7, 1, 0xFF, 0xFF, 0xFF, 0xFF}, fives, {5, 1, 5, 5, 5, 5}},
+        {"no actuators", 0, {}, {0, 1, 0, 1, 0, 1}, fives, fives},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (uint32_t a = 0; a < k.needs.size(); ++a) h.write8(kDescs + 5 * a + 2, k.needs[a]);
+        h.write_bytes(kTable, k.table.data(), 6);
+        h.write_bytes(kRec1 + port_rec::act_map, k.before.data(), 6);
+        h.write32(kRec1 + port_rec::act_descs, kDescs);
+        h.write32(kRec1 + port_rec::act_params, kTable);
+        set8(kRec1, port_rec::act_count, k.act_count);
+        set8(kRec1, port_rec::mode_step, 2);
+        EXPECT_EQ(h.call(rg_port_act_map_reply, {kRec1}), 0u);
+        EXPECT_EQ(h.read_bytes(kRec1 + port_rec::act_map, 6), k.after);
+        EXPECT_EQ(u8(kRec1, port_rec::mode_step), port_step_leave);
+    }
+}
+
+// The identification's room check after the last list size: 128 bytes are read, 132 (the
+// next possible room) give up with the record reset and the configuration left.
+TEST_F(PortConfigTest, TablesOfUpTo128BytesAreRead) {
+    struct Case {
+        uint8_t size;
+        uint32_t step, state, resets;
+    };
+    const Case cases[] = {{112, 4, 1, 0}, {113, port_step_leave, port_state_given_up, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.size));
+        h.clear_records();
+        set8(kRec1, port_rec::state, 1);
+        set8(kRec1, port_rec::mode_step, 4);
+        set8(kRec1, port_rec::mode_count, 1);
+        set8(kRec1, port_rec::act_count, 0);
+        set8(kRec1, port_rec::list_count, 1);
+        set8(kRec1, port_rec::step_index, 0);
+        h.write16(kRec1 + port_rec::list_bytes, 0);
+        h.write16(kRec1 + port_rec::check, port_check_none);
+        reply(kRec1, {0xF3, 0x5A, 0, 0, k.size, 0, 0, 0});
+        EXPECT_EQ(h.call(rg_port_id_reply, {kRec1}), 0u);
+        EXPECT_EQ(h.calls_to(rg_port_info_room).at(0).v0, k.size == 112 ? 128u : 132u);
+        EXPECT_EQ(u8(kRec1, port_rec::mode_step), k.step);
+        EXPECT_EQ(u8(kRec1, port_rec::state), k.state);
+        EXPECT_EQ(h.calls_to(kReset).size(), k.resets);
+    }
+}
+
+// Replies that alternate between two values are never taken, and refused markers repeat the
+// query: the step stays.
+TEST_F(PortConfigTest, DisagreeingOrRefusedRepliesAreAskedAgain) {
+    struct Case {
+        const char* name;
+        uint32_t routine, step;
+        std::vector<std::vector<uint8_t>> replies;
+    };
+    const Case cases[] = {
+        {"counts alternate", rg_port_id_reply, 2, {{0xF3, 0x5A, 1, 3, 0, 2, 1, 0}, {0xF3, 0x5A, 1, 2, 0, 2, 1, 0}}},
+        {"0x45 marker", rg_port_id_reply, 2, {{0xF3, 0x5A, 1, 0, 0, 0, 0, 1}, {0xF3, 0x5A, 1, 0, 0, 0, 0, 1}}},
+        {"mode id alternates", rg_port_id_reply, 3, {{0xF3, 0x5A, 0, 0, 1, 2, 0, 0}, {0xF3, 0x5A, 0, 0, 1, 3, 0, 0}}},
+        {"0x4C marker", rg_port_id_reply, 3, {{0xF3, 0x5A, 0, 1, 1, 2, 0, 0}, {0xF3, 0x5A, 0, 1, 1, 2, 0, 0}}},
+        {"0x47 marker", rg_port_id_reply, 4, {{0xF3, 0x5A, 1, 0, 4, 0, 0, 0}}},
+        {"read mode ids alternate", rg_port_info_reply, 2,
+         {{0xF3, 0x5A, 0, 0, 1, 2, 0, 0}, {0xF3, 0x5A, 0, 0, 1, 3, 0, 0}}},
+        {"descriptor marker", rg_port_info_reply, 3, {{0xF3, 0x5A, 0, 1, 1, 2, 3, 4}}},
+        {"list marker", rg_port_info_reply, 4, {{0xF3, 0x5A, 1, 0, 2, 1, 2, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        h.write32(kRec1 + port_rec::mode_ids, kRec1 + 0x64);
+        h.write32(kRec1 + port_rec::act_descs, kRec1 + 0x68);
+        h.write32(kRec1 + port_rec::list_table, kRec1 + 0x70);
+        set8(kRec1, port_rec::mode_count, 2);
+        set8(kRec1, port_rec::act_count, 2);
+        set8(kRec1, port_rec::list_count, 1);
+        for (int round = 0; round < 3; ++round) {
+            for (const std::vector<uint8_t>& r : k.replies) {
+                set8(kRec1, port_rec::mode_step, k.step);
+                reply(kRec1, r);
+                EXPECT_EQ(h.call(k.routine, {kRec1}), 0u);
+                EXPECT_EQ(u8(kRec1, port_rec::mode_step), k.step);
+                EXPECT_EQ(u8(kRec1, port_rec::step_index), 0u);
+            }
+        }
+    }
+}
+
+// One list cursor serves both ports: a part whose cursor lies outside its own record's
+// information area (below it: the other port's list; at or past its end) starts the lists
+// again and writes nothing.
+TEST_F(PortConfigTest, AListPartOutsideItsRecordsAreaRestartsTheLists) {
+    struct Case {
+        const char* name;
+        uint32_t rec, cursor;
+    };
+    const Case cases[] = {
+        {"port 2, cursor in port 1's area", kRec2, kRec1 + 0x90},
+        {"port 2, cursor just below its area", kRec2, kRec2 + port_rec::info_area - 1},
+        {"port 1, cursor at its area's end", kRec1, kRec1 + port_rec_more::info_end},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        const std::vector<uint8_t> marks(4, 0xAB);
+        h.write_bytes(k.cursor, marks.data(), marks.size());
+        h.write32(k.rec + port_rec::list_table, k.rec + 0x70);
+        set8(k.rec, port_rec::list_count, 2);
+        set8(k.rec, port_rec::step_index, 1);
+        set8(k.rec, port_rec::list_left, 4);
+        set8(k.rec, port_rec::mode_step, 4);
+        h.write32(gv_port_list_cursor, k.cursor);
+        reply(k.rec, {0xF3, 0x5A, 0, 1, 2, 3, 4, 5});
+        EXPECT_EQ(h.call(rg_port_info_reply, {k.rec}), 0u);
+        EXPECT_EQ(u8(k.rec, port_rec::step_index), 0u);
+        EXPECT_EQ(u8(k.rec, port_rec::list_left), 0u);
+        EXPECT_EQ(h.read_bytes(k.cursor, 4), marks);
+    }
+    // Inside its area the part is taken.
+    SetUp();
+    h.write32(kRec2 + port_rec::list_table, kRec2 + 0x70);
+    set8(kRec2, port_rec::list_count, 1);
+    set8(kRec2, port_rec::list_left, 2);
+    set8(kRec2, port_rec::mode_step, 4);
+    h.write32(gv_port_list_cursor, kRec2 + port_rec::info_area);
+    reply(kRec2, {0xF3, 0x5A, 0, 7, 8, 0, 0, 0});
+    h.call(rg_port_info_reply, {kRec2});
+    EXPECT_EQ(h.read_bytes(kRec2 + port_rec::info_area, 2), (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(u8(kRec2, port_rec::list_left), 0u);
+}
+
 }  // namespace
 }  // namespace psxhost

@@ -267,8 +267,10 @@ TEST_F(PortModesTest, ActuatorPlanningGrantsUnderTheBudget) {
         {"mapped: first refused, cheaper granted", 7, 0x0100, 3, 3, 55, {0x01, 0x00, 0x09}, {0, 1, 2, 0xFF, 0xFF, 0xFF},
          {0, 0, 1, 0, 0, 0}, 60},
         {"mapped: exactly 60", 7, 0x0100, 2, 2, 40, {0x00, 0x01}, two, {0, 1, 0, 0, 0, 0}, 60},
-        {"mapped: only six positions", 7, 0x0100, 2, 9, 0, {0, 0, 0, 0, 0, 0, 1, 1, 1},
-         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0, 0, 0, 0, 0, 0}, 0},
+        {"mapped: six positions", 7, 0x0100, 2, 6, 0, {0, 0, 0, 0, 0, 1}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0},
+         {0, 0, 0, 0, 0, 1}, 10},
+        {"mapped: only six of seven", 7, 0x0100, 2, 7, 0, {0, 0, 0, 0, 0, 0, 1}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         {0, 0, 0, 0, 0, 0}, 0},
         {"mapped: no actuators", 7, 0x0100, 0, 2, 0, {0x01, 0x01}, two, {0, 0, 0, 0, 0, 0}, 0},
     };
     for (const Case& k : cases) {

@@ -2,6 +2,7 @@
 // controllers on the host's serial port; the library's hooks stand in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "guest/region/ports.h"
@@ -179,6 +180,96 @@ TEST_F(PortExchangeTest, StartSelectsDecodesAndRecoversAStuckRequest) {
         }
         EXPECT_EQ(port->ctrl & 0x3003, 0x1003u);
         port->irq_stuck = false;
+    }
+}
+
+// The header exchange's inline time-out by root counter 2's readings (scripted): the last
+// count inside the 400 units and the first outside, without and with a wrap at the target
+// (0: at 0x10000), and at one count per cycle (mode bit 9 clear: 8 counts a unit). Inside,
+// the acknowledge seen next lets the byte go; outside, -2 and nothing sent.
+TEST_F(PortExchangeTest, HeaderAcknowledgeTimeOutByCounterReadings) {
+    struct Case {
+        const char* name;
+        uint32_t start, now, target, mode;
+        bool run_out;
+    };
+    const Case cases[] = {
+        {"399 units", 100, 499, 0, 0x200, false},
+        {"400 units", 100, 500, 0, 0x200, true},
+        {"wrapped at 0x10000, 399", 0xFF00, 0x008F, 0, 0x200, false},
+        {"wrapped at 0x10000, 400", 0xFF00, 0x0090, 0, 0x200, true},
+        {"wrapped at 0x1000, 399", 0x0F00, 0x008F, 0x1000, 0x200, false},
+        {"wrapped at 0x1000, 400", 0x0F00, 0x0090, 0x1000, 0x200, true},
+        {"3199 cycles", 0, 3199, 0, 0, false},
+        {"3200 cycles", 0, 3200, 0, 0, true},
+    };
+    psx_cpu_ctx& c = h.cpu();
+    port->pads[0].otherwise.absent = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        h.write16(0x1F801128, k.target);
+        h.write16(0x1F801124, k.mode);
+        h.script_io(0x1F801120, {k.start, k.now});
+        h.script_io(0x1F801070, {0, 0x80});
+        h.write8(kRec1 + port_rec::rx_count, 1);
+        c.write16(0x1F80104A, 0x1003);
+        c.write8(0x1F801040, 0x01);                  // a byte received
+        const size_t sent = port->pads[0].sent.back().size();
+        const uint32_t v0 = h.call(rg_port_header_exchange, {kRec1, 0x42});
+        EXPECT_EQ(v0, k.run_out ? static_cast<uint32_t>(port_err_header_ack) : 0xFFu);
+        EXPECT_EQ(port->pads[0].sent.back().size() - sent, k.run_out ? 0u : 1u);
+        EXPECT_EQ(h.read8(kRec1 + port_rec::rx_count), k.run_out ? 1u : 2u);
+        c.write16(0x1F80104A, 0);
+        if (k.run_out) h.cpu().read32(0x1F801070);   // the status reading the run did not take
+    }
+}
+
+// Data bytes as the data step exchanges them: the byte from the caller goes out once the
+// reply byte and its acknowledge are in, the reply is stored at rx_count; past 8 stored bytes
+// of an 0x8? reply the fast rate clears the acknowledge at once; a missing acknowledge is -20
+// with nothing stored or sent.
+TEST_F(PortExchangeTest, DataBytesStoredAndTheirAcknowledge) {
+    struct Case {
+        const char* name;
+        ControllerFrame frame;
+        uint32_t exchanges;
+        std::vector<uint32_t> v0;
+        uint32_t baud;
+    };
+    const Case cases[] = {
+        {"digital", with([](ControllerFrame& f) { f.pressed = 0x0100; }), 1, {0xFF}, 0x88},
+        {"no acknowledge", with([](ControllerFrame& f) { f.silent_from = 4; }), 2, {0xFF, 0xFFFFFFECu}, 0x88},
+        {"0x80 reply past 8 bytes",
+         with([](ControllerFrame& f) {
+             f.replies = {0xFF, 0x80, 0x5A};
+             for (uint8_t i = 0; i < 32; ++i) f.replies.push_back(i);
+         }),
+         8, {0, 1, 2, 3, 4, 5, 6, 7}, 0x22},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        port->pads[0].frames = {k.frame};
+        finishes.clear();
+        ASSERT_EQ(header(0), 1u);
+        std::vector<uint32_t> got;
+        for (uint32_t i = 0; i < k.exchanges; ++i) {
+            h.set_irq_status(h.irq_status() & ~0x80u);
+            if (i != 0 && port->ctrl != 0x1003) break;
+            got.push_back(h.call(rg_port_exchange, {kRec1, 0x30 + i}));
+            if (k.baud == 0x88) h.call(rg_port_release_wait);
+        }
+        EXPECT_EQ(got, k.v0);
+        EXPECT_EQ(bauds().back(), k.baud);
+        const uint32_t good = static_cast<uint32_t>(std::count_if(got.begin(), got.end(), [](uint32_t v) {
+            return v < 0x100;
+        }));
+        EXPECT_EQ(h.read8(kRec1 + port_rec::rx_count), 2 + good);
+        EXPECT_EQ(h.read8(kRec1 + port_rec::tx_index), 4 + good);
+        Bytes sent = {0x01, 0x42, 0x00, 0x77};
+        for (uint32_t i = 0; i < good; ++i) sent.push_back(static_cast<uint8_t>(0x30 + i));
+        EXPECT_EQ(port->pads[0].sent.back(), sent);
+        EXPECT_EQ(reply(0, 2 + good)[1 + good], static_cast<uint8_t>(got[good - 1]));
+        h.write16(0x1F80104A, 0);
     }
 }
 

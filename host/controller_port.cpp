@@ -169,10 +169,9 @@ void controller_port_write(Host& h, const std::shared_ptr<ControllerPort>& port,
     case kJoyData: write_byte(h, port, static_cast<uint8_t>(value)); break;
     case kJoyCtrl: {
         if ((value & 0x10) && !p.irq_stuck) p.irq = false;
-        if (value & 0x40) {
+        if (value & 0x40) {   // the reset leaves the request: only bit 4 clears it
             ++p.resets;
             end_frame(p);
-            if (!p.irq_stuck) p.irq = false;
             p.rx_ready = false;
             p.ctrl = 0;
             break;

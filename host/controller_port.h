@@ -10,7 +10,7 @@
 // the data bytes. The controller acknowledges every byte of its frame but the last
 // `ack_delay` units after it was written: the acknowledge line (JOY_STAT bit 7) is active for
 // `ack_hold` units and the port interrupt is raised (I_STAT bit 7, JOY_STAT bit 9; JOY_CTRL
-// bit 4 clears bit 9). The defaults stay within the library's limits: an acknowledge within
+// bit 4 clears bit 9, the reset does not). The defaults stay within the library's limits: an acknowledge within
 // 400 units of a header byte and 430 of a data byte, released within 60. JOY_STAT bit 0 (ready
 // for a byte) is always set. JOY_CTRL 0 deselects, bit 6 resets the port; both end the frame
 // and drop an acknowledge still to come. A unit is 8 cycles.

@@ -162,8 +162,10 @@ TEST_F(ControllerPortTest, ScriptedFaultsOfAFrame) {
         EXPECT_EQ(replies, k.replies);
         EXPECT_EQ(pad.acks - before, k.acks);
         EXPECT_EQ((c.read16(kStat) & 0x80) != 0, k.line_left);
-        c.write16(kCtrl, 0x40);   // reset: drops the line and the request
-        EXPECT_EQ(c.read16(kStat) & 0x280, 0u);
+        c.write16(kCtrl, 0x40);   // reset: drops the line, leaves the request
+        EXPECT_EQ(c.read16(kStat) & 0x280, k.acks != 0 ? 0x200u : 0u);
+        c.write16(kCtrl, 0x10);
+        EXPECT_EQ(c.read16(kStat) & 0x200, 0u);
     }
     EXPECT_EQ(port->resets, 7u);
 }

@@ -138,7 +138,7 @@ TEST_F(PadsFlowTest, DigitalThenAnalogPadOnPort1NoneOnPort2) {
     EXPECT_EQ(h.read32(gv_port_power_used), 20u);
 }
 
-// Failed frames on an identified pad: the receive buffer keeps the last reply through eleven
+// Failed frames on an identified pad (-20, -3 and -4 in turn): the receive buffer keeps the last reply through eleven
 // failures in a row and is marked empty at the twelfth (the record reset).
 TEST_F(PadsFlowTest, TwelveFailuresInARowMarkThePortEmpty) {
     port->pads[0].kind = analog_pad();
@@ -146,9 +146,11 @@ TEST_F(PadsFlowTest, TwelveFailuresInARowMarkThePortEmpty) {
     for (int i = 0; i < 60 && pad_state[0] != 2; ++i) frame();
     for (int i = 0; i < 6; ++i) frame();
     ASSERT_EQ(h.read8(kRec1 + port_rec::state), port_state_ready);
-    ControllerFrame silent;
+    ControllerFrame silent, held, third;
     silent.silent_from = 4;   // no acknowledge of the second data byte: -20
-    for (int i = 0; i < 11; ++i) port->pads[0].frames.push_back(silent);
+    held.held_from = 4;       // the acknowledge line stays active: -3
+    third.third = 0x12;       // neither 0x5A nor 0x00: -4
+    for (int i = 0; i < 11; ++i) port->pads[0].frames.push_back(i % 3 == 0 ? silent : i % 3 == 1 ? held : third);
     for (int i = 0; i < 11; ++i) frame();
     EXPECT_EQ(buf(kBuf1, 2), (Bytes{0x00, 0x73}));
     EXPECT_EQ(h.read8(kRec1 + port_rec::retries), 11u);

@@ -164,5 +164,19 @@ TEST_F(PadsFlowTest, TwelveFailuresInARowMarkThePortEmpty) {
     EXPECT_EQ(buf(kBuf1, 2), (Bytes{0x00, 0x73})) << "answering again";
 }
 
+
+// With a pad on each port, port 1's reply is decoded during port 2's first data byte in the
+// same vertical blank, and port 2's during port 1's at the next one.
+TEST_F(PadsFlowTest, EachReplyIsDecodedDuringTheOtherPortsTransfer) {
+    port->pads[1].otherwise.absent = false;
+    port->pads[1].otherwise.pressed = 0x0100;
+    frame();
+    EXPECT_EQ(buf(kBuf1, 4), (Bytes{0x00, 0x41, 0xF7, 0xFF}));
+    EXPECT_EQ(buf(kBuf2, 2), (Bytes{0xFF, 0x00}));
+    EXPECT_EQ(h.read32(gv_port_decode_due + 4), 0u) << "port 2's reply waits";
+    frame();
+    EXPECT_EQ(buf(kBuf2, 4), (Bytes{0x00, 0x41, 0xFF, 0xFE}));
+}
+
 }  // namespace
 }  // namespace psxhost

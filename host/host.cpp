@@ -1111,12 +1111,18 @@ void Host::run_guest_call(uint32_t routine, int depth) {
 }
 
 void Host::deliver_exception(int depth) {
+    if (++steps_ > step_limit_) {
+        stop(fmt("runaway: more than %llu dispatches in one run; exceptions without end, I_STAT %04X I_MASK %04X",
+                 static_cast<unsigned long long>(step_limit_), irq_status_, irq_mask_));
+        return;
+    }
     ++exceptions_;
     std::memcpy(exception_ctx_.gpr, ctx_.gpr, sizeof exception_ctx_.gpr);
     exception_ctx_.hi = ctx_.hi;
     exception_ctx_.lo = ctx_.lo;
     exception_ctx_.pc = pc_;
     exception_ctx_.resuming = resuming_block_;
+    exception_ctx_.open_calls = open_calls_.size();
     in_exception_ = true;
     ++irq_depth_;
     for (unsigned priority = 0; priority < 4 && !stopped_; ++priority) {
@@ -1162,6 +1168,9 @@ void Host::kernel_return_from_exception() {
     ctx_.lo = exception_ctx_.lo;
     pc_ = exception_ctx_.pc;
     resuming_block_ = exception_ctx_.resuming;
+    // Calls made during the exception that never return (the custom exit's code ends in
+    // the return from exception) are closed with it.
+    if (open_calls_.size() > exception_ctx_.open_calls) open_calls_.resize(exception_ctx_.open_calls);
     in_exception_ = false;
 }
 

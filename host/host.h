@@ -526,6 +526,7 @@ private:
     struct {
         uint32_t gpr[32] = {};
         uint32_t hi = 0, lo = 0, pc = 0, resuming = 0;
+        size_t open_calls = 0;
     } exception_ctx_;
     mutable std::unordered_map<uint32_t, std::pair<uint32_t, Target>> owner_cache_;
     uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;

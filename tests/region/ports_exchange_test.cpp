@@ -301,5 +301,30 @@ TEST_F(PortExchangeTest, ExpansionDeviceSkipsTheCommandDelay) {
     }
 }
 
+// The frame hooks, when the image turns them on: run before the command byte of the first
+// selected port's transfer only, the first with the record.
+TEST_F(PortExchangeTest, FrameHooksBeforeTheFirstPortsCommand) {
+    constexpr uint32_t kFrame1 = 0x80170F60, kFrame2 = 0x80170F70;
+    h.stand_in_value(kFrame1, 0, "frame1");
+    h.stand_in_value(kFrame2, 0, "frame2");
+    h.write32(gv_port_hook_frame1, kFrame1);
+    h.write32(gv_port_hook_frame2, kFrame2);
+    h.write32(gv_port_frame_hooks_on, 1);
+    h.write32(gv_port_first, 0);
+    for (uint32_t p : {0u, 1u}) {
+        SCOPED_TRACE(p);
+        h.clear_records();
+        EXPECT_EQ(header(p), 1u);
+        const size_t calls = p == 0 ? 1 : 0;
+        ASSERT_EQ(h.calls_to(kFrame1).size(), calls);
+        EXPECT_EQ(h.calls_to(kFrame2).size(), calls);
+        if (calls != 0) {
+            EXPECT_EQ(h.calls_to(kFrame1)[0].arg(0), kRec1);
+            EXPECT_LT(h.calls_to(kFrame2)[0].seq, h.calls_to(rg_port_header_exchange)[0].seq);
+        }
+        h.write16(0x1F80104A, 0);
+    }
+}
+
 }  // namespace
 }  // namespace psxhost

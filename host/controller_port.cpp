@@ -101,7 +101,7 @@ void answer_byte(Controller& c, const ControllerFrame& f, std::vector<uint8_t>& 
         answer.insert(answer.end(), d.begin(), d.end());
     }
     if (i == 3 && !c.config && sent[1] == 0x43 && b == 1 && c.kind.configurable) c.config = true;
-    if (c.config && i >= 3 && i < 9 && sent[1] == 0x4D) c.act_map[i - 3] = b;
+    if (i >= 3 && i < 9 && c.config && sent[1] == 0x4D) c.act_map[i - 3] = b;
 }
 
 void write_byte(Host& h, const std::shared_ptr<ControllerPort>& port, uint8_t b) {

@@ -183,25 +183,32 @@ TEST_F(PortExchangeTest, StartSelectsDecodesAndRecoversAStuckRequest) {
     }
 }
 
-// The header exchange's inline time-out by root counter 2's readings (scripted): the last
-// count inside the 400 units and the first outside, without and with a wrap at the target
-// (0: at 0x10000), and at one count per cycle (mode bit 9 clear: 8 counts a unit). Inside,
-// the acknowledge seen next lets the byte go; outside, -2 and nothing sent.
-TEST_F(PortExchangeTest, HeaderAcknowledgeTimeOutByCounterReadings) {
+// The acknowledge time-outs by root counter 2's readings (scripted): the last count inside
+// the 400 units of a header byte (inline test) or the 430 of a data byte and the first
+// outside, without and with a wrap at the target (0: at 0x10000), and at one count per cycle
+// (mode bit 9 clear: 8 counts a unit). Inside, the acknowledge seen next lets the byte go;
+// outside, -2 or -20 and nothing sent or stored.
+TEST_F(PortExchangeTest, AcknowledgeTimeOutsByCounterReadings) {
     struct Case {
         const char* name;
+        bool data;
         uint32_t start, now, target, mode;
         bool run_out;
     };
     const Case cases[] = {
-        {"399 units", 100, 499, 0, 0x200, false},
-        {"400 units", 100, 500, 0, 0x200, true},
-        {"wrapped at 0x10000, 399", 0xFF00, 0x008F, 0, 0x200, false},
-        {"wrapped at 0x10000, 400", 0xFF00, 0x0090, 0, 0x200, true},
-        {"wrapped at 0x1000, 399", 0x0F00, 0x008F, 0x1000, 0x200, false},
-        {"wrapped at 0x1000, 400", 0x0F00, 0x0090, 0x1000, 0x200, true},
-        {"3199 cycles", 0, 3199, 0, 0, false},
-        {"3200 cycles", 0, 3200, 0, 0, true},
+        {"header, 399 units", false, 100, 499, 0, 0x200, false},
+        {"header, 400 units", false, 100, 500, 0, 0x200, true},
+        {"header, wrapped at 0x10000, 399", false, 0xFF00, 0x008F, 0, 0x200, false},
+        {"header, wrapped at 0x10000, 400", false, 0xFF00, 0x0090, 0, 0x200, true},
+        {"header, wrapped at 0x1000, 399", false, 0x0F00, 0x008F, 0x1000, 0x200, false},
+        {"header, wrapped at 0x1000, 400", false, 0x0F00, 0x0090, 0x1000, 0x200, true},
+        {"header, 3199 cycles", false, 0, 3199, 0, 0, false},
+        {"header, 3200 cycles", false, 0, 3200, 0, 0, true},
+        {"data, 429 units", true, 100, 529, 0, 0x200, false},
+        {"data, 430 units", true, 100, 530, 0, 0x200, true},
+        {"data, wrapped at 0x10000, 430", true, 0xFF00, 0x00AE, 0, 0x200, true},
+        {"data, 3439 cycles", true, 0, 3439, 0, 0, false},
+        {"data, 3440 cycles", true, 0, 3440, 0, 0, true},
     };
     psx_cpu_ctx& c = h.cpu();
     port->pads[0].otherwise.absent = true;
@@ -215,8 +222,9 @@ TEST_F(PortExchangeTest, HeaderAcknowledgeTimeOutByCounterReadings) {
         c.write16(0x1F80104A, 0x1003);
         c.write8(0x1F801040, 0x01);                  // a byte received
         const size_t sent = port->pads[0].sent.back().size();
-        const uint32_t v0 = h.call(rg_port_header_exchange, {kRec1, 0x42});
-        EXPECT_EQ(v0, k.run_out ? static_cast<uint32_t>(port_err_header_ack) : 0xFFu);
+        const uint32_t v0 = h.call(k.data ? rg_port_exchange : rg_port_header_exchange, {kRec1, 0x42});
+        const int32_t code = k.data ? port_err_data_ack : port_err_header_ack;
+        EXPECT_EQ(v0, k.run_out ? static_cast<uint32_t>(code) : 0xFFu);
         EXPECT_EQ(port->pads[0].sent.back().size() - sent, k.run_out ? 0u : 1u);
         EXPECT_EQ(h.read8(kRec1 + port_rec::rx_count), k.run_out ? 1u : 2u);
         c.write16(0x1F80104A, 0);
@@ -269,6 +277,51 @@ TEST_F(PortExchangeTest, DataBytesStoredAndTheirAcknowledge) {
         for (uint32_t i = 0; i < good; ++i) sent.push_back(static_cast<uint8_t>(0x30 + i));
         EXPECT_EQ(port->pads[0].sent.back(), sent);
         EXPECT_EQ(reply(0, 2 + good)[1 + good], static_cast<uint8_t>(got[good - 1]));
+        h.write16(0x1F80104A, 0);
+    }
+}
+
+// An expansion device (type 8): the short selection delay and no 60-unit wait before the
+// command byte; the time-outs armed through a transfer's header show both.
+TEST_F(PortExchangeTest, ExpansionDeviceSkipsTheCommandDelay) {
+    for (uint8_t type : {0, 8}) {
+        SCOPED_TRACE(int(type));
+        h.clear_records();
+        finishes.clear();
+        h.write8(kRec1 + port_rec::type, type);
+        EXPECT_EQ(header(0), 1u);
+        std::vector<uint32_t> arms;
+        for (const CallRecord& c : h.calls_to(rg_port_timeout_arm)) arms.push_back(c.arg(0));
+        const std::vector<uint32_t> want =
+            type == 8 ? std::vector<uint32_t>{80, 60, 400, 60, 400, 60, 400, 60}
+                      : std::vector<uint32_t>{145, 60, 400, 60, 60, 400, 60, 400, 60};
+        EXPECT_EQ(arms, want);
+        EXPECT_TRUE(finishes.empty());
+        h.write16(0x1F80104A, 0);
+    }
+}
+
+// The frame hooks, when the image turns them on: run before the command byte of the first
+// selected port's transfer only, the first with the record.
+TEST_F(PortExchangeTest, FrameHooksBeforeTheFirstPortsCommand) {
+    constexpr uint32_t kFrame1 = 0x80170F60, kFrame2 = 0x80170F70;
+    h.stand_in_value(kFrame1, 0, "frame1");
+    h.stand_in_value(kFrame2, 0, "frame2");
+    h.write32(gv_port_hook_frame1, kFrame1);
+    h.write32(gv_port_hook_frame2, kFrame2);
+    h.write32(gv_port_frame_hooks_on, 1);
+    h.write32(gv_port_first, 0);
+    for (uint32_t p : {0u, 1u}) {
+        SCOPED_TRACE(p);
+        h.clear_records();
+        EXPECT_EQ(header(p), 1u);
+        const size_t calls = p == 0 ? 1 : 0;
+        ASSERT_EQ(h.calls_to(kFrame1).size(), calls);
+        EXPECT_EQ(h.calls_to(kFrame2).size(), calls);
+        if (calls != 0) {
+            EXPECT_EQ(h.calls_to(kFrame1)[0].arg(0), kRec1);
+            EXPECT_LT(h.calls_to(kFrame2)[0].seq, h.calls_to(rg_port_header_exchange)[0].seq);
+        }
         h.write16(0x1F80104A, 0);
     }
 }

@@ -149,7 +149,7 @@ protected:
         // The object loop's call block per kind and the flash renderer's case per primitive
         // code (triangles and quads at codes with bits 0 and 1 clear, the list's end else).
         const uint32_t call_blocks[5] = {0x8013A5BC, 0x8013A5CC, 0x8013A5DC, 0x8013A5EC, 0x8013A5FC};
-        for (uint32_t k = 0; k < obj_kind_count; ++k) h.write32(gv_kind_table + 4 * k, call_blocks[k]);
+        for (uint32_t k = 0; k < obj_kind_count; ++k) h.write32(gv_object_kind_table + 4 * k, call_blocks[k]);
         for (uint32_t i = 0; i < prim_table_words; ++i) {
             const uint32_t code = 0x20 + i;
             uint32_t target = kFlashListEnd;

@@ -20,7 +20,7 @@ using namespace psxhost;
 
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t kOt = 0x80118000;
-constexpr uint32_t top_model = gv_tilt_models, base_model = gv_tilt_models + tilt_model_size;
+constexpr uint32_t top_model = gv_instances, base_model = gv_instances + instance_size;
 
 struct Placed {
     uint32_t model;

@@ -6,12 +6,6 @@
 
 #include "guest/playfield/records.h"
 
-// (words of the model instances)
-// Two 32-byte instance records bound by the set-up; their layout is the resident's.
-constexpr uint32_t gv_instances = 0x80140200;
-constexpr uint32_t instance_size = 32;
-constexpr uint32_t instance_count = 2;
-
 // (words of the model pack)
 // The pack begins with a table of u32 entries; entry n's low halfword is the word offset of
 // item n: item n lies at gv_model_pack + 4 * (u16 at gv_model_pack + 4 n).

@@ -25,7 +25,7 @@ constexpr uint32_t gv_start_text_2 = 0x8013EE00;     // second start text of loo
 constexpr uint32_t gv_quit_heading = 0x8013EE04;     // quit prompt heading (<= 7 chars)
 constexpr uint32_t gv_quit_choice_1 = 0x8013EE0C;    // quit prompt: play on
 // The quit prompt's second choice (end) is the main menu's last item, gv_menu_item_4.
-constexpr uint32_t gv_kind_table = 0x8013EE30;      // 5 u32: the object loop's call block per kind word 1..5
+constexpr uint32_t gv_object_kind_table = 0x8013EE30;  // 5 u32: the object loop's call block per kind word 1..5
 constexpr uint32_t gv_prim_table = 0x8013EE48;      // 29 u32: the flash renderer's case per code - 0x20
 constexpr uint32_t prim_table_words = 29;
 // (texts of the HUD, the play state and the markers)
@@ -34,7 +34,7 @@ constexpr uint32_t gv_score2_label = 0x8013EEC8;     // HUD label above player 2
 constexpr uint32_t gv_hud_high_label = 0x8013EED4;   // HUD label above the best score
 constexpr uint32_t gv_level_text = 0x8013EEE0;       // level text; characters 6, 7, 8 hold the level
 constexpr uint32_t gv_bonus_text = 0x8013EEEC;       // message shown with a marker's 500 points
-constexpr uint32_t gv_legend_passes = 0x8013EF78;    // 5 u32: the legend's object pass per template
+constexpr uint32_t gv_lineup_cases = 0x8013EF78;     // 5 u32: the line-up's case block (object pass) per template
 constexpr uint32_t gv_backdrop_scroll = 0x8013EFE0;  // s32: scroll word of the backdrop (<= 14400)
 constexpr uint32_t gv_playfield_file_name = 0x8013EFE4;  // name of the module's data file
 constexpr uint32_t gv_kind_stats = 0x8013F148;       // 5 x {s16 hits, s16 radius}, entry k at +4 k
@@ -66,14 +66,19 @@ constexpr uint32_t player_shot_count = 24;
 constexpr uint32_t object_shot_count = 32;
 constexpr uint32_t gv_markers = 0x8013FCF0;          // 5 x marker_rec
 constexpr uint32_t marker_count = 5;
-constexpr uint32_t gv_edge_warn = 0x8013FD2C;        // 4 s8 timers: top, bottom, left, right
-constexpr uint32_t gv_end_count = 0x8013FD58;        // u16: frame count of the end-of-play step
-constexpr uint32_t gv_end_count_b = 0x8013FD5A;      // u16: cleared with the end-of-play step
-constexpr uint32_t gv_end_sound = 0x8013FD5C;        // u32: handle of the end-of-play looping sound, -1 = none
+constexpr uint32_t gv_edge_warn = 0x8013FD2C;        // 4 byte timers: top, bottom, left, right (the drawer reads them unsigned)
+constexpr uint32_t gv_endgame_frame = 0x8013FD58;    // s16: frame of the end-of-play step, 0 = not started
+constexpr uint32_t gv_endgame_spare = 0x8013FD5A;    // u16: cleared with the end-of-play step, read by no routine
+constexpr uint32_t gv_endgame_sound = 0x8013FD5C;    // s32: handle of the end-of-play looping sound, -1 = none
 constexpr uint32_t gv_results_ptr = 0x8013FD60;      // u32: address of results_rec
 constexpr uint32_t gv_player_models = 0x8013FD70;    // 2 x obj_rec: the players' ships
 constexpr uint32_t gv_obj_templates = 0x8013FE60;    // 5 x obj_rec: the templates of kinds 0..4
 constexpr uint32_t obj_kind_count = 5;
+// Two 32-byte model instances bound by the set-up, layout the resident's: [0] the tilting
+// stick model of loop B, [1] the fixed one.
+constexpr uint32_t gv_instances = 0x80140200;
+constexpr uint32_t instance_size = 32;
+constexpr uint32_t instance_count = 2;
 
 // The module's data file, loaded by the root: the model pack (u32 offsets from the pack).
 constexpr uint32_t gv_model_pack = 0x80154000;
@@ -259,15 +264,13 @@ struct dot_rec {
 constexpr uint32_t dot_count = 64;
 
 // ==== loop B, the end-of-game sequence and the panels ====
-// Names of the demonstration, tally and panel routines for words of the overlay data; where
-// a word already has a name above, the new name is the same word.
+// Words of the overlay data read by the demonstration, tally and panel routines.
 
 // ---- overlay data, in address order ----
 constexpr uint32_t gv_player1_label = 0x8013EA90;   // player 1 heading of the tally pages (28 bytes)
 constexpr uint32_t gv_player2_label = 0x8013EAAC;   // player 2 heading of the tally pages
 constexpr uint32_t gv_highscore_label2 = 0x8013EB60;  // high-score panel: label of variant 2 (12 bytes)
 constexpr uint32_t gv_highscore_label3 = 0x8013EB6C;  // high-score panel: label of variant 3
-constexpr uint32_t gv_object_kind_table = 0x8013EE30;  // 5 u32: the object loop's call block per kind - 1
 constexpr uint32_t gv_label_l1 = 0x8013EEF0;        // demonstration caption at (64, 148) (8 bytes)
 constexpr uint32_t gv_label_l2 = 0x8013EEF8;        // caption at (28, 136) (12 bytes)
 constexpr uint32_t gv_label_r1 = 0x8013EF04;        // caption at (270, 148) (8 bytes)
@@ -275,7 +278,6 @@ constexpr uint32_t gv_label_r2 = 0x8013EF0C;        // caption at (234, 136) (12
 constexpr uint32_t gv_label_mark = 0x8013EF18;      // caption beside the marker point
 constexpr uint32_t gv_lineup_labels = 0x8013EF24;   // 5 texts of 16 bytes: the line-up's labels
 constexpr uint32_t lineup_label_stride = 16;
-constexpr uint32_t gv_lineup_cases = gv_legend_passes;  // 5 u32: the line-up's case block per record
 constexpr uint32_t gv_prompt_text = 0x8013EF8C;     // the blinking prompt (20 bytes)
 constexpr uint32_t gv_tally_title = 0x8013EFA0;     // tally page title (8 bytes)
 constexpr uint32_t gv_lives_mark = 0x8013EFA8;      // mark between a life icon and its digit (4 bytes)
@@ -288,14 +290,8 @@ constexpr uint32_t segment_count = 10;
 constexpr uint32_t gv_segment_glyphs = 0x8013F37C;  // 11 u32 segment masks: digits 0-9, separator 10
 constexpr uint32_t segment_glyph_count = 11;
 constexpr uint32_t gv_demo_sticks = 0x8013F3D7;     // 4 s8: eased left x, left y, right x, right y
-constexpr uint32_t gv_edge_flash = gv_edge_warn;    // 4 u8 flash times: top, bottom, left, right
 constexpr uint32_t gv_cursor = 0x8013FD30;          // cursor_rec
 constexpr uint32_t gv_tally = 0x8013FD40;           // tally_rec
-constexpr uint32_t gv_endgame_frame = gv_end_count;     // s16: frame of the end-of-game sequence, 0 = not started
-constexpr uint32_t gv_endgame_spare = gv_end_count_b;   // u16: cleared with the sequence
-constexpr uint32_t gv_endgame_sound = gv_end_sound;     // s32: handle of its looping sound, -1 = none
-constexpr uint32_t gv_tilt_models = 0x80140200;     // 2 model instances of 32 bytes: [0] tilting, [1] fixed
-constexpr uint32_t tilt_model_size = 32;
 
 // ---- cursor_rec: the demonstration cursor (12 bytes at gv_cursor) ----
 struct cursor_rec {

@@ -1,5 +1,5 @@
 // The edge indicators of gameplay loop A (guest 0x8013C810), once per frame after the HUD:
-// for each screen edge whose flash time in gv_edge_flash is non-zero, a row or column of
+// for each screen edge whose flash time in gv_edge_warn is non-zero, a row or column of
 // 32 x 32 semi-transparent textured sprites along that edge, and the flash time counted
 // down by one. It draws only when main_rec.frame_count is even, so an edge with flash time
 // n shows on the next n even frames; an odd frame returns at once (v0 = 1) and writes
@@ -36,7 +36,7 @@ constexpr uint32_t ot_ptr = gv_main + main_rec::ot_ptr;
 constexpr uint16_t main_hi = hi(gv_main);
 static_assert(hi(frame_count) == main_hi && hi(packet_ptr) == main_hi && hi(ot_ptr) == main_hi);
 constexpr uint32_t data_page = 0x80140000;
-static_assert(hi(gv_edge_flash) == data_page >> 16);
+static_assert(hi(gv_edge_warn) == data_page >> 16);
 
 constexpr uint32_t sprite_colour = 0x00606060;
 constexpr uint32_t sprite_words = 5;
@@ -102,7 +102,7 @@ constexpr int16_t column_end = 208;             // y limit of a column (8 .. 200
 // delay slot); 0 goes on at NEXT.
 #define EI_EDGE_TEST(B, E, NEXT)                                      \
   BLOCK((B), 6)                                                       \
-    r.la(v1, gv_edge_flash);                                          \
+    r.la(v1, gv_edge_warn);                                          \
     r.lbu(v0, (E), v1);                                               \
     r.nop();                                                          \
     BLEZ(v0, (NEXT), r.addiu(v0, v0, -1));
@@ -118,8 +118,8 @@ PSX_ROUTINE(8013C810)
     BNE(v0, zero, 0x8013CA8C, r.lui(v1, hi(data_page)));   // odd frame: nothing
   // ---- edge 0: top row ----
   BLOCK(0x8013C830, 4)
-    r.lbu(v0, lo(gv_edge_flash), v1);
-    r.addiu(v1, v1, lo(gv_edge_flash));
+    r.lbu(v0, lo(gv_edge_warn), v1);
+    r.addiu(v1, v1, lo(gv_edge_warn));
     BLEZ(v0, 0x8013C8C0, r.addiu(v0, v0, -1));
   BLOCK(0x8013C840, 14)
     EI_EDGE_START(0, 0);

@@ -61,6 +61,26 @@ static_assert(hi(gv_prim_table) == hi(gv_prim_table + 4 * (prim_table_words - 1)
     r.nop();                                          \
     r.sra(rd, rd, shift)
 
+// 6 instructions: NCLIP of the screen words of vertices 0, 1, 2.
+#define NCLIP_012()                                   \
+    r.lwc2(gte_sxy0, sp_screen + 0, t3);              \
+    r.lwc2(gte_sxy1, sp_screen + 4, t3);              \
+    r.lwc2(gte_sxy2, sp_screen + 8, t3);              \
+    r.nop();                                          \
+    r.nop();                                          \
+    r.cop2(gte_cmd_nclip)
+
+// 9 instructions: the polygon is skipped when the depth of vertex 0 is at most 26.
+#define SKIP_NEAR()                                   \
+    r.lh(v0, sp_index + 0, t3);                       \
+    r.nop();                                          \
+    r.sll(v0, v0, 3);                                 \
+    r.addu(v0, a1, v0);                               \
+    r.lh(v0, 4, v0);                                  \
+    r.nop();                                          \
+    r.slti(v0, v0, near_depth + 1);                   \
+    BNE(v0, zero, 0x8013AB34, r.nop())
+
 PSX_ROUTINE(8013A8C0)
   BLOCK(0x8013A8C0, 11)
     r.lw(t0, obj_rec::prims, a2);                     // prim
@@ -98,12 +118,7 @@ PSX_ROUTINE(8013A8C0)
     VERTEX_TO_SCRATCH(0);
     VERTEX_TO_SCRATCH(1);
     VERTEX_TO_SCRATCH(2);
-    r.lwc2(gte_sxy0, sp_screen + 0, t3);
-    r.lwc2(gte_sxy1, sp_screen + 4, t3);
-    r.lwc2(gte_sxy2, sp_screen + 8, t3);
-    r.nop();
-    r.nop();
-    r.cop2(gte_cmd_nclip);
+    NCLIP_012();
     // wholly right of x 384 or wholly below y 240: skipped
     r.lh(v0, sp_screen + 0, t3);
     r.lh(v1, sp_screen + 4, t3);
@@ -132,14 +147,7 @@ PSX_ROUTINE(8013A8C0)
     BLTZ(v0, 0x8013AB34, r.nop());
   BLOCK(0x8013AA10, 9)
     // too near (depth of vertex 0 at most 26): skipped
-    r.lh(v0, sp_index + 0, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.slti(v0, v0, near_depth + 1);
-    BNE(v0, zero, 0x8013AB34, r.nop());
+    SKIP_NEAR();
   BLOCK(0x8013AA34, 31)
     // slot: the depths >> 2 summed, / 3 toward zero, clamped to 0..4031
     DEPTH(0, a2, 2);
@@ -204,12 +212,7 @@ PSX_ROUTINE(8013A8C0)
     VERTEX_TO_SCRATCH(1);
     VERTEX_TO_SCRATCH(2);
     VERTEX_TO_SCRATCH(3);
-    r.lwc2(gte_sxy0, sp_screen + 0, t3);
-    r.lwc2(gte_sxy1, sp_screen + 4, t3);
-    r.lwc2(gte_sxy2, sp_screen + 8, t3);
-    r.nop();
-    r.nop();
-    r.cop2(gte_cmd_nclip);
+    NCLIP_012();
     // wholly right of x 384 or wholly below y 240: skipped
     r.lh(v0, sp_screen + 0, t3);
     r.lh(v1, sp_screen + 4, t3);
@@ -244,14 +247,7 @@ PSX_ROUTINE(8013A8C0)
     r.nop();
     r.cop2(gte_cmd_nclip);
     // too near (depth of vertex 0 at most 26): skipped
-    r.lh(v0, sp_index + 0, t3);
-    r.nop();
-    r.sll(v0, v0, 3);
-    r.addu(v0, a1, v0);
-    r.lh(v0, 4, v0);
-    r.nop();
-    r.slti(v0, v0, near_depth + 1);
-    BNE(v0, zero, 0x8013AB34, r.nop());
+    SKIP_NEAR();
   BLOCK(0x8013AC84, 5)
     // skipped only when the first half faces away and the second faces the viewer
     r.swc2(gte_mac0, sp_nclip_b, t3);
@@ -308,3 +304,7 @@ PSX_ROUTINE(8013A8C0)
     r.sb(v0, 7, t2);
     J(0x8013AB34, r.addiu(t2, t2, 24));
 PSX_END
+#undef VERTEX_TO_SCRATCH
+#undef DEPTH
+#undef NCLIP_012
+#undef SKIP_NEAR

@@ -2,7 +2,7 @@
 // both run once a frame by gameplay loop A, the targets first.
 //
 // Update and draw: for slot i = 0..15 of gv_obj_slots whose kind word k is not 0: kinds 1..5
-// jump through the kind table gv_kind_table (entry k - 1) to one of the five call blocks
+// jump through the kind table gv_object_kind_table (entry k - 1) to one of the five call blocks
 // 0x8013A5BC .. 0x8013A5FC, which call the kind's pass with the slot's obj_rec (key-list
 // passes 0x8013BC28, 0x8013BE5C, 0x8013C0E4, homing 0x8013C5F0, spinning 0x8013C368) and go
 // on at the hit step; a kind word above 5 runs no pass. Then the hit step
@@ -13,7 +13,7 @@
 // A jump-table word naming none of the call blocks leaves to the host.
 //
 // Frame 48: s0 +16 (obj), s1 +20 (slot), s2 +24 (i), s3 +28 (0x800E0000, gv_model_view
-// = s3 + 32000), s4 +32 (gv_main), s5 +36 (gv_kind_table), ra +40.
+// = s3 + 32000), s4 +32 (gv_main), s5 +36 (gv_object_kind_table), ra +40.
 //
 // Chase targets: entries 0 and 1 of gv_chase_targets take the positions of the ships of the
 // slots in play in slot order (slot 0's ship at 0x8013FD94, slot 1's at 0x8013FE08); the
@@ -56,8 +56,8 @@ PSX_ROUTINE(8013A548, 8013A60C, 8013A644, 8013A680, 8013A698)
     r.lui(s3, hi(gv_model_view));                     // s3 + model_view_from_s3 = gv_model_view
     r.lui(s4, hi(gv_main));
     r.addiu(s4, s4, lo(gv_main));
-    r.lui(s5, hi(gv_kind_table));
-    r.addiu(s5, s5, lo(gv_kind_table));
+    r.lui(s5, hi(gv_object_kind_table));
+    r.addiu(s5, s5, lo(gv_object_kind_table));
   BLOCK(0x8013A588, 4)
     r.lw(v0, obj_slot_rec::kind, s1);
     r.nop();

@@ -16,7 +16,7 @@
 //
 // Leaving: play_rec.end_request := 0; choice 1 (end the play) stores play_variant_quit in
 // play_rec.variant and, when the end-of-play step has a looping sound running (handle
-// gv_end_sound not -1; the step keeps it until its frame 119 and only its reset drops the
+// gv_endgame_sound not -1; the step keeps it until its frame 119 and only its reset drops the
 // handle), stops it as the step does: res_stop_sound(0x50, handle). v0 = the choice.
 //
 // Frame: 64 bytes; the copy rectangle x, y, w, h at sp+16..22; s0..s7 at sp+24..52, fp at
@@ -51,7 +51,7 @@ constexpr uint32_t pads_page = 0x80140000;                                      
 constexpr int16_t pad2_changed = static_cast<int16_t>(gv_pad2_changed - pads_page);
 constexpr int16_t end_request = static_cast<int16_t>(gv_play + play_rec::end_request - pads_page);
 constexpr int16_t variant = static_cast<int16_t>(gv_play + play_rec::variant - pads_page);
-constexpr int16_t end_sound = static_cast<int16_t>(gv_end_sound - pads_page);
+constexpr int16_t end_sound = static_cast<int16_t>(gv_endgame_sound - pads_page);
 
 constexpr uint32_t move_mask = pad_up | pad_down;                                 // 0x5000
 constexpr uint32_t sound_confirm = 3;

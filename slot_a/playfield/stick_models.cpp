@@ -1,7 +1,7 @@
 // The two analog sticks of controller 1 as 3D models (guest 0x8013CDB0), drawn by gameplay
 // loop B once per frame: the left stick at view x -48, the right one at +48, each as its
-// fixed base (gv_tilt_models[1], into ordering-table entry 64) and its tilting top
-// (gv_tilt_models[0], into entry 0), the top turned by the stick's two axis bytes of slot 0.
+// fixed base (gv_instances[1], into ordering-table entry 64) and its tilting top
+// (gv_instances[0], into entry 0), the top turned by the stick's two axis bytes of slot 0.
 // The pair stays at y = 80 up to counter 1663, then sinks one unit a frame (y = counter -
 // 1584); from counter 1921 on nothing is drawn (unsigned compare).
 //
@@ -26,8 +26,8 @@ using namespace psx;
 namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t frame_count = static_cast<int16_t>(gv_main + main_rec::frame_count - page);
-constexpr uint32_t top_model = gv_tilt_models;                   // [0]
-constexpr uint32_t base_model = gv_tilt_models + tilt_model_size;  // [1]
+constexpr uint32_t top_model = gv_instances;                   // [0]
+constexpr uint32_t base_model = gv_instances + instance_size;  // [1]
 // The axis bytes of slot 0 from gv_pad_words.
 constexpr int16_t axis(int i) { return static_cast<int16_t>(gv_slots + slot_rec::stick + i - gv_pad_words); }
 constexpr int16_t base_entry = 0x100;                              // ordering-table entry 64
@@ -112,7 +112,7 @@ constexpr int16_t to_main = static_cast<int16_t>(gv_main - page);
     r.move(a1, s1);                                                                 \
     JAL(res_mul_matrix, r.move(a2, s1));                                            \
   BLOCK((B) + 0xFC, 5)                      /* the top */                           \
-    r.addiu(s0, s0, -static_cast<int16_t>(tilt_model_size));                        \
+    r.addiu(s0, s0, -static_cast<int16_t>(instance_size));                        \
     r.move(a0, s0);                                                                 \
     r.move(a1, s1);                                                                 \
     JAL(res_set_model_view, r.move(a2, s2));                                        \

@@ -12,6 +12,8 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "gte_view.h"
+#include "host/audio_services.h"
 #include "host/gpu_packets.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
@@ -43,7 +45,7 @@ protected:
         install_3d_services(h);
         install_model_services(h);         // res_approach_value
         install_view_loads(h);
-        h.stand_in_value(res_play_sound, 0, "res_play_sound");
+        install_audio_services(h);         // res_play_sound
         h.stand_in(set_text_style, [this](Host& x) { style = x.arg(0); }, "set_text_style");
         h.stand_in(draw_text_12, [this](Host& x) {
             EXPECT_EQ(x.arg(3), 0x808080u);
@@ -52,12 +54,8 @@ protected:
         h.fill(gv_markers, marker_rec::size * marker_count, 0);
         // The view: no rotation, no translation; projection distance 2624 on a 384 x 240
         // screen, so a point on the play plane lands at (192 + x, 120 + y).
-        for (int i = 0; i < 9; ++i) h.write16(gv_view_matrix + 2 * i, i % 4 == 0 ? 0x1000 : 0);
-        for (int i = 0; i < 3; ++i) h.write32(gv_view_matrix + 20 + 4 * i, 0);
-        psx_cpu_ctx& c = h.cpu();
-        c.gte_ctrl[24] = 192u << 16;
-        c.gte_ctrl[25] = 120u << 16;
-        c.gte_ctrl[26] = play_plane_z;
+        write_matrix(h, gv_view_matrix, MatrixValue{});
+        pftest::set_screen(h, 192, 120, play_plane_z);
         h.write32(packet_ptr, kPackets);
         h.write32(gv_main + main_rec::ot_ptr, kOt);
         h.write32(kOt, 0x00FFFFFF);

@@ -32,11 +32,11 @@ std::vector<Corner> edge_sprites(int edge) {
 class EdgeIndicators : public GlyphTest {
 protected:
     void set_flash(std::array<uint8_t, 4> t) {
-        for (uint32_t e = 0; e < 4; ++e) h.write8(gv_edge_flash + e, t[e]);
+        for (uint32_t e = 0; e < 4; ++e) h.write8(gv_edge_warn + e, t[e]);
     }
     std::array<uint8_t, 4> flash() {
         std::array<uint8_t, 4> t{};
-        for (uint32_t e = 0; e < 4; ++e) t[e] = static_cast<uint8_t>(h.read8(gv_edge_flash + e));
+        for (uint32_t e = 0; e < 4; ++e) t[e] = static_cast<uint8_t>(h.read8(gv_edge_warn + e));
         return t;
     }
     // Runs the routine on `frame`; the sprites linked at the entry in building order, each
@@ -113,7 +113,7 @@ TEST_F(EdgeIndicators, OddFramesWriteNothing) {
         SCOPED_TRACE(f.frame);
         h.clear_records();
         EXPECT_EQ(run(f.frame).size(), f.sprites);
-        EXPECT_EQ(h.read8(gv_edge_flash), f.left);
+        EXPECT_EQ(h.read8(gv_edge_warn), f.left);
         if (f.frame & 1) {
             EXPECT_TRUE(h.writes().empty());
         }

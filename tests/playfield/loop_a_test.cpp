@@ -114,7 +114,7 @@ TEST_F(LoopATest, StartNewlyPressedWithASlotInPlayOpensThePrompt) {
         h.write32(gv_pad1_held, c.before.pad1);
         h.write32(gv_pad2_held, c.before.pad2);
         h.write16(gv_play + play_rec::end_request, 0);
-        h.write16(gv_end_count, 0);
+        h.write16(gv_endgame_frame, 0);
         set_slots(c.state0, c.state1);
         // Frame 1: now; the prompt's first decode: CROSS on pad 1.
         pads = {c.now, Pads{button_cross | c.now.pad1, c.now.pad2}, Pads{}};
@@ -174,7 +174,7 @@ TEST_F(LoopATest, EndOfPlayRunsWhileBothSlotsAreOutAndEndsTheLoop) {
     h.on_vblank([this] {
         if (h.read32(gv_main + main_rec::frame_count) == 5) set_slots(0, 0);
         // A request standing when the step answers 1 opens no prompt.
-        if (h.read16(gv_end_count) == 420) h.write16(gv_play + play_rec::end_request, 1);
+        if (h.read16(gv_endgame_frame) == 420) h.write16(gv_play + play_rec::end_request, 1);
     });
     pads = {{}, {}, {}, {}, {}, {}, {}, {button_start, button_start}, {}};
     h.start(loop_a);
@@ -205,7 +205,7 @@ TEST_F(LoopATest, QuittingInTheFrameThePlayEndsStopsTheLoopingSound) {
         decodes = 0;
         h.write32(gv_pad1_held, 0);
         h.write32(gv_pad2_held, 0);
-        h.write16(gv_end_count, 0);
+        h.write16(gv_endgame_frame, 0);
         h.write16(gv_play + play_rec::variant, play_variant_timed);
         set_slots(1, 0);
         // The time panel counts once the start delay of 300 frames is over: it shows 2, 1

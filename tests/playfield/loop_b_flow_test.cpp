@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "flow_services.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -61,28 +62,10 @@ struct Frame {
     int32_t template_x[obj_kind_count] = {};
 };
 
-class LoopBFlow : public HostTest {
+class LoopBFlow : public pftest::FlowTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/playfield.so");
-        h.log_writes(false);          // some 3000 frames: no write log
-        h.set_step_limit(20'000'000);
-        install_vsync_services(h);
-        frames = install_frame_services(h);
-        frames->service_starts_frames = true;
-        frames->text_entry = 0;
-        install_heap(h);
-        audio = install_audio_services(h);
-        install_effect_services(h);
-        install_3d_services(h);
-        install_scene_math_services(h);
-        install_model_draw_services(h);
-        install_model_services(h);
-        install_view_services(h);
-        install_gpu_setup(h);
-        install_text_services(h);
-        pads = install_pad_library(h);
-        install_results_record(h);
+        load_with_services(false);    // some 3000 frames
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_printf, res_draw_world, res_draw_world_b,
                             res_draw_model_d, res_service_file_load, res_prepare_model, res_prepare_model_b, res_update_model})
             h.stand_in_value(pc, 0, h.name_of(pc));
@@ -168,9 +151,6 @@ protected:
     }
 
     static constexpr uint32_t kKeyCounts[3] = {2, 1, 3};
-    std::shared_ptr<FrameService> frames;
-    std::shared_ptr<AudioService> audio;
-    std::shared_ptr<PadLibrary> pads;
     std::map<uint32_t, std::pair<int, uint16_t>> presses;   // counter at the blank -> pad, buttons
                                                             // held in the frame after it
     std::vector<Frame> shown;

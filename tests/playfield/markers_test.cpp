@@ -8,6 +8,7 @@
 #include "glyph_fixture.h"
 #include "gte_view.h"
 #include "guest/resident.h"
+#include "host/audio_services.h"
 #include "host/view_services.h"
 
 namespace pftest {
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         GlyphTest::SetUp();
         install_view_loads(h);
-        h.stand_in_value(res_play_sound, 0, "res_play_sound");
+        install_audio_services(h);         // res_play_sound
         h.fill(gv_markers, marker_rec::size * marker_count, 0);
         h.write32(gv_markers + marker_rec::size * marker_count, 0x5A5A5A5A);   // gv_edge_warn
         h.fill(gv_messages, message_rec::size * message_count, 0);

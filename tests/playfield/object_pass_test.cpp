@@ -37,7 +37,7 @@ uint32_t shot_at(uint32_t k) { return kPlayerShots + shot_rec::size * k; }
 uint32_t score_of(uint32_t s) { return gv_slots + slot_rec::size * s + slot_rec::score; }
 
 void write_kind_table(Host& h) {
-    for (uint32_t k = 0; k < 5; ++k) h.write32(gv_kind_table + 4 * k, call_blocks[k]);
+    for (uint32_t k = 0; k < 5; ++k) h.write32(gv_object_kind_table + 4 * k, call_blocks[k]);
 }
 
 class ObjectPass : public HostTest {
@@ -140,7 +140,7 @@ TEST_F(ObjectPass, ASlotFreedByItsHitStepIsStillDrawnWithItsFlash) {
 
 TEST_F(ObjectPass, AKindTableWordOutsideTheCallBlocksLeavesToTheHostAndResumesAtTheHitStep) {
     constexpr uint32_t kElsewhere = 0x80125000;
-    h.write32(gv_kind_table + 4, kElsewhere);
+    h.write32(gv_object_kind_table + 4, kElsewhere);
     int entered = 0;
     h.stand_in(
         kElsewhere,

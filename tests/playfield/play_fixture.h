@@ -76,7 +76,7 @@ protected:
         h.write32(gv_main + main_rec::frame_count, 0);
         h.write16(gv_play + play_rec::variant, play_variant_free);
         h.write32(gv_play + play_rec::time_left, 0xFFFFFFFF);
-        h.write32(gv_end_sound, 0xFFFFFFFF);
+        h.write32(gv_endgame_sound, 0xFFFFFFFF);
     }
 
     void set_slots(uint8_t state0, uint8_t state1) {

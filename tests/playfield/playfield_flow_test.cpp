@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "flow_services.h"
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
@@ -71,30 +72,11 @@ struct Tap {
     uint16_t buttons;
 };
 
-class PlayfieldFlow : public HostTest {
+class PlayfieldFlow : public pftest::FlowTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/playfield.so");
-        h.log_writes(false);          // some 13000 frames: no write log
-        h.set_step_limit(20'000'000);
-        install_vsync_services(h);
-        frames = install_frame_services(h);
-        frames->service_starts_frames = true;     // these loops never call res_begin_frame
-        frames->text_entry = 0;
-        loads = install_load_services(h);
+        load_with_services(true);     // some 13000 frames
         loads->polls_while_loading = 3;
-        heap = install_heap(h);
-        audio = install_audio_services(h);
-        effects = install_effect_services(h);
-        install_3d_services(h);
-        install_scene_math_services(h);
-        models = install_model_draw_services(h);
-        install_model_services(h);
-        install_view_services(h);
-        install_gpu_setup(h);
-        install_text_services(h);
-        pads = install_pad_library(h);
-        results = install_results_record(h);
         for (uint32_t pc : {res_game_reset_a, res_game_reset_b, res_loader_reset, res_loader_leave, res_vsync_task_a,
                             res_vsync_task_b, res_printf, res_draw_world, res_draw_world_b, res_prepare_model,
                             res_prepare_model_b, res_update_model, res_draw_model_d, res_set_audio_mode})
@@ -149,7 +131,7 @@ protected:
         // The object loop's call block per kind and the flash renderer's case per primitive
         // code (triangles and quads at codes with bits 0 and 1 clear, the list's end else).
         const uint32_t call_blocks[5] = {0x8013A5BC, 0x8013A5CC, 0x8013A5DC, 0x8013A5EC, 0x8013A5FC};
-        for (uint32_t k = 0; k < obj_kind_count; ++k) h.write32(gv_kind_table + 4 * k, call_blocks[k]);
+        for (uint32_t k = 0; k < obj_kind_count; ++k) h.write32(gv_object_kind_table + 4 * k, call_blocks[k]);
         for (uint32_t i = 0; i < prim_table_words; ++i) {
             const uint32_t code = 0x20 + i;
             uint32_t target = kFlashListEnd;
@@ -278,14 +260,6 @@ protected:
 
     static constexpr uint32_t kKeyCounts[3] = {2, 1, 3};
 
-    std::shared_ptr<FrameService> frames;
-    std::shared_ptr<LoadService> loads;
-    std::shared_ptr<HeapService> heap;
-    std::shared_ptr<AudioService> audio;
-    std::shared_ptr<EffectService> effects;
-    std::shared_ptr<ModelDrawService> models;
-    std::shared_ptr<PadLibrary> pads;
-    std::shared_ptr<ResultsRecord> results;
 
     std::map<std::pair<Screen, int>, std::vector<Tap>> script;
     std::map<Screen, int> visits;

@@ -13,6 +13,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/scene_body_services.h"
+#include "host/scene_draw_services.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace psxhost;
 
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t kOt = 0x80118000;
-constexpr uint32_t top_model = gv_tilt_models, base_model = gv_tilt_models + tilt_model_size;
+constexpr uint32_t top_model = gv_instances, base_model = gv_instances + instance_size;
 
 struct Placed {
     uint32_t model;
@@ -49,8 +50,7 @@ protected:
                               static_cast<int16_t>(x.read16(a + 4)), static_cast<int16_t>(x.read32(x.arg(1) - 4))});
         }, "res_make_rot_matrix");
         h.write32(gv_main + main_rec::ot_ptr, kOt);
-        for (int i = 0; i < 9; ++i) h.write16(gv_view_matrix + 2 * i, i % 4 == 0 ? 0x1000 : 0);
-        for (int i = 0; i < 3; ++i) h.write32(gv_view_matrix + 20 + 4 * i, 0);
+        write_matrix(h, gv_view_matrix, MatrixValue{});
     }
     void set_axes(int8_t a0, int8_t a1, int8_t a2, int8_t a3) {
         const int8_t a[4] = {a0, a1, a2, a3};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "guest/region/system.h"
+#include "guest/region/time.h"
 #include "host/host.h"
 
 namespace region_image {
@@ -52,17 +53,9 @@ inline void write_system(psxhost::Host& h) {
     h.write_string(txt_dma_channel, "dma %d: %08x\n");
 }
 
-// ---- frame wait, video mode, root counters ----
-constexpr uint32_t gv_display_status_reg = 0x80133AE8;
-constexpr uint32_t gv_frame_timer_reg = 0x80133AEC;
-constexpr uint32_t gv_frame_wait_mark = 0x80133AF0;
-constexpr uint32_t gv_frame_wait_vsync = 0x80133AF4;
-constexpr uint32_t txt_frame_timeout = 0x801009C4;
-constexpr uint32_t gv_intr_regs_ptr = 0x8012F2C0;     // -> status/mask pair (mask at +4)
-constexpr uint32_t gv_rcnt_regs_ptr = 0x8012F2C4;     // -> root-counter block
-constexpr uint32_t gv_rcnt_irq_bits = 0x8012F2C8;     // u32[4] mask bit per counter 0..3
-
+// ---- frame wait, video mode, root counters (words named in guest/region/time.h) ----
 inline void write_time(psxhost::Host& h) {
+    using namespace region;
     h.write32(gv_display_status_reg, io_display_status);
     h.write32(gv_frame_timer_reg, io_frame_timer);
     h.write32(gv_frame_wait_mark, 0);

@@ -64,56 +64,58 @@ CardFrame card_frame(uint32_t n, uint8_t flag) {
     return f;
 }
 
+uint32_t serial_lines_read(Host& h, SerialLines& s, uint32_t addr) {
+    switch (addr) {
+    case kJoyData:
+        s.rx_ready = false;
+        return s.rx;
+    case kJoyStat: {
+        ++s.stat_reads;
+        const uint64_t now = h.cycles();
+        const bool line = now >= s.line_from && now < s.line_until;
+        return 0x1u | 0x4u | (s.rx_ready ? 0x2u : 0) | (line ? 0x80u : 0) | (s.irq ? 0x200u : 0);
+    }
+    case kJoyCtrl: return s.ctrl;
+    default: return 0;
+    }
+}
+
+void card_port_write(Host& h, const std::shared_ptr<CardPort>& port, uint32_t addr, uint32_t value) {
+    CardPort& p = *port;
+    switch (addr) {
+    case kJoyData: write_byte(h, port, static_cast<uint8_t>(value)); break;
+    case kJoyCtrl: {
+        if (value & 0x10) p.irq = false;
+        if (value & 0x40) {
+            ++p.resets;
+            end_frame(p);
+            p.irq = false;
+            p.rx_ready = false;
+            p.ctrl = 0;
+            break;
+        }
+        p.ctrl = static_cast<uint16_t>(value & ~0x50u);
+        const bool select = (value & 0x2) != 0;
+        if (select && !p.selected) {
+            p.selected = true;
+            p.sent.emplace_back();
+        } else if (!select && p.selected) {
+            end_frame(p);
+        }
+        break;
+    }
+    case kJoyMode:
+    case kJoyBaud: p.config.emplace_back(addr, value); break;
+    default: break;
+    }
+}
+
 std::shared_ptr<CardPort> install_card_port(Host& h) {
     auto port = std::make_shared<CardPort>();
     Host* host = &h;
     h.io_device(
-        kJoyData, 0x10,
-        [host, port](uint32_t addr, unsigned) -> uint32_t {
-            CardPort& p = *port;
-            switch (addr) {
-            case kJoyData:
-                p.rx_ready = false;
-                return p.rx;
-            case kJoyStat: {
-                ++p.stat_reads;
-                const uint64_t now = host->cycles();
-                const bool line = now >= p.line_from && now < p.line_until;
-                return 0x1u | 0x4u | (p.rx_ready ? 0x2u : 0) | (line ? 0x80u : 0) | (p.irq ? 0x200u : 0);
-            }
-            case kJoyCtrl: return p.ctrl;
-            default: return 0;
-            }
-        },
-        [host, port](uint32_t addr, unsigned, uint32_t value) {
-            CardPort& p = *port;
-            switch (addr) {
-            case kJoyData: write_byte(*host, port, static_cast<uint8_t>(value)); break;
-            case kJoyCtrl: {
-                if (value & 0x10) p.irq = false;
-                if (value & 0x40) {
-                    ++p.resets;
-                    end_frame(p);
-                    p.irq = false;
-                    p.rx_ready = false;
-                    p.ctrl = 0;
-                    break;
-                }
-                p.ctrl = static_cast<uint16_t>(value & ~0x50u);
-                const bool select = (value & 0x2) != 0;
-                if (select && !p.selected) {
-                    p.selected = true;
-                    p.sent.emplace_back();
-                } else if (!select && p.selected) {
-                    end_frame(p);
-                }
-                break;
-            }
-            case kJoyMode:
-            case kJoyBaud: p.config.emplace_back(addr, value); break;
-            default: break;
-            }
-        });
+        kJoyData, 0x10, [host, port](uint32_t addr, unsigned) { return serial_lines_read(*host, *port, addr); },
+        [host, port](uint32_t addr, unsigned, uint32_t value) { card_port_write(*host, port, addr, value); });
     return port;
 }
 

@@ -37,7 +37,22 @@ struct CardFrame {
 // A frame of n bytes that completes: replies 0x00 except the flag byte (reply to byte 1).
 CardFrame card_frame(uint32_t n, uint8_t flag = 0);
 
-struct CardPort {
+// The port's registers as a device on it keeps them: JOY_CTRL, the received byte, the
+// interrupt request and the acknowledge line.
+struct SerialLines {
+    uint16_t ctrl = 0;
+    bool rx_ready = false;
+    uint8_t rx = 0xFF;
+    bool irq = false;               // JOY_STAT bit 9
+    uint64_t line_from = 0, line_until = 0;   // acknowledge line active in [from, until)
+    uint32_t stat_reads = 0;        // JOY_STAT reads
+};
+
+// A read of JOY_DATA (taking the received byte), JOY_STAT (bit 0 and 2 always set, bit 1 a
+// byte received, bit 7 the acknowledge line, bit 9 the request) or JOY_CTRL; others read 0.
+uint32_t serial_lines_read(Host& h, SerialLines& s, uint32_t addr);
+
+struct CardPort : SerialLines {
     uint32_t device = 0;            // the card answers 0x81 + device
     uint32_t connector = 0;         // 0 first, 1 second
     uint32_t ack_delay = 30;        // units from a byte to its acknowledge
@@ -49,16 +64,10 @@ struct CardPort {
     std::vector<std::vector<uint8_t>> sent;   // bytes written per selection (one entry per frame)
     uint32_t acks = 0;                        // acknowledges given
     uint32_t resets = 0;                      // JOY_CTRL bit 6 writes
-    uint32_t stat_reads = 0;                  // JOY_STAT reads
     std::vector<std::pair<uint32_t, uint32_t>> config;   // (register, value) of JOY_MODE / JOY_BAUD writes
 
-    // Port state.
-    uint16_t ctrl = 0;
+    // Port state (and the lines).
     bool selected = false;
-    bool rx_ready = false;
-    uint8_t rx = 0xFF;
-    bool irq = false;               // JOY_STAT bit 9
-    uint64_t line_from = 0, line_until = 0;   // acknowledge line active in [from, until)
     uint32_t generation = 0;        // acknowledges scheduled for an older frame are dropped
     std::optional<CardFrame> frame; // the script of the running frame
     bool addressed = false;
@@ -66,5 +75,9 @@ struct CardPort {
 
 // Puts the port over the I/O range 0x1F801040-0x1F80104F.
 std::shared_ptr<CardPort> install_card_port(Host& h);
+
+// The port's register writes as the card sees them, for a device that shares the port
+// with the card (host/controller_port.h).
+void card_port_write(Host& h, const std::shared_ptr<CardPort>& port, uint32_t addr, uint32_t value);
 
 }  // namespace psxhost

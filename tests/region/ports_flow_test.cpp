@@ -11,6 +11,7 @@
 #include "host/controller_port.h"
 #include "host/kernel.h"
 #include "host/psxhost_gtest.h"
+#include "tests/region/ports_flow_setup.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {
@@ -25,16 +26,7 @@ constexpr uint32_t kIdle = 0x80170F00, kPre = 0x80170F10, kDecode = 0x80170F20, 
 class PortFlowTest : public HostTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/region_main.so");
-        install_kernel(h);
-        region_image::write_ports(h);
-        port = install_controller_port(h);
-        port->pads[0].otherwise.pressed = 0x0008;
-        port->pads[1].otherwise.absent = true;
-        h.stand_in(kIdle, [](Host& host) { host.add_cycles(2000); host.jump(kIdle); }, "idle");
-        h.stand_in(rg_enter_critical, [](Host& host) { host.set_critical(true); }, "enter_critical");
-        h.stand_in(rg_exit_critical, [](Host& host) { host.set_critical(false); }, "exit_critical");
-        h.stand_in(rg_bios_c0a, [](Host& host) { host.kernel_set_auto_ack(host.arg(0), host.arg(1) != 0); }, "c0a");
+        port = install_port_flow_host(h, kIdle);
         h.stand_in(rg_port_install_hooks, [](Host& host) {
             host.write32(gv_port_hook_pre_exchange, kPre);
             host.write32(gv_port_hook_cmd_blocked, kBlocked);

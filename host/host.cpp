@@ -359,6 +359,7 @@ const Module& Host::load(const std::string& path) {
     }
     flush();
     init(&table_);
+    m->applied = table_;
     modules_.push_back(std::move(m));
     export_cache_.clear();
     owner_cache_.clear();
@@ -367,8 +368,8 @@ const Module& Host::load(const std::string& path) {
 
 void Host::apply_callbacks() {
     for (auto& m : modules_) {
-        auto init = reinterpret_cast<psx_overlay_init_fn>(dlsym(m->handle, "overlay_init"));
-        init(&table_);
+        m->init(&table_);
+        m->applied = table_;
     }
 }
 
@@ -422,7 +423,7 @@ Host::Target Host::resolve_owner(uint32_t pc) const {
         if (t.fn == nullptr) continue;
         bool covers = start == pc;
         if (!covers) {
-            psx_host_callbacks probe_table = table_;
+            psx_host_callbacks probe_table = m->applied;
             probe_table.slice_block = p_slice_stop;
             probe_table.native_bad_entry = p_bad_entry;
             probe_table.trace_call_entry = p_trace;
@@ -439,7 +440,7 @@ Host::Target Host::resolve_owner(uint32_t pc) const {
             probe.pc = pc;
             t.fn(&probe);
             if (m->flush) m->flush();
-            m->init(&table_);
+            m->init(&m->applied);
             covers = g_probe.bad_entries == 0;
         }
         if (covers) {

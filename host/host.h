@@ -77,6 +77,7 @@ struct Module {
     std::vector<uint32_t> plain;     // addresses of the plain routines, ascending
     std::vector<uint32_t> wrappers;  // addresses of the entry wrappers, ascending
     psx_overlay_init_fn init = nullptr;
+    psx_host_callbacks applied{};     // the table the module was last handed
 };
 
 // One guest call: made by a module routine (it left with ra changed to a return address),

@@ -19,6 +19,7 @@
 // returns from the exception through the kernel.
 #include "psx_routine.h"
 #include "guest/region/system.h"
+#include "shared/kernel_call_stub.h"
 
 using namespace psx;
 using namespace region;
@@ -39,11 +40,12 @@ constexpr uint32_t last_source = 10;
 }  // namespace
 
 // Kernel call C 0x0A: a0 = root counter, a1 = flag; the kernel returns to the caller.
-PSX_ROUTINE(80120A24)
-  BLOCK(0x80120A24, 3)
-    r.addiu(t2, zero, 0xC0);
-    JR(t2, r.addiu(t1, zero, 0x0A));
-PSX_END
+namespace {
+struct C0aStub {
+    static constexpr uint32_t code = rg_bios_c0a, table = 0xC0, function = 0x0A;
+};
+}  // namespace
+PSX_ROUTINE_USING(80120A24, shared::kernel_call_stub<C0aStub>)
 
 // Front ends of the service table: each calls one slot of intr_service_rec through the
 // table gv_intr_service names and returns the slot routine's v0. 24-byte frame, ra at

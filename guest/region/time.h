@@ -46,6 +46,8 @@ constexpr uint32_t gv_intr_regs_ptr = 0x8012F2C0;     // u32 -> status/mask pair
 constexpr uint32_t gv_rcnt_regs_ptr = 0x8012F2C4;     // u32 -> root-counter block, 16 bytes per counter
 constexpr uint32_t gv_rcnt_irq_bits = 0x8012F2C8;     // u32[4]: mask bit per counter 0..3
 constexpr uint32_t region_gp = 0x80135888;            // the region program's global pointer
+// Offset of a region word from region_gp, for the routines that reach their words through gp.
+constexpr int16_t gp_rel(uint32_t a) { return static_cast<int16_t>(static_cast<int32_t>(a - region_gp)); }
 constexpr uint32_t rcnt_count = 0, rcnt_mode = 4, rcnt_target = 8, rcnt_stride = 16;
 constexpr uint32_t rcnt_count_limit = 3;              // counters 0..2 have registers
 constexpr uint32_t rcnt_irq_limit = 4;                // entries of gv_rcnt_irq_bits

@@ -56,6 +56,7 @@ protected:
 
     // Main's start: the service first, its per-frame routine, the controllers.
     void start_program() {
+        h.set_reg(reg::gp, region_gp);   // the program runs with its global pointer
         h.set_critical(true);
         ASSERT_EQ(h.call(rg_intr_start_front), gv_intr_state);
         EXPECT_EQ(h.call(rg_set_vsync4_front, {kPerFrame}), 0u);

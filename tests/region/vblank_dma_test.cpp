@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "guest/region/time.h"
 #include "region_host.h"
 
 namespace {
@@ -95,7 +96,9 @@ TEST_F(SubServices, SlotSetterStoresOnlyAChange) {
     };
     const Case cases[] = {
         {4, 0, kA, true}, {4, kA, kB, true}, {0, kA, 0, true}, {7, kC, kC, false}, {2, 0, 0, false},
+        {7, kA, kB, true},
     };
+    h.set_reg(reg::gp, region_gp);   // the setter reaches its table through gp
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot);
         h.write32(gv_vblank_slots + 4 * c.slot, c.old_word);
@@ -103,6 +106,22 @@ TEST_F(SubServices, SlotSetterStoresOnlyAChange) {
         EXPECT_EQ(h.call(rg_vblank_set_slot, {c.slot, c.routine}), c.old_word);
         EXPECT_EQ(slot(c.slot), c.routine);
         EXPECT_EQ(h.writes_in(gv_vblank_slots, gv_vblank_slots + 32).size(), c.stores ? 1u : 0u);
+    }
+}
+
+// A slot past the eight (the first outside, and one whose index times four wraps to slot
+// 0) answers 0 and writes nothing, neither in the table nor in the words after it.
+TEST_F(SubServices, SlotSetterRefusesASlotOutsideTheTable) {
+    h.set_reg(reg::gp, region_gp);
+    for (uint32_t bad : {8u, 0x40000000u}) {
+        SCOPED_TRACE(testing::Message() << "slot " << bad);
+        for (unsigned i = 0; i < 8; ++i) h.write32(gv_vblank_slots + 4 * i, kA);
+        h.write32(gv_vblank_slots + 32, kC);
+        h.clear_records();
+        EXPECT_EQ(h.call(rg_vblank_set_slot, {bad, kB}), 0u);
+        EXPECT_TRUE(h.writes_in(gv_vblank_slots, gv_vblank_slots + 36).empty());
+        EXPECT_EQ(slot(0), kA);
+        EXPECT_EQ(h.read32(gv_vblank_slots + 32), kC);
     }
 }
 

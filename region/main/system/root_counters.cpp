@@ -23,7 +23,6 @@ using namespace region;
 namespace {
 constexpr uint32_t read_none = 0x801183CC;     // v0 := 0, then the return
 constexpr uint32_t read_return = 0x801183D0;
-constexpr int16_t gp_rel(uint32_t a) { return static_cast<int16_t>(static_cast<int32_t>(a - region_gp)); }
 static_assert(static_cast<int32_t>(gv_intr_regs_ptr - region_gp) >= -0x8000);
 constexpr int16_t mask_word = 4;               // the mask after the status word
 }  // namespace

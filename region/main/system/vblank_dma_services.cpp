@@ -12,6 +12,7 @@
 // bits as read with only its own flag as 1.
 #include "psx_routine.h"
 #include "guest/region/system.h"
+#include "guest/region/time.h"
 
 using namespace psx;
 using namespace region;
@@ -22,6 +23,7 @@ static_assert(hi(gv_vblank_slots) == words_hi && hi(gv_dma_intr_reg_ptr) == word
               hi(gv_dma_callbacks) == words_hi && hi(gv_dma_regs_ptr) == words_hi &&
               hi(gv_vblank_reg_ptr) == words_hi);
 constexpr uint32_t vblank_slot_count = 8;
+static_assert(static_cast<int32_t>(gv_vblank_slots - region_gp) >= -0x8000);
 constexpr uint32_t dma_channel_count = 7;   // channels with a flag; entry 7 is never called
 }  // namespace
 
@@ -85,19 +87,22 @@ PSX_ROUTINE(8012121C)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
-// Slot setter: a0 = slot (not bounded), a1 = routine or 0; v0 = the slot's old word,
-// which is replaced only when it differs. Leaf.
+// Slot setter: a0 = slot, a1 = routine or 0; v0 = the slot's old word, which is replaced
+// only when it differs. A slot above 7 changes nothing and answers 0: the table has eight
+// words and the words after it belong to others. The range test leaves room for the
+// table's address only through gp (the table lies within reach of the region program's
+// global pointer). Leaf.
 PSX_ROUTINE(80121288)
-  BLOCK(0x80121288, 8)
-    r.sll(a0, a0, 2);
-    r.lui(v1, words_hi);
-    r.addiu(v1, v1, lo(gv_vblank_slots));
-    r.addu(a0, a0, v1);
-    r.lw(v0, 0, a0);
+  BLOCK(0x80121288, 3)
+    r.sltiu(v0, a0, vblank_slot_count);
+    BEQ(v0, zero, 0x801212AC, r.sll(a0, a0, 2));        // no such slot: v0 = 0
+  BLOCK(0x80121294, 5)
+    r.addu(a0, a0, gp);
+    r.lw(v0, gp_rel(gv_vblank_slots), a0);
     r.nop();
     BEQ(a1, v0, 0x801212AC, r.nop());
   BLOCK(0x801212A8, 1)
-    r.sw(a1, 0, a0);
+    r.sw(a1, gp_rel(gv_vblank_slots), a0);
   BLOCK(0x801212AC, 2)
     JR(ra, r.nop());
 PSX_END

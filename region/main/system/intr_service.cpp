@@ -51,7 +51,7 @@ PSX_ROUTINE_USING(80120A24, shared::kernel_call_stub<C0aStub>)
 // table gv_intr_service names and returns the slot routine's v0. 24-byte frame, ra at
 // sp+16.
 #define INTR_FRONT_END(X, R, slot)                         \
-  PSX_ROUTINE(X, R)                                        \
+  PSX_ROUTINE(X)                                           \
     BLOCK(0x##X, 8)                                        \
       r.lui(v0, words_hi);                                 \
       r.lw(v0, lo(gv_intr_service), v0);                   \
@@ -71,7 +71,7 @@ INTR_FRONT_END(80120A64, 80120A84, set_callback)
 INTR_FRONT_END(80120A94, 80120AB4, set_dma_callback)
 
 // set_vsync_callback(4, a0): the per-frame routine of vertical-blank slot 4.
-PSX_ROUTINE(80120AC4, 80120AE8)
+PSX_ROUTINE(80120AC4)
   BLOCK(0x80120AC4, 9)
     r.lui(v0, words_hi);
     r.lw(v0, lo(gv_intr_service), v0);

@@ -29,6 +29,7 @@
 // linked into list 7. Frame: 32 bytes, s0 at sp+16 (a0), s1 at sp+20 (a2), s2 at sp+24
 // (a1), ra at sp+28.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
@@ -121,13 +122,7 @@ PSX_END
 
 // gv_rand_seed advanced (seed x 5 + 1) through s4, the new seed left in v0 (bits above 15 not
 // cleared): 6 instructions.
-#define SEED_NEXT                                            \
-    r.lhu(v0, seed_off, s4);                                 \
-    r.nop();                                                 \
-    r.sll(v1, v0, 2);                                        \
-    r.addu(v0, v1, v0);                                      \
-    r.addiu(v0, v0, 1);                                      \
-    r.sh(v0, seed_off, s4);
+#define SEED_NEXT SEED_ADVANCE(v0, v1, seed_off, s4, r.nop());
 
 // Velocity component o (byte offset 0, 2, 4): v x 925 >> 10 (t9 = 925) plus the direction's
 // component >> 8 (at sp+24 + o) plus `add`, stored, and added to P0's component: 16 or 17
@@ -149,6 +144,23 @@ PSX_END
     r.nop();                                                 \
     r.addu(v1, v1, v0);                                      \
     r.sh(v1, sp4_chain_rec::points + (o), s2)
+
+// Velocity component o (byte offset 0, 2, 4) held within -vel_limit..vel_limit: four blocks
+// from `at` (the load and low test, the low store, the high test, the high store), leaving
+// for at + 0x2C.
+#define VEL_CLAMP(o, at)                                                              \
+  BLOCK((at), 5)                                                                      \
+    r.lh(v0, sp4_chain_rec::vel + (o), s2);                                           \
+    r.nop();                                                                          \
+    r.slti(v1, v0, -vel_limit);                                                       \
+    BEQ(v1, zero, (at) + 0x1C, r.li(v1, static_cast<uint32_t>(-vel_limit)));          \
+  BLOCK((at) + 0x14, 2)                                                               \
+    J((at) + 0x2C, r.sh(v1, sp4_chain_rec::vel + (o), s2));                           \
+  BLOCK((at) + 0x1C, 3)                                                               \
+    r.slti(v1, v0, vel_limit + 1);                                                    \
+    BNE(v1, zero, (at) + 0x2C, r.li(v1, vel_limit));                                  \
+  BLOCK((at) + 0x28, 1)                                                               \
+    r.sh(v1, sp4_chain_rec::vel + (o), s2)
 
 PSX_BODY_ACCEPTS(8013DEEC, 8013DF28, 8013DF38, 8013DF3C, 8013DF68, 8013DF78, 8013DF80, 8013DF88, 8013DFF0,
                  8013E014, 8013E0D8, 8013E0E0, 8013E0EC, 8013E0F0, 8013E104, 8013E114, 8013E11C, 8013E124,
@@ -363,42 +375,9 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
     STEP_COMPONENT(0, 0);
     STEP_COMPONENT(2, gravity);
     STEP_COMPONENT(4, 0);
-  BLOCK(0x8013E2F0, 5)
-    r.lh(v0, sp4_chain_rec::vel + 0, s2);
-    r.nop();
-    r.slti(v1, v0, -vel_limit);
-    BEQ(v1, zero, 0x8013E30C, r.li(v1, static_cast<uint32_t>(-vel_limit)));
-  BLOCK(0x8013E304, 2)
-    J(0x8013E31C, r.sh(v1, sp4_chain_rec::vel + 0, s2));
-  BLOCK(0x8013E30C, 3)
-    r.slti(v1, v0, vel_limit + 1);
-    BNE(v1, zero, 0x8013E31C, r.li(v1, vel_limit));
-  BLOCK(0x8013E318, 1)
-    r.sh(v1, sp4_chain_rec::vel + 0, s2);
-  BLOCK(0x8013E31C, 5)
-    r.lh(v0, sp4_chain_rec::vel + 2, s2);
-    r.nop();
-    r.slti(v1, v0, -vel_limit);
-    BEQ(v1, zero, 0x8013E338, r.li(v1, static_cast<uint32_t>(-vel_limit)));
-  BLOCK(0x8013E330, 2)
-    J(0x8013E348, r.sh(v1, sp4_chain_rec::vel + 2, s2));
-  BLOCK(0x8013E338, 3)
-    r.slti(v1, v0, vel_limit + 1);
-    BNE(v1, zero, 0x8013E348, r.li(v1, vel_limit));
-  BLOCK(0x8013E344, 1)
-    r.sh(v1, sp4_chain_rec::vel + 2, s2);
-  BLOCK(0x8013E348, 5)
-    r.lh(v0, sp4_chain_rec::vel + 4, s2);
-    r.nop();
-    r.slti(v1, v0, -vel_limit);
-    BEQ(v1, zero, 0x8013E364, r.li(v1, static_cast<uint32_t>(-vel_limit)));
-  BLOCK(0x8013E35C, 2)
-    J(0x8013E374, r.sh(v1, sp4_chain_rec::vel + 4, s2));
-  BLOCK(0x8013E364, 3)
-    r.slti(v1, v0, vel_limit + 1);
-    BNE(v1, zero, 0x8013E374, r.li(v1, vel_limit));
-  BLOCK(0x8013E370, 1)
-    r.sh(v1, sp4_chain_rec::vel + 4, s2);
+  VEL_CLAMP(0, 0x8013E2F0);
+  VEL_CLAMP(2, 0x8013E31C);
+  VEL_CLAMP(4, 0x8013E348);
   BLOCK(0x8013E374, 5)  // no lower than the floor
     r.lh(v0, sp4_chain_rec::points + 2, s2);
     r.nop();
@@ -489,3 +468,4 @@ PSX_ROUTINE(8013DEEC, 8013DFF0, 8013E0D8, 8013E0E0, 8013E0EC, 8013E104, 8013E11C
 PSX_END
 #undef SEED_NEXT
 #undef STEP_COMPONENT
+#undef VEL_CLAMP

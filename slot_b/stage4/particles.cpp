@@ -19,6 +19,7 @@
 // at sp+88, the target at sp+96. s0 = the record's live byte, s2 = the record, s3 = records
 // left, s4 = 7, s1 = 0x92492493.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
@@ -57,12 +58,7 @@ PSX_ROUTINE(8013E500)
     r.sw(v0, arc::start + 0, t1);
     r.sw(t2, arc::start + 4, t1);
     r.sw(a1, arc::target, t1);
-    r.lhu(v0, seed_off, t3);
-    r.nop();
-    r.sll(t2, v0, 2);
-    r.addu(v0, t2, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t3);
+    SEED_ADVANCE(v0, t2, seed_off, t3, r.nop());
     r.andi(v0, v0, 0xFF00);
     r.srl(v0, v0, 4);                                 // r x 16
     r.sh(v0, arc::jitter, t1);
@@ -76,12 +72,7 @@ PSX_ROUTINE(8013E500)
     r.sh(zero, arc::drift + 2, t1);
     J(0x8013E608, r.sh(zero, arc::drift + 4, t1));
   BLOCK(0x8013E598, 28)                               // three draws: the drift
-    r.lhu(v0, seed_off, t3);
-    r.nop();
-    r.sll(t2, v0, 2);
-    r.addu(v0, t2, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t3);
+    SEED_ADVANCE(v0, t2, seed_off, t3, r.nop());
     r.srl(t2, v0, 8);
     r.andi(t2, t2, 0x1F);
     r.addiu(t2, t2, -16);

@@ -29,6 +29,7 @@
 // the contacted body (then its class), gv_player; in the near push s0 counts the points,
 // s1 = 0x800B0000 (the seed's page), s3 = 128, s4 = 0x80140000.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -372,12 +373,7 @@ PSX_ROUTINE(8013FD74, 8013FDB8, 8013FDEC, 8013FE38, 8013FE40, 8013FEEC, 8013FF2C
     r.sh(v1, 36, sp);
     r.move(s0, zero);
   BLOCK(0x801401B4, 19)                               // point s0: its own random height
-    r.lhu(v0, seed_off, s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_ADVANCE(v0, v1, seed_off, s1, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xFF);
     r.lhu(v1, sp4_entity_rec::pos_y, s2);

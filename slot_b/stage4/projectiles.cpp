@@ -23,6 +23,7 @@
 // later sp4_mode; s1 = the cursor, s3 = the cursor + 16, s4 = the ordering table, s5 = the
 // record, s2 = record + 6, fp = records left after this one.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -234,12 +235,7 @@ PSX_ROUTINE(8013E97C, 8013E9B8, 8013E9C0, 8013ED30, 8013ED4C, 8013EDBC)
     r.sb(v0, sp4_mode_rec::impact_count, s0);
     r.andi(v0, v0, 0xFF);
     r.lui(v1, 0x800B);
-    r.lhu(a0, seed_off, v1);
-    r.nop();
-    r.sll(a1, a0, 2);
-    r.addu(a0, a1, a0);
-    r.addiu(a0, a0, 1);
-    r.sh(a0, seed_off, v1);
+    SEED_ADVANCE(a0, a1, seed_off, v1, r.nop());
     r.srl(a0, a0, 8);
     r.andi(a0, a0, 7);
     r.addiu(a0, a0, threshold_base);

@@ -25,6 +25,7 @@
 // 0x80140000, s3 = 4280, s4 = -14336; ring: s3, s0, s2 keep outer, inner and colour across
 // the second draw, then s0 = the rim angle, s5 = the rim group, s7 = 0x80140000, fp = -13952.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage4/records.h"
@@ -47,13 +48,7 @@ constexpr uint32_t launch_hold = 60;
 
 // gv_rand_seed advanced (seed x 5 + 1) through s1, the new seed left in v0 (bits above 15 not
 // cleared): 6 instructions.
-#define SEED_NEXT                                            \
-    r.lhu(v0, seed_off, s1);                                 \
-    r.nop();                                                 \
-    r.sll(v1, v0, 2);                                        \
-    r.addu(v0, v1, v0);                                      \
-    r.addiu(v0, v0, 1);                                      \
-    r.sh(v0, seed_off, s1);
+#define SEED_NEXT SEED_ADVANCE(v0, v1, seed_off, s1, r.nop());
 
 // v0 = h(r) = ((r >> 8) - 128) / 2 toward zero of the seed r in v0: 6 instructions.
 #define HALF_OFFSET                                          \
@@ -301,12 +296,7 @@ PSX_ROUTINE(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D9B0, 8013D9B8, 8013D9CC
     r.nop();
     JAL(res_draw_ring_effect, r.move(a0, s6));
   BLOCK(0x8013DCD8, 12)                               // the full values back; the rim angle
-    r.lhu(v0, seed_off, s1);
-    r.sh(s3, sp4_effect_rec::outer, s6);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, s1);
+    SEED_ADVANCE(v0, v1, seed_off, s1, r.sh(s3, sp4_effect_rec::outer, s6));
     r.sh(s0, sp4_effect_rec::inner, s6);
     r.sw(s2, sp4_effect_rec::colour, s6);
     r.srl(v0, v0, 8);

@@ -17,6 +17,7 @@
 // Frame: 16 bytes, s0..s3 at sp+0..sp+12 (no ra); while drawing s0 = 0x660C280A, s1 =
 // 0xE1000228, s2 = 5 and s3 = sp4_panel. t0 = the packet cursor, t1 = ordering-table entry 1.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/stage4/records.h"
 #include "slot_b/stage4/packet_link.h"
@@ -155,12 +156,7 @@ PSX_ROUTINE(8013F848)
     r.sw(v1, sp4_panel_rec::pause, s3);
     BNE(v1, zero, 0x8013FC54, r.nop());
   BLOCK(0x8013FA94, 11)  // the pause is over: one or two new rows
-    r.lhu(v0, seed_off, t4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t4);
+    SEED_ADVANCE(v0, v1, seed_off, t4, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     r.addiu(a3, v0, 1);
@@ -181,23 +177,13 @@ PSX_ROUTINE(8013F848)
     r.sltiu(v0, v0, 6);
     BNE(v0, zero, 0x8013FB50, r.nop());
   BLOCK(0x8013FAFC, 11)  // from the sixth glyph: one time in 16 a pause
-    r.lhu(v0, seed_off, t4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t4);
+    SEED_ADVANCE(v0, v1, seed_off, t4, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 15);
     BNE(v0, zero, 0x8013FB50, r.nop());
   BLOCK(0x8013FB28, 10)
-    r.lhu(v0, seed_off, t4);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t4);
+    SEED_ADVANCE(v0, v1, seed_off, t4, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 63);
@@ -219,12 +205,7 @@ PSX_ROUTINE(8013F848)
     r.nop();
     r.nop();
   BLOCK(0x8013FB88, 11)  // loop head: the next row; one time in 32 the panel is cleared
-    r.lhu(v0, seed_off, t4);
-    r.lw(v1, sp4_panel_rec::row, s3);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed_off, t4);
+    SEED_ADVANCE(v0, a0, seed_off, t4, r.lw(v1, sp4_panel_rec::row, s3));
     r.addiu(v1, v1, 1);
     r.sw(v1, sp4_panel_rec::row, s3);
     r.andi(v0, v0, 0x1F00);

@@ -1,6 +1,7 @@
 // setpiece4's arc particles in the reference host: the starter filling the ring and the
 // runner emitting each live arc's point series toward its target.
 #include "setpiece4_fixture.h"
+#include "host/setpiece_services.h"
 
 #include <array>
 
@@ -15,20 +16,23 @@ constexpr uint32_t arc(uint32_t k) { return sp4_particles + 36 * k; }
 
 class Setpiece4Arcs : public Setpiece4Test {
 protected:
-    std::vector<std::vector<Point>> emitted;   // each res_emit_from_table call's series
+    std::shared_ptr<SetpieceService> sp;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
-        h.stand_in(res_emit_from_table, [this](Host& host) {
+        sp = install_setpiece_services(h, bodies);
+    }
+    // Each res_emit_from_table call's series, as copied at the call.
+    std::vector<std::vector<Point>> emitted() const {
+        std::vector<std::vector<Point>> out;
+        for (const SetpieceService::Call& c : sp->of(res_emit_from_table)) {
             std::vector<Point> s;
-            for (uint32_t q = 0; q < host.arg(1); ++q) {
-                const uint32_t p = host.arg(0) + 8 * q;
-                s.push_back({static_cast<int16_t>(host.read16(p)), static_cast<int16_t>(host.read16(p + 2)),
-                             static_cast<int16_t>(host.read16(p + 4))});
+            for (const SetpieceService::Point& q : c.points) {
+                s.push_back({static_cast<int16_t>(q.x), static_cast<int16_t>(q.y), static_cast<int16_t>(q.z)});
             }
-            emitted.push_back(s);
-            host.ret(0);
-        });
+            out.push_back(s);
+        }
+        return out;
     }
     void put_point(uint32_t a, Point p) {
         for (uint32_t i = 0; i < 3; ++i) h.write16(a + 2 * i, static_cast<uint16_t>(p[i]));
@@ -118,19 +122,19 @@ TEST_F(Setpiece4Arcs, RunnerEmitsAWithdrawingSeriesTowardTheTarget) {
     for (unsigned f = 0; f < 8; ++f) {
         const Point e = {static_cast<int16_t>(e0[0] + 10 * f), e0[1], static_cast<int16_t>(e0[2] - 3 * f)};
         put_point(kTarget, e);
-        emitted.clear();
+        sp->calls.clear();
         h.clear_records();
         set_callee_saved();
         h.call(particle_step);
         expect_callee_saved();
-        ASSERT_EQ(emitted.size(), 1u);
-        EXPECT_EQ(emitted[0], model(s, e, jitter, 8 - f)) << "frame " << f;
+        ASSERT_EQ(emitted().size(), 1u);
+        EXPECT_EQ(emitted()[0], model(s, e, jitter, 8 - f)) << "frame " << f;
         expect_calls(h.calls(), {{res_emit_from_table, {kDefaultStackTop - 128 + 16, 8 - f, kSeries, 8}}});
         EXPECT_EQ(h.read8(arc(9) + 0x1C), 7u - f);
     }
-    emitted.clear();
+    sp->calls.clear();
     h.call(particle_step);
-    EXPECT_TRUE(emitted.empty());
+    EXPECT_TRUE(emitted().empty());
     EXPECT_EQ(h.read16(gv_rand_seed), seed) << "the runner keeps its own sequence";
 }
 
@@ -147,11 +151,11 @@ TEST_F(Setpiece4Arcs, JitterOffsetsAreNeverPositive) {
         h.write32(rec + 8, kTarget);
         h.write16(rec + 0x1E, jitter);
         h.write8(rec + 0x1C, 1);
-        emitted.clear();
+        sp->calls.clear();
         h.call(particle_step);
-        ASSERT_EQ(emitted.size(), 1u);
-        EXPECT_EQ(emitted[0][0][0], static_cast<int16_t>(100 + want)) << hex8(jitter);
-        EXPECT_EQ(emitted[0], model(p, p, jitter, 1));
+        ASSERT_EQ(emitted().size(), 1u);
+        EXPECT_EQ(emitted()[0][0][0], static_cast<int16_t>(100 + want)) << hex8(jitter);
+        EXPECT_EQ(emitted()[0], model(p, p, jitter, 1));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
 #include "host/view_services.h"
+#include "stage_test_helpers.h"
 
 namespace sp4test {
 
@@ -67,7 +68,7 @@ namespace gtec {
 constexpr uint8_t rbk = 13, gbk = 14, bbk = 15, lcm = 16, ofx = 24, ofy = 25, h = 26;
 }
 
-inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
+using stagetest::advance;
 
 class Setpiece4Test : public HostTest {
 protected:
@@ -133,12 +134,7 @@ protected:
     // Runs a resume entry as the host does after the routine's guest call: sp at the
     // routine's frame of `frame` bytes, whose saved ra (at sp + ra_at) returns to the test.
     uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) {
-        const uint32_t sp = kDefaultStackTop - frame;
-        h.write32(sp + ra_at, kReturnSentinel);
-        h.set_stack_top(sp);
-        const uint32_t v0 = h.call(entry);
-        h.set_stack_top(kDefaultStackTop);
-        return v0;
+        return stagetest::resume_in_frame(h, entry, frame, ra_at);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "host/gpu_packets.h"
 #include "host/setpiece4_services.h"
+#include "host/setpiece_services.h"
 
 namespace sp4test {
 namespace {
@@ -42,7 +43,7 @@ protected:
     std::shared_ptr<Setpiece4Service> svc;
     std::vector<FrameLog> logs;
     std::map<uint32_t, int> calls;   // guest calls counted by pc over the whole run
-    uint32_t busy_frames = 3;
+    std::shared_ptr<SetpieceService> sp;
     bool ring_contact_sent = false;
     unsigned frame_no = 0;
 
@@ -51,10 +52,9 @@ protected:
         h.log_writes(false);
         draw = install_scene_draw_services(h);
         svc = install_setpiece4_services(h);
-        for (uint32_t pc : {res_start_transition, res_set_mode_code, res_request_scene, res_start_vibration}) {
-            h.stand_in_value(pc, 0);
-        }
-        h.stand_in(res_transition_busy, [this](Host& host) { host.ret(busy_frames ? busy_frames-- : 0); });
+        sp = install_setpiece_services(h, bodies);   // transitions (busy 3 calls), mode code, scene request
+        sp->busy_results = {3, 2, 1};
+        h.stand_in_value(res_start_vibration, 0);
         h.stand_in_value(res_find_body, kBody);
         h.write16(kBody + body_rec::class_a, 0x0C00);
         // The pack: entity i bound to entry i; entity 0 has a body; one colour per model.

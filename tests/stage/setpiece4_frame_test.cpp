@@ -3,6 +3,7 @@
 // near push and the order of the passes. The view is the identity with projection distance
 // 1000 and screen offset (160, 120), so a point (x, y, 1000) lands at (160 + x, 120 + y).
 #include "setpiece4_fixture.h"
+#include "host/setpiece_services.h"
 
 namespace sp4test {
 namespace {
@@ -15,13 +16,15 @@ const std::vector<uint32_t> kPasses = {push_step, projectile_pass, chain_pass, p
 class Setpiece4Frame : public Setpiece4Test {
 protected:
     uint32_t body_kind = 0;
+    std::shared_ptr<SetpieceService> sp;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
         isolate({idle_pass, launch, stop_projectiles, push_start, vibration_strong, arc_start, push_step,
                  projectile_pass, chain_pass, particle_step, ring_effect, typing_panel, screen_overlay});
+        sp = install_setpiece_services(h, bodies);
+        sp->body_kind = [this](uint32_t) { return body_kind; };
         h.stand_in_value(res_find_body, kBody);
-        h.stand_in(res_get_body_kind, [this](Host& host) { host.ret(body_kind); });
         h.fill(kMode, 0x40, 0);
         h.write8(kMode + sp4_mode_rec::hits_left, 6);
         h.write16(kMode + sp4_mode_rec::push_timer, 1);   // no near push unless a test wants one

@@ -1,5 +1,7 @@
 // setpiece4's idle pass, launch and player push (start and step) in the reference host.
 #include "setpiece4_fixture.h"
+#include "host/effect_services.h"
+#include "host/setpiece_services.h"
 
 namespace sp4test {
 namespace {
@@ -148,18 +150,13 @@ TEST_F(Setpiece4Push, StartPointsAreThePlayerRaisedAndTheEntityAtPlayerHeight) {
     set_player(0x10000 + 300, 700, 50);
     set_entity(0, 1000, -500, 2000);
     h.write16(kMode + sp4_mode_rec::push_timer, 0);
-    std::vector<int16_t> points;
-    auto keep = [this, &points](Host& host) {
-        for (uint32_t i = 0; i < 3; ++i) points.push_back(static_cast<int16_t>(host.read16(host.arg(1) + 2 * i)));
-        host.ret(0);
-    };
-    h.stand_in(res_spawn_effect, keep);
-    h.stand_in(res_emit_effect, [&points](Host& host) {
-        for (uint32_t i = 0; i < 3; ++i) points.push_back(static_cast<int16_t>(host.read16(host.arg(0) + 2 * i)));
-        host.ret(0);
-    });
+    const auto fx = install_effect_services(h);
+    const auto sp = install_setpiece_services(h, bodies);
     h.call(push_start, {sp4_entity(0), 24});
-    EXPECT_EQ(points, (std::vector<int16_t>{300, 700 - 128, 50, 1000, 700, 2000}));
+    ASSERT_EQ(fx->spawned.size(), 1u);
+    EXPECT_EQ(fx->spawned[0], (EffectService::Effect{fx->spawned[0].kind, 300, 700 - 128, 50}));
+    ASSERT_EQ(sp->of(res_emit_effect).size(), 1u);
+    EXPECT_EQ(sp->of(res_emit_effect)[0].points.at(0), (SetpieceService::Point{1000, 700, 2000}));
 }
 
 TEST_F(Setpiece4Push, StartWhileAPushRunsDoesNothing) {

@@ -2,6 +2,7 @@
 // its body, its two draws and its rim flames.
 #include "setpiece4_fixture.h"
 #include "host/setpiece4_services.h"
+#include "host/setpiece_services.h"
 
 #include <cstdlib>
 
@@ -27,19 +28,13 @@ protected:
     std::vector<Draw> draws;
     std::vector<Group> groups;
     std::shared_ptr<Setpiece4Service> svc;
+    std::shared_ptr<SetpieceService> sp;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
         isolate({stop_projectiles});
         svc = install_setpiece4_services(h);
-        h.stand_in(res_spawn_effect_group, [this](Host& host) {
-            const uint32_t p = host.arg(1);
-            EXPECT_EQ(host.arg(2), sp4_group_params);
-            EXPECT_EQ(host.arg(3), 0u);
-            groups.push_back({host.arg(0), static_cast<int16_t>(host.read16(p)), static_cast<int16_t>(host.read16(p + 2)),
-                              static_cast<int16_t>(host.read16(p + 4))});
-            host.ret(0);
-        });
+        sp = install_setpiece_services(h, bodies);
         for (uint32_t i = 0; i < 8; ++i) h.write32(kRingTable + 4 * i, 0x01010101u * (i + 1));
         h.fill(kFx, 72, 0);
         h.write16(kFx + 0, 100);
@@ -51,10 +46,17 @@ protected:
         svc->ring_draws.clear();
         draws.clear();
         groups.clear();
+        sp->calls.clear();
         h.clear_records();
         set_callee_saved();
         h.call(ring_effect);
         expect_callee_saved();
+        for (const SetpieceService::Call& c : sp->of(res_spawn_effect_group)) {
+            EXPECT_EQ(c.args[2], sp4_group_params);
+            EXPECT_EQ(c.args[3], 0u);
+            groups.push_back({c.args[0], static_cast<int16_t>(c.points[0].x), static_cast<int16_t>(c.points[0].y),
+                              static_cast<int16_t>(c.points[0].z)});
+        }
         for (const auto& d : svc->ring_draws) {
             EXPECT_EQ(d.record, kFx);
             draws.push_back({d.s16_at(0x10), d.s16_at(0x12), d.u32_at(0x1C), d.u32_at(0x20)});

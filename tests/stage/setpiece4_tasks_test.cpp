@@ -4,6 +4,8 @@
 // wait for gv_mode_done, second transition wait, nothing).
 #include "setpiece4_fixture.h"
 #include "host/setpiece4_services.h"
+#include "host/runtime_services.h"
+#include "host/setpiece_services.h"
 
 namespace sp4test {
 namespace {
@@ -17,16 +19,17 @@ constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
 
 class Setpiece4Tasks : public Setpiece4Test {
 protected:
-    uint32_t busy = 0, status = 5;
     std::shared_ptr<Setpiece4Service> svc;
+    std::shared_ptr<RuntimeServices> rt;
+    std::shared_ptr<SetpieceService> sp;
 
     void SetUp() override {
         Setpiece4Test::SetUp();
         isolate({wake});
         svc = install_setpiece4_services(h);
-        for (uint32_t pc : {res_start_transition, res_set_mode_code, res_request_scene}) h.stand_in_value(pc, 0);
-        h.stand_in(res_transition_busy, [this](Host& host) { host.ret(busy); });
-        h.stand_in(res_query_status, [this](Host& host) { host.ret(status); });
+        sp = install_setpiece_services(h, bodies);   // transitions, mode code, scene request
+        rt = install_runtime_services(h);            // the status query
+        rt->otherwise = 5;
         for (uint32_t i = 0; i < 6; ++i) h.write32(kStepTable + 4 * i, kCases[i]);
         h.fill(kTask, 0x20, 0);
         h.write16(kTouch, 0xFFFF);
@@ -53,7 +56,7 @@ TEST_F(Setpiece4Tasks, SetUpTakesTheFirstStepFromTheLink) {
     for (const Case& c : cases) {
         h.write16(kTask + task_rec::link, c.link);
         h.write16(kTask + task_rec::timer, 99);
-        status = c.status;
+        rt->otherwise = c.status;
         EXPECT_EQ(run(task_setup), 0u);
         EXPECT_EQ(step_of(), c.step);
         EXPECT_EQ(h.read16(kTask + task_rec::timer), 0u);
@@ -79,11 +82,11 @@ TEST_F(Setpiece4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
     expect_calls(h.calls(), {{res_audio_fade, {2, 40}}, {res_start_transition, {9}}});
     EXPECT_EQ(svc->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}}));
     EXPECT_LT(h.writes_in(kTask + task_rec::step, kTask + task_rec::step + 2)[0].seq, h.calls()[0].seq);
-    busy = 1;
+    sp->busy_otherwise = 1;
     run(task_step);
     EXPECT_EQ(step_of(), 1u);
     expect_calls(h.calls(), {{res_transition_busy}});
-    busy = 0;
+    sp->busy_otherwise = 0;
     run(task_step);
     EXPECT_EQ(step_of(), 3u);
     expect_calls(h.calls(), {{res_transition_busy}, {res_audio_fade, {0, 0}}, {wake}});
@@ -142,10 +145,10 @@ TEST_F(Setpiece4Tasks, EndingWithoutSceneRequestReusesTheFirstKind3Record) {
         h.write32(gv_main + main_rec::rec40_table, kRecords);
         h.write32(gv_main + main_rec::rec40_count, static_cast<uint32_t>(c.count));
         h.write16(kTask + task_rec::step, 4);
-        busy = 1;
+        sp->busy_otherwise = 1;
         run(task_step);
         EXPECT_EQ(step_of(), 4u);
-        busy = 0;
+        sp->busy_otherwise = 0;
         run(task_step);
         EXPECT_EQ(step_of(), 5u);
         expect_calls(h.calls(), {{res_transition_busy}, {res_audio_fade, {0, 0}}, {res_set_mode_code, {11}}});

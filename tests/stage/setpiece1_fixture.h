@@ -18,6 +18,7 @@
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
 #include "host/setpiece_services.h"
+#include "tests/stage/stage_test_helpers.h"
 
 namespace sp1test {
 
@@ -32,8 +33,7 @@ inline std::ostream& operator<<(std::ostream& os, const Xyz& p) {
 }
 inline SetpieceService::Point point(const Xyz& p) { return {p.x, p.y, p.z}; }
 
-// The seed after one advance.
-inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
+using stagetest::advance;
 // A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
 inline uint16_t seed_giving(unsigned draws, uint8_t b, uint8_t low = 0x5A) {
     uint16_t s = static_cast<uint16_t>(b << 8 | low);
@@ -86,16 +86,8 @@ protected:
     uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
     void set_seed(uint16_t s) { h.write16(gv_rand_seed, s); }
 
-    // Runs a resume entry as the host does after the routine's guest call: sp at the
-    // routine's frame of `frame` bytes, whose saved ra (at sp + ra_at) returns to the test.
-    uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) {
-        const uint32_t sp_now = kDefaultStackTop - frame;
-        h.write32(sp_now + ra_at, kReturnSentinel);
-        h.set_stack_top(sp_now);
-        const uint32_t v0 = h.call(entry);
-        h.set_stack_top(kDefaultStackTop);
-        return v0;
-    }
+    // Runs a resume entry inside the routine's frame (see stagetest::resume_in_frame).
+    uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) { return stagetest::resume_in_frame(h, entry, frame, ra_at); }
 
     std::shared_ptr<RuntimeServices> rt;
     std::shared_ptr<SceneBodyService> bodies;

@@ -22,7 +22,7 @@
 #include "host/scene_body_services.h"
 #include "host/scene_draw_services.h"
 #include "host/view_services.h"
-#include "stage_test_helpers.h"
+#include "tests/stage/stage_test_helpers.h"
 
 namespace sp4test {
 

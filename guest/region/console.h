@@ -58,7 +58,8 @@ constexpr uint32_t console_buf_size = 32;
 // ---- character classes (image data) ----
 constexpr uint32_t gv_char_class = 0x8012F2E0;     // the class byte of character c is at +1 + c
 constexpr uint32_t char_class_of0 = gv_char_class + 1;
-constexpr uint8_t class_upper = 0x01, class_lower = 0x02, class_digit = 0x04;
+constexpr uint8_t class_upper = 0x01, class_lower = 0x02, class_digit = 0x04, class_space = 0x08,
+                  class_punct = 0x10, class_control = 0x20, class_hex = 0x40, class_blank = 0x80;
 constexpr uint8_t class_advances_column = 0x97;
 
 }  // namespace region

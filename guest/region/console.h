@@ -24,7 +24,7 @@ constexpr uint32_t rg_byte_search = 0x80118EE4;    // a0 = area, a1 = byte, a2 =
 // ---- formatted output ----
 constexpr uint32_t rg_fmt_engine = 0x801187D4;     // a1 = format, a2 = argument words; v0 = count
 constexpr uint32_t rg_fmt_scan = 0x80118824;       // the engine's loop head
-constexpr uint32_t rg_fmt_dispatch = 0x80118850;   // read the next specification character and dispatch
+constexpr uint32_t rg_fmt_dispatch = 0x80118850;   // read the next conversion character and dispatch
 constexpr uint32_t rg_fmt_put = 0x80118E28;        // put-char of a literal or echoed character
 constexpr uint32_t rg_fmt_next = 0x80118E30;       // past the character, back to the loop head
 constexpr uint32_t rg_fmt_return = 0x80118E38;     // the engine's epilogue

@@ -24,7 +24,7 @@ constexpr uint32_t rg_byte_search = 0x80118EE4;    // a0 = area, a1 = byte, a2 =
 // ---- formatted output ----
 constexpr uint32_t rg_fmt_engine = 0x801187D4;     // a1 = format, a2 = argument words; v0 = count
 constexpr uint32_t rg_fmt_scan = 0x80118824;       // the engine's loop head
-constexpr uint32_t rg_fmt_dispatch = 0x80118850;   // read the next specification character and dispatch
+constexpr uint32_t rg_fmt_dispatch = 0x80118850;   // read the next conversion character and dispatch
 constexpr uint32_t rg_fmt_put = 0x80118E28;        // put-char of a literal or echoed character
 constexpr uint32_t rg_fmt_next = 0x80118E30;       // past the character, back to the loop head
 constexpr uint32_t rg_fmt_return = 0x80118E38;     // the engine's epilogue
@@ -58,7 +58,8 @@ constexpr uint32_t console_buf_size = 32;
 // ---- character classes (image data) ----
 constexpr uint32_t gv_char_class = 0x8012F2E0;     // the class byte of character c is at +1 + c
 constexpr uint32_t char_class_of0 = gv_char_class + 1;
-constexpr uint8_t class_upper = 0x01, class_lower = 0x02, class_digit = 0x04;
+constexpr uint8_t class_upper = 0x01, class_lower = 0x02, class_digit = 0x04, class_space = 0x08,
+                  class_punct = 0x10, class_control = 0x20, class_hex = 0x40, class_blank = 0x80;
 constexpr uint8_t class_advances_column = 0x97;
 
 }  // namespace region

@@ -170,5 +170,34 @@ TEST_F(PadsFlowTest, EachReplyIsDecodedDuringTheOtherPortsTransfer) {
     EXPECT_EQ(buf(kBuf2, 4), (Bytes{0x00, 0x41, 0xFF, 0xFE}));
 }
 
+// Analog pads on both ports asking for both actuators: 30 units each fill the shared budget
+// of a vertical blank exactly, and every blank starts it afresh, so both keep their levels.
+TEST_F(PadsFlowTest, BothPortsShareTheBudgetOfEachBlank) {
+    // Port 2's pad is plugged in once port 1's is read and switched.
+    for (uint32_t p = 0; p < 2; ++p) {
+        port->pads[p].kind = analog_pad();
+        port->pads[p].mode = 1;
+    }
+    for (int i = 0; i < 60 && pad_state[0] != 2; ++i) frame();
+    port->pads[1].otherwise.absent = false;
+    for (int i = 0; i < 60 && pad_state[1] != 2; ++i) frame();
+    for (int i = 0; i < 6; ++i) frame();
+    ASSERT_EQ(pad_state, (std::array<uint32_t, 2>{2, 2}));
+    for (uint32_t p = 0; p < 2; ++p) {
+        h.write8(kActBlocks + 2 + 8 * p, 0x01);
+        h.write8(kActBlocks + 3 + 8 * p, 0xC0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        frame();
+        EXPECT_EQ(h.read32(gv_port_power_used), 60u) << "frame " << i;
+        for (uint32_t p = 0; p < 2; ++p) {
+            const Bytes& last = port->pads[p].sent.back();
+            ASSERT_GE(last.size(), 5u) << "port " << p + 1;
+            EXPECT_EQ(Bytes(last.begin() + 3, last.begin() + 5), (Bytes{0x01, 0xC0})) << "port " << p + 1;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace psxhost

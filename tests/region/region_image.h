@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "guest/region/console.h"
+#include "guest/region/ports.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 #include "host/host.h"
@@ -67,23 +69,16 @@ inline void write_time(psxhost::Host& h) {
     for (uint32_t n = 0; n < 4; ++n) h.write32(gv_rcnt_irq_bits + 4 * n, bits[n]);
 }
 
-// ---- character classes, formatter data ----
-constexpr uint32_t gv_char_class = 0x8012F2E0;        // class of character c at +1 + c
-constexpr uint8_t cc_upper = 0x01, cc_lower = 0x02, cc_digit = 0x04, cc_space = 0x08,
-                  cc_punct = 0x10, cc_control = 0x20, cc_hex = 0x40, cc_blank = 0x80;
-constexpr uint32_t gv_fmt_digits = 0x801000A4;
-constexpr uint32_t gv_fmt_null_text = 0x801000B8;
-constexpr uint32_t gv_fmt_digits_alt = 0x801000C0;
-constexpr uint32_t gv_fmt_table = 0x801000D4;         // 121 words, one path per character
-
+// ---- character classes, formatter data (words named in guest/region/console.h) ----
 inline uint8_t char_class(int c) {
-    if (c >= 'A' && c <= 'Z') return cc_upper | (c <= 'F' ? cc_hex : 0);
-    if (c >= 'a' && c <= 'z') return cc_lower | (c <= 'f' ? cc_hex : 0);
-    if (c >= '0' && c <= '9') return cc_digit | cc_hex;
-    if (c == ' ') return cc_space | cc_blank;
-    if (c >= '\t' && c <= '\r') return cc_space | cc_control;
-    if (c < 0x20 || c == 0x7F) return cc_control;
-    if (c < 0x7F) return cc_punct;
+    using namespace region;
+    if (c >= 'A' && c <= 'Z') return class_upper | (c <= 'F' ? class_hex : 0);
+    if (c >= 'a' && c <= 'z') return class_lower | (c <= 'f' ? class_hex : 0);
+    if (c >= '0' && c <= '9') return class_digit | class_hex;
+    if (c == ' ') return class_space | class_blank;
+    if (c >= '\t' && c <= '\r') return class_space | class_control;
+    if (c < 0x20 || c == 0x7F) return class_control;
+    if (c < 0x7F) return class_punct;
     return 0;
 }
 
@@ -112,28 +107,17 @@ inline uint32_t fmt_path(int c) {
 }
 
 inline void write_format(psxhost::Host& h) {
+    using namespace region;
     for (int c = -1; c < 256; ++c) h.write8(gv_char_class + 1 + static_cast<uint32_t>(c), char_class(c));
     h.write_string(gv_fmt_digits, "0123456789ABCDEF");
     h.write_string(gv_fmt_null_text, "(null)");
     h.write_string(gv_fmt_digits_alt, "0123456789abcdef");
-    for (uint32_t c = 0; c < 121; ++c) h.write32(gv_fmt_table + 4 * c, fmt_path(static_cast<int>(c)));
+    for (uint32_t c = 0; c < fmt_table_size; ++c) h.write32(gv_fmt_table + 4 * c, fmt_path(static_cast<int>(c)));
 }
 
-// ---- controller library ----
-constexpr uint32_t gv_port_first = 0x80135820;
-constexpr uint32_t gv_port_last = 0x80135824;
-constexpr uint32_t gv_port_decode_due = 0x80135828;   // s32 per port
-constexpr uint32_t gv_port_intc_regs = 0x80135830;
-constexpr uint32_t gv_port_sio_regs = 0x80135834;
-constexpr uint32_t gv_port_sio_regs2 = 0x8013584C;
-constexpr uint32_t gv_port_sio_regs3 = 0x80135878;
-constexpr uint32_t gv_port_step_table = 0x80135858;   // 5 step routines
-constexpr uint32_t gv_port_frame_hooks_on = 0x8013580C;
-constexpr uint32_t gv_port_hook_vblank = 0x801357F8;
-constexpr uint32_t gv_port_hook_frame2 = 0x801357FC;
-constexpr uint32_t gv_port_hook_frame1 = 0x80135800;
-
+// ---- controller library (words named in guest/region/ports.h) ----
 inline void write_ports(psxhost::Host& h) {
+    using namespace region;
     h.write32(gv_port_first, 0);
     h.write32(gv_port_last, 1);
     h.write32(gv_port_decode_due, 0xFFFFFFFF);
@@ -142,7 +126,7 @@ inline void write_ports(psxhost::Host& h) {
     h.write32(gv_port_sio_regs, io_sio0);
     h.write32(gv_port_sio_regs2, io_sio0);
     h.write32(gv_port_sio_regs3, io_sio0);
-    const uint32_t steps[5] = {0x8012B000, 0x8012B048, 0x8012B120, 0x8012B1CC, 0x8012B290};
+    const uint32_t steps[5] = {rg_port_step0, rg_port_step1, rg_port_step2, rg_port_step3, rg_port_step4};
     for (uint32_t k = 0; k < 5; ++k) h.write32(gv_port_step_table + 4 * k, steps[k]);
     h.write32(gv_port_frame_hooks_on, 0);
     h.write32(gv_port_hook_vblank, 0);

@@ -42,6 +42,42 @@ constexpr uint32_t rc2_div8 = 0x200, ack_bit = 0x80, fast_nibble = 8, fast_after
 constexpr uint32_t addr_byte = 0x01, poll_cmd = 0x42;
 }  // namespace
 
+// One round of the throw-away exchange at pc: take the reply byte, wait up to 430 units for
+// its acknowledge, send byte, wait 60 units for the line's release and for the next reply.
+// Every failure goes to 0x80129D48 (answer 0).
+#define THROWAWAY_ROUND(pc, byte)                                  \
+  BLOCK((pc), 6)                                                   \
+    r.lbu(v0, sio_reg::data, s1);                                  \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    JAL(rg_port_timeout_arm, r.li(a0, port_data_ack));             \
+  BLOCK((pc) + 0x18, 2)                                            \
+    J((pc) + 0x30, r.nop());                                       \
+  BLOCK((pc) + 0x20, 2)                                            \
+    JAL(rg_port_timeout_test, r.nop());                            \
+  BLOCK((pc) + 0x28, 2)                                            \
+    BNE(v0, zero, 0x80129D48, r.nop());                            \
+  BLOCK((pc) + 0x30, 5)                                            \
+    r.lw(v0, 0, s2);                                               \
+    r.nop();                                                       \
+    r.andi(v0, v0, ack_bit);                                       \
+    BEQ(v0, zero, (pc) + 0x20, r.nop());                           \
+  BLOCK((pc) + 0x44, 8)                                            \
+    r.li(v0, (byte));                                              \
+    r.sb(v0, sio_reg::data, s1);                                   \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    JAL(rg_port_timeout_arm, r.li(a0, port_release));              \
+  BLOCK((pc) + 0x64, 2)                                            \
+    JAL(rg_port_release_wait, r.nop());                            \
+  BLOCK((pc) + 0x6C, 2)                                            \
+    BEQ(v0, zero, 0x80129D48, r.nop());                            \
+  BLOCK((pc) + 0x74, 2)                                            \
+    JAL(rg_port_rx_wait, r.nop());
+
 // ---- transfer start ----
 PSX_ROUTINE(80129A70)
   BLOCK(0x80129A70, 19)
@@ -130,68 +166,8 @@ PSX_ROUTINE(80129A70)
     BEQ(v0, zero, 0x80129D48, r.nop());
   BLOCK(0x80129C44, 2)
     JAL(rg_port_rx_wait, r.nop());
-  BLOCK(0x80129C4C, 6)
-    r.lbu(v0, sio_reg::data, s1);
-    r.nop();
-    r.nop();
-    r.nop();
-    JAL(rg_port_timeout_arm, r.li(a0, port_data_ack));
-  BLOCK(0x80129C64, 2)
-    J(0x80129C7C, r.nop());
-  BLOCK(0x80129C6C, 2)
-    JAL(rg_port_timeout_test, r.nop());
-  BLOCK(0x80129C74, 2)
-    BNE(v0, zero, 0x80129D48, r.nop());
-  BLOCK(0x80129C7C, 5)
-    r.lw(v0, 0, s2);
-    r.nop();
-    r.andi(v0, v0, ack_bit);
-    BEQ(v0, zero, 0x80129C6C, r.nop());
-  BLOCK(0x80129C90, 8)
-    r.li(v0, poll_cmd);
-    r.sb(v0, sio_reg::data, s1);
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    JAL(rg_port_timeout_arm, r.li(a0, port_release));
-  BLOCK(0x80129CB0, 2)
-    JAL(rg_port_release_wait, r.nop());
-  BLOCK(0x80129CB8, 2)
-    BEQ(v0, zero, 0x80129D48, r.nop());
-  BLOCK(0x80129CC0, 2)
-    JAL(rg_port_rx_wait, r.nop());
-  BLOCK(0x80129CC8, 6)
-    r.lbu(v0, sio_reg::data, s1);
-    r.nop();
-    r.nop();
-    r.nop();
-    JAL(rg_port_timeout_arm, r.li(a0, port_data_ack));
-  BLOCK(0x80129CE0, 2)
-    J(0x80129CF8, r.nop());
-  BLOCK(0x80129CE8, 2)
-    JAL(rg_port_timeout_test, r.nop());
-  BLOCK(0x80129CF0, 2)
-    BNE(v0, zero, 0x80129D48, r.nop());
-  BLOCK(0x80129CF8, 5)
-    r.lw(v0, 0, s2);
-    r.nop();
-    r.andi(v0, v0, ack_bit);
-    BEQ(v0, zero, 0x80129CE8, r.nop());
-  BLOCK(0x80129D0C, 8)
-    r.li(v0, addr_byte);
-    r.sb(v0, sio_reg::data, s1);
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    JAL(rg_port_timeout_arm, r.li(a0, port_release));
-  BLOCK(0x80129D2C, 2)
-    JAL(rg_port_release_wait, r.nop());
-  BLOCK(0x80129D34, 2)
-    BEQ(v0, zero, 0x80129D48, r.nop());
-  BLOCK(0x80129D3C, 2)
-    JAL(rg_port_rx_wait, r.nop());
+  THROWAWAY_ROUND(0x80129C4C, poll_cmd)
+  THROWAWAY_ROUND(0x80129CC8, addr_byte)
   BLOCK(0x80129D44, 1)
     r.lbu(v0, sio_reg::data, s1);
   BLOCK(0x80129D48, 2)                                // not started

@@ -64,7 +64,7 @@ PSX_ROUTINE(80118794)
 PSX_END
 
 // ---- the engine's main loop: one source for the engine and its multi-entry body ----
-// The loop head reads a format byte: 0 ends the format, '%' starts a specification, any
+// The loop head reads a format byte: 0 ends the format, '%' starts a conversion, any
 // other byte goes to the put-char (a0 zero-extended). The dispatch advances the cursor and
 // jumps through gv_fmt_table by `table_jump`: the engine continues natively at its own
 // paths, the body leaves to the host at every one.

@@ -312,9 +312,11 @@ TEST_F(PortConfigTest, DisagreeingOrRefusedRepliesAreAskedAgain) {
 }
 
 // One list cursor serves both ports: a part whose cursor lies outside its own record's
-// information area (below it: the other port's list; at or past its end) starts the lists
-// again and writes nothing.
-TEST_F(PortConfigTest, AListPartOutsideItsRecordsAreaRestartsTheLists) {
+// information area (below it: the other port's list; at or past its end) leaves the place
+// the cursor names alone and goes on at its own place in the list: the list's bytes +
+// count - bytes left. So two ports reading their lists at once neither write into each
+// other's records nor start their lists again.
+TEST_F(PortConfigTest, AListPartOutsideItsRecordsAreaGoesOnAtItsOwnPlace) {
     struct Case {
         const char* name;
         uint32_t rec, cursor;
@@ -329,17 +331,21 @@ TEST_F(PortConfigTest, AListPartOutsideItsRecordsAreaRestartsTheLists) {
         SetUp();
         const std::vector<uint8_t> marks(4, 0xAB);
         h.write_bytes(k.cursor, marks.data(), marks.size());
+        const uint32_t list = k.rec + port_rec::info_area + 0x10;   // list 1's bytes
         h.write32(k.rec + port_rec::list_table, k.rec + 0x70);
+        set8(k.rec + 0x78, port_list_hdr::count, 6);                 // list 1: 6 bytes, 2 taken
+        h.write32(k.rec + 0x78 + port_list_hdr::bytes, list);
         set8(k.rec, port_rec::list_count, 2);
         set8(k.rec, port_rec::step_index, 1);
         set8(k.rec, port_rec::list_left, 4);
         set8(k.rec, port_rec::mode_step, 4);
         h.write32(gv_port_list_cursor, k.cursor);
         reply(k.rec, {0xF3, 0x5A, 0, 1, 2, 3, 4, 5});
-        EXPECT_EQ(h.call(rg_port_info_reply, {k.rec}), 0u);
-        EXPECT_EQ(u8(k.rec, port_rec::step_index), 0u);
-        EXPECT_EQ(u8(k.rec, port_rec::list_left), 0u);
+        h.call(rg_port_info_reply, {k.rec});
         EXPECT_EQ(h.read_bytes(k.cursor, 4), marks);
+        EXPECT_EQ(h.read_bytes(list + 2, 4), (std::vector<uint8_t>{1, 2, 3, 4}));
+        EXPECT_EQ(u8(k.rec, port_rec::list_left), 0u);
+        EXPECT_EQ(h.read32(gv_port_list_cursor), list + 6);
     }
     // Inside its area the part is taken.
     SetUp();

@@ -173,14 +173,14 @@ TEST_F(PadsFlowTest, EachReplyIsDecodedDuringTheOtherPortsTransfer) {
 // Analog pads on both ports asking for both actuators: 30 units each fill the shared budget
 // of a vertical blank exactly, and every blank starts it afresh, so both keep their levels.
 TEST_F(PadsFlowTest, BothPortsShareTheBudgetOfEachBlank) {
-    // Port 2's pad is plugged in once port 1's is read and switched.
+    // Both pads plugged in from the start: their lists are read in the same frames through
+    // the one list cursor the ports share.
     for (uint32_t p = 0; p < 2; ++p) {
         port->pads[p].kind = analog_pad();
         port->pads[p].mode = 1;
     }
-    for (int i = 0; i < 60 && pad_state[0] != 2; ++i) frame();
     port->pads[1].otherwise.absent = false;
-    for (int i = 0; i < 60 && pad_state[1] != 2; ++i) frame();
+    for (int i = 0; i < 120 && pad_state != std::array<uint32_t, 2>{2, 2}; ++i) frame();
     for (int i = 0; i < 6; ++i) frame();
     ASSERT_EQ(pad_state, (std::array<uint32_t, 2>{2, 2}));
     for (uint32_t p = 0; p < 2; ++p) {

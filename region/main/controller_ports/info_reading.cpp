@@ -21,7 +21,9 @@
 //            descriptors, step 4 lists, each when a reading agrees with the one before; the
 //            last list sets state 6 and step 0xFE. A table whose count is 0 is taken as
 //            empty at once, and a list part whose cursor (gv_port_list_cursor, one word for
-//            both ports) lies outside the record's information area restarts the lists.
+//            both ports) lies outside the record's information area - the other port moved
+//            it while both read their lists - goes on at its own place in the list (the
+//            list's bytes + count - bytes left) instead of writing into the other record.
 //            Leaf.
 #include "psx_routine.h"
 #include "guest/region/ports_modes.h"
@@ -528,11 +530,17 @@ PSX_ROUTINE(8012A8C4)
     J(0x8012AC10, r.sb(v0, port_rec::mode_step, a0));
   BLOCK(0x8012ABF4, 2)
     J(0x8012AC10, r.sb(zero, port_rec::list_left, a0));
-  BLOCK(0x8012ABFC, 3)                                  // the list table from list 0
-    r.sb(zero, port_rec::step_index, a0);
-    J(0x8012AC10, r.sb(zero, port_rec::list_left, a0));
+  BLOCK(0x8012ABFC, 3)                                  // the cursor is the other port's:
+    r.lw(v1, port_list_hdr::bytes, t0);                 // this list's own place
+    J(0x8012AC18, r.lbu(v0, port_list_hdr::count, t0));
   BLOCK(0x8012AC08, 2)
     JR(ra, r.li(v0, 1));
   BLOCK(0x8012AC10, 2)
     JR(ra, r.move(v0, zero));
+  BLOCK(0x8012AC18, 6)                                  // next byte: list end - bytes left
+    r.nop();
+    r.addu(v1, v1, v0);
+    r.lbu(v0, port_rec::list_left, a0);
+    r.nop();
+    J(0x8012AB54, r.subu(v1, v1, v0));
 PSX_END

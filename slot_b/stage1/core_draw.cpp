@@ -26,7 +26,7 @@
 using namespace psx;
 
 namespace {
-struct Setpiece1Flash {
+struct Stage1Flash {
     static constexpr uint32_t code = 0x80142310;
 };
 
@@ -40,7 +40,7 @@ using C = seq_ctl_rec;
 static_assert(part5 == 0x800F47F0);
 }  // namespace
 
-PSX_ROUTINE_USING(80142310, shared::screen_flash<Setpiece1Flash>)
+PSX_ROUTINE_USING(80142310, shared::screen_flash<Stage1Flash>)
 
 PSX_ROUTINE(801420BC, 8014225C, 8014227C, 801422C0)
   BLOCK(0x801420BC, 14)

@@ -10,7 +10,7 @@
 #include "slot_b/scene_library/vibrations.h"
 
 namespace {
-struct Setpiece1Library {
+struct Stage1Library {
     static constexpr uint32_t bind_pack = 0x8013D000;             // binds pack entry a0 to model record a1
     static constexpr uint32_t pack_models = gv_stage_pack_models;  // 10 u32: model resource per pack entry
     static constexpr uint32_t pack_anims = gv_stage_pack_anims;    // 10 u32: animation block per pack entry
@@ -28,7 +28,7 @@ struct Setpiece1Library {
     static constexpr uint32_t vibration_medium = 0x8013DA2C;  // strength 120, 2 frames
     static constexpr uint32_t scene_query = 0x8013DA54;       // res_scene_query of a random kind
 };
-using L = Setpiece1Library;
+using L = Stage1Library;
 using namespace scene_library;
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "slot_b/scene_library/vibrations.h"
 
 namespace {
-struct Setpiece2Library {
+struct Stage2Library {
     static constexpr uint32_t bind_pack = 0x8013D1F0;     // binds pack entry a0 to model record a1
     static constexpr uint32_t pack_models = 0x80143D50;   // u32 per pack entry: its model resource
     static constexpr uint32_t pack_anims = 0x80143D60;    // u32 per pack entry: its animation block
@@ -25,7 +25,7 @@ struct Setpiece2Library {
     static constexpr uint32_t vibration_medium = 0x8013DADC;  // strength 120, 2 frames
     static constexpr uint32_t scene_query = 0x8013DB04;       // res_scene_query of a random kind
 };
-using L = Setpiece2Library;
+using L = Stage2Library;
 using namespace scene_library;
 }  // namespace
 

@@ -2,9 +2,9 @@
 #include "shared/screen_flash.h"
 
 namespace {
-struct Setpiece2Flash {
+struct Stage2Flash {
     static constexpr uint32_t code = 0x8013E464;
 };
 }  // namespace
 
-PSX_ROUTINE_USING(8013E464, shared::screen_flash<Setpiece2Flash>)
+PSX_ROUTINE_USING(8013E464, shared::screen_flash<Stage2Flash>)

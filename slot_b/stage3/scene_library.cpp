@@ -9,7 +9,7 @@
 #include "slot_b/scene_library/vibrations.h"
 
 namespace {
-struct Setpiece3Library {
+struct Stage3Library {
     static constexpr uint32_t bind_pack = 0x8013D000;     // binds pack entry a0 to model record a1
     // The two pointer tables lie one word apart: slot 1 of the model table is slot 0 of the
     // animation table, and slot 1 of the animation table is the first word of the record
@@ -28,7 +28,7 @@ struct Setpiece3Library {
     static constexpr uint32_t vibration_medium = 0x8013D8EC;  // strength 120, 2 frames
     static constexpr uint32_t scene_query = 0x8013D914;       // res_scene_query of a random kind
 };
-using L = Setpiece3Library;
+using L = Stage3Library;
 using namespace scene_library;
 }  // namespace
 

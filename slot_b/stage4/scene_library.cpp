@@ -9,7 +9,7 @@
 #include "slot_b/scene_library/vibrations.h"
 
 namespace {
-struct Setpiece4Library {
+struct Stage4Library {
     static constexpr uint32_t bind_pack = 0x8013D10C;     // binds pack entry a0 to model record a1
     static constexpr uint32_t pack_models = 0x80140870;   // u32 per pack entry: its model resource
     static constexpr uint32_t pack_anims = 0x80140898;    // u32 per pack entry: its animation block
@@ -20,7 +20,7 @@ struct Setpiece4Library {
     static constexpr uint32_t vibration_medium = 0x8013D050;  // strength 120, 2 frames
     static constexpr uint32_t scene_query = 0x8013D078;       // res_scene_query of a random kind
 };
-using L = Setpiece4Library;
+using L = Stage4Library;
 using namespace scene_library;
 }  // namespace
 

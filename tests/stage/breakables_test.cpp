@@ -2,7 +2,7 @@
 // (guest 0x801424A0), the state setter (0x80142508) and the strike (0x80142528), the
 // per-frame life cycle (0x801425EC), the fragment launch (0x80142924), the two resets
 // (0x801423E8, 0x801428A4) and the hand-over to the second part (0x80141F70).
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ uint32_t wait_of(uint32_t i) { return sp_breakable(i) + sp_breakable_rec::wait; 
 // The fragments each object launches, in order.
 const std::vector<uint32_t> kGroup[3] = {{6, 7, 8, 9, 10, 11}, {0, 1, 2}, {3, 4, 5}};
 
-class Breakables : public Setpiece1Test {
+class Breakables : public Stage1Test {
 protected:
     struct Event {
         uint32_t n, value;

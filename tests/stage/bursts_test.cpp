@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/gpu_setup.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ constexpr uint32_t burst = 0x8014081C, enter_pattern_3 = 0x8014092C, enter_weak_
 constexpr uint32_t kTable = 0x80170000;
 constexpr uint32_t ctl(uint32_t field) { return seq_ctl + field; }
 
-class Bursts : public Setpiece1Test {
+class Bursts : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.write32(ctl(seq_ctl_rec::anim_table), kTable);
         for (uint32_t n = 0; n < 12; ++n) {
             h.write16(kTable + 4 * n, static_cast<uint16_t>(100 * n));
@@ -53,7 +53,7 @@ TEST_F(Bursts, BurstMakesTwentyGroupsAtItsPointThenShakesAndSounds) {
         EXPECT_EQ(g.args[1], groups[0].args[1]) << "one point for all";
         EXPECT_EQ(g.args[2], gv_stage_group_params);
         EXPECT_EQ(g.args[3], 0u);
-        EXPECT_EQ(g.points, (std::vector<SetpieceService::Point>{{-0x150, -0x3200, 0xE00}}));
+        EXPECT_EQ(g.points, (std::vector<StageService::Point>{{-0x150, -0x3200, 0xE00}}));
     }
     EXPECT_EQ(h.read16(groups[0].args[1] + 6), 0x5A5Au) << "the fourth halfword is copied too";
     const auto shakes = sp->of(res_shake_camera);
@@ -86,7 +86,7 @@ TEST_F(Bursts, PatternThreeEntryRunsEvenWhenItsAnimationIsCurrent) {
         EXPECT_EQ(emits[0].args[2], 1u);
         EXPECT_EQ(emits[0].args[3], 0u);
         EXPECT_EQ(emits[0].args[4], stage_obj(0) + stage_obj_rec::facing);
-        EXPECT_EQ(emits[0].points[0], (SetpieceService::Point{0, -0x3300, 0xEB8}));
+        EXPECT_EQ(emits[0].points[0], (StageService::Point{0, -0x3300, 0xEB8}));
         EXPECT_EQ(sp->of(res_spawn_effect_group).size(), 20u);
     }
 }

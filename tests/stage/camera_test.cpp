@@ -1,6 +1,6 @@
 // setpiece1's camera routine (guest 0x80143854) in the reference host: the goals on the
 // scratchpad, the framing by the running sequencer's state and the eased distance.
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@ constexpr uint32_t camera = 0x80143854;
 constexpr uint32_t kCamera = 0x80166000;
 using C = seq_ctl_rec;
 
-class Camera : public Setpiece1Test {
+class Camera : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         h.write8(seq_ctl + C::hold, 0);
         h.write8(seq_ctl + C::mode, 0);

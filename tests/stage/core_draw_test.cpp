@@ -1,6 +1,6 @@
 // The screen flash (setpiece1 0x80142310, setpiece2 0x8013E464: one source) and setpiece1's
 // core draw (0x801420BC) in the reference host.
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 #include "host/gpu_packets.h"
 
@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Copies, ScreenFlash,
 
 // ---- the core draw ----
 
-class CoreDraw : public Setpiece1Test {
+class CoreDraw : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.stand_in(model_draw, [this](Host& host) {
             tints.push_back(host.arg(2));
             EXPECT_EQ(host.arg(0), sp_core);

@@ -1,6 +1,6 @@
 // setpiece1's debris flight (guest 0x80142A48) in the reference host: every active fragment
 // moves under gravity, may rattle, turns and is drawn, or lands with its effects.
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 #include "host/resident.h"
 
@@ -13,10 +13,10 @@ constexpr uint32_t strong_vibration = 0x8013D9DC;
 constexpr uint32_t kOt = 0x800F0000;
 constexpr uint32_t kModel = 0x80162040;
 
-class DebrisFlight : public Setpiece1Test {
+class DebrisFlight : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         h.stand_in(res_set_model_view, [this](Host& host) {
             views.push_back({host.arg(0), host.arg(1), host.arg(2), host.read_bytes(host.arg(1), 32)});
@@ -108,7 +108,7 @@ TEST_F(DebrisFlight, AFragmentLandsAtTheFloorLevel) {
             EXPECT_EQ(g.args[0], 0xCDu);
             EXPECT_EQ(g.args[2], gv_stage_group_params);
             EXPECT_EQ(g.args[3], 0u);
-            EXPECT_EQ(g.points[0], (SetpieceService::Point{0x40, c.y_after, 0x50}));
+            EXPECT_EQ(g.points[0], (StageService::Point{0x40, c.y_after, 0x50}));
         }
         const auto emits = sp->of(res_emit_effect);
         ASSERT_EQ(emits.size(), c.lands ? 1u : 0u);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ using namespace sp1test;
 
 constexpr uint32_t step = 0x8013F198, body_request = 0x8013D450, scene_query = 0x8013DA54;
 constexpr uint32_t debris(uint32_t i) { return gv_stage_debris + stage_debris_rec::size * i; }
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 
-class FallingDebris : public Setpiece1Test {
+class FallingDebris : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         for (uint32_t i = 0; i < stage_debris_count; ++i) h.write8(debris(i) + stage_debris_rec::state, 0);
         h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(-20000));   // far: no bodies
     }

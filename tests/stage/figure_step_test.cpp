@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ struct Draw {
     std::array<uint32_t, 4> block;
 };
 
-class FigureStep : public Setpiece1Test {
+class FigureStep : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         write_cases(gv_stage_figure_cases, kFigureCases);
         for (uint32_t i = 0; i < 4; ++i) h.write32(gv_stage_figure_flash_scale + 4 * i, 0x1000 + i);
         // Animations: 0 = frames 10..12, 1 = 20..20.

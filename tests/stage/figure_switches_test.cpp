@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/scene_draw_services.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint32_t select_anim = 0x8013F75C, setup = 0x8013F86C, activate = 0x80
 constexpr uint32_t kTable = 0x80170000;   // a figure's animation table
 constexpr uint32_t fig0 = 0x80144AA8, fig1 = 0x80144B48;
 
-class FigureSwitches : public Setpiece1Test {
+class FigureSwitches : public Stage1Test {
 protected:
     uint8_t state(uint32_t f) { return static_cast<uint8_t>(h.read8(f + stage_figure_rec::state)); }
     void set_state(uint32_t f, uint8_t s, uint16_t timer = 77, uint8_t offscreen = 0) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ constexpr uint32_t knock_back = 0x8013F598;
 constexpr uint32_t kObject = 0x80144460;   // the first object
 constexpr uint32_t px = gv_player + actor_rec::pos, pz = px + 8;
 
-class KnockBack : public Setpiece1Test {
+class KnockBack : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.write16(seq_ctl + seq_ctl_rec::push_timer, 0);
         h.write8(seq_ctl + seq_ctl_rec::mode, 0);
         h.write32(kObject + stage_obj_rec::pos_x, 1000);
@@ -45,7 +45,7 @@ TEST_F(KnockBack, WithinReachAPushStartsAndRunsDamped) {
     const auto emit = sp->of(res_emit_effect);
     ASSERT_EQ(emit.size(), 1u);
     EXPECT_EQ(emit[0].args[1], 0x8014420Cu);
-    EXPECT_EQ(emit[0].points, (std::vector<SetpieceService::Point>{{0, -12288, 4280}}));
+    EXPECT_EQ(emit[0].points, (std::vector<StageService::Point>{{0, -12288, 4280}}));
     EXPECT_EQ(fx->spawned.at(0).kind, 0x112u);
     EXPECT_EQ(fx->spawned.at(0).point, 0x800B4D88u);
     EXPECT_EQ(audio->played, (std::vector<uint32_t>{0x82, 0x4B}));

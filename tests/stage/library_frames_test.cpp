@@ -207,20 +207,20 @@ protected:
                 host.ret(0);
             },
             "res_draw_scene_part");
-        if (is_setpiece1()) {
+        if (is_stage1()) {
             rt = install_runtime_services(h);
         }
         write_guest_data();
     }
 
     const Roots& roots() const { return roots_of(copy()); }
-    bool is_setpiece1() const { return std::string(copy().module) == "setpiece1"; }
+    bool is_stage1() const { return std::string(copy().module) == "setpiece1"; }
     bool has(Role r) const { return std::count(roots().order.begin(), roots().order.end(), r) != 0; }
     FrameLog& log() { return logs[frame]; }
 
     // The model records: setpiece1's first two scene objects (bound by its mode
     // initialisation), else records the roots bind at the start.
-    uint32_t record(uint32_t k) const { return is_setpiece1() ? stage_obj(k) : kRecords + 0x100 * k; }
+    uint32_t record(uint32_t k) const { return is_stage1() ? stage_obj(k) : kRecords + 0x100 * k; }
 
     void write_guest_data() {
         h.write32(gv_main + main_rec::res_pack, kPack);
@@ -236,7 +236,7 @@ protected:
         }
         for (uint32_t k = 0; k < 2; ++k) h.write32(record(k) + model_rec::matrix, kMatrices + matrix_rec::size * k);
         for (uint32_t i = 0; i < 3; ++i) h.write32(kScale + 4 * i, 4096);
-        if (is_setpiece1()) {
+        if (is_stage1()) {
             for (uint32_t i = 0; i < 3; ++i) h.write32(gv_stage_obj_scale + 4 * i, 4096);
             rt->answers[3] = {0};
         }
@@ -275,7 +275,7 @@ protected:
     // The roots' work when the mode starts.
     std::vector<FrameDriver::Step> start_steps() {
         std::vector<FrameDriver::Step> steps;
-        if (is_setpiece1()) {
+        if (is_stage1()) {
             steps.push_back({0x8013DAE8, {}, nullptr, nullptr});   // binds entries 0..6 and empties the tables
             return steps;
         }
@@ -312,7 +312,7 @@ protected:
                     break;
                 case Role::Draw:
                     for (uint32_t k = 0; k < 2; ++k) {
-                        steps.push_back({copy().draw, {record(k), is_setpiece1() ? gv_stage_obj_scale : kScale, tint},
+                        steps.push_back({copy().draw, {record(k), is_stage1() ? gv_stage_obj_scale : kScale, tint},
                                          [this, k, f] { place(k, f); },
                                          [this](uint32_t v0) { log().draw_results.push_back(v0); }});
                     }

@@ -15,7 +15,7 @@
 #include "host/gpu_setup.h"
 #include "host/resident.h"
 #include "host/runtime_services.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace sp1test {
 
@@ -37,10 +37,10 @@ constexpr Xyz kPlayer{0x100, -0x2000, 0x800};
 
 inline constexpr uint32_t ctl(uint32_t field) { return seq_ctl + field; }
 
-class MainSequencerTest : public Setpiece1Test {
+class MainSequencerTest : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         gpu = install_gpu_setup(h);
         for (uint32_t pc : {second_sequencer, second_setup, particles_burst, particles_step, vibration_strong,

@@ -15,7 +15,7 @@ namespace {
 
 using namespace sp1test;
 
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 
 uint8_t r_of(uint16_t seed) { return static_cast<uint8_t>(seed >> 8); }
 constexpr int32_t kRestY = -0x3000, kRestZ = 0x10B8;

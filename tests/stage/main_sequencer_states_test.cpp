@@ -12,7 +12,7 @@ namespace {
 
 using namespace sp1test;
 
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 using MainSequencerStates = MainSequencerTest;
 
 uint8_t r_of(uint16_t seed) { return static_cast<uint8_t>(seed >> 8); }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ constexpr uint32_t kParts = 0x800F4750;    // main_rec.part_matrices
 constexpr uint32_t kPoints = 0x80170000;   // model point data
 constexpr uint32_t part(uint32_t n) { return kParts + 32 * n; }
 
-class ObjectStep : public Setpiece1Test {
+class ObjectStep : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.stand_in(
             model_draw,
             [this](Host& host) {

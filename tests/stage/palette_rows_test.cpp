@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/gpu_setup.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t clut_timer = seq_ctl + seq_ctl_rec::clut_timer;
 constexpr uint32_t ot_last(uint32_t buf) { return gv_main + main_rec::buf + frame_buf_rec::size * buf + frame_buf_rec::ot_last; }
 
-class PaletteRows : public Setpiece1Test {
+class PaletteRows : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         gpu = install_gpu_setup(h);
         h.write32(packet_ptr, kPackets);
     }

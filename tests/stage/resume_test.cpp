@@ -11,7 +11,7 @@
 #include "host/resident.h"
 #include "host/scene_draw_services.h"
 #include "host/view_services.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ constexpr uint32_t spark(uint32_t i) { return gv_stage_effects + stage_effect_re
 struct Scenario {
     std::string name;
     uint32_t lo, hi;                         // the code whose every block start stops once each time
-    std::function<void(Setpiece1Test&, Host&)> run;
+    std::function<void(Stage1Test&, Host&)> run;
 };
 
-class Resume : public Setpiece1Test, public testing::WithParamInterface<Scenario> {
+class Resume : public Stage1Test, public testing::WithParamInterface<Scenario> {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         install_view_loads(h);
         gte_slots::write_ctrl(&h.cpu(), 26, 256);
@@ -94,7 +94,7 @@ TEST_P(Resume, StoppedAtEveryBlockEndsTheSame) {
 // The scenarios: chosen states that take each routine through most of its blocks.
 const Scenario kScenarios[] = {
     {"figures", 0x8013FAA4, 0x80140498,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          const uint8_t states[][2] = {{0, 4}, {1, 3}, {2, 5}, {6, 2}, {7, 1}};
          const uint16_t timers[][2] = {{9, 80}, {0, 0}, {7, 60}, {3, 31}, {2, 4}};
          for (size_t i = 0; i < std::size(states); ++i) {
@@ -107,7 +107,7 @@ const Scenario kScenarios[] = {
          }
      }},
     {"shots", 0x8013E8D4, 0x8013F080,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          h.write8(seq_ctl + seq_ctl_rec::mode, 1);
          h.write16(kRear, 0);
          h.write16(kOrigin + 4, 100);
@@ -124,7 +124,7 @@ const Scenario kScenarios[] = {
          for (int n = 0; n < 3; ++n) h.call(0x8013E8D4);
      }},
     {"debris", 0x8013F198, 0x8013F598,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          const uint8_t states[5] = {1, 2, 3, 4, 3};
          const int16_t ys[5] = {-16850, -12300, -12320, -14000, -12320};
          for (uint32_t i = 0; i < 5; ++i) {
@@ -136,7 +136,7 @@ const Scenario kScenarios[] = {
          for (int n = 0; n < 2; ++n) h.call(0x8013F198);
      }},
     {"trails", 0x8013E564, 0x8013E7F8,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          const uint8_t counts[4] = {3, 7, 11, 1};
          for (uint32_t i = 0; i < 4; ++i) {
              h.write8(trail(i) + stage_trail_rec::count, counts[i]);
@@ -147,7 +147,7 @@ const Scenario kScenarios[] = {
          h.call(0x8013E564);
      }},
     {"sparks", 0x8013E22C, 0x8013E4A8,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          for (uint32_t i = 0; i < 6; ++i) {
              h.write16(spark(i) + 4, static_cast<uint16_t>(i == 2 ? 2 : 400 + 8 * i));
              h.write8(spark(i) + stage_effect_rec::life, static_cast<uint8_t>(i + 1));
@@ -157,7 +157,7 @@ const Scenario kScenarios[] = {
          for (int n = 0; n < 2; ++n) h.call(0x8013E22C);
      }},
     {"objects", 0x8013DD44, 0x8013E070,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          h.write8(seq_ctl + seq_ctl_rec::recoil_step, 0xE8);
          h.write8(seq_ctl + seq_ctl_rec::recoil_accel, 0xE8);
          h.write8(seq_ctl + seq_ctl_rec::recoil_axis, 1);
@@ -173,13 +173,13 @@ const Scenario kScenarios[] = {
          }
      }},
     {"knock-back", 0x8013F598, 0x8013F75C,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          h.write32(stage_obj(0) + stage_obj_rec::pos_x, 0);
          h.write32(stage_obj(0) + stage_obj_rec::pos_z, 2500);
          for (int n = 0; n < 22; ++n) h.call(0x8013F598, {stage_obj(0)});
      }},
     {"starters", 0x8013E098, 0x8013FAA4,
-     [](Setpiece1Test&, Host& h) {
+     [](Stage1Test&, Host& h) {
          h.call(0x8013E4D0, {kTarget, kTarget});
          h.call(0x8013E81C, {stage_obj(3), 0});
          h.call(0x8013F0A4, {stage_obj(3)});

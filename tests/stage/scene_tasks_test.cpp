@@ -1,6 +1,6 @@
 // setpiece1's two scene task handlers in the reference host: the scene exit (guest
 // 0x80145684) through its step table and the linked instance-state task (0x80145778).
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ constexpr uint32_t kTask = 0x80160000;            // the handler's own task_rec
 constexpr uint32_t kTasks = 0x80161000;           // main_rec.tasks
 constexpr uint32_t kModels = 0x80162000;          // gv_scene_models
 
-class SceneExit : public Setpiece1Test {
+class SceneExit : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.stand_in_value(fight_start, 0, "fight start");
         // The step table as the overlay image holds it: steps 0..2 start the fight.
         write_cases(exit_step_cases, kExitCases);
@@ -104,10 +104,10 @@ TEST_F(SceneExit, TheRegistersTheCallerKeepsAreRestored) {
 
 // ---- the linked instance-state task ----
 
-class InstanceTask : public Setpiece1Test {
+class InstanceTask : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.write32(gv_main + main_rec::tasks, kTasks);
         h.write32(gv_scene_models, kModels);
     }

@@ -2,7 +2,7 @@
 // module routines it calls for drawing and for the mode's other records are recording
 // stand-ins here (their own tests run them); the sector choice, the breakable reset and the
 // particle burst run for real.
-#include "tests/stage/setpiece1_fixture.h"
+#include "tests/stage/stage1_fixture.h"
 
 #include <algorithm>
 #include <map>
@@ -44,10 +44,10 @@ constexpr uint32_t side_records = 0x8013FAA4;
 const std::vector<uint32_t> kBehaviours = {side_records, shots_step,   sparks_step,     particles_step, spark_lines_step,
                                            trails_step,  breakables_step, debris_flight, palette_step,   push_back};
 
-class SecondSequencer : public Setpiece1Test {
+class SecondSequencer : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         write_cases(seq2_state_cases, kSeq2Cases);
         // The control block's animation selector: a new animation starts running.
         h.stand_in(select_anim, [](Host& host) {
@@ -334,7 +334,7 @@ TEST_F(SecondSequencer, TheOpeningWaitsForItsAnimation) {
     run();
     const auto emits = sp->of(res_emit_effect);
     ASSERT_EQ(emits.size(), 1u);
-    EXPECT_EQ(emits[0].points[0], (SetpieceService::Point{0, -0x3300, 0xEB8}));
+    EXPECT_EQ(emits[0].points[0], (StageService::Point{0, -0x3300, 0xEB8}));
     EXPECT_EQ(emits[0].args[1], gv_stage_burst_effect);
     EXPECT_EQ(emits[0].args[2], 1u);
     EXPECT_EQ(emits[0].args[3], 0u);
@@ -408,7 +408,7 @@ TEST_F(SecondSequencer, AStrikeOnTheOpenWeakPointIsTaken) {
     EXPECT_EQ(h.read8(sp_core + O::hits_left), 2u);
     EXPECT_EQ(anims(), (std::vector<uint32_t>{8}));
     EXPECT_EQ(h.calls_to(res_find_body)[0].a[0], 3u) << "the body id of the link's low 12 bits";
-    const SetpieceService::Point p{0, -0x3280, 0xF28};
+    const StageService::Point p{0, -0x3280, 0xF28};
     ASSERT_EQ(fx->spawned.size(), 1u);
     EXPECT_EQ(fx->spawned[0], (EffectService::Effect{0x105, 0, -0x3280, 0xF28}));
     const auto starts = sp->of(res_start_point_effect);
@@ -421,7 +421,7 @@ TEST_F(SecondSequencer, AStrikeOnTheOpenWeakPointIsTaken) {
     ASSERT_EQ(emits.size(), 1u);
     EXPECT_EQ(emits[0].points[0], p);
     EXPECT_EQ(emits[0].args[1], gv_stage_core_hit_fx);
-    EXPECT_EQ(emits[0].points[1], (SetpieceService::Point{0x100, -0x3000 + 0x3280, 0x800 - 0xF28}));
+    EXPECT_EQ(emits[0].points[1], (StageService::Point{0x100, -0x3000 + 0x3280, 0x800 - 0xF28}));
     EXPECT_EQ(sp->of(res_shake_camera)[0].args[0], 1u);
     EXPECT_EQ(audio->played, (std::vector<uint32_t>{0x6C, 0x82}));
     EXPECT_EQ(h.calls_to(clut_fast)[0].a[0], 0x32u);
@@ -557,7 +557,7 @@ TEST_F(SecondSequencer, TheFinalBurstAndTheDebrisAroundTheCore) {
     run();
     const auto starts = sp->of(res_start_point_effect);
     ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0].points[0], (SetpieceService::Point{0, -0x3000, 0x10B8}));
+    EXPECT_EQ(starts[0].points[0], (StageService::Point{0, -0x3000, 0x10B8}));
     EXPECT_EQ(starts[0].args[2], 0x800u);
     EXPECT_EQ(starts[0].args[3], 5u);
     EXPECT_EQ(starts[1].args[2], 0x400u);
@@ -573,7 +573,7 @@ TEST_F(SecondSequencer, TheFinalBurstAndTheDebrisAroundTheCore) {
         EXPECT_EQ(emits[1 + i].args[1], gv_stage_final_column_fx);
         EXPECT_EQ(emits[1 + i].args[3], a3s[i]);
         EXPECT_EQ(emits[1 + i].args[4], 0u);
-        EXPECT_EQ(emits[1 + i].points[0], (SetpieceService::Point{0, ys[i], 0x10B8}));
+        EXPECT_EQ(emits[1 + i].points[0], (StageService::Point{0, ys[i], 0x10B8}));
     }
     // Debris points while the timer is above 0x82: three draws.
     sp->calls.clear();
@@ -590,7 +590,7 @@ TEST_F(SecondSequencer, TheFinalBurstAndTheDebrisAroundTheCore) {
     s = advance(s);
     const int16_t z = static_cast<int16_t>(0x10B8 - (s >> 8));
     ASSERT_EQ(sp->of(res_emit_at_point).size(), 1u);
-    EXPECT_EQ(sp->of(res_emit_at_point)[0].points[0], (SetpieceService::Point{x, y, z}));
+    EXPECT_EQ(sp->of(res_emit_at_point)[0].points[0], (StageService::Point{x, y, z}));
     EXPECT_EQ(fx->spawned, (std::vector<EffectService::Effect>{{7, x, y, z}, {0x109, x, y, z}}));
 }
 

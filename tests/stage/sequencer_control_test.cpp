@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ constexpr uint32_t start_anim = 0x801406F8, advance_anim = 0x80140738, choose_ac
 constexpr uint32_t kTable = 0x80170000;
 constexpr uint32_t ctl(uint32_t field) { return seq_ctl + field; }
 
-class SequencerControl : public Setpiece1Test {
+class SequencerControl : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.write32(ctl(seq_ctl_rec::anim_table), kTable);
     }
     void entry(uint32_t n, uint16_t first, uint16_t last) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ using namespace sp1test;
 constexpr uint32_t step = 0x8013E8D4, body_request = 0x8013D450, scene_query = 0x8013DA54, impact_burst = 0x80142528;
 constexpr uint32_t kRear = 0x80170000, kOrigin = 0x80170010;
 constexpr uint32_t shot(uint32_t i) { return gv_stage_shots + stage_shot_rec::size * i; }
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 
-class Shots : public Setpiece1Test {
+class Shots : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         h.stand_in_value(impact_burst, 0, "impact_burst");
         for (uint32_t i = 0; i < stage_shot_count; ++i) h.write8(shot(i) + stage_shot_rec::state, 0);
         h.write32(gv_player + actor_rec::pos, 0);

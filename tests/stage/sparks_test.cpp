@@ -10,7 +10,7 @@
 #include "host/gte_slots.h"
 #include "host/resident.h"
 #include "host/view_services.h"
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ using namespace sp1test;
 constexpr uint32_t step = 0x8013E22C;
 constexpr uint32_t spark(uint32_t i) { return gv_stage_effects + stage_effect_rec::size * i; }
 
-class Sparks : public Setpiece1Test {
+class Sparks : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         install_frame_services(h);
         install_view_loads(h);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr uint32_t spark(uint32_t i) { return gv_stage_effects + stage_effect_re
 constexpr uint32_t shot(uint32_t i) { return gv_stage_shots + stage_shot_rec::size * i; }
 constexpr uint32_t debris(uint32_t i) { return gv_stage_debris + stage_debris_rec::size * i; }
 
-using Starters = Setpiece1Test;
+using Starters = Stage1Test;
 
 // ---- trails ----
 
@@ -197,7 +197,7 @@ TEST_F(Starters, LaunchSetsFlightAndStartsItsEffects) {
     const auto em = sp->of(res_emit_effect).at(0);
     EXPECT_EQ(em.args[1], 0x80144068u);
     EXPECT_EQ(em.args[2], 1u);
-    EXPECT_EQ(em.points, (std::vector<SetpieceService::Point>{{5, -6, 7}, {0, 0, 0}}));
+    EXPECT_EQ(em.points, (std::vector<StageService::Point>{{5, -6, 7}, {0, 0, 0}}));
     EXPECT_EQ(fx->spawned.at(0).kind, 0x109u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(Starters, LaunchSpreadTakesBitsEightToFifteen) {
     const uint32_t obj = stage_obj(5);
     set_seed(0x3333);                                            // n = 0x10000: seed 0, value 0
     h.call(launch, {obj, 1, 2, 3});
-    EXPECT_EQ(sp->of(res_emit_effect).at(0).points.at(1), (SetpieceService::Point{0, 0, 0}));
+    EXPECT_EQ(sp->of(res_emit_effect).at(0).points.at(1), (StageService::Point{0, 0, 0}));
     EXPECT_EQ(seed(), 6u);
     set_seed(seed_giving(1, 0xFF));
     h.call(launch, {obj, 1, 2, 3});

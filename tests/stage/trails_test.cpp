@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "stage1_fixture.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ using namespace sp1test;
 constexpr uint32_t step = 0x8013E564;
 constexpr uint32_t kTarget = 0x80170000;
 constexpr uint32_t trail(uint32_t i) { return gv_stage_trails + stage_trail_rec::size * i; }
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 
-class Trails : public Setpiece1Test {
+class Trails : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         for (uint32_t i = 0; i < stage_trail_count; ++i) h.write8(trail(i) + stage_trail_rec::count, 0);
     }
     void set(uint32_t i, const Xyz& p, const Xyz& t, uint8_t count, uint16_t seed_field) {

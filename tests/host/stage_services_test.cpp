@@ -1,5 +1,5 @@
 // The host's stand-ins for the resident routines of the set-piece modes
-// (host/setpiece_services.h): points copied at the call, the body look-ups on the pool and
+// (host/stage_services.h): points copied at the call, the body look-ups on the pool and
 // the scripted transition.
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/psxhost_gtest.h"
-#include "host/setpiece_services.h"
+#include "host/stage_services.h"
 
 namespace psxhost {
 namespace {
 
 constexpr uint32_t kPoint = 0x80180000, kVector = 0x80180010, kBuffer = 0x80180100;
-using Point = SetpieceService::Point;
+using Point = StageService::Point;
 
 void put_xyz(Host& h, uint32_t at, int16_t x, int16_t y, int16_t z) {
     h.write16(at, static_cast<uint16_t>(x));
@@ -23,17 +23,17 @@ void put_xyz(Host& h, uint32_t at, int16_t x, int16_t y, int16_t z) {
     h.write16(at + 4, static_cast<uint16_t>(z));
 }
 
-class SetpieceServices : public HostTest {
+class StageServices : public HostTest {
 protected:
     void SetUp() override {
         bodies = install_scene_body_services(h);
-        svc = install_setpiece_services(h, bodies);
+        svc = install_stage_services(h, bodies);
     }
     std::shared_ptr<SceneBodyService> bodies;
-    std::shared_ptr<SetpieceService> svc;
+    std::shared_ptr<StageService> svc;
 };
 
-TEST_F(SetpieceServices, PointsAreCopiedAsTheyWereAtTheCall) {
+TEST_F(StageServices, PointsAreCopiedAsTheyWereAtTheCall) {
     put_xyz(h, kPoint, -5, 6, -7);
     put_xyz(h, kVector, 4096, 0, -1);
     h.call(res_emit_effect, {kPoint, 0x80143F6C, 1, 0});                 // no vector (sp+16 = 0)
@@ -64,7 +64,7 @@ TEST_F(SetpieceServices, PointsAreCopiedAsTheyWereAtTheCall) {
     EXPECT_EQ(svc->of(res_ease_camera_eye).at(0).args[1], 8u);
 }
 
-TEST_F(SetpieceServices, TrailTakesItsCountOfEightBytePoints) {
+TEST_F(StageServices, TrailTakesItsCountOfEightBytePoints) {
     for (int16_t i = 0; i < 10; ++i) put_xyz(h, kBuffer + 8 * static_cast<uint32_t>(i), i, static_cast<int16_t>(-i), 3);
     for (uint32_t count : {0u, 1u, 9u}) h.call(res_emit_from_table, {kBuffer, count, 0x8014435C, 22});
     const auto trails = svc->of(res_emit_from_table);
@@ -75,7 +75,7 @@ TEST_F(SetpieceServices, TrailTakesItsCountOfEightBytePoints) {
     EXPECT_EQ(trails[2].points[8], (Point{8, -8, 3}));
 }
 
-TEST_F(SetpieceServices, FindBodyHandsOutThePoolBodyWithItsChosenClass) {
+TEST_F(StageServices, FindBodyHandsOutThePoolBodyWithItsChosenClass) {
     svc->body_class[3] = 0x0D00;
     h.write16(bodies->body(4) + body_rec::class_a, 0x0700);
     EXPECT_EQ(h.call(res_find_body, {3}), bodies->body(3));
@@ -87,7 +87,7 @@ TEST_F(SetpieceServices, FindBodyHandsOutThePoolBodyWithItsChosenClass) {
     EXPECT_EQ(faults.size(), 1u);
 }
 
-TEST_F(SetpieceServices, BodyKindAndTransitionAnswerAsScripted) {
+TEST_F(StageServices, BodyKindAndTransitionAnswerAsScripted) {
     svc->body_kind = [](uint32_t id) { return id == 5 ? 1u : 2u; };
     EXPECT_EQ(h.call(res_get_body_kind, {5}), 1u);
     EXPECT_EQ(h.call(res_get_body_kind, {6}), 2u);
@@ -99,7 +99,7 @@ TEST_F(SetpieceServices, BodyKindAndTransitionAnswerAsScripted) {
     EXPECT_EQ(svc->of(res_transition_busy).size(), 3u);
 }
 
-TEST_F(SetpieceServices, UnlinkTakesEveryLinkOfThatBodyOnly) {
+TEST_F(StageServices, UnlinkTakesEveryLinkOfThatBodyOnly) {
     const uint32_t a = 0x80144484, b = 0x80144A34;
     h.call(res_link_body, {5, a, 0});
     h.call(res_link_body, {5, b, 0});

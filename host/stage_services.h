@@ -20,7 +20,7 @@
 
 namespace psxhost {
 
-struct SetpieceService {
+struct StageService {
     struct Point {
         int32_t x = 0, y = 0, z = 0;
         bool operator==(const Point& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -71,6 +71,6 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //                            the pool is a host fault (v0 = 0)
 //   res_get_body_kind        a0 = body id: v0 = `body_kind(id)`
 //   res_unlink_body          a0 = body: every link of that body leaves the pool's lists
-std::shared_ptr<SetpieceService> install_setpiece_services(Host& h, std::shared_ptr<SceneBodyService> bodies);
+std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<SceneBodyService> bodies);
 
 }  // namespace psxhost

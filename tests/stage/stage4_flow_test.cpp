@@ -6,14 +6,14 @@
 // pack: idle frames with entity 7 drawn and the push near it, the touch with its transition
 // and the wake, active frames with launches, glowing projectiles, chains, the ring effect
 // and its body, then six hits on entity 0, the mode's end and the scene request.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include <algorithm>
 #include <map>
 
 #include "host/gpu_packets.h"
-#include "host/setpiece4_services.h"
-#include "host/setpiece_services.h"
+#include "host/stage4_services.h"
+#include "host/stage_services.h"
 
 namespace sp4test {
 namespace {
@@ -37,22 +37,22 @@ struct FrameLog {
     uint32_t dots = 0, glyphs = 0, cursors = 0, gradients = 0;
 };
 
-class Setpiece4Flow : public Setpiece4Test {
+class Stage4Flow : public Stage4Test {
 protected:
     std::shared_ptr<SceneDrawService> draw;
-    std::shared_ptr<Setpiece4Service> svc;
+    std::shared_ptr<Stage4Service> svc;
     std::vector<FrameLog> logs;
     std::map<uint32_t, int> calls;   // guest calls counted by pc over the whole run
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<StageService> sp;
     bool ring_contact_sent = false;
     unsigned frame_no = 0;
 
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.log_writes(false);
         draw = install_scene_draw_services(h);
-        svc = install_setpiece4_services(h);
-        sp = install_setpiece_services(h, bodies);   // transitions (busy 3 calls), mode code, scene request
+        svc = install_stage4_services(h);
+        sp = install_stage_services(h, bodies);   // transitions (busy 3 calls), mode code, scene request
         sp->busy_results = {3, 2, 1};
         h.stand_in_value(res_start_vibration, 0);
         h.stand_in_value(res_find_body, kBody);
@@ -95,7 +95,7 @@ protected:
         h.call(per_frame);
         h.call(viewpoint, {kCamera});
         collision_pass();
-        h.call(kSetpiece4PoolRoutine);
+        h.call(kStage4PoolRoutine);
         const auto prims = walk_ot(h, ot_of(b), 2);
         for (const CallRecord& c : h.calls()) ++calls[c.pc];
         FrameLog l;
@@ -137,7 +137,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Flow, WholeModeFromSetUpToTheSceneRequest) {
+TEST_F(Stage4Flow, WholeModeFromSetUpToTheSceneRequest) {
     h.call(mode_setup);
     h.call(task_setup, {kTask});
     ASSERT_EQ(h.read16(kTask + task_rec::step), 0u);

@@ -1,8 +1,8 @@
 // setpiece4's ring effect sequence in the reference host: countdown, flames, the ring with
 // its body, its two draws and its rim flames.
-#include "setpiece4_fixture.h"
-#include "host/setpiece4_services.h"
-#include "host/setpiece_services.h"
+#include "stage4_fixture.h"
+#include "host/stage4_services.h"
+#include "host/stage_services.h"
 
 #include <cstdlib>
 
@@ -23,18 +23,18 @@ struct Group {
     int16_t x, y, z;
 };
 
-class Setpiece4Ring : public Setpiece4Test {
+class Stage4Ring : public Stage4Test {
 protected:
     std::vector<Draw> draws;
     std::vector<Group> groups;
-    std::shared_ptr<Setpiece4Service> svc;
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<Stage4Service> svc;
+    std::shared_ptr<StageService> sp;
 
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({stop_projectiles});
-        svc = install_setpiece4_services(h);
-        sp = install_setpiece_services(h, bodies);
+        svc = install_stage4_services(h);
+        sp = install_stage_services(h, bodies);
         for (uint32_t i = 0; i < 8; ++i) h.write32(kRingTable + 4 * i, 0x01010101u * (i + 1));
         h.fill(kFx, 72, 0);
         h.write16(kFx + 0, 100);
@@ -51,7 +51,7 @@ protected:
         set_callee_saved();
         h.call(ring_effect);
         expect_callee_saved();
-        for (const SetpieceService::Call& c : sp->of(res_spawn_effect_group)) {
+        for (const StageService::Call& c : sp->of(res_spawn_effect_group)) {
             EXPECT_EQ(c.args[2], sp4_group_params);
             EXPECT_EQ(c.args[3], 0u);
             groups.push_back({c.args[0], static_cast<int16_t>(c.points[0].x), static_cast<int16_t>(c.points[0].y),
@@ -73,14 +73,14 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Ring, OffDoesNothing) {
+TEST_F(Stage4Ring, OffDoesNothing) {
     state(0, 7);
     frame();
     EXPECT_TRUE(h.calls().empty());
     EXPECT_TRUE(h.writes_in(0x80000000, kDefaultStackTop - 64).empty());
 }
 
-TEST_F(Setpiece4Ring, CountdownEndsIntoTheFirstFlames) {
+TEST_F(Stage4Ring, CountdownEndsIntoTheFirstFlames) {
     state(1, 2);
     uint16_t seed = 0x0F0F;
     h.write16(gv_rand_seed, seed);
@@ -105,7 +105,7 @@ TEST_F(Setpiece4Ring, CountdownEndsIntoTheFirstFlames) {
 }
 
 // The 30th flame frame still throws flames; the 31st starts the ring and runs its first frame.
-TEST_F(Setpiece4Ring, RingStartsAfterThirtyFlameFrames) {
+TEST_F(Stage4Ring, RingStartsAfterThirtyFlameFrames) {
     state(2, 29);
     frame();
     EXPECT_EQ(groups.size(), 4u);
@@ -156,7 +156,7 @@ TEST_F(Setpiece4Ring, RingStartsAfterThirtyFlameFrames) {
     EXPECT_EQ(s16(kFx + sp4_effect_rec::counter), 1);
 }
 
-TEST_F(Setpiece4Ring, RingFrameDrawsTwiceAndThrowsRimFlames) {
+TEST_F(Stage4Ring, RingFrameDrawsTwiceAndThrowsRimFlames) {
     state(3, 10);
     h.write8(kFx + sp4_effect_rec::body_flag, 1);
     h.write32(kFx + sp4_effect_rec::colour, 0x707070);
@@ -195,7 +195,7 @@ TEST_F(Setpiece4Ring, RingFrameDrawsTwiceAndThrowsRimFlames) {
     EXPECT_EQ(h.read8(kFx + sp4_effect_rec::state), 3u);
 }
 
-TEST_F(Setpiece4Ring, BodiesStopAfterAKind6ContactAndWithoutAFreeBody) {
+TEST_F(Stage4Ring, BodiesStopAfterAKind6ContactAndWithoutAFreeBody) {
     state(3, 5);
     h.write8(kFx + sp4_effect_rec::body_flag, 1);
     const uint32_t b = bodies->body(3);
@@ -231,7 +231,7 @@ TEST_F(Setpiece4Ring, BodiesStopAfterAKind6ContactAndWithoutAFreeBody) {
 }
 
 // The ring has 41 frames, counter 0..40; the colour runs from 0x8E8E8E to 0x3E3E3E.
-TEST_F(Setpiece4Ring, RingEndsAfterFortyOneFrames) {
+TEST_F(Stage4Ring, RingEndsAfterFortyOneFrames) {
     state(3, 0);
     h.write32(kFx + sp4_effect_rec::colour, 0x909090);
     h.write8(kFx + sp4_effect_rec::body_flag, 0);

@@ -45,10 +45,10 @@ constexpr uint32_t kCamera = 0x80168000;
 // Bodies of the pool a strike comes from: one of an accepted class, one refused.
 constexpr uint32_t kStriker = 4, kShield = 5;
 
-class Setpiece1Flow : public Setpiece1Test {
+class Stage1Flow : public Stage1Test {
 protected:
     void SetUp() override {
-        Setpiece1Test::SetUp();
+        Stage1Test::SetUp();
         install_3d_services(h);
         install_model_services(h);
         draw = install_scene_draw_services(h);
@@ -165,7 +165,7 @@ protected:
     int struck_in = -1;   // the main sequencer's state when the last strike was written
 };
 
-TEST_F(Setpiece1Flow, TheWholeModeFromItsStartToTheNextScene) {
+TEST_F(Stage1Flow, TheWholeModeFromItsStartToTheNextScene) {
     rt->answers[3] = {0};
     h.call(mode_init);
     ASSERT_EQ(ctl8(C::hold), 1u);

@@ -1,6 +1,6 @@
 // setpiece4's homing chains in the reference host: launch, flight with its landing tests
 // and step, the body near the player, the landed chain and the trails.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include <array>
 
@@ -10,10 +10,10 @@ namespace {
 using P = std::array<int16_t, 3>;
 constexpr uint32_t kC = 0x80140948;   // chain 0
 
-class Setpiece4Chains : public Setpiece4Test {
+class Stage4Chains : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({scene_query});
         for (uint32_t k = 0; k < 4; ++k) h.write8(sp4_chain(k) + sp4_chain_rec::active, 0);
         set_player(0x4000, 0, 0x4000);   // far from everything
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Chains, StartedChainLaunchesInItsFirstFrame) {
+TEST_F(Stage4Chains, StartedChainLaunchesInItsFirstFrame) {
     for (uint32_t i = 0; i < 8; ++i) h.write8(kMode + sp4_mode_rec::aim_point + i, 0);
     h.write16(kMode + sp4_mode_rec::aim_point + 0, 100);
     h.write16(kMode + sp4_mode_rec::aim_point + 2, static_cast<uint16_t>(-13000));
@@ -74,7 +74,7 @@ TEST_F(Setpiece4Chains, StartedChainLaunchesInItsFirstFrame) {
     for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(p0(kC + 8 * k), (P{100, -13000, 4000})) << "point " << k;
 }
 
-TEST_F(Setpiece4Chains, HigherLevelsPuffUntilTheLevelRunsOut) {
+TEST_F(Stage4Chains, HigherLevelsPuffUntilTheLevelRunsOut) {
     h.fill(kC, sp4_chain_rec::size, 0);
     h.write8(kC + sp4_chain_rec::active, 1);
     h.write16(kC + sp4_chain_rec::level, 4);
@@ -92,7 +92,7 @@ TEST_F(Setpiece4Chains, HigherLevelsPuffUntilTheLevelRunsOut) {
     EXPECT_EQ(h.read8(kC + sp4_chain_rec::active), 2u);
 }
 
-TEST_F(Setpiece4Chains, FlightLandsOnArrivalAfter64FramesOrOnAContact) {
+TEST_F(Stage4Chains, FlightLandsOnArrivalAfter64FramesOrOnAContact) {
     struct Case {
         P p, goal;
         uint16_t timer;     // before the frame's + 1
@@ -132,7 +132,7 @@ TEST_F(Setpiece4Chains, FlightLandsOnArrivalAfter64FramesOrOnAContact) {
     }
 }
 
-TEST_F(Setpiece4Chains, FlightStepMovesByTheFullVelocityThenLimitsIt) {
+TEST_F(Stage4Chains, FlightStepMovesByTheFullVelocityThenLimitsIt) {
     // Goal straight ahead in +x: d = (4096, 0, 0), d >> 8 = 16.
     flying(kC, {1000, -20000, 500}, {30000, -20000, 500}, {300, -10, -250}, 5);
     frame();
@@ -160,7 +160,7 @@ TEST_F(Setpiece4Chains, FlightStepMovesByTheFullVelocityThenLimitsIt) {
     EXPECT_EQ(h.read8(kC + sp4_chain_rec::width), 21u);
 }
 
-TEST_F(Setpiece4Chains, BodyOnlyWhileThePlayerIsNear) {
+TEST_F(Stage4Chains, BodyOnlyWhileThePlayerIsNear) {
     struct Case {
         int32_t px, pz;
         bool body;
@@ -201,7 +201,7 @@ TEST_F(Setpiece4Chains, BodyOnlyWhileThePlayerIsNear) {
     EXPECT_TRUE(h.calls_to(res_link_body).empty());
 }
 
-TEST_F(Setpiece4Chains, LandedChainLiesThenFreesItselfAndSometimesQueries) {
+TEST_F(Stage4Chains, LandedChainLiesThenFreesItselfAndSometimesQueries) {
     int queries = 0, freed = 0;
     uint16_t seed = 0x0000;
     for (int run = 0; run < 40; ++run) {
@@ -230,7 +230,7 @@ TEST_F(Setpiece4Chains, LandedChainLiesThenFreesItselfAndSometimesQueries) {
     EXPECT_LT(queries, freed);
 }
 
-TEST_F(Setpiece4Chains, TrailMovesOnOnePointPerFrame) {
+TEST_F(Stage4Chains, TrailMovesOnOnePointPerFrame) {
     h.fill(kC, sp4_chain_rec::size, 0);
     h.write8(kC + sp4_chain_rec::active, 3);
     h.write16(kC + sp4_chain_rec::level, 9);

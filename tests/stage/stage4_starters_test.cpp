@@ -1,6 +1,6 @@
 // setpiece4's two starters: the ring effect sequence's (func_8013D810) and a chain's
 // (func_8013DE38), in the reference host.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 namespace sp4test {
 namespace {
@@ -8,15 +8,15 @@ namespace {
 constexpr uint32_t kPoint = 0x80175001;   // an odd address: the points may lie anywhere
 const uint8_t kPointBytes[8] = {0x10, 0x02, 0xF0, 0xFF, 0x34, 0x12, 0xAB, 0xCD};   // x 0x210, y -16, z 0x1234
 
-class Setpiece4Starters : public Setpiece4Test {
+class Stage4Starters : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         for (uint32_t i = 0; i < 8; ++i) h.write8(kPoint + i, kPointBytes[i]);
     }
 };
 
-TEST_F(Setpiece4Starters, EffectStartsOnlyWhileOff) {
+TEST_F(Stage4Starters, EffectStartsOnlyWhileOff) {
     for (uint8_t state : {0, 1, 2, 3}) {
         h.fill(sp4_effect, 72, 0x66);
         h.write8(sp4_effect + sp4_effect_rec::state, state);
@@ -33,7 +33,7 @@ TEST_F(Setpiece4Starters, EffectStartsOnlyWhileOff) {
     }
 }
 
-TEST_F(Setpiece4Starters, ChainTakesTheFirstFreeRecord) {
+TEST_F(Stage4Starters, ChainTakesTheFirstFreeRecord) {
     struct Case {
         uint8_t active[4];
         int started;

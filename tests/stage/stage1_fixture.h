@@ -17,7 +17,7 @@
 #include "host/psxhost_gtest.h"
 #include "host/runtime_services.h"
 #include "host/scene_body_services.h"
-#include "host/setpiece_services.h"
+#include "host/stage_services.h"
 #include "tests/stage/stage_test_helpers.h"
 
 namespace sp1test {
@@ -31,7 +31,7 @@ struct Xyz {
 inline std::ostream& operator<<(std::ostream& os, const Xyz& p) {
     return os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
 }
-inline SetpieceService::Point point(const Xyz& p) { return {p.x, p.y, p.z}; }
+inline StageService::Point point(const Xyz& p) { return {p.x, p.y, p.z}; }
 
 using stagetest::advance;
 // A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
@@ -56,7 +56,7 @@ constexpr uint32_t kSeq2Cases[11] = {0x80142CB0, 0x80142D30, 0x80142E6C, 0x80142
 constexpr uint32_t kExitStart = 0x801456C4, kExitWait = 0x801456D8, kExitPoll = 0x80145708, kExitIdle = 0x8014573C;
 constexpr uint32_t kExitCases[6] = {kExitStart, kExitStart, kExitStart, kExitWait, kExitPoll, kExitIdle};
 
-class Setpiece1Test : public HostTest {
+class Stage1Test : public HostTest {
 protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/setpiece1.so");
@@ -65,7 +65,7 @@ protected:
         bodies = install_scene_body_services(h);
         fx = install_effect_services(h);
         audio = install_audio_services(h);
-        sp = install_setpiece_services(h, bodies);
+        sp = install_stage_services(h, bodies);
     }
 
     void put(uint32_t at, const Xyz& p) {
@@ -93,7 +93,7 @@ protected:
     std::shared_ptr<SceneBodyService> bodies;
     std::shared_ptr<EffectService> fx;
     std::shared_ptr<AudioService> audio;
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<StageService> sp;
 };
 
 }  // namespace sp1test

@@ -2,11 +2,11 @@
 // in the reference host. The pack resolver is stood in (it is the scene library's, tested
 // with the library); the body lists are the host's. The overlay's data area is filled with a
 // byte pattern first, so that every byte the set-up leaves alone is checked as well.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include <map>
 
-#include "host/setpiece4_services.h"
+#include "host/stage4_services.h"
 
 namespace sp4test {
 namespace {
@@ -20,10 +20,10 @@ constexpr bool has_body(uint32_t i) { return kKind[i] == 0xD4; }
 constexpr uint32_t kAreaLo = sp4_entities, kAreaHi = sp4_panel + 44;
 uint8_t pattern(uint32_t a) { return static_cast<uint8_t>(a * 7 + 0x35); }
 
-class Setpiece4Setup : public Setpiece4Test {
+class Stage4Setup : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({bind_pack_entry});
         h.write32(gv_main + main_rec::res_pack, kPack);
         h.write32(kPack + res_pack_table_off, kTableOff);
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Setup, PlacesEntitiesAndStartsIdleWithSixHits) {
+TEST_F(Stage4Setup, PlacesEntitiesAndStartsIdleWithSixHits) {
     set_callee_saved();
     h.call(mode_setup);
     expect_callee_saved();
@@ -87,7 +87,7 @@ TEST_F(Setpiece4Setup, PlacesEntitiesAndStartsIdleWithSixHits) {
     }
 }
 
-TEST_F(Setpiece4Setup, BindsEveryEntityAndLinksThoseOfKindD4BeforeTheirSize) {
+TEST_F(Stage4Setup, BindsEveryEntityAndLinksThoseOfKindD4BeforeTheirSize) {
     h.call(mode_setup);
     // Resolver for entity i, then its link when it has a body, then the five initialisers.
     std::vector<ExpectedCall> want;
@@ -106,7 +106,7 @@ TEST_F(Setpiece4Setup, BindsEveryEntityAndLinksThoseOfKindD4BeforeTheirSize) {
     }
 }
 
-TEST_F(Setpiece4Setup, WrappersResumeAfterEachCallAndRefuseTheStart) {
+TEST_F(Stage4Setup, WrappersResumeAfterEachCallAndRefuseTheStart) {
     // After the last initialiser: the exit only.
     set_callee_saved();
     const uint32_t sp = kDefaultStackTop - 56;
@@ -124,7 +124,7 @@ TEST_F(Setpiece4Setup, WrappersResumeAfterEachCallAndRefuseTheStart) {
 }
 
 // The wake leaves idle with a 30-frame launch hold, whatever the hold was, and nothing else.
-TEST_F(Setpiece4Setup, WakeClearsIdleAndHoldsLaunches) {
+TEST_F(Stage4Setup, WakeClearsIdleAndHoldsLaunches) {
     for (uint32_t hold : {0u, 5u, 200u}) {
         for (uint32_t a = kMode; a < kMode + 0x40; ++a) h.write8(a, pattern(a));
         h.write8(kMode + sp4_mode_rec::idle, 1);
@@ -140,10 +140,10 @@ TEST_F(Setpiece4Setup, WakeClearsIdleAndHoldsLaunches) {
 }
 
 // The pool routine of another subsystem at 0x80140F78 is the host's until the module carries it.
-TEST_F(Setpiece4Setup, PoolRoutineIsRecordedWhileNoModuleCarriesIt) {
-    ASSERT_EQ(h.export_at(kSetpiece4PoolRoutine), nullptr);
-    auto svc = install_setpiece4_services(h);
-    h.call(kSetpiece4PoolRoutine, {1, 2, 3, 4});
+TEST_F(Stage4Setup, PoolRoutineIsRecordedWhileNoModuleCarriesIt) {
+    ASSERT_EQ(h.export_at(kStage4PoolRoutine), nullptr);
+    auto svc = install_stage4_services(h);
+    h.call(kStage4PoolRoutine, {1, 2, 3, 4});
     EXPECT_EQ(svc->pool_calls, (std::vector<std::array<uint32_t, 4>>{{1, 2, 3, 4}}));
 }
 

@@ -1,7 +1,7 @@
 // setpiece4's screen overlay builder in the reference host, its packets decoded from the
 // ordering table: the closing dot lines, the blinking screen sprite, the label, the warning
 // quad, the gradient's colour and the large sprite at the aim point.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@ constexpr uint32_t kOt = 0x800EC3D0 + 16504;   // buffer 1
 constexpr uint32_t kPackets = 0x80180000;
 using K = GpuPrim::Kind;
 
-class Setpiece4Overlay : public Setpiece4Test {
+class Stage4Overlay : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.write32(gv_main + main_rec::buf_index, 1);
         h.fill(kMode, 0x40, 0);
         h.write32(kMode + sp4_mode_rec::player_dist, 5000);
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
+TEST_F(Stage4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
     struct Case {
         uint32_t frame;
         int h_pairs, v_pairs, first, last_h;
@@ -76,7 +76,7 @@ TEST_F(Setpiece4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
     }
 }
 
-TEST_F(Setpiece4Overlay, ScreenSpriteBlinksWithTheLaunchHoldAndTheLabelFollowsThePlayer) {
+TEST_F(Stage4Overlay, ScreenSpriteBlinksWithTheLaunchHoldAndTheLabelFollowsThePlayer) {
     h.write16(kMode + sp4_mode_rec::player_sx, 200);
     h.write16(kMode + sp4_mode_rec::player_sy, 10);
     for (uint32_t wait : {0u, 4u, 5u, 7u, 12u, 13u}) {
@@ -106,7 +106,7 @@ TEST_F(Setpiece4Overlay, ScreenSpriteBlinksWithTheLaunchHoldAndTheLabelFollowsTh
     }
 }
 
-TEST_F(Setpiece4Overlay, WarningQuadWhileNearOnThreeFramesOfEight) {
+TEST_F(Stage4Overlay, WarningQuadWhileNearOnThreeFramesOfEight) {
     struct Case {
         int32_t dist;
         uint32_t frame;
@@ -133,7 +133,7 @@ TEST_F(Setpiece4Overlay, WarningQuadWhileNearOnThreeFramesOfEight) {
     }
 }
 
-TEST_F(Setpiece4Overlay, GradientColourFollowsTheHitTimerOrPulses) {
+TEST_F(Stage4Overlay, GradientColourFollowsTheHitTimerOrPulses) {
     struct Case {
         uint32_t hit_timer;
         uint8_t state;
@@ -162,7 +162,7 @@ TEST_F(Setpiece4Overlay, GradientColourFollowsTheHitTimerOrPulses) {
     }
 }
 
-TEST_F(Setpiece4Overlay, LargeSpriteAtTheAimPointMovedByShakeAndImpact) {
+TEST_F(Stage4Overlay, LargeSpriteAtTheAimPointMovedByShakeAndImpact) {
     struct Case {
         int16_t ax, ay;
         int32_t shake;

@@ -2,7 +2,7 @@
 // active projectile, decoded from the ordering table, and the end of a projectile's life.
 // The view is the identity with projection distance 1000 and offset (160, 120): a record at
 // (x, y, 1000) lands at (160 + x, 120 + y - 128).
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include "host/gpu_packets.h"
 
@@ -12,10 +12,10 @@ namespace {
 constexpr uint32_t kOt = 0x800EC3D0 + 16504;   // buffer 1's ordering table
 constexpr uint32_t kPackets = 0x80180000;
 
-class Setpiece4Projectiles : public Setpiece4Test {
+class Stage4Projectiles : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.write32(gv_main + main_rec::buf_index, 1);
         h.write32(gv_main + main_rec::packet_ptr, kPackets);
         h.write32(kOt + 0, 0x00FFFFFF);
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Projectiles, NewProjectileGlowsWithFourQuads) {
+TEST_F(Stage4Projectiles, NewProjectileGlowsWithFourQuads) {
     put(0, 20, 150, 27, 64);   // screen (180, 142)
     const auto prims = run();
     ASSERT_EQ(prims.size(), 4u);
@@ -76,7 +76,7 @@ TEST_F(Setpiece4Projectiles, NewProjectileGlowsWithFourQuads) {
 }
 
 // One quad at level 120 from life 19 on, the label on odd lives; the texture column.
-TEST_F(Setpiece4Projectiles, LaterFramesOneQuadAndABlinkingLabel) {
+TEST_F(Stage4Projectiles, LaterFramesOneQuadAndABlinkingLabel) {
     struct Case {
         uint8_t life, size;
         uint8_t u0;
@@ -117,7 +117,7 @@ TEST_F(Setpiece4Projectiles, LaterFramesOneQuadAndABlinkingLabel) {
     }
 }
 
-TEST_F(Setpiece4Projectiles, EndOfLifeStartsAChainAndCountsTowardTheRing) {
+TEST_F(Stage4Projectiles, EndOfLifeStartsAChainAndCountsTowardTheRing) {
     struct Case {
         uint8_t count_before;
         uint16_t seed;       // the threshold from the advanced seed
@@ -155,7 +155,7 @@ TEST_F(Setpiece4Projectiles, EndOfLifeStartsAChainAndCountsTowardTheRing) {
     }
 }
 
-TEST_F(Setpiece4Projectiles, EveryActiveRecordInOrderAndTheRestSkipped) {
+TEST_F(Stage4Projectiles, EveryActiveRecordInOrderAndTheRestSkipped) {
     put(0, 0, 128, 10, 0);
     put(3, 10, 138, 10, 0);
     const auto prims = run();

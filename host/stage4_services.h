@@ -12,7 +12,7 @@
 
 namespace psxhost {
 
-struct Setpiece4Service {
+struct Stage4Service {
     // res_draw_ring_effect: a0 = the ring effect record; its first 64 bytes at each call.
     struct RingDraw {
         uint32_t record = 0;
@@ -35,10 +35,10 @@ struct Setpiece4Service {
     std::vector<std::array<uint32_t, 4>> pool_calls;
 };
 
-constexpr uint32_t kSetpiece4PoolRoutine = 0x80140F78;
+constexpr uint32_t kStage4PoolRoutine = 0x80140F78;
 
 // Registers res_draw_ring_effect, res_audio_fade and res_play_sound_at (v0 = 0) and, when no
 // loaded module exports 0x80140F78, a recording stand-in there (v0 = 0). Load the module first.
-std::shared_ptr<Setpiece4Service> install_setpiece4_services(Host& h);
+std::shared_ptr<Stage4Service> install_stage4_services(Host& h);
 
 }  // namespace psxhost

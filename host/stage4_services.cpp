@@ -1,15 +1,15 @@
-#include "host/setpiece4_services.h"
+#include "host/stage4_services.h"
 
 #include "guest/resident.h"
 
 namespace psxhost {
 
-std::shared_ptr<Setpiece4Service> install_setpiece4_services(Host& h) {
-    auto s = std::make_shared<Setpiece4Service>();
+std::shared_ptr<Stage4Service> install_stage4_services(Host& h) {
+    auto s = std::make_shared<Stage4Service>();
     h.stand_in(
         res_draw_ring_effect,
         [s](Host& host) {
-            Setpiece4Service::RingDraw d;
+            Stage4Service::RingDraw d;
             d.record = host.arg(0);
             for (uint32_t i = 0; i < d.bytes.size(); ++i) d.bytes[i] = static_cast<uint8_t>(host.read8(d.record + i));
             s->ring_draws.push_back(d);
@@ -32,9 +32,9 @@ std::shared_ptr<Setpiece4Service> install_setpiece4_services(Host& h) {
             host.ret(0);
         },
         "res_play_sound_at");
-    if (!h.export_at(kSetpiece4PoolRoutine)) {
+    if (!h.export_at(kStage4PoolRoutine)) {
         h.stand_in(
-            kSetpiece4PoolRoutine,
+            kStage4PoolRoutine,
             [s](Host& host) {
                 s->pool_calls.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3)});
                 host.ret(0);

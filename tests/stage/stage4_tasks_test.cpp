@@ -2,10 +2,10 @@
 // reference host. The step table at 0x80141830 is laid out in case order: step i runs the
 // i-th case (touch with transition, first transition wait, touch without transition, the
 // wait for gv_mode_done, second transition wait, nothing).
-#include "setpiece4_fixture.h"
-#include "host/setpiece4_services.h"
+#include "stage4_fixture.h"
+#include "host/stage4_services.h"
 #include "host/runtime_services.h"
-#include "host/setpiece_services.h"
+#include "host/stage_services.h"
 
 namespace sp4test {
 namespace {
@@ -17,17 +17,17 @@ constexpr uint32_t kTask = 0x80176000;
 constexpr uint32_t kEntries = 0x80177000, kRecords = 0x80178000;
 constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
 
-class Setpiece4Tasks : public Setpiece4Test {
+class Stage4Tasks : public Stage4Test {
 protected:
-    std::shared_ptr<Setpiece4Service> svc;
+    std::shared_ptr<Stage4Service> svc;
     std::shared_ptr<RuntimeServices> rt;
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<StageService> sp;
 
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({wake});
-        svc = install_setpiece4_services(h);
-        sp = install_setpiece_services(h, bodies);   // transitions, mode code, scene request
+        svc = install_stage4_services(h);
+        sp = install_stage_services(h, bodies);   // transitions, mode code, scene request
         rt = install_runtime_services(h);            // the status query
         rt->otherwise = 5;
         for (uint32_t i = 0; i < 6; ++i) h.write32(kStepTable + 4 * i, kCases[i]);
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Tasks, SetUpTakesTheFirstStepFromTheLink) {
+TEST_F(Stage4Tasks, SetUpTakesTheFirstStepFromTheLink) {
     struct Case {
         uint16_t link;
         uint32_t status;
@@ -68,7 +68,7 @@ TEST_F(Setpiece4Tasks, SetUpTakesTheFirstStepFromTheLink) {
     }
 }
 
-TEST_F(Setpiece4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
+TEST_F(Stage4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
     // With transition: wait for the touch, fade and transition 9, then the transition's end.
     h.write16(kTask + task_rec::entry, 4);
     h.write16(kTask + task_rec::step, 0);
@@ -99,7 +99,7 @@ TEST_F(Setpiece4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
     expect_calls(h.calls(), {{wake}});
 }
 
-TEST_F(Setpiece4Tasks, ModeDoneRequestsTheNextScene) {
+TEST_F(Stage4Tasks, ModeDoneRequestsTheNextScene) {
     h.write16(gv_main + main_rec::scene_id, 0x9000);
     h.write16(gv_main + main_rec::scene_sub, 0x0012);
     h.write16(kTask + task_rec::step, 3);
@@ -118,7 +118,7 @@ TEST_F(Setpiece4Tasks, ModeDoneRequestsTheNextScene) {
     EXPECT_TRUE(h.calls().empty());
 }
 
-TEST_F(Setpiece4Tasks, StepsOutsideTheTableDoNothing) {
+TEST_F(Stage4Tasks, StepsOutsideTheTableDoNothing) {
     for (uint16_t step : {0xFFFF, 6, 0x8000}) {
         h.write16(kTask + task_rec::step, step);
         h.write16(kTouch, 0);
@@ -128,7 +128,7 @@ TEST_F(Setpiece4Tasks, StepsOutsideTheTableDoNothing) {
     }
 }
 
-TEST_F(Setpiece4Tasks, EndingWithoutSceneRequestReusesTheFirstKind3Record) {
+TEST_F(Stage4Tasks, EndingWithoutSceneRequestReusesTheFirstKind3Record) {
     set_player(111, -222, 333);
     struct Case {
         int32_t count;
@@ -165,7 +165,7 @@ TEST_F(Setpiece4Tasks, EndingWithoutSceneRequestReusesTheFirstKind3Record) {
     }
 }
 
-TEST_F(Setpiece4Tasks, StepTableWordsOutsideTheCasesLeaveAsAJump) {
+TEST_F(Stage4Tasks, StepTableWordsOutsideTheCasesLeaveAsAJump) {
     h.write32(kStepTable + 4 * 2, 0x80123450);
     int reached = 0;
     h.stand_in(0x80123450, [&reached](Host& host) {
@@ -182,10 +182,10 @@ TEST_F(Setpiece4Tasks, StepTableWordsOutsideTheCasesLeaveAsAJump) {
 // ---- touch switch ----
 constexpr uint32_t entry(uint32_t e) { return kEntries + 56 * e; }
 
-class Setpiece4Switch : public Setpiece4Tasks {
+class Stage4Switch : public Stage4Tasks {
 protected:
     void SetUp() override {
-        Setpiece4Tasks::SetUp();
+        Stage4Tasks::SetUp();
         h.write16(kTask + task_rec::entry, 2);
         h.write16(kTask + task_rec::arg_0e, 3);   // ends at 7
         h.write16(kTask + task_rec::arg_10, 1);   // sound at 3
@@ -212,7 +212,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Switch, TouchStartsARunOnlyAfterThePlayerLeft) {
+TEST_F(Stage4Switch, TouchStartsARunOnlyAfterThePlayerLeft) {
     h.write16(kTouch, 2);
     h.write16(kTask + task_rec::timer, 1);
     EXPECT_EQ(run(touch_switch), 0u);
@@ -231,7 +231,7 @@ TEST_F(Setpiece4Switch, TouchStartsARunOnlyAfterThePlayerLeft) {
     for (const WriteRecord& w : h.writes_in(kTask, kTask + 0x20)) EXPECT_LT(w.seq, h.calls_to(res_play_sound_at)[0].seq);
 }
 
-TEST_F(Setpiece4Switch, RunSoundsAtTheMarksAndEndsAtTheEndMark) {
+TEST_F(Stage4Switch, RunSoundsAtTheMarksAndEndsAtTheEndMark) {
     struct Case {
         int16_t v;
         uint16_t p, q, k;
@@ -268,7 +268,7 @@ TEST_F(Setpiece4Switch, RunSoundsAtTheMarksAndEndsAtTheEndMark) {
     EXPECT_EQ(h.read16(kTask + task_rec::timer), 0u);
 }
 
-TEST_F(Setpiece4Switch, OtherStepsDoNothing) {
+TEST_F(Stage4Switch, OtherStepsDoNothing) {
     for (uint16_t step : {1, 2, 4}) {
         h.write16(kTask + task_rec::step, step);
         EXPECT_EQ(run(touch_switch), 0u);

@@ -1,7 +1,7 @@
 // setpiece4's arc particles in the reference host: the starter filling the ring and the
 // runner emitting each live arc's point series toward its target.
-#include "setpiece4_fixture.h"
-#include "host/setpiece_services.h"
+#include "stage4_fixture.h"
+#include "host/stage_services.h"
 
 #include <array>
 
@@ -14,20 +14,20 @@ constexpr uint32_t kStart = 0x80175003;   // odd: the start point may lie anywhe
 constexpr uint32_t kTarget = 0x80175100;
 constexpr uint32_t arc(uint32_t k) { return sp4_particles + 36 * k; }
 
-class Setpiece4Arcs : public Setpiece4Test {
+class Stage4Arcs : public Stage4Test {
 protected:
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<StageService> sp;
 
     void SetUp() override {
-        Setpiece4Test::SetUp();
-        sp = install_setpiece_services(h, bodies);
+        Stage4Test::SetUp();
+        sp = install_stage_services(h, bodies);
     }
     // Each res_emit_from_table call's series, as copied at the call.
     std::vector<std::vector<Point>> emitted() const {
         std::vector<std::vector<Point>> out;
-        for (const SetpieceService::Call& c : sp->of(res_emit_from_table)) {
+        for (const StageService::Call& c : sp->of(res_emit_from_table)) {
             std::vector<Point> s;
-            for (const SetpieceService::Point& q : c.points) {
+            for (const StageService::Point& q : c.points) {
                 s.push_back({static_cast<int16_t>(q.x), static_cast<int16_t>(q.y), static_cast<int16_t>(q.z)});
             }
             out.push_back(s);
@@ -63,7 +63,7 @@ std::vector<Point> model(Point s, Point e, uint16_t seed, unsigned n) {
     return out;
 }
 
-TEST_F(Setpiece4Arcs, StarterFillsTheNextSlotAndAdvancesTheRing) {
+TEST_F(Stage4Arcs, StarterFillsTheNextSlotAndAdvancesTheRing) {
     const uint8_t bytes[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
     for (uint32_t i = 0; i < 8; ++i) h.write8(kStart + i, bytes[i]);
     struct Case {
@@ -101,7 +101,7 @@ TEST_F(Setpiece4Arcs, StarterFillsTheNextSlotAndAdvancesTheRing) {
     }
 }
 
-TEST_F(Setpiece4Arcs, SeventeenthStartOverwritesTheOldestSlot) {
+TEST_F(Stage4Arcs, SeventeenthStartOverwritesTheOldestSlot) {
     h.write8(sp4_particle_next, 5);
     for (int i = 0; i < 17; ++i) start(kTarget + 8 * static_cast<uint32_t>(i), 0, 0, 0);
     EXPECT_EQ(h.read32(arc(5) + 8), kTarget + 8 * 16);
@@ -110,7 +110,7 @@ TEST_F(Setpiece4Arcs, SeventeenthStartOverwritesTheOldestSlot) {
 }
 
 // An arc over its life: n = 8 .. 1 points, following a target that moves, then free.
-TEST_F(Setpiece4Arcs, RunnerEmitsAWithdrawingSeriesTowardTheTarget) {
+TEST_F(Stage4Arcs, RunnerEmitsAWithdrawingSeriesTowardTheTarget) {
     for (uint32_t k = 0; k < 16; ++k) h.write8(arc(k) + 0x1C, 0);
     const Point s = {-700, 1234, 4000}, e0 = {300, -2000, 4700};
     put_point(kStart, s);
@@ -139,7 +139,7 @@ TEST_F(Setpiece4Arcs, RunnerEmitsAWithdrawingSeriesTowardTheTarget) {
 }
 
 // Jitter offsets at the edges of the signed byte, on an arc whose start is its target.
-TEST_F(Setpiece4Arcs, JitterOffsetsAreNeverPositive) {
+TEST_F(Stage4Arcs, JitterOffsetsAreNeverPositive) {
     const Point p = {100, 200, 300};
     // Seeds whose first value has bits 8..15 = 0x7F (offset 0), 0x00 (-64), 0xFF (-64), 0x80 (-128).
     const std::pair<uint16_t, int16_t> cases[] = {{0x1990, 0}, {0x0000, -64}, {0x3330, -64}, {0x19A0, -128}};
@@ -159,7 +159,7 @@ TEST_F(Setpiece4Arcs, JitterOffsetsAreNeverPositive) {
     }
 }
 
-TEST_F(Setpiece4Arcs, RunnerWalksEveryLiveRecordInOrder) {
+TEST_F(Stage4Arcs, RunnerWalksEveryLiveRecordInOrder) {
     for (uint32_t k = 0; k < 16; ++k) {
         h.write8(arc(k) + 0x1C, (k % 3 == 0) ? static_cast<uint8_t>(1 + k % 8) : 0);
         h.write32(arc(k) + 8, kTarget);

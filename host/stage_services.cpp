@@ -1,4 +1,4 @@
-#include "host/setpiece_services.h"
+#include "host/stage_services.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +13,8 @@ namespace psxhost {
 
 namespace {
 
-using Point = SetpieceService::Point;
-using Call = SetpieceService::Call;
+using Point = StageService::Point;
+using Call = StageService::Call;
 
 Point s16_point(Host& h, uint32_t at) {
     return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
@@ -95,7 +95,7 @@ void copy_points(Host& h, Call& c, Points which) {
 
 }  // namespace
 
-std::vector<SetpieceService::Call> SetpieceService::of(uint32_t routine) const {
+std::vector<StageService::Call> StageService::of(uint32_t routine) const {
     std::vector<Call> r;
     for (const Call& c : calls) {
         if (c.routine == routine) r.push_back(c);
@@ -103,8 +103,8 @@ std::vector<SetpieceService::Call> SetpieceService::of(uint32_t routine) const {
     return r;
 }
 
-std::shared_ptr<SetpieceService> install_setpiece_services(Host& h, std::shared_ptr<SceneBodyService> bodies) {
-    auto s = std::make_shared<SetpieceService>();
+std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<SceneBodyService> bodies) {
+    auto s = std::make_shared<StageService>();
     for (const Recorder& r : kRecorders) {
         h.stand_in(
             r.routine,

@@ -1,5 +1,5 @@
 // setpiece4's viewpoint (the camera controller) and its lit part draw in the reference host.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 namespace sp4test {
 namespace {
@@ -7,10 +7,10 @@ namespace {
 constexpr uint32_t kCamera = 0x80175000;
 constexpr uint32_t kEye = gv_sp_eye_goal, kLook = gv_sp_look_goal, kFocus = gv_sp_player_pos;
 
-class Setpiece4View : public Setpiece4Test {
+class Stage4View : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.write8(kMode + sp4_mode_rec::idle, 0);
         set_entity(0, 500, -13824, 4792);
         // The eye easing moves the eye's y, which the routine reads afterwards.
@@ -22,7 +22,7 @@ protected:
     std::vector<int16_t> triple(uint32_t a) { return {s16(a), s16(a + 2), s16(a + 4)}; }
 };
 
-TEST_F(Setpiece4View, IdleReturnsZeroAndTouchesNothing) {
+TEST_F(Stage4View, IdleReturnsZeroAndTouchesNothing) {
     h.write8(kMode + sp4_mode_rec::idle, 1);
     h.clear_records();
     set_callee_saved();
@@ -33,7 +33,7 @@ TEST_F(Setpiece4View, IdleReturnsZeroAndTouchesNothing) {
     EXPECT_TRUE(h.writes_in(0x1F800000, 0x1F800400).empty());
 }
 
-TEST_F(Setpiece4View, ShakeBecomesTheRollAngle) {
+TEST_F(Stage4View, ShakeBecomesTheRollAngle) {
     const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {12, 136}, {-12, -136}, {90, 1024}, {11, 125}, {-1, -11}};
     for (const auto& [shake, angle] : cases) {
         h.write32(kMode + sp4_mode_rec::shake_offset, static_cast<uint32_t>(shake));
@@ -42,7 +42,7 @@ TEST_F(Setpiece4View, ShakeBecomesTheRollAngle) {
     }
 }
 
-TEST_F(Setpiece4View, GoalsFollowThePlayerAndRiseWithDistance) {
+TEST_F(Stage4View, GoalsFollowThePlayerAndRiseWithDistance) {
     struct Case {
         int32_t px, py, pz;
         int32_t ey;            // entity 0's y
@@ -80,7 +80,7 @@ TEST_F(Setpiece4View, GoalsFollowThePlayerAndRiseWithDistance) {
     }
 }
 
-TEST_F(Setpiece4View, BodyResumesAfterEachCall) {
+TEST_F(Stage4View, BodyResumesAfterEachCall) {
     for (uint32_t pc : {0x8013D668u, 0x8013D674u, 0x8013D678u, 0x8013D6A8u, 0x8013D6ACu, 0x8013D6C8u, 0x8013D6DCu,
                         0x8013D6ECu}) {
         expect_body_entry(0x8013D668, pc, true);
@@ -94,10 +94,10 @@ constexpr uint32_t kParts = 0x80176100;
 constexpr uint32_t kOt = 0x80177000, kView = 0x80177100, kDrawWord = 0x80178888;
 constexpr uint32_t kColours[] = {0x2C806040, 0x2C10FF02, 0x00FFFFFF};
 
-class Setpiece4PartDraw : public Setpiece4Test {
+class Stage4PartDraw : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.write32(kRecord + sp4_entity_rec::part_list, kParts);
         h.write32(kRecord + sp4_entity_rec::draw_word, kDrawWord);
         for (uint32_t i = 0; i < 3; ++i) h.write32(kParts + color_block_rec::colours + 4 * i, kColours[i]);
@@ -126,7 +126,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4PartDraw, ColoursLitOrGivenPerPart) {
+TEST_F(Stage4PartDraw, ColoursLitOrGivenPerPart) {
     struct Case {
         uint16_t count;
         uint32_t tint;
@@ -155,7 +155,7 @@ TEST_F(Setpiece4PartDraw, ColoursLitOrGivenPerPart) {
     }
 }
 
-TEST_F(Setpiece4PartDraw, BodyRunsOnlyTheExit) {
+TEST_F(Stage4PartDraw, BodyRunsOnlyTheExit) {
     h.set_reg(reg::v0, 0x99);
     EXPECT_EQ(resume(0x8013D42C, 24, 16), 0x99u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);

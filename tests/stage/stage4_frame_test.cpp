@@ -2,8 +2,8 @@
 // in and recorded: arena clamp, projection and launch window, hit test, timers, aim point,
 // near push and the order of the passes. The view is the identity with projection distance
 // 1000 and screen offset (160, 120), so a point (x, y, 1000) lands at (160 + x, 120 + y).
-#include "setpiece4_fixture.h"
-#include "host/setpiece_services.h"
+#include "stage4_fixture.h"
+#include "host/stage_services.h"
 
 namespace sp4test {
 namespace {
@@ -13,16 +13,16 @@ constexpr uint32_t kEntity0 = sp4_entity(0);
 const std::vector<uint32_t> kPasses = {push_step, projectile_pass, chain_pass, particle_step,
                                        ring_effect, typing_panel, screen_overlay};
 
-class Setpiece4Frame : public Setpiece4Test {
+class Stage4Frame : public Stage4Test {
 protected:
     uint32_t body_kind = 0;
-    std::shared_ptr<SetpieceService> sp;
+    std::shared_ptr<StageService> sp;
 
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({idle_pass, launch, stop_projectiles, push_start, vibration_strong, arc_start, push_step,
                  projectile_pass, chain_pass, particle_step, ring_effect, typing_panel, screen_overlay});
-        sp = install_setpiece_services(h, bodies);
+        sp = install_stage_services(h, bodies);
         sp->body_kind = [this](uint32_t) { return body_kind; };
         h.stand_in_value(res_find_body, kBody);
         h.fill(kMode, 0x40, 0);
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Frame, IdleFrameIsTheIdlePassOnly) {
+TEST_F(Stage4Frame, IdleFrameIsTheIdlePassOnly) {
     h.write8(kMode + sp4_mode_rec::idle, 1);
     h.write32(kMode + sp4_mode_rec::launch_wait, 5);
     h.write32(kMode + sp4_mode_rec::hit_timer, 7);
@@ -65,7 +65,7 @@ TEST_F(Setpiece4Frame, IdleFrameIsTheIdlePassOnly) {
     for (uint32_t pc : {per_frame, 0x8013FDB0u, 0x8013FDC0u}) expect_body_entry(0x8013FDB8, pc, false);
 }
 
-TEST_F(Setpiece4Frame, ArenaClampPutsThePlayerBackOnTheCircle) {
+TEST_F(Stage4Frame, ArenaClampPutsThePlayerBackOnTheCircle) {
     struct Case {
         int32_t x, z;
         int32_t want_x, want_z;
@@ -88,7 +88,7 @@ TEST_F(Setpiece4Frame, ArenaClampPutsThePlayerBackOnTheCircle) {
     }
 }
 
-TEST_F(Setpiece4Frame, LaunchesInsideTheScreenWindow) {
+TEST_F(Stage4Frame, LaunchesInsideTheScreenWindow) {
     struct Case {
         int32_t sx, sy;       // wanted screen point (z = 1000)
         uint32_t wait;
@@ -113,7 +113,7 @@ TEST_F(Setpiece4Frame, LaunchesInsideTheScreenWindow) {
 
 // The arena keeps a player at z >= 256; with the clamp answered "inside" and the view moved
 // 2000 back, a player at z <= 0 projects into the window and still does not launch.
-TEST_F(Setpiece4Frame, PlayerAtOrBehindZeroDepthNeverLaunches) {
+TEST_F(Stage4Frame, PlayerAtOrBehindZeroDepthNeverLaunches) {
     h.stand_in_value(res_normalize_vector, 0);
     MatrixValue view;
     view.t[2] = 2000;
@@ -129,7 +129,7 @@ TEST_F(Setpiece4Frame, PlayerAtOrBehindZeroDepthNeverLaunches) {
     }
 }
 
-TEST_F(Setpiece4Frame, HitTestCountsHitsOnEntity0) {
+TEST_F(Stage4Frame, HitTestCountsHitsOnEntity0) {
     struct Case {
         uint32_t kind;
         uint16_t klass;
@@ -179,7 +179,7 @@ TEST_F(Setpiece4Frame, HitTestCountsHitsOnEntity0) {
     }
 }
 
-TEST_F(Setpiece4Frame, SixthHitEndsTheModeAndTheFrameStillRuns) {
+TEST_F(Stage4Frame, SixthHitEndsTheModeAndTheFrameStillRuns) {
     h.write8(kMode + sp4_mode_rec::hits_left, 1);
     h.write16(gv_mode_done, 0);
     contact(0xB, 1, 0x0C00, 0);
@@ -194,7 +194,7 @@ TEST_F(Setpiece4Frame, SixthHitEndsTheModeAndTheFrameStillRuns) {
 }
 
 // The 16 frames that start with a hit's frame: the shake offsets.
-TEST_F(Setpiece4Frame, TimersDecayImpactAndShakeAfterAHit) {
+TEST_F(Stage4Frame, TimersDecayImpactAndShakeAfterAHit) {
     contact(0xB, 1, 0x0E00, 0);
     h.write16(kMode + sp4_mode_rec::impact, static_cast<uint16_t>(-9));
     std::vector<int32_t> shakes;
@@ -215,7 +215,7 @@ TEST_F(Setpiece4Frame, TimersDecayImpactAndShakeAfterAHit) {
     }
 }
 
-TEST_F(Setpiece4Frame, AimPointAndDistance) {
+TEST_F(Stage4Frame, AimPointAndDistance) {
     struct Case {
         int32_t px, pz;
         int16_t height;
@@ -241,7 +241,7 @@ TEST_F(Setpiece4Frame, AimPointAndDistance) {
     }
 }
 
-TEST_F(Setpiece4Frame, NearPushBelow768WhileNoPushRuns) {
+TEST_F(Stage4Frame, NearPushBelow768WhileNoPushRuns) {
     struct Case {
         int32_t dx;
         int16_t push_timer;
@@ -292,7 +292,7 @@ TEST_F(Setpiece4Frame, NearPushBelow768WhileNoPushRuns) {
     }
 }
 
-TEST_F(Setpiece4Frame, ActiveFrameEndsWithThePassesInOrder) {
+TEST_F(Stage4Frame, ActiveFrameEndsWithThePassesInOrder) {
     const std::vector<uint32_t> pcs = frame();
     EXPECT_EQ(std::vector<uint32_t>(pcs.end() - 7, pcs.end()), kPasses);
     EXPECT_EQ(h.read32(kMode + sp4_mode_rec::frame_count), 1u);

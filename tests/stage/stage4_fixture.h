@@ -70,7 +70,7 @@ constexpr uint8_t rbk = 13, gbk = 14, bbk = 15, lcm = 16, ofx = 24, ofy = 25, h 
 
 using stagetest::advance;
 
-class Setpiece4Test : public HostTest {
+class Stage4Test : public HostTest {
 protected:
     std::shared_ptr<SceneBodyService> bodies;
 

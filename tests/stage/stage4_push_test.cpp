@@ -1,23 +1,23 @@
 // setpiece4's idle pass, launch and player push (start and step) in the reference host.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 #include "host/effect_services.h"
-#include "host/setpiece_services.h"
+#include "host/stage_services.h"
 
 namespace sp4test {
 namespace {
 
 constexpr uint32_t kEntity7 = sp4_entity(7);
 
-class Setpiece4Idle : public Setpiece4Test {
+class Stage4Idle : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({entity_draw, push_start, push_step, particle_step});
     }
 };
 
 // The push starts while the squared distance on the low halves is at most 0x19C98F.
-TEST_F(Setpiece4Idle, PushesThePlayerNearEntity7) {
+TEST_F(Stage4Idle, PushesThePlayerNearEntity7) {
     struct Case {
         int32_t px, pz, ex, ez;
         bool push;
@@ -50,7 +50,7 @@ TEST_F(Setpiece4Idle, PushesThePlayerNearEntity7) {
     }
 }
 
-TEST_F(Setpiece4Idle, SquaredDistanceAtTheLimitPushes) {
+TEST_F(Stage4Idle, SquaredDistanceAtTheLimitPushes) {
     // dx = 1299 (1687401) and dz = 0..59: the sums step across 0x19C98F (1689999) between
     // dz = 50 (1689901) and dz = 51 (1690002).
     for (int32_t dz = 0; dz < 60; ++dz) {
@@ -63,7 +63,7 @@ TEST_F(Setpiece4Idle, SquaredDistanceAtTheLimitPushes) {
     }
 }
 
-TEST_F(Setpiece4Idle, LaunchTakesTheFirstFreeRecord) {
+TEST_F(Stage4Idle, LaunchTakesTheFirstFreeRecord) {
     struct Case {
         uint8_t active[4];
         int started;   // -1: none
@@ -102,15 +102,15 @@ TEST_F(Setpiece4Idle, LaunchTakesTheFirstFreeRecord) {
 }
 
 // ---- push start and step ----
-class Setpiece4Push : public Setpiece4Test {
+class Stage4Push : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         isolate({vibration_strong, arc_start});
     }
 };
 
-TEST_F(Setpiece4Push, StartDividesTheUnitVectorAndMarksTheMoment) {
+TEST_F(Stage4Push, StartDividesTheUnitVectorAndMarksTheMoment) {
     struct Case {
         int32_t px, pz;      // player; the entity stands at (1000, -500, 2000)
         uint32_t divisor;
@@ -146,20 +146,20 @@ TEST_F(Setpiece4Push, StartDividesTheUnitVectorAndMarksTheMoment) {
     }
 }
 
-TEST_F(Setpiece4Push, StartPointsAreThePlayerRaisedAndTheEntityAtPlayerHeight) {
+TEST_F(Stage4Push, StartPointsAreThePlayerRaisedAndTheEntityAtPlayerHeight) {
     set_player(0x10000 + 300, 700, 50);
     set_entity(0, 1000, -500, 2000);
     h.write16(kMode + sp4_mode_rec::push_timer, 0);
     const auto fx = install_effect_services(h);
-    const auto sp = install_setpiece_services(h, bodies);
+    const auto sp = install_stage_services(h, bodies);
     h.call(push_start, {sp4_entity(0), 24});
     ASSERT_EQ(fx->spawned.size(), 1u);
     EXPECT_EQ(fx->spawned[0], (EffectService::Effect{fx->spawned[0].kind, 300, 700 - 128, 50}));
     ASSERT_EQ(sp->of(res_emit_effect).size(), 1u);
-    EXPECT_EQ(sp->of(res_emit_effect)[0].points.at(0), (SetpieceService::Point{1000, 700, 2000}));
+    EXPECT_EQ(sp->of(res_emit_effect)[0].points.at(0), (StageService::Point{1000, 700, 2000}));
 }
 
-TEST_F(Setpiece4Push, StartWhileAPushRunsDoesNothing) {
+TEST_F(Stage4Push, StartWhileAPushRunsDoesNothing) {
     h.write16(kMode + sp4_mode_rec::push_timer, 1);
     h.write16(kMode + sp4_mode_rec::push_vel, 77);
     h.clear_records();
@@ -169,7 +169,7 @@ TEST_F(Setpiece4Push, StartWhileAPushRunsDoesNothing) {
     EXPECT_EQ(s16(kMode + sp4_mode_rec::push_timer), 1);
 }
 
-TEST_F(Setpiece4Push, StepWritesThePlayerPointEveryFrame) {
+TEST_F(Stage4Push, StepWritesThePlayerPointEveryFrame) {
     set_player(0x20000 + 5, 0x10000 + 100, -7);
     h.write16(kMode + sp4_mode_rec::push_timer, 0);
     h.write32(kPlayerDelta, 0x1111);
@@ -182,7 +182,7 @@ TEST_F(Setpiece4Push, StepWritesThePlayerPointEveryFrame) {
 }
 
 // Displacement from the push before its decay; decay 7/8 toward zero.
-TEST_F(Setpiece4Push, StepDisplacesThePlayerAndDecaysThePush) {
+TEST_F(Stage4Push, StepDisplacesThePlayerAndDecaysThePush) {
     struct Case {
         int16_t p[3];
         int32_t dx, dz;
@@ -208,7 +208,7 @@ TEST_F(Setpiece4Push, StepDisplacesThePlayerAndDecaysThePush) {
 }
 
 // Over a push of 20 steps, arcs start at t = 16, 12, 8, 4 and 0, each from three draws.
-TEST_F(Setpiece4Push, StepStartsArcsOnEveryFourthStep) {
+TEST_F(Stage4Push, StepStartsArcsOnEveryFourthStep) {
     set_player(1000, -2000, 3000);
     h.write16(kMode + sp4_mode_rec::push_timer, 20);
     uint16_t seed = 0x2468;

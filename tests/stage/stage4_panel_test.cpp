@@ -1,7 +1,7 @@
 // setpiece4's typing panel in the reference host: the cursor and glyph packets decoded from
 // the ordering table, and the typing (growth, pauses, new rows, scrolling, clearing) checked
 // against a model of the panel over many frames.
-#include "setpiece4_fixture.h"
+#include "stage4_fixture.h"
 
 #include <array>
 
@@ -51,10 +51,10 @@ void type_step(Panel& p, uint16_t& seed) {
     }
 }
 
-class Setpiece4Panel : public Setpiece4Test {
+class Stage4Panel : public Stage4Test {
 protected:
     void SetUp() override {
-        Setpiece4Test::SetUp();
+        Stage4Test::SetUp();
         h.write32(gv_main + main_rec::buf_index, 0);
         h.fill(kPanel, 44, 0);
     }
@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_F(Setpiece4Panel, FirstFrameDrawsOnlyTheCursorThenTypes) {
+TEST_F(Stage4Panel, FirstFrameDrawsOnlyTheCursorThenTypes) {
     for (uint32_t fc : {0u, 3u, 4u, 7u, 8u}) {
         h.fill(kPanel, 44, 0);
         const auto prims = run(fc);
@@ -111,7 +111,7 @@ TEST_F(Setpiece4Panel, FirstFrameDrawsOnlyTheCursorThenTypes) {
     }
 }
 
-TEST_F(Setpiece4Panel, GlyphsFollowTheirRowsSeedAndTheCursorTheRowsEnd) {
+TEST_F(Stage4Panel, GlyphsFollowTheirRowsSeedAndTheCursorTheRowsEnd) {
     Panel p;
     p.row = 2;
     p.pause = 9;   // no typing in this frame
@@ -158,7 +158,7 @@ TEST_F(Setpiece4Panel, GlyphsFollowTheirRowsSeedAndTheCursorTheRowsEnd) {
 
 // Many frames from several starts against the model: growth, pauses (also of 0 frames),
 // rows of 30, one or two new rows, scrolling past row 17 and the random clear.
-TEST_F(Setpiece4Panel, TypingFollowsTheModel) {
+TEST_F(Stage4Panel, TypingFollowsTheModel) {
     struct Start {
         uint16_t seed;
         int32_t row;

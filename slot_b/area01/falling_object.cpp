@@ -171,7 +171,7 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
   BLOCK(0x8013F630, 4)
     r.addiu(s1, s1, 1);
-    r.slti(v0, s1, shard_rec::count);
+    r.slti(v0, s1, shard_count);
     BNE(v0, zero, 0x8013F4E4, r.addiu(s0, s0, shard_rec::size));
   BLOCK(0x8013F640, 7)
     r.lw(ra, 48, sp);
@@ -216,7 +216,7 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
     r.sh(v0, actor_rec::height, s1);
     r.sh(s0, actor_rec::hit_class, s1);
     r.li(v0, object_class);
-    r.sh(v0, actor_rec::hit_class + 2, s1);
+    r.sh(v0, actor_rec::hit_class_b, s1);
     r.sb(zero, actor_rec::timer, s1);
     r.sh(s0, actor_rec::radius, s1);
     r.sb(s0, actor_rec::flag_8e, s1);

@@ -93,7 +93,7 @@ PSX_CODE(shard_setup)
     r.sh(s4, shard_rec::model_64, s1);
     r.sh(s3, shard_rec::model_66, s1);
     r.addiu(s2, s2, 1);
-    r.slti(v0, s2, shard_rec::count);
+    r.slti(v0, s2, shard_count);
     BNE(v0, zero, A::shard_setup + 0x44, r.addiu(s1, s1, shard_rec::size));
   BLOCK(A::shard_setup + 0x88, 8)
     r.lw(ra, 36, sp);
@@ -193,7 +193,7 @@ PSX_CODE(shard_burst)
     r.sh(zero, shard_rec::angle, t9);
     r.sh(zero, shard_rec::angle + 2, t9);
     r.sh(zero, shard_rec::angle + 4, t9);
-    r.lbu(v0, actor_rec::offset_ca + 1, a0);          // the actor's own index
+    r.lbu(v0, actor_rec::index, a0);          // the actor's own index
     r.lhu(a3, actor_rec::pos + 4, a0);
     r.li(v1, falling::shard_life);
     r.sb(v1, shard_rec::life, t9);
@@ -207,7 +207,7 @@ PSX_CODE(shard_burst)
     r.sll(v0, v0, 12);
     r.sh(v0, shard_rec::scale, t9);
     r.addiu(s1, s1, 1);
-    r.slti(v0, s1, shard_rec::count);
+    r.slti(v0, s1, shard_count);
     BNE(v0, zero, A::shard_burst + 0x2C, r.addiu(t9, t9, shard_rec::size));
   BLOCK(A::shard_burst + 0x2D8, 4)
     r.lw(s1, 20, sp);

@@ -21,7 +21,7 @@
 namespace area01 {
 using namespace psx;
 
-namespace patroller {
+namespace patrol {
 constexpr int16_t shadow = 50;
 constexpr int16_t turn_rate = 91;
 constexpr int16_t reach = 350;
@@ -30,7 +30,7 @@ constexpr int16_t pick_base = 80;
 constexpr int16_t pick_drop = -6;
 constexpr uint32_t pick_byte1 = gv_area_vars + 0x0A;  // s8 (0x800E77EA)
 constexpr uint32_t pick_byte2 = gv_area_vars + 0x0C;  // s8 (0x800E77EC)
-}  // namespace patroller
+}  // namespace patrol
 
 PSX_CODE(patroller)
   BLOCK(A::code, 11)
@@ -42,12 +42,12 @@ PSX_CODE(patroller)
     r.lw(v0, actor_rec::flags, a0);
     r.nop();
     r.andi(v0, v0, 8);
-    r.li(v1, patroller::shadow);
+    r.li(v1, patrol::shadow);
     BNE(v0, zero, A::code + 0x68, r.nop());
   BLOCK(A::code + 0x2C, 15)                           // one-time set-up
     r.lw(a0, actor_rec::anim_table, s0);
     r.sh(v1, actor_rec::shadow_size, s0);
-    r.li(v0, patroller::turn_rate);
+    r.li(v0, patrol::turn_rate);
     r.sh(v0, actor_rec::turn_rate, s0);
     r.lhu(a0, anim_entry::first, a0);
     r.sh(zero, actor_rec::speed, s0);
@@ -68,7 +68,7 @@ PSX_CODE(patroller)
     r.lh(a1, actor_rec::home, s0);
     r.lh(a2, actor_rec::home + 4, s0);
     r.sra(v0, v0, 3);
-    r.lh(a3, actor_rec::range + 2, s0);
+    r.lh(a3, actor_rec::range_b, s0);
     r.addiu(v0, v0, 4);
     r.sw(v0, 16, sp);
     r.move(a0, s0);
@@ -83,21 +83,21 @@ PSX_CODE(patroller)
     J(A::code + 0x12C, r.nop());
   BLOCK(A::code + 0xBC, 3)                            // state 1: watching
     r.move(a0, s0);
-    JAL(res_test_player_in_reach, r.li(a1, patroller::reach));
+    JAL(res_test_player_in_reach, r.li(a1, patrol::reach));
   BLOCK(A::code + 0xC8, 2)
     BEQ(v0, zero, A::code + 0x12C, r.li(v0, 2));
   BLOCK(A::code + 0xD0, 3)                            // in reach: pick a target next
     r.sb(v0, actor_rec::state, s0);
     J(A::code + 0x12C, r.nop());
   BLOCK(A::code + 0xDC, 16)                           // state 2: picking a target
-    r.lui(v0, hi(patroller::pick_byte1));
-    r.lb(a2, lo(patroller::pick_byte1), v0);
-    r.lui(v1, hi(patroller::pick_byte2));
-    r.lb(a3, lo(patroller::pick_byte2), v1);
+    r.lui(v0, hi(patrol::pick_byte1));
+    r.lb(a2, lo(patrol::pick_byte1), v0);
+    r.lui(v1, hi(patrol::pick_byte2));
+    r.lb(a3, lo(patrol::pick_byte2), v1);
     r.move(a0, s0);
-    r.li(a1, patroller::pick_spread);
-    r.addiu(a2, a2, patroller::pick_base);
-    r.li(v0, patroller::pick_drop);
+    r.li(a1, patrol::pick_spread);
+    r.addiu(a2, a2, patrol::pick_base);
+    r.li(v0, patrol::pick_drop);
     r.subu(a3, v0, a3);
     r.sll(a2, a2, 16);
     r.sra(a2, a2, 16);

@@ -349,12 +349,13 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
     r.sb(zero, actor_rec::anim, s1);
     r.lhu(v0, anim_entry::first, v0);
     J(0x8013FA44, r.sh(v0, actor_rec::anim_frame, s1));
-  BLOCK(0x8013F9A8, 6)                                // variant 1: the landing cue
+  BLOCK(0x8013F9A8, 7)                                // variant 1: the landing cue
     r.move(a0, s1);
     r.li(a1, cue_effect);
     r.move(a2, zero);
+    r.move(a3, zero);
     r.sw(zero, 16, sp);
-    JAL(res_spawn_actor_effect, r.move(a3, zero));
+    JAL(res_spawn_actor_effect, r.nop());
   BLOCK(0x8013F9C4, 3)
     r.move(a0, s1);
     JAL(res_play_actor_sound, r.li(a1, cue_sound));

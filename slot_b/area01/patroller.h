@@ -94,6 +94,7 @@ PSX_CODE(patroller)
     r.lb(a2, lo(patrol::pick_byte1), v0);
     r.lui(v1, hi(patrol::pick_byte2));
     r.lb(a3, lo(patrol::pick_byte2), v1);
+    r.nop();
     r.move(a0, s0);
     r.li(a1, patrol::pick_spread);
     r.addiu(a2, a2, patrol::pick_base);

@@ -139,6 +139,7 @@ PSX_ROUTINE(8013D230, 8013D26C, 8013D274)
     // link the quad in front of the entry at the depth
     r.lw(v0, lo(buf_index), a2);
     r.lw(t1, 32, sp);
+    r.nop();
     r.sll(v1, v0, 4);
     r.subu(v1, v1, v0);
     r.sll(v1, v1, 3);

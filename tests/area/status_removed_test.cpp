@@ -95,4 +95,20 @@ TEST_F(StatusRemoved, AnAnswerOfTheStatusCheckRemovesTheActorInThatUpdate) {
     }
 }
 
+TEST_F(StatusRemoved, WholeFlowWithTheAreasOwnStatusCheckEndsWhenTheStatusReachesTwo) {
+    h.remove_stand_in(status_check);   // area01's own routine from here on
+    h.log_writes(false);
+    uint32_t a = svc->place(0, removed_root, {.anim_table = anims});
+    svc->runtime->answers[1] = {0, 1, 1, 2};
+    svc->answer(res_query_event, {0, 1, 2});   // an event of 2 or more removes it too
+    std::vector<size_t> steps;
+    for (int f = 0; f < 5; ++f) {
+        svc->run_frame();
+        steps.push_back(svc->of(res_step_actor_anim).size());
+    }
+    EXPECT_EQ(steps, (std::vector<size_t>{1, 2, 2, 2, 2})) << "in play for two updates, removed at the third";
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{a}));
+    EXPECT_EQ(svc->of(res_actor_begin_frame).size(), 2u);
+}
+
 }  // namespace

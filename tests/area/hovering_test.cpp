@@ -284,4 +284,16 @@ TEST_F(Hovering, WholeFlightHangsCirclesReturnsAndHangsAgain) {
     EXPECT_EQ(static_cast<int32_t>(h.read32(a + actor_rec::pos + 4)), kHomeY + 50);
 }
 
+TEST_F(Hovering, BodyRefusesTheStartAndTheSetUpButTakesTheBeginFrameCall) {
+    struct Case {
+        uint32_t pc;
+        bool accepted;
+    };
+    const Case cases[] = {{hover_root, false}, {0x8013FB4C, false}, {0x8013FBA8, true}, {0x8013FE18, true}, {0x8013FF18, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.pc);
+        expect_body_entry(0x8013FB88, c.pc, c.accepted);
+    }
+}
+
 }  // namespace

@@ -193,7 +193,37 @@ struct actor_rec {
     static constexpr uint32_t size = 228;
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
     static constexpr uint32_t delta = 0x30;        // s32 x, y, z: displacement of the frame
+    static constexpr uint32_t radius = 0x44;       // s16: contact radius (handed to res_actor_begin_frame)
+    static constexpr uint32_t height = 0x46;       // s16
+    static constexpr uint32_t hit_class = 0x48;    // s16 x 2: collision class words
+    static constexpr uint32_t link = 0x50;         // u32: bits 28-31 the link kind of the body in contact
     static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
+    static constexpr uint32_t anim_frame = 0x5C;   // u16: current animation frame
+    static constexpr uint32_t work_vec = 0x60;     // s16 x 4: orientation vector
+    static constexpr uint32_t attach = 0x74;       // u32 x 2: objects attached to the actor
+    static constexpr uint32_t res_param1 = 0x7D;   // u8: parameter byte of the resident program
+    static constexpr uint32_t anim = 0x7F;         // u8: current animation (entry of anim_table)
+    static constexpr uint32_t state = 0x80;        // u8: state of the kind's machine
+    static constexpr uint32_t hit_timer = 0x81;    // u8: a reported hit counts only while 0
+    static constexpr uint32_t suspend = 0x82;      // u8: non-zero ends the frame after the begin-frame call
+    static constexpr uint32_t anim_table = 0x88;   // u32: entries {u16 first frame, u16 last frame}
+    static constexpr uint32_t spawn_param = 0x8C;  // u16: placement parameter of the spawn
+    static constexpr uint32_t flag_8e = 0x8E;      // u8
+    static constexpr uint32_t timer = 0x8F;        // u8
+    static constexpr uint32_t path = 0x90;         // u32: route record (u16 x at +8, u16 z at +0xC)
+    static constexpr uint32_t home = 0x9A;         // s16 x at +0x9A, z at +0x9E
+    static constexpr uint32_t shadow_size = 0xA0;  // s16
+    static constexpr uint32_t range = 0xA4;        // s16: distance of the wake test
+    static constexpr uint32_t move_result = 0xAE;  // s16: 0 once a turn is done
+    static constexpr uint32_t turn_rate = 0xB0;    // s16
+    static constexpr uint32_t sphere = 0xB4;       // u32: body_rec of the first contact sphere
+    static constexpr uint32_t sphere2 = 0xB8;      // u32: body_rec of the second contact sphere
+    static constexpr uint32_t res_param2 = 0xC8;   // u8
+    static constexpr uint32_t offset_ca = 0xCA;    // u8, s8: the second byte (+0xCB) is the actor's table index
+    static constexpr uint32_t anim_prev = 0xCE;    // u8: animation before the idle return
+    static constexpr uint32_t res_param3 = 0xDC;   // u8
+    static constexpr uint32_t fx_link = 0xDE;      // u8: last effect-pool record the actor started
+    static constexpr uint32_t flags = 0xE0;        // u32: bit 0 strike hit, 3 set-up done, 20 hit reported
 };
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;

@@ -264,7 +264,7 @@ PSX_ROUTINE(8013DF2C, 8013DFF0, 8013E018, 8013E0A0, 8013E0B4, 8013E0C0, 8013E0C8
     JAL(trail_effect, r.addiu(a0, s1, debris_rec::aux_point));
   BLOCK(0x8013E0FC, 4)                                // next record
     r.addiu(s2, s2, 1);
-    r.slti(v0, s2, ov_debris_count);
+    r.slti(v0, s2, debris_count);
     BNE(v0, zero, 0x8013DF74, r.addiu(s1, s1, debris_rec::size));
   BLOCK(0x8013E10C, 10)
     r.lw(ra, 52, sp);

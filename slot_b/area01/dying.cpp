@@ -180,7 +180,7 @@ PSX_ROUTINE(8013DD64, 8013DDB0, 8013DDBC, 8013DE28, 8013DE70)
     r.sh(v0, debris_rec::vel + 2, s1);
     r.addiu(s3, s3, 1);
     r.addiu(s2, s2, 4);
-    r.slti(v0, s3, ov_debris_count);
+    r.slti(v0, s3, debris_count);
     BNE(v0, zero, 0x8013DDA0, r.addiu(s1, s1, debris_rec::size));
   BLOCK(0x8013DF08, 9)
     r.lw(ra, 40, sp);

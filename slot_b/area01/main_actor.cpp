@@ -141,7 +141,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.lbu(v0, actor_rec::state, s0);
     r.nop();
     r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, ov_main_state_count);
+    r.sltiu(v1, v0, main_state_count);
     BEQ(v1, zero, exit, r.sll(v0, v0, 2));            // no such state
   BLOCK(0x8013EB14, 7)
     r.lui(v1, hi(ov_main_state_table));
@@ -411,7 +411,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.sh(zero, 44, sp);
     r.sw(zero, 16, sp);
     r.li(a0, fx_particle);
-    r.lb(a1, actor_rec::offset_ca + 1, s0);
+    r.lb(a1, actor_rec::index, s0);
     r.addiu(a2, sp, 32);
     JAL(fx_start, r.addiu(a3, sp, 40));
   BLOCK(0x8013EF1C, 1)

@@ -77,9 +77,9 @@ PSX_ROUTINE(8013E930, 8013E9B4, 8013E9C8, 8013EA0C, 8013EA18, 8013EA20)
     r.li(a2, object_second);
     JAL(res_attach_actor_object, r.sw(v0, actor_rec::attach, s0));
   BLOCK(0x8013E9C8, 14)
-    r.sw(v0, actor_rec::attach + 4, s0);
+    r.sw(v0, actor_rec::attach_b, s0);
     r.li(v0, hit_class_b);
-    r.sh(v0, actor_rec::hit_class + 2, s0);
+    r.sh(v0, actor_rec::hit_class_b, s0);
     r.li(v0, 1);
     r.sb(v0, actor_rec::flag_8e, s0);
     r.lw(v0, actor_rec::flags, s0);

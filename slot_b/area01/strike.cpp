@@ -224,7 +224,7 @@ PSX_ROUTINE(8013E500, 8013E590, 8013E5C0, 8013E5EC, 8013E618)
     r.slt(v0, v1, s2);
     BEQ(v0, zero, 0x8013E5EC, r.nop());
   BLOCK(0x8013E5DC, 4)
-    r.lw(a1, actor_rec::attach + 4, s0);
+    r.lw(a1, actor_rec::attach_b, s0);
     r.lw(a2, actor_rec::attach, s0);
     JAL(contact_spheres, r.move(a0, s0));
   BLOCK(0x8013E5EC, 9)                                // d = end offset: the contact test
@@ -312,8 +312,8 @@ PSX_ROUTINE(8013E6A4, 8013E6E0, 8013E728, 8013E754, 8013E768, 8013E784, 8013E794
     JAL(sound_cue, r.nop());
   BLOCK(0x8013E768, 7)                                // one ribbon segment after the last
     r.lbu(v0, actor_rec::fx_link, s0);
-    r.lb(a1, actor_rec::offset_ca + 1, s0);
-    r.lw(a2, actor_rec::attach + 4, s0);
+    r.lb(a1, actor_rec::index, s0);
+    r.lw(a2, actor_rec::attach_b, s0);
     r.lw(a3, actor_rec::attach, s0);
     r.sw(v0, 16, sp);
     JAL(fx_start, r.li(a0, fx_ribbon));

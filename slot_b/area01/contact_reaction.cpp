@@ -72,7 +72,7 @@ PSX_ROUTINE(8013E1F4, 8013E234, 8013E260, 8013E2A4, 8013E2B0, 8013E2CC, 8013E2F0
   BLOCK(0x8013E23C, 2)
     BNE(s2, zero, 0x8013E2C4, r.li(v0, state_close_attack));          // facing not allowed
   // ---- facing branch: close attack toward the player ----
-  BLOCK(0x8013E244, 8)
+  BLOCK(0x8013E244, 7)
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, anim_close_attack);
     r.sb(v0, actor_rec::anim, s0);

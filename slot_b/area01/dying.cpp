@@ -54,8 +54,8 @@ PSX_ROUTINE(8013E17C, 8013E190, 8013E1A8, 8013E1B0, 8013E1B8, 8013E1C0)
   BLOCK(0x8013E17C, 5)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    JAL(dying_sound, r.sw(ra, 20, sp));
+    r.sw(ra, 20, sp);
+    JAL(dying_sound, r.move(s0, a0));
   BLOCK(0x8013E190, 6)
     r.li(v0, state_dying);
     r.sb(v0, actor_rec::state, s0);

@@ -69,8 +69,8 @@ PSX_ROUTINE(8013E814, 8013E828, 8013E834, 8013E850, 8013E860, 8013E868, 8013E878
   BLOCK(0x8013E814, 5)
     r.addiu(sp, sp, -32);
     r.sw(s0, 24, sp);
-    r.move(s0, a0);
-    JAL(speed_ramp, r.sw(ra, 28, sp));
+    r.sw(ra, 28, sp);
+    JAL(speed_ramp, r.move(s0, a0));
   BLOCK(0x8013E828, 3)
     r.move(a0, s0);
     JAL(res_adjust_actor_motion, r.move(a1, v0));

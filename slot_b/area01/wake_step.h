@@ -16,8 +16,8 @@ PSX_CODE(wake_step)
   BLOCK(A::code, 5)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    JAL(A::wake_test, r.sw(ra, 20, sp));
+    r.sw(ra, 20, sp);
+    JAL(A::wake_test, r.move(s0, a0));
   BLOCK(A::code + 0x14, 2)
     BEQ(v0, zero, A::code + 0x34, r.nop());          // not woken: nothing changes
   BLOCK(A::code + 0x1C, 6)

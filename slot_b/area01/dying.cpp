@@ -23,6 +23,7 @@
 #include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -144,12 +145,7 @@ PSX_ROUTINE(8013DD64, 8013DDB0, 8013DDBC, 8013DE28, 8013DE70)
     r.lw(a0, 0, s2);
     JAL(res_sin, r.sh(v1, lo(gv_rand_seed), s4));
   BLOCK(0x8013DE70, 16)                               // vel z = sin * r >> 12
-    r.lhu(v1, lo(gv_rand_seed), s4);
-    r.nop();
-    r.sll(a0, v1, 2);
-    r.addu(v1, a0, v1);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, lo(gv_rand_seed), s4);
+    SEED_ADVANCE(v1, a0, lo(gv_rand_seed), s4, r.nop());
     r.andi(a0, v1, 0xFFFF);
     r.srl(a0, a0, 8);
     r.addiu(a0, a0, -128);
@@ -161,12 +157,7 @@ PSX_ROUTINE(8013DD64, 8013DDB0, 8013DDBC, 8013DE28, 8013DE70)
     r.sra(v0, v0, 12);
     r.sh(v0, debris_rec::vel + 4, s1);
   BLOCK(0x8013DEB0, 22)                               // upward speed, next record
-    r.sh(zero, debris_rec::bounce, s1);
-    r.lhu(v0, lo(gv_rand_seed), s4);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s4);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s4, r.sh(zero, debris_rec::bounce, s1));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);                                 // u
     r.subu(v0, zero, v0);

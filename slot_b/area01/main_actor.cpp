@@ -21,6 +21,7 @@
 #include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -372,26 +373,11 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.andi(v0, v0, 1);
     BNE(v0, zero, 0x8013EF20, r.lui(v1, hi(gv_rand_seed)));
   BLOCK(0x8013EE70, 43)
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.nop());
     r.andi(a1, v0, 0xFFFF);
-    r.srl(a1, a1, 8);                                 // r1
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.srl(a1, a1, 8));    // r1
     r.andi(a2, v0, 0xFFFF);
-    r.srl(a2, a2, 8);                                 // r2
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.srl(a2, a2, 8));    // r2
     r.andi(a3, v0, 0xFFFF);
     r.srl(a3, a3, 8);                                 // r3
     r.lhu(v0, actor_rec::pos, s0);

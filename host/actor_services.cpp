@@ -57,7 +57,6 @@ const Recorder kRecorders[] = {
     {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
     {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true},
     {res_ramp_actor_speed, "res_ramp_actor_speed", 4, Points::None, true},
-    {res_find_actor_by_type, "res_find_actor_by_type", 2, Points::None, true},
     {res_query_event, "res_query_event", 1, Points::None, true},
     {res_check_actor_clearance, "res_check_actor_clearance", 2, Points::None, true},
     {res_apply_actor_accel, "res_apply_actor_accel", 2, Points::None, true},
@@ -250,7 +249,13 @@ uint32_t ActorService::next_answer(uint32_t routine) {
     }
     auto o = otherwise.find(routine);
     if (o != otherwise.end()) return o->second;
-    return routine == res_find_actor_by_type ? 0xFFFFFFFFu : 0u;
+    return 0u;
+}
+
+uint32_t ActorService::find_live(uint32_t type) const {
+    for (unsigned i = 0; i < kActorSlots; ++i)
+        if (live_[i] && h_.read8(actor_slot(i) + actor_rec::type) == (type & 0xFF)) return i;
+    return 0xFFFFFFFFu;
 }
 
 void ActorService::note_removed(uint32_t actor) {
@@ -328,6 +333,12 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         uint32_t f = host.read16(a + actor_rec::anim_frame);
         if (f < (c.args[1] & 0xFFFF)) host.write16(a + actor_rec::anim_frame, f + 1);
         return 0u;
+    });
+
+    record(h, s, res_find_actor_by_type, "res_find_actor_by_type", 2, Points::None, [svc](Host&, Call& c) {
+        auto& q = svc->answers[res_find_actor_by_type];
+        if (!q.empty() || svc->otherwise.count(res_find_actor_by_type)) return svc->next_answer(res_find_actor_by_type);
+        return svc->find_live(c.args[0]);
     });
 
     record(h, s, res_register_routine, "res_register_routine", 1, Points::None, [svc](Host&, Call& c) {

@@ -134,7 +134,14 @@ TEST_F(ActorHostTest, AnswersComeFromTheScriptThenOtherwise) {
     EXPECT_EQ(h.call(res_test_player_in_view, {0, 1, 2, 3}), 1u);
     EXPECT_EQ(h.call(res_test_player_in_view, {0, 1, 2, 3}), 0u);
     EXPECT_EQ(h.call(res_test_player_in_view, {0, 1, 2, 3}), 7u);
-    EXPECT_EQ(h.call(res_find_actor_by_type, {34, 1}), 0xFFFFFFFFu);
+    EXPECT_EQ(h.call(res_find_actor_by_type, {34, 1}), 0xFFFFFFFFu);   // none in the table
+    svc->place(4, kRootA, {.type = 34});
+    svc->place(6, kRootA, {.type = 34});
+    EXPECT_EQ(h.call(res_find_actor_by_type, {34, 1}), 4u);
+    h.call(res_remove_actor, {actor_slot(4), 0});
+    EXPECT_EQ(h.call(res_find_actor_by_type, {34, 1}), 6u);
+    svc->answer(res_find_actor_by_type, {9});
+    EXPECT_EQ(h.call(res_find_actor_by_type, {34, 1}), 9u);
     EXPECT_EQ(h.call(res_get_actor_floor, {0, 0, 0, 0}), 0u);
     svc->answer(res_turn_actor_toward, {1});
     uint32_t a = svc->place(0, kRootA);

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "host/gpu_packets.h"
+#include "host/gte_slots.h"
+#include "host/scene_draw_services.h"
 #include "main_actor_fixture.h"
 
 using namespace area01test;
@@ -188,6 +191,56 @@ TEST_F(MainActorFlow, CloseAttackBumpHitAndDebris) {
     EXPECT_EQ(posts[0].args[1], 6u);
     EXPECT_EQ(svc->removed, std::vector<uint32_t>{a});
     EXPECT_EQ(svc->of(res_remove_actor).at(0).args[1], 1u);
+}
+
+// The swing on the overlay's own effect pool: the set-up empties the pool and registers its
+// walker, every frame of the swing starts a ribbon segment joined to the previous one, and
+// the walker draws the segments into the ordering table.
+TEST_F(MainActorFlow, TheSwingTrailsARibbonThroughTheEffectPool) {
+    constexpr uint32_t walker = 0x8013DAFC;
+    h.remove_stand_in(fx_start);
+    h.remove_stand_in(fx_pool_setup);
+    const uint32_t kinds[] = {0x8013D628, 0x8013D740, 0x8013D794};   // ribbon, moving point, ring
+    for (uint32_t k = 0; k < 3; ++k) h.write32(ov_fx_routines + 4 * k, kinds[k]);
+    gte_slots::write_ctrl(&h.cpu(), 24, 160u << 16);
+    gte_slots::write_ctrl(&h.cpu(), 25, 120u << 16);
+    gte_slots::write_ctrl(&h.cpu(), 26, 256);
+    write_matrix(h, gv_view_matrix, MatrixValue{});
+    h.log_writes(false);
+    svc->set_actor_count(1);
+    svc->otherwise[res_test_player_near_point] = 0;
+    svc->otherwise[res_actor_prepare_move] = 1;
+    a = actor(1, 0, 0);
+    step();                                            // set up, woken
+    EXPECT_EQ(svc->registered, std::vector<uint32_t>{walker});
+    const uint32_t pool = h.read32(ov_fx_pool);
+    const int32_t records = static_cast<int32_t>(h.read32(ov_fx_count));
+    ASSERT_GT(records, 0);
+    // The carried objects: p1 (+0x78) and p2 (+0x74) in front of the view.
+    for (uint32_t k = 0; k < 2; ++k) {
+        const uint32_t obj = h.read32(a + actor_rec::attach + 4 * k);
+        h.write16(obj, static_cast<uint16_t>(k ? -100 : 100));
+        h.write16(obj + 2, 0);
+        h.write16(obj + 4, 2000);
+    }
+    until([&] { return state(a) == 4; }, 60);
+    std::vector<uint32_t> links;
+    size_t drawn = 0;
+    for (int f = 0; f < 6; ++f) {
+        step();
+        links.push_back(h.read8(a + actor_rec::fx_link));
+        drawn += walk_frame(h, h.read32(gv_main + main_rec::buf_index)).size();
+    }
+    // Each segment's record names the previous one as its partner.
+    for (size_t i = 1; i < links.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_LT(static_cast<int32_t>(links[i]), records);
+        const uint32_t r = pool + fx_rec::size * links[i];
+        EXPECT_EQ(h.read8(r + fx_rec::kind), 0u);
+        EXPECT_EQ(h.read8(r + fx_rec::owner), 0u);
+        EXPECT_EQ(h.read8(r + fx_rec::partner), links[i - 1]);
+    }
+    EXPECT_GT(drawn, 0u) << "the walker draws the ribbon";
 }
 
 }  // namespace

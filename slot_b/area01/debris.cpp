@@ -233,7 +233,7 @@ PSX_ROUTINE(8013DF2C, 8013DFF0, 8013E018, 8013E0A0, 8013E0B4, 8013E0C0, 8013E0C8
     r.subu(v1, v1, v0);                               // vel y / 3
     r.subu(v1, zero, v1);
     r.sh(v1, debris_rec::vel + 2, s0);
-    r.nop();
+    r.nop();                                          // two empty slots before the join
     r.nop();
   BLOCK(0x8013E090, 4)                                // visible?
     r.addiu(a0, s1, debris_rec::pos);

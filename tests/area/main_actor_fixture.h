@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/area01.so");
         svc = install_actor_services(h);
+        svc->anim_step = ActorService::AnimStep::Off;   // the tests step the animation themselves
         for (uint32_t i = 0; i < 13; ++i) h.write32(ov_main_state_table + 4 * i, kStateBlocks[i]);
         for (uint32_t i = 0; i < 7; ++i) h.write32(ov_debris_angles + 4 * i, static_cast<uint32_t>(kDebrisAngles[i]));
         h.stand_in(fx_start, [this](Host& host) {

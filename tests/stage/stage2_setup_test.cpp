@@ -57,6 +57,8 @@ struct KindCase {
     uint32_t status;
     uint16_t kind0, kind1;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 class Stage2SetupKinds : public Stage2Setup, public testing::WithParamInterface<KindCase> {};
 
 TEST_P(Stage2SetupKinds, PlacesBothObjectsAndIdlesEveryTable) {

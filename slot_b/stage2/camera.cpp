@@ -107,7 +107,7 @@ PSX_ROUTINE(801402D8, 8014031C, 801403B8, 801404A4, 80140628, 801406D8, 801406EC
   BLOCK(0x8014031C, 2)
     J(done, r.nop());
   // ---- focus, look-at goal and the direction from the player toward it ----
-  BLOCK(0x80140324, 36)
+  BLOCK(0x80140324, 37)
     r.lh(t0, 0, s1);                                  // px
     r.lh(t1, 4, s1);                                  // py
     r.lh(t2, 8, s1);                                  // pz
@@ -117,6 +117,7 @@ PSX_ROUTINE(801402D8, 8014031C, 801403B8, 801404A4, 80140628, 801406D8, 801406EC
     r.sh(t2, focus_z, s0);
     r.lui(v1, hi(obj_x));
     r.lw(v0, lo(obj_x), v1);
+    r.nop();
     r.sll(a0, t0, 1);
     r.addu(a0, a0, t0);
     r.addu(a0, a0, v0);                               // 3 px + O.x

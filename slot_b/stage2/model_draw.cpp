@@ -239,7 +239,7 @@ PSX_ROUTINE(8013EBC8, 8013EC78, 8013ECE0)
     r.move(a0, s0);
     r.addiu(a1, sp, scale);
     JAL(model_draw, r.li(a3, 1));
-  BLOCK(0x8013EC78, 27)                               // its shadow on the floor below it
+  BLOCK(0x8013EC78, 26)                               // its shadow on the floor below it
     r.li(v0, floor_y);
     r.sw(v0, sh(sp2_object_rec::pos + 4), s0);
     r.lw(v0, sp2_object_rec::pos + 0, s0);
@@ -254,11 +254,10 @@ PSX_ROUTINE(8013EBC8, 8013EC78, 8013ECE0)
     r.swr(v0, sh(sp2_object_rec::dir + 0), s0);
     r.swl(v1, sh(sp2_object_rec::dir + 7), s0);
     r.swr(v1, sh(sp2_object_rec::dir + 4), s0);
-    r.li(v0, 0x1000);
-    r.sw(v0, scale + 4, sp);
-    r.sh(zero, sh(sp2_object_rec::dir + 2), s0);
     r.lw(v0, sp2_object_rec::pos + 4, s0);
-    r.nop();
+    r.li(v1, 0x1000);
+    r.sw(v1, scale + 4, sp);
+    r.sh(zero, sh(sp2_object_rec::dir + 2), s0);
     r.addiu(v0, v0, shadow_lift);
     r.sw(v0, scale + 0, sp);
     r.sw(v0, scale + 8, sp);

@@ -36,7 +36,7 @@ constexpr uint32_t query_done = sp2_ctrl + sp2_ctrl_rec::query_done;
 constexpr uint32_t mode_page = 0x80140000;
 constexpr uint32_t main_page = 0x800F0000;
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
-constexpr uint32_t chunk_model = gv_main + 0x88F0;   // main_rec's chunk model record
+constexpr uint32_t chunk_model = gv_main + main_rec::chunk_model;
 constexpr uint32_t buf_index = gv_main + main_rec::buf_index;
 constexpr uint32_t ot_first0 = gv_main + main_rec::buf + frame_buf_rec::ot;
 constexpr int16_t seed = lo(gv_rand_seed);
@@ -342,7 +342,7 @@ PSX_ROUTINE(8013DF68, 8013E0C8, 8013E144, 8013E210, 8013E218, 8013E220, 8013E260
     r.addiu(a2, sp, matrix);
     JAL(res_mul_matrix, r.nop());
   BLOCK(0x8013E3F0, 4)
-    r.lw(a0, page_ofs(chunk_model, main_page), s4);
+    r.addiu(a0, s4, page_ofs(chunk_model, main_page));
     r.addiu(a1, sp, matrix);
     JAL(res_make_draw_matrix, r.move(a2, s5));
   BLOCK(0x8013E400, 10)                               // drawn into the current buffer's table
@@ -350,7 +350,7 @@ PSX_ROUTINE(8013DF68, 8013E0C8, 8013E144, 8013E210, 8013E218, 8013E220, 8013E260
     r.move(a1, s5);
     FB_TIMES_BUF(v1, v0);
     r.addu(a0, v1, s7);
-    JAL(res_draw_model_b, r.lw(a2, page_ofs(chunk_model, main_page), s4));
+    JAL(res_draw_model_b, r.addiu(a2, s4, page_ofs(chunk_model, main_page)));
   BLOCK(0x8013E428, 3)                                // the next entry down
     r.addiu(s1, s1, -1);
     BGEZ(s1, 0x8013E310, r.addiu(s0, s0, -static_cast<int16_t>(sp2_chunk_rec::size)));

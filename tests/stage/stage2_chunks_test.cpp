@@ -256,5 +256,11 @@ TEST_F(Stage2Chunks, EveryChunkInUseAsksForItsBodyAndIsDrawnAlongItsVelocity) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
+TEST_F(Stage2Chunks, ResumesAfterTheLastDraw) {
+    h.set_reg(reg::s1, 0);
+    resume(0x8013E428, 128, 0x78);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 }  // namespace
 }  // namespace sp2test

@@ -309,5 +309,18 @@ TEST_F(Stage2Fragments, OtherStatesOnlyMove) {
     EXPECT_TRUE(h.call_sequence().empty());
 }
 
+TEST_F(Stage2Fragments, TheRoutinesResumeAfterTheirLastCalls) {
+    resume(0x8013EDF4, 24, 16);
+    EXPECT_EQ(s16(sp2_ctrl + sp2_ctrl_rec::view_offset), -190);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    // After the third body of the second entry: x is put back and the step ends.
+    fragment(1, sp2_fragment_sliding, {740, -4128, 0}, {0, 0, -50});
+    h.set_reg(reg::s0, sp2_fragment(1));
+    h.set_reg(reg::s4, 1);
+    resume(0x8013F0E0, 72, 68);
+    EXPECT_EQ(s16(sp2_fragment(1) + F::pos_x), 100);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 }  // namespace
 }  // namespace sp2test

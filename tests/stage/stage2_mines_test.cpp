@@ -237,24 +237,32 @@ TEST_F(Stage2Mines, AKindSixTouchOfTheProximityBodyBurstsIt) {
 }
 
 TEST_F(Stage2Mines, TheFirstHitKnocksTheMineBackFromThePlayer) {
-    mine(0, sp2_piece_fly, {1000, 0, 0}, {0, 0, 0}, 0);
-    h.write32(sp2_piece(0) + P::link, 11u << 28 | 5);
-    pass();
-    EXPECT_EQ(state(0), sp2_piece_recoil);
-    EXPECT_EQ(h.read8(sp2_piece(0) + P::hits), 1u);
-    EXPECT_EQ(vel(0), (Xyz{112, -28, 0}));
-    EXPECT_EQ(s16(sp2_piece(0) + P::recoil), 19);
-    EXPECT_EQ(effect_kinds(), (std::vector<uint32_t>{0x113, 0x113}));
-    EXPECT_EQ(audio->played, (std::vector<uint32_t>{0x60}));
-    // Recoiling, a kind-11 contact is no hit; back to flying on the 20th frame.
-    int frames = 1;
-    while (state(0) == sp2_piece_recoil && frames < 40) {
+    struct Case {
+        int32_t x, z;
+        Xyz vel;       // after the hit frame: 128 away and 32 up, damped once
+    };
+    const Case cases[] = {{1000, 0, {112, -28, 0}}, {-1000, 0, {-112, -28, 0}}, {0, -1000, {0, -28, -112}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
+        mine(0, sp2_piece_fly, {c.x, 0, c.z}, {0, 0, 0}, 0);
+        h.write32(sp2_piece(0) + P::link, 11u << 28 | 5);
         pass();
-        ++frames;
+        EXPECT_EQ(state(0), sp2_piece_recoil);
         EXPECT_EQ(h.read8(sp2_piece(0) + P::hits), 1u);
+        EXPECT_EQ(vel(0), c.vel);
+        EXPECT_EQ(s16(sp2_piece(0) + P::recoil), 19);
+        EXPECT_EQ(effect_kinds(), (std::vector<uint32_t>{0x113, 0x113}));
+        EXPECT_EQ(audio->played, (std::vector<uint32_t>{0x60}));
+        // Recoiling, a kind-11 contact is no hit; back to flying on the 20th frame.
+        int frames = 1;
+        while (state(0) == sp2_piece_recoil && frames < 40) {
+            pass();
+            ++frames;
+            EXPECT_EQ(h.read8(sp2_piece(0) + P::hits), 1u);
+            EXPECT_TRUE(h.calls_to(kBodyRequest).empty()) << "no proximity body while recoiling";
+        }
+        EXPECT_EQ(frames, 20);
     }
-    EXPECT_EQ(frames, 20);
-    EXPECT_TRUE(h.calls_to(kBodyRequest).empty()) << "no proximity body while recoiling";
 }
 
 TEST_F(Stage2Mines, TheLastHitBurstsItAndMayMakeTheSceneQuery) {
@@ -321,6 +329,7 @@ TEST_F(Stage2Mines, TheSeekerHomesClampsAndGetsALifeWhenFar) {
         {1000, 0, {0, 0, 0}, {4, 0, 0}, 255, 255},          // not farther than 1024
         {0, -2000, {1, -1, -30}, {0, -1, -28}, 255, 240},   // 1 decays, -1 stays; -29 - 4 clamped
         {-2000, 0, {-29, 20, 0}, {-28, 16, 0}, 255, 240},
+        {2000, 0, {0, -20, 30}, {4, -16, 28}, 255, 240},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << " " << c.pz << " " << c.vel);
@@ -402,6 +411,7 @@ TEST_F(Stage2Mines, ALaunchedRoamerBouncesOffTheBox) {
         {0, -500, {0, 0, -20}, 0, -512, {0, 0, 20}},
         {0, 2550, {0, 0, 20}, 0, 2560, {0, 0, -20}},
         {1600, 2600, {5, 0, 5}, 1536, 2560, {-5, 0, -5}},
+        {0, 2755, {0, 0, 5}, 0, 2560, {0, 0, -5}},         // launched, beyond z 2700 as well
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.z);
@@ -480,6 +490,14 @@ TEST_F(Stage2Mines, TheAnimationLoopsOverEntryZero) {
         pass();
         EXPECT_EQ(h.read16(sp2_piece(0) + P::anim_frame), c.after);
     }
+}
+
+TEST_F(Stage2Mines, TheRoutinesResumeAfterTheirLastCalls) {
+    resume(0x8013F8A8, 32, 28);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    h.set_reg(reg::fp, 0);
+    resume(0x80140298, 104, 100);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
 }  // namespace

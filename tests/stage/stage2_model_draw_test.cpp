@@ -246,5 +246,13 @@ TEST_F(Stage2ModelDraw, EitherEntryMayBeOffScreenAlone) {
     }
 }
 
+TEST_F(Stage2ModelDraw, BothRoutinesResumeAfterTheirLastCalls) {
+    h.set_reg(reg::v0, 0x77);
+    EXPECT_EQ(resume(0x8013EBA4, 56, 52), 0u) << "the draw answers 0 after the part drawer";
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    resume(0x8013ECE0, 48, 40);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 }  // namespace
 }  // namespace sp2test

@@ -38,6 +38,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage2/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -70,11 +71,40 @@ constexpr uint32_t near_radius = 80, near_class = 0x200;
 constexpr uint32_t shadow_size = 0x80;
 }  // namespace
 
+// One component of the seeker's direction to the player (5 instructions): the player's low
+// half minus the mine's, at sp + to_player.
+#define MINE_TO_PLAYER(K)                                      \
+    r.lhu(v0, actor_rec::pos + 4 * (K), s6);                   \
+    r.lhu(v1, sp2_piece_rec::pos + 4 * (K), s2);               \
+    r.nop();                                                   \
+    r.subu(v0, v0, v1);                                        \
+    r.sh(v0, to_player + 2 * (K), sp)
+
+// One axis of the seeker's steering (8 instructions): v := (31 v >> 5) + (D >> 10).
+#define MINE_SEEK_AXIS(K)                                      \
+    r.lh(v0, sp2_piece_rec::vel + 2 * (K), s2);                \
+    r.lh(v1, to_player + 2 * (K), sp);                         \
+    r.sll(a0, v0, 5);                                          \
+    r.subu(v0, a0, v0);                                        \
+    r.sra(v0, v0, 5);                                          \
+    r.sra(v1, v1, 10);                                         \
+    r.addu(v0, v0, v1);                                        \
+    r.sh(v0, sp2_piece_rec::vel + 2 * (K), s2)
+
+// One draw of the smoke's offset (10 instructions): v0 := bits 8-15 of a draw, v1 := the low
+// half of the mine's position word FIELD.
+#define MINE_SMOKE_DRAW(FIELD)                                 \
+    SEED_ADVANCE(v0, v1, seed, s3, r.nop());                   \
+    r.andi(v0, v0, 0xFFFF);                                    \
+    r.srl(v0, v0, 8);                                          \
+    r.lhu(v1, (FIELD), s2);                                    \
+    r.nop()
+
 PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30, 8013FA38, 8013FAAC, 8013FAF0,
             8013FB14, 8013FB28, 8013FB30, 8013FB78, 8013FB98, 8013FBD0, 8013FC04, 8013FC1C, 8013FCBC, 8013FD64,
             8013FEB8, 8013FECC, 8013FEF4, 8013FFB0, 80140100, 80140130, 801401E4, 801401EC, 80140270, 80140284,
             80140298)
-  BLOCK(0x8013F8B8, 21)
+  BLOCK(0x8013F8B8, 21)  // 
     r.addiu(sp, sp, -104);
     r.sw(s0, 64, sp);
     r.sw(s1, 68, sp);
@@ -240,12 +270,7 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.nop();
     BNE(v0, zero, 0x8013FC04, r.nop());
   BLOCK(0x8013FB44, 10)
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
+    SEED_ADVANCE(v0, v1, seed, s3, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BNE(v0, zero, 0x8013FC04, r.nop());
@@ -364,21 +389,9 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.nop();
     BNE(v0, zero, 0x80140054, r.nop());
   BLOCK(0x8013FD1C, 18)  // the seeker homes on the player
-    r.lhu(v0, actor_rec::pos + 0, s6);
-    r.lhu(v1, sp2_piece_rec::pos + 0, s2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, to_player + 0, sp);
-    r.lhu(v0, actor_rec::pos + 4, s6);
-    r.lhu(v1, sp2_piece_rec::pos + 4, s2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, to_player + 2, sp);
-    r.lhu(v0, actor_rec::pos + 8, s6);
-    r.lhu(v1, sp2_piece_rec::pos + 8, s2);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, to_player + 4, sp);
+    MINE_TO_PLAYER(0);
+    MINE_TO_PLAYER(1);
+    MINE_TO_PLAYER(2);
     r.addiu(a0, sp, to_player);
     JAL(res_normalize_vector, r.move(a1, a0));
   BLOCK(0x8013FD64, 4)  // a seeker found farther than 1024 gets a life
@@ -393,31 +406,10 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
   BLOCK(0x8013FD88, 1)
     r.sb(v0, sp2_piece_rec::life, s2);
   BLOCK(0x8013FD8C, 30)  // vel := 31 vel / 32 + D / 1024, clamped
-    r.lh(v0, sp2_piece_rec::vel + 0, s2);
-    r.lh(v1, to_player + 0, sp);
+    MINE_SEEK_AXIS(0);
     r.nop();
-    r.sll(a0, v0, 5);
-    r.subu(v0, a0, v0);
-    r.sra(v0, v0, 5);
-    r.sra(v1, v1, 10);
-    r.addu(v0, v0, v1);
-    r.sh(v0, sp2_piece_rec::vel + 0, s2);
-    r.lh(v0, sp2_piece_rec::vel + 2, s2);
-    r.lh(v1, to_player + 2, sp);
-    r.sll(a0, v0, 5);
-    r.subu(v0, a0, v0);
-    r.sra(v0, v0, 5);
-    r.sra(v1, v1, 10);
-    r.addu(v0, v0, v1);
-    r.sh(v0, sp2_piece_rec::vel + 2, s2);
-    r.lh(v0, sp2_piece_rec::vel + 4, s2);
-    r.lh(v1, to_player + 4, sp);
-    r.sll(a0, v0, 5);
-    r.subu(v0, a0, v0);
-    r.sra(v0, v0, 5);
-    r.sra(v1, v1, 10);
-    r.addu(v0, v0, v1);
-    r.sh(v0, sp2_piece_rec::vel + 4, s2);
+    MINE_SEEK_AXIS(1);
+    MINE_SEEK_AXIS(2);
     r.lh(v0, sp2_piece_rec::vel + 0, s2);
     r.nop();
     r.slti(v1, v0, -seek_speed);
@@ -459,12 +451,7 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.andi(v0, v0, 0x1F);
     BNE(v0, zero, 0x80140064, r.nop());
   BLOCK(0x8013FE88, 10)
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
+    SEED_ADVANCE(v0, v1, seed, s3, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);
     BEQ(v0, zero, 0x80140064, r.nop());
@@ -512,22 +499,12 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.sb(s4, sp2_piece_rec::launched, s2);
     r.sh(zero, sp2_piece_rec::vel + 2, s2);
     r.nop();
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
+    SEED_ADVANCE(v0, v1, seed, s3, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x7F);
     r.addiu(v0, v0, -64);
     r.sh(v0, sp2_piece_rec::vel, s2);
-    r.lhu(v0, seed, s3);
-    r.li(a0, -8);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
+    SEED_ADVANCE(v0, v1, seed, s3, r.li(a0, -8));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     r.subu(v0, a0, v0);
@@ -635,41 +612,14 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x80140130, 45)
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.lhu(v1, sp2_piece_rec::pos_x, s2);
-    r.nop();
+    MINE_SMOKE_DRAW(sp2_piece_rec::pos_x);
     r.addu(v0, v1, v0);
     r.addiu(v0, v0, -128);
     r.sh(v0, 0, s0);
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.lhu(v1, sp2_piece_rec::pos_y, s2);
-    r.nop();
+    MINE_SMOKE_DRAW(sp2_piece_rec::pos_y);
     r.subu(v0, v1, v0);
     r.sh(v0, 2, s0);
-    r.lhu(v0, seed, s3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s3);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.lhu(v1, sp2_piece_rec::pos_z, s2);
-    r.nop();
+    MINE_SMOKE_DRAW(sp2_piece_rec::pos_z);
     r.addu(v0, v1, v0);
     r.addiu(v0, v0, -128);
     r.sh(v0, 4, s0);

@@ -500,5 +500,19 @@ TEST_F(Stage2Mines, TheRoutinesResumeAfterTheirLastCalls) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
+TEST_F(Stage2Mines, AMineReleasedAgainWhileLinkedIsEnteredASecondTime) {
+    mine(0, sp2_piece_appear, {0, -5000, 0}, {0, 0, 0}, 0);
+    pass();                                              // appears: body and marker in
+    ASSERT_EQ(bodies->markers.size(), 1u);
+    put(kPoint, {0, -5000, 0});
+    h.call(kRelease, {kPoint});
+    pass();                                              // mine 0 has no delay: it appears again
+    const uint32_t m = sp2_piece(0);
+    EXPECT_EQ(bodies->markers, (std::vector<uint32_t>{m + P::marker, m + P::marker}));
+    size_t embedded = 0;
+    for (const auto& l : bodies->links) embedded += l.list == 5 && l.body == m + P::body;
+    EXPECT_EQ(embedded, 2u) << "nothing is removed first; the lists keep both entries";
+}
+
 }  // namespace
 }  // namespace sp2test

@@ -100,6 +100,23 @@ constexpr uint32_t shadow_size = 0x80;
     r.lhu(v1, (FIELD), s2);                                    \
     r.nop()
 
+// The clamp of one velocity component to -LIM..LIM: its head (5 instructions) branches past
+// the lower bound's block at B to the upper test at B + 0xC; both bounds store and join at
+// B + 0x18.
+#define MINE_CLAMP_HEAD(K, LIM, B)                             \
+    r.lh(v0, sp2_piece_rec::vel + 2 * (K), s2);                \
+    r.nop();                                                   \
+    r.slti(v1, v0, -(LIM));                                    \
+    BEQ(v1, zero, (B) + 0xC, r.slti(v1, v0, (LIM) + 1))
+#define MINE_CLAMP(B, K, LIM)                                  \
+  BLOCK((B), 3)                                                \
+    r.li(v0, -(LIM));                                          \
+    J((B) + 0x18, r.sh(v0, sp2_piece_rec::vel + 2 * (K), s2)); \
+  BLOCK((B) + 0xC, 2)                                          \
+    BNE(v1, zero, (B) + 0x18, r.li(v0, (LIM)));                \
+  BLOCK((B) + 0x14, 1)                                         \
+    r.sh(v0, sp2_piece_rec::vel + 2 * (K), s2);
+
 PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30, 8013FA38, 8013FAAC, 8013FAF0,
             8013FB14, 8013FB28, 8013FB30, 8013FB78, 8013FB98, 8013FBD0, 8013FC04, 8013FC1C, 8013FCBC, 8013FD64,
             8013FEB8, 8013FECC, 8013FEF4, 8013FFB0, 80140100, 80140130, 801401E4, 801401EC, 80140270, 80140284,
@@ -410,41 +427,14 @@ PSX_ROUTINE(8013F8B8, 8013F978, 8013F980, 8013F988, 8013F9A0, 8013F9C0, 8013FA30
     r.nop();
     MINE_SEEK_AXIS(1);
     MINE_SEEK_AXIS(2);
-    r.lh(v0, sp2_piece_rec::vel + 0, s2);
-    r.nop();
-    r.slti(v1, v0, -seek_speed);
-    BEQ(v1, zero, 0x8013FE10, r.slti(v1, v0, seek_speed + 1));
-  BLOCK(0x8013FE04, 3)
-    r.li(v0, -seek_speed);
-    J(0x8013FE1C, r.sh(v0, sp2_piece_rec::vel + 0, s2));
-  BLOCK(0x8013FE10, 2)
-    BNE(v1, zero, 0x8013FE1C, r.li(v0, seek_speed));
-  BLOCK(0x8013FE18, 1)
-    r.sh(v0, sp2_piece_rec::vel + 0, s2);
+    MINE_CLAMP_HEAD(0, seek_speed, 0x8013FE04);
+    MINE_CLAMP(0x8013FE04, 0, seek_speed)
   BLOCK(0x8013FE1C, 5)
-    r.lh(v0, sp2_piece_rec::vel + 2, s2);
-    r.nop();
-    r.slti(v1, v0, -seek_climb);
-    BEQ(v1, zero, 0x8013FE3C, r.slti(v1, v0, seek_climb + 1));
-  BLOCK(0x8013FE30, 3)
-    r.li(v0, -seek_climb);
-    J(0x8013FE48, r.sh(v0, sp2_piece_rec::vel + 2, s2));
-  BLOCK(0x8013FE3C, 2)
-    BNE(v1, zero, 0x8013FE48, r.li(v0, seek_climb));
-  BLOCK(0x8013FE44, 1)
-    r.sh(v0, sp2_piece_rec::vel + 2, s2);
+    MINE_CLAMP_HEAD(1, seek_climb, 0x8013FE30);
+    MINE_CLAMP(0x8013FE30, 1, seek_climb)
   BLOCK(0x8013FE48, 5)
-    r.lh(v0, sp2_piece_rec::vel + 4, s2);
-    r.nop();
-    r.slti(v1, v0, -seek_speed);
-    BEQ(v1, zero, 0x8013FE68, r.slti(v1, v0, seek_speed + 1));
-  BLOCK(0x8013FE5C, 3)
-    r.li(v0, -seek_speed);
-    J(0x8013FE74, r.sh(v0, sp2_piece_rec::vel + 4, s2));
-  BLOCK(0x8013FE68, 2)
-    BNE(v1, zero, 0x8013FE74, r.li(v0, seek_speed));
-  BLOCK(0x8013FE70, 1)
-    r.sh(v0, sp2_piece_rec::vel + 4, s2);
+    MINE_CLAMP_HEAD(2, seek_speed, 0x8013FE5C);
+    MINE_CLAMP(0x8013FE5C, 2, seek_speed)
   BLOCK(0x8013FE74, 5)  // every 32 frames, by chance, a sound
     r.lbu(v0, sp2_piece_rec::age, s2);
     r.nop();

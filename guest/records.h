@@ -13,19 +13,21 @@ struct main_rec {
     static constexpr uint32_t ot_ptr = 0x08;       // u32: ordering-table entry that texts, windows and panels link into
     static constexpr uint32_t buf_index = 0x0C;    // u32: current frame buffer, 0 or 1
     static constexpr uint32_t buf = 0x10;          // 2 x frame_buf_rec (0x800EC360 and 0x800F03D8)
+    static constexpr uint32_t play_state = 0x8100; // u32 (0x800F4450)
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t scene_sub = 0x812A;  // u16 (0x800F447A): second scene number of a scene request
     static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
+    static constexpr uint32_t event_word = 0x8150; // u16 (0x800F44A0)
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
     static constexpr uint32_t word_8164 = 0x8164;  // u16 (0x800F44B4): cleared before the start-up display set-up
+    static constexpr uint32_t scene_entries = 0x820C;   // u32 (0x800F455C): table of 56-byte scene_entry_rec
     static constexpr uint32_t tasks = 0x8220;      // u32 (0x800F4570): the array of 24-byte task_rec entries
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
-    static constexpr uint32_t scene_entries = 0x820C;   // u32 (0x800F455C): table of 56-byte scene_entry_rec
     static constexpr uint32_t rec40_table = 0x8238;     // u32 (0x800F4588): table of 40-byte records
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
     static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
@@ -191,10 +193,60 @@ struct body_rec {
 // actor_rec: one actor of the resident actor table.
 struct actor_rec {
     static constexpr uint32_t size = 228;
+    static constexpr uint32_t aux_point = 0x1C;    // s16 x, y, z: a second point of the actor
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
     static constexpr uint32_t delta = 0x30;        // s32 x, y, z: displacement of the frame
+    static constexpr uint32_t radius = 0x44;       // s16: handed to res_actor_begin_frame
+    static constexpr uint32_t height = 0x46;       // s16
+    static constexpr uint32_t hit_class = 0x48;    // s16 class words at +0x48 and +0x4A
+    static constexpr uint32_t hit_class_b = 0x4A;  // s16: the second class word
+    static constexpr uint32_t link = 0x50;         // u32: bits 28-31 the kind of the body in contact
     static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
+    static constexpr uint32_t anim_frame = 0x5C;   // u16: current animation frame
+    static constexpr uint32_t work_vec = 0x60;     // four s16 (+0x60..+0x67): kind's work vector
+    static constexpr uint32_t attach = 0x74;       // u32 +0x74, +0x78: records of res_attach_actor_object
+    static constexpr uint32_t attach_b = 0x78;
+    static constexpr uint32_t sound = 0x7C;        // s8: handle of the looping sound, -1 = none
+    static constexpr uint32_t res_param1 = 0x7D;   // u8
+    static constexpr uint32_t type = 0x7E;         // u8: the actor's type
+    static constexpr uint32_t anim = 0x7F;         // u8: current animation, index into anim_table
+    static constexpr uint32_t state = 0x80;        // u8: state of the kind's state machine
+    static constexpr uint32_t hit_timer = 0x81;    // u8
+    static constexpr uint32_t suspend = 0x82;      // u8: non-zero ends the frame after begin-frame
+    static constexpr uint32_t anim_table = 0x88;   // u32: 4-byte entries {u16 first, u16 last frame}
+    static constexpr uint32_t spawn_param = 0x8C;  // u16
+    static constexpr uint32_t flag_8e = 0x8E;      // u8
+    static constexpr uint32_t timer = 0x8F;        // u8
+    static constexpr uint32_t path = 0x90;         // u32: route record
+    static constexpr uint32_t vel = 0x94;          // s16 x, y, z
+    static constexpr uint32_t home = 0x9A;         // s16 x, y, z
+    static constexpr uint32_t shadow_size = 0xA0;  // s16
+    static constexpr uint32_t range = 0xA4;        // s16 +0xA4, +0xA6
+    static constexpr uint32_t range_b = 0xA6;
+    static constexpr uint32_t speed = 0xA8;        // s16
+    static constexpr uint32_t heading = 0xAA;      // s16
+    static constexpr uint32_t move_result = 0xAE;  // s16: 0 once a turn or move is done
+    static constexpr uint32_t turn_rate = 0xB0;    // s16
+    static constexpr uint32_t sphere = 0xB4;       // u32: body_rec of the first contact sphere
+    static constexpr uint32_t sphere2 = 0xB8;      // u32: body_rec of the second contact sphere
+    static constexpr uint32_t target = 0xBC;       // s16 x, y, z
+    static constexpr uint32_t scale = 0xC2;        // s16 x, y, z factors
+    static constexpr uint32_t res_param2 = 0xC8;   // u8
+    static constexpr uint32_t hit_count = 0xC9;    // u8: the countdown of res_run_actor_timer
+    static constexpr uint32_t offset_ca = 0xCA;    // two bytes; the second (s8) the entry's own index
+    static constexpr uint32_t index = 0xCB;        // s8: own index in the actor table
+    static constexpr uint32_t anim2 = 0xCD;        // u8
+    static constexpr uint32_t anim_prev = 0xCE;    // u8
+    static constexpr uint32_t res_param3 = 0xDC;   // u8
+    static constexpr uint32_t work_dd = 0xDD;      // u8
+    static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
+    static constexpr uint32_t flags = 0xE0;        // u32: bit 3 set up, bit 20 hit reported
 };
+// The resident actor table: 16 actor_rec; the area's actors occupy its first entries.
+constexpr uint32_t gv_actor_table = 0x800E6960;
+constexpr uint32_t actor_table_entries = 16;
+constexpr uint32_t gv_spawn_count = 0x800E77A1;    // u8
+constexpr uint32_t gv_area_vars = 0x800E77E0;      // s16: actor-table entries the area occupies; bytes at +2, +0xA, +0xC
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
@@ -210,6 +262,7 @@ struct task_rec {
     static constexpr uint32_t entry = 0x04;        // s16: index of the task's scene_entry_rec
     static constexpr uint32_t timer = 0x06;        // s16
     static constexpr uint32_t link = 0x08;         // s16: index of a linked task
+    static constexpr uint32_t arg_0a = 0x0A;       // s16: a parameter before arg
     static constexpr uint32_t arg = 0x0C;          // s16 parameters at +0x0C, +0x0E, +0x10
     static constexpr uint32_t arg_0e = 0x0E;       // s16: the second parameter
     static constexpr uint32_t arg_10 = 0x10;       // s16: the third parameter
@@ -226,8 +279,22 @@ struct camera_rec {
 // scene_entry_rec: 56 bytes, entry n at main_rec.scene_entries + 56 n.
 struct scene_entry_rec {
     static constexpr uint32_t size = 56;
+    static constexpr uint32_t base_pos = 0x00;     // s16 x, y, z: base position
+    static constexpr uint32_t base_vec = 0x06;     // s16 x, y, z: base vector (box half-extents)
+    static constexpr uint32_t model = 0x0E;        // s16: index into gv_scene_models, negative = none
     static constexpr uint32_t flags = 0x18;        // u16: low nibble = the entry's mode
+    static constexpr uint32_t gate = 0x1E;         // s16
+    static constexpr uint32_t cur_pos = 0x24;      // s16 x, y, z: current position
+    static constexpr uint32_t value_2e = 0x2E;     // s16
     static constexpr uint32_t value_32 = 0x32;     // s16: first halfword of the entry's current vector
+    static constexpr uint32_t cur_vec = 0x32;      // s16 x, y, z: current vector (copy of the base vector)
+};
+// gv_scene_models entries (32 bytes): s16 position at +0x10, matrix_rec pointer at +0x1C.
+struct scene_model_rec {
+    static constexpr uint32_t size = 32;
+    static constexpr uint32_t pos = 0x10;          // s16 x, y, z
+    static constexpr uint32_t value_16 = 0x16;     // s16
+    static constexpr uint32_t matrix = 0x1C;       // u32: the instance's matrix_rec
 };
 
 // The shared 16-bit random seed: every draw advances it inline as seed * 5 + 1.

@@ -1,0 +1,406 @@
+#include "host/actor_services.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident.h"
+
+namespace psxhost {
+
+namespace {
+
+using Point = ActorService::Point;
+using Call = ActorService::Call;
+
+constexpr uint32_t kHitBit = 1u << 20;   // actor_rec.flags: a hit was reported
+
+constexpr uint32_t kFrameBufs = gv_main + main_rec::buf;
+
+Point s16_point(Host& h, uint32_t at) {
+    return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
+            static_cast<int16_t>(h.read16(at + 4))};
+}
+
+Point s32_point(Host& h, uint32_t at) {
+    return {static_cast<int32_t>(h.read32(at)), static_cast<int32_t>(h.read32(at + 4)),
+            static_cast<int32_t>(h.read32(at + 8))};
+}
+
+// Which points a recording stand-in copies from its call.
+enum class Points { None, A0, A1, A2, A3, A0Wide, A1Wide, A0A1, Xyz, Args123 };
+
+struct Recorder {
+    uint32_t routine;
+    const char* name;
+    unsigned nargs;
+    Points points;
+    bool answered;   // v0 from the scripted answers
+};
+
+const Recorder kRecorders[] = {
+    // answered as scripted
+    {res_get_actor_floor, "res_get_actor_floor", 4, Points::None, true},
+    {res_check_actor_ground, "res_check_actor_ground", 2, Points::None, true},
+    {res_actor_test_area, "res_actor_test_area", 4, Points::A1Wide, true},
+    {res_actor_prepare_move, "res_actor_prepare_move", 4, Points::None, true},
+    {res_test_player_in_view, "res_test_player_in_view", 4, Points::None, true},
+    {res_test_player_in_reach, "res_test_player_in_reach", 2, Points::None, true},
+    {res_test_player_near, "res_test_player_near", 3, Points::None, true},
+    {res_test_player_near_point, "res_test_player_near_point", 5, Points::None, true},
+    {res_test_within_radius, "res_test_within_radius", 3, Points::None, true},
+    {res_test_point_culled, "res_test_point_culled", 3, Points::A0Wide, true},
+    {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
+    {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true},
+    {res_ramp_actor_speed, "res_ramp_actor_speed", 4, Points::None, true},
+    {res_find_actor_by_type, "res_find_actor_by_type", 2, Points::None, true},
+    {res_query_event, "res_query_event", 1, Points::None, true},
+    {res_check_actor_clearance, "res_check_actor_clearance", 2, Points::None, true},
+    {res_apply_actor_accel, "res_apply_actor_accel", 2, Points::None, true},
+    {res_finish_actor_frame, "res_finish_actor_frame", 1, Points::None, true},
+    {res_link_object_model, "res_link_object_model", 2, Points::None, true},
+    // recorded
+    {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
+    {res_enter_actor_state, "res_enter_actor_state", 1, Points::None, false},
+    {res_set_object_model, "res_set_object_model", 2, Points::None, false},
+    {res_note_actor_defeat, "res_note_actor_defeat", 1, Points::None, false},
+    {res_return_actor_idle, "res_return_actor_idle", 1, Points::None, false},
+    {res_reset_actor_action, "res_reset_actor_action", 1, Points::None, false},
+    {res_set_actor_motion_mode, "res_set_actor_motion_mode", 2, Points::None, false},
+    {res_play_actor_sound, "res_play_actor_sound", 2, Points::None, false},
+    {res_apply_actor_velocity, "res_apply_actor_velocity", 1, Points::None, false},
+    {res_move_actor, "res_move_actor", 1, Points::None, false},
+    {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
+    {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},
+    {res_init_actor_flight, "res_init_actor_flight", 2, Points::None, false},
+    {res_patrol_actor_home, "res_patrol_actor_home", 5, Points::None, false},
+    {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
+    {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},
+    {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false},
+    {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},
+    {res_mark_point, "res_mark_point", 3, Points::Xyz, false},
+    {res_start_area_effect, "res_start_area_effect", 4, Points::A0Wide, false},
+    {res_stop_loop_sound, "res_stop_loop_sound", 1, Points::None, false},
+    {res_move_sound, "res_move_sound", 4, Points::A3, false},
+    {res_play_sound_at, "res_play_sound_at", 2, Points::A1, false},
+    {res_run_pool_entry, "res_run_pool_entry", 3, Points::A0A1, false},
+    {res_start_script, "res_start_script", 2, Points::None, false},
+    {res_emit_at_point_v, "res_emit_at_point_v", 3, Points::A0, false},
+    {res_set_actor_velocity, "res_set_actor_velocity", 4, Points::A1, false},
+    {res_scale_instance_matrix, "res_scale_instance_matrix", 2, Points::A0, false},
+    {res_select_event_item, "res_select_event_item", 1, Points::None, false},
+    {res_trigger_table_event, "res_trigger_table_event", 1, Points::None, false},
+    {res_audio_status, "res_audio_status", 0, Points::None, false},
+};
+
+Call call_of(Host& h, uint32_t routine, unsigned nargs) {
+    Call c;
+    c.routine = routine;
+    for (unsigned i = 0; i < nargs && i < c.args.size(); ++i) c.args[i] = h.arg(i);
+    return c;
+}
+
+void copy_points(Host& h, Call& c, Points which) {
+    switch (which) {
+    case Points::None:
+        break;
+    case Points::A0:
+    case Points::A1:
+    case Points::A2:
+    case Points::A3:
+        c.points.push_back(s16_point(h, c.args[static_cast<unsigned>(which) - static_cast<unsigned>(Points::A0)]));
+        break;
+    case Points::A0Wide:
+        c.points.push_back(s32_point(h, c.args[0]));
+        break;
+    case Points::A1Wide:
+        c.points.push_back(s32_point(h, c.args[1]));
+        break;
+    case Points::A0A1:
+        c.points.push_back(s16_point(h, c.args[0]));
+        c.points.push_back(s16_point(h, c.args[1]));
+        break;
+    case Points::Xyz:
+        c.points.push_back({static_cast<int16_t>(c.args[0]), static_cast<int16_t>(c.args[1]),
+                            static_cast<int16_t>(c.args[2])});
+        break;
+    case Points::Args123:
+        c.points.push_back({static_cast<int16_t>(c.args[1]), static_cast<int16_t>(c.args[2]),
+                            static_cast<int16_t>(c.args[3])});
+        break;
+    }
+}
+
+// Registers `fn` at `routine`: the call is recorded (arguments, points) before fn runs, and
+// fn's answer is both v0 and the record's.
+void record(Host& h, const std::shared_ptr<ActorService>& s, uint32_t routine, const char* name,
+            unsigned nargs, Points points, std::function<uint32_t(Host&, Call&)> fn) {
+    h.stand_in(
+        routine,
+        [s, routine, nargs, points, fn](Host& host) {
+            Call c = call_of(host, routine, nargs);
+            copy_points(host, c, points);
+            c.v0 = fn(host, c);
+            host.ret(c.v0);
+            s->calls.push_back(std::move(c));
+        },
+        name);
+}
+
+void empty_ot(Host& h, uint32_t buffer) {
+    uint32_t ot = kFrameBufs + frame_buf_rec::size * buffer + frame_buf_rec::ot;
+    h.write32(ot, 0x00FFFFFF);
+    for (uint32_t i = 1; i < frame_buf_rec::ot_entries; ++i) h.write32(ot + 4 * i, (ot + 4 * (i - 1)) & 0x00FFFFFF);
+}
+
+}  // namespace
+
+uint32_t ActorService::place(unsigned slot, uint32_t root, const Placement& p) {
+    uint32_t a = actor_slot(slot);
+    h_.fill(a, actor_rec::size, 0);
+    h_.write8(a + actor_rec::state, p.state);
+    h_.write32(a + actor_rec::pos, static_cast<uint32_t>(p.x));
+    h_.write32(a + actor_rec::pos + 4, static_cast<uint32_t>(p.y));
+    h_.write32(a + actor_rec::pos + 8, static_cast<uint32_t>(p.z));
+    h_.write32(a + actor_rec::anim_table, p.anim_table);
+    h_.write8(a + actor_rec::type, p.type);
+    h_.write32(a + actor_rec::flags, p.flags);
+    h_.write8(a + actor_rec::index, slot);
+    roots_[slot] = root;
+    live_[slot] = true;
+    return a;
+}
+
+void ActorService::set_actor_count(int16_t n) { h_.write16(kActorCount, static_cast<uint16_t>(n)); }
+
+uint32_t ActorService::anim_table(const std::vector<std::pair<uint16_t, uint16_t>>& entries) {
+    uint32_t at = data_next_;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        h_.write16(at + 4 * static_cast<uint32_t>(i), entries[i].first);
+        h_.write16(at + 4 * static_cast<uint32_t>(i) + 2, entries[i].second);
+    }
+    data_next_ += (4 * static_cast<uint32_t>(entries.size()) + 15) & ~15u;
+    return at;
+}
+
+uint32_t ActorService::place_task(unsigned n, uint32_t handler) {
+    if (!tasks_set_) {
+        h_.write32(gv_main + main_rec::tasks, tasks_base);
+        tasks_set_ = true;
+    }
+    uint32_t base = h_.read32(gv_main + main_rec::tasks);
+    tasks_[n] = handler;
+    return base + task_rec::size * n;
+}
+
+uint32_t ActorService::scene_entry(unsigned n) {
+    if (!entries_set_) {
+        h_.write32(gv_main + main_rec::scene_entries, scene_entries_base);
+        entries_set_ = true;
+    }
+    return h_.read32(gv_main + main_rec::scene_entries) + scene_entry_rec::size * n;
+}
+
+uint32_t ActorService::scene_model(unsigned n) {
+    if (!models_set_) {
+        h_.write32(gv_scene_models, scene_models_base);
+        models_set_ = true;
+    }
+    uint32_t m = h_.read32(gv_scene_models) + 32 * n;
+    if (h_.read32(m + 0x1C) == 0) {
+        uint32_t mat = data_next_;
+        data_next_ += matrix_rec::size;
+        write_matrix(h_, mat, MatrixValue{});
+        h_.write32(m + 0x1C, mat);
+    }
+    return m;
+}
+
+void ActorService::run_frame() {
+    uint32_t buf = h_.read32(gv_main + main_rec::buf_index) & 1;
+    h_.write32(gv_main + main_rec::packet_ptr, packet_area[buf]);
+    empty_ot(h_, buf);
+    for (unsigned i = 0; i < kActorSlots; ++i) {
+        if (live_[i]) h_.call(roots_[i], {actor_slot(i)});
+    }
+    for (size_t i = 0, n = registered.size(); i < n; ++i) h_.call(registered[i]);
+    if (!tasks_.empty()) {
+        uint32_t base = h_.read32(gv_main + main_rec::tasks);
+        for (const auto& [n, handler] : tasks_) h_.call(handler, {base + task_rec::size * n});
+    }
+    h_.write32(gv_main + main_rec::frame_count, h_.read32(gv_main + main_rec::frame_count) + 1);
+    ++frames;
+}
+
+void ActorService::answer(uint32_t routine, std::vector<uint32_t> v0s) {
+    auto& q = answers[routine];
+    q.insert(q.end(), v0s.begin(), v0s.end());
+}
+
+uint32_t ActorService::next_answer(uint32_t routine) {
+    auto it = answers.find(routine);
+    if (it != answers.end() && !it->second.empty()) {
+        uint32_t v = it->second.front();
+        it->second.pop_front();
+        return v;
+    }
+    auto o = otherwise.find(routine);
+    if (o != otherwise.end()) return o->second;
+    return routine == res_find_actor_by_type ? 0xFFFFFFFFu : 0u;
+}
+
+void ActorService::note_removed(uint32_t actor) {
+    removed.push_back(actor);
+    for (unsigned i = 0; i < kActorSlots; ++i)
+        if (actor_slot(i) == actor) live_[i] = false;
+}
+
+std::vector<Call> ActorService::of(uint32_t routine) const {
+    std::vector<Call> r;
+    for (const Call& c : calls)
+        if (c.routine == routine) r.push_back(c);
+    return r;
+}
+
+std::shared_ptr<ActorService> install_actor_services(Host& h) {
+    auto s = std::make_shared<ActorService>(h);
+    s->effects = install_effect_services(h);
+    s->audio = install_audio_services(h);
+    s->bodies = install_scene_body_services(h);
+    install_scene_math_services(h);
+    s->stage = install_stage_services(h, s->bodies);
+    s->runtime = install_runtime_services(h);
+    install_3d_services(h);
+    s->scene_draw = install_scene_draw_services(h);
+    s->model_draw = install_model_draw_services(h);
+
+    const std::shared_ptr<ActorService>& svc = s;
+
+    for (const Recorder& r : kRecorders) {
+        bool answered = r.answered;
+        uint32_t routine = r.routine;
+        record(h, s, r.routine, r.name, r.nargs, r.points, [svc, answered, routine](Host&, Call&) {
+            return answered ? svc->next_answer(routine) : 0u;
+        });
+    }
+
+    record(h, s, res_actor_begin_frame, "res_actor_begin_frame", 2, Points::None, [svc](Host& host, Call& c) {
+        uint32_t a = c.args[0];
+        ActorService::Report r;
+        auto it = svc->reports.find(a);
+        if (it != svc->reports.end() && !it->second.empty()) {
+            r = it->second.front();
+            it->second.pop_front();
+        }
+        host.write8(a + actor_rec::suspend, r.suspend);
+        if (r.hit) host.write32(a + actor_rec::flags, host.read32(a + actor_rec::flags) | kHitBit);
+        if (r.link_kind >= 0)
+            host.write32(a + actor_rec::link, (host.read32(a + actor_rec::link) & 0x0FFFFFFFu) | (static_cast<uint32_t>(r.link_kind & 15) << 28));
+        return 0u;
+    });
+
+    record(h, s, res_run_actor_timer, "res_run_actor_timer", 2, Points::None, [](Host& host, Call& c) {
+        uint32_t a = c.args[0];
+        if (static_cast<int32_t>(c.args[1]) >= 0) {
+            host.write8(a + actor_rec::hit_count, c.args[1] & 0xFF);
+        } else {
+            uint32_t t = host.read8(a + actor_rec::hit_count);
+            if (t != 0) host.write8(a + actor_rec::hit_count, t - 1);
+        }
+        return host.read8(a + actor_rec::hit_count);
+    });
+
+    record(h, s, res_step_actor_anim, "res_step_actor_anim", 1, Points::None, [](Host& host, Call& c) {
+        uint32_t a = c.args[0];
+        uint32_t table = host.read32(a + actor_rec::anim_table);
+        uint32_t last = table ? host.read16(table + 4 * host.read8(a + actor_rec::anim) + 2) : 0xFFFF;
+        uint32_t f = host.read16(a + actor_rec::anim_frame);
+        if (f < last) host.write16(a + actor_rec::anim_frame, f + 1);
+        return 0u;
+    });
+
+    record(h, s, res_step_actor_anim_to, "res_step_actor_anim_to", 2, Points::None, [](Host& host, Call& c) {
+        uint32_t a = c.args[0];
+        uint32_t f = host.read16(a + actor_rec::anim_frame);
+        if (f < (c.args[1] & 0xFFFF)) host.write16(a + actor_rec::anim_frame, f + 1);
+        return 0u;
+    });
+
+    record(h, s, res_register_routine, "res_register_routine", 1, Points::None, [svc](Host&, Call& c) {
+        auto& r = svc->registered;
+        if (std::find(r.begin(), r.end(), c.args[0]) != r.end()) return 0u;
+        r.push_back(c.args[0]);
+        return 1u;
+    });
+
+    record(h, s, res_remove_actor, "res_remove_actor", 2, Points::None, [svc](Host&, Call& c) {
+        svc->note_removed(c.args[0]);
+        return 0u;
+    });
+
+    record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, [svc](Host& host, Call& c) {
+        ActorService::Sphere sp;
+        sp.actor = c.args[0];
+        sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
+        sp.radius = static_cast<int16_t>(c.args[1]);
+        sp.at = {static_cast<int16_t>(c.args[2]), static_cast<int16_t>(c.args[3]), static_cast<int16_t>(c.args[4])};
+        sp.class_a = static_cast<uint16_t>(c.args[5]);
+        sp.class_b = static_cast<uint16_t>(c.args[6]);
+        host.fill(sp.body, 0x40, 0);
+        host.write32(sp.body + body_rec::pos, static_cast<uint32_t>(sp.at.x));
+        host.write32(sp.body + body_rec::pos + 4, static_cast<uint32_t>(sp.at.y));
+        host.write32(sp.body + body_rec::pos + 8, static_cast<uint32_t>(sp.at.z));
+        host.write16(sp.body + body_rec::radius, static_cast<uint16_t>(sp.radius));
+        host.write16(sp.body + body_rec::class_a, sp.class_a);
+        host.write16(sp.body + body_rec::class_b, sp.class_b);
+        c.points.push_back(sp.at);
+        svc->spheres.push_back(sp);
+        return sp.body;
+    });
+
+    record(h, s, res_actor_sphere_contact, "res_actor_sphere_contact", 2, Points::None, [svc](Host& host, Call& c) {
+        uint32_t body = host.read32(c.args[0] + (c.args[1] == 1 ? actor_rec::sphere2 : actor_rec::sphere));
+        return svc->touching.count(body) ? 6u : 0u;
+    });
+
+    record(h, s, res_attach_actor_object, "res_attach_actor_object", 3, Points::None, [svc](Host& host, Call&) {
+        uint32_t n = static_cast<uint32_t>(svc->of(res_attach_actor_object).size());
+        uint32_t rec = svc->attach_base + 0x80 * n;
+        host.fill(rec, 0x80, 0);
+        return rec;
+    });
+
+    record(h, s, res_start_loop_sound, "res_start_loop_sound", 3, Points::A2, [svc](Host&, Call&) {
+        return svc->next_loop_handle++;
+    });
+
+    record(h, s, res_draw_model, "res_draw_model", 3, Points::None, [svc](Host& host, Call& c) {
+        uint32_t p = host.read32(gv_main + main_rec::packet_ptr);
+        uint32_t entry = c.args[0] + 4 * svc->model_depth;
+        uint32_t e = host.read32(entry);
+        host.write32(p, 0x01000000u | (e & 0x00FFFFFFu));
+        host.write32(p + 4, c.args[2] & 0x00FFFFFFu);
+        host.write32(entry, (e & 0xFF000000u) | (p & 0x00FFFFFFu));
+        host.write32(gv_main + main_rec::packet_ptr, p + 8);
+        svc->model_draws.push_back({c.args[0], c.args[1], c.args[2], p});
+        return 0u;
+    });
+
+    record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
+        host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);
+        return 0u;
+    });
+
+    record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {
+        rotate_matrix_by_angles(host);
+        return c.args[1];
+    });
+
+    return s;
+}
+
+}  // namespace psxhost

@@ -1,0 +1,212 @@
+// The resident actor protocol as the area overlays lean on it: the actor table, a frame
+// driver that calls what the resident program calls once per frame (the kind roots of the
+// live actors, the routines handed to res_register_routine, the scene tasks' handlers), and
+// stand-ins for the resident actor routines, each call recorded with its arguments and the
+// points it was handed as they were at the call.
+//
+// Beside its own stand-ins, install_actor_services installs the host's existing groups the
+// actor code calls into: install_effect_services (res_spawn_effect), install_audio_services
+// (res_play_sound, res_start_sound, res_stop_sound, res_audio_stop), install_stage_services
+// (res_emit_effect, res_emit_effect_at, res_spawn_effect_group, res_post_event,
+// res_shake_camera, res_start_transition, res_transition_busy, res_request_scene),
+// install_scene_body_services and install_scene_math_services (res_alloc_body, res_link_body,
+// res_scene_query, res_make_rot_matrix, res_normalize_vector), install_runtime_services
+// (res_query_status, res_memset), install_3d_services (res_sin, res_cos, res_scale_matrix),
+// install_scene_draw_services (res_load_rotation, res_load_translation into the GTE,
+// res_prepare_model, res_update_model) and install_model_draw_services
+// (res_make_model_matrix_b). Their records are reached through the service's pointers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "host/audio_services.h"
+#include "host/effect_services.h"
+#include "host/host.h"
+#include "host/model_draw_services.h"
+#include "host/runtime_services.h"
+#include "host/scene_body_services.h"
+#include "host/scene_draw_services.h"
+#include "host/stage_services.h"
+
+namespace psxhost {
+
+constexpr uint32_t kActorTable = 0x800E6960;   // 16 actor_rec of 228 bytes
+constexpr uint32_t kActorSlots = 16;
+constexpr uint32_t kActorCount = 0x800E77E0;   // s16: table entries the area's actors occupy
+constexpr uint32_t actor_slot(unsigned i) { return kActorTable + 228u * i; }
+
+class ActorService {
+public:
+    struct Point {
+        int32_t x = 0, y = 0, z = 0;
+        bool operator==(const Point& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct Call {
+        uint32_t routine = 0;              // the resident routine's guest address
+        std::array<uint32_t, 7> args{};    // a0-a3, then sp+16, sp+20, sp+24 (as many as it takes)
+        std::vector<Point> points;         // points handed over, copied at the call
+        uint32_t v0 = 0;                   // the answer given
+    };
+
+    // ---- the actor table and the frame driver ----
+    struct Placement {
+        uint8_t state = 1;                 // actor_rec.state (+0x80)
+        int32_t x = 0, y = 0, z = 0;       // actor_rec.pos
+        uint32_t anim_table = 0;           // actor_rec.anim_table (+0x88)
+        uint8_t type = 0;                  // actor_rec.type (+0x7E)
+        uint32_t flags = 0;                // actor_rec.flags (+0xE0)
+    };
+    // Clears table entry `slot`, writes the placement and the entry's own index (+0xCB), and
+    // has the frame driver call `root` with the entry in a0 from the next frame on. Returns
+    // the entry's address.
+    uint32_t place(unsigned slot, uint32_t root, const Placement& p);
+    uint32_t place(unsigned slot, uint32_t root) { return place(slot, root, Placement{}); }
+    bool live(unsigned slot) const { return slot < kActorSlots && live_[slot]; }
+    // The s16 at kActorCount.
+    void set_actor_count(int16_t n);
+
+    // Animation table of 4-byte entries {u16 first frame, u16 last frame}, laid out in the
+    // service's data area; returns its address.
+    uint32_t anim_table(const std::vector<std::pair<uint16_t, uint16_t>>& entries);
+
+    // Scene tasks: task n at main_rec.tasks + 24 n (main_rec.tasks := `tasks_base` at the
+    // first placement), its handler called with the task in a0 every frame. Returns the
+    // task's address.
+    uint32_t place_task(unsigned n, uint32_t handler);
+    // Scene entries (main_rec.scene_entries) and scene models (gv_scene_models): the
+    // address of entry n, the table word written at first use; a scene model's matrix word
+    // (+0x1C) names a matrix of its own, the identity.
+    uint32_t scene_entry(unsigned n);
+    uint32_t scene_model(unsigned n);
+
+    // One resident frame: main_rec.packet_ptr := the packet area of main_rec.buf_index, that
+    // buffer's ordering table emptied; the root of every live actor in table order (an actor
+    // removed during the frame is not called again); every routine registered so far, in
+    // order of registration; every task's handler in task order; then
+    // main_rec.frame_count + 1. Nothing is called for a slot removed before its turn.
+    void run_frame();
+    void run_frames(unsigned n) { for (unsigned i = 0; i < n; ++i) run_frame(); }
+    uint32_t frames = 0;                   // run_frame calls
+
+    uint32_t packet_area[2] = {0x80180000, 0x80188000};
+    uint32_t tasks_base = 0x801C0000;
+    uint32_t scene_entries_base = 0x801C1000;
+    uint32_t scene_models_base = 0x801C2000;
+
+    // ---- scripted answers ----
+    // res_actor_begin_frame: per actor, the next frame's report; with none scripted the
+    // actor is not suspended and nothing else is written.
+    struct Report {
+        uint8_t suspend = 0;               // written to actor_rec.suspend (+0x82)
+        bool hit = false;                  // sets bit 20 of actor_rec.flags
+        int link_kind = -1;                // 0..15: bits 28-31 of actor_rec.link (+0x50)
+    };
+    std::map<uint32_t, std::deque<Report>> reports;   // by actor address
+    void report(uint32_t actor, Report r) { reports[actor].push_back(r); }
+
+    // res_actor_sphere_contact answers 6 while the sphere asked about is in `touching`
+    // (else 0): sphere 0 is actor_rec.sphere (+0xB4), 1 actor_rec.sphere2 (+0xB8).
+    std::set<uint32_t> touching;
+
+    // Answers of the routines below, by routine: the next scripted value, then `otherwise`
+    // of that routine (0 when not set). res_get_actor_floor answers the floor y in the low
+    // 16 bits; res_find_actor_by_type -1 (0xFFFFFFFF) unless set.
+    std::map<uint32_t, std::deque<uint32_t>> answers;
+    std::map<uint32_t, uint32_t> otherwise;
+    void answer(uint32_t routine, std::vector<uint32_t> v0s);
+
+    // ---- records ----
+    std::vector<Call> calls;               // every call of the service's own stand-ins, in order
+    std::vector<Call> of(uint32_t routine) const;
+    std::vector<uint32_t> registered;      // res_register_routine: routines, in order
+    std::vector<uint32_t> removed;         // res_remove_actor: actors, in order
+    struct Sphere {
+        uint32_t actor = 0, body = 0;
+        int16_t radius = 0;
+        Point at;                          // a2, a3, sp+16 (s16 each)
+        uint16_t class_a = 0, class_b = 0;
+    };
+    std::vector<Sphere> spheres;           // res_actor_add_sphere, with the body handed out
+    uint32_t sphere_base = 0x801D0000;     // bodies of res_actor_add_sphere: base + 0x40 n
+    uint32_t attach_base = 0x801D8000;     // records of res_attach_actor_object: base + 0x80 n
+    uint32_t next_loop_handle = 1;         // res_start_loop_sound hands out 1, 2, ...
+    uint32_t model_depth = 1;              // ordering-table entry of a res_draw_model marker
+    struct ModelDraw {
+        uint32_t ot = 0, view = 0, record = 0, packet = 0;
+    };
+    std::vector<ModelDraw> model_draws;    // res_draw_model: each linked a marker packet
+
+    // The groups installed beside.
+    std::shared_ptr<EffectService> effects;
+    std::shared_ptr<AudioService> audio;
+    std::shared_ptr<SceneBodyService> bodies;
+    std::shared_ptr<StageService> stage;
+    std::shared_ptr<RuntimeServices> runtime;
+    std::shared_ptr<SceneDrawService> scene_draw;
+    std::shared_ptr<ModelDrawService> model_draw;
+
+    explicit ActorService(Host& h) : h_(h) {}
+    Host& host() { return h_; }
+    // Internal: the next answer of a routine.
+    uint32_t next_answer(uint32_t routine);
+    void note_removed(uint32_t actor);
+
+private:
+    Host& h_;
+    std::array<uint32_t, kActorSlots> roots_{};
+    std::array<bool, kActorSlots> live_{};
+    std::map<unsigned, uint32_t> tasks_;   // task index -> handler
+    uint32_t data_next_ = 0x801DC000;      // anim tables and scene model matrices
+    bool tasks_set_ = false, entries_set_ = false, models_set_ = false;
+};
+
+// Registers the stand-ins (v0 = 0 unless given; every call recorded in `calls`):
+//   res_actor_begin_frame    a0 = actor, a1 = radius: the actor's next Report applied:
+//                            suspend byte written, bit 20 set when `hit`, the link kind
+//                            written into bits 28-31 of actor_rec.link when given
+//   res_run_actor_timer      a0 = actor, a1 = n >= 0: byte +0xC9 := n; a1 = -1 (any
+//                            negative): the byte counted down by 1 unless 0; v0 = the byte after
+//   res_step_actor_anim      a0 = actor: actor_rec.anim_frame + 1 while below the last frame of
+//                            entry actor_rec.anim of actor_rec.anim_table
+//   res_step_actor_anim_to   a0 = actor, a1 = limit: anim_frame + 1 while below the limit
+//   res_register_routine     a0 = routine: v0 = 1 and the frame driver calls it from then on
+//                            when new, else v0 = 0
+//   res_remove_actor         a0 = actor, a1: recorded; the actor's root is not called again
+//   res_actor_add_sphere     a0 = actor, a1 = radius, a2, a3, sp+16 = x, y, z, sp+20, sp+24 =
+//                            class words: the next body (position, radius, class words
+//                            written); v0 = the body
+//   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while that sphere is in
+//                            `touching`, else 0
+//   res_attach_actor_object  a0 = actor, a1 = kind, a2 = id: v0 = the next attach record
+//   res_start_loop_sound     a0 = code, a1, a2 = position (s16 x, y, z copied): v0 = the next
+//                            handle
+//   res_draw_model           a0 = ordering table, a1 = model view, a2 = record: a marker
+//                            packet (tag with one word, the word 0x00 << 24 | the record's low
+//                            24 bits) at main_rec.packet_ptr, linked at entry `model_depth` of
+//                            the table at a0; packet_ptr advanced by 8
+//   res_turn_actor_toward    a0 = actor, a1 = dx, a2 = dz, a3, sp+16 = rate:
+//                            actor_rec.move_result := the next scripted answer (0: turn done)
+//   res_make_rot_matrix_d    a0 = three s16 angles, a1 = matrix: as res_rotate_matrix_by_angles
+//   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
+//   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
+//   res_test_player_near_point, res_test_within_radius, res_test_point_culled,
+//   res_pick_actor_target, res_steer_actor_to_point, res_ramp_actor_speed,
+//   res_find_actor_by_type, res_query_event, res_check_actor_clearance,
+//   res_apply_actor_accel, res_finish_actor_frame
+//                            the scripted answers
+//   the other actor routines (motion, states, models, effects, sounds at a point,
+//   res_mark_point, res_start_area_effect, res_move_sound, res_stop_loop_sound,
+//   res_play_actor_sound, res_play_sound_at, res_run_pool_entry, res_start_script, ...)
+//                            recorded with their points; v0 = 0
+// The stand-ins read only the arguments their routine takes.
+std::shared_ptr<ActorService> install_actor_services(Host& h);
+
+}  // namespace psxhost

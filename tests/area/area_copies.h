@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
 
 #include "host/actor_services.h"
 #include "host/psxhost_gtest.h"
@@ -26,6 +30,17 @@ protected:
     void SetUp() override {
         h.load(module_path(GetParam().module));
         svc = psxhost::install_actor_services(h);
+    }
+    void set_pos(uint32_t actor, int32_t x, int32_t y, int32_t z) {
+        h.write32(actor + actor_rec::pos, static_cast<uint32_t>(x));
+        h.write32(actor + actor_rec::pos + 4, static_cast<uint32_t>(y));
+        h.write32(actor + actor_rec::pos + 8, static_cast<uint32_t>(z));
+    }
+    // The sound ids of the res_play_actor_sound calls so far.
+    std::vector<uint32_t> sounds() const {
+        std::vector<uint32_t> s;
+        for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
+        return s;
     }
     // area01's address `at` in the loaded module.
     uint32_t at(uint32_t area01_address) const {

@@ -36,16 +36,6 @@ protected:
     int32_t word(uint32_t off) { return static_cast<int32_t>(h.read32(actor + off)); }
     int16_t half(uint32_t off) { return static_cast<int16_t>(h.read16(actor + off)); }
     uint8_t byte(uint32_t off) { return h.read8(actor + off); }
-    void set_pos(int32_t x, int32_t y, int32_t z) {
-        h.write32(actor + actor_rec::pos, static_cast<uint32_t>(x));
-        h.write32(actor + actor_rec::pos + 4, static_cast<uint32_t>(y));
-        h.write32(actor + actor_rec::pos + 8, static_cast<uint32_t>(z));
-    }
-    std::vector<uint32_t> sounds() {
-        std::vector<uint32_t> s;
-        for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
-        return s;
-    }
     uint32_t table = 0, actor = 0;
 };
 
@@ -73,7 +63,7 @@ TEST_P(DropAndCircle, DropTestNeedsTheFloorNotAboveThePlayerTheActorAboveHimAndT
         svc->answer(res_get_actor_floor, {0xABCD0000u | static_cast<uint16_t>(c.floor)});
         svc->answer(res_test_player_near, {c.near});
         h.write32(kPlayerY, static_cast<uint32_t>(c.player_y));
-        set_pos(5, c.actor_y, 6);
+        set_pos(actor, 5, c.actor_y, 6);
         EXPECT_EQ(h.call(at(kDropTest), {actor}), c.want);
         const auto near = svc->of(res_test_player_near);
         ASSERT_EQ(near.size(), c.asks_near ? 1u : 0u);
@@ -100,7 +90,7 @@ TEST_P(DropAndCircle, CircleStepAdvancesTheHeadingKeepingTheRemaindersSignAndAim
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
         svc->answer(res_apply_actor_accel, {0x55});
-        set_pos(1100, 40000 - 500 * 65536, 2800);   // the low halves are what counts
+        set_pos(actor, 1100, 40000 - 500 * 65536, 2800);   // the low halves are what counts
         h.write16(actor + actor_rec::heading, static_cast<uint16_t>(c.heading));
         EXPECT_EQ(h.call(at(kCircleStep), {actor}), 0x55u) << "answers res_apply_actor_accel's v0";
         EXPECT_EQ(half(actor_rec::heading), c.next);
@@ -129,7 +119,7 @@ TEST_P(DropAndCircle, ReturnTestResetsOnlyWhenThePlayerIsFarAndBitTwoIsSet) {
         SCOPED_TRACE(testing::Message() << "near " << c.near << " flags " << std::hex << c.flags);
         svc->calls.clear();
         svc->answer(res_test_player_near, {c.near});
-        set_pos(7, 8, 9);
+        set_pos(actor, 7, 8, 9);
         h.write32(actor + actor_rec::flags, c.flags);
         h.write8(actor + actor_rec::state, 3);
         h.write8(actor + actor_rec::anim, 2);
@@ -160,7 +150,7 @@ TEST_P(DropAndCircle, ContactStepStrikesOnCodeSixElseTakesANewSphereAtHalfHeight
     h.write16(actor + actor_rec::height, 277);      // half of it: 138
     h.write16(actor + actor_rec::hit_class, 1);
     h.write16(actor + actor_rec::hit_class + 2, 0x8203);
-    set_pos(-300, 0x12340064, 70000);               // low halves: 100 and 4464
+    set_pos(actor, -300, 0x12340064, 70000);               // low halves: 100 and 4464
     h.write8(actor + actor_rec::state, 3);
     h.call(at(kContactStep), {actor});              // code 0: a sphere
     ASSERT_EQ(svc->spheres.size(), 1u);

@@ -38,16 +38,6 @@ protected:
         h.write16(actor + off + 2, static_cast<uint16_t>(y));
         h.write16(actor + off + 4, static_cast<uint16_t>(z));
     }
-    void set_pos(int32_t x, int32_t y, int32_t z) {
-        h.write32(actor + actor_rec::pos, static_cast<uint32_t>(x));
-        h.write32(actor + actor_rec::pos + 4, static_cast<uint32_t>(y));
-        h.write32(actor + actor_rec::pos + 8, static_cast<uint32_t>(z));
-    }
-    std::vector<uint32_t> sounds() {
-        std::vector<uint32_t> s;
-        for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
-        return s;
-    }
     uint32_t table = 0, actor = 0;
 };
 using ShotFiring = ShotKind;
@@ -92,7 +82,7 @@ TEST_P(ShotFiring, LaunchOnlyAtTheEighthFrameOfTheShotAnimationWithBitTwoClear) 
         h.write8(actor + actor_rec::anim, 2);
         h.write16(actor + actor_rec::anim_frame, 37);
         set_vec(actor_rec::work_vec, s.aim[0], s.aim[1], s.aim[2]);
-        set_pos(0x10064, -200, 32767);
+        set_pos(actor, 0x10064, -200, 32767);
         EXPECT_EQ(h.call(at(kLaunch), {actor}), 0x101u) << "answers the new flags";
         for (int i = 0; i < 3; ++i) EXPECT_EQ(half(actor_rec::vel + 2 * i), s.vel[i]) << i;
         EXPECT_EQ(half(actor_rec::target), 100 + 2 * s.vel[0]);
@@ -170,7 +160,7 @@ TEST_P(ShotFiring, RootSetsUpOnceLeavingTheStateAsTheRecordHoldsIt) {
     h.write8(actor + actor_rec::state, 7);
     h.write32(actor + actor_rec::flags, 0xFFC00004);
     h.write16(actor + actor_rec::home + 2, static_cast<uint16_t>(-32700));
-    set_pos(11, 22, 33);
+    set_pos(actor, 11, 22, 33);
     svc->answer(res_finish_actor_frame, {0x5A5A});
     EXPECT_EQ(h.call(at(kRoot), {actor}), 0x5A5Au);
     EXPECT_EQ(byte(actor_rec::state), 7u);
@@ -242,7 +232,7 @@ TEST_P(ShotFiring, WholeKindWindsUpLaunchesAndFliesItsShotFor50Steps) {
     h.write32(kPlayerPos, 1000);
     h.write32(kPlayerPos + 4, 0);
     h.write32(kPlayerPos + 8, 0);
-    set_pos(0, 0, 0);
+    set_pos(actor, 0, 0, 0);
     h.write16(actor + actor_rec::home + 2, 200);
     svc->otherwise[res_test_player_near_point] = 1;     // out of range
     svc->run_frames(2);
@@ -302,7 +292,7 @@ TEST_P(Aim, WorkVectorIsThePlayerLessTheActorOnLowHalvesThenNormalised) {
     h.write32(kPlayerPos, 0x10005);
     h.write32(kPlayerPos + 4, 0x7FFF);
     h.write32(kPlayerPos + 8, 0);
-    set_pos(0x2000A, -1, 0x8000);
+    set_pos(actor, 0x2000A, -1, 0x8000);
     std::array<int16_t, 3> seen{};
     h.stand_in(res_normalize_vector, [&](Host& host) {
         EXPECT_EQ(host.arg(0), host.arg(1));

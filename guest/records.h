@@ -242,6 +242,12 @@ struct actor_rec {
     static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
     static constexpr uint32_t flags = 0xE0;        // u32: bit 3 set up, bit 20 hit reported
 };
+// Entries of actor_rec.anim_table (4 bytes each): animation n is entry n.
+struct anim_entry {
+    static constexpr uint32_t size = 4;
+    static constexpr uint32_t first = 0x00;        // u16: first frame
+    static constexpr uint32_t last = 0x02;         // u16: last frame
+};
 // The resident actor table: 16 actor_rec; the area's actors occupy its first entries.
 constexpr uint32_t gv_actor_table = 0x800E6960;
 constexpr uint32_t actor_table_entries = 16;

@@ -43,8 +43,24 @@ struct debris_rec {
 // ---- the falling object's shards ----
 constexpr uint32_t ov_shard_pool = 0x80145280;         // 20 shard_rec of 136 bytes
 constexpr uint32_t shard_count = 20;
+// shard_rec: a model_rec (drawn by the resident model routines) with the shard's own fields
+// behind it, record i at ov_shard_pool + 136 i.
 struct shard_rec {
     static constexpr uint32_t size = 136;
+    static constexpr uint32_t matrix = 0x14;       // u32: the record's matrix_rec (model_rec)
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z (model_rec)
+    static constexpr uint32_t model_5c = 0x5C;     // s16 model words, written at registration
+    static constexpr uint32_t model_60 = 0x60;
+    static constexpr uint32_t model_62 = 0x62;
+    static constexpr uint32_t model_64 = 0x64;
+    static constexpr uint32_t model_66 = 0x66;
+    static constexpr uint32_t vel = 0x70;          // s16 x, y, z: units per frame
+    static constexpr uint32_t spin = 0x76;         // s16 x, y, z: angle steps per frame
+    static constexpr uint32_t angle = 0x7C;        // s16 x, y, z: rotation, 4096 per turn
+    static constexpr uint32_t tag = 0x82;          // u8: the bursting actor's index
+    static constexpr uint32_t life = 0x83;         // u8: frames left, 0 = not drawn
+    static constexpr uint32_t base_height = 0x84;  // s16: the actor's pos y - 50
+    static constexpr uint32_t scale = 0x86;        // s16: uniform scale, 4.12
 };
 
 // ---- the large actor's work words, shared by every actor of that kind, and the area data
@@ -54,3 +70,11 @@ constexpr uint32_t ov_charge_timer = 0x80145D24;       // s32: countdown of the 
 constexpr uint32_t ov_hit_flag = 0x80145D28;           // u32
 constexpr uint32_t ov_effect_point = 0x80145D30;       // s16 x, y, z
 constexpr uint32_t ov_charged_flag = 0x80145D38;       // u32
+
+// ---- the point-pair actors' rows, one per actor of that kind, row n at + 16 n ----
+constexpr uint32_t ov_point_pairs = 0x80145D40;
+struct point_pair_rec {
+    static constexpr uint32_t size = 16;
+    static constexpr uint32_t source = 0x00;       // s16 x, y, z: the actor's point, lifted by 300
+    static constexpr uint32_t target = 0x08;       // s16 x, y, z: drawn at every burst
+};

@@ -224,9 +224,9 @@ TEST_P(ShotFiring, WaitingCountsDownAtTheAnimationsEndAndAttackingSwitchesAnimat
     }
 }
 
-// The kind over real frames: set-up, a wind-up once the range test allows it, the shot
-// animation (the test steps the frames), the launch at its eighth frame, 50 shot steps, and
-// the rest count before the next test.
+// The kind over real frames, its animation stepped by the resident frame: set-up, a
+// wind-up once the range test allows it, the shot animation with the launch at its eighth
+// frame, 50 shot steps, and the rest count before the next test.
 TEST_P(ShotFiring, WholeKindWindsUpLaunchesAndFliesItsShotFor50Steps) {
     h.log_writes(false);
     h.write32(kPlayerPos, 1000);
@@ -239,35 +239,30 @@ TEST_P(ShotFiring, WholeKindWindsUpLaunchesAndFliesItsShotFor50Steps) {
     EXPECT_EQ(byte(actor_rec::state), 1u);
     EXPECT_EQ(half(actor_rec::work_vec), 4096) << "aimed along x";
     svc->otherwise[res_test_player_near_point] = 0;
-    svc->run_frame();
+    svc->run_frame();                                   // the wind-up from frame 20
     EXPECT_EQ(byte(actor_rec::state), 2u);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{98}));
-    h.write16(actor + actor_rec::anim_frame, 29);       // the wind-up's last frame
-    svc->run_frame();
+    svc->run_frames(9);                                 // its last frame 29: the shot animation
     EXPECT_EQ(byte(actor_rec::anim), 2u);
-    for (uint16_t f = 31; f <= 37; ++f) {               // the shot animation, stepped by the test
-        h.write16(actor + actor_rec::anim_frame, f);
-        svc->run_frame();
-    }
+    EXPECT_EQ(sounds().size(), 1u);
+    svc->run_frames(7);                                 // frame 37: the launch
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{98, 77}));
     EXPECT_EQ(half(actor_rec::vel), 30);
     EXPECT_EQ(byte(actor_rec::timer), 2u) << "launched and stepped in the same update";
     ASSERT_EQ(svc->of(res_emit_at_point_v).size(), 1u);
     EXPECT_EQ(svc->of(res_emit_at_point_v)[0].points[0].x, 90) << "pos + three steps";
-    h.write16(actor + actor_rec::anim_frame, 45);
-    svc->run_frame();                                   // the animation ends: rest
+    svc->otherwise[res_test_player_near_point] = 1;
+    svc->run_frames(8);                                 // frame 45 ends the animation: rest
     EXPECT_EQ(byte(actor_rec::state), 1u);
     EXPECT_EQ(byte(actor_rec::hit_count), 5u);
-    svc->run_frames(60);
+    svc->run_frames(41);
     EXPECT_EQ(svc->of(res_emit_at_point_v).size(), 50u) << "50 steps";
     EXPECT_EQ(byte(actor_rec::timer), 0u);
-    EXPECT_EQ(byte(actor_rec::hit_count), 5u) << "the idle animation has not reached its end";
-    h.write16(actor + actor_rec::anim_frame, 19);      // the resident's animation at its last frame
-    svc->run_frames(5);
-    EXPECT_EQ(byte(actor_rec::hit_count), 0u);
-    EXPECT_EQ(sounds().size(), 2u);
+    EXPECT_EQ(byte(actor_rec::hit_count), 0u) << "counted down at the idle animation's end";
+    EXPECT_EQ(sounds().size(), 2u) << "the range test refused";
+    svc->otherwise[res_test_player_near_point] = 0;
     svc->run_frame();
-    EXPECT_EQ(sounds(), (std::vector<uint32_t>{98, 77, 98})) << "then a new wind-up";
+    EXPECT_EQ(sounds(), (std::vector<uint32_t>{98, 77, 98})) << "a new wind-up";
 }
 
 TEST_P(RangeTest, AnswersOneWhenTheResidentTestAnswersZero) {

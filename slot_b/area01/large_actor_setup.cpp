@@ -130,9 +130,9 @@ PSX_END
 PSX_ROUTINE(80140EE0, 80140EF4, 80140F04, 80140F20, 80140F38, 80140F40)
   BLOCK(0x80140EE0, 5)
     r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    JAL(area_status_on, r.sw(ra, 20, sp));
+    JAL(area_status_on, r.move(s0, a0));
   BLOCK(0x80140EF4, 2)
     BEQ(v0, zero, 0x80140F4C, r.nop());
   BLOCK(0x80140EFC, 2)

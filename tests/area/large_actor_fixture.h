@@ -124,6 +124,20 @@ protected:
         return v0;
     }
 
+    // Every record of the host and the services emptied, scripted answers dropped.
+    void reset() {
+        h.clear_records();
+        svc->calls.clear();
+        svc->spheres.clear();
+        svc->removed.clear();
+        svc->answers.clear();
+        svc->stage->calls.clear();
+        svc->effects->spawned.clear();
+        svc->audio->played.clear();
+        svc->bodies->queries.clear();
+        fx_starts.clear();
+    }
+
     static uint32_t next(std::vector<uint32_t>& q) {
         uint32_t v = q.front();
         q.erase(q.begin());

@@ -33,6 +33,8 @@
 #include "psx_routine.h"
 #include "guest/area01/large_actor.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
+#include "slot_b/area01/large_actor_code.h"
 
 using namespace psx;
 
@@ -57,10 +59,7 @@ constexpr uint32_t epilogue = 0x80141824;
 // The end-of-animation test: frame (u16) below the last frame of the current entry goes to
 // the common tail. `delay` fills the branch's delay slot.
 #define END_OF_ANIM_TEST(delay)                       \
-    r.lbu(v0, actor_rec::anim, s0);                   \
-    r.lw(v1, actor_rec::anim_table, s0);              \
-    r.sll(v0, v0, 2);                                 \
-    r.addu(v0, v0, v1);                               \
+    ANIM_ENTRY(v0, v1, s0);                           \
     r.lhu(v1, actor_rec::anim_frame, s0);             \
     r.lhu(v0, 2, v0);                                 \
     r.nop();                                          \
@@ -146,10 +145,7 @@ PSX_ROUTINE(80140F84,
              s8_block, s9_block, s10_block, tail);
   // ---- state 1: resting ----
   BLOCK(0x80141048, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, 2, v0);                                 // up to the last frame
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(0x80141064, 2)
@@ -189,10 +185,7 @@ PSX_ROUTINE(80140F84,
     J(tail, r.nop());
   // ---- state 3: the pose at the first frame ----
   BLOCK(0x801410EC, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, 0, v0);                                 // the first frame as the limit
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(0x80141108, 2)
@@ -279,10 +272,7 @@ PSX_ROUTINE(80140F84,
     r.andi(v0, v0, 0xFF);
     BNE(v0, zero, 0x80141274, r.nop());
   BLOCK(0x8014124C, 10)                               // the charge; animation 6 at the last frame
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, actor_rec::anim_frame, s0);
     r.lhu(v0, 2, v0);
     r.nop();
@@ -300,10 +290,7 @@ PSX_ROUTINE(80140F84,
   BLOCK(0x80141294, 1)
     r.sb(v0, actor_rec::hit_count, s0);
   BLOCK(0x80141298, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, 0, v0);
     r.lhu(a1, actor_rec::anim_frame, s0);
     r.addiu(v1, v1, 48);
@@ -313,22 +300,14 @@ PSX_ROUTINE(80140F84,
     JAL(res_step_actor_anim, r.nop());
   BLOCK(0x801412C8, 11)
     r.lui(s1, seed_hi);
-    r.lhu(v0, lo(gv_rand_seed), s1);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s1);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s1, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     BNE(v0, zero, 0x80141338, r.move(a0, s0));        // one draw in four plays the sound
   BLOCK(0x801412F4, 2)
     JAL(res_play_actor_sound, r.li(a1, 91));
   BLOCK(0x801412FC, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, 0, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.addiu(v1, v1, 24);
@@ -449,10 +428,7 @@ PSX_ROUTINE(80140F84,
     r.sltu(v0, v0, v1);
     BNE(v0, zero, 0x8014152C, r.move(a0, s0));
   BLOCK(0x80141500, 10)                               // held at the last frame: the cue
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, 2, v0);
     r.lhu(a1, 0, v0);
     r.sh(v1, actor_rec::anim_frame, s0);
@@ -549,10 +525,7 @@ PSX_ROUTINE(80140F84,
     J(tail, r.nop());
   // ---- state 10: the defeat ----
   BLOCK(0x801416BC, 9)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, 0, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.addiu(v1, v1, 48);
@@ -566,12 +539,7 @@ PSX_ROUTINE(80140F84,
     r.lui(s1, seed_hi);
     r.nop();
   BLOCK(0x801416FC, 37)                               // one burst point from three draws
-    r.lhu(v0, lo(gv_rand_seed), s1);
-    r.addiu(s2, s2, 1);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s1);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s1, r.addiu(s2, s2, 1));
     r.andi(a0, v0, 0xFFFF);                           // r1
     r.sll(v1, a0, 2);
     r.addu(v1, v1, a0);

@@ -19,6 +19,8 @@
 #include "psx_routine.h"
 #include "guest/area01/large_actor.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
+#include "slot_b/area01/large_actor_code.h"
 
 using namespace psx;
 
@@ -87,12 +89,7 @@ PSX_ROUTINE(801400B4, 80140100, 8014010C, 80140118, 8014012C, 80140150, 80140168
     JAL(res_emit_effect, r.move(a3, zero));
   BLOCK(0x80140180, 11)                               // one seed draw: bit 8 asks the query
     r.lui(v1, seed_hi);
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.nop());
     r.andi(v0, v0, 0x100);
     r.li(a0, 1);
     BEQ(v0, zero, 0x801401BC, r.addiu(a1, sp, 24));
@@ -155,10 +152,7 @@ PSX_ROUTINE(801403FC, 80140458, 80140464, 801404C0, 801404D8, 801404F0, 8014050C
     r.sw(s3, 44, sp);
     r.sw(s2, 40, sp);
     r.sw(s1, 36, sp);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.lhu(v0, 0, v0);
     r.lw(s2, actor_rec::attach, s0);                  // P

@@ -25,6 +25,8 @@
 #include "psx_routine.h"
 #include "guest/area01/large_actor.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
+#include "slot_b/area01/large_actor_code.h"
 
 using namespace psx;
 
@@ -38,6 +40,18 @@ constexpr int16_t lift = -static_cast<int16_t>(large_point_lift);
 constexpr uint32_t sphere_class_a = 0x401;
 constexpr uint32_t sphere_class_b = 0x203;
 }  // namespace
+
+// 8 instructions: v0 := v0 * w (t0) + a1 * k (t1), the low words of the products; a1 is
+// scratch. The nops keep each mult two instructions clear of the mflo before it.
+#define WEIGHTED_SUM()                                \
+    r.mult(v0, t0);                                   \
+    r.mflo(v0);                                       \
+    r.nop();                                          \
+    r.nop();                                          \
+    r.mult(a1, t1);                                   \
+    r.mflo(a1);                                       \
+    r.addu(v0, v0, a1);                               \
+    r.nop()
 
 // ---- 0x80140554: the model by frame counter ----
 PSX_BODY_ACCEPTS(80140554, 801405AC)
@@ -78,12 +92,7 @@ PSX_ROUTINE(801405BC, 80140600)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
     r.lui(v1, seed_hi);
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a2, v0, 2);
-    r.addu(v0, a2, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a2, lo(gv_rand_seed), v1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(a1, a1, 0xFF);
@@ -116,57 +125,21 @@ PSX_ROUTINE(80140610, 80140750, 8014075C, 80140768)
     // x
     r.lw(v0, actor_rec::pos, a0);
     r.lh(a1, 0, a2);
-    r.mult(v0, t0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(a1, t1);
-    r.mflo(a1);
-    r.addu(v0, v0, a1);
-    r.nop();
-    r.mult(v0, t2);
-    r.sra(a1, v0, 31);
-    r.mfhi(t3);
-    r.addu(t3, t3, v0);
-    r.sra(t3, t3, 4);
-    r.subu(t3, t3, a1);
+    WEIGHTED_SUM();
+    DIV_BY_30(t3, v0, t2, a1);
     r.sh(t3, lo(ov_effect_point), v1);
     // y, 350 above the position
     r.lw(v0, actor_rec::pos + 4, a0);
     r.lh(a1, 2, a2);
     r.addiu(v0, v0, lift);
-    r.mult(v0, t0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(a1, t1);
-    r.mflo(a1);
-    r.addu(v0, v0, a1);
-    r.nop();
-    r.mult(v0, t2);
-    r.sra(a1, v0, 31);
-    r.mfhi(t3);
-    r.addu(t3, t3, v0);
-    r.sra(t3, t3, 4);
-    r.subu(t3, t3, a1);
+    WEIGHTED_SUM();
+    DIV_BY_30(t3, v0, t2, a1);
     r.sh(t3, lo(ov_effect_point + 2), v1);
     // z
     r.lw(v0, actor_rec::pos + 8, a0);
     r.lh(a1, 4, a2);
-    r.mult(v0, t0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(a1, t1);
-    r.mflo(a1);
-    r.addu(v0, v0, a1);
-    r.nop();
-    r.mult(v0, t2);
-    r.sra(a1, v0, 31);
-    r.mfhi(t3);
-    r.addu(t3, t3, v0);
-    r.sra(t3, t3, 4);
-    r.subu(t3, t3, a1);
+    WEIGHTED_SUM();
+    DIV_BY_30(t3, v0, t2, a1);
     J(0x8014073C, r.sh(t3, lo(ov_effect_point + 4), v1));
   BLOCK(0x80140714, 10)                               // the actor's own point
     r.lhu(v0, actor_rec::pos, a0);
@@ -290,3 +263,5 @@ PSX_ROUTINE(80140778, 801407A4, 801407B4, 801407DC, 8014081C, 80140858, 80140890
     r.lw(s0, 32, sp);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END
+
+#undef WEIGHTED_SUM

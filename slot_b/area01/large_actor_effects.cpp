@@ -24,6 +24,8 @@
 #include "psx_routine.h"
 #include "guest/area01/large_actor.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
+#include "slot_b/area01/large_actor_code.h"
 
 using namespace psx;
 
@@ -81,10 +83,7 @@ PSX_ROUTINE(8014095C, 8014099C)
   BLOCK(0x8014095C, 12)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    r.lbu(v0, actor_rec::anim, a0);
-    r.lw(v1, actor_rec::anim_table, a0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, a0);
     r.lhu(v1, actor_rec::anim_frame, a0);
     r.lhu(v0, 0, v0);
     r.nop();
@@ -193,12 +192,7 @@ PSX_ROUTINE(80140C54, 80140D88, 80140DA0, 80140DF4, 80140DFC, 80140E24, 80140ECC
     r.sll(v0, a0, 1);
     r.addu(v0, v0, a0);
     r.sll(v0, v0, 11);                                // 6144 s
-    r.mult(v0, a2);
-    r.sra(v1, v0, 31);
-    r.mfhi(a3);
-    r.addu(a3, a3, v0);
-    r.sra(a3, a3, 4);
-    r.subu(a3, a3, v1);                               // a
+    DIV_BY_30(a3, v0, a2, v1);  // a
     r.mult(a0, a3);
     r.sll(v0, a1, 2);
     r.addu(v0, v0, a1);
@@ -206,29 +200,14 @@ PSX_ROUTINE(80140C54, 80140D88, 80140DA0, 80140DF4, 80140DFC, 80140E24, 80140ECC
     r.mflo(t0);                                       // s a
     r.nop();
     r.nop();
-    r.mult(v0, a2);
-    r.sra(v1, v0, 31);
-    r.mfhi(a3);
-    r.addu(a3, a3, v0);
-    r.sra(a3, a3, 4);
-    r.subu(a3, a3, v1);
+    DIV_BY_30(a3, v0, a2, v1);
     r.addiu(a3, a3, 6144);                            // b
     r.mult(a0, a3);
     r.mflo(t1);                                       // s b
     r.nop();
     r.nop();
-    r.mult(t0, a2);
-    r.sra(v1, t0, 31);
-    r.mfhi(v0);
-    r.addu(v0, v0, t0);
-    r.sra(v0, v0, 4);
-    r.subu(v0, v0, v1);                               // x = z
-    r.mult(t1, a2);
-    r.sra(v1, t1, 31);
-    r.mfhi(a3);
-    r.addu(a3, a3, t1);
-    r.sra(a3, a3, 4);
-    r.subu(a3, a3, v1);                               // y
+    DIV_BY_30(v0, t0, a2, v1);  // x = z
+    DIV_BY_30(a3, t1, a2, v1);  // y
     r.sh(a3, actor_rec::scale + 2, s0);
     r.sh(v0, actor_rec::scale + 4, s0);
     r.sh(v0, actor_rec::scale, s0);
@@ -299,22 +278,14 @@ PSX_ROUTINE(80140C54, 80140D88, 80140DA0, 80140DF4, 80140DFC, 80140E24, 80140ECC
     r.sltiu(v0, v0, 30);
     BEQ(v0, zero, 0x80140ECC, r.lui(a2, seed_hi));
   BLOCK(0x80140E38, 37)                               // the point moved by three draws
-    r.lhu(v0, lo(gv_rand_seed), a2);
-    r.lhu(a0, 26, sp);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a2);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a2, r.lhu(a0, 26, sp));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v1, v0, 8);
     r.sll(v1, v1, 2);
     r.subu(a0, a0, v1);
     r.sh(a0, 26, sp);                                 // y up by 4 times a byte
     r.lhu(a0, 24, sp);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a2);
+    SEED_STEP(v0, v1, lo(gv_rand_seed), a2);
     r.andi(v0, v0, 0xFFFF);
     r.srl(v1, v0, 8);
     r.addiu(v1, v1, -128);
@@ -322,10 +293,7 @@ PSX_ROUTINE(80140C54, 80140D88, 80140DA0, 80140DF4, 80140DFC, 80140E24, 80140ECC
     r.addu(a0, a0, v1);
     r.sh(a0, 24, sp);                                 // x
     r.lhu(a0, 28, sp);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a2);
+    SEED_STEP(v0, v1, lo(gv_rand_seed), a2);
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.addiu(v0, v0, -128);

@@ -57,7 +57,6 @@ const Recorder kRecorders[] = {
     {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
     {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true},
     {res_ramp_actor_speed, "res_ramp_actor_speed", 4, Points::None, true},
-    {res_find_actor_by_type, "res_find_actor_by_type", 2, Points::None, true},
     {res_query_event, "res_query_event", 1, Points::None, true},
     {res_check_actor_clearance, "res_check_actor_clearance", 2, Points::None, true},
     {res_apply_actor_accel, "res_apply_actor_accel", 2, Points::None, true},
@@ -225,7 +224,9 @@ void ActorService::run_frame() {
     h_.write32(gv_main + main_rec::packet_ptr, packet_area[buf]);
     empty_ot(h_, buf);
     for (unsigned i = 0; i < kActorSlots; ++i) {
-        if (live_[i]) h_.call(roots_[i], {actor_slot(i)});
+        if (!live_[i]) continue;
+        h_.call(roots_[i], {actor_slot(i)});
+        if (live_[i]) step_anim(actor_slot(i));
     }
     for (size_t i = 0, n = registered.size(); i < n; ++i) h_.call(registered[i]);
     if (!tasks_.empty()) {
@@ -234,6 +235,19 @@ void ActorService::run_frame() {
     }
     h_.write32(gv_main + main_rec::frame_count, h_.read32(gv_main + main_rec::frame_count) + 1);
     ++frames;
+}
+
+void ActorService::step_anim(uint32_t a) {
+    const uint32_t table = h_.read32(a + actor_rec::anim_table);
+    if (anim_step == AnimStep::Off || table == 0) return;
+    const uint32_t entry = table + 4 * h_.read8(a + actor_rec::anim);
+    const uint32_t first = h_.read16(entry), last = h_.read16(entry + 2);
+    const uint32_t f = h_.read16(a + actor_rec::anim_frame);
+    if (f < last) {
+        h_.write16(a + actor_rec::anim_frame, f + 1);
+    } else if (anim_step == AnimStep::Loop) {
+        h_.write16(a + actor_rec::anim_frame, first);
+    }
 }
 
 void ActorService::answer(uint32_t routine, std::vector<uint32_t> v0s) {
@@ -250,7 +264,13 @@ uint32_t ActorService::next_answer(uint32_t routine) {
     }
     auto o = otherwise.find(routine);
     if (o != otherwise.end()) return o->second;
-    return routine == res_find_actor_by_type ? 0xFFFFFFFFu : 0u;
+    return 0u;
+}
+
+uint32_t ActorService::find_live(uint32_t type) const {
+    for (unsigned i = 0; i < kActorSlots; ++i)
+        if (live_[i] && h_.read8(actor_slot(i) + actor_rec::type) == (type & 0xFF)) return i;
+    return 0xFFFFFFFFu;
 }
 
 void ActorService::note_removed(uint32_t actor) {
@@ -328,6 +348,12 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         uint32_t f = host.read16(a + actor_rec::anim_frame);
         if (f < (c.args[1] & 0xFFFF)) host.write16(a + actor_rec::anim_frame, f + 1);
         return 0u;
+    });
+
+    record(h, s, res_find_actor_by_type, "res_find_actor_by_type", 2, Points::None, [svc](Host&, Call& c) {
+        auto& q = svc->answers[res_find_actor_by_type];
+        if (!q.empty() || svc->otherwise.count(res_find_actor_by_type)) return svc->next_answer(res_find_actor_by_type);
+        return svc->find_live(c.args[0]);
     });
 
     record(h, s, res_register_routine, "res_register_routine", 1, Points::None, [svc](Host&, Call& c) {

@@ -89,10 +89,16 @@ public:
 
     // One resident frame: main_rec.packet_ptr := the packet area of main_rec.buf_index, that
     // buffer's ordering table emptied; the root of every live actor in table order (an actor
-    // removed during the frame is not called again); every routine registered so far, in
-    // order of registration; every task's handler in task order; then
-    // main_rec.frame_count + 1. Nothing is called for a slot removed before its turn.
+    // removed during the frame is not called again), each followed by its animation step
+    // (`anim_step`); every routine registered so far, in order of registration; every task's
+    // handler in task order; then main_rec.frame_count + 1. Nothing is called for a slot
+    // removed before its turn.
     void run_frame();
+    // The resident animation step after an actor's root (while it is still live and has an
+    // animation table): Off none; Hold anim_frame + 1 up to the last frame of entry
+    // actor_rec.anim, where it stays; Loop the same, then back to the entry's first frame.
+    enum class AnimStep { Off, Hold, Loop };
+    AnimStep anim_step = AnimStep::Hold;
     void run_frames(unsigned n) { for (unsigned i = 0; i < n; ++i) run_frame(); }
     uint32_t frames = 0;                   // run_frame calls
 
@@ -118,7 +124,8 @@ public:
 
     // Answers of the routines below, by routine: the next scripted value, then `otherwise`
     // of that routine (0 when not set). res_get_actor_floor answers the floor y in the low
-    // 16 bits; res_find_actor_by_type -1 (0xFFFFFFFF) unless set.
+    // 16 bits. res_find_actor_by_type with nothing scripted answers from the table: the
+    // first live actor of the type (a0), else -1.
     std::map<uint32_t, std::deque<uint32_t>> answers;
     std::map<uint32_t, uint32_t> otherwise;
     void answer(uint32_t routine, std::vector<uint32_t> v0s);
@@ -157,7 +164,10 @@ public:
     Host& host() { return h_; }
     // Internal: the next answer of a routine.
     uint32_t next_answer(uint32_t routine);
+    // The table index of the first live actor whose type byte (+0x7E) is `type`, else -1.
+    uint32_t find_live(uint32_t type) const;
     void note_removed(uint32_t actor);
+    void step_anim(uint32_t actor);
 
 private:
     Host& h_;
@@ -185,6 +195,8 @@ private:
 //                            written); v0 = the body
 //   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while that sphere is in
 //                            `touching`, else 0
+//   res_find_actor_by_type   a0 = type, a1: the scripted answer, else the first live actor of
+//                            that type, else -1
 //   res_attach_actor_object  a0 = actor, a1 = kind, a2 = id: v0 = the next attach record
 //   res_start_loop_sound     a0 = code, a1, a2 = position (s16 x, y, z copied): v0 = the next
 //                            handle
@@ -199,7 +211,7 @@ private:
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
 //   res_test_player_near_point, res_test_within_radius, res_test_point_culled,
 //   res_pick_actor_target, res_steer_actor_to_point, res_ramp_actor_speed,
-//   res_find_actor_by_type, res_query_event, res_check_actor_clearance,
+//   res_query_event, res_check_actor_clearance,
 //   res_apply_actor_accel, res_finish_actor_frame
 //                            the scripted answers
 //   the other actor routines (motion, states, models, effects, sounds at a point,

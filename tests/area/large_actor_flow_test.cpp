@@ -1,12 +1,16 @@
-// The large actor's whole life over real frames of the host's frame driver: it rests until
-// the player comes near, poses, charges, strikes with its attached objects, is struck, waits
-// and is defeated with its burst, then removed. The test plays the resident program's part:
-// it places the actor, answers the player test, sets the state of the woken actor, reports
-// the hit and the contact, and advances the animation frames of the states that do not step
-// them. Routines of the overlay's first half run for real where the module carries them.
+// The large actor's whole life over real frames of the host's frame driver, which steps
+// each live actor's animation after its root: it rests until the player comes near, poses,
+// charges, strikes with its attached objects, is struck, waits and is defeated with its
+// burst, then removed. The test plays the rest of the resident program's part: it places the
+// actor, answers the player and status queries, sets the state of the woken actor and
+// reports the hit and the contact. Routines of the overlay's first half run for real where
+// the module carries them (the effect pool with its walker drawing the ribbons).
 #include <cstdint>
 #include <functional>
 
+#include "host/gpu_packets.h"
+#include "host/gte_slots.h"
+#include "host/scene_draw_services.h"
 #include "tests/area/large_actor_fixture.h"
 
 using namespace psxhost;
@@ -20,6 +24,16 @@ protected:
         for (uint32_t pc : {fx_start_record, fx_pool_setup, area_status_on, area_status_b, large_note_idle}) {
             if (h.export_at(pc)) h.remove_stand_in(pc);
         }
+        svc->runtime->otherwise = 3;   // the area's status: on, and not 5
+        // The overlay image's kind routines of the effect pool, the view and the projection
+        // for the ribbons the walker draws; the pool lies past the area's three table entries.
+        const uint32_t kinds[3] = {0x8013D628, 0x8013D740, 0x8013D794};
+        for (uint32_t k = 0; k < 3; ++k) h.write32(ov_fx_routines + 4 * k, kinds[k]);
+        write_matrix(h, gv_view_matrix, MatrixValue{});
+        gte_slots::write_ctrl(&h.cpu(), 24, 160u << 16);
+        gte_slots::write_ctrl(&h.cpu(), 25, 120u << 16);
+        gte_slots::write_ctrl(&h.cpu(), 26, 256);
+        svc->set_actor_count(3);
         h.log_writes(false);
         h.write16(gv_rand_seed, 0x100);
     }
@@ -37,9 +51,6 @@ protected:
     }
     uint8_t state() { return static_cast<uint8_t>(h.read8(a_ + actor_rec::state)); }
     uint8_t anim() { return static_cast<uint8_t>(h.read8(a_ + actor_rec::anim)); }
-    uint16_t frame_no() { return static_cast<uint16_t>(h.read16(a_ + actor_rec::anim_frame)); }
-    void set_frame(uint16_t f) { h.write16(a_ + actor_rec::anim_frame, f); }
-    void advance() { set_frame(static_cast<uint16_t>(frame_no() + 1)); }
 
     uint32_t a_ = 0;
 };
@@ -63,17 +74,18 @@ TEST_F(LargeFlow, WakeChargeStrikeStruckAndDefeat) {
     EXPECT_EQ(h.calls_to(fx_pool_setup).size(), 1u);
     svc->run_frames(3);
     EXPECT_EQ(state(), 11u) << "the overlay leaves state 11 alone";
+    // The resident program keeps the two attached objects' points, in front of the view.
+    object(h.read32(a_ + actor_rec::attach), 100, -500, 800);
+    object(h.read32(a_ + actor_rec::attach_b), 160, -520, 900);
 
     // ---- the resident program moves it on: state 6, animation 0, then 6, then the pose ----
     h.write8(a_ + actor_rec::state, 6);
     svc->run_frames(2);
     EXPECT_EQ(anim(), 0u);
     EXPECT_TRUE(h.calls_to(large_reaction).empty()) << "the hit flag of the set-up keeps it off";
-    set_frame(last(0));
-    svc->run_frame();
-    EXPECT_EQ(anim(), 6u);
-    set_frame(last(6));
-    svc->run_frame();
+    run_until([&] { return anim() == 6; }, 100);
+    EXPECT_EQ(state(), 6u);
+    run_until([&] { return state() != 6; }, 100);
     EXPECT_EQ(state(), 3u);
     EXPECT_EQ(anim(), 7u);
     EXPECT_EQ(h.read32(ov_hit_flag), 0u);
@@ -103,9 +115,12 @@ TEST_F(LargeFlow, WakeChargeStrikeStruckAndDefeat) {
     EXPECT_EQ(anim(), 2u);
 
     reset();
-    unsigned struck = run_until([&] { return state() == 2; }, 400, [&] {
-        if (frame_no() >= first(2) + 48) advance();     // the resident steps past first + 48
-    });
+    unsigned drawn = 0;   // frames whose ordering table holds the walker's ribbon packets
+    unsigned struck = run_until([&] {
+        drawn += walk_frame(h, h.read32(gv_main + main_rec::buf_index)).empty() ? 0 : 1;
+        return state() == 2;
+    }, 400);
+    EXPECT_GE(drawn, 28u) << "the trail is drawn while the ribbon records live";
     EXPECT_GT(struck, 48u);
     EXPECT_EQ(svc->spheres.size(), 29u) << "one sphere per frame 48..76";
     unsigned ribbons = 0;
@@ -121,9 +136,7 @@ TEST_F(LargeFlow, WakeChargeStrikeStruckAndDefeat) {
     svc->run_frame();
     EXPECT_EQ(state(), 8u);
     EXPECT_EQ(anim(), 10u);
-    set_frame(last(10));
-    svc->run_frame();
-    EXPECT_EQ(state(), 2u);
+    run_until([&] { return state() == 2; }, 100);
     EXPECT_EQ(h.read8(a_ + actor_rec::hit_count), 120u);
 
     // ---- the wait runs out: the defeat, its burst at first + 48 and the removal ----
@@ -132,14 +145,14 @@ TEST_F(LargeFlow, WakeChargeStrikeStruckAndDefeat) {
     EXPECT_EQ(anim(), 6u);
     EXPECT_EQ(h.read32(a_ + actor_rec::flags) & 0x04000000u, 0x04000000u);
     reset();
-    run_until([&] { return !svc->live(2); }, 200, [&] { advance(); });
+    unsigned defeat = run_until([&] { return !svc->live(2); }, 200);
+    EXPECT_EQ(h.calls_to(large_charge_step).size(), defeat - 1u) << "none in the frame of the removal";
     EXPECT_EQ(svc->effects->spawned.size(), 72u);
     EXPECT_EQ(svc->removed, std::vector<uint32_t>{a_});
     EXPECT_EQ(h.calls_to(large_defeat_event).size(), 1u);
-    const size_t frames = svc->frames;
+    reset();
     svc->run_frames(2);
-    EXPECT_EQ(svc->frames, frames + 2);
-    EXPECT_EQ(h.calls_to(large_actor_root).size(), 0u) << "removed: not called again";
+    EXPECT_TRUE(svc->of(res_actor_begin_frame).empty()) << "removed: not called again";
 }
 
 }  // namespace

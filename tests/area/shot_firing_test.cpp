@@ -229,6 +229,7 @@ TEST_P(ShotFiring, WaitingCountsDownAtTheAnimationsEndAndAttackingSwitchesAnimat
 // frame, 50 shot steps, and the rest count before the next test.
 TEST_P(ShotFiring, WholeKindWindsUpLaunchesAndFliesItsShotFor50Steps) {
     h.log_writes(false);
+    svc->anim_step = ActorService::AnimStep::Hold;
     h.write32(kPlayerPos, 1000);
     h.write32(kPlayerPos + 4, 0);
     h.write32(kPlayerPos + 8, 0);

@@ -95,10 +95,11 @@ public:
     // removed before its turn.
     void run_frame();
     // The resident animation step after an actor's root (while it is still live and has an
-    // animation table): Off none; Hold anim_frame + 1 up to the last frame of entry
-    // actor_rec.anim, where it stays; Loop the same, then back to the entry's first frame.
+    // animation table): Off none (the default: the kinds step their own); Hold anim_frame + 1
+    // up to the last frame of entry actor_rec.anim, where it stays; Loop the same, then back to
+    // the entry's first frame.
     enum class AnimStep { Off, Hold, Loop };
-    AnimStep anim_step = AnimStep::Hold;
+    AnimStep anim_step = AnimStep::Off;
     void run_frames(unsigned n) { for (unsigned i = 0; i < n; ++i) run_frame(); }
     uint32_t frames = 0;                   // run_frame calls
 

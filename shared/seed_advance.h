@@ -9,7 +9,12 @@
 #define SEED_ADVANCE(RD, T, OFF, BASE, FILL) \
     r.lhu(RD, (OFF), BASE);                  \
     FILL;                                    \
-    r.sll(T, RD, 2);                         \
-    r.addu(RD, T, RD);                       \
-    r.addiu(RD, RD, 1);                      \
+    SEED_STEP(RD, T, OFF, BASE)
+
+// 4 instructions: the next draw from the seed value in RD (a draw drawn before, its upper
+// bits still there), RD := n, stored back at OFF(BASE); T is scratch.
+#define SEED_STEP(RD, T, OFF, BASE) \
+    r.sll(T, RD, 2);                \
+    r.addu(RD, T, RD);              \
+    r.addiu(RD, RD, 1);             \
     r.sh(RD, (OFF), BASE)

@@ -1,0 +1,52 @@
+// The modules that carry area01's shared routines, with the shift of each copy: a routine's
+// address in a module is area01's plus that module's shift. A test of a copied routine runs
+// one table of cases for every module that holds it, each module loaded alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+
+#include "host/actor_services.h"
+#include "host/psxhost_gtest.h"
+
+namespace areatest {
+
+struct Carrier {
+    const char* module;       // the deliverable, as named in modules.tsv
+    int32_t shift;            // added to area01's address of the routine
+};
+
+inline std::string module_path(const char* module) { return std::string(PSX_MODULE_DIR) + "/" + module + ".so"; }
+
+inline std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
+
+// A host with one carrier loaded and the actor library installed.
+class CarrierTest : public psxhost::HostTest, public testing::WithParamInterface<Carrier> {
+protected:
+    void SetUp() override {
+        h.load(module_path(GetParam().module));
+        svc = psxhost::install_actor_services(h);
+    }
+    void set_pos(uint32_t actor, int32_t x, int32_t y, int32_t z) {
+        h.write32(actor + actor_rec::pos, static_cast<uint32_t>(x));
+        h.write32(actor + actor_rec::pos + 4, static_cast<uint32_t>(y));
+        h.write32(actor + actor_rec::pos + 8, static_cast<uint32_t>(z));
+    }
+    // The sound ids of the res_play_actor_sound calls so far.
+    std::vector<uint32_t> sounds() const {
+        std::vector<uint32_t> s;
+        for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
+        return s;
+    }
+    // area01's address `at` in the loaded module.
+    uint32_t at(uint32_t area01_address) const {
+        return static_cast<uint32_t>(static_cast<int64_t>(area01_address) + GetParam().shift);
+    }
+    std::shared_ptr<psxhost::ActorService> svc;
+};
+
+}  // namespace areatest

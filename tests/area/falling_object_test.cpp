@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/area01.so");
         svc = install_actor_services(h);
-        svc->anim_step = ActorService::AnimStep::Off;   // the checks read the frames the routines set
         anims = svc->anim_table({{5, 9}, {20, 29}});
         for (unsigned i = 0; i < shard_count; ++i) h.write32(shard(i) + shard_rec::matrix, kMatrices + 32 * i);
     }

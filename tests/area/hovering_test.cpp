@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/area01.so");
         svc = install_actor_services(h);
-        svc->anim_step = ActorService::AnimStep::Off;   // the checks read the frames the routines set
         anims = svc->anim_table({{3, 8}, {12, 20}});
         a = svc->place(0, hover_root, {.state = 1, .anim_table = anims});
         h.write16(a + actor_rec::home, 500);

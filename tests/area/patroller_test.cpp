@@ -28,7 +28,6 @@ protected:
     uint32_t load(const Instance& in) {
         h.load(in.module);
         svc = install_actor_services(h);
-        svc->anim_step = ActorService::AnimStep::Off;   // the checks read the frames the routines set
         uint32_t anims = svc->anim_table({{7, 9}});
         uint32_t a = svc->place(1, in.root, {.state = 1, .anim_table = anims, .flags = 0x20});
         h.write16(a + actor_rec::home, 100);

@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         h.load(PSX_MODULE_DIR "/area01.so");
         svc = install_actor_services(h);
-        svc->anim_step = ActorService::AnimStep::Off;   // the checks read the frames the routines set
         anims = svc->anim_table({{6, 30}, {40, 50}});
         h.stand_in(status_check, [this](Host& host) {
             host.ret(status.empty() ? 0 : status.front());

@@ -34,7 +34,7 @@ protected:
         gte_slots::write_ctrl(&h.cpu(), 25, 120u << 16);
         gte_slots::write_ctrl(&h.cpu(), 26, 256);
         svc->set_actor_count(3);
-        svc->anim_step = ActorService::AnimStep::Hold;   // the resident program steps the animations
+        svc->anim_step = ActorService::AnimStep::Hold;   // the resident step after each root
         h.log_writes(false);
         h.write16(gv_rand_seed, 0x100);
     }

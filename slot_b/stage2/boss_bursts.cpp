@@ -23,13 +23,13 @@ using namespace boss;
 namespace {
 constexpr uint32_t snd_burst_a = 39, snd_burst_b = 40;
 constexpr int16_t mouth_rise = -160;
-constexpr uint32_t mouth_def = effect_def(3);
+constexpr uint32_t mouth_def = sp2_effect_def(3);
 static_assert(mouth_def == 0x80143850);
 constexpr int16_t seed_lo = lo(gv_rand_seed);
 constexpr int16_t side_first = -1024 - 384, side_next = 2048, side_end = 1024 - 384 + 1;
 constexpr uint32_t group_base = 202;
 constexpr int32_t reach = 2700, push_base = 80, push_calls = 10;
-static_assert(hi(push) == hi(push_frames));
+static_assert(hi(ctrl_push) == hi(ctrl_count_02));
 }  // namespace
 
 PSX_ROUTINE(80140A90, 80140ABC, 80140B00, 80140BB8, 80140BC0, 80140BC8, 80140BD0, 80140BD8)
@@ -80,7 +80,7 @@ PSX_ROUTINE(80140A90, 80140ABC, 80140B00, 80140BB8, 80140BC0, 80140BC8, 80140BD0
     r.addu(v0, v0, v1);
     r.sh(v0, 44, sp);
     COPY8(40, sp, 32, sp);
-    r.lw(v0, pitch, s1);
+    r.lw(v0, work_a0, s1);
     r.nop();
     BLEZ(v0, 0x80140B98, r.nop());
   BLOCK(0x80140B88, 4)                                             // a pitch down lowers the point
@@ -151,8 +151,8 @@ PSX_ROUTINE(80140BF0, 80140CB8)
     r.addiu(a0, s2, group_base);
     r.sh(v0, 20, sp);
     r.addiu(a1, sp, 16);
-    r.lui(a2, hi(group_params));
-    r.addiu(a2, a2, lo(group_params));
+    r.lui(a2, hi(sp2_group_params));
+    r.addiu(a2, a2, lo(sp2_group_params));
     JAL(res_spawn_effect_group, r.move(a3, zero));
   BLOCK(0x80140CB8, 4)
     r.addiu(s1, s1, side_next);
@@ -166,20 +166,20 @@ PSX_ROUTINE(80140BF0, 80140CB8)
     r.lw(v0, lo(player_z), v0);
     r.nop();
     r.slt(v0, v1, v0);
-    BEQ(v0, zero, 0x80140D00, r.lui(v1, hi(push)));
+    BEQ(v0, zero, 0x80140D00, r.lui(v1, hi(ctrl_push)));
   BLOCK(0x80140CEC, 5)
     r.sll(v0, s2, 4);
     r.addiu(v0, v0, push_base);
-    r.sh(v0, lo(push), v1);
+    r.sh(v0, lo(ctrl_push), v1);
     r.li(v0, push_calls);
-    r.sb(v0, lo(push_frames), v1);
+    r.sb(v0, lo(ctrl_count_02), v1);
   BLOCK(0x80140D00, 4)
-    r.lbu(v0, lo(push_frames), v1);
+    r.lbu(v0, lo(ctrl_count_02), v1);
     r.nop();
     BEQ(v0, zero, 0x80140D40, r.addiu(v0, v0, -1));
   BLOCK(0x80140D10, 9)
-    r.sb(v0, lo(push_frames), v1);
-    r.lh(v0, lo(push), v1);
+    r.sb(v0, lo(ctrl_count_02), v1);
+    r.lh(v0, lo(ctrl_push), v1);
     r.lui(a0, hi(player_dz));
     r.negu(a1, v0);
     r.sw(a1, lo(player_dz), a0);
@@ -190,7 +190,7 @@ PSX_ROUTINE(80140BF0, 80140CB8)
     r.addiu(v0, v0, 3);
   BLOCK(0x80140D38, 2)
     r.sra(v0, v0, 2);                                 // 3/4 of the push is kept
-    r.sh(v0, lo(push), v1);
+    r.sh(v0, lo(ctrl_push), v1);
   BLOCK(0x80140D40, 8)
     r.lw(ra, 44, sp);
     r.lw(s4, 40, sp);

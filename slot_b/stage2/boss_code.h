@@ -1,44 +1,44 @@
-// Shorthands of the boss routines of setpiece2: the record's field offsets as the routines
-// use them in loads and stores, and the instruction groups the compiler repeats.
+// Shorthands of the main object's routines of setpiece2 (the sequencer and its helpers): the
+// record fields as the loads and stores use them, the control block's words, the module's
+// routines they call, and the 8-byte point copy the compiler repeats.
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "guest/stage2/records.h"
 
 namespace boss {
-// ---- the boss record (196 bytes; the boss at 0x80143D70) ----
-constexpr uint32_t boss_rec = 0x80143D70;
-constexpr int16_t pos_x = 0x24, pos_y = 0x28, pos_z = 0x2C;
-constexpr int16_t body = 0x24, link = 0x50, anim_frame = 0x5C;
-constexpr int16_t dir_x = 0x60, dir_y = 0x62, dir_z = 0x64;
-constexpr int16_t state_word = 0x70, state = 0x71, waypoint = 0x72, turning = 0x73;
-constexpr int16_t anim_table = 0x74, anim = 0x78, shots = 0x7B;
-constexpr int16_t orbit_angle = 0x7C, orbit_step = 0x80, orbit_radius = 0x84;
-constexpr int16_t target_x = 0x88, target_y = 0x8A, target_z = 0x8C;
-constexpr int16_t goal_x = 0x90, goal_y = 0x92, goal_z = 0x94;
-constexpr int16_t prev_dir_x = 0x98, prev_dir_z = 0x9C;
-constexpr int16_t pitch = 0xA0, bank = 0xA4, turn_rate = 0xA8;
-constexpr int16_t finished = 0xAD, hit_cooldown = 0xAE, hits_left = 0xAF;
-constexpr int16_t trail = 0xB0, timer = 0xB2, vel_x = 0xB4, vel_y = 0xB6, vel_z = 0xB8;
-constexpr int16_t hidden = 0xBA, anim_running = 0xBB, clock = 0xBC, work = 0xC0;
+using ob = sp2_object_rec;
+constexpr int16_t field(uint32_t off) { return static_cast<int16_t>(off); }
+// ---- sp2_object_rec fields ----
+constexpr int16_t pos_x = field(ob::pos_x), pos_y = field(ob::pos_y), pos_z = field(ob::pos_z);
+constexpr int16_t body = field(ob::body), link = field(ob::link), anim_frame = field(ob::anim_frame);
+constexpr int16_t dir_x = field(ob::dir_x), dir_y = field(ob::dir_y), dir_z = field(ob::dir_z);
+constexpr int16_t word_70 = field(ob::word_70), state = field(ob::state), waypoint = field(ob::waypoint);
+constexpr int16_t turning = field(ob::turning), anim_table = field(ob::anim_table), anim = field(ob::anim);
+constexpr int16_t flag_7b = field(ob::flag_7b);
+constexpr int16_t orbit_angle = field(ob::orbit_angle), orbit_step = field(ob::orbit_step);
+constexpr int16_t orbit_radius = field(ob::orbit_radius);
+constexpr int16_t target_x = field(ob::target), target_y = field(ob::target + 2), target_z = field(ob::target + 4);
+constexpr int16_t goal_x = field(ob::goal), goal_y = field(ob::goal + 2), goal_z = field(ob::goal + 4);
+constexpr int16_t prev_dir_x = field(ob::prev_facing), prev_dir_z = field(ob::prev_facing + 4);
+constexpr int16_t work_a0 = field(ob::work_a0), tilt = field(ob::tilt), turn_rate = field(ob::turn_rate);
+constexpr int16_t flag_ad = field(ob::flag_ad), hit_timer = field(ob::hit_timer), phase = field(ob::phase);
+constexpr int16_t trail = field(ob::trail), timer = field(ob::timer);
+constexpr int16_t vel_x = field(ob::vel), vel_y = field(ob::vel + 2), vel_z = field(ob::vel + 4);
+constexpr int16_t hidden = field(ob::hidden), anim_new = field(ob::anim_new), frames = field(ob::frames);
+constexpr int16_t work = field(ob::work);
 
-// ---- the mode's control block (0x80143EF8) ----
-constexpr uint32_t push = 0x80143EF8;            // s16
-constexpr uint32_t push_frames = 0x80143EFA;     // u8
-constexpr uint32_t volley_kind = 0x80143EFE;     // u8
-constexpr uint32_t volleys_left = 0x80143EFF;    // u8
-constexpr uint32_t phase_timer = 0x80143F00;     // s16
-constexpr uint32_t charge_timer = 0x80143F02;    // s16
-constexpr uint32_t hold = 0x80143F04;            // u8
-constexpr uint32_t query_done = 0x80143F05;      // u8
-
-// ---- the mode's parameter data ----
-constexpr uint32_t state_table = 0x80143270;     // 24 words
-constexpr uint32_t group_params = 0x80143718;
-constexpr uint32_t effect_defs = 0x80143754;     // 84-byte entries
-constexpr uint32_t effect_def(uint32_t n) { return effect_defs + 84 * n; }
-constexpr uint32_t waypoints = 0x80143AC4;       // 5 x {s16 x, y, z, pad}
+// ---- the control block's words ----
+constexpr uint32_t ctrl_push = sp2_ctrl + sp2_ctrl_rec::push;
+constexpr uint32_t ctrl_count_02 = sp2_ctrl + sp2_ctrl_rec::count_02;
+constexpr uint32_t ctrl_volley_kind = sp2_ctrl + sp2_ctrl_rec::volley_kind;
+constexpr uint32_t ctrl_volleys_left = sp2_ctrl + sp2_ctrl_rec::volleys_left;
+constexpr uint32_t ctrl_count_08 = sp2_ctrl + sp2_ctrl_rec::count_08;
+constexpr uint32_t ctrl_charge_timer = sp2_ctrl + sp2_ctrl_rec::charge_timer;
+constexpr uint32_t ctrl_flag_0c = sp2_ctrl + sp2_ctrl_rec::flag_0c;
+constexpr uint32_t ctrl_query_done = sp2_ctrl + sp2_ctrl_rec::query_done;
 
 // ---- routines of the module ----
 constexpr uint32_t range_test = 0x80140794;      // a0 = record, a1 = radius; v0 = 1 within
@@ -59,28 +59,27 @@ constexpr uint32_t loop_b_start = 0x8013DC10;
 constexpr uint32_t loop_b_stop = 0x8013DC38;
 constexpr uint32_t spark_groups = 0x8013DE24;    // a0 = point: eight groups of kind 206
 constexpr uint32_t chunk_start = 0x8013DE7C;     // a0 = point
-constexpr uint32_t chunks_step = 0x8013DF68;     // a0 = the boss
+constexpr uint32_t chunks_step = 0x8013DF68;     // a0 = the main object
 constexpr uint32_t screen_flash = 0x8013E464;    // a0 = colour
-constexpr uint32_t sparks_set = 0x8013E53C;      // a0 = point, a1 = kind
+constexpr uint32_t sparks_set = 0x8013E53C;      // a0 = point, a1 = colour index
 constexpr uint32_t sparks_step = 0x8013E6E4;
 constexpr uint32_t model_pass = 0x8013EBC8;
 constexpr uint32_t fragments_launch = 0x8013ED18; // a0 = point
-constexpr uint32_t fragments_step = 0x8013EE1C;  // a0 = the boss
+constexpr uint32_t fragments_step = 0x8013EE1C;  // a0 = the main object
 constexpr uint32_t bomb_reset = 0x8013F190;
 constexpr uint32_t bomb_start = 0x8013F1B4;      // a0 = point
 constexpr uint32_t bomb_step = 0x8013F240;
 constexpr uint32_t mines_release = 0x8013F6EC;   // a0 = point
 constexpr uint32_t mines_step = 0x8013F8B8;
-constexpr uint32_t leave_alt_view = 0x8004B510;
 
 // ---- the player ----
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr uint32_t player_y = player_x + 4, player_z = player_x + 8;
 constexpr uint32_t player_dz = gv_player + actor_rec::delta + 8;
-constexpr uint32_t player_work_x = gv_player + 0x60, player_work_z = gv_player + 0x64;
+constexpr uint32_t player_work_x = gv_player + actor_rec::work_vec;
+constexpr uint32_t player_work_z = player_work_x + 4;
 
-// ---- scratchpad direction vectors of the sequencer's call ----
-constexpr uint32_t to_player = 0x1F800000, to_target = 0x1F800008, to_target_y = 0x1F800010;
+// The scratchpad matrix the turn builds.
 constexpr uint32_t turn_matrix = 0x1F800018;
 }  // namespace boss
 

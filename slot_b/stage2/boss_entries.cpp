@@ -30,11 +30,11 @@ constexpr uint32_t anim_climb = 5, anim_return = 9;
 PSX_ROUTINE(80140760, 8014077C, 80140784)
   BLOCK(0x80140760, 7)
     r.addiu(sp, sp, -24);
-    r.lui(a0, hi(boss_rec));
+    r.lui(a0, hi(sp2_main_object));
     r.sw(ra, 16, sp);
-    r.addiu(a0, a0, lo(boss_rec));
-    r.lui(at, hi(hold));
-    JAL(enter_climb, r.sb(zero, lo(hold), at));       // the hold ends
+    r.addiu(a0, a0, lo(sp2_main_object));
+    r.lui(at, hi(ctrl_flag_0c));
+    JAL(enter_climb, r.sb(zero, lo(ctrl_flag_0c), at));       // the hold ends
   BLOCK(0x8014077C, 2)
     JAL(res_shake_camera, r.li(a0, 1));
   BLOCK(0x80140784, 4)
@@ -62,7 +62,7 @@ PSX_ROUTINE(8014097C, 801409F4, 801409FC, 80140A04)
     r.li(v0, climb_timer);
     r.sh(v0, timer, a0);
     r.li(v0, climb_lift);
-    r.sw(zero, clock, a0);
+    r.sw(zero, frames, a0);
     r.sh(v0, vel_y, a0);
     r.lhu(v0, pos_y, a0);                             // the boss's own height: no pitch
     r.li(a1, anim_climb);
@@ -72,9 +72,9 @@ PSX_ROUTINE(8014097C, 801409F4, 801409FC, 80140A04)
   BLOCK(0x801409FC, 2)
     JAL(loop_b_start, r.li(a0, loop_flight));
   BLOCK(0x80140A04, 5)
-    r.lui(v1, hi(query_done));
+    r.lui(v1, hi(ctrl_query_done));
     r.lw(ra, 16, sp);
-    r.sb(zero, lo(query_done), v1);
+    r.sb(zero, lo(ctrl_query_done), v1);
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 

@@ -71,8 +71,8 @@ PSX_ROUTINE(801407FC)
     r.sra(v0, v0, 16);
     J((0x801407FC) + 0x6C, r.sw(v0, (pos_x), a0));
   BLOCK(0x80140844, 9)
-    r.lui(t2, hi(to_target));
-    r.lh(t2, lo(to_target), t2);
+    r.lui(t2, hi(gv_sp_to_target));
+    r.lh(t2, lo(gv_sp_to_target), t2);
     r.nop();
     r.mult(a1, t2);
     r.lw(v1, (pos_x), a0);
@@ -100,8 +100,8 @@ PSX_ROUTINE(801407FC)
     r.sra(v0, v0, 16);
     J((0x80140868) + 0x6C, r.sw(v0, (pos_y), a0));
   BLOCK(0x801408B0, 9)
-    r.lui(t2, hi(to_target_y + 2));
-    r.lh(t2, lo(to_target_y + 2), t2);
+    r.lui(t2, hi(gv_sp_to_target_y + 2));
+    r.lh(t2, lo(gv_sp_to_target_y + 2), t2);
     r.nop();
     r.mult(a2, t2);
     r.lw(v1, (pos_y), a0);
@@ -129,8 +129,8 @@ PSX_ROUTINE(801407FC)
     r.sra(v0, v0, 16);
     J((0x801408D4) + 0x6C, r.sw(v0, (pos_z), a0));
   BLOCK(0x8014091C, 9)
-    r.lui(t2, hi(to_target + 4));
-    r.lh(t2, lo(to_target + 4), t2);
+    r.lui(t2, hi(gv_sp_to_target + 4));
+    r.lh(t2, lo(gv_sp_to_target + 4), t2);
     r.nop();
     r.mult(a3, t2);
     r.lw(v1, (pos_z), a0);
@@ -153,7 +153,7 @@ PSX_ROUTINE(80140948)
     r.sll(a1, a1, 2);
     r.addu(v0, v0, a1);
     r.lhu(v0, 0, v0);                                 // its first frame
-    r.sb(v1, anim_running, a0);
+    r.sb(v1, anim_new, a0);
     r.sh(v0, anim_frame, a0);
   BLOCK(0x80140974, 2)
     JR(ra, r.nop());

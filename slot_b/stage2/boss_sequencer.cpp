@@ -40,7 +40,7 @@ constexpr uint32_t tail = 0x80142B68, tail_loaded = 0x80142B6C;
 constexpr uint32_t two_sounds = 0x80142B54, one_sound = 0x80142B60;
 constexpr uint32_t done = 0x80143228;
 constexpr int16_t frame = 144, arg5 = 16;
-constexpr uint32_t hit_def = effect_def(3);
+constexpr uint32_t hit_def = sp2_effect_def(3);
 constexpr uint32_t contact_kind = 11;
 constexpr int32_t high_boss = -4607;
 static_assert(hi(player_x) == hi(player_z) && hi(player_work_x) == hi(player_x) && hi(player_work_z) == hi(player_x));
@@ -80,8 +80,8 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80140D60, 15)
     r.addiu(sp, sp, -frame);
     r.sw(s2, 120, sp);
-    r.lui(s2, hi(boss_rec));
-    r.addiu(s2, s2, lo(boss_rec));
+    r.lui(s2, hi(sp2_main_object));
+    r.addiu(s2, s2, lo(sp2_main_object));
     r.sw(ra, 140, sp);
     r.sw(s6, 136, sp);
     r.sw(s5, 132, sp);
@@ -89,7 +89,7 @@ PSX_ROUTINE(80140D60,
     r.sw(s3, 124, sp);
     r.sw(s1, 116, sp);
     r.sw(s0, 112, sp);
-    r.lbu(v0, finished, s2);
+    r.lbu(v0, flag_ad, s2);
     r.li(s0, 1);
     BEQ(v0, s0, done, r.lui(s6, 0x1F80));             // finished: straight to the return
   BLOCK(0x80140D9C, 12)                                             // the animation's next frame
@@ -106,7 +106,7 @@ PSX_ROUTINE(80140D60,
     BEQ(v0, zero, 0x80140DD4, r.addiu(v1, v1, -1));
   BLOCK(0x80140DCC, 2)                                             // past it: stay, the animation has ended
     r.sh(v1, anim_frame, s2);
-    r.sb(zero, anim_running, s2);
+    r.sb(zero, anim_new, s2);
   BLOCK(0x80140DD4, 13)                                     // toward the player
     r.lui(v0, hi(player_x));
     r.lhu(v1, lo(player_x), v0);
@@ -142,11 +142,11 @@ PSX_ROUTINE(80140D60,
     r.sh(zero, 16, s6);
     r.sh(v0, 18, s6);
     r.sh(zero, 20, s6);
-    r.lui(a0, hi(to_target_y));
-    r.ori(a0, a0, lo(to_target_y));
+    r.lui(a0, hi(gv_sp_to_target_y));
+    r.ori(a0, a0, lo(gv_sp_to_target_y));
     JAL(res_normalize_vector, r.move(a1, a0));
   BLOCK(0x80140E6C, 4)                                  // a contact to judge?
-    r.lbu(v0, hits_left, s2);
+    r.lbu(v0, phase, s2);
     r.nop();
     BEQ(v0, zero, 0x801410F8, r.nop());
   BLOCK(0x80140E7C, 6)
@@ -161,7 +161,7 @@ PSX_ROUTINE(80140D60,
     r.sltiu(v0, v0, 20);
     BEQ(v0, zero, 0x801410F8, r.nop());
   BLOCK(0x80140EA8, 4)
-    r.lbu(v0, hit_cooldown, s2);
+    r.lbu(v0, hit_timer, s2);
     r.nop();
     BNE(v0, zero, 0x801410F8, r.andi(a0, v1, 0xFFF));
   BLOCK(0x80140EB8, 2)
@@ -274,13 +274,13 @@ PSX_ROUTINE(80140D60,
     r.sh(v0, vel_z, s2);
     r.sb(v1, state, s2);                              // the recoil, in this same call
     r.li(v0, 24);
-    r.sb(v0, hit_cooldown, s2);
+    r.sb(v0, hit_timer, s2);
     r.sh(v0, timer, s2);
-    r.sb(zero, shots, s2);
-    r.lbu(v0, hits_left, s2);
+    r.sb(zero, flag_7b, s2);
+    r.lbu(v0, phase, s2);
     r.nop();
     r.addiu(v0, v0, -1);
-    JAL(vibration_hit, r.sb(v0, hits_left, s2));
+    JAL(vibration_hit, r.sb(v0, phase, s2));
   BLOCK(0x80141094, 2)
     JAL(res_play_sound, r.li(a0, 149));
   BLOCK(0x8014109C, 2)
@@ -292,7 +292,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x801410B4, 7)                                     // a deflected hit
     r.li(v0, 12);
     r.lhu(v1, pos_y, s2);
-    r.sb(v0, hit_cooldown, s2);
+    r.sb(v0, hit_timer, s2);
     r.addiu(v1, v1, -256);
     r.sh(v1, 26, sp);
     JAL(spark_groups, r.addiu(a0, sp, 24));
@@ -314,9 +314,9 @@ PSX_ROUTINE(80140D60,
     BEQ(v0, zero, tail, r.nop());
   BLOCK(0x8014110C, 7)
     r.sll(v0, v1, 2);
-    r.lui(at, hi(state_table));
+    r.lui(at, hi(gv_sp2_state_table));
     r.addu(at, at, v0);
-    r.lw(v0, lo(state_table), at);
+    r.lw(v0, lo(gv_sp2_state_table), at);
     r.nop();
     JR_TABLE(v0, r.nop(), 0x80141128, 0x80141310, 0x80141480, 0x801415D4, 0x80141B48,
              0x80141C24, 0x80141EDC, 0x80141F54, 0x80141F74, 0x80142168, 0x8014246C,
@@ -351,7 +351,7 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 2);
     r.sh(v1, vel_z, s2);
     r.sh(v0, trail, s2);                              // the trail for the whole recoil
-    r.lw(v0, bank, s2);                               // bank +34, pitch -11, mod 4096
+    r.lw(v0, tilt, s2);                               // bank +34, pitch -11, mod 4096
     r.nop();
     r.addiu(v0, v0, 4130);
     BGEZ(v0, 0x801411A8, r.move(v1, v0));
@@ -361,8 +361,8 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, bank, s2);
-    r.lw(v0, pitch, s2);
+    r.sw(v0, tilt, s2);
+    r.lw(v0, work_a0, s2);
     r.nop();
     r.addiu(v0, v0, 4085);
     BGEZ(v0, 0x801411D0, r.move(v1, v0));
@@ -372,7 +372,7 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, pitch, s2);
+    r.sw(v0, work_a0, s2);
     r.addiu(a0, sp, 32);
     r.move(a1, zero);
     JAL(res_memset, r.li(a2, 8));
@@ -419,7 +419,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x801412A4, 2)
     JAL(res_play_sound, r.li(a0, 186));
   BLOCK(0x801412AC, 4)
-    r.lbu(v0, hits_left, s2);
+    r.lbu(v0, phase, s2);
     r.nop();
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x801412BC, 17)                                             // no hits left: to the crash point
@@ -438,7 +438,7 @@ PSX_ROUTINE(80140D60,
     J(tail, r.nop());
   // ---- state 21: the crash approach ----
   BLOCK(0x80141310, 2)
-    JAL(leave_alt_view, r.nop());
+    JAL(res_leave_alt_view, r.nop());
   BLOCK(0x80141318, 5)
     r.move(a0, s2);
     r.li(a1, 24);
@@ -447,7 +447,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x8014132C, 14)                                  // jolts: pitch and bank by -3 .. +4
     r.lui(s1, hi(gv_rand_seed));
     SEED_ADVANCE(v0, a0, seed_lo, s1, r.nop());
-    r.lw(v1, pitch, s2);
+    r.lw(v1, work_a0, s2);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 7);
     r.addu(v0, v1, v0);
@@ -459,8 +459,8 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, pitch, s2);
-    SEED_ADVANCE(v0, a0, seed_lo, s1, r.lw(v1, bank, s2));
+    r.sw(v0, work_a0, s2);
+    SEED_ADVANCE(v0, a0, seed_lo, s1, r.lw(v1, tilt, s2));
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 7);
     r.addu(v0, v1, v0);
@@ -472,7 +472,7 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, bank, s2);
+    r.sw(v0, tilt, s2);
     r.move(a0, s2);
     JAL(range_test, r.li(a1, 64));
   BLOCK(0x801413C8, 2)
@@ -510,11 +510,11 @@ PSX_ROUTINE(80140D60,
     J(one_sound, r.nop());
   // ---- state 22: the fall ----
   BLOCK(0x80141480, 2)
-    JAL(leave_alt_view, r.nop());
+    JAL(res_leave_alt_view, r.nop());
   BLOCK(0x80141488, 7)                                  // spinning about two axes
     r.lw(a0, work, s2);
-    r.lw(v0, pitch, s2);
-    r.lw(a1, bank, s2);
+    r.lw(v0, work_a0, s2);
+    r.lw(a1, tilt, s2);
     r.addu(v0, v0, a0);
     r.addiu(v0, v0, 4096);
     BGEZ(v0, 0x801414A8, r.move(v1, v0));
@@ -524,7 +524,7 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, pitch, s2);
+    r.sw(v0, work_a0, s2);
     r.addu(v0, a1, a0);
     r.addiu(v0, v0, 4096);
     BGEZ(v0, 0x801414CC, r.move(v1, v0));
@@ -534,7 +534,7 @@ PSX_ROUTINE(80140D60,
     r.sra(v1, v1, 12);
     r.sll(v1, v1, 12);
     r.subu(v0, v0, v1);
-    r.sw(v0, bank, s2);
+    r.sw(v0, tilt, s2);
     r.lh(v1, vel_y, s2);                              // falls, 40 faster each frame
     r.lw(v0, pos_y, s2);
     r.nop();
@@ -582,8 +582,8 @@ PSX_ROUTINE(80140D60,
     r.sh(v1, 44, sp);
     COPY8(40, sp, 32, sp);
     r.addiu(a0, sp, 32);
-    r.lui(a1, hi(effect_def(0)));
-    r.addiu(a1, a1, lo(effect_def(0)));
+    r.lui(a1, hi(sp2_effect_def(0)));
+    r.addiu(a1, a1, lo(sp2_effect_def(0)));
     r.li(a2, 1);
     r.move(a3, zero);
     JAL(res_emit_effect, r.sw(zero, arg5, sp));
@@ -591,7 +591,7 @@ PSX_ROUTINE(80140D60,
     J(0x80142854, r.li(a0, 77));
   // ---- state 23: the final burst (s1 = t, the timer after this frame's step) ----
   BLOCK(0x801415D4, 2)
-    JAL(leave_alt_view, r.nop());
+    JAL(res_leave_alt_view, r.nop());
   BLOCK(0x801415DC, 7)
     r.lhu(v0, timer, s2);
     r.nop();
@@ -601,7 +601,7 @@ PSX_ROUTINE(80140D60,
     BNE(s1, zero, 0x80141608, r.addiu(v0, v0, -176));
   BLOCK(0x801415F8, 4)                                             // the last frame: finished
     r.li(v1, 1);
-    r.sb(v1, finished, s2);
+    r.sb(v1, flag_ad, s2);
     J(tail, r.nop());
   BLOCK(0x80141608, 4)                                     // old 176 .. 179: the white flash
     r.andi(v0, v0, 0xFFFF);
@@ -668,17 +668,17 @@ PSX_ROUTINE(80140D60,
     JAL(res_start_point_effect, r.li(a3, 5));
   BLOCK(0x8014171C, 8)
     r.addiu(a0, sp, 32);
-    r.lui(a1, hi(effect_def(1)));
-    r.addiu(a1, a1, lo(effect_def(1)));
+    r.lui(a1, hi(sp2_effect_def(1)));
+    r.addiu(a1, a1, lo(sp2_effect_def(1)));
     r.li(a2, 3);
-    r.lui(s3, hi(effect_def(2)));
+    r.lui(s3, hi(sp2_effect_def(2)));
     r.move(a3, zero);
     JAL(res_emit_effect, r.sw(zero, arg5, sp));
   BLOCK(0x8014173C, 9)                                  // three bursts stacked above
     r.li(v0, -4160);
     r.sh(v0, 34, sp);
     r.addiu(a0, sp, 32);
-    r.addiu(s3, s3, lo(effect_def(2)));
+    r.addiu(s3, s3, lo(sp2_effect_def(2)));
     r.move(a1, s3);
     r.li(a2, 1);
     r.li(a3, 6);
@@ -885,10 +885,10 @@ PSX_ROUTINE(80140D60,
     COPY8(target_x, s2, goal_x, s2);
     r.li(v0, 34);
     r.sw(v0, turn_rate, s2);
-    r.lui(v0, hi(hold));
-    r.lbu(v0, lo(hold), v0);
+    r.lui(v0, hi(ctrl_flag_0c));
+    r.lbu(v0, lo(ctrl_flag_0c), v0);
     r.nop();
-    BNE(v0, zero, tail, r.lbu(v1, anim_running, s2));  // held: nothing more
+    BNE(v0, zero, tail, r.lbu(v1, anim_new, s2));  // held: nothing more
   BLOCK(0x80141BA8, 3)
     r.nop();
     BNE(v1, zero, 0x80141BE0, r.lhu(v0, anim, s2));
@@ -914,27 +914,27 @@ PSX_ROUTINE(80140D60,
     r.li(v0, 2);
     r.sb(v0, state, s2);
     r.li(v1, 20);
-    r.lui(at, hi(phase_timer));
-    r.sh(v1, lo(phase_timer), at);
-    r.sb(v0, lo(volleys_left), at);
+    r.lui(at, hi(ctrl_count_08));
+    r.sh(v1, lo(ctrl_count_08), at);
+    r.sb(v0, lo(ctrl_volleys_left), at);
   BLOCK(0x80141C14, 4)
     r.move(a0, s2);
     r.li(a1, 3);
     J(0x80141F44, r.nop());
   // ---- state 2: the volleys (s1 = the control block's upper half) ----
   BLOCK(0x80141C24, 5)
-    r.lui(s1, hi(volleys_left));
-    r.lbu(v0, lo(volleys_left), s1);
+    r.lui(s1, hi(ctrl_volleys_left));
+    r.lbu(v0, lo(ctrl_volleys_left), s1);
     r.nop();
     BNE(v0, zero, 0x80141C90, r.nop());
   BLOCK(0x80141C38, 4)
-    r.lh(v0, lo(phase_timer), s1);
+    r.lh(v0, lo(ctrl_count_08), s1);
     r.nop();
     BNE(v0, zero, 0x80141C90, r.nop());
   BLOCK(0x80141C48, 12)                                             // the attack is over: the cool-down
     r.li(v0, 3);
     r.sb(v0, state, s2);
-    r.lbu(v0, hits_left, s2);
+    r.lbu(v0, phase, s2);
     r.nop();
     r.sll(v1, v0, 4);
     r.subu(v1, v1, v0);
@@ -947,41 +947,41 @@ PSX_ROUTINE(80140D60,
     JAL(mouth_burst, r.move(a0, s2));
   BLOCK(0x80141C80, 4)
     r.li(v0, 63);
-    r.sh(v0, lo(phase_timer), s1);
+    r.sh(v0, lo(ctrl_count_08), s1);
     JAL(loop_a_stop, r.li(a0, 190));
   BLOCK(0x80141C90, 4)                                  // the wait runs
-    r.lh(v0, lo(phase_timer), s1);
+    r.lh(v0, lo(ctrl_count_08), s1);
     r.nop();
     BEQ(v0, zero, 0x80141CB0, r.nop());
   BLOCK(0x80141CA0, 4)
-    r.lhu(v0, lo(phase_timer), s1);
+    r.lhu(v0, lo(ctrl_count_08), s1);
     r.nop();
     r.addiu(v0, v0, -1);
-    r.sh(v0, lo(phase_timer), s1);
+    r.sh(v0, lo(ctrl_count_08), s1);
   BLOCK(0x80141CB0, 4)                                     // a volley starts when it runs out
-    r.lbu(v0, lo(volleys_left), s1);
+    r.lbu(v0, lo(ctrl_volleys_left), s1);
     r.nop();
     BEQ(v0, zero, 0x80141DDC, r.nop());
   BLOCK(0x80141CC0, 4)
-    r.lh(v1, lo(phase_timer), s1);
+    r.lh(v1, lo(ctrl_count_08), s1);
     r.nop();
     BNE(v1, zero, 0x80141DDC, r.nop());
   BLOCK(0x80141CD0, 48)
-    r.lbu(v0, lo(volleys_left), s1);
+    r.lbu(v0, lo(ctrl_volleys_left), s1);
     r.nop();
     r.addiu(v0, v0, -1);
-    r.sb(v0, lo(volleys_left), s1);
+    r.sb(v0, lo(ctrl_volleys_left), s1);
     r.li(v0, 30);
-    r.sh(v0, lo(charge_timer), s1);
+    r.sh(v0, lo(ctrl_charge_timer), s1);
     r.li(v0, 300);
-    r.sh(v0, lo(phase_timer), s1);
-    r.sb(zero, lo(query_done), s1);
+    r.sh(v0, lo(ctrl_count_08), s1);
+    r.sb(zero, lo(ctrl_query_done), s1);
     r.lui(v1, hi(gv_rand_seed));
     SEED_ADVANCE(v0, a0, seed_lo, v1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);                                // the kind: bit 8 of the draw
-    r.sb(v0, lo(volley_kind), s1);
+    r.sb(v0, lo(ctrl_volley_kind), s1);
     r.lh(v0, dir_x, s2);
     r.lui(a0, 0x5555);
     r.ori(a0, a0, 0x5556);                            // division by 3
@@ -1007,21 +1007,21 @@ PSX_ROUTINE(80140D60,
     r.addu(v1, v1, a1);
     r.sh(v1, 72 + 4, sp);
     r.addiu(a0, sp, 72);
-    r.lbu(a1, lo(volley_kind), s1);
+    r.lbu(a1, lo(ctrl_volley_kind), s1);
     JAL(sparks_set, r.nop());
   BLOCK(0x80141D90, 2)
     JAL(res_play_sound, r.li(a0, 142));
   BLOCK(0x80141D98, 2)
     JAL(res_play_sound, r.li(a0, 128));
   BLOCK(0x80141DA0, 15)                                  // the charge effect of the kind
-    r.lbu(v0, lo(volley_kind), s1);
-    r.lui(v1, hi(effect_def(6)));
+    r.lbu(v0, lo(ctrl_volley_kind), s1);
+    r.lui(v1, hi(sp2_effect_def(6)));
     r.sll(a1, v0, 2);
     r.addu(a1, a1, v0);
     r.sll(a1, a1, 2);
     r.addu(a1, a1, v0);
     r.sll(a1, a1, 2);                                 // 84 * kind
-    r.addiu(v1, v1, lo(effect_def(6)));
+    r.addiu(v1, v1, lo(sp2_effect_def(6)));
     r.addu(a1, a1, v1);
     r.addiu(a0, sp, 72);
     r.li(a2, 3);
@@ -1029,15 +1029,15 @@ PSX_ROUTINE(80140D60,
     r.addiu(v0, s2, dir_x);
     JAL(res_emit_effect, r.sw(v0, arg5, sp));
   BLOCK(0x80141DDC, 4)                                  // the charge stands the wait still
-    r.lh(v0, lo(charge_timer), s1);
+    r.lh(v0, lo(ctrl_charge_timer), s1);
     r.nop();
     BEQ(v0, zero, 0x80141ED0, r.addiu(v0, v0, -1));
   BLOCK(0x80141DEC, 8)
-    r.sh(v0, lo(charge_timer), s1);
-    r.lhu(v1, lo(phase_timer), s1);
+    r.sh(v0, lo(ctrl_charge_timer), s1);
+    r.lhu(v1, lo(ctrl_count_08), s1);
     r.nop();
     r.addiu(v1, v1, 1);
-    r.sh(v1, lo(phase_timer), s1);
+    r.sh(v1, lo(ctrl_count_08), s1);
     r.sll(v0, v0, 16);
     BNE(v0, zero, 0x80141ED0, r.nop());
   BLOCK(0x80141E0C, 28)                                             // released from this frame's point
@@ -1065,23 +1065,23 @@ PSX_ROUTINE(80140D60,
     r.subu(a1, a1, v0);
     r.addu(v1, v1, a1);
     r.sh(v1, 80 + 4, sp);
-    r.lbu(v0, lo(volley_kind), s1);
+    r.lbu(v0, lo(ctrl_volley_kind), s1);
     r.nop();
     BNE(v0, zero, 0x80141E90, r.li(v0, 300));
   BLOCK(0x80141E7C, 3)                                             // kind 0: the mines
-    r.sh(v0, lo(phase_timer), s1);
+    r.sh(v0, lo(ctrl_count_08), s1);
     JAL(mines_release, r.addiu(a0, sp, 80));
   BLOCK(0x80141E88, 2)
     J(0x80141ED0, r.nop());
   BLOCK(0x80141E90, 5)                                     // kind 1: the fragments
     r.li(v0, 120);
-    r.sh(v0, lo(phase_timer), s1);
+    r.sh(v0, lo(ctrl_count_08), s1);
     r.addiu(a0, sp, 80);
     JAL(fragments_launch, r.nop());
   BLOCK(0x80141EA4, 8)
     r.addiu(a0, sp, 80);
-    r.lui(a1, hi(effect_def(5)));
-    r.addiu(a1, a1, lo(effect_def(5)));
+    r.lui(a1, hi(sp2_effect_def(5)));
+    r.addiu(a1, a1, lo(sp2_effect_def(5)));
     r.li(a2, 2);
     r.li(a3, 3);
     r.addiu(v0, s2, dir_x);
@@ -1110,12 +1110,12 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80141F14, 2)
     JAL(res_play_sound, r.li(a0, 40));
   BLOCK(0x80141F1C, 5)                                  // the blowing dies away
-    r.lui(v1, hi(phase_timer));
-    r.lh(v0, lo(phase_timer), v1);
+    r.lui(v1, hi(ctrl_count_08));
+    r.lh(v0, lo(ctrl_count_08), v1);
     r.nop();
     BEQ(v0, zero, tail, r.addiu(v0, v0, -1));
   BLOCK(0x80141F30, 5)
-    r.sh(v0, lo(phase_timer), v1);
+    r.sh(v0, lo(ctrl_count_08), v1);
     r.sll(a1, v0, 16);
     r.sra(a1, a1, 16);
     r.sra(a1, a1, 4);
@@ -1126,7 +1126,7 @@ PSX_ROUTINE(80140D60,
     J(tail, r.nop());
   // ---- state 4: the take-off ----
   BLOCK(0x80141F54, 4)
-    r.lbu(v0, anim_running, s2);
+    r.lbu(v0, anim_new, s2);
     r.nop();
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x80141F64, 2)
@@ -1146,17 +1146,17 @@ PSX_ROUTINE(80140D60,
     BNE(v0, zero, 0x80141FB4, r.li(v0, 30000));
   BLOCK(0x80141F9C, 4)                                             // the wait is over: trail and sound
     r.sh(v0, trail, s2);
-    r.sw(zero, clock, s2);
+    r.sw(zero, frames, s2);
     JAL(loop_a_start, r.li(a0, 190));
   BLOCK(0x80141FAC, 2)
     JAL(res_play_sound, r.li(a0, 77));
   BLOCK(0x80141FB4, 4)
-    r.lbu(v0, anim_running, s2);
+    r.lbu(v0, anim_new, s2);
     r.nop();
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x80141FC4, 6)
     r.lhu(v0, target_y, s2);
-    r.lw(v1, clock, s2);
+    r.lw(v1, frames, s2);
     r.sh(v0, goal_y, s2);
     r.sltiu(v1, v1, 42);
     BEQ(v1, zero, 0x8014201C, r.move(a0, s2));
@@ -1182,7 +1182,7 @@ PSX_ROUTINE(80140D60,
     r.li(a2, 64);
     JAL(target_step, r.li(a3, 48));
   BLOCK(0x8014202C, 4)                                  // clock 47: the take-off burst
-    r.lw(v0, clock, s2);
+    r.lw(v0, frames, s2);
     r.li(v1, 47);
     BNE(v0, v1, 0x801420B8, r.addiu(a0, sp, 40));
   BLOCK(0x8014203C, 3)
@@ -1198,8 +1198,8 @@ PSX_ROUTINE(80140D60,
     r.sh(a0, 44, sp);
     COPY8(40, sp, 32, sp);
     r.addiu(a0, sp, 32);
-    r.lui(a1, hi(effect_def(0)));
-    r.addiu(a1, a1, lo(effect_def(0)));
+    r.lui(a1, hi(sp2_effect_def(0)));
+    r.addiu(a1, a1, lo(sp2_effect_def(0)));
     r.li(a2, 1);
     r.move(a3, zero);
     JAL(res_emit_effect, r.sw(zero, arg5, sp));
@@ -1230,7 +1230,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80142110, 20)
     r.sb(v0, turning, s2);
     r.sh(zero, trail, s2);
-    r.sw(zero, clock, s2);
+    r.sw(zero, frames, s2);
     r.lhu(v0, pos_x, s2);
     r.lhu(v1, pos_z, s2);
     r.subu(v0, v0, a1);                               // first onto the tangent
@@ -1328,7 +1328,7 @@ PSX_ROUTINE(80140D60,
     r.andi(v0, v0, 0xFFFF);
     BEQ(v0, zero, 0x80142910, r.nop());               // time is up: back to the perch
   BLOCK(0x801422A4, 5)
-    r.lw(v1, clock, s2);
+    r.lw(v1, frames, s2);
     r.nop();
     r.sltiu(v1, v1, 71);
     BNE(v1, zero, tail, r.nop());
@@ -1347,7 +1347,7 @@ PSX_ROUTINE(80140D60,
     r.subu(v0, v0, v1);
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x801422F0, 5)
-    r.lbu(v0, hits_left, s2);
+    r.lbu(v0, phase, s2);
     r.nop();
     r.sltiu(v1, v0, 5);
     BEQ(v1, zero, 0x80142340, r.nop());
@@ -1363,7 +1363,7 @@ PSX_ROUTINE(80140D60,
     BNE(v0, zero, 0x80142358, r.nop());
   BLOCK(0x80142340, 4)                                     // three homing shots
     r.li(v0, 3);
-    r.sb(v0, shots, s2);
+    r.sb(v0, flag_7b, s2);
     JAL(res_play_sound, r.li(a0, 168));
   BLOCK(0x80142350, 2)
     J(one_sound, r.li(a0, 128));
@@ -1371,8 +1371,8 @@ PSX_ROUTINE(80140D60,
     r.li(s4, 16384);
     r.li(s5, 2);
     r.li(s3, 4);
-    r.lui(s1, hi(waypoints + 32));
-    r.addiu(s1, s1, lo(waypoints + 32));
+    r.lui(s1, hi(gv_sp2_waypoints + 32));
+    r.addiu(s1, s1, lo(gv_sp2_waypoints + 32));
   BLOCK(0x8014236C, 14)
     r.lh(v0, 0, s1);
     r.lw(v1, pos_x, s2);
@@ -1412,19 +1412,19 @@ PSX_ROUTINE(80140D60,
     r.lbu(v0, waypoint, s2);
     r.nop();
     r.sll(v0, v0, 3);                                 // the target: its x, y, z
-    r.lui(at, hi(waypoints));
+    r.lui(at, hi(gv_sp2_waypoints));
     r.addu(at, at, v0);
-    r.lhu(a0, lo(waypoints), at);
+    r.lhu(a0, lo(gv_sp2_waypoints), at);
     r.nop();
     r.sh(a0, target_x, s2);
-    r.lui(at, hi(waypoints + 2));
+    r.lui(at, hi(gv_sp2_waypoints + 2));
     r.addu(at, at, v0);
-    r.lhu(a0, lo(waypoints + 2), at);
+    r.lhu(a0, lo(gv_sp2_waypoints + 2), at);
     r.nop();
     r.sh(a0, target_y, s2);
-    r.lui(at, hi(waypoints + 4));
+    r.lui(at, hi(gv_sp2_waypoints + 4));
     r.addu(at, at, v0);
-    r.lhu(a0, lo(waypoints + 4), at);
+    r.lhu(a0, lo(gv_sp2_waypoints + 4), at);
     r.nop();
     r.sh(a0, target_z, s2);
     COPY8(target_x, s2, goal_x, s2);
@@ -1479,8 +1479,8 @@ PSX_ROUTINE(80140D60,
     r.sh(a0, 44, sp);
     COPY8(40, sp, 32, sp);
     r.addiu(a0, sp, 32);
-    r.lui(a1, hi(effect_def(0)));
-    r.addiu(a1, a1, lo(effect_def(0)));
+    r.lui(a1, hi(sp2_effect_def(0)));
+    r.addiu(a1, a1, lo(sp2_effect_def(0)));
     r.li(a2, 1);
     r.move(a3, zero);
     JAL(res_emit_effect, r.sw(zero, arg5, sp));
@@ -1715,7 +1715,7 @@ PSX_ROUTINE(80140D60,
     r.li(a2, 64);
     JAL(target_step, r.li(a3, 64));
   BLOCK(0x80142934, 4)
-    r.lbu(v0, anim_running, s2);
+    r.lbu(v0, anim_new, s2);
     r.nop();
     BNE(v0, zero, 0x8014294C, r.move(a0, s2));
   BLOCK(0x80142944, 2)
@@ -1822,8 +1822,8 @@ PSX_ROUTINE(80140D60,
     r.sh(v1, 100, sp);
     COPY8(96, sp, 88, sp);
     r.addiu(a0, sp, 88);
-    r.lui(a1, hi(effect_def(0)));
-    r.addiu(a1, a1, lo(effect_def(0)));
+    r.lui(a1, hi(sp2_effect_def(0)));
+    r.addiu(a1, a1, lo(sp2_effect_def(0)));
     r.li(a2, 2);
     r.move(a3, zero);
     JAL(res_emit_effect, r.sw(zero, arg5, sp));
@@ -1853,7 +1853,7 @@ PSX_ROUTINE(80140D60,
     r.lui(v0, 0xFF00);
   BLOCK(0x80142B6C, 6)                                  // not in state 9 once turning is clear
     r.ori(v0, v0, 0xFF00);
-    r.lw(v1, state_word, s2);
+    r.lw(v1, word_70, s2);
     r.li(a0, 0x900);
     r.and_(v1, v1, v0);
     BEQ(v1, a0, 0x80142CBC, r.addiu(a0, sp, 96));
@@ -1938,7 +1938,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80142CCC, 6)
     r.lh(a0, goal_y, s2);
     r.lw(v1, pos_y, s2);
-    r.lw(v0, pitch, s2);
+    r.lw(v0, work_a0, s2);
     r.slt(a1, a0, v1);
     BEQ(a1, zero, 0x80142D20, r.nop());
   BLOCK(0x80142CE4, 3)                                             // the goal is higher: up to 3754
@@ -2008,9 +2008,9 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80142DC8, 1)
     r.move(v0, zero);
   BLOCK(0x80142DCC, 1)
-    r.sw(v0, pitch, s2);
+    r.sw(v0, work_a0, s2);
   BLOCK(0x80142DD0, 3)
-    r.lw(a0, pitch, s2);
+    r.lw(a0, work_a0, s2);
     JAL(res_sin, r.nop());
   BLOCK(0x80142DDC, 17)                                  // the bank follows the turn
     r.sh(v0, dir_y, s2);
@@ -2020,7 +2020,7 @@ PSX_ROUTINE(80140D60,
     r.mult(v0, v1);
     r.lh(a1, dir_x, s2);
     r.mflo(v0);
-    r.lw(a3, bank, s2);
+    r.lw(a3, tilt, s2);
     r.mult(a0, a1);
     r.mflo(v1);
     r.subu(v0, v0, v1);
@@ -2088,27 +2088,27 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80142EF0, 1)
     r.move(v0, zero);
   BLOCK(0x80142EF4, 1)
-    r.sw(v0, bank, s2);
+    r.sw(v0, tilt, s2);
   BLOCK(0x80142EF8, 2)
     JAL(model_pass, r.nop());
   BLOCK(0x80142F00, 8)                                  // the clock and the cool-down
-    r.lw(v0, clock, s2);
+    r.lw(v0, frames, s2);
     r.nop();
     r.addiu(v0, v0, 1);
-    r.sw(v0, clock, s2);
-    r.lbu(v0, hit_cooldown, s2);
+    r.sw(v0, frames, s2);
+    r.lbu(v0, hit_timer, s2);
     r.nop();
     BEQ(v0, zero, 0x80142F24, r.addiu(v0, v0, -1));
   BLOCK(0x80142F20, 1)
-    r.sb(v0, hit_cooldown, s2);
+    r.sb(v0, hit_timer, s2);
   BLOCK(0x80142F24, 5)                                      // on hold: no effects of its own
-    r.lui(v0, hi(hold));
-    r.lbu(v0, lo(hold), v0);
+    r.lui(v0, hi(ctrl_flag_0c));
+    r.lbu(v0, lo(ctrl_flag_0c), v0);
     r.nop();
-    BNE(v0, zero, 0x801431D8, r.lbu(v1, shots, s2));
+    BNE(v0, zero, 0x801431D8, r.lbu(v1, flag_7b, s2));
   BLOCK(0x80142F38, 3)                                             // a pending chunk every fourth frame
     r.nop();
-    BEQ(v1, zero, 0x80142FB8, r.lw(v0, clock, s2));
+    BEQ(v1, zero, 0x80142FB8, r.lw(v0, frames, s2));
   BLOCK(0x80142F44, 4)
     r.nop();
     r.andi(v0, v0, 3);
@@ -2128,16 +2128,16 @@ PSX_ROUTINE(80140D60,
     COPY8(104, sp, 96, sp);
     JAL(chunk_start, r.addiu(a0, sp, 96));
   BLOCK(0x80142FA8, 4)
-    r.lbu(v0, shots, s2);
+    r.lbu(v0, flag_7b, s2);
     r.nop();
     r.addiu(v0, v0, -1);
-    r.sb(v0, shots, s2);
+    r.sb(v0, flag_7b, s2);
   BLOCK(0x80142FB8, 4)                                  // smoke when damaged, not in 23
     r.lbu(v0, state, s2);
     r.li(v1, 23);
     BEQ(v0, v1, 0x80143108, r.nop());
   BLOCK(0x80142FC8, 5)
-    r.lbu(v1, hits_left, s2);
+    r.lbu(v1, phase, s2);
     r.nop();
     r.sltiu(v1, v1, 5);
     BNE(v1, zero, 0x80142FE4, r.li(v1, 20));
@@ -2220,8 +2220,8 @@ PSX_ROUTINE(80140D60,
     r.sh(v1, 108, sp);
     r.li(a0, 200);
     r.addiu(a1, sp, 104);
-    r.lui(a2, hi(group_params));
-    r.addiu(a2, a2, lo(group_params));
+    r.lui(a2, hi(sp2_group_params));
+    r.addiu(a2, a2, lo(sp2_group_params));
     JAL(res_spawn_effect_group, r.move(a3, zero));
   BLOCK(0x80143184, 4)
     r.lh(v0, dir_z, s2);
@@ -2243,8 +2243,8 @@ PSX_ROUTINE(80140D60,
     r.addu(v1, v1, v0);
     r.sh(v1, 108, sp);
     r.addiu(a1, sp, 104);
-    r.lui(a2, hi(group_params));
-    r.addiu(a2, a2, lo(group_params));
+    r.lui(a2, hi(sp2_group_params));
+    r.addiu(a2, a2, lo(sp2_group_params));
     JAL(res_spawn_effect_group, r.move(a3, zero));
   BLOCK(0x801431D8, 10)
     COPY8(dir_x, s2, prev_dir_x, s2);                 // this frame's direction, kept

@@ -199,7 +199,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x80140F30, 2)
     BNE(v0, v1, 0x801410B4, r.nop());
   BLOCK(0x80140F38, 6)                                      // but not from class 0x0Dxx or 0x0Fxx
-    r.lhu(v0, 0, a1);
+    r.lhu(v0, body_rec::class_a, a1);
     r.nop();
     r.andi(v0, v0, 0xFF00);
     r.li(v1, 0x0D00);

@@ -1028,7 +1028,7 @@ PSX_ROUTINE(80140D60,
     r.li(a3, 6);
     r.addiu(v0, s2, dir_x);
     JAL(res_emit_effect, r.sw(v0, arg5, sp));
-  BLOCK(0x80141DDC, 4)                                  // the charge stands the wait still
+  BLOCK(0x80141DDC, 4)                       // the charge stands the wait still
     r.lh(v0, lo(ctrl_charge_timer), s1);
     r.nop();
     BEQ(v0, zero, 0x80141ED0, r.addiu(v0, v0, -1));

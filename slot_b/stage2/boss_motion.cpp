@@ -18,8 +18,39 @@
 using namespace psx;
 using namespace boss;
 
-// 27 instructions from the block at d: one axis of the target step (position at POS, target
-// at TGT, step in STEP, direction s16 at DIR on the scratchpad); continues at d + 0x6C.
+// 27 instructions in five blocks from guest address d: one axis of the target step (position
+// at POS, target at TGT, step in STEP, direction s16 at DIR on the scratchpad); the code goes
+// on at d + 0x6C.
+#define STEP_AXIS(d, POS, TGT, STEP, DIR)                     \
+  BLOCK((d), 8)                                               \
+    r.lw(v1, (POS), a0);                                      \
+    r.lhu(v0, (TGT), a0);                                     \
+    r.nop();                                                  \
+    r.sll(v0, v0, 16);                                        \
+    r.sra(v0, v0, 16);                                        \
+    r.subu(t0, v0, v1);                          /* d */      \
+    BGEZ(t0, (d) + 0x24, r.move(t1, t0));                     \
+  BLOCK((d) + 0x20, 1)                                        \
+    r.negu(t1, t0);                                           \
+  BLOCK((d) + 0x24, 3)                                        \
+    r.slt(t1, t1, STEP);                         /* within */ \
+    BEQ(t1, zero, (d) + 0x48, r.nop());                       \
+  BLOCK((d) + 0x30, 6)                                        \
+    r.lhu(v0, (TGT), a0);                                     \
+    r.nop();                                                  \
+    r.sll(v0, v0, 16);                                        \
+    r.sra(v0, v0, 16);                                        \
+    J((d) + 0x6C, r.sw(v0, (POS), a0));                       \
+  BLOCK((d) + 0x48, 9)                                        \
+    r.lui(t2, hi(DIR));                                       \
+    r.lh(t2, lo(DIR), t2);                                    \
+    r.nop();                                                  \
+    r.mult(STEP, t2);                                         \
+    r.lw(v1, (POS), a0);                                      \
+    r.mflo(t2);                                               \
+    r.sra(t2, t2, 12);                                        \
+    r.addu(v1, v1, t2);                                       \
+    r.sw(v1, (POS), a0);
 
 PSX_ROUTINE(80140794)
   BLOCK(0x80140794, 26)
@@ -51,93 +82,9 @@ PSX_ROUTINE(80140794)
 PSX_END
 
 PSX_ROUTINE(801407FC)
-  BLOCK(0x801407FC, 8)
-    r.lw(v1, (pos_x), a0);
-    r.lhu(v0, (target_x), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.subu(t0, v0, v1);                               // 0x801407FC
-    BGEZ(t0, (0x801407FC) + 0x24, r.move(t1, t0));
-  BLOCK(0x8014081C, 1)
-    r.negu(t1, t0);
-  BLOCK(0x80140820, 3)
-    r.slt(t1, t1, a1);                              // |0x801407FC| < step: lands on the target
-    BEQ(t1, zero, (0x801407FC) + 0x48, r.nop());
-  BLOCK(0x8014082C, 6)
-    r.lhu(v0, (target_x), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    J((0x801407FC) + 0x6C, r.sw(v0, (pos_x), a0));
-  BLOCK(0x80140844, 9)
-    r.lui(t2, hi(gv_sp_to_target));
-    r.lh(t2, lo(gv_sp_to_target), t2);
-    r.nop();
-    r.mult(a1, t2);
-    r.lw(v1, (pos_x), a0);
-    r.mflo(t2);
-    r.sra(t2, t2, 12);
-    r.addu(v1, v1, t2);
-    r.sw(v1, (pos_x), a0);
-  BLOCK(0x80140868, 8)
-    r.lw(v1, (pos_y), a0);
-    r.lhu(v0, (target_y), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.subu(t0, v0, v1);                               // 0x80140868
-    BGEZ(t0, (0x80140868) + 0x24, r.move(t1, t0));
-  BLOCK(0x80140888, 1)
-    r.negu(t1, t0);
-  BLOCK(0x8014088C, 3)
-    r.slt(t1, t1, a2);                              // |0x80140868| < step: lands on the target
-    BEQ(t1, zero, (0x80140868) + 0x48, r.nop());
-  BLOCK(0x80140898, 6)
-    r.lhu(v0, (target_y), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    J((0x80140868) + 0x6C, r.sw(v0, (pos_y), a0));
-  BLOCK(0x801408B0, 9)
-    r.lui(t2, hi(gv_sp_to_target_y + 2));
-    r.lh(t2, lo(gv_sp_to_target_y + 2), t2);
-    r.nop();
-    r.mult(a2, t2);
-    r.lw(v1, (pos_y), a0);
-    r.mflo(t2);
-    r.sra(t2, t2, 12);
-    r.addu(v1, v1, t2);
-    r.sw(v1, (pos_y), a0);
-  BLOCK(0x801408D4, 8)
-    r.lw(v1, (pos_z), a0);
-    r.lhu(v0, (target_z), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.subu(t0, v0, v1);                               // 0x801408D4
-    BGEZ(t0, (0x801408D4) + 0x24, r.move(t1, t0));
-  BLOCK(0x801408F4, 1)
-    r.negu(t1, t0);
-  BLOCK(0x801408F8, 3)
-    r.slt(t1, t1, a3);                              // |0x801408D4| < step: lands on the target
-    BEQ(t1, zero, (0x801408D4) + 0x48, r.nop());
-  BLOCK(0x80140904, 6)
-    r.lhu(v0, (target_z), a0);
-    r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    J((0x801408D4) + 0x6C, r.sw(v0, (pos_z), a0));
-  BLOCK(0x8014091C, 9)
-    r.lui(t2, hi(gv_sp_to_target + 4));
-    r.lh(t2, lo(gv_sp_to_target + 4), t2);
-    r.nop();
-    r.mult(a3, t2);
-    r.lw(v1, (pos_z), a0);
-    r.mflo(t2);
-    r.sra(t2, t2, 12);
-    r.addu(v1, v1, t2);
-    r.sw(v1, (pos_z), a0);
+  STEP_AXIS(0x801407FC, pos_x, target_x, a1, gv_sp_to_target)
+  STEP_AXIS(0x80140868, pos_y, target_y, a2, gv_sp_to_target_y + 2)
+  STEP_AXIS(0x801408D4, pos_z, target_z, a3, gv_sp_to_target + 4)
   BLOCK(0x80140940, 2)
     JR(ra, r.nop());
 PSX_END

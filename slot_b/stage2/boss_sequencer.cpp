@@ -46,10 +46,34 @@ constexpr int32_t high_boss = -4607;
 static_assert(hi(player_x) == hi(player_z) && hi(player_work_x) == hi(player_x) && hi(player_work_z) == hi(player_x));
 }  // namespace
 
-// The shot point S at sp+OFF: x + dir x / 3, y - 896, z + dir z / 3 (low halves).
+// 24 instructions: the shot point S at sp+OFF: x + dir x / 3, y - 896, z + dir z / 3 (low
+// halves; the divisions by 3 as multiplications by 0x55555556).
+#define SHOT_POINT(OFF)                                                 \
+    r.lh(v0, dir_x, s2);                                                \
+    r.lui(a0, 0x5555);                                                  \
+    r.ori(a0, a0, 0x5556);                                              \
+    r.mult(v0, a0);                                                     \
+    r.sra(v0, v0, 31);                                                  \
+    r.lhu(v1, pos_x, s2);                                               \
+    r.mfhi(a1);                                                         \
+    r.subu(a1, a1, v0);                                                 \
+    r.addu(v1, v1, a1);                                                 \
+    r.sh(v1, (OFF), sp);                                                \
+    r.lhu(v0, pos_y, s2);                                               \
+    r.nop();                                                            \
+    r.addiu(v0, v0, -896);                                              \
+    r.sh(v0, (OFF) + 2, sp);                                            \
+    r.lh(v0, dir_z, s2);                                                \
+    r.lui(a0, 0x5555);                                                  \
+    r.ori(a0, a0, 0x5556);                                              \
+    r.mult(v0, a0);                                                     \
+    r.sra(v0, v0, 31);                                                  \
+    r.lhu(v1, pos_z, s2);                                               \
+    r.mfhi(a1);                                                         \
+    r.subu(a1, a1, v0);                                                 \
+    r.addu(v1, v1, a1);                                                 \
+    r.sh(v1, (OFF) + 4, sp)
 
-// 7 instructions in three blocks: v0 := (v0 + K) % 4096, the remainder of a signed
-// division (v1 scratch).
 
 PSX_ROUTINE(80140D60,
     80140E08, 80140E40, 80140E6C, 80140EC0, 80140F88, 80140F90, 80140F98, 80140FA8, 80140FFC,
@@ -982,30 +1006,7 @@ PSX_ROUTINE(80140D60,
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 1);                                // the kind: bit 8 of the draw
     r.sb(v0, lo(ctrl_volley_kind), s1);
-    r.lh(v0, dir_x, s2);
-    r.lui(a0, 0x5555);
-    r.ori(a0, a0, 0x5556);                            // division by 3
-    r.mult(v0, a0);
-    r.sra(v0, v0, 31);
-    r.lhu(v1, pos_x, s2);
-    r.mfhi(a1);
-    r.subu(a1, a1, v0);
-    r.addu(v1, v1, a1);
-    r.sh(v1, 72, sp);
-    r.lhu(v0, pos_y, s2);
-    r.nop();
-    r.addiu(v0, v0, -896);
-    r.sh(v0, 72 + 2, sp);
-    r.lh(v0, dir_z, s2);
-    r.lui(a0, 0x5555);
-    r.ori(a0, a0, 0x5556);
-    r.mult(v0, a0);
-    r.sra(v0, v0, 31);
-    r.lhu(v1, pos_z, s2);
-    r.mfhi(a1);
-    r.subu(a1, a1, v0);
-    r.addu(v1, v1, a1);
-    r.sh(v1, 72 + 4, sp);
+    SHOT_POINT(72);
     r.addiu(a0, sp, 72);
     r.lbu(a1, lo(ctrl_volley_kind), s1);
     JAL(sparks_set, r.nop());
@@ -1041,30 +1042,7 @@ PSX_ROUTINE(80140D60,
     r.sll(v0, v0, 16);
     BNE(v0, zero, 0x80141ED0, r.nop());
   BLOCK(0x80141E0C, 28)                                             // released from this frame's point
-    r.lh(v0, dir_x, s2);
-    r.lui(a0, 0x5555);
-    r.ori(a0, a0, 0x5556);                            // division by 3
-    r.mult(v0, a0);
-    r.sra(v0, v0, 31);
-    r.lhu(v1, pos_x, s2);
-    r.mfhi(a1);
-    r.subu(a1, a1, v0);
-    r.addu(v1, v1, a1);
-    r.sh(v1, 80, sp);
-    r.lhu(v0, pos_y, s2);
-    r.nop();
-    r.addiu(v0, v0, -896);
-    r.sh(v0, 80 + 2, sp);
-    r.lh(v0, dir_z, s2);
-    r.lui(a0, 0x5555);
-    r.ori(a0, a0, 0x5556);
-    r.mult(v0, a0);
-    r.sra(v0, v0, 31);
-    r.lhu(v1, pos_z, s2);
-    r.mfhi(a1);
-    r.subu(a1, a1, v0);
-    r.addu(v1, v1, a1);
-    r.sh(v1, 80 + 4, sp);
+    SHOT_POINT(80);
     r.lbu(v0, lo(ctrl_volley_kind), s1);
     r.nop();
     BNE(v0, zero, 0x80141E90, r.li(v0, 300));

@@ -194,6 +194,7 @@ struct actor_rec {
     static constexpr uint32_t size = 228;
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z: the embedded body_rec's position
     static constexpr uint32_t delta = 0x30;        // s32 x, y, z: displacement of the frame
+    static constexpr uint32_t work_vec = 0x60;     // s16 x, y, z: the actor's work vector
     static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
 };
 // player_rec (gv_player): the player's actor_rec with player-only fields.

@@ -25,21 +25,14 @@
 #include "host/gte_slots.h"
 #include "host/model_draw_services.h"
 #include "host/resident.h"
-#include "tests/stage/stage2_fixture.h"
+#include "tests/stage/stage2_boss_fixture.h"
 
 namespace sp2test {
 namespace {
 
-using O = sp2_object_rec;
 using P = sp2_piece_rec;
 
-// ---- the overlay image: the sequencer's dispatch words and parameter data ----
-constexpr uint32_t kTail = 0x80142B68;
-constexpr uint32_t kStateCases[sp2_states] = {
-    0x80141B48, kTail,      0x80141C24, 0x80141EDC, 0x80141F54, kTail,      kTail,      kTail,
-    0x80141F74, 0x80142168, 0x8014246C, 0x80142640, 0x80142674, 0x80142770, 0x8014286C, 0x80142920,
-    0x801429D4, kTail,      kTail,      kTail,      0x80141128, 0x80141310, 0x80141480, 0x801415D4,
-};
+// ---- the overlay image: the sequencer's dispatch words (kStateCases) and parameter data ----
 constexpr Xyz kWaypoints[sp2_waypoint_count] = {
     {-1500, -4800, 1500}, {1500, -4800, 1500}, {0, -4800, 2500}, {-1200, -4800, 300}, {1200, -4800, 300}};
 

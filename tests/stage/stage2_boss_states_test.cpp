@@ -261,6 +261,48 @@ TEST_F(BossStates, NoWaypointNearTakesTheMiddleOne) {
     EXPECT_EQ(target(), (Xyz{-30000, -100, -30000}));
 }
 
+// ---- swoop, hover, leap, ground run and the return above the perch ----
+TEST_F(BossStates, SwoopHoverLeapRunAndReturn) {
+    h.log_writes(false);
+    put_player(0, -4096, 0);
+    set_state(10);
+    set_pos(1400, -5248, 1024);
+    set_dir({0, 0, -4096});
+    put(kObj + O::prev_facing, {0, 0, -4096});
+    set_target({1400, -4600, 1100});
+    set_goal({1400, -4600, 1100});
+    h.write8(kObj + O::turning, 1);
+    h.write32(kObj + O::turn_rate, 34);
+    h.write16(kObj + O::timer, 10);
+    set_vel(0, 50, 0);
+    h.write16(kObj + O::trail, 0);
+    h.write8(kObj + O::phase, 6);
+    std::vector<uint8_t> seen{10};
+    int n = 0;
+    while (state() != 16 && n < 3000) {
+        frame();
+        ++n;
+        if (state() != seen.back()) seen.push_back(state());
+    }
+    EXPECT_EQ(seen, (std::vector<uint8_t>{10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(firsts(kLoopAStart), (std::vector<uint32_t>{188}));
+    EXPECT_EQ(firsts(kLoopAStop), (std::vector<uint32_t>{188}));
+    EXPECT_EQ(count(kMouthBurst), 1u);
+    EXPECT_EQ(count(kBombStart), 1u);
+    EXPECT_EQ(count(kEnterReturn), 1u);
+    const auto xyz = sp->of(res_spawn_effect_xyz);
+    ASSERT_EQ(xyz.size(), 1u) << "the burst upward";
+    const std::vector<uint32_t> s = sounds();
+    // the burst (128, 121), state 11 (129, 128), the leap (140), the landing (128, 186), the
+    // return's entry (140, 77) and the arrival (129, 128)
+    EXPECT_EQ(s, (std::vector<uint32_t>{128, 121, 129, 128, 39, 40, 140, 128, 186, 140, 77, 129, 128}));
+    EXPECT_EQ(pos_x(), 0);
+    EXPECT_EQ(pos_z(), 5120);
+    EXPECT_EQ(target(), (Xyz{0, -4672, 1024}));
+    EXPECT_EQ(h.read16(kObj + O::trail), 5u) << "six, and the tail's first in the arrival frame";
+    EXPECT_EQ(vel_y(), -30);
+}
+
 // ---- the landing on the perch ----
 TEST_F(BossStates, LandsOnThePerchAndSwapsTheSounds) {
     set_state(16);

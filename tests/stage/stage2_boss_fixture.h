@@ -2,8 +2,8 @@
 // and its helpers): the mode initialised on the synthetic pack (so the main object has its
 // animation table, body and start values), the sequencer's jump table as the image holds it,
 // the resident 3D helpers, and the module's other routines the sequencer calls. Those the
-// module does not carry yet, and the entity routines, answer as a plain return; their calls
-// are in the host's call log either way.
+// module does not carry yet answer as a plain return; their calls are in the host's call log
+// either way.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,9 +47,6 @@ constexpr uint32_t kModuleCallees[] = {
     kLoopBStop, kSparkGroups, kChunkStart, kChunksStep, kFlash, kSparksSet, kSparksStep, kModelPass,
     kFragmentsLaunch, kFragmentsStep, kBombReset, kBombStart, kBombStep, kMinesRelease, kMinesStep};
 
-constexpr uint32_t kEntityCallees[] = {kChunksStep,  kModelPass,   kFragmentsLaunch, kFragmentsStep, kBombReset,
-                                       kBombStart,   kBombStep,    kMinesRelease,    kMinesStep};
-
 constexpr Xyz kBossPlace{0, -4096, 5120};
 constexpr Xyz kPlaces[kPackEntries] = {kBossPlace, {0, -4224, 5120}, {0, 0, 0}, {0, 0, 0}};
 
@@ -64,10 +61,6 @@ protected:
         install_model_draw_services(h);                // res_make_draw_matrix of the chunks' draw
         for (uint32_t pc : kModuleCallees)
             if (!exported(pc)) h.stand_in_value(pc, 0, "module routine");
-        // The entity steps and starts answer as plain returns even where the module carries
-        // them: these tests read what the sequencer hands them, not how the entities move
-        // (the whole-mode run covers that).
-        for (uint32_t pc : kEntityCallees) h.stand_in_value(pc, 0, "entity routine");
         lay_out_pack({sp2_main_kind, 0, 0, 0}, kPlaces);
         for (uint32_t s = 0; s < sp2_states; ++s) h.write32(gv_sp2_state_table + 4 * s, kStateCases[s]);
         rt->answers[0] = {0};

@@ -27,7 +27,6 @@ using namespace psx;
 
 namespace {
 // routines of the overlay
-constexpr uint32_t fx_start = 0x8013D54C;
 constexpr uint32_t debris_step = 0x8013DF2C;
 constexpr uint32_t end_event = 0x8013E134;
 constexpr uint32_t dying_entry = 0x8013E17C;
@@ -399,7 +398,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.li(a0, fx_particle);
     r.lb(a1, actor_rec::index, s0);
     r.addiu(a2, sp, 32);
-    JAL(fx_start, r.addiu(a3, sp, 40));
+    JAL(fx_start_record, r.addiu(a3, sp, 40));
   BLOCK(0x8013EF1C, 1)
     r.nop();
   BLOCK(0x8013EF20, 9)

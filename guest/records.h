@@ -293,8 +293,7 @@ struct scene_entry_rec {
     static constexpr uint32_t gate = 0x1E;         // s16
     static constexpr uint32_t cur_pos = 0x24;      // s16 x, y, z: current position
     static constexpr uint32_t value_2e = 0x2E;     // s16
-    static constexpr uint32_t value_32 = 0x32;     // s16: first halfword of the entry's current vector
-    static constexpr uint32_t cur_vec = 0x32;      // s16 x, y, z: current vector (copy of the base vector)
+    static constexpr uint32_t value_32 = 0x32;     // s16 x, y, z: current vector (copy of the base vector)
 };
 // gv_scene_models entries (32 bytes): s16 position at +0x10, matrix_rec pointer at +0x1C.
 struct scene_model_rec {

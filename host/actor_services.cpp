@@ -21,16 +21,6 @@ constexpr uint32_t kHitBit = 1u << 20;   // actor_rec.flags: a hit was reported
 
 constexpr uint32_t kFrameBufs = gv_main + main_rec::buf;
 
-Point s16_point(Host& h, uint32_t at) {
-    return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
-            static_cast<int16_t>(h.read16(at + 4))};
-}
-
-Point s32_point(Host& h, uint32_t at) {
-    return {static_cast<int32_t>(h.read32(at)), static_cast<int32_t>(h.read32(at + 4)),
-            static_cast<int32_t>(h.read32(at + 8))};
-}
-
 // Which points a recording stand-in copies from its call.
 enum class Points { None, A0, A1, A2, A3, A0Wide, A1Wide, A0A1, Xyz, Args123 };
 

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "guest/records.h"
 #include "host/audio_services.h"
 #include "host/effect_services.h"
 #include "host/host.h"
@@ -38,17 +39,14 @@
 
 namespace psxhost {
 
-constexpr uint32_t kActorTable = 0x800E6960;   // 16 actor_rec of 228 bytes
-constexpr uint32_t kActorSlots = 16;
-constexpr uint32_t kActorCount = 0x800E77E0;   // s16: table entries the area's actors occupy
+constexpr uint32_t kActorTable = gv_actor_table;  // 16 actor_rec of 228 bytes
+constexpr uint32_t kActorSlots = actor_table_entries;
+constexpr uint32_t kActorCount = gv_area_vars;    // s16: table entries the area's actors occupy
 constexpr uint32_t actor_slot(unsigned i) { return kActorTable + 228u * i; }
 
 class ActorService {
 public:
-    struct Point {
-        int32_t x = 0, y = 0, z = 0;
-        bool operator==(const Point& o) const { return x == o.x && y == o.y && z == o.z; }
-    };
+    using Point = StageService::Point;     // s32 x, y, z
     struct Call {
         uint32_t routine = 0;              // the resident routine's guest address
         std::array<uint32_t, 7> args{};    // a0-a3, then sp+16, sp+20, sp+24 (as many as it takes)
@@ -119,8 +117,9 @@ public:
     std::map<uint32_t, std::deque<Report>> reports;   // by actor address
     void report(uint32_t actor, Report r) { reports[actor].push_back(r); }
 
-    // res_actor_sphere_contact answers 6 while the sphere asked about is in `touching`
-    // (else 0): sphere 0 is actor_rec.sphere (+0xB4), 1 actor_rec.sphere2 (+0xB8).
+    // Body addresses in contact: res_actor_sphere_contact answers 6 when the body the actor's
+    // actor_rec.sphere (+0xB4, a1 = 0) or actor_rec.sphere2 (+0xB8, a1 = 1) holds is in
+    // `touching`, else 0.
     std::set<uint32_t> touching;
 
     // Answers of the routines below, by routine: the next scripted value, then `otherwise`
@@ -194,8 +193,8 @@ private:
 //   res_actor_add_sphere     a0 = actor, a1 = radius, a2, a3, sp+16 = x, y, z, sp+20, sp+24 =
 //                            class words: the next body (position, radius, class words
 //                            written); v0 = the body
-//   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while that sphere is in
-//                            `touching`, else 0
+//   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while the body address in
+//                            actor_rec.sphere (a1 0) or sphere2 (a1 1) is in `touching`, else 0
 //   res_find_actor_by_type   a0 = type, a1: the scripted answer, else the first live actor of
 //                            that type, else -1
 //   res_attach_actor_object  a0 = actor, a1 = kind, a2 = id: v0 = the next attach record

@@ -16,16 +16,6 @@ namespace {
 using Point = StageService::Point;
 using Call = StageService::Call;
 
-Point s16_point(Host& h, uint32_t at) {
-    return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
-            static_cast<int16_t>(h.read16(at + 4))};
-}
-
-Point s32_point(Host& h, uint32_t at) {
-    return {static_cast<int32_t>(h.read32(at)), static_cast<int32_t>(h.read32(at + 4)),
-            static_cast<int32_t>(h.read32(at + 8))};
-}
-
 // The call's a0-a3, and the two stack words when the routine takes them.
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {
     Call c;
@@ -99,6 +89,16 @@ void copy_points(Host& h, Call& c, Points which) {
 }
 
 }  // namespace
+
+StageService::Point s16_point(Host& h, uint32_t at) {
+    return {static_cast<int16_t>(h.read16(at)), static_cast<int16_t>(h.read16(at + 2)),
+            static_cast<int16_t>(h.read16(at + 4))};
+}
+
+StageService::Point s32_point(Host& h, uint32_t at) {
+    return {static_cast<int32_t>(h.read32(at)), static_cast<int32_t>(h.read32(at + 4)),
+            static_cast<int32_t>(h.read32(at + 8))};
+}
 
 std::vector<StageService::Call> StageService::of(uint32_t routine) const {
     std::vector<Call> r;

@@ -44,6 +44,10 @@ struct StageService {
     uint32_t busy_otherwise = 0;
 };
 
+// A guest point as a recording stand-in copies it: three s16 or three s32 words at `at`.
+StageService::Point s16_point(Host& h, uint32_t at);
+StageService::Point s32_point(Host& h, uint32_t at);
+
 // At most this many points of a res_emit_from_table call are copied.
 constexpr uint32_t kMaxTrailPoints = 256;
 

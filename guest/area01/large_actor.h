@@ -44,12 +44,6 @@ constexpr uint32_t large_wake_test = 0x80140EE0;
 constexpr uint32_t large_defeat_event = 0x80140F5C;
 constexpr uint32_t large_actor_root = 0x80140F84;
 
-// ---- routines of area01's first half that the kind calls ----
-constexpr uint32_t fx_start_record = 0x8013D54C;       // (kind, owner, a, b, partner): index or -1
-constexpr uint32_t fx_pool_setup = 0x8013D13C;
-constexpr uint32_t area_status_on = 0x8013D0C8;        // status queries: 1 or 0
-constexpr uint32_t area_status_b = 0x8013D118;
-
 // ---- numbers of the kind ----
 constexpr uint32_t large_radius = 200;
 constexpr uint32_t large_height = 700;

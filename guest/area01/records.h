@@ -17,6 +17,12 @@ constexpr uint32_t large_state_count = 11;
 constexpr uint32_t ov_exit_step_table = 0x80144938;    // 6 u32: steps 0..5 of the scene-exit task
 constexpr uint32_t exit_step_count = 6;
 
+// ---- routines of the overlay that several kinds call ----
+constexpr uint32_t area_status_on = 0x8013D0C8;        // status queries: 1 or 0
+constexpr uint32_t area_status_b = 0x8013D118;
+constexpr uint32_t fx_pool_setup = 0x8013D13C;
+constexpr uint32_t fx_start_record = 0x8013D54C;       // (kind, owner, a, b, partner): index or -1
+
 // ---- the effect pool ----
 constexpr uint32_t ov_fx_routines = 0x80144950;        // u32 per fx_rec.kind: the kind's routine
 constexpr uint32_t ov_fx_count = 0x80144F30;           // s32: records in the pool, 0..32

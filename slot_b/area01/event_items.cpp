@@ -31,6 +31,18 @@ constexpr int16_t play_state_event = 7;
 constexpr int16_t finish_sound = 179;
 }  // namespace
 
+// task_rec.timer counts up; below the delay (an s16 field of the task) the frame ends at
+// the common exit 0x80143508.
+#define COUNT_DELAY(DELAY)                        \
+    r.lhu(v0, task_rec::timer, s0);               \
+    r.lh(v1, DELAY, s0);                          \
+    r.addiu(v0, v0, 1);                           \
+    r.sh(v0, task_rec::timer, s0);                \
+    r.sll(v0, v0, 16);                            \
+    r.sra(v0, v0, 16);                            \
+    r.slt(v0, v0, v1);                            \
+    BNE(v0, zero, 0x80143508, r.nop())
+
 PSX_ROUTINE(80143344, 801433E0, 8014342C, 801434BC, 80143508)
   BLOCK(0x80143344, 10)
     r.addiu(sp, sp, -32);
@@ -81,14 +93,7 @@ PSX_ROUTINE(80143344, 801433E0, 8014342C, 801434BC, 80143508)
     J(0x80143508, r.sh(zero, task_rec::timer, s0));
     // ---- step 1: the first delay ----
   BLOCK(0x80143400, 9)
-    r.lhu(v0, task_rec::timer, s0);
-    r.lh(v1, first_delay, s0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BNE(v0, zero, 0x80143508, r.nop());
+    COUNT_DELAY(first_delay);
   BLOCK(0x80143424, 2)
     JAL(res_select_event_item, r.li(a0, 1));
   BLOCK(0x8014342C, 25)
@@ -117,14 +122,7 @@ PSX_ROUTINE(80143344, 801433E0, 8014342C, 801434BC, 80143508)
     J(0x80143508, r.sh(s1, task_rec::step, a1));
     // ---- step 2: the second delay ----
   BLOCK(0x80143490, 9)
-    r.lhu(v0, task_rec::timer, s0);
-    r.lh(v1, second_delay, s0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BNE(v0, zero, 0x80143508, r.nop());
+    COUNT_DELAY(second_delay);
   BLOCK(0x801434B4, 2)
     JAL(res_select_event_item, r.li(a0, 2));
   BLOCK(0x801434BC, 19)

@@ -1,4 +1,4 @@
-// Instruction sequences the large actor's routines repeat, written once.
+// Instruction sequences area01's routines repeat, written once.
 #pragma once
 
 #include "psx_routine.h"

@@ -18,6 +18,7 @@
 // Frame: 56 bytes, s0 (the actor) at sp+48, ra at sp+52; stack arguments at sp+16 to
 // sp+24; the hit particle's point at sp+32 (three s16) and vector at sp+40 (three s16).
 #include "psx_routine.h"
+#include "slot_b/area01/large_actor_code.h"
 #include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -27,7 +28,6 @@ using namespace psx;
 
 namespace {
 // routines of the overlay
-constexpr uint32_t fx_start = 0x8013D54C;
 constexpr uint32_t debris_step = 0x8013DF2C;
 constexpr uint32_t end_event = 0x8013E134;
 constexpr uint32_t dying_entry = 0x8013E17C;
@@ -85,6 +85,16 @@ constexpr int16_t fx_particle = 1;
 constexpr int16_t dying_lead = 13;              // frames before the end of animation 5
 constexpr int16_t sink_step = 2;
 }  // namespace
+
+// 9 instructions: while actor_rec.anim_frame (u16) is below the last frame of the current
+// animation's entry, the frame ends at `exit`; DELAY fills the branch's delay slot.
+#define UNTIL_LAST_FRAME(DELAY)                       \
+    ANIM_ENTRY(v0, v1, s0);                           \
+    r.lhu(v1, 2, v0);                                 \
+    r.lhu(v0, actor_rec::anim_frame, s0);             \
+    r.nop();                                          \
+    r.sltu(v0, v0, v1);                               \
+    BNE(v0, zero, exit, DELAY)
 
 PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80, 8013EBA4, 8013EBB4,
             8013EBE8, 8013EBF0, 8013EC08, 8013EC1C, 8013EC2C, 8013EC34, 8013EC3C, 8013EC64, 8013EC6C,
@@ -188,15 +198,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.li(a1, rise_cue);
     JAL(sound_cue, r.li(a2, -1));
   BLOCK(0x8013EBB4, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, 2, v0);                                 // last frame
-    r.lhu(v0, actor_rec::anim_frame, s0);
-    r.nop();
-    r.sltu(v0, v0, v1);
-    BNE(v0, zero, exit, r.li(v0, state_step_out));
+    UNTIL_LAST_FRAME(r.li(v0, state_step_out));
   BLOCK(0x8013EBDC, 3)                                // risen: step out
     r.lw(v1, actor_rec::anim_table, s0);
     J(to_chase_anim0, r.sb(v0, actor_rec::state, s0));
@@ -240,15 +242,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
   BLOCK(0x8013EC6C, 2)
     JAL(strike_step, r.move(a0, s0));
   BLOCK(0x8013EC74, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, 2, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
-    r.nop();
-    r.sltu(v0, v0, v1);
-    BNE(v0, zero, exit, r.nop());
+    UNTIL_LAST_FRAME(r.nop());
   BLOCK(0x8013EC9C, 2)
     JAL(strike_end, r.move(a0, s0));
   BLOCK(0x8013ECA4, 2)
@@ -316,15 +310,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
   BLOCK(0x8013ED94, 1)
     r.sw(v0, actor_rec::sphere, s0);
   BLOCK(0x8013ED98, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, 2, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
-    r.nop();
-    r.sltu(v0, v0, v1);
-    BNE(v0, zero, exit, r.nop());
+    UNTIL_LAST_FRAME(r.nop());
   BLOCK(0x8013EDC0, 2)
     JAL(res_apply_actor_param, r.move(a0, s0));
   BLOCK(0x8013EDC8, 4)
@@ -399,7 +385,7 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.li(a0, fx_particle);
     r.lb(a1, actor_rec::index, s0);
     r.addiu(a2, sp, 32);
-    JAL(fx_start, r.addiu(a3, sp, 40));
+    JAL(fx_start_record, r.addiu(a3, sp, 40));
   BLOCK(0x8013EF1C, 1)
     r.nop();
   BLOCK(0x8013EF20, 9)

@@ -10,13 +10,13 @@
 // the resident program gave it.
 // Frame: 24 bytes, s0 (the actor) at sp+16, ra at sp+20.
 #include "psx_routine.h"
+#include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t fx_pool_setup = 0x8013D13C;
 
 constexpr int16_t object_kind = 18;
 constexpr int16_t object_first = 231;

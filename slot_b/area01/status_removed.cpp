@@ -8,13 +8,13 @@
 //
 // Frame: 24 bytes, s0 (the actor) at sp+16, ra at +20.
 #include "psx_routine.h"
+#include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t status_check = 0x8013D0C8;
 constexpr int16_t shadow = 100;
 constexpr int16_t turn_rate = 91;
 constexpr int16_t clear_bit12 = ~0x1000;
@@ -56,7 +56,7 @@ PSX_ROUTINE(80141C90, 80141CE8, 80141CF4, 80141D18, 80141D28, 80141D3C, 80141D54
     r.sw(v0, actor_rec::flags, s0);
     r.sh(v1, actor_rec::anim_frame, s0);
   BLOCK(0x80141D10, 2)                                // every update: the area status
-    JAL(status_check, r.move(a0, s0));
+    JAL(area_status_on, r.move(a0, s0));
   BLOCK(0x80141D18, 2)
     BEQ(v0, zero, 0x80141D30, r.move(a0, s0));
   BLOCK(0x80141D20, 2)

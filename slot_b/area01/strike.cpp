@@ -31,6 +31,7 @@
 // answering 6, gives 1; anything else 0. Frame: 32 bytes, s0 (the code 6) at sp+16,
 // s1 (the actor) +20, ra +24.
 #include "psx_routine.h"
+#include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -42,7 +43,6 @@ constexpr uint32_t contact_spheres = 0x8013E384;
 constexpr uint32_t timed_strike = 0x8013E500;
 constexpr uint32_t sound_cue = 0x8013E654;
 constexpr uint32_t contact_reaction = 0x8013E1F4;
-constexpr uint32_t fx_start = 0x8013D54C;
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr uint32_t player_z = gv_player + actor_rec::pos + 8;
 static_assert(hi(player_x) == hi(player_z));
@@ -316,7 +316,7 @@ PSX_ROUTINE(8013E6A4, 8013E6E0, 8013E728, 8013E754, 8013E768, 8013E784, 8013E794
     r.lw(a2, actor_rec::attach_b, s0);
     r.lw(a3, actor_rec::attach, s0);
     r.sw(v0, 16, sp);
-    JAL(fx_start, r.li(a0, fx_ribbon));
+    JAL(fx_start_record, r.li(a0, fx_ribbon));
   BLOCK(0x8013E784, 4)
     r.sb(v0, actor_rec::fx_link, s0);
     r.move(a0, s0);

@@ -187,7 +187,7 @@ TEST_F(ActorHostTest, RecordsKeepOnlyTheArgumentsAndPointsAsAtTheCall) {
     h.write16(pt + 2, 0xFFFE);
     h.write16(pt + 4, 9);
     h.set_reg(reg::a2, 0xDEAD);   // stale
-    h.call(res_play_actor_sound, {0x800E6960, 0x4D, 0xDEAD, 0xBEEF});
+    h.call(res_play_actor_sound, {gv_actor_table, 0x4D, 0xDEAD, 0xBEEF});
     EXPECT_EQ(h.call(res_start_loop_sound, {0x7001, 0x1000, pt}), 1u);
     EXPECT_EQ(h.call(res_start_loop_sound, {0x7002, 0x1000, pt}), 2u);
     h.write16(pt, 77);

@@ -24,9 +24,7 @@ namespace fxtest {
 using namespace psxhost;
 
 // area01's routines of the pool.
-constexpr uint32_t fx_setup = 0x8013D13C;
 constexpr uint32_t fx_search = 0x8013D4F8;
-constexpr uint32_t fx_start = 0x8013D54C;
 constexpr uint32_t fx_walker = 0x8013DAFC;
 constexpr uint32_t fx_walker_resume = 0x8013DBCC;
 constexpr uint32_t ribbon_quad = 0x8013D230;
@@ -91,7 +89,7 @@ protected:
     uint32_t start(uint32_t kind, uint32_t owner, const Vec& a, const Vec& b, uint32_t partner) {
         put(kScratch, a);
         put(kScratch + 8, b);
-        return h.call(fx_start, {kind, owner, kScratch, kScratch + 8, partner});
+        return h.call(fx_start_record, {kind, owner, kScratch, kScratch + 8, partner});
     }
 
     uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }

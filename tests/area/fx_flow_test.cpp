@@ -23,7 +23,7 @@ protected:
         owner = actors->place(0, kOwnerRoot, {.type = 7});
         actors->place(1, kOwnerRoot, {.type = 9});
         actors->place(2, kOwnerRoot, {.type = 9});
-        EXPECT_EQ(h.call(fx_setup), 1u);
+        EXPECT_EQ(h.call(fx_pool_setup), 1u);
     }
     std::vector<GpuPrim> at_depth(int depth) {
         std::vector<GpuPrim> r;
@@ -114,7 +114,7 @@ TEST_F(FxFlow, AKindOutsideTheModuleLeavesTheWalkerAndTheWalkGoesOn) {
 TEST_F(FxFlow, ASecondSetUpFreesEveryRecord) {
     for (int k = 0; k < 5; ++k) start(static_cast<uint32_t>(k % 3), 0, {0, 0, 1000}, {0, 0, 1000}, 0);
     actors->run_frame();
-    EXPECT_EQ(h.call(fx_setup), 0u);                     // the walker is registered already
+    EXPECT_EQ(h.call(fx_pool_setup), 0u);                     // the walker is registered already
     for (int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(h.read8(rec(i) + fx_rec::life), 0u);
         EXPECT_EQ(h.read8(rec(i) + fx_rec::owner), 0xFFu);

@@ -32,7 +32,7 @@ TEST_F(AreaFxTest, SetUpPlacesThePoolInTheTableTailByActorCount) {
         actors->set_actor_count(c.n);
         h.write32(ov_fx_count, 0x55);
         h.clear_records();
-        h.call(fx_setup);
+        h.call(fx_pool_setup);
         EXPECT_EQ(h.read32(ov_fx_pool), c.pool);
         EXPECT_EQ(static_cast<int32_t>(h.read32(ov_fx_count)), c.count);
         const auto stores = h.writes_in(gv_actor_table - 0x200, gv_actor_table + 0x1000);
@@ -49,12 +49,12 @@ TEST_F(AreaFxTest, SetUpPlacesThePoolInTheTableTailByActorCount) {
 TEST_F(AreaFxTest, SetUpFreesFromTheLastRecordAndHandsBackTheRegistration) {
     actors->set_actor_count(15);
     for (uint32_t i = 0; i < 11; ++i) h.write8(actor_slot(15) + 20 * i + fx_rec::life, 5);
-    EXPECT_EQ(h.call(fx_setup), 1u);                     // newly registered
+    EXPECT_EQ(h.call(fx_pool_setup), 1u);                     // newly registered
     const auto stores = h.writes_in(actor_slot(15), actor_slot(16));
     ASSERT_EQ(stores.size(), 33u);
     EXPECT_EQ(stores.front().addr, actor_slot(15) + 200 + fx_rec::life);   // record 10 first
     EXPECT_EQ(stores.back().addr, actor_slot(15) + fx_rec::owner);         // record 0 last
-    EXPECT_EQ(h.call(fx_setup), 0u);                     // a second set-up: already registered
+    EXPECT_EQ(h.call(fx_pool_setup), 0u);                     // a second set-up: already registered
     EXPECT_EQ(actors->registered, (std::vector<uint32_t>{fx_walker}));
 }
 
@@ -65,7 +65,7 @@ struct SearchInstance {
     uint32_t code, count, pool;
 };
 const SearchInstance kSearches[] = {
-    {"/area01.so", 0x8013D4F8, 0x80144F30, 0x80144F34},
+    {"/area01.so", 0x8013D4F8, ov_fx_count, ov_fx_pool},
     {"/area17.so", 0x8013D8A4, 0x8013F8B0, 0x8013F8B4},
 };
 
@@ -141,9 +141,9 @@ TEST_F(AreaFxTest, StartCopiesVectorsFromAnyAlignment) {
     pool(actor_slot(15), 11);
     const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     h.write_bytes(kScratch + 1, bytes.data(), bytes.size());
-    EXPECT_EQ(h.call(fx_start, {0, 2, kScratch + 1, kScratch + 3, 0}), 0u);
+    EXPECT_EQ(h.call(fx_start_record, {0, 2, kScratch + 1, kScratch + 3, 0}), 0u);
     EXPECT_EQ(h.read_bytes(rec(0), 16), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(h.call(fx_start, {0, 2, kScratch + 5, kScratch + 5, 0}), 1u);   // both from one source
+    EXPECT_EQ(h.call(fx_start_record, {0, 2, kScratch + 5, kScratch + 5, 0}), 1u);   // both from one source
     EXPECT_EQ(h.read_bytes(rec(1), 16), (std::vector<uint8_t>{5, 6, 7, 8, 9, 10, 11, 12, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 

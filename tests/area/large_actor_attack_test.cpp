@@ -184,7 +184,7 @@ TEST_F(LargeAttack, AreaEffectsAtAPointAndAtBothObjects) {
     };
     for (const Case& c : {Case{0, 250}, Case{30, 280}, Case{50, 300}, Case{0xFFFFFF06, 0}}) {
         svc->calls.clear();
-        h.call(large_area_effect, {0x80145D30, c.increment, 0xDEAD, 0xBEEF});
+        h.call(large_area_effect, {ov_effect_point, c.increment, 0xDEAD, 0xBEEF});
         auto e = svc->of(res_start_area_effect);
         ASSERT_EQ(e.size(), 1u);
         EXPECT_EQ(e[0].args[0], 0x80145D30u);

@@ -146,7 +146,7 @@ TEST_F(LargeSetup, WakePointIsALeafOnV0AndV1) {
 
 TEST_F(LargeSetup, DefeatEventPassesOnlyItsOwnArgumentsAndReturnsTheAnswer) {
     h.stand_in_value(res_post_event, 0xCAFE, "res_post_event");
-    EXPECT_EQ(h.call(large_defeat_event, {0x800E6960, 0x77, 0x66, 0x55}), 0xCAFEu);
+    EXPECT_EQ(h.call(large_defeat_event, {gv_actor_table, 0x77, 0x66, 0x55}), 0xCAFEu);
     auto ev = h.calls_to(res_post_event);
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ((std::vector<uint32_t>{ev[0].arg(0), ev[0].arg(1), ev[0].arg(2)}), (std::vector<uint32_t>{5, 1, 0}));

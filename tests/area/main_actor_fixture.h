@@ -20,8 +20,6 @@ namespace area01test {
 using namespace psxhost;
 
 constexpr uint32_t main_actor = 0x8013EA4C;
-constexpr uint32_t fx_start = 0x8013D54C;
-constexpr uint32_t fx_pool_setup = 0x8013D13C;
 
 // The thirteen state blocks, for states 1..13.
 constexpr uint32_t kStateBlocks[13] = {0x8013EB30, 0x8013EBA4, 0x8013EC34, 0x8013EC6C, 0x8013EE30,
@@ -46,10 +44,10 @@ protected:
         svc->anim_step = ActorService::AnimStep::Off;   // the tests step the animation themselves
         for (uint32_t i = 0; i < 13; ++i) h.write32(ov_main_state_table + 4 * i, kStateBlocks[i]);
         for (uint32_t i = 0; i < 7; ++i) h.write32(ov_debris_angles + 4 * i, static_cast<uint32_t>(kDebrisAngles[i]));
-        h.stand_in(fx_start, [this](Host& host) {
+        h.stand_in(fx_start_record, [this](Host& host) {
             fx_starts.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3), host.arg(4)});
             host.ret(next_fx++);
-        }, "fx_start");
+        }, "fx_start_record");
         h.stand_in_value(fx_pool_setup, 0, "fx_pool_setup");
         anims = svc->anim_table(main_anims());
     }

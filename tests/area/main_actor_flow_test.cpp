@@ -198,7 +198,7 @@ TEST_F(MainActorFlow, CloseAttackBumpHitAndDebris) {
 // the walker draws the segments into the ordering table.
 TEST_F(MainActorFlow, TheSwingTrailsARibbonThroughTheEffectPool) {
     constexpr uint32_t walker = 0x8013DAFC;
-    h.remove_stand_in(fx_start);
+    h.remove_stand_in(fx_start_record);
     h.remove_stand_in(fx_pool_setup);
     const uint32_t kinds[] = {0x8013D628, 0x8013D740, 0x8013D794};   // ribbon, moving point, ring
     for (uint32_t k = 0; k < 3; ++k) h.write32(ov_fx_routines + 4 * k, kinds[k]);

@@ -150,7 +150,7 @@ TEST_F(Steps, EndEventPostsExactly8And6) {
     h.stand_in_value(res_post_event, 0x55, "res_post_event");
     h.set_reg(reg::a1, 0x1234);
     h.set_reg(reg::a2, 0x5678);
-    EXPECT_EQ(h.call(end_event, {0x800E6960}), 0x55u);
+    EXPECT_EQ(h.call(end_event, {gv_actor_table}), 0x55u);
     const auto posts = h.calls_to(res_post_event);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].arg(0), 8u);

@@ -8,8 +8,6 @@
 namespace fxtest {
 namespace {
 
-constexpr uint32_t status_or_event = 0x8013D0C8;
-constexpr uint32_t status_is_five = 0x8013D118;
 constexpr uint32_t cleanup = 0x8013D000;
 
 TEST_F(AreaFxTest, StatusOrEventAsksTheEventOnlyBelowTwo) {
@@ -30,7 +28,7 @@ TEST_F(AreaFxTest, StatusOrEventAsksTheEventOnlyBelowTwo) {
         actors->runtime->answers[1] = {static_cast<uint32_t>(c.status)};
         actors->answer(res_query_event, {static_cast<uint32_t>(c.event)});
         h.set_reg(reg::s0, 0xABCD);
-        EXPECT_EQ(h.call(status_or_event), c.want);
+        EXPECT_EQ(h.call(area_status_on), c.want);
         EXPECT_EQ(h.reg(reg::s0), 0xABCDu);
         expect_calls(h.calls_to(res_query_status), {{res_query_status, {1}}});
         if (c.asks_event) {
@@ -46,7 +44,7 @@ TEST_F(AreaFxTest, StatusIsFiveOnlyForFive) {
     for (int32_t status : {5, 4, 6, 0, -1, -5, 0x105}) {
         SCOPED_TRACE(status);
         actors->runtime->answers[1] = {static_cast<uint32_t>(status)};
-        EXPECT_EQ(h.call(status_is_five), status == 5 ? 1u : 0u);
+        EXPECT_EQ(h.call(area_status_b), status == 5 ? 1u : 0u);
     }
 }
 
@@ -58,9 +56,9 @@ TEST_F(AreaFxTest, CleanUpRemovesOneActorOfEachTypeFound) {
     };
     const Case cases[] = {
         {"none", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {}},
-        {"all three", {3, 0, 15}, {0x800E6C0C, 0x800E6960, 0x800E6960 + 228 * 15}},
-        {"the first missing", {0xFFFFFFFF, 7, 2}, {0x800E6960 + 228 * 7, 0x800E6960 + 228 * 2}},
-        {"only the last", {0xFFFFFFFF, 0xFFFFFFFF, 9}, {0x800E6960 + 228 * 9}},
+        {"all three", {3, 0, 15}, {actor_slot(3), actor_slot(0), actor_slot(15)}},
+        {"the first missing", {0xFFFFFFFF, 7, 2}, {actor_slot(7), actor_slot(2)}},
+        {"only the last", {0xFFFFFFFF, 0xFFFFFFFF, 9}, {actor_slot(9)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

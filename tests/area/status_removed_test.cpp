@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/actor_services.h"
@@ -14,7 +15,6 @@ using namespace psxhost;
 namespace {
 
 constexpr uint32_t removed_root = 0x80141C90;
-constexpr uint32_t status_check = 0x8013D0C8;
 
 class StatusRemoved : public HostTest {
 protected:
@@ -22,7 +22,7 @@ protected:
         h.load(PSX_MODULE_DIR "/area01.so");
         svc = install_actor_services(h);
         anims = svc->anim_table({{6, 30}, {40, 50}});
-        h.stand_in(status_check, [this](Host& host) {
+        h.stand_in(area_status_on, [this](Host& host) {
             host.ret(status.empty() ? 0 : status.front());
             if (!status.empty()) status.erase(status.begin());
         }, "area status check");
@@ -88,15 +88,15 @@ TEST_F(StatusRemoved, AnAnswerOfTheStatusCheckRemovesTheActorInThatUpdate) {
         EXPECT_EQ(svc->removed, (std::vector<uint32_t>{a}));
         EXPECT_EQ(svc->of(res_remove_actor)[0].args[1], 0u);
         EXPECT_EQ(svc->of(res_actor_begin_frame).size(), c.frames_in_play);
-        EXPECT_EQ(h.calls_to(status_check).size(), c.answers.size());
-        EXPECT_EQ(h.calls_to(status_check)[0].arg(0), a);
+        EXPECT_EQ(h.calls_to(area_status_on).size(), c.answers.size());
+        EXPECT_EQ(h.calls_to(area_status_on)[0].arg(0), a);
         EXPECT_EQ(h.read32(a + actor_rec::flags) & 8, 8u);
         EXPECT_EQ(svc->of(res_actor_init_free).size(), 1u);
     }
 }
 
 TEST_F(StatusRemoved, WholeFlowWithTheAreasOwnStatusCheckEndsWhenTheStatusReachesTwo) {
-    h.remove_stand_in(status_check);   // area01's own routine from here on
+    h.remove_stand_in(area_status_on);   // area01's own routine from here on
     h.log_writes(false);
     uint32_t a = svc->place(0, removed_root, {.anim_table = anims});
     svc->runtime->answers[1] = {0, 1, 1, 2};

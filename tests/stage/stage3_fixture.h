@@ -17,6 +17,7 @@
 #include "guest/stage3/records.h"
 #include "host/audio_services.h"
 #include "host/effect_services.h"
+#include "host/gte_slots.h"
 #include "host/psxhost_gtest.h"
 #include "host/resident.h"
 #include "host/runtime_services.h"
@@ -120,6 +121,16 @@ protected:
                 h.write16(a + stage_anim_block::last_frame, anim_last(n, k));
             }
         }
+    }
+    // The view: no rotation, 1000 units ahead, projection distance 1000, no screen offset.
+    void set_view() {
+        MatrixValue view;
+        view.t[2] = 1000;
+        write_matrix(h, gv_view_matrix, view);
+        psx_cpu_ctx* ctx = &h.cpu();
+        gte_slots::write_ctrl(ctx, stagetest::gtec::h, 1000);
+        gte_slots::write_ctrl(ctx, stagetest::gtec::ofx, 0);
+        gte_slots::write_ctrl(ctx, stagetest::gtec::ofy, 0);
     }
     // The object's animation table bound directly (what the pack binding leaves).
     void bind_actions(uint32_t entry) {

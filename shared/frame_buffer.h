@@ -29,3 +29,20 @@ static_assert(frame_buf_rec::size == 16504);
     r.sll(T, P, 8);             \
     r.swl(T, 2, E);             \
     r.swl(OLD, 2, P)
+
+// 11 instructions: the same link done with masks, as the packet builders that keep the masks
+// in registers emit it: word 0 of the primitive at P keeps its count byte and takes E's link
+// (LOW = 0x00FFFFFF, HIGH = 0xFF000000 in registers), then E keeps its top byte and points at
+// P. v0 and a0 are scratch.
+#define OT_LINK_MASKED(P, E, LOW, HIGH) \
+    r.lw(v0, 0, P);                     \
+    r.lw(a0, 0, E);                     \
+    r.and_(v0, v0, HIGH);               \
+    r.and_(a0, a0, LOW);                \
+    r.or_(v0, v0, a0);                  \
+    r.sw(v0, 0, P);                     \
+    r.lw(v0, 0, E);                     \
+    r.and_(a0, P, LOW);                 \
+    r.and_(v0, v0, HIGH);               \
+    r.or_(v0, v0, a0);                  \
+    r.sw(v0, 0, E)

@@ -289,18 +289,8 @@ PSX_ROUTINE(8013F06C, 8013F184, 8013F18C, 8013F328)
     r.nop();
     r.sll(v1, v1, 2);
     r.addu(v1, v1, s3);                               // the entry of the depth
-    r.lw(v0, 0, s2);
-    r.lw(a0, 0, v1);
-    r.and_(v0, v0, s7);
-    r.and_(a0, a0, s6);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, s2);
-    r.lw(v0, 0, v1);
     r.nop();
-    r.and_(a0, s2, s6);
-    r.and_(v0, v0, s7);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, v1);
+    OT_LINK_MASKED(s2, v1, s6, s7);
     r.addiu(s2, s2, line_size);
     J(draw_next, r.nop());
   BLOCK(0x8013F310, 6)                                // kind 1: an effect group instead

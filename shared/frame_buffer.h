@@ -30,11 +30,11 @@ static_assert(frame_buf_rec::size == 16504);
     r.swl(T, 2, E);             \
     r.swl(OLD, 2, P)
 
-// 11 instructions: the same link done with masks, as the packet builders that keep the masks
-// in registers emit it: word 0 of the primitive at P keeps its count byte and takes E's link
-// (LOW = 0x00FFFFFF, HIGH = 0xFF000000 in registers), then E keeps its top byte and points at
-// P. v0 and a0 are scratch.
-#define OT_LINK_MASKED(P, E, LOW, HIGH) \
+// 11 instructions: the link done with the masks in registers (LOW = 0x00FFFFFF, HIGH =
+// 0xFF000000), both words loaded before they are masked, so no load waits: word 0 of the
+// primitive at P keeps its count byte and takes E's link, then E keeps its top byte and points
+// at P. v0 and a0 are scratch.
+#define OT_LINK_MASKED_FILLED(P, E, LOW, HIGH) \
     r.lw(v0, 0, P);                     \
     r.lw(a0, 0, E);                     \
     r.and_(v0, v0, HIGH);               \

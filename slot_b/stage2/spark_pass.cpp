@@ -187,7 +187,7 @@ PSX_ROUTINE(8013E6E4, 8013E7AC, 8013E7B4, 8013E980)
     r.nop();
     r.sll(v1, v1, 2);
     r.addu(v1, v1, s3);                               // the entry of the depth
-    OT_LINK_MASKED(s2, v1, s6, s7);
+    OT_LINK_MASKED_FILLED(s2, v1, s6, s7);
     r.addiu(s2, s2, line_size);
     J(step, r.nop());
   BLOCK(0x8013E960, 8)                                // a flagged spark: an effect group instead

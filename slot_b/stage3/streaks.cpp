@@ -290,7 +290,7 @@ PSX_ROUTINE(8013F06C, 8013F184, 8013F18C, 8013F328)
     r.sll(v1, v1, 2);
     r.addu(v1, v1, s3);                               // the entry of the depth
     r.nop();
-    OT_LINK_MASKED(s2, v1, s6, s7);
+    OT_LINK_MASKED_FILLED(s2, v1, s6, s7);
     r.addiu(s2, s2, line_size);
     J(draw_next, r.nop());
   BLOCK(0x8013F310, 6)                                // kind 1: an effect group instead

@@ -314,6 +314,7 @@ constexpr uint32_t res_pack_table_off = 0x08;
 struct stage_pack_entry {
     static constexpr uint32_t size = 32;
     static constexpr uint32_t kind = 0x00;         // u16: kind of the entry (212: a body for the object)
+    static constexpr uint32_t pos = 0x02;          // s16 x, y, z (+0x02, +0x04, +0x06): placement of the entry's object
     static constexpr uint32_t model_off = 0x18;    // u32: offset from the pack of the model resource
     static constexpr uint32_t anim_off = 0x1C;     // u32: offset from the pack of the stage_anim_block
 };

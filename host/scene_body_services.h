@@ -36,7 +36,8 @@ void install_scene_math_services(Host& h);
 //                        cleared to 0 (test-side, so not among the guest writes); v0 = 0 once
 //                        all `count` are handed out (until reset())
 //   res_link_body        a0 = list kind, a1 = body_rec, a2 = owner: recorded in `links`;
-//                        any body may be linked, pooled or embedded in a record; v0 = 0
+//                        any body may be linked, pooled or embedded in a record, and a body
+//                        already linked gets a second entry; v0 = 0
 //   res_start_vibration  a0 = port, a1 = strength, a2 = duration: recorded; v0 =
 //                        `vibration_result`
 //   res_scene_query      a0 = kind, a1 = point, a2, a3: recorded; v0 = `query_result`
@@ -50,6 +51,9 @@ struct SceneBodyService {
         uint32_t list = 0, body = 0, owner = 0;
     };
     std::vector<Link> links;         // every res_link_body call, in order
+    // Point marker records registered with res_add_point_marker (install_stage_services), in
+    // order, one entry per add; removing a record takes out all of its entries.
+    std::vector<uint32_t> markers;
 
     struct Vibration {
         uint32_t port = 0, strength = 0, duration = 0;

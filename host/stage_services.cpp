@@ -64,6 +64,11 @@ const Recorder kRecorders[] = {
     {res_request_scene, "res_request_scene", 3, Points::None},
     {res_set_instance_state, "res_set_instance_state", 2, Points::None},
     {res_draw_model_c, "res_draw_model_c", 3, Points::None},
+    {res_step_camera, "res_step_camera", 2, Points::None},
+    {res_offset_view, "res_offset_view", 3, Points::None},
+    {res_animate_model_part, "res_animate_model_part", 2, Points::None},
+    {res_audio_status, "res_audio_status", 0, Points::None},
+    {res_leave_alt_view, "res_leave_alt_view", 0, Points::None},
 };
 
 void copy_points(Host& h, Call& c, Points which) {
@@ -177,6 +182,27 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
             host.ret(0);
         },
         "res_unlink_body");
+    // Point markers: a record stays registered until it is removed; adding one that is
+    // already registered gives it a second entry, and removing it takes out every entry.
+    h.stand_in(
+        res_add_point_marker,
+        [s, bodies](Host& host) {
+            Call c = call_of(host, res_add_point_marker, 1);
+            copy_points(host, c, Points::A0);
+            s->calls.push_back(std::move(c));
+            bodies->markers.push_back(host.arg(0));
+            host.ret(0);
+        },
+        "res_add_point_marker");
+    h.stand_in(
+        res_remove_point_marker,
+        [s, bodies](Host& host) {
+            s->calls.push_back(call_of(host, res_remove_point_marker, 1));
+            auto& m = bodies->markers;
+            m.erase(std::remove(m.begin(), m.end(), host.arg(0)), m.end());
+            host.ret(0);
+        },
+        "res_remove_point_marker");
     return s;
 }
 

@@ -64,13 +64,19 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //   res_ease_camera_eye      a0 = camera record, a1..a3 = rates: point gv_sp_eye_goal
 //   res_shake_camera, res_prepare_camera, res_post_event, res_set_mode_code,
 //   res_leave_alt_mode, res_start_transition, res_request_scene, res_set_instance_state,
-//   res_draw_model_c         arguments only
+//   res_draw_model_c, res_step_camera, res_offset_view, res_animate_model_part,
+//   res_audio_status, res_leave_alt_view
+//                            arguments only
+//   res_add_point_marker     a0 = marker point record: point a0; the record enters the pool's
+//                            `markers` (a record already there gets a second entry)
+//   res_remove_point_marker  a0 = marker point record: every entry of it leaves `markers`
 //   res_transition_busy      v0 = the next scripted result, else `busy_otherwise`
 //   res_find_body            a0 = body id: v0 = the pool's body of that index, its class
 //                            word set first when `body_class` names the id; an id beyond
 //                            the pool is a host fault (v0 = 0)
 //   res_get_body_kind        a0 = body id: v0 = `body_kind(id)`
-//   res_unlink_body          a0 = body: every link of that body leaves the pool's lists
+//   res_unlink_body          a0 = body: every link of that body leaves the pool's lists (a body
+//                            linked twice has two)
 std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<SceneBodyService> bodies);
 
 }  // namespace psxhost

@@ -110,5 +110,35 @@ TEST_F(StageServices, UnlinkTakesEveryLinkOfThatBodyOnly) {
     ASSERT_EQ(svc->of(res_unlink_body).size(), 1u);
 }
 
+// A mine started again while it is still linked enters its body and its marker a second time:
+// both lists keep the second entry, and one removal takes out every entry of that record.
+TEST_F(StageServices, ARecordEnteredTwiceHasTwoEntriesUntilItIsRemoved) {
+    const uint32_t mine = 0x80143B14, other = 0x80143BAC;
+    const uint32_t marker = 0x80143B64, other_marker = 0x80143BFC;
+    put_xyz(h, marker, 100, -4500, 2600);
+    h.call(res_link_body, {5, mine, mine - 0x24});
+    h.call(res_add_point_marker, {marker});
+    h.call(res_link_body, {5, other, other - 0x24});
+    h.call(res_add_point_marker, {other_marker});
+    put_xyz(h, marker, 101, -4501, 2601);
+    h.call(res_link_body, {5, mine, mine - 0x24});
+    h.call(res_add_point_marker, {marker});
+    EXPECT_EQ(bodies->list(5), (std::vector<uint32_t>{mine, other, mine}));
+    EXPECT_EQ(bodies->markers, (std::vector<uint32_t>{marker, other_marker, marker}));
+    const auto adds = svc->of(res_add_point_marker);
+    ASSERT_EQ(adds.size(), 3u);
+    EXPECT_EQ(adds[0].points, (std::vector<Point>{{100, -4500, 2600}}));
+    EXPECT_EQ(adds[2].points, (std::vector<Point>{{101, -4501, 2601}}));
+
+    h.call(res_unlink_body, {mine});
+    h.call(res_remove_point_marker, {marker});
+    EXPECT_EQ(bodies->list(5), (std::vector<uint32_t>{other}));
+    EXPECT_EQ(bodies->markers, (std::vector<uint32_t>{other_marker}));
+    h.call(res_remove_point_marker, {marker});                          // no longer registered: nothing
+    EXPECT_EQ(bodies->markers, (std::vector<uint32_t>{other_marker}));
+    bodies->reset();                                                    // a new frame keeps the markers
+    EXPECT_EQ(bodies->markers, (std::vector<uint32_t>{other_marker}));
+}
+
 }  // namespace
 }  // namespace psxhost

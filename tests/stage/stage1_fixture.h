@@ -24,22 +24,11 @@ namespace sp1test {
 
 using namespace psxhost;
 
-struct Xyz {
-    int16_t x = 0, y = 0, z = 0;
-    bool operator==(const Xyz& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-inline std::ostream& operator<<(std::ostream& os, const Xyz& p) {
-    return os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
-}
+using stagetest::Xyz;
 inline StageService::Point point(const Xyz& p) { return {p.x, p.y, p.z}; }
 
 using stagetest::advance;
-// A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
-inline uint16_t seed_giving(unsigned draws, uint8_t b, uint8_t low = 0x5A) {
-    uint16_t s = static_cast<uint16_t>(b << 8 | low);
-    for (unsigned i = 0; i < draws; ++i) s = static_cast<uint16_t>((s - 1) * 52429);   // 5 x 52429 = 1 mod 65536
-    return s;
-}
+using stagetest::seed_giving;
 
 // The overlay's jump tables as its image holds them, each word a case block's guest pc.
 constexpr uint32_t kFigureCases[7] = {0x8013FB7C, 0x8013FCA4, 0x8013FD94, 0x8013FFA0,   // the figure step's

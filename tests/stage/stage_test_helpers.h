@@ -1,8 +1,9 @@
 // Helpers the set-piece modules' tests share: running a routine's resume entry inside its
-// own frame, and the shared random seed's step.
+// own frame, the shared random seed's step, and points of three s16.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "host/psxhost_gtest.h"
 
@@ -10,6 +11,21 @@ namespace stagetest {
 
 // The seed after one advance (seed x 5 + 1, low half kept).
 inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
+// A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
+inline uint16_t seed_giving(unsigned draws, uint8_t b, uint8_t low = 0x5A) {
+    uint16_t s = static_cast<uint16_t>(b << 8 | low);
+    for (unsigned i = 0; i < draws; ++i) s = static_cast<uint16_t>((s - 1) * 52429);   // 5 x 52429 = 1 mod 65536
+    return s;
+}
+
+// A point of three s16 as the records hold them.
+struct Xyz {
+    int16_t x = 0, y = 0, z = 0;
+    bool operator==(const Xyz& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+inline std::ostream& operator<<(std::ostream& os, const Xyz& p) {
+    return os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+}
 
 // Runs a resume entry as the host does after the routine's guest call: sp at the routine's
 // frame of `frame` bytes, whose saved ra (at sp + ra_at) returns to the test. Returns v0.

@@ -277,7 +277,9 @@ struct task_rec {
 
 // ---- camera_rec: the resident camera record handed to the camera routines in a0 ----
 struct camera_rec {
+    static constexpr uint32_t eye = 0x0A;          // s16 x, y, z: the eye point
     static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
+    static constexpr uint32_t look_at = 0x12;      // s16 x, y, z: the point looked at
     static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
 };

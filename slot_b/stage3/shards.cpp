@@ -172,39 +172,11 @@ PSX_END
 #undef SHARD_HALF
 #undef SHARD_QUARTER
 
-// Four words of gv_view_matrix (at v0) from byte k, through t0..t3, into its scratchpad copy.
-#define SHARD_VIEW_WORDS(k)                                                            \
-    r.lw(t0, (k) + 0, v0);                                                             \
-    r.lw(t1, (k) + 4, v0);                                                             \
-    r.lw(t2, (k) + 8, v0);                                                             \
-    r.lw(t3, (k) + 12, v0);                                                            \
-    r.sw(t0, sp_view + (k) + 0, s0);                                                   \
-    r.sw(t1, sp_view + (k) + 4, s0);                                                   \
-    r.sw(t2, sp_view + (k) + 8, s0);                                                   \
-    r.sw(t3, sp_view + (k) + 12, s0)
-
 // One vertex of the shape table: x and y from registers, z = 0.
 #define SHARD_VERTEX(shape, k, rx, ry)                                                 \
     r.sh(rx, sp_shapes + 32 * (shape) + 8 * (k), s0);                                  \
     r.sh(ry, sp_shapes + 32 * (shape) + 8 * (k) + 2, s0);                              \
     r.sh(zero, sp_shapes + 32 * (shape) + 8 * (k) + 4, s0)
-
-// Links the packet at p at the head of the ordering-table slot whose address is in e.
-#define SHARD_LINK(p, e)                          \
-    r.lw(v0, 0, p);                               \
-    r.nop();                                      \
-    r.and_(v0, v0, s7);                           \
-    r.lw(a0, 0, e);                               \
-    r.nop();                                      \
-    r.and_(a0, a0, s6);                           \
-    r.or_(v0, v0, a0);                            \
-    r.sw(v0, 0, p);                               \
-    r.lw(v0, 0, e);                               \
-    r.nop();                                      \
-    r.and_(v0, v0, s7);                           \
-    r.and_(a0, p, s6);                            \
-    r.or_(v0, v0, a0);                            \
-    r.sw(v0, 0, e)
 
 PSX_ROUTINE(801409D4, 80140C98, 80140CC0, 80140CC8, 80140CD0)
   BLOCK(0x801409D4, 115)
@@ -225,8 +197,8 @@ PSX_ROUTINE(801409D4, 80140C98, 80140CC0, 80140CC8, 80140CD0)
     r.addiu(s2, s3, triangle_size);
     // the view matrix, eight words
     r.la(v0, gv_view_matrix);
-    SHARD_VIEW_WORDS(0);
-    SHARD_VIEW_WORDS(16);
+    MATRIX_COPY_WORDS(0, sp_view);
+    MATRIX_COPY_WORDS(16, sp_view);
     // this call's size: r in a0, t = r / 3 in a1, h = r / 2 in a2
     r.lui(v1, hi(gv_rand_seed));
     r.lhu(v0, seed, v1);
@@ -404,13 +376,13 @@ PSX_ROUTINE(801409D4, 80140C98, 80140CC0, 80140CC8, 80140CD0)
     r.nop();
     r.sll(v0, v0, 2);
     r.addu(v1, v0, s4);                               // slot d
-    SHARD_LINK(s3, v1);
+    OT_LINK_MASKED(s3, v1);
     r.li(v0, 1);
     r.sb(v0, 3, s2);
     r.lui(v0, static_cast<uint16_t>(draw_mode >> 16));
     r.ori(v0, v0, static_cast<uint16_t>(draw_mode));
     r.sw(v0, 4, s2);
-    SHARD_LINK(s2, v1);
+    OT_LINK_MASKED(s2, v1);
     r.addiu(s3, s3, shard_packets);
     r.addiu(s2, s2, shard_packets);
   BLOCK(0x80140E2C, 4)                                // next shard
@@ -432,6 +404,4 @@ PSX_ROUTINE(801409D4, 80140C98, 80140CC0, 80140CC8, 80140CD0)
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
-#undef SHARD_VIEW_WORDS
 #undef SHARD_VERTEX
-#undef SHARD_LINK

@@ -112,5 +112,21 @@ TEST_F(Stage3SecondForm, TheShieldBreakDropsTheShieldAndThrowsShards) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
+// With all 32 shards live the break throws none, but the effect, the sound and the shake
+// still follow.
+TEST_F(Stage3SecondForm, AShieldBreakWithEveryShardLiveThrowsNone) {
+    for (uint32_t i = 0; i < sp3_shard_count; ++i) h.write8(sp3_shard(i) + sp3_shard_rec::life, 9);
+    const uint16_t s = 0x2468;
+    set_seed(s);
+    put(gv_sp3_fx_point, {1, 2, 3});
+    h.clear_records();
+    h.call(kShieldBreak, {gv_sp3_obj, gv_sp3_fx_point});
+    EXPECT_TRUE(h.writes_in(gv_sp3_shards, gv_sp3_shards + sp3_shard_count * sp3_shard_rec::size).empty());
+    EXPECT_EQ(seed(), s);
+    EXPECT_EQ(fx->spawned.size(), 1u);
+    EXPECT_EQ(audio->played, (std::vector<uint32_t>{0x92}));
+    EXPECT_EQ(h.calls_to(res_shake_camera).size(), 1u);
+}
+
 }  // namespace
 }  // namespace sp3test

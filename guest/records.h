@@ -257,6 +257,7 @@ constexpr uint32_t gv_area_vars = 0x800E77E0;      // s16: actor-table entries t
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
+    static constexpr uint32_t data_ptr = 0x00;     // u32: the player's data block (u16 at +6 read by the set-piece model draw)
     static constexpr uint32_t motion = 0x70;       // u32 (0x800EC250): bits 4-7 the player's motion class
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
     static constexpr uint32_t status_f2 = 0xF2;    // s8 (0x800EC2D2)

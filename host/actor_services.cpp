@@ -224,7 +224,9 @@ void ActorService::run_frame() {
     h_.write32(gv_main + main_rec::packet_ptr, packet_area[buf]);
     empty_ot(h_, buf);
     for (unsigned i = 0; i < kActorSlots; ++i) {
-        if (live_[i]) h_.call(roots_[i], {actor_slot(i)});
+        if (!live_[i]) continue;
+        h_.call(roots_[i], {actor_slot(i)});
+        if (live_[i]) step_anim(actor_slot(i));
     }
     for (size_t i = 0, n = registered.size(); i < n; ++i) h_.call(registered[i]);
     if (!tasks_.empty()) {
@@ -233,6 +235,19 @@ void ActorService::run_frame() {
     }
     h_.write32(gv_main + main_rec::frame_count, h_.read32(gv_main + main_rec::frame_count) + 1);
     ++frames;
+}
+
+void ActorService::step_anim(uint32_t a) {
+    const uint32_t table = h_.read32(a + actor_rec::anim_table);
+    if (anim_step == AnimStep::Off || table == 0) return;
+    const uint32_t entry = table + 4 * h_.read8(a + actor_rec::anim);
+    const uint32_t first = h_.read16(entry), last = h_.read16(entry + 2);
+    const uint32_t f = h_.read16(a + actor_rec::anim_frame);
+    if (f < last) {
+        h_.write16(a + actor_rec::anim_frame, f + 1);
+    } else if (anim_step == AnimStep::Loop) {
+        h_.write16(a + actor_rec::anim_frame, first);
+    }
 }
 
 void ActorService::answer(uint32_t routine, std::vector<uint32_t> v0s) {

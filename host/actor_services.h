@@ -89,10 +89,16 @@ public:
 
     // One resident frame: main_rec.packet_ptr := the packet area of main_rec.buf_index, that
     // buffer's ordering table emptied; the root of every live actor in table order (an actor
-    // removed during the frame is not called again); every routine registered so far, in
-    // order of registration; every task's handler in task order; then
-    // main_rec.frame_count + 1. Nothing is called for a slot removed before its turn.
+    // removed during the frame is not called again), each followed by its animation step
+    // (`anim_step`); every routine registered so far, in order of registration; every task's
+    // handler in task order; then main_rec.frame_count + 1. Nothing is called for a slot
+    // removed before its turn.
     void run_frame();
+    // The resident animation step after an actor's root (while it is still live and has an
+    // animation table): Off none; Hold anim_frame + 1 up to the last frame of entry
+    // actor_rec.anim, where it stays; Loop the same, then back to the entry's first frame.
+    enum class AnimStep { Off, Hold, Loop };
+    AnimStep anim_step = AnimStep::Hold;
     void run_frames(unsigned n) { for (unsigned i = 0; i < n; ++i) run_frame(); }
     uint32_t frames = 0;                   // run_frame calls
 
@@ -161,6 +167,7 @@ public:
     // The table index of the first live actor whose type byte (+0x7E) is `type`, else -1.
     uint32_t find_live(uint32_t type) const;
     void note_removed(uint32_t actor);
+    void step_anim(uint32_t actor);
 
 private:
     Host& h_;

@@ -34,10 +34,19 @@ struct fx_rec {
 };
 
 // ---- the main actor's defeat debris ----
+constexpr uint32_t ov_debris_angles = 0x8014495C;      // 7 s32: launch direction per record, 4096 a turn
+constexpr uint32_t ov_debris_burst_params = 0x801449D4;  // parameters of the landing's effect group (kind 200)
 constexpr uint32_t ov_debris_pool = 0x80144F38;        // 7 debris_rec (model_rec layout)
 constexpr uint32_t debris_count = 7;
 struct debris_rec {
     static constexpr uint32_t size = 120;
+    static constexpr uint32_t matrix = 0x14;       // u32: the matrix res_make_model_matrix_b fills
+    static constexpr uint32_t aux_point = 0x1C;    // s16 x, y, z: point of the landing and trail effects
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z
+    static constexpr uint32_t frame = 0x5C;        // u16
+    static constexpr uint32_t dir = 0x60;          // s16 x 4: rotation vector, the actor's +0x60..+0x67
+    static constexpr uint32_t vel = 0x70;          // s16 x, y, z per frame
+    static constexpr uint32_t bounce = 0x76;       // s16: ground contacts so far; 2 = over
 };
 
 // ---- the falling object's shards ----

@@ -90,6 +90,36 @@ TEST_F(ActorHostTest, FrameDriverCallsLiveRootsThenRoutinesThenTasksAndStopsAtRe
     EXPECT_EQ(order, (std::vector<uint32_t>{kWalker, t1}));
 }
 
+TEST_F(ActorHostTest, FrameDriverStepsTheAnimationOfLiveActors) {
+    h.stand_in(kRootA, [](Host&) {});
+    h.stand_in(kRootB, [&](Host& host) { svc->note_removed(host.arg(0)); });
+    uint32_t table = svc->anim_table({{2, 4}, {7, 8}});
+    uint32_t held = svc->place(0, kRootA, {.anim_table = table});
+    uint32_t looped = svc->place(1, kRootA, {.anim_table = table});
+    uint32_t gone = svc->place(2, kRootB, {.anim_table = table});
+    uint32_t none = svc->place(3, kRootA);
+    h.write16(held + actor_rec::anim_frame, 2);
+    h.write8(looped + actor_rec::anim, 1);
+    h.write16(looped + actor_rec::anim_frame, 7);
+    h.write16(gone + actor_rec::anim_frame, 2);
+    h.write16(none + actor_rec::anim_frame, 5);
+    std::vector<uint32_t> held_frames, looped_frames;
+    svc->anim_step = ActorService::AnimStep::Hold;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) svc->anim_step = ActorService::AnimStep::Loop;
+        svc->run_frame();
+        held_frames.push_back(h.read16(held + actor_rec::anim_frame));
+        looped_frames.push_back(h.read16(looped + actor_rec::anim_frame));
+    }
+    EXPECT_EQ(held_frames, (std::vector<uint32_t>{3, 4, 2, 3}));      // held at 4, then looped
+    EXPECT_EQ(looped_frames, (std::vector<uint32_t>{8, 8, 7, 8}));
+    EXPECT_EQ(h.read16(gone + actor_rec::anim_frame), 2u);            // removed in its first call
+    EXPECT_EQ(h.read16(none + actor_rec::anim_frame), 5u);            // no animation table
+    svc->anim_step = ActorService::AnimStep::Off;
+    svc->run_frame();
+    EXPECT_EQ(h.read16(held + actor_rec::anim_frame), 3u);
+}
+
 TEST_F(ActorHostTest, BeginFrameWritesTheScriptedReport) {
     uint32_t a = svc->place(1, kRootA, {.flags = 0x8});
     h.write32(a + actor_rec::link, 0x30001234);

@@ -40,7 +40,6 @@ class Stage3Shards : public Stage3Test {
 protected:
     void SetUp() override {
         Stage3Test::SetUp();
-        install_3d_services(h);
         frames = install_frame_services(h);
         gte_slots::write_ctrl(&h.cpu(), 24, static_cast<uint32_t>(kOfx) << 16);
         gte_slots::write_ctrl(&h.cpu(), 25, static_cast<uint32_t>(kOfy) << 16);

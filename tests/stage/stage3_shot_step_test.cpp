@@ -30,20 +30,9 @@ class Stage3ShotStep : public Stage3Test {
 protected:
     void SetUp() override {
         Stage3Test::SetUp();
-        install_3d_services(h);
         h.fill(gv_sp3_shots, sp3_shot_count * sp3_shot_rec::stride, 0);
-        place_obj(1000, -2560, -500);
-        place_player(0, -2560, 0);
-    }
-    void place_obj(int32_t x, int32_t y, int32_t z) {
-        h.write32(gv_sp3_obj + sp3_obj_rec::pos_x, static_cast<uint32_t>(x));
-        h.write32(gv_sp3_obj + sp3_obj_rec::pos_y, static_cast<uint32_t>(y));
-        h.write32(gv_sp3_obj + sp3_obj_rec::pos_z, static_cast<uint32_t>(z));
-    }
-    void place_player(int32_t x, int32_t y, int32_t z) {
-        h.write32(gv_player + actor_rec::pos, static_cast<uint32_t>(x));
-        h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(y));
-        h.write32(gv_player + actor_rec::pos + 8, static_cast<uint32_t>(z));
+        put_object(1000, -2560, -500);
+        put_player(0, -2560, 0);
     }
     void put_shot(uint32_t n, const Shot& s) {
         const uint32_t a = sp3_shot(n);
@@ -196,7 +185,7 @@ TEST_F(Stage3ShotStep, AtAge129TheShotIsThrown) {
     }
     // Offsets that are not multiples of 8 are divided toward zero.
     h.clear_records();
-    place_obj(-7, -2560 + 15, 9);
+    put_object(-7, -2560 + 15, 9);
     put_shot(0, {1, 129, 0, 0, 0, 0, 0, 0, 0, 3926, 928, 96, 0, 0});
     step();
     const Shot s = shot(0);
@@ -229,7 +218,7 @@ TEST_F(Stage3ShotStep, AThrownShotHomesOnThePlayer) {
         SCOPED_TRACE(c.what);
         h.clear_records();
         sp->calls.clear();
-        place_player(c.px, c.py, c.pz);
+        put_player(c.px, c.py, c.pz);
         put_shot(2, c.before);
         step();
         const Shot s = shot(2);
@@ -277,7 +266,7 @@ TEST_F(Stage3ShotStep, AShotBurstsAtTheFloorOrOnAContactOfKind6) {
         fx->spawned.clear();
         audio->played.clear();
         h.write32(body + body_rec::link, c.link);
-        place_player(0, -2560, 0);
+        put_player(0, -2560, 0);
         put_shot(3, {2, 100, 0, c.y, 0, 0, 0, 0, 64, 0, 0, 0, 60, c.body});
         set_seed(seed_giving(1, 0x01));   // (b & 7) = 1: no query
         step();

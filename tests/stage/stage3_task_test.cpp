@@ -17,6 +17,7 @@ class Stage3Task : public Stage3Test {
 protected:
     void SetUp() override {
         Stage3Test::SetUp();
+        write_step_table(h);
         h.fill(kTaskRec, task_rec::size, 0);
         h.write8(gv_sp3_ctl + sp3_ctl_rec::gate, 1);
         h.write8(gv_sp3_ctl + sp3_ctl_rec::phase, 0);

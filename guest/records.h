@@ -38,6 +38,7 @@ struct main_rec {
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t dir_vecs = 0x87E0;   // 3 x s16 x, y, z at an 8-byte stride (0x800F4B30): read by the model preparation
+    static constexpr uint32_t chunk_model = 0x88F0;  // model_rec (0x800F4C40): the model drawn for every thrown chunk
     static constexpr uint32_t counter_8e71 = 0x8E71;  // u8 (0x800F51C1)
     static constexpr uint32_t scene_byte_9753 = 0x9753; // u8 (0x800F5AA3): 7 = the scene's overlay quad is drawn
     static constexpr uint32_t scene_data = 0x9758;      // u32 (0x800F5AA8): loaded scene data block, 0 = missing

@@ -1,6 +1,7 @@
 // setpiece2's scene-exit task (guest 0x8013D014) one call at a time, and the task routine at
 // 0x8013D000. The step table comes from the image (laid out here); the fight start of the
-// main sequencer is a recording stand-in while the module does not carry it.
+// main sequencer runs for real (a recording stand-in while the module does not carry it), and
+// the calls checked are the task's own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         Stage2Test::SetUp();
         write_exit_steps();
-        h.stand_in_value(kFightStart, 0, "func_80140760");
+        if (!exported(kFightStart)) h.stand_in_value(kFightStart, 0, "func_80140760");
         h.write16(gv_main + main_rec::scene_id, kSceneId);
         h.write16(gv_main + main_rec::scene_sub, kSceneSub);
         h.fill(kTask, task_rec::size, 0);
@@ -29,6 +30,14 @@ protected:
         return h.call(kExitTask, {kTask});
     }
     int16_t step() { return s16(kTask + task_rec::step); }
+    // The guest calls the task made itself, in order.
+    std::vector<uint32_t> own_calls() {
+        std::vector<uint32_t> r;
+        for (const CallRecord& c : h.calls()) {
+            if (c.ra > kExitTask && c.ra < kExitTask + 0x160) r.push_back(c.pc);
+        }
+        return r;
+    }
 };
 
 // One call per case: the step it starts in, what it waits on, the step it ends in and the
@@ -77,7 +86,7 @@ TEST_P(Stage2ExitSteps, OneStepPerCall) {
     h.set_reg(reg::s0, 0x5050);
     EXPECT_EQ(run(c.step), 0u);
     EXPECT_EQ(step(), c.next);
-    EXPECT_EQ(h.call_sequence(), c.calls);
+    EXPECT_EQ(own_calls(), c.calls);
     EXPECT_EQ(h.reg(reg::s0), 0x5050u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     for (const CallRecord& t : h.calls_to(res_start_transition)) EXPECT_EQ(t.arg(0), c.step == 0 ? 0u : 1u);

@@ -17,6 +17,7 @@ struct main_rec {
     static constexpr uint32_t game_mode = 0x8120;  // u16 (0x800F4470)
     static constexpr uint32_t scene_id = 0x8126;   // u16 (0x800F4476): scene number, also an archive entry
     static constexpr uint32_t scene_sub = 0x812A;  // u16 (0x800F447A): second scene number of a scene request
+    static constexpr uint32_t status_812c = 0x812C;  // u8 (0x800F447C): a set-piece task starts only when it is 3
     static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
     static constexpr uint32_t event_word = 0x8150; // u16 (0x800F44A0)
@@ -257,6 +258,8 @@ constexpr uint32_t gv_area_vars = 0x800E77E0;      // s16: actor-table entries t
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
+    static constexpr uint32_t data_ptr = 0x00;     // u32: the player's data block (u16 at +6 read by the set-piece model draw)
+    static constexpr uint32_t motion = 0x70;       // u32 (0x800EC250): bits 4-7 the player's motion class
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
     static constexpr uint32_t status_f2 = 0xF2;    // s8 (0x800EC2D2)
 };
@@ -278,7 +281,9 @@ struct task_rec {
 
 // ---- camera_rec: the resident camera record handed to the camera routines in a0 ----
 struct camera_rec {
+    static constexpr uint32_t eye = 0x0A;          // s16 x, y, z: the eye point
     static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
+    static constexpr uint32_t look_at = 0x12;      // s16 x, y, z: the point looked at
     static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
 };

@@ -59,6 +59,11 @@ const Recorder kRecorders[] = {
     {res_animate_model_part, "res_animate_model_part", 2, Points::None},
     {res_audio_status, "res_audio_status", 0, Points::None},
     {res_leave_alt_view, "res_leave_alt_view", 0, Points::None},
+    {res_start_area_effect, "res_start_area_effect", 4, Points::A0},
+    {res_begin_final_burst, "res_begin_final_burst", 0, Points::None},
+    {res_issue_request, "res_issue_request", 1, Points::None},
+    {res_prepare_draw_e, "res_prepare_draw_e", 2, Points::None},
+    {res_draw_model_e, "res_draw_model_e", 3, Points::None},
 };
 
 void copy_points(Host& h, Call& c, Points which) {
@@ -135,6 +140,26 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
             },
             routine == res_ease_camera_eye ? "res_ease_camera_eye" : "res_ease_camera_target");
     }
+    // The record is copied whole at the call: the guest hands a stack copy.
+    h.stand_in(
+        res_spawn_vector_effect,
+        [s](Host& host) {
+            Call c = call_of(host, res_spawn_vector_effect, 1);
+            for (uint32_t i = 0; i < 4; ++i) c.words.push_back(host.read32(c.args[0] + 4 * i));
+            s->calls.push_back(std::move(c));
+            host.ret(0);
+        },
+        "res_spawn_vector_effect");
+    h.stand_in(
+        res_get_floor_height,
+        [s](Host& host) {
+            Call c = call_of(host, res_get_floor_height, 3);
+            copy_points(host, c, Points::Xyz);
+            const Point p = c.points.front();
+            s->calls.push_back(std::move(c));
+            host.ret(static_cast<uint32_t>(s->floor_height(p.x, p.y, p.z)));
+        },
+        "res_get_floor_height");
     h.stand_in(
         res_transition_busy,
         [s](Host& host) {

@@ -29,6 +29,7 @@ struct StageService {
         uint32_t routine = 0;              // the resident routine's guest address
         std::array<uint32_t, 6> args{};    // a0-a3, then the words at sp+16 and sp+20
         std::vector<Point> points;         // the points handed over, as they were at the call
+        std::vector<uint32_t> words;       // a record handed over, its words as they were at the call
     };
     std::vector<Call> calls;               // every call of the routines below, in order
     // The calls of one routine, in order.
@@ -42,6 +43,8 @@ struct StageService {
     // res_transition_busy: v0 of the next calls in order, then `busy_otherwise`.
     std::deque<uint32_t> busy_results;
     uint32_t busy_otherwise = 0;
+    // res_get_floor_height: the floor y under a point.
+    std::function<int32_t(int32_t x, int32_t y, int32_t z)> floor_height = [](int32_t, int32_t, int32_t) { return 0; };
 };
 
 // A guest point as a recording stand-in copies it: three s16 or three s32 words at `at`.
@@ -69,8 +72,12 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //   res_shake_camera, res_prepare_camera, res_post_event, res_set_mode_code,
 //   res_leave_alt_mode, res_start_transition, res_request_scene, res_set_instance_state,
 //   res_draw_model_c, res_step_camera, res_offset_view, res_animate_model_part,
-//   res_audio_status, res_leave_alt_view
+//   res_audio_status, res_leave_alt_view, res_begin_final_burst, res_issue_request,
+//   res_prepare_draw_e, res_draw_model_e
 //                            arguments only
+//   res_start_area_effect    a0 = point, a1, a2, a3 = size: point a0 (s16)
+//   res_spawn_vector_effect  a0 = 16-byte record: its four words (`words`)
+//   res_get_floor_height     a0, a1, a2 = x, y, z (s16): that point; v0 = `floor_height(x, y, z)`
 //   res_add_point_marker     a0 = marker point record: point a0; the record enters the pool's
 //                            `markers` (a record already there gets a second entry)
 //   res_remove_point_marker  a0 = marker point record: every entry of it leaves `markers`

@@ -29,3 +29,51 @@ static_assert(frame_buf_rec::size == 16504);
     r.sll(T, P, 8);             \
     r.swl(T, 2, E);             \
     r.swl(OLD, 2, P)
+
+// 14 instructions: link the packet at P at the head of the ordering-table entry at E with the
+// masks held in registers (s6 = 0x00FFFFFF, s7 = 0xFF000000), through v0 and a0: P's tag
+// keeps its count byte and takes E's link; E keeps its top byte and points at P.
+#define OT_LINK_MASKED(P, E)      \
+    r.lw(v0, 0, P);               \
+    r.nop();                      \
+    r.and_(v0, v0, s7);           \
+    r.lw(a0, 0, E);               \
+    r.nop();                      \
+    r.and_(a0, a0, s6);           \
+    r.or_(v0, v0, a0);            \
+    r.sw(v0, 0, P);               \
+    r.lw(v0, 0, E);               \
+    r.nop();                      \
+    r.and_(v0, v0, s7);           \
+    r.and_(a0, P, s6);            \
+    r.or_(v0, v0, a0);            \
+    r.sw(v0, 0, E)
+
+// 8 instructions: four words of a matrix at the address in v0, from byte K, through t0..t3
+// to the same bytes of its copy at s0 + TO (a scratchpad copy of the view matrix).
+#define MATRIX_COPY_WORDS(K, TO)  \
+    r.lw(t0, (K) + 0, v0);        \
+    r.lw(t1, (K) + 4, v0);        \
+    r.lw(t2, (K) + 8, v0);        \
+    r.lw(t3, (K) + 12, v0);       \
+    r.sw(t0, (TO) + (K) + 0, s0); \
+    r.sw(t1, (TO) + (K) + 4, s0); \
+    r.sw(t2, (TO) + (K) + 8, s0); \
+    r.sw(t3, (TO) + (K) + 12, s0)
+
+// 11 instructions: the link done with the masks in registers (LOW = 0x00FFFFFF, HIGH =
+// 0xFF000000), both words loaded before they are masked, so no load waits: word 0 of the
+// primitive at P keeps its count byte and takes E's link, then E keeps its top byte and points
+// at P. v0 and a0 are scratch.
+#define OT_LINK_MASKED_FILLED(P, E, LOW, HIGH) \
+    r.lw(v0, 0, P);                     \
+    r.lw(a0, 0, E);                     \
+    r.and_(v0, v0, HIGH);               \
+    r.and_(a0, a0, LOW);                \
+    r.or_(v0, v0, a0);                  \
+    r.sw(v0, 0, P);                     \
+    r.lw(v0, 0, E);                     \
+    r.and_(a0, P, LOW);                 \
+    r.and_(v0, v0, HIGH);               \
+    r.or_(v0, v0, a0);                  \
+    r.sw(v0, 0, E)

@@ -156,16 +156,8 @@ PSX_END
 #undef PARTICLE_SPREAD
 #undef PARTICLE_DRIFT
 
-// Four words of gv_view_matrix (at v0) from byte k, through t0..t3, into its scratchpad copy.
-#define PARTICLE_VIEW_WORDS(k)                                                         \
-    r.lw(t0, (k) + 0, v0);                                                             \
-    r.lw(t1, (k) + 4, v0);                                                             \
-    r.lw(t2, (k) + 8, v0);                                                             \
-    r.lw(t3, (k) + 12, v0);                                                            \
-    r.sw(t0, particles::sp_view + (k) + 0, s0);                                        \
-    r.sw(t1, particles::sp_view + (k) + 4, s0);                                        \
-    r.sw(t2, particles::sp_view + (k) + 8, s0);                                        \
-    r.sw(t3, particles::sp_view + (k) + 12, s0)
+// Four words of gv_view_matrix (at v0) from byte k into its scratchpad copy.
+#define PARTICLE_VIEW_WORDS(k) MATRIX_COPY_WORDS(k, particles::sp_view)
 
 // One vertex of the shape table: x and y from the registers holding them, z = 0.
 #define PARTICLE_VERTEX(shape, k, rx, ry)                                              \
@@ -182,21 +174,7 @@ PSX_END
     PARTICLE_VERTEX(shape, 2, zero, v1)
 
 // Links the packet at s3 at the head of the ordering-table entry whose address is in `e`.
-#define PARTICLE_LINK(e)                          \
-    r.lw(v0, 0, s3);                              \
-    r.nop();                                      \
-    r.and_(v0, v0, s7);                           \
-    r.lw(a0, 0, e);                               \
-    r.nop();                                      \
-    r.and_(a0, a0, s6);                           \
-    r.or_(v0, v0, a0);                            \
-    r.sw(v0, 0, s3);                              \
-    r.lw(v0, 0, e);                               \
-    r.nop();                                      \
-    r.and_(v0, v0, s7);                           \
-    r.and_(a0, s3, s6);                           \
-    r.or_(v0, v0, a0);                            \
-    r.sw(v0, 0, e)
+#define PARTICLE_LINK(e) OT_LINK_MASKED(s3, e)
 
 PSX_CODE(particles_step)
   BLOCK(A::particles_step, 98)

@@ -187,17 +187,7 @@ PSX_ROUTINE(8013E6E4, 8013E7AC, 8013E7B4, 8013E980)
     r.nop();
     r.sll(v1, v1, 2);
     r.addu(v1, v1, s3);                               // the entry of the depth
-    r.lw(v0, 0, s2);
-    r.lw(a0, 0, v1);
-    r.and_(v0, v0, s7);
-    r.and_(a0, a0, s6);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, s2);
-    r.lw(v0, 0, v1);
-    r.and_(a0, s2, s6);
-    r.and_(v0, v0, s7);
-    r.or_(v0, v0, a0);
-    r.sw(v0, 0, v1);
+    OT_LINK_MASKED_FILLED(s2, v1, s6, s7);
     r.addiu(s2, s2, line_size);
     J(step, r.nop());
   BLOCK(0x8013E960, 8)                                // a flagged spark: an effect group instead

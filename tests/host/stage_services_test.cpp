@@ -64,6 +64,33 @@ TEST_F(StageServices, PointsAreCopiedAsTheyWereAtTheCall) {
     EXPECT_EQ(svc->of(res_ease_camera_eye).at(0).args[1], 8u);
 }
 
+// The vector effect gets a stack copy that the guest reuses: its four words are kept as they
+// were at the call. The floor answers from the scripted floor at the sign-extended point.
+TEST_F(StageServices, VectorRecordAndFloorAreTakenAtTheCall) {
+    h.write32(kPoint, 0xFFFFFF00);
+    h.write32(kPoint + 4, 0xFFFFF600);
+    h.write32(kPoint + 8, 0x12345);
+    h.write32(kPoint + 12, 0);
+    h.call(res_spawn_vector_effect, {kPoint});
+    h.write32(kPoint, 7);                                                // reused after the call
+    svc->floor_height = [](int32_t x, int32_t, int32_t z) { return x < 0 ? -2560 : -2560 + z; };
+    EXPECT_EQ(h.call(res_get_floor_height, {0xFFFFFF00, 0xF000, 0x10}), static_cast<uint32_t>(-2560));
+    EXPECT_EQ(h.call(res_get_floor_height, {5, 0, 0x10}), static_cast<uint32_t>(-2544));
+    put_xyz(h, kVector, -300, -2560, 40);
+    h.call(res_start_area_effect, {kVector, 0, 0x101, 0x1000});
+
+    const auto vec = svc->of(res_spawn_vector_effect);
+    ASSERT_EQ(vec.size(), 1u);
+    EXPECT_EQ(vec[0].words, (std::vector<uint32_t>{0xFFFFFF00, 0xFFFFF600, 0x12345, 0}));
+    const auto floors = svc->of(res_get_floor_height);
+    ASSERT_EQ(floors.size(), 2u);
+    EXPECT_EQ(floors[0].points, (std::vector<Point>{{-256, -4096, 16}}));
+    const auto area = svc->of(res_start_area_effect);
+    ASSERT_EQ(area.size(), 1u);
+    EXPECT_EQ(area[0].points, (std::vector<Point>{{-300, -2560, 40}}));
+    EXPECT_EQ(area[0].args[3], 0x1000u);
+}
+
 TEST_F(StageServices, TrailTakesItsCountOfEightBytePoints) {
     for (int16_t i = 0; i < 10; ++i) put_xyz(h, kBuffer + 8 * static_cast<uint32_t>(i), i, static_cast<int16_t>(-i), 3);
     for (uint32_t count : {0u, 1u, 9u}) h.call(res_emit_from_table, {kBuffer, count, 0x8014435C, 22});

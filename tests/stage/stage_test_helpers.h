@@ -9,6 +9,12 @@
 
 namespace stagetest {
 
+// GTE control registers the tests set: background colour, light colour matrix, screen offset
+// and projection distance.
+namespace gtec {
+constexpr uint8_t rbk = 13, gbk = 14, bbk = 15, lcm = 16, ofx = 24, ofy = 25, h = 26;
+}
+
 // The seed after one advance (seed x 5 + 1, low half kept).
 inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
 // A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).

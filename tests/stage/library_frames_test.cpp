@@ -1,9 +1,9 @@
 // Each set-piece overlay's copy of the scene library driven over real frames as the
-// overlay's own roots drive it, in the reference host. The roots are not translated yet; a
-// small frame driver stands in for them: a guest-side loop (a stand-in at kRoot) that, once
-// per frame, begins the frame, calls the library routines in the order the roots call them,
-// presents the ordering table and waits for the vertical blank. Its first frame does what the
-// roots do when the mode starts (setpiece1: its own mode initialisation).
+// overlay's own roots drive it, in the reference host. A small frame driver takes the roots'
+// place: a guest-side loop (a stand-in at kRoot) that, once per frame, begins the frame, calls
+// the library routines in the order the roots call them, presents the ordering table and
+// waits for the vertical blank. Its first frame does what the roots do when the mode starts
+// (setpiece1 and setpiece2: their own mode initialisation, which binds objects 0 and 1).
 //
 // One timeline for every copy: a burst at frame 5 stepped until it dies, with the three
 // vibrations at frames 5 to 7; two model records, one moving right across the window's edge
@@ -25,6 +25,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
+#include "guest/stage2/records.h"
 #include "host/gpu_packets.h"
 #include "host/gte_slots.h"
 #include "host/psxhost_gtest.h"
@@ -207,7 +208,7 @@ protected:
                 host.ret(0);
             },
             "res_draw_scene_part");
-        if (is_stage1()) {
+        if (own_start()) {
             rt = install_runtime_services(h);
         }
         write_guest_data();
@@ -215,12 +216,19 @@ protected:
 
     const Roots& roots() const { return roots_of(copy()); }
     bool is_stage1() const { return std::string(copy().module) == "setpiece1"; }
+    bool is_stage2() const { return std::string(copy().module) == "setpiece2"; }
+    // The copies whose mode initialisation runs as the start.
+    bool own_start() const { return is_stage1() || is_stage2(); }
     bool has(Role r) const { return std::count(roots().order.begin(), roots().order.end(), r) != 0; }
     FrameLog& log() { return logs[frame]; }
 
-    // The model records: setpiece1's first two scene objects (bound by its mode
-    // initialisation), else records the roots bind at the start.
-    uint32_t record(uint32_t k) const { return is_stage1() ? stage_obj(k) : kRecords + 0x100 * k; }
+    // The model records: setpiece1's first two scene objects and setpiece2's two objects
+    // (bound by their mode initialisation), else records the roots bind at the start.
+    uint32_t record(uint32_t k) const {
+        return is_stage1() ? stage_obj(k) : is_stage2() ? sp2_object(k) : kRecords + 0x100 * k;
+    }
+    // The word of a record that the binding points at its animation entry 0.
+    uint32_t anim_word(uint32_t k) const { return record(k) + (is_stage2() ? sp2_object_rec::anim_table : 0x84); }
 
     void write_guest_data() {
         h.write32(gv_main + main_rec::res_pack, kPack);
@@ -240,6 +248,7 @@ protected:
             for (uint32_t i = 0; i < 3; ++i) h.write32(gv_stage_obj_scale + 4 * i, 4096);
             rt->answers[3] = {0};
         }
+        if (is_stage2()) rt->answers[0] = {0};
         // The view: no rotation, 1000 units in front, projection distance 1000, no offset.
         MatrixValue view;
         view.t[2] = 1000;
@@ -279,8 +288,12 @@ protected:
             steps.push_back({0x8013DAE8, {}, nullptr, nullptr});   // binds entries 0..6 and empties the tables
             return steps;
         }
+        if (is_stage2()) {
+            steps.push_back({0x8013DC68, {}, nullptr, nullptr});   // binds entries 0..3 and empties the tables
+            return steps;
+        }
         for (uint32_t n = 0; n < roots().start_entries; ++n) {
-            steps.push_back({copy().bind, {n, record(n), record(n) + 0x84}, nullptr, nullptr});
+            steps.push_back({copy().bind, {n, record(n), anim_word(n)}, nullptr, nullptr});
         }
         if (copy().empty != 0) steps.push_back({copy().empty, {}, nullptr, nullptr});
         return steps;
@@ -396,7 +409,7 @@ TEST_P(LibraryFrames, StartBindsTheRootsEntries) {
     for (uint32_t n = 0; n < roots().start_entries; ++n) {
         SCOPED_TRACE(n);
         const uint32_t r = record(n), block = kPack + anim_off(n);
-        EXPECT_EQ(h.read32(r + 0x84), block + 4) << "animation entry 0";
+        EXPECT_EQ(h.read32(anim_word(n)), block + 4) << "animation entry 0";
         EXPECT_EQ(h.read32(r + model_rec::frame_data), block + 4 + 4 * anim_count(n));
     }
     ASSERT_GE(draw->bindings.size(), roots().start_entries);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/model_draw_services.h"
 #include "host/resident.h"
 #include "tests/stage/stage2_fixture.h"
 
@@ -49,12 +50,15 @@ constexpr uint32_t kModuleCallees[] = {
 constexpr Xyz kBossPlace{0, -4096, 5120};
 constexpr Xyz kPlaces[kPackEntries] = {kBossPlace, {0, -4224, 5120}, {0, 0, 0}, {0, 0, 0}};
 
+constexpr uint32_t kSequencerCode = 0x80140760;   // the main sequencer's helpers, then its body, up to the data
+
 class BossTest : public Stage2Test {
 protected:
     void SetUp() override {
         Stage2Test::SetUp();
         install_3d_services(h);                        // res_sin, res_cos, res_sqrt, the matrices
         install_scene_math_services(h);                // res_normalize_vector, res_apply_matrix
+        install_model_draw_services(h);                // res_make_draw_matrix of the chunks' draw
         for (uint32_t pc : kModuleCallees)
             if (!exported(pc)) h.stand_in_value(pc, 0, "module routine");
         lay_out_pack({sp2_main_kind, 0, 0, 0}, kPlaces);
@@ -96,9 +100,13 @@ protected:
     void set_ctrl16(uint32_t f, int16_t v) { h.write16(sp2_ctrl + f, static_cast<uint16_t>(v)); }
 
     // The ids of the one-shot sounds played, in order.
+    // A call the main sequencer or its helpers made, not the mode's other routines it runs.
+    static bool by_sequencer(const CallRecord& c) { return c.ra >= kSequencerCode && c.ra < sp2_chunk_scale; }
+    // The sounds the main sequencer played itself, in order.
     std::vector<uint32_t> sounds() {
         std::vector<uint32_t> ids;
-        for (const CallRecord& c : h.calls_to(res_play_sound)) ids.push_back(c.arg(0));
+        for (const CallRecord& c : h.calls_to(res_play_sound))
+            if (by_sequencer(c)) ids.push_back(c.arg(0));
         return ids;
     }
     // First argument of every call of a routine, in order.

@@ -340,7 +340,8 @@ TEST_F(BossFrame, ChunksLeaveEveryFourthFrameAboveTheObject) {
     EXPECT_EQ(h.read8(kObj + O::flag_7b), 0u);
     const auto launches = h.calls_to(kChunkStart);
     ASSERT_EQ(launches.size(), 3u);
-    for (uint32_t i = 5; i < 8; ++i) EXPECT_EQ(get(sp2_chunk(i) + sp2_chunk_rec::pos), (Xyz{1000, -5256, 2000}));
+    // The chunks fly off at once (the chunk step runs for real): entries 7, 6, 5 are in use.
+    for (uint32_t i = 5; i < 8; ++i) EXPECT_EQ(h.read8(sp2_chunk(i) + sp2_chunk_rec::state), 1u);
     std::vector<uint64_t> at;
     for (const auto& l : launches) at.push_back(l.seq);
     const auto passes = h.calls_to(kModelPass);

@@ -107,7 +107,13 @@ TEST_P(BossVolleys, FollowTheirTimeline) {
     EXPECT_EQ(frame_no, 79 + w1 + w2) << "state 3 begins";
     EXPECT_EQ(count(kMinesRelease), static_cast<size_t>(!c.kind1 + !c.kind2));
     EXPECT_EQ(count(kFragmentsLaunch), static_cast<size_t>(c.kind1 + c.kind2));
-    const auto emits = sp->of(res_emit_effect);
+    // The sequencer's own emits (the mines' bursts emit too).
+    const auto all_emits = sp->of(res_emit_effect);
+    const auto emit_calls = h.calls_to(res_emit_effect);
+    ASSERT_EQ(all_emits.size(), emit_calls.size());
+    std::vector<StageService::Call> emits;
+    for (size_t i = 0; i < all_emits.size(); ++i)
+        if (by_sequencer(emit_calls[i])) emits.push_back(all_emits[i]);
     std::vector<uint32_t> defs;
     for (const auto& e : emits) defs.push_back(e.args[1]);
     std::vector<uint32_t> want = {sp2_effect_def(6 + c.kind1)};

@@ -50,9 +50,9 @@ constexpr uint32_t mouth_burst = 0x80140A90;     // a0 = record
 constexpr uint32_t side_bursts = 0x80140BF0;     // a0 = record, a1 = strength, a2 = spawn flag
 constexpr uint32_t particles_burst = 0x8013D554; // a0 = point
 constexpr uint32_t particles_step = 0x8013D6BC;
-constexpr uint32_t vibration_hit = 0x8013DA8C;
-constexpr uint32_t vibration_weak = 0x8013DAB4;
-constexpr uint32_t vibration_strong = 0x8013DADC;
+constexpr uint32_t vibration_strong = 0x8013DA8C;  // strength 200, 10 frames
+constexpr uint32_t vibration_weak = 0x8013DAB4;    // strength 60, 2 frames
+constexpr uint32_t vibration_medium = 0x8013DADC;  // strength 120, 2 frames
 constexpr uint32_t loop_a_start = 0x8013DBA8;    // a0 = sound id
 constexpr uint32_t loop_a_stop = 0x8013DBD0;     // a0 = sound id
 constexpr uint32_t loop_b_start = 0x8013DC10;

@@ -304,7 +304,7 @@ PSX_ROUTINE(80140D60,
     r.lbu(v0, phase, s2);
     r.nop();
     r.addiu(v0, v0, -1);
-    JAL(vibration_hit, r.sb(v0, phase, s2));
+    JAL(vibration_strong, r.sb(v0, phase, s2));
   BLOCK(0x80141094, 2)
     JAL(res_play_sound, r.li(a0, 149));
   BLOCK(0x8014109C, 2)
@@ -329,7 +329,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x801410E8, 2)
     JAL(res_play_sound, r.li(a0, 96));
   BLOCK(0x801410F0, 2)
-    JAL(vibration_hit, r.nop());
+    JAL(vibration_strong, r.nop());
   // ---- the state dispatch ----
   BLOCK(0x801410F8, 5)
     r.lbu(v1, state, s2);
@@ -796,7 +796,7 @@ PSX_ROUTINE(80140D60,
   BLOCK(0x801418F0, 2)
     JAL(res_shake_camera, r.li(a0, 2));
   BLOCK(0x801418F8, 2)
-    JAL(vibration_strong, r.nop());
+    JAL(vibration_medium, r.nop());
   BLOCK(0x80141900, 5)                         // above 80: a wide spark
     r.lhu(v0, timer, s2);
     r.addiu(a0, sp, 40);

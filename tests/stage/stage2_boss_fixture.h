@@ -34,7 +34,7 @@ constexpr uint32_t kRangeTest = 0x80140794, kTargetStep = 0x801407FC;
 constexpr uint32_t kEnterClimb = 0x8014097C, kEnterReturn = 0x80140A18;
 constexpr uint32_t kMouthBurst = 0x80140A90, kSideBursts = 0x80140BF0;
 constexpr uint32_t kParticlesBurst = 0x8013D554, kParticlesStep = 0x8013D6BC;
-constexpr uint32_t kVibHit = 0x8013DA8C, kVibWeak = 0x8013DAB4, kVibStrong = 0x8013DADC;
+constexpr uint32_t kVibStrong = 0x8013DA8C, kVibWeak = 0x8013DAB4, kVibMedium = 0x8013DADC;
 constexpr uint32_t kLoopAStart = 0x8013DBA8, kLoopAStop = 0x8013DBD0;
 constexpr uint32_t kLoopBStart = 0x8013DC10, kLoopBStop = 0x8013DC38;
 constexpr uint32_t kSparkGroups = 0x8013DE24, kChunkStart = 0x8013DE7C, kChunksStep = 0x8013DF68;
@@ -43,7 +43,7 @@ constexpr uint32_t kModelPass = 0x8013EBC8, kFragmentsLaunch = 0x8013ED18, kFrag
 constexpr uint32_t kBombReset = 0x8013F190, kBombStart = 0x8013F1B4, kBombStep = 0x8013F240;
 constexpr uint32_t kMinesRelease = 0x8013F6EC, kMinesStep = 0x8013F8B8;
 constexpr uint32_t kModuleCallees[] = {
-    kParticlesBurst, kParticlesStep, kVibHit, kVibWeak, kVibStrong, kLoopAStart, kLoopAStop, kLoopBStart,
+    kParticlesBurst, kParticlesStep, kVibStrong, kVibWeak, kVibMedium, kLoopAStart, kLoopAStop, kLoopBStart,
     kLoopBStop, kSparkGroups, kChunkStart, kChunksStep, kFlash, kSparksSet, kSparksStep, kModelPass,
     kFragmentsLaunch, kFragmentsStep, kBombReset, kBombStart, kBombStep, kMinesRelease, kMinesStep};
 

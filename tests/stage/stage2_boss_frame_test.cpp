@@ -137,7 +137,7 @@ TEST_P(BossHit, JudgesTheContact) {
         EXPECT_EQ(sounds(), (std::vector<uint32_t>{34, 96}));
         EXPECT_EQ(firsts(res_shake_camera), (std::vector<uint32_t>{0}));
         ASSERT_EQ(count(kSparkGroups), 2u);
-        EXPECT_EQ(count(kVibHit), 1u);
+        EXPECT_EQ(count(kVibStrong), 1u);
         EXPECT_EQ(get(h.calls_to(kSparkGroups)[1].arg(0)), (Xyz{2024, -5256, 2000}));
         break;
     case kDamaging:
@@ -150,7 +150,7 @@ TEST_P(BossHit, JudgesTheContact) {
         ASSERT_GE(s.size(), 3u);
         EXPECT_EQ(std::vector<uint32_t>(s.begin(), s.begin() + 3), (std::vector<uint32_t>{149, 77, 120}));
         EXPECT_EQ(firsts(res_shake_camera), (std::vector<uint32_t>{1}));
-        EXPECT_EQ(count(kVibHit), 1u);
+        EXPECT_EQ(count(kVibStrong), 1u);
         EXPECT_EQ(pos_x(), 1000 - 256) << "pushed away from the player in the same call";
         EXPECT_EQ(s16(kObj + O::vel), -192);
         break;

@@ -459,7 +459,7 @@ TEST_F(BossStates, FinalBurstRunsItsTimeline) {
     EXPECT_EQ(h.calls_to(res_unlink_body)[0].arg(0), kObj + O::body);
     EXPECT_EQ(firsts(kLoopAStart), (std::vector<uint32_t>{188}));
     EXPECT_EQ(firsts(kLoopAStop), (std::vector<uint32_t>{188}));
-    EXPECT_EQ(count(kVibStrong), 60u);
+    EXPECT_EQ(count(kVibMedium), 60u);
     EXPECT_EQ(count(kVibWeak), 40u);
     EXPECT_EQ(count(res_start_point_effect), 1u);
     std::vector<uint32_t> kinds;

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpiralCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Stage3Camera, SpiralOfTheFirstFrame) {
-    // The spec's example: P = (1000, -3000, 2000), e = 100.
+    // The intro spiral's first frame: player at (1000, -3000, 2000), spiral count e = 100.
     set_ctl(5, 1, 0, 100);
     put_player(1000, -3000, 2000);
     h.call(kCamera, {kCamRec});

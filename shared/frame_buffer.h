@@ -77,3 +77,22 @@ static_assert(frame_buf_rec::size == 16504);
     r.and_(v0, v0, HIGH);               \
     r.or_(v0, v0, a0);                  \
     r.sw(v0, 0, E)
+
+// 14 instructions: project the point at REC + POS (s16 x, y, then z at + 4) through the GTE's
+// RTPS, keep its screen position at sp + XY and its ordering-table depth (SZ3 / 4) at sp + DEPTH,
+// and leave v0 = 1 when 1 <= depth <= 4095 (an entry of the table), else 0.
+#define PROJECT_DEPTH_IN_TABLE(REC, POS, XY, DEPTH) \
+    r.lwc2(gte_vxy0, (POS), REC);                     \
+    r.lwc2(gte_vz0, (POS) + 4, REC);                  \
+    r.nop();                                          \
+    r.nop();                                          \
+    r.cop2(gte_cmd_rtps);                             \
+    r.swc2(gte_sxy2, (XY), sp);                       \
+    r.mfc2(v0, gte_sz3);                              \
+    r.nop();                                          \
+    r.sra(v0, v0, 2);                                 \
+    r.sw(v0, (DEPTH), sp);                            \
+    r.lw(v0, (DEPTH), sp);                            \
+    r.nop();                                          \
+    r.addiu(v0, v0, -1);                              \
+    r.sltiu(v0, v0, 0xFFF)

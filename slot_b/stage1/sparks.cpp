@@ -220,20 +220,7 @@ PSX_ROUTINE(8013E22C, 8013E2CC, 8013E2D4)
     r.nop();
     BNE(v0, zero, 0x8013E47C, r.nop());
   BLOCK(0x8013E364, 16)                               // the head and its depth
-    r.lwc2(gte_vxy0, stage_effect_rec::pos, a1);
-    r.lwc2(gte_vz0, stage_effect_rec::pos + 4, a1);
-    r.nop();
-    r.nop();
-    r.cop2(gte_cmd_rtps);
-    r.swc2(gte_sxy2, sp_head_xy, sp);
-    r.mfc2(v0, gte_sz3);
-    r.nop();
-    r.sra(v0, v0, 2);
-    r.sw(v0, sp_depth, sp);
-    r.lw(v0, sp_depth, sp);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v0, v0, 0xFFF);                           // 1 <= depth <= 4095, else the pass ends
+    PROJECT_DEPTH_IN_TABLE(a1, stage_effect_rec::pos, sp_head_xy, sp_depth);   // out of the table: the pass ends
     BEQ(v0, zero, 0x8013E488, r.nop());
   BLOCK(0x8013E3A4, 54)                               // the tail, the line, the link
     SPARK_TAIL(0);

@@ -233,20 +233,7 @@ PSX_ROUTINE(8013F06C, 8013F184, 8013F18C, 8013F328)
     r.nop();
     BNE(v0, zero, draw_next, r.nop());
   BLOCK(0x8013F1F4, 16)                               // the streak's screen position and depth
-    r.lwc2(gte_vxy0, S::pos, s1);
-    r.lwc2(gte_vz0, S::pos + 4, s1);
-    r.nop();
-    r.nop();
-    r.cop2(gte_cmd_rtps);
-    r.swc2(gte_sxy2, sp_xy, sp);
-    r.mfc2(v0, gte_sz3);
-    r.nop();
-    r.sra(v0, v0, 2);
-    r.sw(v0, sp_depth, sp);
-    r.lw(v0, sp_depth, sp);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v0, v0, 0xFFF);                           // 1 <= depth <= 4095, else the drawing ends
+    PROJECT_DEPTH_IN_TABLE(s1, S::pos, sp_xy, sp_depth);   // out of the table: the drawing ends
     BEQ(v0, zero, draw_end, r.nop());
   BLOCK(0x8013F234, 4)
     r.lbu(v0, S::kind, s1);

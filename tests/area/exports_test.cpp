@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../playfield/export_checks.h"
+#include "tests/support/export_checks.h"
 #include "area_copies.h"
 
 using namespace psxhost;

@@ -2,7 +2,7 @@
 // its routines: every return point the host resumes through a wrapper, and the blocks each
 // body accepts.
 #include "host/psxhost_gtest.h"
-#include "tests/playfield/export_checks.h"
+#include "tests/support/export_checks.h"
 
 namespace psxhost {
 namespace {

@@ -3,7 +3,7 @@
 // through a wrapper, and the blocks each body accepts.
 #include "guest/playfield/routines.h"
 #include "host/psxhost_gtest.h"
-#include "tests/playfield/export_checks.h"
+#include "tests/support/export_checks.h"
 
 namespace psxhost {
 namespace {

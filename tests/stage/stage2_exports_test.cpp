@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/psxhost_gtest.h"
+#include "tests/support/export_checks.h"
 
 namespace psxhost {
 namespace {
@@ -30,18 +31,9 @@ void expect_module_exports(const Module &m,
   std::vector<uint32_t> listed;
   size_t wrappers = 0;
   for (const PlainEntry &r : rows) {
-    SCOPED_TRACE(hex8(r.plain));
     listed.push_back(r.plain);
     wrappers += r.wrappers;
-    ASSERT_TRUE(std::binary_search(m.plain.begin(), m.plain.end(), r.plain));
-    EXPECT_FALSE(
-        std::binary_search(m.wrappers.begin(), m.wrappers.end(), r.plain));
-    const auto next = std::upper_bound(m.plain.begin(), m.plain.end(), r.plain);
-    const uint32_t end = next == m.plain.end() ? 0xFFFFFFFF : *next;
-    const auto n =
-        std::count_if(m.wrappers.begin(), m.wrappers.end(),
-                      [&](uint32_t w) { return w > r.plain && w < end; });
-    EXPECT_EQ(static_cast<size_t>(n), r.wrappers);
+    expect_wrapper_count(m, r.plain, r.wrappers);
   }
   if (!whole)
     return;

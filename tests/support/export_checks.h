@@ -1,0 +1,40 @@
+// The checks the modules' export tests share: a plain routine with the wrappers of its
+// return points (by address, or by number), and no other wrapper before the next plain
+// routine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+
+namespace psxhost {
+
+struct ExportedRoutine {
+    uint32_t plain;
+    std::vector<uint32_t> wrappers;
+};
+
+// The plain routine is exported as one, and exactly `count` wrappers lie between it and the
+// next plain routine.
+inline void expect_wrapper_count(const Module& m, uint32_t plain, size_t count) {
+    SCOPED_TRACE(hex8(plain));
+    EXPECT_TRUE(std::binary_search(m.plain.begin(), m.plain.end(), plain));
+    EXPECT_FALSE(std::binary_search(m.wrappers.begin(), m.wrappers.end(), plain));
+    const auto next = std::upper_bound(m.plain.begin(), m.plain.end(), plain);
+    const uint32_t end = next == m.plain.end() ? 0xFFFFFFFF : *next;
+    const auto n = std::count_if(m.wrappers.begin(), m.wrappers.end(), [&](uint32_t w) { return w > plain && w < end; });
+    EXPECT_EQ(static_cast<size_t>(n), count);
+}
+
+inline void expect_exports(const Module& m, const ExportedRoutine& r) {
+    expect_wrapper_count(m, r.plain, r.wrappers.size());
+    SCOPED_TRACE(hex8(r.plain));
+    for (uint32_t w : r.wrappers)
+        EXPECT_TRUE(std::binary_search(m.wrappers.begin(), m.wrappers.end(), w)) << hex8(w);
+}
+
+}  // namespace psxhost

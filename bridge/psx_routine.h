@@ -114,7 +114,11 @@ struct Cpu {
     uint32_t queued = 0;
     uint64_t queue01 = 0, queue23 = 0;
 
-    explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
+    // Inline like every other member: a constructor call would hand the address of the
+    // routine's `r` to a function until the compiler inlines it late, and up to then the
+    // state would count as reachable by every host call of the routine, which makes the
+    // compiler's alias analysis of a large routine take minutes.
+    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
 
     // ---- registers ----
     PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }

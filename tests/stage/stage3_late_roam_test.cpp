@@ -33,8 +33,10 @@ TEST_F(LateRoam, FleesTheNearPlayerOrHeadsForTheWaypoint) {
         int16_t shield;
         int32_t moved_x, moved_z;
         int16_t vel_x, vel_z;
+        int32_t player_z = 0;
     };
     const Case cases[] = {
+        {22, 5, 15, -3, -4, -2, -3, 33},  // dir (2310, 3465): 2310 / 770 exactly 3
         {799, 5, 15, -5, 0, -4, 0},       // k 770
         {799, 1, 0, -7, 0, -6, 0},        // k 570
         {799, 0, -30, -10, 0, -8, 0},     // k 310: 400
@@ -48,7 +50,7 @@ TEST_F(LateRoam, FleesTheNearPlayerOrHeadsForTheWaypoint) {
         place(0, 0, 0, -2744);
         h.write8(obj(sp3_obj_rec::hits), c.hits);
         h.write16(obj(sp3_obj_rec::shield), static_cast<uint16_t>(c.shield));
-        put_player(kCentre + c.d, -2560, kCentre);
+        put_player(kCentre + c.d, -2560, kCentre + c.player_z);
         frame();
         EXPECT_EQ(x_off(), c.moved_x);
         EXPECT_EQ(z_off(), c.moved_z);

@@ -50,7 +50,7 @@ struct ModeState {
     int32_t x = 0, y = 0, z = 0;                   // the object's position
     int16_t vel[3] = {};
     uint8_t bomb_state = 0, bomb_timer = 0;
-    int16_t bomb_y = 0;
+    int16_t bomb_x = 0, bomb_y = 0, bomb_z = 0;
     uint32_t bomb_body = 0;
     uint8_t shot_state[4] = {};
     int16_t shot_y[4] = {};
@@ -169,7 +169,9 @@ protected:
         for (uint32_t i = 0; i < 3; ++i) s.vel[i] = s16(obj(sp3_obj_rec::vel + 2 * i));
         s.bomb_state = static_cast<uint8_t>(h.read8(gv_sp3_bomb + sp3_bomb_rec::state));
         s.bomb_timer = static_cast<uint8_t>(h.read8(gv_sp3_bomb + sp3_bomb_rec::timer));
+        s.bomb_x = s16(gv_sp3_bomb + sp3_bomb_rec::pos_x);
         s.bomb_y = s16(gv_sp3_bomb + sp3_bomb_rec::pos_y);
+        s.bomb_z = s16(gv_sp3_bomb + sp3_bomb_rec::pos_z);
         s.bomb_body = h.read32(gv_sp3_bomb + sp3_bomb_rec::body);
         for (uint32_t k = 0; k < sp3_shot_count; ++k) {
             s.shot_state[k] = static_cast<uint8_t>(h.read8(sp3_shot(k) + sp3_shot_rec::state));

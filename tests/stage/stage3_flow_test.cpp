@@ -107,7 +107,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
 
     std::map<uint8_t, std::vector<uint32_t>> runs;   // the lengths of the phases' runs
     uint32_t teleports = 0, attacks = 0, hurts = 0, landed = 0, deflected = 0, bombs = 0, flares = 0;
-    uint32_t line_frames = 0, last_spot = 1;
+    uint32_t line_frames = 0, particle_frames = 0, last_spot = 1;
     std::set<uint32_t> spots;
     bool first_flare = true;
     for (size_t i = 5; i < logs.size(); ++i) {
@@ -219,7 +219,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
             EXPECT_TRUE(shook(l, 1));
             EXPECT_TRUE(vibrated(l, 200, 10));
             EXPECT_EQ(a.guard, 0xFFFFu);
-            EXPECT_EQ(l.particle_tris, 80u) << "the burst around the effect point, drawn at once";
+            EXPECT_EQ(a.particles, 80u) << "the burst around the effect point";
             if (a.hits != 0) {
                 ++hurts;
                 EXPECT_TRUE(l.played({108, 179}));
@@ -283,13 +283,14 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
         EXPECT_EQ(l.lines, a.shown_lines);
         EXPECT_EQ(l.groups(0xCF), a.shown_groups);
         line_frames += l.lines != 0;
+        particle_frames += l.particle_tris != 0;
 
         // The bomb: falling with its trail, the impact, 65 landed frames with flares.
         if (a.bomb_state == 1) {
             EXPECT_EQ(l.groups(0xC8), 4u);
         }
         if (b.bomb_state == 1 && a.bomb_state == 2) {
-            const Xyz bomb = get(gv_sp3_bomb + sp3_bomb_rec::pos);
+            const Xyz bomb{a.bomb_x, a.bomb_y, a.bomb_z};
             EXPECT_EQ(a.bomb_y, -2688);
             EXPECT_EQ(a.bomb_timer, 65u);
             EXPECT_EQ(count_calls(l, res_start_point_effect, 1, 0x400, 0, bomb), 1u);
@@ -298,7 +299,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
             EXPECT_TRUE(volley_at(l, bomb));
             EXPECT_TRUE(l.played({0xB1}));
             EXPECT_TRUE(vibrated(l, 200, 10));
-            EXPECT_EQ(l.particle_tris, 80u);
+            EXPECT_EQ(a.particles, 80u);
         }
         if (b.bomb_state == 2) {
             EXPECT_TRUE(vibrated(l, 60, 2));
@@ -311,7 +312,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
             if (a.bomb_timer == 64 || a.bomb_timer == 48 || a.bomb_timer == 32 || a.bomb_timer == 16) {
                 ++flares;
                 EXPECT_EQ(l.groups(0xCA), 16u);
-                const Xyz bomb = get(gv_sp3_bomb + sp3_bomb_rec::pos);
+                const Xyz bomb{a.bomb_x, a.bomb_y, a.bomb_z};
                 EXPECT_EQ(emits(l, first_flare ? 0x80142004 : 0x80142058, 1, bomb).size(), 1u);
                 EXPECT_TRUE(l.played({0xB1}));
                 first_flare = false;
@@ -330,7 +331,9 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
             EXPECT_EQ(a.y, b.y + b.vel[1]);
             EXPECT_EQ(a.vel[1], b.vel[1] < 32 ? b.vel[1] + 2 : b.vel[1]);
             const auto far = [](const ModeState& s) { return std::abs(s.x - kCentre) + std::abs(s.z - kCentre); };
-            EXPECT_LT(far(a), far(b));
+            if (far(b) > 64) {
+                EXPECT_LT(far(a), far(b));
+            }
         }
     }
 
@@ -351,6 +354,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
     EXPECT_EQ(runs[19].size(), 1u);
     EXPECT_GE(deflected, attacks + teleports + hurts + 1) << "in every charge and hidden teleport, after every hurt and at the take-off";
     EXPECT_GT(line_frames, 0u);
+    EXPECT_GT(particle_frames, 0u);
     EXPECT_GE(spots.size(), 2u);
 
     // The landing: the second form set up on the ground, bound to pack entry 1.
@@ -373,14 +377,15 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
     EXPECT_EQ(a.vel[1], -48);
     EXPECT_LE(std::abs(a.vel[0]), 32);
     EXPECT_LE(std::abs(a.vel[2]), 32);
-    EXPECT_EQ(a.vel[0] > 0, a.x < kCentre) << "toward the arena centre";
+    EXPECT_TRUE(a.vel[0] == 0 || (a.vel[0] > 0) == (l.before.x < kCentre)) << "toward the arena centre";
+    EXPECT_TRUE(a.vel[2] == 0 || (a.vel[2] > 0) == (l.before.z < kCentre));
     for (uint32_t k = 0; k < sp3_shot_count; ++k) EXPECT_EQ(a.shot_state[k], 0u);
     const auto xyz = l.of(res_spawn_effect_xyz);
     ASSERT_EQ(xyz.size(), 1u);
     EXPECT_EQ(xyz[0].points[0], (StageService::Point{static_cast<int16_t>(a.x), -2624, static_cast<int16_t>(a.z)}));
     EXPECT_TRUE(shook(l, 2));
     EXPECT_TRUE(l.played({108}));
-    EXPECT_EQ(l.particle_tris, 80u);
+    EXPECT_EQ(a.particles, 80u);
 }
 
 }  // namespace

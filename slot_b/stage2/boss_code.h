@@ -1,12 +1,13 @@
 // Shorthands of the main object's routines of setpiece2 (the sequencer and its helpers): the
 // record fields as the loads and stores use them, the control block's words, the module's
-// routines they call, and the 8-byte point copy the compiler repeats.
+// routines they call (the 8-byte point copy is shared/copy8.h).
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage2/records.h"
+#include "shared/copy8.h"
 
 namespace boss {
 using ob = sp2_object_rec;
@@ -82,15 +83,3 @@ constexpr uint32_t player_work_z = player_work_x + 4;
 // The scratchpad matrix the turn builds.
 constexpr uint32_t turn_matrix = 0x1F800018;
 }  // namespace boss
-
-// 8 instructions: the 8 bytes at SOFF(SBASE) copied to DOFF(DBASE) as two unaligned words
-// through v0 and v1 (the points are arrays of halfwords).
-#define COPY8(SOFF, SBASE, DOFF, DBASE) \
-    r.lwl(v0, (SOFF) + 3, SBASE);       \
-    r.lwr(v0, (SOFF), SBASE);           \
-    r.lwl(v1, (SOFF) + 7, SBASE);       \
-    r.lwr(v1, (SOFF) + 4, SBASE);       \
-    r.swl(v0, (DOFF) + 3, DBASE);       \
-    r.swr(v0, (DOFF), DBASE);           \
-    r.swl(v1, (DOFF) + 7, DBASE);       \
-    r.swr(v1, (DOFF) + 4, DBASE)

@@ -53,7 +53,8 @@ struct ModeState {
     int16_t bomb_x = 0, bomb_y = 0, bomb_z = 0;
     uint32_t bomb_body = 0;
     uint8_t shot_state[4] = {};
-    int16_t shot_y[4] = {};
+    int16_t shot_x[4] = {}, shot_y[4] = {}, shot_z[4] = {};
+    int16_t shot_vx[4] = {}, shot_vz[4] = {};
     uint32_t shot_body[4] = {};
     uint32_t shards = 0, particles = 0;            // live records
     uint32_t shown_lines = 0, shown_groups = 0;    // running streaks that show: lines, effect groups
@@ -103,6 +104,53 @@ struct FrameLog {
         return true;
     }
 };
+
+// ---- what the checks look for in a frame's log ----
+inline uint32_t as_u32(int32_t v) { return static_cast<uint32_t>(v); }
+
+// The effect points: 590 above the object in the first form, 128 above it in the second.
+inline Xyz target_of(const ModeState& s) {
+    return {static_cast<int16_t>(s.x), static_cast<int16_t>(s.y - 590), static_cast<int16_t>(s.z)};
+}
+inline Xyz fx_point_of(const ModeState& s) {
+    return {static_cast<int16_t>(s.x), static_cast<int16_t>(s.y - 128), static_cast<int16_t>(s.z)};
+}
+inline StageService::Point point_of(const Xyz& p) { return {p.x, p.y, p.z}; }
+
+// The calls of `routine` with a1..a3 as given, at `at`.
+inline size_t count_calls(const FrameLog& l, uint32_t routine, uint32_t a1, uint32_t a2, uint32_t a3, const Xyz& at) {
+    size_t n = 0;
+    for (const auto& c : l.of(routine))
+        n += c.args[1] == a1 && c.args[2] == a2 && c.args[3] == a3 && !c.points.empty() && c.points[0] == point_of(at);
+    return n;
+}
+// res_emit_effect with definition `def`, count and a3, at `at`, in order.
+inline std::vector<uint32_t> emits(const FrameLog& l, uint32_t def, uint32_t count, const Xyz& at) {
+    std::vector<uint32_t> a3s;
+    for (const auto& c : l.of(res_emit_effect))
+        if (c.args[1] == def && c.args[2] == count && !c.points.empty() && c.points[0] == point_of(at)) a3s.push_back(c.args[3]);
+    return a3s;
+}
+inline bool vibrated(const FrameLog& l, uint32_t strength, uint32_t duration) {
+    for (const auto& v : l.vibrations)
+        if (v.port == 1 && v.strength == strength && v.duration == duration) return true;
+    return false;
+}
+inline bool shook(const FrameLog& l, uint32_t strength) {
+    for (const auto& c : l.of(res_shake_camera))
+        if (c.args[0] == strength) return true;
+    return false;
+}
+// The 32 groups of a volley, alternating kinds 0xC9 and 0xCA, at `at`.
+inline bool volley_at(const FrameLog& l, const Xyz& at) {
+    std::vector<uint32_t> kinds;
+    for (const auto& c : l.of(res_spawn_effect_group))
+        if ((c.args[0] == 0xC9 || c.args[0] == 0xCA) && c.points[0] == point_of(at)) kinds.push_back(c.args[0]);
+    if (kinds.size() != 32) return false;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] != (i % 2 == 0 ? 0xC9u : 0xCAu)) return false;
+    return true;
+}
 
 class Stage3Flow : public Stage3Test {
 protected:
@@ -175,7 +223,11 @@ protected:
         s.bomb_body = h.read32(gv_sp3_bomb + sp3_bomb_rec::body);
         for (uint32_t k = 0; k < sp3_shot_count; ++k) {
             s.shot_state[k] = static_cast<uint8_t>(h.read8(sp3_shot(k) + sp3_shot_rec::state));
+            s.shot_x[k] = s16(sp3_shot(k) + sp3_shot_rec::pos_x);
             s.shot_y[k] = s16(sp3_shot(k) + sp3_shot_rec::pos_y);
+            s.shot_z[k] = s16(sp3_shot(k) + sp3_shot_rec::pos_z);
+            s.shot_vx[k] = s16(sp3_shot(k) + sp3_shot_rec::vel_x);
+            s.shot_vz[k] = s16(sp3_shot(k) + sp3_shot_rec::vel_z);
             s.shot_body[k] = h.read32(sp3_shot(k) + sp3_shot_rec::body);
         }
         for (uint32_t k = 0; k < sp3_shard_count; ++k) s.shards += h.read8(sp3_shard(k) + sp3_shard_rec::life) != 0;
@@ -233,7 +285,7 @@ protected:
         bodies->handed_out = 0;
         auto& links = bodies->links;
         links.erase(std::remove_if(links.begin(), links.end(), [](const SceneBodyService::Link& k) { return k.list == 7; }), links.end());
-        const size_t links0 = links.size();
+        const std::vector<SceneBodyService::Link> links0 = links;
         h.call(res_begin_frame, {0});
         h.call(kTask, {kTaskRec});
         h.call(kPhaseMachine);
@@ -256,7 +308,19 @@ protected:
         for (size_t i = off0; i < audio->loops_stopped.size(); ++i) l.loops_off.push_back(audio->loops_stopped[i].id);
         l.effects = fx->spawned;
         l.vibrations.assign(bodies->vibrations.begin() + static_cast<std::ptrdiff_t>(vib0), bodies->vibrations.end());
-        l.links.assign(links.begin() + static_cast<std::ptrdiff_t>(std::min(links0, links.size())), links.end());
+        // The entries made this frame: those beyond the entries the frame started with (an
+        // unlink may have taken some of those out).
+        std::vector<SceneBodyService::Link> old = links0;
+        for (const auto& k : links) {
+            const auto it = std::find_if(old.begin(), old.end(), [&k](const SceneBodyService::Link& o) {
+                return o.list == k.list && o.body == k.body && o.owner == k.owner;
+            });
+            if (it != old.end()) {
+                old.erase(it);
+            } else {
+                l.links.push_back(k);
+            }
+        }
         if (!frames->presented.empty()) {
             for (const GpuPrim& p : frames->presented.back().prims) {
                 if (p.kind == GpuPrim::Kind::ShadedLine && p.semi_transparent && p.v.size() == 2 && p.v[0].color == kStreakColour) ++l.lines;

@@ -19,49 +19,6 @@ namespace {
 const std::map<uint8_t, uint32_t> kPhaseFrames = {{2, 12}, {3, 30}, {4, 16}, {10, 3}, {11, 40},
                                                   {12, 3}, {13, 120}, {14, 3}, {18, 3}};
 
-uint32_t as_u32(int32_t v) { return static_cast<uint32_t>(v); }
-
-// The effect point of the first form: 590 above the object.
-Xyz target_of(const ModeState& s) {
-    return {static_cast<int16_t>(s.x), static_cast<int16_t>(s.y - 590), static_cast<int16_t>(s.z)};
-}
-StageService::Point point_of(const Xyz& p) { return {p.x, p.y, p.z}; }
-
-// The calls of `routine` with a1..a3 as given, at `at`.
-size_t count_calls(const FrameLog& l, uint32_t routine, uint32_t a1, uint32_t a2, uint32_t a3, const Xyz& at) {
-    size_t n = 0;
-    for (const auto& c : l.of(routine))
-        n += c.args[1] == a1 && c.args[2] == a2 && c.args[3] == a3 && !c.points.empty() && c.points[0] == point_of(at);
-    return n;
-}
-// res_emit_effect with definition `def`, count and a3, at `at`, in order.
-std::vector<uint32_t> emits(const FrameLog& l, uint32_t def, uint32_t count, const Xyz& at) {
-    std::vector<uint32_t> a3s;
-    for (const auto& c : l.of(res_emit_effect))
-        if (c.args[1] == def && c.args[2] == count && !c.points.empty() && c.points[0] == point_of(at)) a3s.push_back(c.args[3]);
-    return a3s;
-}
-bool vibrated(const FrameLog& l, uint32_t strength, uint32_t duration) {
-    for (const auto& v : l.vibrations)
-        if (v.port == 1 && v.strength == strength && v.duration == duration) return true;
-    return false;
-}
-bool shook(const FrameLog& l, uint32_t strength) {
-    for (const auto& c : l.of(res_shake_camera))
-        if (c.args[0] == strength) return true;
-    return false;
-}
-// The 32 groups of a volley, alternating kinds 0xC9 and 0xCA, at `at`.
-bool volley_at(const FrameLog& l, const Xyz& at) {
-    std::vector<uint32_t> kinds;
-    for (const auto& c : l.of(res_spawn_effect_group))
-        if ((c.args[0] == 0xC9 || c.args[0] == 0xCA) && c.points[0] == point_of(at)) kinds.push_back(c.args[0]);
-    if (kinds.size() != 32) return false;
-    for (size_t i = 0; i < kinds.size(); ++i)
-        if (kinds[i] != (i % 2 == 0 ? 0xC9u : 0xCAu)) return false;
-    return true;
-}
-
 TEST_F(Stage3Flow, VetoedStartLeavesTheModeAsTheImageHasIt) {
     rt->answers[0xC] = {5};
     h.write8(gv_sp3_ctl + sp3_ctl_rec::gate, 0x77);

@@ -163,15 +163,7 @@ protected:
         write_phase_tables(h);
         // The view: no rotation, the arena 8000 units ahead and its ground at the window's
         // middle, projection distance 250: the whole arena is on screen and within depth.
-        MatrixValue view;
-        view.t[0] = 256;
-        view.t[1] = 2600;
-        view.t[2] = 8000;
-        write_matrix(h, gv_view_matrix, view);
-        psx_cpu_ctx* ctx = &h.cpu();
-        gte_slots::write_ctrl(ctx, stagetest::gtec::h, 250);
-        gte_slots::write_ctrl(ctx, stagetest::gtec::ofx, 0);
-        gte_slots::write_ctrl(ctx, stagetest::gtec::ofy, 0);
+        set_view(256, 2600, 8000, 250);
         h.fill(kTaskRec, task_rec::size, 0);
         h.write16(gv_main + main_rec::game_mode, 0);
         h.write8(gv_main + main_rec::status_812c, 3);

@@ -127,6 +127,15 @@ constexpr int16_t shield_shards = 32;
     r.li(a2, shadow_size);                                  \
     JAL(res_draw_shadow, r.move(a3, zero))
 
+// 6 instructions in 2 blocks from AT: nothing while the action plays, else phase NEXT.
+#define WAIT_THEN_PHASE(AT, NEXT)                           \
+  BLOCK((AT), 4)                                            \
+    r.lbu(v0, anim_playing, s4);                            \
+    r.nop();                                                \
+    BNE(v0, zero, tail, r.nop());                           \
+  BLOCK((AT) + 16, 2)                                       \
+    JAL(set_phase, r.li(a0, NEXT))
+
 // 21 instructions in 5 blocks from AT: the position moved by the halfwords at FX and FZ, which
 // are then damped to 7/8 (rounded toward zero).
 #define MOVE_AND_DAMP(AT, FX, FZ)                           \
@@ -310,30 +319,15 @@ PSX_ROUTINE(80140FFC,
     r.nop();
     JR_TABLE(v0, r.nop(), case_bounce, case_roam, case_reel1, case_reel2, case_reel3, case_recover);
   // ---- phases 22-24: the reel, one held action after the other ----
-  BLOCK(0x801411A8, 4)
-    r.lbu(v0, anim_playing, s4);
-    r.nop();
-    BNE(v0, zero, tail, r.nop());
-  BLOCK(0x801411B8, 2)
-    JAL(set_phase, r.li(a0, 23));
+  WAIT_THEN_PHASE(0x801411A8, 23);
   BLOCK(0x801411C0, 3)
     r.move(a0, s4);
     J(reel_action, r.li(a1, 2));
-  BLOCK(0x801411CC, 4)
-    r.lbu(v0, anim_playing, s4);
-    r.nop();
-    BNE(v0, zero, tail, r.nop());
-  BLOCK(0x801411DC, 2)
-    JAL(set_phase, r.li(a0, 24));
+  WAIT_THEN_PHASE(0x801411CC, 24);
   BLOCK(0x801411E4, 3)
     r.move(a0, s4);
     J(reel_action, r.li(a1, 3));
-  BLOCK(0x801411F0, 4)
-    r.lbu(v0, anim_playing, s4);
-    r.nop();
-    BNE(v0, zero, tail, r.nop());
-  BLOCK(0x80141200, 2)
-    JAL(set_phase, r.li(a0, 25));
+  WAIT_THEN_PHASE(0x801411F0, 25);
   BLOCK(0x80141208, 2)
     r.move(a0, s4);
     r.li(a1, 4);
@@ -343,12 +337,7 @@ PSX_ROUTINE(80140FFC,
     r.li(v0, 1);
     J(tail, r.sb(v0, anim_hold, s4));
   // ---- phase 25: back to roaming, the shield raised ----
-  BLOCK(0x80141224, 4)
-    r.lbu(v0, anim_playing, s4);
-    r.nop();
-    BNE(v0, zero, tail, r.nop());
-  BLOCK(0x80141234, 2)
-    JAL(set_phase, r.li(a0, 21));
+  WAIT_THEN_PHASE(0x80141224, 21);
   BLOCK(0x8014123C, 3)
     r.move(a0, s4);
     JAL(start_action, r.move(a1, zero));

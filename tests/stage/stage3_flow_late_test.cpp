@@ -256,6 +256,10 @@ TEST_F(Stage3LateFlow, SecondFormToTheNextScene) {
         EXPECT_EQ(l.entered(kShotStep), 1u);
         EXPECT_EQ(l.entered(kShardPass), 1u);
         shard_frames += l.shard_tris != 0;
+        EXPECT_LE(l.shard_tris, sp3_shard_count);
+        if (b.shards == 0 && !on_shield && !broke) {
+            EXPECT_EQ(l.shard_tris, 0u) << "no shard, no shard packet";
+        }
     }
 
     // The phases: the bounce once, the reel of 3 frames per stage after each hit point.

@@ -64,6 +64,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
 
     std::map<uint8_t, std::vector<uint32_t>> runs;   // the lengths of the phases' runs
     uint32_t teleports = 0, attacks = 0, hurts = 0, landed = 0, deflected = 0, bombs = 0, flares = 0;
+    uint32_t falling_frames = 0, landed_frames = 0;
     uint32_t line_frames = 0, particle_frames = 0, last_spot = 1;
     std::set<uint32_t> spots;
     bool first_flare = true;
@@ -244,6 +245,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
 
         // The bomb: falling with its trail, the impact, 65 landed frames with flares.
         if (a.bomb_state == 1) {
+            ++falling_frames;
             EXPECT_EQ(l.groups(0xC8), 4u);
         }
         if (b.bomb_state == 1 && a.bomb_state == 2) {
@@ -259,6 +261,7 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
             EXPECT_EQ(a.particles, 80u);
         }
         if (b.bomb_state == 2) {
+            ++landed_frames;
             EXPECT_TRUE(vibrated(l, 60, 2));
             EXPECT_EQ(l.of(res_spawn_puffs).size(), 2u);
             // The player stands on the bomb: a body around it in every landed frame.
@@ -306,6 +309,8 @@ TEST_F(Stage3Flow, FirstFormFromTheStartToTheLanding) {
     EXPECT_GE(attacks, 2u);
     EXPECT_EQ(bombs, attacks);
     EXPECT_EQ(flares, 4 * bombs);
+    EXPECT_EQ(landed_frames, 65 * bombs) << "each bomb burns 65 frames";
+    EXPECT_GE(falling_frames, bombs);
     EXPECT_EQ(landed, 4u);
     EXPECT_EQ(hurts, 3u);
     EXPECT_EQ(runs[19].size(), 1u);

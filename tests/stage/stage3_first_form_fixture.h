@@ -13,18 +13,14 @@
 
 namespace sp3test {
 
-constexpr uint32_t kParticlesBurst = 0x8013D364;
-constexpr uint32_t kParticlesStep = 0x8013D4CC;
-constexpr uint32_t kStrongVibration = 0x8013D89C;
 constexpr uint32_t kLoopStart = 0x8013D9B8;
 constexpr uint32_t kLoopStop = 0x8013D9E0;
-constexpr uint32_t kShardPass = 0x801409D4;
 constexpr uint32_t kFrameSize = 80;
 constexpr uint32_t kFrameSp = kDefaultStackTop - kFrameSize;   // the routine's sp when called from the top
 
 // The frame's per-frame calls, in order.
 inline const std::vector<uint32_t>& tail_passes() {
-    static const std::vector<uint32_t> v{kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass};
+    static const std::vector<uint32_t> v{kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass};
     return v;
 }
 
@@ -35,8 +31,8 @@ protected:
         write_phase_tables(h);
         lay_out_pack();
         bind_actions(0);
-        for (uint32_t pc : {kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass, kStreakBurst, kVolley,
-                            kLaunch, kParticlesBurst, kStrongVibration, kLoopStart, kLoopStop, kSecondForm, kLatePhases}) {
+        for (uint32_t pc : {kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass, kStreakBurst, kVolley,
+                            kLaunch, kParticlesBurst, kHitVibration, kLoopStart, kLoopStop, kSecondForm, kLatePhases}) {
             h.stand_in_value(pc, 0);
         }
         h.log_writes(false);

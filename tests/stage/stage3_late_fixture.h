@@ -14,11 +14,7 @@
 
 namespace sp3test {
 
-constexpr uint32_t kParticlesBurst = 0x8013D364;
-constexpr uint32_t kParticlesStep = 0x8013D4CC;
-constexpr uint32_t kHitVibration = 0x8013D89C;
 constexpr uint32_t kShotsStep = 0x801400F4;
-constexpr uint32_t kShardsStep = 0x801409D4;
 
 class LateFixture : public Stage3Test {
 protected:

@@ -48,6 +48,26 @@ TEST_F(PhaseFrame, TheSecondFormsPhasesAreHandedOver) {
     }
 }
 
+// With the module's own late-phase routine: the second form's frame runs there (its effect
+// point, its own passes) and this routine adds nothing of the first form.
+TEST_F(PhaseFrame, TheLateRoutineTakesTheWholeFrame) {
+    h.remove_stand_in(kLatePhases);
+    put(gv_sp3_target, {1, 2, 3});
+    put_object(-256, -3000, -256);
+    h.write8(obj(sp3_obj_rec::alive), 1);
+    h.write8(obj(sp3_obj_rec::hits), 5);
+    bind_actions(1);
+    set_phase(20);
+    frame();
+    ASSERT_EQ(h.calls_to(kLatePhases).size(), 1u);
+    EXPECT_EQ(h.calls_to(kLatePhases)[0].ra, 0x8013F4BCu);
+    EXPECT_EQ(get(gv_sp3_fx_point).x, -256);
+    EXPECT_EQ(get(gv_sp3_fx_point).z, -256);
+    EXPECT_EQ(target(), (Xyz{1, 2, 3}));
+    EXPECT_EQ(h.calls_to(kStepAnim).size(), 1u) << "the late routine's own animation step only";
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 // The effect point is the object's low halves, y 590 higher (wrapping at 16 bits); the facing
 // is the unit vector toward the player in the ground plane, from differences of low halves.
 TEST_F(PhaseFrame, TheEffectPointAndTheFacing) {
@@ -92,7 +112,7 @@ TEST_F(PhaseFrame, PhasesWithoutACaseRunTheTailAlone) {
         EXPECT_EQ(seed(), 0x1234);
         EXPECT_EQ(h.read16(obj(sp3_obj_rec::guard)), 2u);
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_normalize_vector, kStepAnim, kModelPass, kBombStep,
-                                                            kParticlesStep, kShardPass, kStreakPass}));
+                                                            kParticlesStep, kShardsStep, kStreakPass}));
         for (uint32_t pc : {kStepAnim, kModelPass, kStreakPass}) EXPECT_EQ(a0s(pc), (std::vector<uint32_t>{gv_sp3_obj}));
     }
 }
@@ -228,9 +248,9 @@ TEST_F(PhaseFrame, WhichContactsLandAndWhichAreDeflected) {
         EXPECT_EQ(h.read8(obj(sp3_obj_rec::hits)), c.lands ? 3u : 4u);
         EXPECT_EQ(phase(), c.lands ? 18 : c.phase);
         const std::vector<uint32_t> reaction =
-            order_of({res_spawn_effect, res_shake_camera, res_play_sound, kStrongVibration, kParticlesBurst});
+            order_of({res_spawn_effect, res_shake_camera, res_play_sound, kHitVibration, kParticlesBurst});
         if (c.deflected) {
-            EXPECT_EQ(reaction, (std::vector<uint32_t>{res_spawn_effect, res_shake_camera, res_play_sound, kStrongVibration}));
+            EXPECT_EQ(reaction, (std::vector<uint32_t>{res_spawn_effect, res_shake_camera, res_play_sound, kHitVibration}));
             EXPECT_EQ(fx->spawned, (std::vector<EffectService::Effect>{{0x117, target().x, target().y, target().z}}));
             EXPECT_EQ(a0s(res_shake_camera), (std::vector<uint32_t>{0}));
             EXPECT_EQ(sounds(), (std::vector<uint32_t>{96}));
@@ -269,7 +289,7 @@ TEST_F(PhaseFrame, ALandedHitHurtsOrStartsTheLeap) {
         EXPECT_EQ(h.read16(obj(sp3_obj_rec::guard)), 0xFFFFu);
         EXPECT_EQ(a0s(kParticlesBurst), (std::vector<uint32_t>{gv_sp3_target}));
         EXPECT_EQ(a0s(res_shake_camera), (std::vector<uint32_t>{1}));
-        EXPECT_EQ(h.calls_to(kStrongVibration).size(), 1u);
+        EXPECT_EQ(h.calls_to(kHitVibration).size(), 1u);
         if (c.leap) {
             EXPECT_EQ(phase(), 19);
             EXPECT_EQ(s16(obj(sp3_obj_rec::vel_y)), -30);
@@ -439,11 +459,11 @@ TEST_F(PhaseFrame, TheLeapLandsFromMinus2432) {
         EXPECT_EQ(s16(obj(sp3_obj_rec::vel_z)), dz / 128);
         EXPECT_EQ(h.read16(obj(sp3_obj_rec::guard)), 0u);
         const std::vector<uint32_t> order =
-            order_of({res_spawn_effect_xyz, kParticlesBurst, res_shake_camera, res_play_sound, kStrongVibration,
+            order_of({res_spawn_effect_xyz, kParticlesBurst, res_shake_camera, res_play_sound, kHitVibration,
                       kSecondForm, kStepAnim});
         EXPECT_EQ(order.back(), kStepAnim);
         EXPECT_EQ(std::vector<uint32_t>(order.end() - 6, order.end() - 1),
-                  (std::vector<uint32_t>{kParticlesBurst, res_shake_camera, res_play_sound, kStrongVibration, kSecondForm}));
+                  (std::vector<uint32_t>{kParticlesBurst, res_shake_camera, res_play_sound, kHitVibration, kSecondForm}));
         EXPECT_EQ(sounds().back(), 108u);
     }
 }
@@ -477,17 +497,17 @@ TEST_F(PhaseFrame, ResumeEntriesContinueTheFrame) {
         uint8_t phase;
         std::vector<uint32_t> calls;
     };
-    const std::vector<uint32_t> all = {kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass};
+    const std::vector<uint32_t> all = {kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass};
     const Case cases[] = {
         {0x8013F4BC, 20, {}},
-        {0x8013FFAC, 1, {kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass}},
+        {0x8013FFAC, 1, {kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass}},
         {0x8013FFCC, 1, {kStreakPass}},
         {0x8013FFD4, 1, {}},
         {0x8013FE78, 1, all},
-        {0x8013FE60, 12, {res_start_area_effect, kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass}},
+        {0x8013FE60, 12, {res_start_area_effect, kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass}},
         {0x8013FD08, 0, all},
         {0x8013F6DC, 2, all},
-        {0x8013FCC4, 19, {kSetPhase, kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardPass, kStreakPass}},
+        {0x8013FCC4, 19, {kSetPhase, kStepAnim, kModelPass, kBombStep, kParticlesStep, kShardsStep, kStreakPass}},
         {0x8013FF8C, 1, all},
         {0x8013FF60, 1, all},
     };

@@ -31,8 +31,6 @@ namespace sp3test {
 
 constexpr uint32_t kTaskRec = 0x80180000;
 constexpr uint32_t kCamRec = 0x80180100;
-constexpr uint32_t kShotStep = 0x801400F4;
-constexpr uint32_t kShardPass = 0x801409D4;
 constexpr uint32_t kStrikerId = 5;                 // the pool body a hit on the object names
 constexpr int32_t kGround = -2560;
 constexpr int32_t kCentre = -256;                  // the arena centre's x and z

@@ -253,8 +253,8 @@ TEST_F(Stage3LateFlow, SecondFormToTheNextScene) {
         EXPECT_EQ(l.spawned(7), a.hits < 4 ? 1u : 0u);
         EXPECT_EQ(l.entered(kStepAnim), 1u);
         EXPECT_EQ(l.entered(kModelPass), 1u);
-        EXPECT_EQ(l.entered(kShotStep), 1u);
-        EXPECT_EQ(l.entered(kShardPass), 1u);
+        EXPECT_EQ(l.entered(kShotsStep), 1u);
+        EXPECT_EQ(l.entered(kShardsStep), 1u);
         shard_frames += l.shard_tris != 0;
         EXPECT_LE(l.shard_tris, sp3_shard_count);
         if (b.shards == 0 && !on_shield && !broke) {
@@ -312,7 +312,7 @@ TEST_F(Stage3LateFlow, SecondFormToTheNextScene) {
         EXPECT_EQ(l.entered(kStepAnim), 1u);
         EXPECT_EQ(l.entered(kModelPass), 1u);
         EXPECT_EQ(l.of(res_draw_shadow).size(), 1u);
-        EXPECT_EQ(l.entered(kShotStep) + l.entered(kShardPass) + l.entered(kStreakPass), 0u);
+        EXPECT_EQ(l.entered(kShotsStep) + l.entered(kShardsStep) + l.entered(kStreakPass), 0u);
         EXPECT_EQ(l.eye_goal.y, kGround - 300);
         if (l.before.action == 5 && l.after.action == 6) {
             looped = true;

@@ -3,7 +3,9 @@
 // place: a guest-side loop (a stand-in at kRoot) that, once per frame, begins the frame, calls
 // the library routines in the order the roots call them, presents the ordering table and
 // waits for the vertical blank. Its first frame does what the roots do when the mode starts
-// (setpiece1 and setpiece2: their own mode initialisation, which binds objects 0 and 1).
+// (setpiece1 and setpiece2: their own mode initialisation, which binds objects 0 and 1;
+// setpiece3: its mode initialisation, binding entry 0 to its one object, and the second-form
+// set-up, binding entry 1 to the same object).
 //
 // One timeline for every copy: a burst at frame 5 stepped until it dies, with the three
 // vibrations at frames 5 to 7; two model records, one moving right across the window's edge
@@ -26,6 +28,7 @@
 #include "guest/resident.h"
 #include "guest/stage1/records.h"
 #include "guest/stage2/records.h"
+#include "guest/stage3/records.h"
 #include "host/gpu_packets.h"
 #include "host/gte_slots.h"
 #include "host/psxhost_gtest.h"
@@ -217,18 +220,24 @@ protected:
     const Roots& roots() const { return roots_of(copy()); }
     bool is_stage1() const { return std::string(copy().module) == "setpiece1"; }
     bool is_stage2() const { return std::string(copy().module) == "setpiece2"; }
+    bool is_stage3() const { return std::string(copy().module) == "setpiece3"; }
     // The copies whose mode initialisation runs as the start.
-    bool own_start() const { return is_stage1() || is_stage2(); }
+    bool own_start() const { return is_stage1() || is_stage2() || is_stage3(); }
     bool has(Role r) const { return std::count(roots().order.begin(), roots().order.end(), r) != 0; }
     FrameLog& log() { return logs[frame]; }
 
-    // The model records: setpiece1's first two scene objects and setpiece2's two objects
-    // (bound by their mode initialisation), else records the roots bind at the start.
+    // The model records: setpiece1's first two scene objects, setpiece2's two objects and
+    // setpiece3's one object twice (bound by their own routines), else records the roots
+    // bind at the start.
     uint32_t record(uint32_t k) const {
+        if (is_stage3()) return gv_sp3_obj;
         return is_stage1() ? stage_obj(k) : is_stage2() ? sp2_object(k) : kRecords + 0x100 * k;
     }
     // The word of a record that the binding points at its animation entry 0.
-    uint32_t anim_word(uint32_t k) const { return record(k) + (is_stage2() ? sp2_object_rec::anim_table : 0x84); }
+    uint32_t anim_word(uint32_t k) const {
+        if (is_stage3()) return record(k) + sp3_obj_rec::anim_table;
+        return record(k) + (is_stage2() ? sp2_object_rec::anim_table : 0x84);
+    }
 
     void write_guest_data() {
         h.write32(gv_main + main_rec::res_pack, kPack);
@@ -249,6 +258,7 @@ protected:
             rt->answers[3] = {0};
         }
         if (is_stage2()) rt->answers[0] = {0};
+        if (is_stage3()) rt->answers[0xC] = {0};
         // The view: no rotation, 1000 units in front, projection distance 1000, no offset.
         MatrixValue view;
         view.t[2] = 1000;
@@ -290,6 +300,11 @@ protected:
         }
         if (is_stage2()) {
             steps.push_back({0x8013DC68, {}, nullptr, nullptr});   // binds entries 0..3 and empties the tables
+            return steps;
+        }
+        if (is_stage3()) {
+            steps.push_back({0x8013DA10, {}, nullptr, nullptr});   // binds entry 0 and empties the tables
+            steps.push_back({0x80140E70, {}, nullptr, nullptr});   // binds entry 1 to the same object
             return steps;
         }
         for (uint32_t n = 0; n < roots().start_entries; ++n) {
@@ -399,15 +414,21 @@ protected:
 TEST_P(LibraryFrames, StartBindsTheRootsEntries) {
     run();
     // The last word written to each slot of the two tables: the tables may overlap
-    // (setpiece3's lie one word apart, and its entry 1 writes the word after them).
+    // (setpiece3's lie one word apart, and its entry 1 writes the word after them, which is
+    // its object's first word: the resident binding then writes its colour block there).
     std::map<uint32_t, uint32_t> slots;
     for (uint32_t n = 0; n < roots().start_entries; ++n) {
         slots[copy().models + 4 * n] = kPack + model_off(n);
         slots[copy().anims + 4 * n] = kPack + anim_off(n);
+        if (slots.count(record(n) + model_rec::color_block) != 0) slots[record(n) + model_rec::color_block] = kPack + model_off(n);
     }
     for (const auto& [addr, value] : slots) EXPECT_EQ(h.read32(addr), value) << hex8(addr);
+    // Each record as the last entry bound to it leaves it.
     for (uint32_t n = 0; n < roots().start_entries; ++n) {
         SCOPED_TRACE(n);
+        bool bound_again = false;
+        for (uint32_t m = n + 1; m < roots().start_entries; ++m) bound_again |= record(m) == record(n);
+        if (bound_again) continue;
         const uint32_t r = record(n), block = kPack + anim_off(n);
         EXPECT_EQ(h.read32(anim_word(n)), block + 4) << "animation entry 0";
         EXPECT_EQ(h.read32(r + model_rec::frame_data), block + 4 + 4 * anim_count(n));

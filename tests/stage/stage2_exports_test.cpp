@@ -4,7 +4,9 @@
 // own routines (initialisation, sound slots, exit task, camera, spawners,
 // sparks, chunks, mines, fragments, bomb, model draw) and the boss's sequencer
 // with its helpers, beside its copies of the scene library and the screen
-// flash; setpiece3 its copies of the library and its looping-sound slot.
+// flash; setpiece3 its copies of the library and its looping-sound slot, the
+// mode's initialisation and draw pass, and its phase machine with the shots and
+// shards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,26 @@ const std::vector<PlainEntry> kStage3Slot = {
     {0x8013D9E0, 1},
 };
 
+// setpiece3's initialisation and draw pass: initialisation, model draw and pass,
+// volley, bomb, camera, closing sequence and trigger, streaks, phase and action
+// helpers, the shard pool's reset and the shield-raise burst.
+const std::vector<PlainEntry> kStage3Mode = {
+    {0x8013DA10, 10}, {0x8013DB94, 16}, {0x8013DDC4, 2}, {0x8013DFB0, 2},
+    {0x8013E020, 0},  {0x8013E044, 1},  {0x8013E120, 17}, {0x8013E4B4, 10},
+    {0x8013E8A8, 4},  {0x8013EA24, 4},  {0x8013EA9C, 15}, {0x8013EE9C, 0},
+    {0x8013EEC0, 0},  {0x8013F06C, 3},  {0x8013F398, 0},  {0x8013F3A4, 0},
+    {0x8013F3DC, 0},  {0x801407BC, 0},  {0x80140F68, 6},
+};
+
+// setpiece3's phase machine: the release, the first form's routine (one body
+// behind 95 wrappers), shots, vibration, shards, second-form set-up, shield
+// break, the late phases' routine (one body behind 70 wrappers) and the task.
+const std::vector<PlainEntry> kStage3Phases = {
+    {0x8013F370, 1}, {0x8013F464, 95}, {0x8013FFFC, 0}, {0x80140020, 1},
+    {0x801400F4, 19}, {0x80140794, 1}, {0x801407E4, 1}, {0x801409D4, 4},
+    {0x80140E70, 2}, {0x80140F08, 4}, {0x80140FFC, 70}, {0x80142B54, 9},
+};
+
 class StageExportsTest : public HostTest {};
 
 TEST_F(StageExportsTest, Setpiece2ExportsItsRoutinesAndWrappers) {
@@ -107,8 +129,13 @@ TEST_F(StageExportsTest, Setpiece3ExportsItsRoutinesAndWrappers) {
   const Module &m = h.load(PSX_MODULE_DIR "/setpiece3.so");
   std::vector<PlainEntry> rows = kStage3Shared;
   rows.insert(rows.end(), kStage3Slot.begin(), kStage3Slot.end());
-  // The mode's own routines are checked with their figures where they are tested.
-  expect_module_exports(m, rows, false);
+  rows.insert(rows.end(), kStage3Mode.begin(), kStage3Mode.end());
+  rows.insert(rows.end(), kStage3Phases.begin(), kStage3Phases.end());
+  expect_module_exports(m, rows);
+  EXPECT_EQ(kStage3Mode.size(), 19u);
+  EXPECT_EQ(wrapper_total(kStage3Mode), 90u);
+  EXPECT_EQ(kStage3Phases.size(), 12u);
+  EXPECT_EQ(wrapper_total(kStage3Phases), 207u);
 }
 
 } // namespace

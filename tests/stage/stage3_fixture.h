@@ -122,13 +122,16 @@ protected:
             }
         }
     }
-    // The view: no rotation, 1000 units ahead, projection distance 1000, no screen offset.
-    void set_view() {
+    // The view: no rotation, translated by (tx, ty, tz) (by default 1000 units ahead), the
+    // projection distance `proj` (by default 1000), no screen offset.
+    void set_view(int32_t tx = 0, int32_t ty = 0, int32_t tz = 1000, uint32_t proj = 1000) {
         MatrixValue view;
-        view.t[2] = 1000;
+        view.t[0] = tx;
+        view.t[1] = ty;
+        view.t[2] = tz;
         write_matrix(h, gv_view_matrix, view);
         psx_cpu_ctx* ctx = &h.cpu();
-        gte_slots::write_ctrl(ctx, stagetest::gtec::h, 1000);
+        gte_slots::write_ctrl(ctx, stagetest::gtec::h, proj);
         gte_slots::write_ctrl(ctx, stagetest::gtec::ofx, 0);
         gte_slots::write_ctrl(ctx, stagetest::gtec::ofy, 0);
     }

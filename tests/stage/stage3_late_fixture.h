@@ -14,8 +14,6 @@
 
 namespace sp3test {
 
-constexpr uint32_t kShotsStep = 0x801400F4;
-
 class LateFixture : public Stage3Test {
 protected:
     static constexpr int16_t kTimer = 100;          // a shield timer far from running out

@@ -23,6 +23,7 @@ constexpr uint32_t kParticlesBurst = 0x8013D364;   // a0 = point
 constexpr uint32_t kParticlesStep = 0x8013D4CC;
 constexpr uint32_t kHitVibration = 0x8013D89C;
 constexpr uint32_t kShardsStep = 0x801409D4;
+constexpr uint32_t kShotsStep = 0x801400F4;
 
 // The task's step table (gv_sp3_step_table) as the image holds it: steps 0..5.
 constexpr uint32_t kStepCases[6] = {0x80142BB0, 0x80142C14, 0x80142C2C, 0x80142C94, 0x80142CB0, 0x80142CB0};

@@ -35,6 +35,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/copy8.h"
 #include "shared/seed_advance.h"
 
@@ -63,23 +64,6 @@ constexpr uint32_t ctl_end_seq = gv_sp3_ctl + sp3_ctl_rec::end_seq;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t player_x = gv_player + actor_rec::pos, player_z = player_x + 8;
 static_assert(hi(ctl_phase) == hi(ctl_end_seq) && hi(player_x) == hi(player_z));
-
-// ---- the module's routines ----
-constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point: burst particles around it
-constexpr uint32_t particles_step = 0x8013D4CC;
-constexpr uint32_t hit_vibration = 0x8013D89C;     // vibration (1, 200, 10)
-constexpr uint32_t model_pass = 0x8013DDC4;        // a0 = object
-constexpr uint32_t streak_pass = 0x8013F06C;       // a0 = object
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = phase
-constexpr uint32_t start_action = 0x8013F3A4;      // a0 = object, a1 = action
-constexpr uint32_t step_anim = 0x8013F3DC;         // a0 = object
-constexpr uint32_t shot_start = 0x80140020;        // v0 = 0 started, 1 all busy
-constexpr uint32_t shots_step = 0x801400F4;
-constexpr uint32_t shield_vibration = 0x80140794;  // vibration (1, 170, 6)
-constexpr uint32_t spawn_shards = 0x801407E4;      // a0 = point, a1 = shards wanted
-constexpr uint32_t shards_step = 0x801409D4;
-constexpr uint32_t shield_break = 0x80140F08;      // a0 = object, a1 = point
-constexpr uint32_t shield_raise = 0x80140F68;      // a0 = object, a1 = point
 
 // ---- places in the routine ----
 constexpr uint32_t dispatch = 0x80141174;
@@ -118,7 +102,7 @@ constexpr int16_t shield_shards = 32;
 // 9 instructions in 3 blocks from AT: the animation step, the model pass and the shadow.
 #define POSE_AND_SHADOW(AT)                                 \
   BLOCK((AT), 2)                                            \
-    JAL(step_anim, r.move(a0, s4));                         \
+    JAL(anim_step, r.move(a0, s4));                         \
   BLOCK((AT) + 8, 2)                                        \
     JAL(model_pass, r.move(a0, s4));                        \
   BLOCK((AT) + 16, 5)                                       \
@@ -772,7 +756,7 @@ PSX_ROUTINE(80140FFC,
     r.sh(zero, class_a, s4);
     r.sh(v0, height, s4);
   BLOCK(0x80141AF4, 2)
-    JAL(hit_vibration, r.nop());
+    JAL(strong_vibration, r.nop());
   BLOCK(0x80141AFC, 2)
     J(end_of_frame, r.nop());
   // ---- a hit on the shield ----

@@ -21,11 +21,11 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = the new phase
 constexpr uint32_t release = 0x8013F370;
 
 constexpr uint32_t step_count = 6;

@@ -55,31 +55,13 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
 
 namespace {
 using O = sp3_obj_rec;
-
-// Routines of the module.
-constexpr uint32_t late_phases = 0x80140FFC;       // a0 = the phase
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = the phase
-constexpr uint32_t start_action = 0x8013F3A4;      // a0 = object, a1 = action
-constexpr uint32_t anim_step = 0x8013F3DC;         // a0 = object
-constexpr uint32_t model_pass = 0x8013DDC4;        // a0 = object
-constexpr uint32_t bomb_pass = 0x8013E120;
-constexpr uint32_t particles_step = 0x8013D4CC;
-constexpr uint32_t shard_pass = 0x801409D4;
-constexpr uint32_t streak_pass = 0x8013F06C;       // a0 = object
-constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point
-constexpr uint32_t strong_vibration = 0x8013D89C;
-constexpr uint32_t loop_sound_start = 0x8013D9B8;  // a0 = sound
-constexpr uint32_t loop_sound_stop = 0x8013D9E0;   // a0 = sound
-constexpr uint32_t volley = 0x8013DFB0;            // a0 = point
-constexpr uint32_t bomb_launch = 0x8013E044;       // a0 = point
-constexpr uint32_t streak_burst = 0x8013EEC0;      // a0 = object, a1 = 1: the wide burst
-constexpr uint32_t second_form = 0x80140E70;
 
 // Places in this routine.
 constexpr uint32_t tail = 0x8013FD08;
@@ -621,7 +603,7 @@ PSX_ROUTINE(8013F464,
   BLOCK(0x8013FCB4, 2)
     JAL(strong_vibration, r.nop());
   BLOCK(0x8013FCBC, 2)
-    JAL(second_form, r.nop());
+    JAL(second_form_setup, r.nop());
   BLOCK(0x8013FCC4, 2)
     JAL(set_phase, r.li(a0, 20));
   BLOCK(0x8013FCCC, 15)                                // the second form's first bounce
@@ -764,7 +746,7 @@ PSX_ROUTINE(8013F464,
   BLOCK(0x8013FFBC, 2)
     JAL(particles_step, r.nop());
   BLOCK(0x8013FFC4, 2)
-    JAL(shard_pass, r.nop());
+    JAL(shards_step, r.nop());
   BLOCK(0x8013FFCC, 2)
     JAL(streak_pass, r.move(a0, s2));
   BLOCK(0x8013FFD4, 10)

@@ -35,13 +35,11 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t request_body = 0x8013D310;      // a0 = slot, a1 = owner, a2 = radius, a3 = class word
-constexpr uint32_t scene_query = 0x8013D914;       // a0 = point
-
 constexpr int16_t body_ = sp3_shot_rec::body, pos_x = sp3_shot_rec::pos_x, pos_y = sp3_shot_rec::pos_y,
                   pos_z = sp3_shot_rec::pos_z, age = sp3_shot_rec::age, state = sp3_shot_rec::state,
                   vel_x = sp3_shot_rec::vel_x, vel_y = sp3_shot_rec::vel_y, vel_z = sp3_shot_rec::vel_z,

@@ -31,6 +31,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/frame_buffer.h"
 
 using namespace psx;
@@ -38,8 +39,6 @@ using namespace psx;
 namespace {
 using S = sp3_streak_rec;
 using O = sp3_obj_rec;
-constexpr uint32_t streak_burst = 0x8013EEC0;
-constexpr uint32_t volley = 0x8013DFB0;
 
 constexpr uint32_t streak_life = 32;
 constexpr int16_t wide_rise = -2638, wide_focus = -590, small_focus = -64;

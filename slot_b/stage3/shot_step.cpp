@@ -35,6 +35,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "shared/seed_advance.h"
 #include "guest/stage3/routines.h"
 
 using namespace psx;
@@ -381,10 +382,7 @@ PSX_ROUTINE(801400F4, 801401F8, 80140218, 8014023C, 8014026C, 801402F8, 80140310
     r.lui(v1, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), v1);
     r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_STEP_SWAPPED(v0, a0, lo(gv_rand_seed), v1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, query_mask);
     BNE(v0, zero, next, r.nop());

@@ -7,20 +7,23 @@
 // counts = 0 mod 4, 0xD1 on = 2 mod 4) while the object reels (phases 22-24) or lies dead
 // before the closing sequence. A dead object only plays its death (action 5, then 6 looping),
 // is posed and shadowed while gv_sp3_ctl.show_dead holds, and the call returns. Otherwise the
-// phase picks its case from the table at 0x80141CA0 (phases 20-25; any other phase goes to
-// the tail):
+// phase picks its case from gv_sp3_phase_table (phases 20-25; any other phase goes to the
+// tail):
 //   20 the bounce: velocity added, gravity 6, lands on y -2560 (phase 21, timer 120);
 //   21 roaming: knock-back, a new waypoint now and then, flee the near player or head for the
 //      waypoint, speed clamped to 80 and damped, kept within 1536 of (-256, -256), the shield
 //      shown as puffs, area effect and effect group, the body sized to it;
 //   22-24 the reel: when the action has shown its last frame, the next phase and action
 //      (2, 3, 4, held); 25 back to roaming with action 0 and the shield raised again.
-// The tail (0x8014178C): the shield timer counts in phase 21 and raises the shield; near the
-// player each run-out starts a shot (16 effect groups 0xCD and effects 0x2E) or, all four
-// shots busy, waits 300 frames, and costs a shield point; the facing turns 113 toward the
-// velocity; the guard counts down; a contact of link kind 0xB with the guard down drains the
-// shield (-2, guard 24, shards, a push of dir / 32) or without shield costs a hit point (reel
-// from phase 22, guard 120, a push of dir / 48); the last one puts the object out of play
+// The tail (0x8014178C): the timer counts down in phase 21 only, and running out with no
+// shield up raises the shield; with the timer out and the player within 1536 a shot starts
+// (16 effect groups 0xCD and effects 0x2E, the next try 20 frames on) or, all four shots busy,
+// the launch cue is set and the timer waits 300 frames; either way it costs a shield point,
+// and the last one breaks the shield (the next raise 16 x hits + 150 frames on); the facing
+// turns by 113 toward the velocity unless within about 10 degrees of it; the guard counts
+// down; a contact of link kind 0xB with the guard down drains the shield (-2, guard 24,
+// shards, a push away from the player of dir / 32) or without shield costs a hit point (reel
+// from phase 22, guard 120, a push away of dir / 48); the last one puts the object out of play
 // (phase 26, action 5, its body entered again in list 3 with a new shape). End of frame
 // (0x80141BC0): effect 7 below 4 hits, animation step, model pass, shadow, particles, shards,
 // streak lines and shots.
@@ -111,7 +114,7 @@ constexpr int16_t shield_shards = 32;
     r.li(a2, shadow_size);                                  \
     JAL(res_draw_shadow, r.move(a3, zero))
 
-// 6 instructions in 2 blocks from AT: nothing while the action plays, else phase NEXT.
+// 6 instructions in 2 blocks from AT: on to the tail while the action plays, else phase NEXT.
 #define WAIT_THEN_PHASE(AT, NEXT)                           \
   BLOCK((AT), 4)                                            \
     r.lbu(v0, anim_playing, s4);                            \

@@ -1,12 +1,13 @@
-// The central object's phase machine (guest 0x8013F464 .. 0x8013FFFC), run once per frame of
+// The central object's phase machine (guest 0x8013F464 .. 0x8013FFFB), run once per frame of
 // the mode by the resident program: the first form's frame, its phase cases and its tail.
 //
 // Frame entry: nothing at all while gv_sp3_ctl.gate is set. Phases 20 and above go whole to
-// the late-phase routine 0x80140FFC (a0 = the phase). Otherwise gv_sp3_target := the object's
-// position 590 higher (y - 590, low halves), and - unless in phase 19 - the facing becomes
-// the unit vector toward the player in the ground plane (res_normalize_vector). The phase then
-// picks its case through the image's table gv_sp3_early_phase_table (phases 1..19, by
-// phase - 1); phase 0 and the table's tail words run no case. Every case ends at the tail.
+// the late-phase routine 0x80140FFC (a0 still holds the phase; that routine does not read it).
+// Otherwise gv_sp3_target := the object's position 590 higher (y - 590, low halves), and -
+// unless in phase 19 - the facing becomes the unit vector toward the player in the ground plane
+// (res_normalize_vector). The phase then picks its case through the image's table
+// gv_sp3_early_phase_table (phases 1..19, by phase - 1); phase 0, and a phase whose table word
+// is the tail itself, run no case. Every case ends at the tail.
 //   1  idle: action 0; unarmed, one chance in 64 (seed bits 8-13) to start the attack
 //      (phase 10, action 2, looping sound 174); armed, the wait counts down (a wait of 0
 //      never fires) and at 0 the teleport starts: armed - 1, phase 2, action 7 held, countdown
@@ -41,10 +42,10 @@
 // effect; the guard counts down; a contact of link kind 11 is the hit reaction: in phase 1
 // with no guard it lands (particles, shake 1, a hit point; with points left the hurt - effect
 // at the target, phase 18, action 1 held, sounds 108 then 179 - else the leap - sounds 179
-// then 108, phase 19, vel y -30 - then guard 0xFFFF and the strong vibration), any other
-// contact is deflected (effect 0x117, shake 0, sound 96, the strong vibration, guard raised
-// to 16). Last the per-frame calls: animation step, model pass, bomb, particles, shards and
-// streak lines.
+// then 108, phase 19, vel y -30 - then guard 0xFFFF and the strong vibration); in any other
+// phase or with a guard it is deflected (effect 0x117, shake 0, sound 96, the strong
+// vibration, guard raised to 16). Contacts of other kinds do nothing. Last the per-frame
+// calls: animation step, model pass, bomb, particles, shards and streak lines.
 //
 // Frame: 80 bytes. sp+16 the fifth argument of res_emit_effect; sp+24 the vector toward the
 // player; sp+32 a random vector, the leap's spark point and then its direction; sp+40 the

@@ -6,9 +6,9 @@
 
 // ---- the scene library's copy (slot_b/stage3/scene_library.cpp) and the sound slot ----
 constexpr uint32_t bind_pack_entry = 0x8013D000;   // a0 = pack entry, a1 = record, a2 = its anim_table word
-constexpr uint32_t colour_draw = 0x8013D0A0;       // a0 = colour table, a1 = view, a2 = record, a3 = tint
-constexpr uint32_t body_near_player = 0x8013D1FC;  // a0 = slot record, a1 = owner, a2 = radius, a3 and sp+16 = class words
-constexpr uint32_t request_body = 0x8013D310;      // a0 = slot record, a1 = owner, a2 = radius, a3 = class word
+constexpr uint32_t colour_draw = 0x8013D0A0;       // a0 = ordering table, a1 = view, a2 = record, a3 = tint
+constexpr uint32_t body_near_player = 0x8013D1FC;  // a0 = holder, a1 = owner, a2 = radius, a3 / sp+16 = first / second class word
+constexpr uint32_t request_body = 0x8013D310;      // a0 = holder, a1 = owner, a2 = radius, a3 = second class word
 constexpr uint32_t reset_particles = 0x8013D33C;   // every particle freed
 constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point: all 80 particles seeded around it
 constexpr uint32_t particles_step = 0x8013D4CC;    // the live particles moved and drawn

@@ -18,3 +18,11 @@
     r.addu(RD, T, RD);              \
     r.addiu(RD, RD, 1);             \
     r.sh(RD, (OFF), BASE)
+
+// 4 instructions: SEED_STEP with the sum's operands the other way round (addu RD, RD, T), as
+// some routines have it.
+#define SEED_STEP_SWAPPED(RD, T, OFF, BASE) \
+    r.sll(T, RD, 2);                        \
+    r.addu(RD, RD, T);                      \
+    r.addiu(RD, RD, 1);                     \
+    r.sh(RD, (OFF), BASE)

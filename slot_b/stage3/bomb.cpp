@@ -35,18 +35,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
 
 namespace {
-// Routines of the module.
-constexpr uint32_t volley = 0x8013DFB0;
-constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point
-constexpr uint32_t body_near_player = 0x8013D1FC;  // a0 = slot record, a1 = owner, a2 = radius, a3, sp+16 = classes
-constexpr uint32_t strong_vibration = 0x8013D89C;
-constexpr uint32_t weak_vibration = 0x8013D8C4;
-
 using B = sp3_bomb_rec;
 constexpr uint32_t group_a = 0xC9, group_b = 0xCA, trail_group = 0xC8, flare_group = 0xCA;
 constexpr uint32_t volley_rounds = 16, trail_groups = 4, flare_groups = 16;

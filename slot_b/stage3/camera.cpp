@@ -31,12 +31,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
 constexpr uint32_t late_camera = 0x8013E8A8;
-constexpr uint32_t closing_frame = 0x8013EA9C;     // a0 = camera
 
 constexpr uint32_t player_pos = gv_player + actor_rec::pos;
 constexpr uint32_t obj_pos = gv_sp3_obj + sp3_obj_rec::pos;

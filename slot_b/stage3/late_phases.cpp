@@ -7,20 +7,23 @@
 // counts = 0 mod 4, 0xD1 on = 2 mod 4) while the object reels (phases 22-24) or lies dead
 // before the closing sequence. A dead object only plays its death (action 5, then 6 looping),
 // is posed and shadowed while gv_sp3_ctl.show_dead holds, and the call returns. Otherwise the
-// phase picks its case from the table at 0x80141CA0 (phases 20-25; any other phase goes to
-// the tail):
+// phase picks its case from gv_sp3_phase_table (phases 20-25; any other phase goes to the
+// tail):
 //   20 the bounce: velocity added, gravity 6, lands on y -2560 (phase 21, timer 120);
 //   21 roaming: knock-back, a new waypoint now and then, flee the near player or head for the
 //      waypoint, speed clamped to 80 and damped, kept within 1536 of (-256, -256), the shield
 //      shown as puffs, area effect and effect group, the body sized to it;
 //   22-24 the reel: when the action has shown its last frame, the next phase and action
 //      (2, 3, 4, held); 25 back to roaming with action 0 and the shield raised again.
-// The tail (0x8014178C): the shield timer counts in phase 21 and raises the shield; near the
-// player each run-out starts a shot (16 effect groups 0xCD and effects 0x2E) or, all four
-// shots busy, waits 300 frames, and costs a shield point; the facing turns 113 toward the
-// velocity; the guard counts down; a contact of link kind 0xB with the guard down drains the
-// shield (-2, guard 24, shards, a push of dir / 32) or without shield costs a hit point (reel
-// from phase 22, guard 120, a push of dir / 48); the last one puts the object out of play
+// The tail (0x8014178C): the timer counts down in phase 21 only, and running out with no
+// shield up raises the shield; with the timer out and the player within 1536 a shot starts
+// (16 effect groups 0xCD and effects 0x2E, the next try 20 frames on) or, all four shots busy,
+// the launch cue is set and the timer waits 300 frames; either way it costs a shield point,
+// and the last one breaks the shield (the next raise 16 x hits + 150 frames on); the facing
+// turns by 113 toward the velocity unless within about 10 degrees of it; the guard counts
+// down; a contact of link kind 0xB with the guard down drains the shield (-2, guard 24,
+// shards, a push away from the player of dir / 32) or without shield costs a hit point (reel
+// from phase 22, guard 120, a push away of dir / 48); the last one puts the object out of play
 // (phase 26, action 5, its body entered again in list 3 with a new shape). End of frame
 // (0x80141BC0): effect 7 below 4 hits, animation step, model pass, shadow, particles, shards,
 // streak lines and shots.
@@ -35,6 +38,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/copy8.h"
 #include "shared/seed_advance.h"
 
@@ -63,23 +67,6 @@ constexpr uint32_t ctl_end_seq = gv_sp3_ctl + sp3_ctl_rec::end_seq;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t player_x = gv_player + actor_rec::pos, player_z = player_x + 8;
 static_assert(hi(ctl_phase) == hi(ctl_end_seq) && hi(player_x) == hi(player_z));
-
-// ---- the module's routines ----
-constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point: burst particles around it
-constexpr uint32_t particles_step = 0x8013D4CC;
-constexpr uint32_t hit_vibration = 0x8013D89C;     // vibration (1, 200, 10)
-constexpr uint32_t model_pass = 0x8013DDC4;        // a0 = object
-constexpr uint32_t streak_pass = 0x8013F06C;       // a0 = object
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = phase
-constexpr uint32_t start_action = 0x8013F3A4;      // a0 = object, a1 = action
-constexpr uint32_t step_anim = 0x8013F3DC;         // a0 = object
-constexpr uint32_t shot_start = 0x80140020;        // v0 = 0 started, 1 all busy
-constexpr uint32_t shots_step = 0x801400F4;
-constexpr uint32_t shield_vibration = 0x80140794;  // vibration (1, 170, 6)
-constexpr uint32_t spawn_shards = 0x801407E4;      // a0 = point, a1 = shards wanted
-constexpr uint32_t shards_step = 0x801409D4;
-constexpr uint32_t shield_break = 0x80140F08;      // a0 = object, a1 = point
-constexpr uint32_t shield_raise = 0x80140F68;      // a0 = object, a1 = point
 
 // ---- places in the routine ----
 constexpr uint32_t dispatch = 0x80141174;
@@ -118,7 +105,7 @@ constexpr int16_t shield_shards = 32;
 // 9 instructions in 3 blocks from AT: the animation step, the model pass and the shadow.
 #define POSE_AND_SHADOW(AT)                                 \
   BLOCK((AT), 2)                                            \
-    JAL(step_anim, r.move(a0, s4));                         \
+    JAL(anim_step, r.move(a0, s4));                         \
   BLOCK((AT) + 8, 2)                                        \
     JAL(model_pass, r.move(a0, s4));                        \
   BLOCK((AT) + 16, 5)                                       \
@@ -127,7 +114,7 @@ constexpr int16_t shield_shards = 32;
     r.li(a2, shadow_size);                                  \
     JAL(res_draw_shadow, r.move(a3, zero))
 
-// 6 instructions in 2 blocks from AT: nothing while the action plays, else phase NEXT.
+// 6 instructions in 2 blocks from AT: on to the tail while the action plays, else phase NEXT.
 #define WAIT_THEN_PHASE(AT, NEXT)                           \
   BLOCK((AT), 4)                                            \
     r.lbu(v0, anim_playing, s4);                            \
@@ -772,7 +759,7 @@ PSX_ROUTINE(80140FFC,
     r.sh(zero, class_a, s4);
     r.sh(v0, height, s4);
   BLOCK(0x80141AF4, 2)
-    JAL(hit_vibration, r.nop());
+    JAL(strong_vibration, r.nop());
   BLOCK(0x80141AFC, 2)
     J(end_of_frame, r.nop());
   // ---- a hit on the shield ----

@@ -20,21 +20,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/table_clear.h"
 
 using namespace psx;
 
 namespace {
-// Routines of the module the initialisation calls.
-constexpr uint32_t bind_pack_entry = 0x8013D000;   // a0 = entry, a1 = record, a2 = its animation-table word
-constexpr uint32_t start_action = 0x8013F3A4;      // a0 = record, a1 = action
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = phase
-constexpr uint32_t reset_bomb = 0x8013E020;
-constexpr uint32_t reset_particles = 0x8013D33C;
-constexpr uint32_t reset_shards = 0x801407BC;
-constexpr uint32_t reset_sound = 0x8013D9A8;
-constexpr uint32_t reset_streaks = 0x8013EE9C;
-
 constexpr uint32_t status_query = 0xC;       // res_query_status selector
 constexpr uint32_t status_veto = 5;          // this answer skips the set-up
 constexpr uint32_t body_list = 5;            // collision list of the object
@@ -157,21 +148,21 @@ PSX_END
 namespace {
 using shared::table_clear;
 struct BombPool {
-    static constexpr uint32_t code = 0x8013E020;
+    static constexpr uint32_t code = reset_bomb;
     static constexpr uint32_t table = gv_sp3_bomb, count = 1, stride = sp3_bomb_rec::size;
     static constexpr int16_t busy = sp3_bomb_rec::state;
     static constexpr bool downward = false;
     static constexpr uint32_t also_cleared = 0;
 };
 struct StreakPool {
-    static constexpr uint32_t code = 0x8013EE9C;
+    static constexpr uint32_t code = reset_streaks;
     static constexpr uint32_t table = gv_sp3_streaks, count = sp3_streak_count, stride = sp3_streak_rec::size;
     static constexpr int16_t busy = sp3_streak_rec::life;
     static constexpr bool downward = false;
     static constexpr uint32_t also_cleared = 0;
 };
 struct ShardPool {
-    static constexpr uint32_t code = 0x801407BC;
+    static constexpr uint32_t code = reset_shards;
     static constexpr uint32_t table = gv_sp3_shards, count = sp3_shard_count, stride = sp3_shard_rec::size;
     static constexpr int16_t busy = sp3_shard_rec::life;
     static constexpr bool downward = true;

@@ -21,11 +21,11 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = the new phase
 constexpr uint32_t release = 0x8013F370;
 
 constexpr uint32_t step_count = 6;
@@ -45,6 +45,28 @@ constexpr uint32_t status_byte = gv_main + main_rec::status_812c;
 constexpr uint32_t motion_word = gv_player + player_rec::motion;
 constexpr uint32_t gate_byte = gv_sp3_ctl + sp3_ctl_rec::gate;
 }  // namespace
+
+// 18 instructions in 4 blocks from AT: the start tests - status byte 3, then a motion class of
+// 1, 2 or 3 - to case_idle when one fails, on at AT + 0x48 when they pass.
+#define READY_TESTS(AT)                                   \
+  BLOCK((AT), 5)                                          \
+    r.lui(v0, hi(status_byte));                           \
+    r.lbu(v1, lo(status_byte), v0);                       \
+    r.li(v0, ready_status);                               \
+    BNE(v1, v0, case_idle, r.nop());                      \
+  BLOCK((AT) + 0x14, 7)                                   \
+    r.lui(v0, hi(motion_word));                           \
+    r.lw(v0, lo(motion_word), v0);                        \
+    r.nop();                                              \
+    r.andi(v1, v0, motion_class_mask);                    \
+    r.li(v0, walk_class);                                 \
+    BEQ(v1, v0, (AT) + 0x48, r.nop());                    \
+  BLOCK((AT) + 0x30, 3)                                   \
+    r.li(v0, run_class);                                  \
+    BEQ(v1, v0, (AT) + 0x48, r.nop());                    \
+  BLOCK((AT) + 0x3C, 3)                                   \
+    r.li(v0, third_class);                                \
+    BNE(v1, v0, case_idle, r.nop())
 
 PSX_ROUTINE(80142B54, 80142BB0, 80142C0C, 80142C14, 80142C1C, 80142C2C, 80142C84, 80142C8C, 80142C94,
             80142CB0)
@@ -72,24 +94,7 @@ PSX_ROUTINE(80142B54, 80142BB0, 80142C0C, 80142C14, 80142C1C, 80142C2C, 80142C84
     r.nop();
     JR_TABLE(v0, r.nop(), case_start, case_poll, case_release, case_wait, case_idle);
   // ---- start: status 3 and a walking class, then transition 0xD ----
-  BLOCK(0x80142BB0, 5)
-    r.lui(v0, hi(status_byte));
-    r.lbu(v1, lo(status_byte), v0);
-    r.li(v0, ready_status);
-    BNE(v1, v0, case_idle, r.nop());
-  BLOCK(0x80142BC4, 7)
-    r.lui(v0, hi(motion_word));
-    r.lw(v0, lo(motion_word), v0);
-    r.nop();
-    r.andi(v1, v0, motion_class_mask);
-    r.li(v0, walk_class);
-    BEQ(v1, v0, 0x80142BF8, r.nop());
-  BLOCK(0x80142BE0, 3)
-    r.li(v0, run_class);
-    BEQ(v1, v0, 0x80142BF8, r.nop());
-  BLOCK(0x80142BEC, 3)
-    r.li(v0, third_class);
-    BNE(v1, v0, case_idle, r.nop());
+  READY_TESTS(0x80142BB0);
   BLOCK(0x80142BF8, 5)
     r.li(v0, step_transition);
     r.sh(v0, task_rec::step, s0);                     // before the call
@@ -105,24 +110,7 @@ PSX_ROUTINE(80142B54, 80142BB0, 80142C0C, 80142C14, 80142C1C, 80142C2C, 80142C84
   BLOCK(0x80142C24, 2)
     J(released, r.nop());
   // ---- release: the tests of start, then release without a transition ----
-  BLOCK(0x80142C2C, 5)
-    r.lui(v0, hi(status_byte));
-    r.lbu(v1, lo(status_byte), v0);
-    r.li(v0, ready_status);
-    BNE(v1, v0, case_idle, r.nop());
-  BLOCK(0x80142C40, 7)
-    r.lui(v0, hi(motion_word));
-    r.lw(v0, lo(motion_word), v0);
-    r.nop();
-    r.andi(v1, v0, motion_class_mask);
-    r.li(v0, walk_class);
-    BEQ(v1, v0, 0x80142C74, r.nop());
-  BLOCK(0x80142C5C, 3)
-    r.li(v0, run_class);
-    BEQ(v1, v0, 0x80142C74, r.nop());
-  BLOCK(0x80142C68, 3)
-    r.li(v0, third_class);
-    BNE(v1, v0, case_idle, r.nop());
+  READY_TESTS(0x80142C2C);
   BLOCK(0x80142C74, 1)
     r.li(v0, step_released);
   BLOCK(0x80142C78, 3)                                // poll and release: the step, then the release
@@ -148,6 +136,8 @@ PSX_ROUTINE(80142B54, 80142BB0, 80142C0C, 80142C14, 80142C1C, 80142C2C, 80142C84
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
+
+#undef READY_TESTS
 
 PSX_ROUTINE(8013F370, 8013F388)
   BLOCK(0x8013F370, 6)

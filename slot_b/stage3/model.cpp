@@ -30,6 +30,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
@@ -37,7 +38,6 @@ namespace {
 using O = sp3_obj_rec;
 using C = sp3_ctl_rec;
 constexpr uint32_t model_draw = 0x8013DB94;
-constexpr uint32_t colour_draw = 0x8013D0A0;      // a0 = table, a1 = view, a2 = record, a3 = tint
 constexpr uint32_t ot_ptr = gv_main + main_rec::ot_ptr;
 constexpr uint32_t player_data = gv_player + player_rec::data_ptr;
 constexpr int16_t sp_point = 16, sp_work = 24, sp_squash = 56, sp_screen = 72, sp_depth = 76;

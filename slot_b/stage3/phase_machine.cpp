@@ -1,12 +1,13 @@
-// The central object's phase machine (guest 0x8013F464 .. 0x8013FFFC), run once per frame of
+// The central object's phase machine (guest 0x8013F464 .. 0x8013FFFB), run once per frame of
 // the mode by the resident program: the first form's frame, its phase cases and its tail.
 //
 // Frame entry: nothing at all while gv_sp3_ctl.gate is set. Phases 20 and above go whole to
-// the late-phase routine 0x80140FFC (a0 = the phase). Otherwise gv_sp3_target := the object's
-// position 590 higher (y - 590, low halves), and - unless in phase 19 - the facing becomes
-// the unit vector toward the player in the ground plane (res_normalize_vector). The phase then
-// picks its case through the image's table gv_sp3_early_phase_table (phases 1..19, by
-// phase - 1); phase 0 and the table's tail words run no case. Every case ends at the tail.
+// the late-phase routine 0x80140FFC (a0 still holds the phase; that routine does not read it).
+// Otherwise gv_sp3_target := the object's position 590 higher (y - 590, low halves), and -
+// unless in phase 19 - the facing becomes the unit vector toward the player in the ground plane
+// (res_normalize_vector). The phase then picks its case through the image's table
+// gv_sp3_early_phase_table (phases 1..19, by phase - 1); phase 0, and a phase whose table word
+// is the tail itself, run no case. Every case ends at the tail.
 //   1  idle: action 0; unarmed, one chance in 64 (seed bits 8-13) to start the attack
 //      (phase 10, action 2, looping sound 174); armed, the wait counts down (a wait of 0
 //      never fires) and at 0 the teleport starts: armed - 1, phase 2, action 7 held, countdown
@@ -41,10 +42,10 @@
 // effect; the guard counts down; a contact of link kind 11 is the hit reaction: in phase 1
 // with no guard it lands (particles, shake 1, a hit point; with points left the hurt - effect
 // at the target, phase 18, action 1 held, sounds 108 then 179 - else the leap - sounds 179
-// then 108, phase 19, vel y -30 - then guard 0xFFFF and the strong vibration), any other
-// contact is deflected (effect 0x117, shake 0, sound 96, the strong vibration, guard raised
-// to 16). Last the per-frame calls: animation step, model pass, bomb, particles, shards and
-// streak lines.
+// then 108, phase 19, vel y -30 - then guard 0xFFFF and the strong vibration); in any other
+// phase or with a guard it is deflected (effect 0x117, shake 0, sound 96, the strong
+// vibration, guard raised to 16). Contacts of other kinds do nothing. Last the per-frame
+// calls: animation step, model pass, bomb, particles, shards and streak lines.
 //
 // Frame: 80 bytes. sp+16 the fifth argument of res_emit_effect; sp+24 the vector toward the
 // player; sp+32 a random vector, the leap's spark point and then its direction; sp+40 the
@@ -55,31 +56,13 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
 
 namespace {
 using O = sp3_obj_rec;
-
-// Routines of the module.
-constexpr uint32_t late_phases = 0x80140FFC;       // a0 = the phase
-constexpr uint32_t set_phase = 0x8013F398;         // a0 = the phase
-constexpr uint32_t start_action = 0x8013F3A4;      // a0 = object, a1 = action
-constexpr uint32_t anim_step = 0x8013F3DC;         // a0 = object
-constexpr uint32_t model_pass = 0x8013DDC4;        // a0 = object
-constexpr uint32_t bomb_pass = 0x8013E120;
-constexpr uint32_t particles_step = 0x8013D4CC;
-constexpr uint32_t shard_pass = 0x801409D4;
-constexpr uint32_t streak_pass = 0x8013F06C;       // a0 = object
-constexpr uint32_t particles_burst = 0x8013D364;   // a0 = point
-constexpr uint32_t strong_vibration = 0x8013D89C;
-constexpr uint32_t loop_sound_start = 0x8013D9B8;  // a0 = sound
-constexpr uint32_t loop_sound_stop = 0x8013D9E0;   // a0 = sound
-constexpr uint32_t volley = 0x8013DFB0;            // a0 = point
-constexpr uint32_t bomb_launch = 0x8013E044;       // a0 = point
-constexpr uint32_t streak_burst = 0x8013EEC0;      // a0 = object, a1 = 1: the wide burst
-constexpr uint32_t second_form = 0x80140E70;
 
 // Places in this routine.
 constexpr uint32_t tail = 0x8013FD08;
@@ -621,7 +604,7 @@ PSX_ROUTINE(8013F464,
   BLOCK(0x8013FCB4, 2)
     JAL(strong_vibration, r.nop());
   BLOCK(0x8013FCBC, 2)
-    JAL(second_form, r.nop());
+    JAL(second_form_setup, r.nop());
   BLOCK(0x8013FCC4, 2)
     JAL(set_phase, r.li(a0, 20));
   BLOCK(0x8013FCCC, 15)                                // the second form's first bounce
@@ -764,7 +747,7 @@ PSX_ROUTINE(8013F464,
   BLOCK(0x8013FFBC, 2)
     JAL(particles_step, r.nop());
   BLOCK(0x8013FFC4, 2)
-    JAL(shard_pass, r.nop());
+    JAL(shards_step, r.nop());
   BLOCK(0x8013FFCC, 2)
     JAL(streak_pass, r.move(a0, s2));
   BLOCK(0x8013FFD4, 10)

@@ -21,13 +21,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t bind_pack_entry = 0x8013D000;   // a0 = entry, a1 = record, a2 = its anim_table word
 constexpr uint32_t free_shots = 0x8013FFFC;
-constexpr uint32_t spawn_shards = 0x801407E4;      // a0 = point, a1 = shards wanted
 
 constexpr uint32_t second_form_entry = 1;
 constexpr int16_t ground_y = -2560;

@@ -14,6 +14,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
@@ -47,25 +48,16 @@ PSX_ROUTINE(80140020, 801400CC)
     r.lui(a1, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), a1);
     r.sw(zero, sp3_shot_rec::body, a0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a1);
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a1);
     r.srl(v1, v0, 4);
     r.andi(v1, v1, angle_mask);
     r.sw(v1, sp3_shot_rec::orbit_angle, a0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a1);
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a1);
     r.srl(v1, v0, 2);
     r.andi(v1, v1, rate_mask);
     r.addiu(v1, v1, rate_offset);
     r.sh(v1, sp3_shot_rec::orbit_rate, a0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a1);
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a1);
     r.srl(v1, v0, 4);
     r.andi(v1, v1, angle_mask);
     r.sw(v1, sp3_shot_rec::bob_angle, a0);

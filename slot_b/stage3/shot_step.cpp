@@ -35,13 +35,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "shared/seed_advance.h"
+#include "guest/stage3/routines.h"
 
 using namespace psx;
 
 namespace {
-constexpr uint32_t request_body = 0x8013D310;      // a0 = slot, a1 = owner, a2 = radius, a3 = class word
-constexpr uint32_t scene_query = 0x8013D914;       // a0 = point
-
 constexpr int16_t body_ = sp3_shot_rec::body, pos_x = sp3_shot_rec::pos_x, pos_y = sp3_shot_rec::pos_y,
                   pos_z = sp3_shot_rec::pos_z, age = sp3_shot_rec::age, state = sp3_shot_rec::state,
                   vel_x = sp3_shot_rec::vel_x, vel_y = sp3_shot_rec::vel_y, vel_z = sp3_shot_rec::vel_z,
@@ -383,10 +382,7 @@ PSX_ROUTINE(801400F4, 801401F8, 80140218, 8014023C, 8014026C, 801402F8, 80140310
     r.lui(v1, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), v1);
     r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_STEP_SWAPPED(v0, a0, lo(gv_rand_seed), v1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, query_mask);
     BNE(v0, zero, next, r.nop());

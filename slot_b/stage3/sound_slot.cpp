@@ -2,10 +2,11 @@
 // handle in gv_sp3_sound_handle.
 #include "shared/loop_sound_slot.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 
 namespace {
 struct Stage3Slot {
-    static constexpr uint32_t code = 0x8013D9A8;
+    static constexpr uint32_t code = reset_sound;
     static constexpr uint32_t handle = gv_sp3_sound_handle;
 };
 }  // namespace

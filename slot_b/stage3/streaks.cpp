@@ -31,15 +31,15 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/stage3/records.h"
+#include "guest/stage3/routines.h"
 #include "shared/frame_buffer.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 
 namespace {
 using S = sp3_streak_rec;
 using O = sp3_obj_rec;
-constexpr uint32_t streak_burst = 0x8013EEC0;
-constexpr uint32_t volley = 0x8013DFB0;
 
 constexpr uint32_t streak_life = 32;
 constexpr int16_t wide_rise = -2638, wide_focus = -590, small_focus = -64;
@@ -64,14 +64,10 @@ constexpr uint32_t raised_shield = 15, raised_timer = 30;
 constexpr uint32_t raise_sound_a = 0x27, raise_sound_b = 0x92;
 }  // namespace
 
-// One draw: RD := the new seed (stored back), T scratch, FILL in the load's delay slot.
+// 7 instructions: one draw of the seed (its page in a2), v0 := the new seed >> 8; a3 scratch,
+// FILL in the load's delay slot.
 #define DRAW(FILL)                                   \
-    r.lhu(v0, lo(gv_rand_seed), a2);                 \
-    FILL;                                            \
-    r.sll(a3, v0, 2);                                \
-    r.addu(v0, a3, v0);                              \
-    r.addiu(v0, v0, 1);                              \
-    r.sh(v0, lo(gv_rand_seed), a2);                  \
+    SEED_ADVANCE(v0, a3, lo(gv_rand_seed), a2, FILL); \
     r.srl(v0, v0, 8)
 
 // x or z of the burst: BASE + (R - 128) << SHIFT, into v1 (after DRAW).

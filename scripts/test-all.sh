@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPSX_WERROR=ON
+# Line tables only (-g1) in the normal build: the code is the same as with full debug
+# information, whose generation took about 40% of a module's compile.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPSX_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPSX_SANITIZE=ON -DPSX_WERROR=ON

@@ -4,9 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPSX_WERROR=ON
+# Line tables only (-g1) in both builds: the code is the same as with full debug information,
+# whose generation took 30-40% of a module's compile; failures and sanitizer reports still
+# name functions, files and lines.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPSX_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPSX_SANITIZE=ON -DPSX_WERROR=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPSX_SANITIZE=ON -DPSX_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

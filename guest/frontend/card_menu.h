@@ -1,11 +1,11 @@
 // Guest data of the front end's card page change, save-slot summaries, number texts, icon
-// sprites, save-slot rows and card menu page, that guest/frontend.h and guest/records.h do
+// sprites, save-slot rows and card menu page, that guest/frontend/records.h and guest/records.h do
 // not already name.
 #pragma once
 
 #include <cstdint>
 
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 
 // ---- slot_info_rec: one 120-byte save-slot summary of fe_slot_info ----
 // Built by the card page change from the slot's card_slot_rec; drawn by the save-slot rows

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "guest/frontend_card_loops.h"     // fe_card_choice, fe_card_value, the game's count fields
-#include "guest/frontend_card_requests.h"  // fe_card_attempts, fe_card_confirm, card_block_counts
+#include "guest/frontend/card_loops.h"     // fe_card_choice, fe_card_value, the game's count fields
+#include "guest/frontend/card_requests.h"  // fe_card_attempts, fe_card_confirm, card_block_counts
 #include "guest/records.h"
 
 // ---- state words ----

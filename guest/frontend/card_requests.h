@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 
 // ---- card-screen words the result handlers read ----
 constexpr uint32_t fe_card_attempts = 0x8013F28C;  // u16, tested signed: calls of the retry handler since the page entry cleared it

@@ -1,6 +1,6 @@
 // Guest data of the frontend overlay's card menu screen (the first screen of a visit to the
 // card screens) and of the card comparison view (icons, value rows, button marks) that
-// guest/frontend.h, guest/frontend_card_loops.h and guest/records.h do not already name.
+// guest/frontend/records.h, guest/frontend/card_loops.h and guest/records.h do not already name.
 // The values live in guest RAM; these are their addresses and layouts.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Guest data of the front end's root, its scene set-up and its 3D layer (backdrop, look-at
-// view, carousel objects) that guest/frontend.h and guest/records.h do not already name.
+// view, carousel objects) that guest/frontend/records.h and guest/records.h do not already name.
 #pragma once
 
 #include <cstdint>

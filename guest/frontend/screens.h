@@ -1,6 +1,6 @@
 // Guest data of the front end's screen loops (carousel menu, confirmation, card menu), the
 // fade step with its overlay and the carousel menu's opening, frame step and emblem, that
-// guest/frontend.h and guest/records.h do not already name.
+// guest/frontend/records.h and guest/records.h do not already name.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The frontend overlay's serial-port (memory-card) driver: its routines, its state block
 // and the guest data of the overlay image it reads (pointer words, handler records, the
-// fast byte handler's hook words). The worker-thread helpers are in frontend_worker.h.
+// fast byte handler's hook words). The worker-thread helpers are in worker.h.
 #pragma once
 
 #include <cstdint>

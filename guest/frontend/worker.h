@@ -1,10 +1,10 @@
 // The frontend overlay's worker-thread helpers (guest code from 0x80141A10) and the worker
-// scheme's own words. The serial-port driver is in frontend_sio.h.
+// scheme's own words. The serial-port driver is in sio.h.
 #pragma once
 
 #include <cstdint>
 
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 
 // ---- routines ----
 constexpr uint32_t fe_worker_create = 0x80141A10;      // a0 = thread routine; v0 = 0

@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "host/core/host.h"
 
 #include <dlfcn.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/elf_exports.h"
-#include "host/gte_slots.h"
+#include "host/core/elf_exports.h"
+#include "host/hardware/gte_slots.h"
 
 namespace psxhost {
 

@@ -315,7 +315,7 @@ public:
     void post_interrupt(std::function<uint32_t()> routine, uint32_t a0);
     size_t pending_interrupts() const { return device_irqs_.size(); }
 
-    // ---- kernel exceptions (host/kernel.h installs the kernel functions) ----
+    // ---- kernel exceptions (host/hardware/kernel.h installs the kernel functions) ----
     // When on, interrupts reach the guest as the console kernel delivers them: at a delivery
     // point where interrupts are open (no critical section, no exception in progress) and
     // I_STAT AND I_MASK is not 0, the interrupted registers and pc are saved; the test
@@ -342,7 +342,7 @@ public:
     bool in_exception() const { return in_exception_; }
     uint64_t exceptions() const { return exceptions_; }   // delivered so far
 
-    // ---- thread contexts (the BIOS thread model; see host/resident.h) ----
+    // ---- thread contexts (the BIOS thread model; see host/resident/resident.h) ----
     // When on, an interrupted context is saved into, and restored from, the thread context
     // named by the process record (word at 0x108, its word +0) at that moment.
     void use_thread_contexts(bool on) { threads_on_ = on; }

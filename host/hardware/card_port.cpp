@@ -1,4 +1,4 @@
-#include "host/card_port.h"
+#include "host/hardware/card_port.h"
 
 namespace psxhost {
 

@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 
@@ -77,7 +77,7 @@ struct CardPort : SerialLines {
 std::shared_ptr<CardPort> install_card_port(Host& h);
 
 // The port's register writes as the card sees them, for a device that shares the port
-// with the card (host/controller_port.h).
+// with the card (host/hardware/controller_port.h).
 void card_port_write(Host& h, const std::shared_ptr<CardPort>& port, uint32_t addr, uint32_t value);
 
 }  // namespace psxhost

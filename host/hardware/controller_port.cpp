@@ -1,4 +1,4 @@
-#include "host/controller_port.h"
+#include "host/hardware/controller_port.h"
 
 namespace psxhost {
 

@@ -44,8 +44,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/card_port.h"
-#include "host/host.h"
+#include "host/hardware/card_port.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/disc_drive.h"
+#include "host/hardware/disc_drive.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/dma_interrupt.h"
+#include "host/hardware/dma_interrupt.h"
 
 namespace psxhost {
 

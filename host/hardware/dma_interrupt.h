@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/gte_slots.h"
+#include "host/hardware/gte_slots.h"
 
 #include "gte.h"
 

@@ -1,4 +1,4 @@
-#include "host/kernel.h"
+#include "host/hardware/kernel.h"
 
 namespace psxhost {
 

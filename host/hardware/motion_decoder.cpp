@@ -1,4 +1,4 @@
-#include "host/motion_decoder.h"
+#include "host/hardware/motion_decoder.h"
 
 #include <string>
 

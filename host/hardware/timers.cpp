@@ -1,4 +1,4 @@
-#include "host/timers.h"
+#include "host/hardware/timers.h"
 
 namespace psxhost {
 

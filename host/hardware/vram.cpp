@@ -1,4 +1,4 @@
-#include "host/vram.h"
+#include "host/hardware/vram.h"
 
 #include "guest/resident.h"
 

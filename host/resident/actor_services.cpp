@@ -1,4 +1,4 @@
-#include "host/actor_services.h"
+#include "host/resident/actor_services.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 

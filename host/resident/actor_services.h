@@ -28,14 +28,14 @@
 #include <vector>
 
 #include "guest/records.h"
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/host.h"
-#include "host/model_draw_services.h"
-#include "host/runtime_services.h"
-#include "host/scene_body_services.h"
-#include "host/scene_draw_services.h"
-#include "host/stage_services.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/core/host.h"
+#include "host/resident/model_draw_services.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/resident/stage_services.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/audio_services.h"
+#include "host/resident/audio_services.h"
 
 #include "guest/resident.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/effect_services.h"
+#include "host/resident/effect_services.h"
 
 #include "guest/resident.h"
 

@@ -1,4 +1,4 @@
-#include "host/file_load.h"
+#include "host/resident/file_load.h"
 
 #include "guest/resident.h"
 

@@ -1,4 +1,4 @@
-#include "host/gpu_setup.h"
+#include "host/resident/gpu_setup.h"
 
 #include "guest/resident.h"
 

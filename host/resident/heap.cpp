@@ -1,4 +1,4 @@
-#include "host/heap.h"
+#include "host/resident/heap.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/item_start.h"
+#include "host/resident/item_start.h"
 
 #include "guest/resident.h"
 

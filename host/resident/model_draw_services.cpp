@@ -1,4 +1,4 @@
-#include "host/model_draw_services.h"
+#include "host/resident/model_draw_services.h"
 
 #include "guest/records.h"
 #include "guest/resident.h"

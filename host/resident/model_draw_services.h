@@ -1,17 +1,17 @@
 // Stand-ins for the resident model routines of a slot-A screen's model slots, scene models
 // and turning objects (the intermission screen's), each recorded with what it was handed.
 // res_prepare_model and res_update_model come from install_scene_draw_services
-// (host/scene_draw_services.h), res_normalize_vector and res_make_rot_matrix from
+// (host/resident/scene_draw_services.h), res_normalize_vector and res_make_rot_matrix from
 // install_scene_math_services, the matrix helpers from install_3d_services
-// (host/resident.h); a test installs those as well.
+// (host/resident/resident.h); a test installs those as well.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
-#include "host/scene_draw_services.h"
+#include "host/core/host.h"
+#include "host/resident/scene_draw_services.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/movie_services.h"
+#include "host/resident/movie_services.h"
 
 #include "guest/resident.h"
 

@@ -1,4 +1,4 @@
-#include "host/pad_library.h"
+#include "host/resident/pad_library.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "host/resident.h"
+#include "host/resident/resident.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "guest/bios.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gte_slots.h"
+#include "host/hardware/gte_slots.h"
 
 namespace psxhost {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/host.h"
+#include "host/testing/gpu_packets.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

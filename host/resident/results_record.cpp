@@ -1,4 +1,4 @@
-#include "host/results_record.h"
+#include "host/resident/results_record.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/runtime_services.h"
+#include "host/resident/runtime_services.h"
 
 #include <vector>
 

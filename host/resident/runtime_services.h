@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

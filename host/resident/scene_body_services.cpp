@@ -1,4 +1,4 @@
-#include "host/scene_body_services.h"
+#include "host/resident/scene_body_services.h"
 
 #include <cstdint>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 

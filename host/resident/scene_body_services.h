@@ -1,13 +1,13 @@
 // Stand-ins for the resident routines that the set-piece scene library and behaviours call
 // for particles, collision bodies, vibration and scene queries, beside the 3D library of
-// install_3d_services (host/resident.h).
+// install_3d_services (host/resident/resident.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,10 +1,10 @@
-#include "host/scene_draw_services.h"
+#include "host/resident/scene_draw_services.h"
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "host/view_services.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "host/resident/view_services.h"
 
 namespace psxhost {
 

@@ -1,6 +1,6 @@
 // Stand-ins for the resident routines that the set-piece scene library's pack binding and
 // model draw call. res_scale_matrix comes from install_3d_services and res_draw_scene_part
-// from install_model_services (host/resident.h); a test installs those as well.
+// from install_model_services (host/resident/resident.h); a test installs those as well.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/stage4_services.h"
+#include "host/resident/stage4_services.h"
 
 #include "guest/resident.h"
 

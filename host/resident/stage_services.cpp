@@ -1,4 +1,4 @@
-#include "host/stage_services.h"
+#include "host/resident/stage_services.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,11 @@
 // Stand-ins for the resident routines the set-piece modes call beside the scene library's
-// (host/scene_body_services.h, host/scene_draw_services.h): effect starters, puffs and trail
-// emitters, camera shake and easing, events, mode codes, transitions and scene requests,
-// and the body look-ups on the collision-body pool. Every call is recorded with the points
-// it was handed, copied at the call (the guest often reuses one scratch point for the next
-// call). res_spawn_effect is install_effect_services' (host/effect_services.h), the one-shot
-// sounds install_audio_services' and res_init_vram_copy_prim install_gpu_setup's.
+// (host/resident/scene_body_services.h, host/resident/scene_draw_services.h): effect
+// starters, puffs and trail emitters, camera shake and easing, events, mode codes,
+// transitions and scene requests, and the body look-ups on the collision-body pool. Every
+// call is recorded with the points it was handed, copied at the call (the guest often reuses
+// one scratch point for the next call). res_spawn_effect is install_effect_services'
+// (host/resident/effect_services.h), the one-shot sounds install_audio_services' and
+// res_init_vram_copy_prim install_gpu_setup's.
 #pragma once
 
 #include <array>
@@ -15,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
-#include "host/scene_body_services.h"
+#include "host/core/host.h"
+#include "host/resident/scene_body_services.h"
 
 namespace psxhost {
 

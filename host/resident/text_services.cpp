@@ -1,4 +1,4 @@
-#include "host/text_services.h"
+#include "host/resident/text_services.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 //                         the unit vector (4.12) from eye to point, row 1 that of (f.z, 0,
 //                         -f.x) (the point's right, level with the eye; (4096, 0, 0) when
 //                         the view is straight along y), row 2 = row 3 x row 1 >> 12, each
-//                         unit vector as unit_vector (host/resident.h) makes it; the
+//                         unit vector as unit_vector (host/resident/resident.h) makes it; the
 //                         translation -((R x eye) >> 12) (exact sums). An eye on the point
 //                         gives the identity. The record at a3 is left as it is; v0 = a2.
 // A view from (0, 0, 0) toward (0, 0, 4096) is the identity with no translation: RTPS then
@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,8 +1,8 @@
 #include "host/standins/frontend_driver.h"
 
 #include "guest/bios.h"
-#include "guest/frontend_worker.h"
-#include "host/resident.h"
+#include "guest/frontend/worker.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 

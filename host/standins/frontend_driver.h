@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/card_port.h"
-#include "host/host.h"
+#include "host/hardware/card_port.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
-#include "host/motion_decoder.h"
+#include "host/core/host.h"
+#include "host/hardware/motion_decoder.h"
 
 namespace psxhost {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/file_load.h"
-#include "host/host.h"
+#include "host/resident/file_load.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

@@ -1,4 +1,4 @@
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 
 #include <cstdio>
 #include <set>

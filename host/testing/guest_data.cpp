@@ -1,4 +1,4 @@
-#include "host/guest_data.h"
+#include "host/testing/guest_data.h"
 
 namespace psxhost {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace psxhost {
 

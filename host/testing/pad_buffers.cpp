@@ -1,4 +1,4 @@
-#include "host/pad_buffers.h"
+#include "host/testing/pad_buffers.h"
 
 #include "guest/records.h"
 

@@ -1,4 +1,4 @@
-#include "host/pad_script.h"
+#include "host/testing/pad_script.h"
 
 #include "guest/records.h"
 #include "guest/resident.h"

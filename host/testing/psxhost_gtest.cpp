@@ -1,6 +1,6 @@
-// The members of the GoogleTest fixture around a Host (host/psxhost_gtest.h), compiled once
+// The members of the GoogleTest fixture around a Host (host/testing/psxhost_gtest.h), compiled once
 // in psxhost_testing instead of in every test source that uses the fixture.
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 

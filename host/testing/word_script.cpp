@@ -1,4 +1,4 @@
-#include "host/word_script.h"
+#include "host/testing/word_script.h"
 
 #include <stdexcept>
 

@@ -17,8 +17,8 @@
 // sp+108. s0 = k, s1 = a, s2 = 0x80140000 (high half of the front end's data words),
 // s3 = record of item k, s4 = gv_model_view, s5 = 512 k, s6 = the position's address.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -25,10 +25,10 @@
 // t5 = 0x65, t6 = 48, t7 = 29, t8 = fe_card_glyphs, t9 = 15; a2 = the row's value (s16)
 // from the digit split to the row's last digit.
 #include "card_packets.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_card_view.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/card_view.h"
 
 using namespace psx;
 

@@ -9,10 +9,10 @@
 // 48, 48, 48). Every packet is linked onto ordering-table entry 0 of the current buffer
 // (card_packets.h), so the one linked last is drawn first.
 #include "card_packets.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_card_view.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/card_view.h"
 
 using namespace psx;
 

@@ -9,8 +9,8 @@
 // Registers in the dispatch: s0 = 0x80140000 (upper half of fe_card_screen), s1 = 1,
 // s2 = 2. Frame: 32 bytes, s0/s1/s2/ra at sp+16/20/24/28.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

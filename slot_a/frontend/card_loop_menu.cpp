@@ -21,11 +21,11 @@
 // non-zero answer, s2 = 0x800F0000, s3 = 0x80140000, s4 = entry 0 of buffer 0's ordering
 // table (gv_main + 128), s5 = 2.
 #include "card_packets.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_card_view.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/card_view.h"
+#include "guest/frontend/screens.h"
 #include "guest/resident.h"
 
 using namespace psx;

@@ -14,8 +14,8 @@
 // of buffer 0, s3 = 0x80140000 (upper half of fe_fade_phase), s4 = sp+16 (the stack copy
 // of fe_card_clear_rect). Frame: 48 bytes, s0..s4 at sp+24..40, ra at sp+44.
 #include "screen_frame.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -15,7 +15,7 @@
 // s0 carries a handler's answer across its later calls. Frame 24 bytes: s0 at sp+16, ra
 // at sp+20, restored at the common exit 0x8013828C; 0x80138288 returns 0.
 #include "page_draw.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -14,8 +14,8 @@
 // the front-end words), then gv_main. The picture and strip loops make no call; the quad
 // under construction is re-read from the packet cursor for each group of its fields.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
 #include "guest/records.h"
 
 using namespace psx;

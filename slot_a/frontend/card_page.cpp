@@ -14,8 +14,8 @@
 // 141 and 140 in s3..s5, 204 and 60 in s6 and s7, S + 112 (the percentage text) in fp, and
 // three running values in the frame: S + 64 at sp+16, 1952 * k at sp+20, S + 32 at sp+24.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -35,8 +35,8 @@
 //
 // Frame: 24 bytes, ra at sp+20, s0 at sp+16; s0 = 99 while the amounts are computed.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_pages.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_pages.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -17,8 +17,8 @@
 // enters page 29 (values kept) and still draws.
 #include "card_packets.h"
 #include "page_draw.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_pages.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_pages.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

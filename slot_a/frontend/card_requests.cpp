@@ -15,8 +15,8 @@
 // halfword of its reply buffer before it queues, so that a reply that never came answers
 // 0 rather than whatever an earlier call left in the stack frame.
 #include "psx_routine.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_requests.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_requests.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

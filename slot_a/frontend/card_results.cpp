@@ -14,9 +14,9 @@
 // Every handler returns 0. Frames are 24 bytes: ra at sp+16; handler 6 and the retry
 // handler keep s0 at sp+16 and ra at sp+20.
 #include "card_result_dispatch.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_requests.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_requests.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

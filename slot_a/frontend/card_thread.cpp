@@ -8,8 +8,8 @@
 // s3 = 0x80140000 (fe_card_page is s3 - 20650), v1 = page - 14, v0 = the case address.
 // Frame 40 bytes, never released: the thread's first s0..s3 at sp+16..28, ra at sp+32.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_requests.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_requests.h"
 #include "guest/records.h"
 
 using namespace psx;

@@ -10,7 +10,7 @@
 // both; any other code does nothing, so the handler runs again on the next pass until the
 // request has finished.
 #include "card_result_dispatch.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -22,9 +22,9 @@
 // through three 64-pixel cells of its texture, one every four frames. Frame: 8 bytes, s0
 // at sp+0 (the 24-bit link mask).
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

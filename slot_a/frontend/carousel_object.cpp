@@ -17,8 +17,8 @@
 // vector at sp+48, s0..s4 at sp+64..80, ra at sp+84. s0 = position, s1 = angles,
 // s2 = record, s3 = colour factor, s4 = the record's word +8.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -16,8 +16,8 @@
 // 384 x 240 rectangle whose colour c = 255 * level / 30 (truncated) is subtracted from
 // every pixel. It uses 24 bytes of packet space.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 
 using namespace psx;

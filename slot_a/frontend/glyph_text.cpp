@@ -15,7 +15,7 @@
 // sp+36. The measuring call returns to 0x80136044, which turns the width into the
 // centred x = 192 - width / 2.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 
 using namespace psx;

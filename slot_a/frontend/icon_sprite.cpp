@@ -6,9 +6,9 @@
 // sprite carries no texture page: the draw-mode packet its caller links after it does.
 // One block, no calls, no frame; the colour bytes +4..+6 are left as they are.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 
 using namespace psx;

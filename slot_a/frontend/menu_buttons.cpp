@@ -6,7 +6,7 @@
 // otherwise, so that no menu acts on a press during a fade. Confirm is mask 0x0060, cancel
 // mask 0x0090. Leaf routines without a frame; only v0 and v1 change.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 
 using namespace psx;

@@ -5,7 +5,7 @@
 // Sounds: 0 on a cursor move, 3 on an accepted confirm, 1 when the slot choice is left,
 // 11 on a new shoulder press, 48 when a choice is refused.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -18,9 +18,9 @@
 // page_base + cursor lies outside fe_name_chars enters no character. Frame 24 bytes: s0
 // (gv_input) at sp+16, ra at sp+20.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_name_entry.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/name_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

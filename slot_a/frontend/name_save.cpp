@@ -15,7 +15,7 @@
 // indirect jump; the host comes back in at that block): page 1 with the return page,
 // page 2, page 44, or nothing. v0 = 0. Frame 24 bytes: ra at sp+16.
 #include "page_draw.h"
-#include "guest/frontend_name_entry.h"
+#include "guest/frontend/name_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

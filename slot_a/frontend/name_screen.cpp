@@ -15,8 +15,8 @@
 // (card_packets.h); the bar loop keeps its constants in registers, which the triangles use
 // again. Frame 56 bytes: s0 +24 .. s5 +44, ra +48; sp+16 holds a one-character string.
 #include "card_packets.h"
-#include "guest/frontend_name_entry.h"
-#include "guest/frontend_text_lines.h"
+#include "guest/frontend/name_entry.h"
+#include "guest/frontend/text_lines.h"
 #include "guest/resident.h"
 
 using namespace psx;

@@ -8,7 +8,7 @@
 // The loop jumps through fe_panel_cases to one cell builder per pass, which writes the
 // four vertices; the host re-enters the routine at that builder.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 
 using namespace psx;

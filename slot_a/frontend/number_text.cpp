@@ -8,8 +8,8 @@
 // instead of glyph codes read from past either end of the table. Values 0..999 are shown
 // as they always were (255, of which a caller keeps the last two digits, still gives 2 5 5).
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
 
 using namespace psx;
 

@@ -15,8 +15,8 @@
 // text, s1 = the name of slot 0, s6 = fe_text_lines, s7 = the text of record 0,
 // fp = gv_card_status. The three words after the return are padding before the case table.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_text_lines.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/text_lines.h"
 #include "guest/records.h"
 
 using namespace psx;

@@ -25,9 +25,9 @@
 // s2 = 0x800F4350 (s2 + 288 is main_rec.game_mode), s1 = fe_mode_table and
 // s0 = 0x80140000 (the high half of the front end's data words).
 #include "screen_frame.h"
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
-#include "guest/frontend_worker.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
+#include "guest/frontend/worker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

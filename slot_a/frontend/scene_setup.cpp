@@ -12,8 +12,8 @@
 // n, s2 = 0x80150000 and then the block address, s3 = entry pointer, s4 = 2 (the bound
 // kind), s5 = 0x80140000, s6 = record offset 32 * i.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

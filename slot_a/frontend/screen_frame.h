@@ -7,8 +7,8 @@
 #pragma once
 
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 
 namespace fe_screen {

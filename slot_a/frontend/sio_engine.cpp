@@ -19,7 +19,7 @@
 // (byte step). JOY_DATA +0, JOY_STAT +4, JOY_MODE +8, JOY_CTRL +10, JOY_BAUD +14; I_STAT
 // +0, I_MASK +4.
 #include "psx_routine.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 #include "guest/resident.h"
 
 using namespace psx;

@@ -16,7 +16,7 @@
 // handler returns to ra. No stack; only at, v0, v1, k0 (and ra) change.
 #include "psx_routine.h"
 #include "guest/bios.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 
 using namespace psx;
 

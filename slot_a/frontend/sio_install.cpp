@@ -9,7 +9,7 @@
 // the interrupt mask, the counter switch and sio_byte_rec are left alone. Both do all of
 // it inside one critical section.
 #include "psx_routine.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 #include "guest/resident.h"
 
 using namespace psx;

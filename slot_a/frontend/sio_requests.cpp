@@ -19,7 +19,7 @@
 // Requests 4 and 5 (device memory read and write) check the device addresses first
 // (0x80144F80): a range is refused when a region it covers is not open to the mode.
 #include "psx_routine.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 
 using namespace psx;
 

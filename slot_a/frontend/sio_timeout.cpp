@@ -13,7 +13,7 @@
 // v0 = sio_last_rx otherwise. Frame 24 bytes, ra at sp+16. The waits for the transmitter
 // and the guard time have no time-out.
 #include "psx_routine.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 #include "shared/root_counter_timeout.h"
 
 using namespace psx;

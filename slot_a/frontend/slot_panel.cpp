@@ -10,7 +10,7 @@
 // linked at the head of entry 0 of the current buffer's ordering table.
 // Frame 24 bytes: s0 at sp+16, ra at sp+20.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -12,8 +12,8 @@
 // length) or whose upload of the slot rectangle would run past the picture's
 // fe_picture_size bytes are left alone: nothing is uploaded or reported, the result is 0.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_pictures.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/pictures.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -14,9 +14,9 @@
 // view number (in the normal view the progress description), s0 = the summary's base in
 // view 2 and 15 s, then the percentage text, in the normal view. Every view's last text goes through the one call block at 0x8013917C.
 #include "psx_routine.h"
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 #include "shared/string_list.h"
 

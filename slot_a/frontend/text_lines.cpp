@@ -9,7 +9,7 @@
 // flags and draw an item only when its flag is exactly 1. The selection box
 // (res_draw_cursor_box) gets a0-a2 only: a3 is whatever the last glyph call left.
 #include "psx_routine.h"
-#include "guest/frontend_text_lines.h"
+#include "guest/frontend/text_lines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

@@ -4,7 +4,7 @@
 // end's own thread while a card worker runs. No arguments are set; the callees get
 // whatever the interrupted code left in a0-a3. Frame: 24 bytes, ra at sp+16.
 #include "psx_routine.h"
-#include "guest/frontend_worker.h"
+#include "guest/frontend/worker.h"
 #include "guest/resident.h"
 
 using namespace psx;

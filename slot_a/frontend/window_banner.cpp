@@ -11,7 +11,7 @@
 // cap, sixteen middle tiles and a right cap, linked into the first entry of the current
 // frame buffer's ordering table.
 #include "psx_routine.h"
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 
 using namespace psx;

@@ -14,7 +14,7 @@
 // contexts, indexed by the low 16 bits of a handle.
 #include "psx_routine.h"
 #include "guest/bios.h"
-#include "guest/frontend_worker.h"
+#include "guest/frontend/worker.h"
 #include "guest/resident.h"
 
 using namespace psx;

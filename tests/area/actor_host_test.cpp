@@ -6,9 +6,9 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/actor_services.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
 
 using namespace psxhost;
 

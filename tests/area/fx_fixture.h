@@ -14,10 +14,10 @@
 #include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/actor_services.h"
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace fxtest {
 

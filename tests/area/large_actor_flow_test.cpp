@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/scene_draw_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/scene_draw_services.h"
 #include "tests/area/large_actor_fixture.h"
 
 using namespace psxhost;

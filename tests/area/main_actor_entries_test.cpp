@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 using namespace psxhost;
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/scene_draw_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/scene_draw_services.h"
 #include "main_actor_fixture.h"
 
 using namespace area01test;

@@ -8,8 +8,8 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/actor_services.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace areatest {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "guest/frontend.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 
 namespace psxbench {

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "bridge/psx_abi.h"
-#include "guest/frontend.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
 
 namespace {

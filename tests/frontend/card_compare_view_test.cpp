@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_view.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_view.h"
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 #include "resident_words.h"
 
 namespace {

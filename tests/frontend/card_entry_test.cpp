@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 #include "frontend_routines.h"
 #include "resident_words.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_menu.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_menu.h"
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace cardmenu {
 

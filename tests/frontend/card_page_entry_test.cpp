@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_pages.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_pages.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 #include "resident_words.h"
 
 namespace {

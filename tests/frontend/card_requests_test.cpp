@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_loops.h"
-#include "guest/frontend_card_requests.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_loops.h"
+#include "guest/frontend/card_requests.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "host/standins/frontend_driver.h"
 #include "resident_words.h"
 

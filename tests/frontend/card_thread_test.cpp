@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_card_requests.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/card_requests.h"
 #include "guest/records.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

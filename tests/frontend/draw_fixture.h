@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace fetest {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "host/host.h"
+#include "guest/frontend/records.h"
+#include "host/core/host.h"
 
 namespace fetest {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_screens.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/screens.h"
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
 #include "frontend_routines.h"
 #include "resident_words.h"
 

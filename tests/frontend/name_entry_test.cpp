@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_name_entry.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/name_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
-#include "host/pad_script.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/pad_script.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

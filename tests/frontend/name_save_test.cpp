@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend_name_entry.h"
+#include "guest/frontend/name_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "card_menu_fixture.h"
-#include "guest/frontend_name_entry.h"
-#include "guest/frontend_text_lines.h"
+#include "guest/frontend/name_entry.h"
+#include "guest/frontend/text_lines.h"
 #include "guest/resident.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "draw_fixture.h"
-#include "guest/frontend.h"
-#include "host/guest_data.h"
+#include "guest/frontend/records.h"
+#include "host/testing/guest_data.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "guest/frontend_text_lines.h"
-#include "host/guest_data.h"
-#include "host/host.h"
+#include "guest/frontend/text_lines.h"
+#include "host/testing/guest_data.h"
+#include "host/core/host.h"
 
 namespace fetest {
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
 #include "guest/bios.h"
-#include "guest/frontend_worker.h"
+#include "guest/frontend/worker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "host/standins/frontend_driver.h"
 #include "frontend_routines.h"
 #include "resident_words.h"

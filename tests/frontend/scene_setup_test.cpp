@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_root.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "frontend_routines.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "guest/bios.h"
-#include "guest/frontend_sio.h"
+#include "guest/frontend/sio.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "host/standins/frontend_driver.h"
 
 namespace sio_test {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "guest/frontend_sio.h"
-#include "host/psxhost_gtest.h"
+#include "guest/frontend/sio.h"
+#include "host/testing/psxhost_gtest.h"
 #include "host/standins/frontend_driver.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "guest/frontend.h"
+#include "guest/frontend/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_packets.h"
-#include "host/guest_data.h"
-#include "host/pad_script.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/pad_script.h"
+#include "host/testing/psxhost_gtest.h"
 #include "resident_words.h"
 
 namespace {

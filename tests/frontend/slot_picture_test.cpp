@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "guest/frontend.h"
-#include "guest/frontend_pictures.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/pictures.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "draw_fixture.h"
-#include "guest/frontend.h"
-#include "guest/frontend_text_lines.h"
+#include "guest/frontend/records.h"
+#include "guest/frontend/text_lines.h"
 #include "guest/resident.h"
-#include "host/guest_data.h"
+#include "host/testing/guest_data.h"
 
 namespace {
 

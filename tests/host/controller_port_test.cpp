@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "host/controller_port.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/controller_port.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "guest/bios.h"
 #include "guest/resident.h"
-#include "host/card_port.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/hardware/card_port.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 namespace {

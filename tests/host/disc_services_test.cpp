@@ -6,11 +6,11 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/disc_drive.h"
-#include "host/file_load.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/vram.h"
+#include "host/hardware/disc_drive.h"
+#include "host/resident/file_load.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/hardware/vram.h"
 
 namespace psxhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/guest_data.h"
-#include "host/pad_buffers.h"
-#include "host/pad_script.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/guest_data.h"
+#include "host/testing/pad_buffers.h"
+#include "host/testing/pad_script.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

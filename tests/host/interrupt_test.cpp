@@ -4,8 +4,8 @@
 
 #include "guest/bios.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 namespace {

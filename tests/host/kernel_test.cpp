@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "host/dma_interrupt.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/dma_interrupt.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -2,7 +2,7 @@
 // range and the report of accesses outside them; the timing of its load slots.
 #include <gtest/gtest.h>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -1,15 +1,16 @@
-// The host's recorded stand-ins for the resident model routines (host/model_draw_services.h),
-// res_scale_matrix_b beside the 3D stand-ins, and shaded lines in the packet decoder.
+// The host's recorded stand-ins for the resident model routines
+// (host/resident/model_draw_services.h), res_scale_matrix_b beside the 3D stand-ins, and
+// shaded lines in the packet decoder.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_packets.h"
-#include "host/model_draw_services.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/model_draw_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 namespace {

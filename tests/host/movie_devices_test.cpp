@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "guest/resident.h"
-#include "host/disc_drive.h"
-#include "host/motion_decoder.h"
-#include "host/movie_services.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/disc_drive.h"
+#include "host/hardware/motion_decoder.h"
+#include "host/resident/movie_services.h"
+#include "host/testing/psxhost_gtest.h"
 #include "host/standins/movieplayer.h"
 
 namespace psxhost {

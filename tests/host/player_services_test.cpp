@@ -5,12 +5,12 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_packets.h"
-#include "host/gpu_setup.h"
-#include "host/heap.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/runtime_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/heap.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/runtime_services.h"
 
 namespace psxhost {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "guest/playfield/records.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "host/standins/playfield.h"
 
 namespace psxhost {

@@ -1,12 +1,12 @@
 // The host's stand-ins for the resident 3D helpers and the collision-body pool that the
-// set-piece code calls (host/scene_body_services.h).
+// set-piece code calls (host/resident/scene_body_services.h).
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/scene_body_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/scene_body_services.h"
 
 namespace psxhost {
 namespace {

@@ -1,5 +1,5 @@
 // The host's stand-ins for the resident routines of the set-piece modes
-// (host/stage_services.h): points copied at the call, the body look-ups on the pool and
+// (host/resident/stage_services.h): points copied at the call, the body look-ups on the pool and
 // the scripted transition.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/stage_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/stage_services.h"
 
 namespace psxhost {
 namespace {

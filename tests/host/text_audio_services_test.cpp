@@ -1,14 +1,14 @@
-// The host's stand-ins for the resident text output (host/text_services.h) and sound
-// routines (host/audio_services.h).
+// The host's stand-ins for the resident text output (host/resident/text_services.h) and sound
+// routines (host/resident/audio_services.h).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/psxhost_gtest.h"
-#include "host/text_services.h"
+#include "host/resident/audio_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/text_services.h"
 
 namespace psxhost {
 namespace {

@@ -1,9 +1,9 @@
-// Root counters 0 and 1 and the display status of host/timers.h, through guest-width
+// Root counters 0 and 1 and the display status of host/hardware/timers.h, through guest-width
 // accesses from the test side.
 #include <gtest/gtest.h>
 
-#include "host/psxhost_gtest.h"
-#include "host/timers.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/hardware/timers.h"
 
 namespace psxhost {
 namespace {

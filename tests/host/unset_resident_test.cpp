@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "guest/intermission/records.h"
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace imtest {
 

@@ -8,7 +8,7 @@
 
 #include "guest/intermission/records.h"
 #include "guest/records.h"
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace imtest {
 

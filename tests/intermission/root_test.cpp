@@ -12,11 +12,11 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/file_load.h"
-#include "host/gpu_setup.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/file_load.h"
+#include "host/resident/gpu_setup.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "root_fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_setup.h"
-#include "host/guest_data.h"
-#include "host/item_start.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/gpu_setup.h"
+#include "host/testing/guest_data.h"
+#include "host/resident/item_start.h"
+#include "host/testing/psxhost_gtest.h"
 
 #include "root_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

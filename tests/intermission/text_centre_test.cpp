@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/psxhost_gtest.h"
-#include "host/text_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/text_services.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "guest/intermission/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_setup.h"
-#include "host/item_start.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/item_start.h"
+#include "host/testing/psxhost_gtest.h"
 
 #include "root_fixture.h"
 

@@ -11,9 +11,9 @@
 
 #include "guest/movieplayer/records.h"
 #include "guest/resident.h"
-#include "host/motion_decoder.h"
-#include "host/movie_services.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/motion_decoder.h"
+#include "host/resident/movie_services.h"
+#include "host/testing/psxhost_gtest.h"
 #include "host/standins/movieplayer.h"
 
 namespace psxhost {

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "guest/records.h"
-#include "host/disc_drive.h"
-#include "host/file_load.h"
-#include "host/gpu_setup.h"
-#include "host/motion_decoder.h"
-#include "host/movie_services.h"
-#include "host/resident.h"
+#include "host/hardware/disc_drive.h"
+#include "host/resident/file_load.h"
+#include "host/resident/gpu_setup.h"
+#include "host/hardware/motion_decoder.h"
+#include "host/resident/movie_services.h"
+#include "host/resident/resident.h"
 #include "host/standins/movieplayer.h"
-#include "host/vram.h"
+#include "host/hardware/vram.h"
 #include "playback_fixture.h"
 
 namespace {

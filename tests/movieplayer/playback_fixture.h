@@ -10,8 +10,8 @@
 #include "guest/movieplayer/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace mvtest {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "guest/records.h"
-#include "host/disc_drive.h"
-#include "host/gpu_setup.h"
-#include "host/movie_services.h"
+#include "host/hardware/disc_drive.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/movie_services.h"
 #include "playback_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/disc_drive.h"
-#include "host/resident.h"
+#include "host/hardware/disc_drive.h"
+#include "host/resident/resident.h"
 #include "playback_fixture.h"
 
 namespace {

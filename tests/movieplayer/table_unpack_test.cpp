@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "guest/movieplayer/records.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

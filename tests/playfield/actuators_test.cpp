@@ -6,7 +6,7 @@
 
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gpu_packets.h"
-#include "host/heap.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/heap.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "glyph_fixture.h"
 #include "guest/playfield/routines.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/text_services.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/text_services.h"
 
 namespace {
 

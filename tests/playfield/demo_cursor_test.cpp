@@ -13,11 +13,11 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "gte_view.h"
-#include "host/audio_services.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/view_services.h"
+#include "host/resident/audio_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/view_services.h"
 
 namespace {
 

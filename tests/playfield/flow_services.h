@@ -7,19 +7,19 @@
 
 #include <memory>
 
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/file_load.h"
-#include "host/gpu_setup.h"
-#include "host/heap.h"
-#include "host/model_draw_services.h"
-#include "host/pad_library.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/results_record.h"
-#include "host/scene_body_services.h"
-#include "host/text_services.h"
-#include "host/view_services.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/resident/file_load.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/heap.h"
+#include "host/resident/model_draw_services.h"
+#include "host/resident/pad_library.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/results_record.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/text_services.h"
+#include "host/resident/view_services.h"
 
 namespace pftest {
 

@@ -15,8 +15,8 @@
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace pftest {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "guest/records.h"
-#include "host/gte_slots.h"
-#include "host/host.h"
-#include "host/scene_draw_services.h"
+#include "host/hardware/gte_slots.h"
+#include "host/core/host.h"
+#include "host/resident/scene_draw_services.h"
 
 namespace pftest {
 

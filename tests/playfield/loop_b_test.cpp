@@ -11,8 +11,8 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 #include "tests/playfield/frame_bufs.h"
 #include "tests/playfield/pad_words.h"
 

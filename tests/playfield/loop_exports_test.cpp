@@ -1,7 +1,7 @@
 // The exports of the gameplay set-up, the play start, loop A, the quit prompt, and loop B with
 // its routines: every return point the host resumes through a wrapper, and the blocks each
 // body accepts.
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
 
 namespace psxhost {

@@ -2,7 +2,7 @@
 // loop B, the options item, the exit and a stray case-table word.
 #include "pre_game.h"
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 
 namespace pftest {
 namespace {

@@ -8,8 +8,8 @@
 #include "glyph_fixture.h"
 #include "gte_view.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/view_services.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/view_services.h"
 
 namespace pftest {
 namespace {

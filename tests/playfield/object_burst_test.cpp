@@ -11,7 +11,7 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
-#include "host/pad_buffers.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/pad_buffers.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

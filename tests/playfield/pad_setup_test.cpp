@@ -10,8 +10,8 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/pad_library.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/pad_library.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

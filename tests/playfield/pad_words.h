@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "guest/playfield/records.h"
-#include "host/host.h"
+#include "host/core/host.h"
 
 inline void write_pad_words(psxhost::Host& h, uint32_t held1, uint32_t held2) {
     const uint32_t old1 = h.read32(gv_pad1_held), old2 = h.read32(gv_pad2_held);

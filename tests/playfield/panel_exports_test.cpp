@@ -2,7 +2,7 @@
 // formatter, the bonus tally and the end-of-game step: every return point the host resumes
 // through a wrapper, and the blocks each body accepts.
 #include "guest/playfield/routines.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
 
 namespace psxhost {

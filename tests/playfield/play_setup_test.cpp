@@ -3,9 +3,9 @@
 // and the play start.
 #include "guest/playfield/routines.h"
 #include "guest/playfield/play_words.h"
-#include "host/model_draw_services.h"
-#include "host/movie_services.h"
-#include "host/results_record.h"
+#include "host/resident/model_draw_services.h"
+#include "host/resident/movie_services.h"
+#include "host/resident/results_record.h"
 #include "host/standins/playfield.h"
 #include "tests/playfield/play_fixture.h"
 

@@ -11,9 +11,9 @@
 #include "guest/playfield/records.h"
 #include "guest/playfield/routines.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/psxhost_gtest.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace {
 

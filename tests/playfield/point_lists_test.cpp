@@ -10,9 +10,9 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gte_slots.h"
-#include "host/heap.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/heap.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

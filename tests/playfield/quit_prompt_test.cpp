@@ -3,7 +3,7 @@
 // bordered box's two packets.
 #include <algorithm>
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 #include "guest/playfield/screens.h"
 #include "tests/playfield/play_fixture.h"
 

@@ -14,11 +14,11 @@
 #include "guest/playfield/routines.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
-#include "host/file_load.h"
-#include "host/heap.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/file_load.h"
+#include "host/resident/heap.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The exports of the ship entry, the HUD, the spawn script and the markers: every return
 // point the host resumes through a wrapper, and the blocks each body accepts.
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
 
 namespace psxhost {

@@ -11,9 +11,9 @@
 #include "glyph_fixture.h"
 #include "gte_view.h"
 #include "guest/resident.h"
-#include "host/gte_slots.h"
-#include "host/scene_draw_services.h"
-#include "host/view_services.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/resident/view_services.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "guest/playfield/routines.h"
 #include "glyph_fixture.h"
 #include "guest/resident.h"
-#include "host/audio_services.h"
+#include "host/resident/audio_services.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "guest/region/console.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "guest/region/console.h"
 #include "guest/region/system.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
 namespace {

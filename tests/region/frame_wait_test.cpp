@@ -1,7 +1,8 @@
 // The frame synchronisation (0x80120814) and its bounded wait (0x8012098C), run from
 // region_main in the reference host with the frame timer on root counter 1 and the display
-// status from host/timers.h. A vertical blank advances gv_vsync_count as the vertical-blank
-// service does; the console text routine and the two kernel functions are recorded.
+// status from host/hardware/timers.h. A vertical blank advances gv_vsync_count as the
+// vertical-blank service does; the console text routine and the two kernel functions are
+// recorded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +10,8 @@
 
 #include "guest/region/system.h"
 #include "guest/region/time.h"
-#include "host/psxhost_gtest.h"
-#include "host/timers.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/hardware/timers.h"
 #include "region_image.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "guest/region/console.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
 namespace {

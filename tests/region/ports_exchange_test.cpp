@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "guest/region/ports.h"
-#include "host/controller_port.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/controller_port.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {

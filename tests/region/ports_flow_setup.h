@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "guest/region/ports.h"
-#include "host/controller_port.h"
-#include "host/kernel.h"
-#include "host/host.h"
+#include "host/hardware/controller_port.h"
+#include "host/hardware/kernel.h"
+#include "host/core/host.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {

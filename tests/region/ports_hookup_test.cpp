@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "guest/region/ports.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "guest/region/ports_modes.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {

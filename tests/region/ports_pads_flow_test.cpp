@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "guest/region/ports_modes.h"
-#include "host/controller_port.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/controller_port.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/region/ports_flow_setup.h"
 #include "tests/region/region_image.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "guest/region/ports.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/region/region_image.h"
 
 namespace psxhost {

@@ -13,8 +13,8 @@
 
 #include "guest/region/ports.h"
 #include "guest/region/time.h"
-#include "host/controller_port.h"
-#include "host/timers.h"
+#include "host/hardware/controller_port.h"
+#include "host/hardware/timers.h"
 #include "region_host.h"
 
 namespace {

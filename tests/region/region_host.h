@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "guest/region/system.h"
-#include "host/dma_interrupt.h"
-#include "host/kernel.h"
-#include "host/psxhost_gtest.h"
+#include "host/hardware/dma_interrupt.h"
+#include "host/hardware/kernel.h"
+#include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
 namespace region_test {

@@ -13,7 +13,7 @@
 #include "guest/region/ports.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace region_image {
 

@@ -1,13 +1,13 @@
 // The root-counter routines of region_main (read, interrupt on and off, reset) and the
 // root-counter set-up that region_extra and region_other carry from one source, in the
-// reference host: counters 0 and 1 from host/timers.h, counter 2 the host's own.
+// reference host: counters 0 and 1 from host/hardware/timers.h, counter 2 the host's own.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "guest/region/time.h"
-#include "host/psxhost_gtest.h"
-#include "host/timers.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/hardware/timers.h"
 #include "region_image.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "guest/region/time.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

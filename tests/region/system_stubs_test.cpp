@@ -6,7 +6,7 @@
 
 #include "guest/region/system.h"
 #include "guest/region/time.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
 namespace {

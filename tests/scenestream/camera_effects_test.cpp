@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "host/resident.h"
+#include "host/resident/resident.h"
 #include "scene_fixture.h"
 
 namespace {

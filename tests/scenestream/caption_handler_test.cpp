@@ -11,7 +11,7 @@
 
 #include "guest/resident.h"
 #include "guest/scenestream/prims.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace frametest {
 

@@ -13,7 +13,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace sstest {
 

@@ -14,7 +14,7 @@
 #include "guest/resident.h"
 #include "guest/scenestream/player.h"
 #include "guest/scenestream/prims.h"
-#include "host/gpu_setup.h"
+#include "host/resident/gpu_setup.h"
 #include "tests/scenestream/frame_tables.h"
 
 namespace sstest {

@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/resident.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/resident.h"
 #include "scene_fixture.h"
 
 namespace {

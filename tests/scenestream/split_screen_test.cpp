@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/scenestream/disc.h"
-#include "host/disc_drive.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
+#include "host/hardware/disc_drive.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 namespace {

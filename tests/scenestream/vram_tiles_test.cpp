@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "host/vram.h"
+#include "host/hardware/vram.h"
 #include "prims_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // run through the reference host the way the guide shows.
 #include <vector>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/gpu_setup.h"
-#include "stage1_fixture.h"
+#include "host/resident/gpu_setup.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "stage1_fixture.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

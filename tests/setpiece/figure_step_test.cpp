@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "stage1_fixture.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

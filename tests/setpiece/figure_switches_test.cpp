@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "host/scene_draw_services.h"
-#include "stage1_fixture.h"
+#include "host/resident/scene_draw_services.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

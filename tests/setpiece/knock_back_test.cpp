@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "stage1_fixture.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

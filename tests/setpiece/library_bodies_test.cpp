@@ -11,8 +11,8 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/psxhost_gtest.h"
-#include "host/scene_body_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/scene_body_services.h"
 #include "library_copies.h"
 
 namespace {

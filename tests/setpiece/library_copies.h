@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace libtest {
 

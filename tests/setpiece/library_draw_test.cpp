@@ -14,10 +14,10 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/gte_slots.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/scene_draw_services.h"
+#include "host/hardware/gte_slots.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/scene_draw_services.h"
 #include "library_copies.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "host/gpu_setup.h"
-#include "host/resident.h"
-#include "host/runtime_services.h"
-#include "stage1_fixture.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/resident.h"
+#include "host/resident/runtime_services.h"
+#include "setpiece1_fixture.h"
 
 namespace sp1test {
 

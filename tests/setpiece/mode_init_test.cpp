@@ -17,11 +17,11 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/stage1/records.h"
-#include "host/psxhost_gtest.h"
-#include "host/runtime_services.h"
-#include "host/scene_body_services.h"
-#include "host/scene_draw_services.h"
+#include "guest/setpiece1/records.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/scene_draw_services.h"
 
 namespace {
 

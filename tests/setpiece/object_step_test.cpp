@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "stage1_fixture.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "host/scene_draw_services.h"
-#include "host/view_services.h"
-#include "stage1_fixture.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/resident/view_services.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // module routines it calls for drawing and for the mode's other records are recording
 // stand-ins here (their own tests run them); the sector choice, the breakable reset and the
 // particle burst run for real.
-#include "tests/stage/stage1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include <algorithm>
 #include <map>
 
-#include "host/runtime_services.h"
+#include "host/resident/runtime_services.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/stage1/records.h"
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/psxhost_gtest.h"
-#include "host/runtime_services.h"
-#include "host/scene_body_services.h"
-#include "host/stage_services.h"
-#include "tests/stage/stage_test_helpers.h"
+#include "guest/setpiece1/records.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/stage_services.h"
+#include "tests/setpiece/setpiece_test_helpers.h"
 
 namespace sp1test {
 

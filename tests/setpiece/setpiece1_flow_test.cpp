@@ -4,17 +4,17 @@
 // task_recs, the mode's frame routine 0x80140A60 and the camera routine on a camera_rec,
 // then a collision pass that writes the link words of the struck bodies, and presents.
 // Every routine of the module runs for real; only resident routines are stood in.
-#include "tests/stage/main_sequencer_fixture.h"
+#include "tests/setpiece/main_sequencer_fixture.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "host/gpu_packets.h"
-#include "host/gpu_setup.h"
-#include "host/resident.h"
-#include "host/runtime_services.h"
-#include "host/scene_draw_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/gpu_setup.h"
+#include "host/resident/resident.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/scene_draw_services.h"
 
 namespace {
 

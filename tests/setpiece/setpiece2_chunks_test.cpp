@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/model_draw_services.h"
-#include "host/resident.h"
-#include "tests/stage/stage2_fixture.h"
+#include "host/resident/model_draw_services.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

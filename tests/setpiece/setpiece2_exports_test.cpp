@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
 
 namespace psxhost {

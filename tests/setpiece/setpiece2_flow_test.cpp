@@ -20,12 +20,12 @@
 #include <set>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/gpu_setup.h"
-#include "host/gte_slots.h"
-#include "host/model_draw_services.h"
-#include "host/resident.h"
-#include "tests/stage/stage2_boss_fixture.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/gpu_setup.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/model_draw_services.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece2_boss_fixture.h"
 
 namespace sp2test {
 namespace {

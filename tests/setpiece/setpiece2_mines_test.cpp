@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/resident.h"
-#include "tests/stage/stage2_fixture.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

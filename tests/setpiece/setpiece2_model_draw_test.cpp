@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "tests/stage/stage2_fixture.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

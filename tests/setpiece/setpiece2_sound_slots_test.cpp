@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "guest/resident.h"
-#include "guest/stage2/records.h"
-#include "guest/stage3/records.h"
-#include "host/audio_services.h"
-#include "host/psxhost_gtest.h"
+#include "guest/setpiece2/records.h"
+#include "guest/setpiece3/records.h"
+#include "host/resident/audio_services.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace {
 

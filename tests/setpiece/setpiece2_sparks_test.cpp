@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "host/view_services.h"
-#include "tests/stage/stage2_fixture.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "host/resident/view_services.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

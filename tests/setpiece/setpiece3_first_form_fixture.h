@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/stage/stage3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 

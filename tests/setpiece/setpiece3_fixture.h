@@ -14,17 +14,17 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/stage3/records.h"
-#include "host/audio_services.h"
-#include "host/effect_services.h"
-#include "host/gte_slots.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/runtime_services.h"
-#include "host/scene_body_services.h"
-#include "host/scene_draw_services.h"
-#include "host/stage_services.h"
-#include "tests/stage/stage_test_helpers.h"
+#include "guest/setpiece3/records.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/effect_services.h"
+#include "host/hardware/gte_slots.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/resident/stage_services.h"
+#include "tests/setpiece/setpiece_test_helpers.h"
 
 namespace sp3test {
 

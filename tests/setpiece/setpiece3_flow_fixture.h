@@ -23,9 +23,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/resident.h"
-#include "tests/stage/stage3_phase_fixture.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 

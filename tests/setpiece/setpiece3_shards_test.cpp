@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "tests/stage/stage3_phase_fixture.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/resident.h"
-#include "tests/stage/stage3_phase_fixture.h"
+#include "host/resident/resident.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -1,7 +1,7 @@
 // setpiece4's arc particles in the reference host: the starter filling the ring and the
 // runner emitting each live arc's point series toward its target.
-#include "stage4_fixture.h"
-#include "host/stage_services.h"
+#include "setpiece4_fixture.h"
+#include "host/resident/stage_services.h"
 
 #include <array>
 

@@ -15,14 +15,14 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/stage4/records.h"
-#include "host/gte_slots.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/scene_body_services.h"
-#include "host/scene_draw_services.h"
-#include "host/view_services.h"
-#include "tests/stage/stage_test_helpers.h"
+#include "guest/setpiece4/records.h"
+#include "host/hardware/gte_slots.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/scene_body_services.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/resident/view_services.h"
+#include "tests/setpiece/setpiece_test_helpers.h"
 
 namespace sp4test {
 

@@ -6,14 +6,14 @@
 // pack: idle frames with entity 7 drawn and the push near it, the touch with its transition
 // and the wake, active frames with launches, glowing projectiles, chains, the ring effect
 // and its body, then six hits on entity 0, the mode's end and the scene request.
-#include "stage4_fixture.h"
+#include "setpiece4_fixture.h"
 
 #include <algorithm>
 #include <map>
 
-#include "host/gpu_packets.h"
-#include "host/stage4_services.h"
-#include "host/stage_services.h"
+#include "host/testing/gpu_packets.h"
+#include "host/resident/stage4_services.h"
+#include "host/resident/stage_services.h"
 
 namespace sp4test {
 namespace {

@@ -1,11 +1,11 @@
 // setpiece4's screen overlay builder in the reference host, its packets decoded from the
 // ordering table: the closing dot lines, the blinking screen sprite, the label, the warning
 // quad, the gradient's colour and the large sprite at the aim point.
-#include "stage4_fixture.h"
+#include "setpiece4_fixture.h"
 
 #include <algorithm>
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 
 namespace sp4test {
 namespace {

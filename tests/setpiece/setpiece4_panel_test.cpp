@@ -1,11 +1,11 @@
 // setpiece4's typing panel in the reference host: the cursor and glyph packets decoded from
 // the ordering table, and the typing (growth, pauses, new rows, scrolling, clearing) checked
 // against a model of the panel over many frames.
-#include "stage4_fixture.h"
+#include "setpiece4_fixture.h"
 
 #include <array>
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 
 namespace sp4test {
 namespace {

@@ -2,9 +2,9 @@
 // active projectile, decoded from the ordering table, and the end of a projectile's life.
 // The view is the identity with projection distance 1000 and offset (160, 120): a record at
 // (x, y, 1000) lands at (160 + x, 120 + y - 128).
-#include "stage4_fixture.h"
+#include "setpiece4_fixture.h"
 
-#include "host/gpu_packets.h"
+#include "host/testing/gpu_packets.h"
 
 namespace sp4test {
 namespace {

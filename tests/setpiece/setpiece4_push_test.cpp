@@ -1,7 +1,7 @@
 // setpiece4's idle pass, launch and player push (start and step) in the reference host.
-#include "stage4_fixture.h"
-#include "host/effect_services.h"
-#include "host/stage_services.h"
+#include "setpiece4_fixture.h"
+#include "host/resident/effect_services.h"
+#include "host/resident/stage_services.h"
 
 namespace sp4test {
 namespace {

@@ -1,8 +1,8 @@
 // setpiece4's ring effect sequence in the reference host: countdown, flames, the ring with
 // its body, its two draws and its rim flames.
-#include "stage4_fixture.h"
-#include "host/stage4_services.h"
-#include "host/stage_services.h"
+#include "setpiece4_fixture.h"
+#include "host/resident/stage4_services.h"
+#include "host/resident/stage_services.h"
 
 #include <cstdlib>
 

@@ -2,10 +2,10 @@
 // reference host. The step table at 0x80141830 is laid out in case order: step i runs the
 // i-th case (touch with transition, first transition wait, touch without transition, the
 // wait for gv_mode_done, second transition wait, nothing).
-#include "stage4_fixture.h"
-#include "host/stage4_services.h"
-#include "host/runtime_services.h"
-#include "host/stage_services.h"
+#include "setpiece4_fixture.h"
+#include "host/resident/stage4_services.h"
+#include "host/resident/runtime_services.h"
+#include "host/resident/stage_services.h"
 
 namespace sp4test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "host/psxhost_gtest.h"
+#include "host/testing/psxhost_gtest.h"
 
 namespace stagetest {
 

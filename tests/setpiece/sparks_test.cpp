@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "host/gpu_packets.h"
-#include "host/gte_slots.h"
-#include "host/resident.h"
-#include "host/view_services.h"
-#include "stage1_fixture.h"
+#include "host/testing/gpu_packets.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/resident.h"
+#include "host/resident/view_services.h"
+#include "setpiece1_fixture.h"
 
 namespace {
 

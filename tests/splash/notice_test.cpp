@@ -1,7 +1,7 @@
 // The notice screen (0x801366EC): the clears, archive entry 34 loaded into gv_notice_data and
 // handed over before the frames, exactly 720 presented frames whatever the buttons, each
 // presentation reading buf_index afresh.
-#include "host/pad_script.h"
+#include "host/testing/pad_script.h"
 #include "splash_fixture.h"
 
 namespace sptest {

@@ -16,13 +16,13 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/splash/records.h"
-#include "host/audio_services.h"
-#include "host/file_load.h"
-#include "host/gpu_setup.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/vram.h"
-#include "host/word_script.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/file_load.h"
+#include "host/resident/gpu_setup.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/hardware/vram.h"
+#include "host/testing/word_script.h"
 
 namespace sptest {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pad_script.h"
+#include "host/testing/pad_script.h"
 #include "textmenu_fixture.h"
 
 namespace tmtest {

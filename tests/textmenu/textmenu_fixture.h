@@ -15,12 +15,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "guest/textmenu/records.h"
-#include "host/audio_services.h"
-#include "host/file_load.h"
-#include "host/gpu_packets.h"
-#include "host/psxhost_gtest.h"
-#include "host/resident.h"
-#include "host/text_services.h"
+#include "host/resident/audio_services.h"
+#include "host/resident/file_load.h"
+#include "host/testing/gpu_packets.h"
+#include "host/testing/psxhost_gtest.h"
+#include "host/resident/resident.h"
+#include "host/resident/text_services.h"
 
 namespace tmtest {
 

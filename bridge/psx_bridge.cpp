@@ -18,8 +18,48 @@ uint64_t* g_psx_bail_resolved_p = &s_ctr_dummy1;
 
 uint32_t overlay_abi(void) { return PSX_ABI_VERSION; }
 
+// What an empty optional slot means: nothing to tell the host, no stop, no latency.
+static void no_op_u32(uint32_t) {}
+static void no_op_void(void) {}
+static void no_op_ctx(psx_cpu_ctx*) {}
+static void no_op_ctx_u32(psx_cpu_ctx*, uint32_t) {}
+static void no_op_ctx_u32_u32(psx_cpu_ctx*, uint32_t, uint32_t) {}
+static void no_op_precision_store(uint32_t, uint8_t) {}
+static int no_slice_stop(psx_cpu_ctx*, uint32_t, uint32_t, uint32_t) { return 0; }
+static int not_native_ok(uint32_t) { return 0; }
+static uint32_t no_latency_s(int64_t, int64_t) { return 0; }
+static uint32_t no_latency_u(uint64_t, uint64_t) { return 0; }
+static uint32_t lwc2_read_untimed(psx_cpu_ctx* ctx, uint32_t addr) { return ctx->read32(addr); }
+// Without the slot taking the pc, the interrupt check is the plain one.
+static void check_interrupts_plain(psx_cpu_ctx* ctx, uint32_t) { g_cbs.check_interrupts(ctx); }
+
+}  // extern "C"
+
+template <class F>
+static void fill(F& slot, F empty) {
+    if (!slot) slot = empty;
+}
+
+extern "C" {
+
 void overlay_init(const psx_host_callbacks* table) {
     std::memcpy(&g_cbs, table, sizeof g_cbs);
+    fill(g_cbs.check_interrupts_at, check_interrupts_plain);
+    fill(g_cbs.add_cycles, no_op_u32);
+    fill(g_cbs.trace_call_entry, no_op_u32);
+    fill(g_cbs.restore_state_escape, no_op_void);
+    fill(g_cbs.native_bad_entry, no_op_ctx_u32_u32);
+    fill(g_cbs.lwc2_read, lwc2_read_untimed);
+    fill(g_cbs.icache_fetch, no_op_ctx_u32);
+    fill(g_cbs.muldiv_set, no_op_ctx_u32);
+    fill(g_cbs.muldiv_stall, no_op_ctx);
+    fill(g_cbs.mult_latency_s, no_latency_s);
+    fill(g_cbs.mult_latency_u, no_latency_u);
+    fill(g_cbs.gte_stall, no_op_ctx);
+    fill(g_cbs.gte_read, no_op_ctx_u32);
+    fill(g_cbs.slice_block, no_slice_stop);
+    fill(g_cbs.gte_precision_store_word, no_op_precision_store);
+    fill(g_cbs.game_text_native_ok, not_native_ok);
     if (g_cbs.call_bail_p) g_psx_call_bail_p = g_cbs.call_bail_p;
     if (g_cbs.bail_first_p) g_psx_bail_first_p = g_cbs.bail_first_p;
     if (g_cbs.bail_resolved_p) g_psx_bail_resolved_p = g_cbs.bail_resolved_p;
@@ -30,15 +70,13 @@ void overlay_flush_cycles(void) { psx_flush_cycles(); }
 // The counter never wraps: a full counter is handed over before the next cycle counts.
 void psx_cyc_saturated(void) {
     s_pending_cycles = 0;
-    if (g_cbs.add_cycles) g_cbs.add_cycles(0xFFFFFFFFu);
+    g_cbs.add_cycles(0xFFFFFFFFu);
     s_pending_cycles = s_pending_cycles + 1;
 }
 
 void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask) { psx_cyc_step_inline(ctx, mask); }
 
-// Runs of steps in locals are at most four long (every 16-byte line starts with a host
-// call), so a count at most this high cannot fill up before the next hand-over.
-static constexpr uint32_t kCountFarFromFull = 0xFFFFFFFFu - 0x10000u;
+static constexpr uint32_t kCountFarFromFull = PSX_COUNT_FAR_FROM_FULL;
 
 // The same steps as psx_cyc_step_inline, with the count and the load fields in
 // registers: the context and the counter are written where a full count is handed over
@@ -87,6 +125,11 @@ static inline uint32_t still_slow(const psx_cpu_ctx* ctx, uint32_t pending) {
     return (ctx->load_slack[k] != 0 || pending > kCountFarFromFull || !settled) ? uint32_t{PSX_TIMING_SLOW} : 0u;
 }
 
+uint32_t psx_timing_entry(const psx_cpu_ctx* ctx) {
+    if (ctx->pend_load_reg != PSX_NO_LOAD_REG) return PSX_TIMING_SYNC;
+    return still_slow(ctx, s_pending_cycles) != 0 ? uint32_t{PSX_TIMING_SYNC} : 0u;
+}
+
 uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
     const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
     const uint32_t pending = run_steps(ctx, counted + adj, n, m01, m23);
@@ -97,7 +140,7 @@ uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n,
     const uint32_t pending = run_steps(ctx, (counted_n & 0xFFFFu) + adj, counted_n >> 16, m01, m23);
     const uint32_t slow = still_slow(ctx, 0);
     s_pending_cycles = 0;
-    if (pending != 0 && g_cbs.add_cycles) g_cbs.add_cycles(pending);
+    if (pending != 0) g_cbs.add_cycles(pending);
     return slow;
 }
 
@@ -108,7 +151,7 @@ uint32_t psx_advance_cycles(uint32_t n) {
     } else {
         uint32_t old = s_pending_cycles;
         s_pending_cycles = 0;
-        if (g_cbs.add_cycles) g_cbs.add_cycles(old);
+        g_cbs.add_cycles(old);
         s_pending_cycles = n + s_pending_cycles;
     }
     return s_pending_cycles;

@@ -15,7 +15,10 @@
 
 extern "C" {
 
-// Module globals (one set per loaded module).
+// Module globals (one set per loaded module). g_cbs is the host's table as overlay_init
+// received it, with every optional slot the host left empty (but the load slots) filled by
+// a module function doing what the empty slot means, so that translated code calls each
+// slot without testing it first.
 PSX_HIDDEN extern uint32_t s_pending_cycles;
 PSX_HIDDEN extern psx_host_callbacks g_cbs;
 PSX_HIDDEN extern uint32_t g_debug_last_store_pc;
@@ -40,7 +43,7 @@ PSX_HIDDEN PSX_INLINE void psx_flush_cycles(void) {
     uint32_t n = s_pending_cycles;
     if (n != 0) {
         s_pending_cycles = 0;
-        if (g_cbs.add_cycles) g_cbs.add_cycles(n);
+        g_cbs.add_cycles(n);
     }
 }
 
@@ -82,6 +85,16 @@ enum : uint32_t {
     PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
 };
 
+// Runs of steps in locals are at most four long (every 16-byte line starts with a host
+// call), and a host call that does not flush is followed by at most a few more runs before
+// one that does, so a count at most this high cannot fill up before the next hand-over.
+#define PSX_COUNT_FAR_FROM_FULL (0xFFFFFFFFu - 0x10000u)
+
+// The timing state on entry to a routine: 0 when the steps may run inline from the start
+// (nothing pending, no credit at the consulted entry, the last step's commit of "nothing
+// pending" done, the counter far from full), else PSX_TIMING_SYNC.
+PSX_HIDDEN uint32_t psx_timing_entry(const psx_cpu_ctx* ctx);
+
 // Up to four steps (the masks in the low and high words of m01 and m23), run out of line
 // on the context and the counter for a routine that keeps its steps in locals:
 // counted_n holds the steps already counted in locals (low 16 bits) and the number of
@@ -95,8 +108,7 @@ PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t
 
 PSX_HIDDEN inline void psx_check_interrupts_at(psx_cpu_ctx* ctx, uint32_t pc) {
     psx_flush_cycles();
-    if (g_cbs.check_interrupts_at) g_cbs.check_interrupts_at(ctx, pc);
-    else g_cbs.check_interrupts(ctx);
+    g_cbs.check_interrupts_at(ctx, pc);
 }
 
 PSX_HIDDEN inline void psx_check_interrupts(psx_cpu_ctx* ctx) {
@@ -116,12 +128,12 @@ PSX_HIDDEN inline void psx_unknown_dispatch(psx_cpu_ctx* ctx, uint32_t a, uint32
 
 PSX_HIDDEN inline int psx_slice_block(psx_cpu_ctx* ctx, uint32_t block_pc, uint32_t count, uint32_t flag) {
     psx_flush_cycles();
-    return g_cbs.slice_block ? g_cbs.slice_block(ctx, block_pc, count, flag) : 0;
+    return g_cbs.slice_block(ctx, block_pc, count, flag);
 }
 
 PSX_HIDDEN inline void psx_icache_fetch(psx_cpu_ctx* ctx, uint32_t pc) {
     psx_flush_cycles();
-    if (g_cbs.icache_fetch) g_cbs.icache_fetch(ctx, pc);
+    g_cbs.icache_fetch(ctx, pc);
 }
 
 // ---- loads -------------------------------------------------------------------------
@@ -143,7 +155,7 @@ PSX_HIDDEN inline uint32_t psx_cyc_load_byte(psx_cpu_ctx* ctx, uint32_t addr, ui
 
 PSX_HIDDEN inline uint32_t psx_cyc_lwc2_read(psx_cpu_ctx* ctx, uint32_t addr) {
     psx_flush_cycles();
-    return g_cbs.lwc2_read ? g_cbs.lwc2_read(ctx, addr) : ctx->read32(addr);
+    return g_cbs.lwc2_read(ctx, addr);
 }
 
 // Unaligned accesses (little-endian). The word is always the aligned word at a & ~3.
@@ -156,32 +168,32 @@ PSX_HIDDEN void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v);
 
 PSX_HIDDEN inline void psx_muldiv_set(psx_cpu_ctx* ctx, uint32_t cycles) {
     psx_flush_cycles();
-    if (g_cbs.muldiv_set) g_cbs.muldiv_set(ctx, cycles);
+    g_cbs.muldiv_set(ctx, cycles);
 }
 
 PSX_HIDDEN inline void psx_muldiv_stall(psx_cpu_ctx* ctx) {
     psx_flush_cycles();
-    if (g_cbs.muldiv_stall) g_cbs.muldiv_stall(ctx);
+    g_cbs.muldiv_stall(ctx);
 }
 
 PSX_HIDDEN inline uint32_t psx_mult_latency_s(int64_t rs) {
-    return g_cbs.mult_latency_s ? g_cbs.mult_latency_s(rs, 0) : 0;
+    return g_cbs.mult_latency_s(rs, 0);
 }
 
 PSX_HIDDEN inline uint32_t psx_mult_latency_u(uint64_t rs) {
-    return g_cbs.mult_latency_u ? g_cbs.mult_latency_u(rs, 0) : 0;
+    return g_cbs.mult_latency_u(rs, 0);
 }
 
 // ---- GTE ---------------------------------------------------------------------------
 
 PSX_HIDDEN inline void psx_gte_stall(psx_cpu_ctx* ctx) {
     psx_flush_cycles();
-    if (g_cbs.gte_stall) g_cbs.gte_stall(ctx);
+    g_cbs.gte_stall(ctx);
 }
 
 PSX_HIDDEN inline void psx_gte_read(psx_cpu_ctx* ctx, uint32_t dest_reg) {
     psx_flush_cycles();
-    if (g_cbs.gte_read) g_cbs.gte_read(ctx, dest_reg);
+    g_cbs.gte_read(ctx, dest_reg);
 }
 
 PSX_HIDDEN inline void gte_execute(psx_cpu_ctx* ctx, uint32_t command) {
@@ -210,7 +222,7 @@ PSX_HIDDEN inline void gte_write_ctrl(psx_cpu_ctx* ctx, uint32_t reg, uint32_t v
 }
 
 PSX_HIDDEN inline void gte_precision_store_word(uint32_t addr, uint32_t reg) {
-    if (g_cbs.gte_precision_store_word) g_cbs.gte_precision_store_word(addr, static_cast<uint8_t>(reg));
+    g_cbs.gte_precision_store_word(addr, static_cast<uint8_t>(reg));
 }
 
 // ---- system calls, diagnostics, escapes, chaining ----------------------------------
@@ -222,12 +234,12 @@ PSX_HIDDEN inline void psx_syscall(psx_cpu_ctx* ctx, uint32_t code) {
 
 PSX_HIDDEN inline void psx_native_bad_entry(psx_cpu_ctx* ctx, uint32_t expected, uint32_t received) {
     psx_flush_cycles();
-    if (g_cbs.native_bad_entry) g_cbs.native_bad_entry(ctx, expected, received);
+    g_cbs.native_bad_entry(ctx, expected, received);
 }
 
 PSX_HIDDEN inline void psx_restore_state_escape(void) {
     psx_flush_cycles();
-    if (g_cbs.restore_state_escape) g_cbs.restore_state_escape();
+    g_cbs.restore_state_escape();
 }
 
 PSX_HIDDEN inline void psx_rfe_mark_escape(void) {
@@ -236,11 +248,11 @@ PSX_HIDDEN inline void psx_rfe_mark_escape(void) {
 }
 
 PSX_HIDDEN inline int psx_game_text_native_ok(uint32_t pc) {
-    return g_cbs.game_text_native_ok ? g_cbs.game_text_native_ok(pc) : 0;
+    return g_cbs.game_text_native_ok(pc);
 }
 
 PSX_HIDDEN inline void debug_server_log_call_entry(uint32_t pc) {
-    if (g_cbs.trace_call_entry) g_cbs.trace_call_entry(pc);
+    g_cbs.trace_call_entry(pc);
 }
 
 // ---- widescreen hooks (reached by no translated code) -------------------------------

@@ -104,7 +104,7 @@ struct Cpu {
     // last load, whose slot may set credits again. The first step after such a point may
     // commit a load's credit: its zeroes, which come before the commit, are kept apart in
     // `named_first`.
-    uint32_t slow = PSX_TIMING_SYNC;
+    uint32_t slow;
     uint32_t adj = s_pending_cycles;
     uint32_t counted = 0;
     uint32_t named = 0;
@@ -114,11 +114,28 @@ struct Cpu {
     uint32_t queued = 0;
     uint64_t queue01 = 0, queue23 = 0;
 
+    // The credit of the last load, followed inline from its slot to the end of the straight
+    // code after it. What is known at compile time: `credit` (a commit due, or the credit
+    // committed to `credit_reg`), and for the steps since the last hand-over whether one
+    // committed it, how many consulted it while it may still be open (`credit_uses`), and
+    // whether one named its register, which ends it (`credit_closed`). At run time: whether
+    // the slot left the usual shape (`credit_live`: its own step done, nothing at slack_reg
+    // 0, this register pending; false without a slot, where the steps count as before) and
+    // the credit left (`credit_left`).
+    enum : uint8_t { kNoCredit, kCommitDue, kCreditOpen };
+    uint8_t credit = kNoCredit;
+    Reg credit_reg = zero;
+    bool credit_commit = false, credit_post = false, credit_post_seen = false, credit_closed = false;
+    uint32_t credit_uses = 0;
+    bool credit_live = false;
+    uint32_t credit_left = 0;
+
     // Inline like every other member: a constructor call would hand the address of the
     // routine's `r` to a function until the compiler inlines it late, and up to then the
     // state would count as reachable by every host call of the routine, which makes the
-    // compiler's alias analysis of a large routine take minutes.
-    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
+    // compiler's alias analysis of a large routine take minutes. The entry test reads only
+    // the context and the counter.
+    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c), slow(psx_timing_entry(c)) {}
 
     // ---- registers ----
     PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }
@@ -177,35 +194,114 @@ struct Cpu {
         else queue23 |= static_cast<uint64_t>(mask) << (32 * (queued - 2));
         ++queued;
         ++counted;
-        if (commit_due) named_first = mask & ~1u;
-        else named |= mask & ~1u;
+        mask &= ~1u;
+        if (commit_due) {
+            named_first = mask;
+            if (credit == kCommitDue) {
+                credit = kCreditOpen;
+                credit_commit = true;
+            }
+        } else {
+            named |= mask;
+            if (credit == kCreditOpen) {
+                // A step after the commit consults the credit, then loses it if it names
+                // the register.
+                credit_post = true;
+                if (!credit_closed) {
+                    ++credit_uses;
+                    if ((mask >> credit_reg) & 1u) credit_closed = true;
+                }
+            }
+        }
         commit_due = false;
     }
-    // The queued steps: out of line when `slow`, else only the first step's zeroes.
-    PSX_INLINE void time_steps() {
-        if (queued == 0) return;
-        if (__builtin_expect(slow != 0, 0)) {
+    // Whether the load's credit may still be open after the steps so far.
+    PSX_INLINE bool credit_pending() const {
+        return credit == kCommitDue || (credit == kCreditOpen && !credit_closed);
+    }
+    // The steps since the last hand-over are written: the credit's compile-time record
+    // moves on (a closed credit is over).
+    PSX_INLINE void credit_steps_done() {
+        if (credit == kCreditOpen) {
+            credit_post_seen |= credit_post;
+            if (credit_closed) {
+                credit = kNoCredit;
+                credit_post_seen = credit_closed = false;
+            }
+        }
+        credit_commit = credit_post = false;
+        credit_uses = 0;
+    }
+    // Inline steps: what the steps since the last hand-over did to the load's credit, on
+    // the context (after their zeroes), and the cycles the credit paid for them.
+    PSX_INLINE uint32_t credit_steps() {
+        uint32_t used = 0;
+        if (credit == kCreditOpen && (credit_commit || credit_post) && credit_live) {
+            if (credit_uses != 0) {
+                used = credit_left < credit_uses ? credit_left : credit_uses;
+                credit_left -= used;
+            }
+            if (credit_commit) {
+                // slack_reg was 0: it now names the register; nothing is pending.
+                ctx->slack_reg = static_cast<uint8_t>(credit_reg);
+                ctx->pend_load_reg = PSX_NO_LOAD_REG;
+            }
+            if (credit_post && !credit_post_seen) {
+                ctx->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(ctx->pend_load_slack);
+                ctx->last_load_reg = PSX_NO_LOAD_REG;
+            } else if (credit_commit) {
+                ctx->last_load_reg = static_cast<uint8_t>(credit_reg);
+            }
+            // A closed credit is 0 by the zeroes of the step that named the register.
+            if (!credit_closed) ctx->load_slack[credit_reg] = static_cast<uint8_t>(credit_left);
+        }
+        credit_steps_done();
+        return used;
+    }
+    // The end of the straight code after a load (a block end, a point where the load
+    // fields may change): with the usual shape, a commit still due or a credit left sends
+    // the next steps out of line.
+    PSX_INLINE void end_credit() {
+        if (credit_pending() && credit_live) {
+            if (credit == kCommitDue || credit_left != 0) slow |= PSX_TIMING_SYNC;
+        }
+        credit = kNoCredit;
+        credit_post_seen = credit_closed = false;
+        credit_live = false;
+    }
+    // The steps in locals so far on the context: out of line when `slow` (their count then
+    // goes into adj), else their zeroes and the load's credit. Returns the cycles the credit
+    // paid for (inline steps only).
+    PSX_INLINE uint32_t write_steps() {
+        uint32_t used = 0;
+        if (queued != 0 && __builtin_expect(slow != 0, 0)) {
             const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
             slow = static_cast<uint32_t>(r);
             adj = static_cast<uint32_t>(r >> 32);
+            steps_out_done();
         } else {
-            for (uint32_t m = named_first & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+            for (uint32_t m = (named_first | named) & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+            zeroed |= named;
+            used = credit_steps();
         }
         named_first = 0;
+        named = 0;
         queued = 0;
         queue01 = queue23 = 0;
+        return used;
     }
-    PSX_INLINE void write_zeroes() {
-        time_steps();
-        for (uint32_t m = named & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+    // After steps run out of line (they zeroed every register they name): while the
+    // load's credit may be open the next steps stay out of line too.
+    PSX_INLINE void steps_out_done() {
         zeroed |= named;
-        named = 0;
+        credit_steps_done();
+        if (credit_pending()) slow |= PSX_TIMING_SLOW;
     }
     // Before a host call that does not flush: the context and the counter as the steps
     // so far left them.
     PSX_INLINE void keep_count() {
-        write_zeroes();
-        s_pending_cycles = counted + adj;
+        const uint32_t used = write_steps();
+        s_pending_cycles = counted - used + adj;
         counted = 0;
         adj = 0;
     }
@@ -214,35 +310,48 @@ struct Cpu {
     PSX_INLINE void hand_over() {
         if (queued != 0 && __builtin_expect(slow != 0, 0)) {
             slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
-            zeroed |= named;
+            steps_out_done();
+            named_first = 0;
+            named = 0;
+            queued = 0;
+            queue01 = queue23 = 0;
         } else {
-            write_zeroes();
+            const uint32_t used = write_steps();
             // Nothing counted since a hand-over left the counter at 0: nothing to write.
-            const uint32_t n = counted + adj;
+            const uint32_t n = counted - used + adj;
             if (!__builtin_constant_p(n) || n != 0) {
                 s_pending_cycles = n;
                 psx_flush_cycles();
             }
         }
         if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
-        named_first = 0;
-        named = 0;
-        queued = 0;
-        queue01 = queue23 = 0;
         counted = 0;
         adj = 0;
     }
     // After a host call that does not flush: the host may have taken the count.
     PSX_INLINE void resume_count() { adj = s_pending_cycles; }
-    // After a load slot (or mfc0): the load fields changed; the next step runs out of line.
+    // After a load slot: the slot did the load's step and left this load's credit pending.
+    // In the usual shape (nothing at slack_reg 0, this register pending, the counter far
+    // from full) the steps that follow commit and consume it inline; otherwise they run out
+    // of line.
+    PSX_INLINE void load_slot_done(Reg rt) {
+        resume_count();
+        credit_live = rt != zero && ctx->slack_reg == 0 && ctx->pend_load_reg == rt && ctx->load_slack[0] == 0 &&
+                      adj <= PSX_COUNT_FAR_FROM_FULL;
+        credit_left = ctx->pend_load_slack & 0xFFu;
+        slow = credit_live ? 0u : uint32_t{PSX_TIMING_SYNC};
+    }
+    // After an unaligned load's slot or mfc0: the load fields changed; the next step runs
+    // out of line.
     PSX_INLINE void load_fields_changed() {
         slow |= PSX_TIMING_SYNC;
     }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
-        write_zeroes();
-        adj += counted;
+        const uint32_t used = write_steps();
+        adj += counted - used;
         counted = 0;
+        end_credit();
         may_commit();
     }
     // A point after which the load fields may change: credits are known no longer.
@@ -250,14 +359,24 @@ struct Cpu {
         zeroed = 0;
         commit_due = true;
     }
+    // A load: its credit is followed from here (load_slot_done says whether inline).
+    PSX_INLINE void load_started(Reg rt) {
+        end_credit();
+        may_commit();
+        credit = kCommitDue;
+        credit_reg = rt;
+        credit_left = 0;
+    }
 #else
     // Test builds (tests/differential): every step is the named plain step on the context.
     PSX_INLINE void step(uint32_t mask) { PSX_REFERENCE_STEP(ctx, mask); }
-    PSX_INLINE void write_zeroes() {}
     PSX_INLINE void hand_over() {}
     PSX_INLINE void keep_count() {}
     PSX_INLINE void resume_count() {}
     PSX_INLINE void load_fields_changed() {}
+    PSX_INLINE void load_slot_done(Reg) {}
+    PSX_INLINE void load_started(Reg) {}
+    PSX_INLINE void end_credit() {}
     PSX_INLINE void settle() {}
     PSX_INLINE void may_commit() {}
 #endif
@@ -342,17 +461,16 @@ struct Cpu {
     // ---- loads (timed by the host's load slot; no step in the module) ----
     // The load stubs' steps, inline: flush, then the slot of the width, or the context's
     // read function when the slot is empty. A slot carries out the load's step and sets
-    // the pending credit, so the next step runs out of line.
+    // the pending credit, which the next steps commit and consume (load_slot_done).
     template <int Width>
     PSX_INLINE uint32_t load(uint32_t a, Reg rt, Reg base) {
         hand_over();
-        may_commit();
+        load_started(rt);
         psx_flush_cycles();
         const psx_cb_load slot = Width == 4 ? g_cbs.load32 : Width == 2 ? g_cbs.load16 : g_cbs.load8;
         if (!slot) return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
         const uint32_t v = slot(ctx, a, rt, bit(base));
-        resume_count();
-        load_fields_changed();
+        load_slot_done(rt);
         return v;
     }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
@@ -388,6 +506,7 @@ struct Cpu {
     PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) {
         line();
         hand_over();
+        end_credit();
         may_commit();
         set(rt, psx_lwl(ctx, addr(base, off), get(rt), rt, bit(base)));
         unaligned_load_done();
@@ -396,6 +515,7 @@ struct Cpu {
     PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) {
         line();
         hand_over();
+        end_credit();
         may_commit();
         set(rt, psx_lwr(ctx, addr(base, off), get(rt), rt, bit(base)));
         unaligned_load_done();
@@ -543,8 +663,7 @@ struct Cpu {
         cop0_check();
         ins(0);
         set(rt, ctx->cop0[PSX_COP0_STATUS]);
-        write_zeroes();
-        may_commit();
+        settle();
         ctx->pend_load_slack = 0;
         ctx->pend_load_reg = rt;
         load_fields_changed();

@@ -61,8 +61,11 @@ TestHost* g_host = nullptr;
 
 class TestHost {
 public:
-    TestHost(const char* path, const HostScript& script) : script_(script), rng_(script.seed) {
-        ram_.resize(kRamMask + 1);
+    // ram: guest RAM, kept from scenario to scenario (cleared here) so that each does not
+    // map and fault in two fresh megabytes.
+    TestHost(const char* path, const HostScript& script, std::vector<uint8_t>& ram)
+        : ram_(ram), script_(script), rng_(script.seed) {
+        ram_.assign(kRamMask + 1, 0);
         handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (!handle_) ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
         pending_ = reinterpret_cast<uint32_t* (*)()>(dlsym(handle_, "psx_test_pending_cycles"))();
@@ -153,7 +156,7 @@ public:
     psx_cpu_ctx ctx{};
     std::vector<Event> events;
     uint64_t cycles = 0;
-    std::vector<uint8_t> ram_;
+    std::vector<uint8_t>& ram_;
 
 private:
     void note(const char* name, std::vector<uint32_t> args) { events.push_back({name, std::move(args), ctx, *pending_}); }
@@ -298,6 +301,7 @@ class TimingDifferential : public ::testing::TestWithParam<Mix> {};
 
 TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
     const Mix& mix = GetParam();
+    std::vector<uint8_t> fast_ram, ref_ram;
     for (int n = 0; n < mix.scenarios; ++n) {
         HostScript script = mix.base;
         script.seed = static_cast<uint32_t>(n) * 2654435761u + 17;
@@ -313,22 +317,19 @@ TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
         }
         std::vector<Event> fast_events, ref_events;
         uint64_t fast_cycles = 0, ref_cycles = 0;
-        std::vector<uint8_t> fast_ram, ref_ram;
         psx_cpu_ctx fast_ctx{}, ref_ctx{};
         {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_fast.so", script);
+            TestHost h(PSX_TEST_MODULE_DIR "/differential_fast.so", script, fast_ram);
             run_scenario(h, script.seed);
             fast_events = std::move(h.events);
             fast_cycles = h.cycles;
-            fast_ram = std::move(h.ram_);
             fast_ctx = h.ctx;
         }
         {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_reference.so", script);
+            TestHost h(PSX_TEST_MODULE_DIR "/differential_reference.so", script, ref_ram);
             run_scenario(h, script.seed);
             ref_events = std::move(h.events);
             ref_cycles = h.cycles;
-            ref_ram = std::move(h.ram_);
             ref_ctx = h.ctx;
         }
         SCOPED_TRACE(std::string(mix.what) + ", scenario " + std::to_string(n));

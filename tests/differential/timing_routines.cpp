@@ -142,9 +142,9 @@ PSX_DECLARE(80150440)
 
 // Loads before the host calls that show the count without handing it over: the latency
 // query of mult (with the load's credit still open) and of multu (which names the load
-// first), the precision store after swc2's own store, and the run on into 0x80150440 with
-// the last load's credit open (chained natively when the host vouches for it, else left to
-// the host).
+// first), the precision store after swc2's own store, and the run on into 0x80150440 two
+// steps after the last load, its credit still open (chained natively when the host vouches
+// for the code there, else left to the host).
 PSX_ROUTINE(80150400)
   BLOCK(0x80150400, 16)
     r.lw(t0, 0, a0);            // 00
@@ -157,12 +157,12 @@ PSX_ROUTINE(80150400)
     r.mflo(t3);                 // 1C
     r.lhu(t4, 12, a0);          // 20
     r.swc2(gte_vxy0, 8, a1);
+    r.addu(t5, t4, t2);         // 28 second, after the store
+    r.sw(t3, 0, a1);
+    r.sw(t5, 4, a1);            // 30
+    r.lw(t6, 16, a0);
     r.nop();
-    r.addu(t5, t4, t2);         // 2C
-    r.sw(t3, 0, a1);            // 30
-    r.sw(t5, 4, a1);
-    r.nop();
-    r.lw(t6, 16, a0);           // 3C
+    r.nop();                    // 3C
     FALLTHROUGH(80150440);
 PSX_END
 

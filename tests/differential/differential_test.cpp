@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -79,19 +80,31 @@ constexpr Index kCommittedTo[] = {{true, 0}, {true, 2}, {false, 32}, {false, 255
 constexpr uint32_t kSizeCount = std::size(kCreditSizes), kConsultedCount = std::size(kConsulted);
 constexpr uint32_t kSweepCombinations = kSizeCount * kConsultedCount * std::size(kCommittedTo);
 
+// What a scenario leaves on one build: every host call, the cycles handed over, guest RAM
+// and the context. Kept from scenario to scenario (a host clears it), so that a scenario
+// does not map and fault in megabytes afresh.
+struct Record {
+    std::vector<Event> events;
+    uint64_t cycles = 0;
+    std::vector<uint8_t> ram;
+    psx_cpu_ctx ctx{};
+};
+
 class TestHost;
 TestHost* g_host = nullptr;
 
 class TestHost {
 public:
-    // ram: guest RAM, kept from scenario to scenario (cleared here) so that each does not
-    // map and fault in two fresh megabytes.
-    TestHost(const char* path, const HostScript& script, std::vector<uint8_t>& ram)
-        : ram_(ram), script_(script), rng_(script.seed) {
+    TestHost(const char* path, const HostScript& script, Record& out)
+        : ctx(out.ctx), events(out.events), cycles(out.cycles), ram_(out.ram), script_(script), rng_(script.seed) {
+        ctx = psx_cpu_ctx{};
+        events.clear();
+        cycles = 0;
         ram_.assign(kRamMask + 1, 0);
         handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (!handle_) ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
         pending_ = reinterpret_cast<uint32_t* (*)()>(dlsym(handle_, "psx_test_pending_cycles"))();
+        *pending_ = 0;   // as loaded: the module may stay loaded from the last scenario
         flush_ = reinterpret_cast<psx_overlay_flush_cycles_fn>(dlsym(handle_, "overlay_flush_cycles"));
         g_host = this;
         psx_host_callbacks t{};
@@ -180,9 +193,9 @@ public:
         note("finished", {});
     }
 
-    psx_cpu_ctx ctx{};
-    std::vector<Event> events;
-    uint64_t cycles = 0;
+    psx_cpu_ctx& ctx;
+    std::vector<Event>& events;
+    uint64_t& cycles;
     std::vector<uint8_t>& ram_;
 
 private:
@@ -368,11 +381,18 @@ struct Workload {
     void (*run)(TestHost&, uint32_t seed);
 };
 
+constexpr const char* kFastModule = PSX_TEST_MODULE_DIR "/differential_fast.so";
+constexpr const char* kReferenceModule = PSX_TEST_MODULE_DIR "/differential_reference.so";
+
 class TimingDifferential : public ::testing::TestWithParam<std::tuple<Mix, Workload>> {};
 
 TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
     const auto& [mix, workload] = GetParam();
-    std::vector<uint8_t> fast_ram, ref_ram;
+    Record fast, ref;
+    // Each build stays loaded through the test, so that a scenario's load and unload do not
+    // map and relocate the module again (each host sets the module's state afresh).
+    const std::unique_ptr<void, int (*)(void*)> fast_kept(dlopen(kFastModule, RTLD_NOW | RTLD_LOCAL), dlclose);
+    const std::unique_ptr<void, int (*)(void*)> ref_kept(dlopen(kReferenceModule, RTLD_NOW | RTLD_LOCAL), dlclose);
     for (int n = 0; n < mix.scenarios; ++n) {
         HostScript script = mix.base;
         script.seed = static_cast<uint32_t>(n) * 2654435761u + 17;
@@ -389,28 +409,19 @@ TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
             script.precision_store = pick() % 3 != 0;
             script.native_ok = pick() % 3 != 0;
         }
-        std::vector<Event> fast_events, ref_events;
-        uint64_t fast_cycles = 0, ref_cycles = 0;
-        psx_cpu_ctx fast_ctx{}, ref_ctx{};
         {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_fast.so", script, fast_ram);
+            TestHost h(kFastModule, script, fast);
             workload.run(h, script.seed);
-            fast_events = std::move(h.events);
-            fast_cycles = h.cycles;
-            fast_ctx = h.ctx;
         }
         {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_reference.so", script, ref_ram);
+            TestHost h(kReferenceModule, script, ref);
             workload.run(h, script.seed);
-            ref_events = std::move(h.events);
-            ref_cycles = h.cycles;
-            ref_ctx = h.ctx;
         }
         SCOPED_TRACE(std::string(workload.name) + ", " + mix.what + ", scenario " + std::to_string(n));
-        ASSERT_TRUE(same_events(fast_events, ref_events));
-        ASSERT_EQ(fast_cycles, ref_cycles);
-        ASSERT_TRUE(fast_ram == ref_ram);
-        ASSERT_EQ(std::memcmp(&fast_ctx, &ref_ctx, sizeof fast_ctx), 0);
+        ASSERT_TRUE(same_events(fast.events, ref.events));
+        ASSERT_EQ(fast.cycles, ref.cycles);
+        ASSERT_TRUE(fast.ram == ref.ram);
+        ASSERT_EQ(std::memcmp(&fast.ctx, &ref.ctx, sizeof fast.ctx), 0);
     }
 }
 

@@ -384,6 +384,10 @@ struct Workload {
 constexpr const char* kFastModule = PSX_TEST_MODULE_DIR "/differential_fast.so";
 constexpr const char* kReferenceModule = PSX_TEST_MODULE_DIR "/differential_reference.so";
 
+// Test names and their parameters as the test lists them.
+void PrintTo(const Mix& mix, std::ostream* os) { *os << mix.what; }
+void PrintTo(const Workload& workload, std::ostream* os) { *os << workload.name; }
+
 class TimingDifferential : public ::testing::TestWithParam<std::tuple<Mix, Workload>> {};
 
 TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {

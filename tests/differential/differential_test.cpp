@@ -1,31 +1,36 @@
 // The bridge's timing step against the plain reference step: the fade step and overlay,
-// the glyph text with its width loop, and the number text, built once with each (see
-// CMakeLists.txt), run side by side on the same inputs. Every host call - slot or memory
-// function - is recorded with its arguments, the whole context and the module's pending
-// cycle count at that moment; the two records, the cycles handed over, guest memory and
-// the final context must be identical.
+// the glyph text with its width loop, and the number text, and the load-timing routines of
+// timing_routines.cpp, built once with each (see CMakeLists.txt), run side by side on the
+// same inputs. Every host call - slot or memory function - is recorded with its arguments,
+// the whole context and the module's pending cycle count at that moment; the two records,
+// the cycles handed over, guest memory and the final context must be identical.
 //
 // The inputs vary what the timing depends on: the load credits the host's load slots
-// leave (every size, on the loaded register, on another, on none, beyond the table), the
-// credits and indices the context holds on entry, the counter set near its limit before a
-// run and inside load slots, time-slice stops at block starts (the host resumes at the
-// block), and empty optional slots.
+// leave (every size, on the loaded register, on another, on none, beyond the table; drawn
+// at random, or swept through every combination of size and indices), the credits and
+// indices the context holds on entry, the counter set near its limit before a run and
+// inside load slots, time-slice stops at block starts (the host resumes at the block), and
+// empty optional slots.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bridge/psx_abi.h"
 #include "guest/frontend/records.h"
 #include "guest/frontend/screens.h"
 #include "guest/records.h"
+#include "tests/differential/timing_routines.h"
 
 namespace {
 
@@ -51,9 +56,38 @@ std::string describe(const Event& e) {
 struct HostScript {
     uint32_t seed = 0;
     bool add_cycles = true, interrupts_at = true, slice = true, icache = true, loads = true, muldiv = true,
-         latency = true;
+         latency = true, precision_store = true, native_ok = true;
     int slice_stop_percent = 0;
     int poke_percent = 0;   // load slots that set the counter near its limit
+    bool sweep_credits = false;   // load slots take their credits from the sweep (below)
+    uint32_t sweep_start = 0;     // the sweep's combination for the scenario's first load
+};
+
+// The credits the sweep gives loads. The n-th load slot of a scenario takes combination
+// sweep_start + 37 n (37 is prime to their number), so over as many scenarios as there are
+// combinations every load of a routine meets each of them: a credit of every size (the
+// slot's word is 32 bits, of which the step commits the low byte), the index the steps
+// consult and the register the credit is committed to, each relative to the loaded register
+// or fixed.
+struct Index {
+    bool relative;    // the loaded register ^ v, else v
+    uint32_t v;
+    uint32_t of(uint32_t rt) const { return relative ? rt ^ v : v; }
+};
+constexpr uint32_t kCreditSizes[] = {0, 1, 2, 3, 4, 5, 255, 256, 257, 0x1FF, 0xFFFFFFFFu};
+constexpr Index kConsulted[] = {{false, 0}, {true, 0}, {true, 1}, {false, 32}, {false, 33}, {false, 255}};
+constexpr Index kCommittedTo[] = {{true, 0}, {true, 2}, {false, 32}, {false, 255}};
+constexpr uint32_t kSizeCount = std::size(kCreditSizes), kConsultedCount = std::size(kConsulted);
+constexpr uint32_t kSweepCombinations = kSizeCount * kConsultedCount * std::size(kCommittedTo);
+
+// What a scenario leaves on one build: every host call, the cycles handed over, guest RAM
+// and the context. Kept from scenario to scenario (a host clears it), so that a scenario
+// does not map and fault in megabytes afresh.
+struct Record {
+    std::vector<Event> events;
+    uint64_t cycles = 0;
+    std::vector<uint8_t> ram;
+    psx_cpu_ctx ctx{};
 };
 
 class TestHost;
@@ -61,11 +95,16 @@ TestHost* g_host = nullptr;
 
 class TestHost {
 public:
-    TestHost(const char* path, const HostScript& script) : script_(script), rng_(script.seed) {
-        ram_.resize(kRamMask + 1);
+    TestHost(const char* path, const HostScript& script, Record& out)
+        : ctx(out.ctx), events(out.events), cycles(out.cycles), ram_(out.ram), script_(script), rng_(script.seed) {
+        ctx = psx_cpu_ctx{};
+        events.clear();
+        cycles = 0;
+        ram_.assign(kRamMask + 1, 0);
         handle_ = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (!handle_) ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
         pending_ = reinterpret_cast<uint32_t* (*)()>(dlsym(handle_, "psx_test_pending_cycles"))();
+        *pending_ = 0;   // as loaded: the module may stay loaded from the last scenario
         flush_ = reinterpret_cast<psx_overlay_flush_cycles_fn>(dlsym(handle_, "overlay_flush_cycles"));
         g_host = this;
         psx_host_callbacks t{};
@@ -89,6 +128,10 @@ public:
             t.mult_latency_s = [](int64_t v, int64_t) { return H().latency("mult_latency_s", static_cast<uint64_t>(v)); };
             t.mult_latency_u = [](uint64_t v, uint64_t) { return H().latency("mult_latency_u", v); };
         }
+        if (script.precision_store) {
+            t.gte_precision_store_word = [](uint32_t a, uint8_t reg) { H().note("gte_precision_store_word", {a, reg}); };
+        }
+        if (script.native_ok) t.game_text_native_ok = [](uint32_t pc) { return H().native_ok(pc); };
         reinterpret_cast<psx_overlay_init_fn>(dlsym(handle_, "overlay_init"))(&t);
         ctx.read32 = [](uint32_t a) { return H().mem_read("read32", a, 4); };
         ctx.read16 = [](uint32_t a) { return H().mem_read("read16", a, 2); };
@@ -150,10 +193,10 @@ public:
         note("finished", {});
     }
 
-    psx_cpu_ctx ctx{};
-    std::vector<Event> events;
-    uint64_t cycles = 0;
-    std::vector<uint8_t> ram_;
+    psx_cpu_ctx& ctx;
+    std::vector<Event>& events;
+    uint64_t& cycles;
+    std::vector<uint8_t>& ram_;
 
 private:
     void note(const char* name, std::vector<uint32_t> args) { events.push_back({name, std::move(args), ctx, *pending_}); }
@@ -178,8 +221,14 @@ private:
         note(name, {static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)});
         return draw(12);
     }
+    // Whether the code a routine runs on into may run in the same call.
+    int native_ok(uint32_t pc) {
+        note("game_text_native_ok", {pc});
+        return chance(50) ? 1 : 0;
+    }
     // A load slot: the load's own step on the context (as a host would), then the credit
-    // this load leaves: on the loaded register or elsewhere, of any size.
+    // this load leaves: from the sweep, or drawn: on the loaded register or elsewhere, of
+    // any size.
     uint32_t load(const char* name, psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t mask, int width) {
         uint32_t v = 0;
         std::memcpy(&v, &ram_[a & kRamMask], static_cast<size_t>(width));
@@ -189,6 +238,13 @@ private:
         const uint32_t d = std::min<uint32_t>(c->pend_load_reg, PSX_NO_LOAD_REG);
         c->load_slack[d] = static_cast<uint8_t>(c->pend_load_slack);
         c->last_load_reg = static_cast<uint8_t>(d);
+        if (script_.sweep_credits) {
+            const uint32_t n = (script_.sweep_start + 37 * loads_++) % kSweepCombinations;
+            c->pend_load_slack = kCreditSizes[n % kSizeCount];
+            c->slack_reg = static_cast<uint8_t>(kConsulted[n / kSizeCount % kConsultedCount].of(rt));
+            c->pend_load_reg = static_cast<uint8_t>(kCommittedTo[n / kSizeCount / kConsultedCount].of(rt));
+            return v;
+        }
         const uint32_t pick = draw(10);
         c->slack_reg = pick < 7 ? 0 : pick < 8 ? static_cast<uint8_t>(rt) : static_cast<uint8_t>(draw(40));
         c->pend_load_reg = static_cast<uint8_t>(pick == 9 ? draw(40) : rt);
@@ -202,10 +258,12 @@ private:
         std::snprintf(name, sizeof name, "func_%08X", pc);
         return reinterpret_cast<psx_func_fn>(dlsym(handle_, name));
     }
+    // The plain routine that resumes pc: the nearest at or below it.
     psx_func_fn owner(uint32_t pc) {
-        static constexpr uint32_t plain[] = {0x80136000, 0x80136120, 0x80137C84, 0x8013A634, 0x8013A70C};
-        uint32_t best = plain[0];
-        for (uint32_t p : plain) best = p <= pc ? p : best;
+        static constexpr uint32_t frontend[] = {0x80136000, 0x80136120, 0x80137C84, 0x8013A634, 0x8013A70C};
+        uint32_t best = frontend[0];
+        for (uint32_t p : frontend) best = p <= pc ? p : best;
+        for (uint32_t p : timing_routines::kPlain) best = p <= pc ? p : best;
         return export_at(best);
     }
 
@@ -215,11 +273,12 @@ private:
     uint32_t* pending_ = nullptr;
     psx_overlay_flush_cycles_fn flush_ = nullptr;
     uint32_t stopped_at_ = 0;
+    uint32_t loads_ = 0;
 };
 
-// One scenario: guest memory, registers and timing state drawn from the seed, then the
-// routines in turn.
-void run_scenario(TestHost& h, uint32_t seed) {
+// One scenario of the front-end routines: guest memory, registers and timing state drawn
+// from the seed, then the routines in turn.
+void run_frontend(TestHost& h, uint32_t seed) {
     std::mt19937 in(seed * 7919u + 1);
     auto draw = [&](uint32_t n) { return static_cast<uint32_t>(in() % n); };
     for (uint32_t c = 0; c < 256; ++c) h.w8(fe_glyph_widths + c, static_cast<uint8_t>(draw(17)));
@@ -247,6 +306,28 @@ void run_scenario(TestHost& h, uint32_t seed) {
     h.call(0x80136120, text);                                               // width loop
     h.scramble_timing();
     h.call(0x80137C84, draw(2) ? draw(1000) : static_cast<uint32_t>(in()), 0x801A0000);   // number text
+    h.finish();
+}
+
+// One scenario of the load-timing routines: each on words of its own (small ones, which its
+// branches compare, or any) and, but for the first, on fresh timing state three times in
+// four, else on what the previous one left (its exit's load still pending).
+void run_timing_routines(TestHost& h, uint32_t seed) {
+    std::mt19937 in(seed * 7919u + 3);
+    auto draw = [&](uint32_t n) { return static_cast<uint32_t>(in() % n); };
+    for (uint32_t& r : h.ctx.gpr) r = static_cast<uint32_t>(in());
+    h.ctx.gpr[0] = 0;
+    h.ctx.cop0[PSX_COP0_STATUS] = static_cast<uint32_t>(in());
+    bool first = true;
+    for (uint32_t routine : timing_routines::kCalled) {
+        const uint32_t words = 0x801C0000 + 4 * draw(64);
+        for (uint32_t i = 0; i < timing_routines::kDataBytes; i += 4) {
+            h.w32(words + i, draw(2) ? draw(4) : static_cast<uint32_t>(in()));
+        }
+        if (first || draw(4) != 0) h.scramble_timing();
+        first = false;
+        h.call(routine, words, 0x801D0000 + 16 * draw(16), draw(16), draw(4));
+    }
     h.finish();
 }
 
@@ -288,19 +369,38 @@ Event comparable(const Event& e, const Event& reference) {
 }
 
 struct Mix {
+    const char* name;
     const char* what;
     int scenarios;
     HostScript base;
     bool empty_slots_at_random;
 };
 
-class TimingDifferential : public ::testing::TestWithParam<Mix> {};
+struct Workload {
+    const char* name;
+    void (*run)(TestHost&, uint32_t seed);
+};
+
+constexpr const char* kFastModule = PSX_TEST_MODULE_DIR "/differential_fast.so";
+constexpr const char* kReferenceModule = PSX_TEST_MODULE_DIR "/differential_reference.so";
+
+// Test names and their parameters as the test lists them.
+void PrintTo(const Mix& mix, std::ostream* os) { *os << mix.what; }
+void PrintTo(const Workload& workload, std::ostream* os) { *os << workload.name; }
+
+class TimingDifferential : public ::testing::TestWithParam<std::tuple<Mix, Workload>> {};
 
 TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
-    const Mix& mix = GetParam();
+    const auto& [mix, workload] = GetParam();
+    Record fast, ref;
+    // Each build stays loaded through the test, so that a scenario's load and unload do not
+    // map and relocate the module again (each host sets the module's state afresh).
+    const std::unique_ptr<void, int (*)(void*)> fast_kept(dlopen(kFastModule, RTLD_NOW | RTLD_LOCAL), dlclose);
+    const std::unique_ptr<void, int (*)(void*)> ref_kept(dlopen(kReferenceModule, RTLD_NOW | RTLD_LOCAL), dlclose);
     for (int n = 0; n < mix.scenarios; ++n) {
         HostScript script = mix.base;
         script.seed = static_cast<uint32_t>(n) * 2654435761u + 17;
+        script.sweep_start = static_cast<uint32_t>(n);
         if (mix.empty_slots_at_random) {
             std::mt19937 pick(script.seed);
             script.add_cycles = pick() % 8 != 0;
@@ -310,47 +410,44 @@ TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
             script.loads = pick() % 3 != 0;
             script.muldiv = pick() % 3 != 0;
             script.latency = pick() % 3 != 0;
-        }
-        std::vector<Event> fast_events, ref_events;
-        uint64_t fast_cycles = 0, ref_cycles = 0;
-        std::vector<uint8_t> fast_ram, ref_ram;
-        psx_cpu_ctx fast_ctx{}, ref_ctx{};
-        {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_fast.so", script);
-            run_scenario(h, script.seed);
-            fast_events = std::move(h.events);
-            fast_cycles = h.cycles;
-            fast_ram = std::move(h.ram_);
-            fast_ctx = h.ctx;
+            script.precision_store = pick() % 3 != 0;
+            script.native_ok = pick() % 3 != 0;
         }
         {
-            TestHost h(PSX_TEST_MODULE_DIR "/differential_reference.so", script);
-            run_scenario(h, script.seed);
-            ref_events = std::move(h.events);
-            ref_cycles = h.cycles;
-            ref_ram = std::move(h.ram_);
-            ref_ctx = h.ctx;
+            TestHost h(kFastModule, script, fast);
+            workload.run(h, script.seed);
         }
-        SCOPED_TRACE(std::string(mix.what) + ", scenario " + std::to_string(n));
-        ASSERT_TRUE(same_events(fast_events, ref_events));
-        ASSERT_EQ(fast_cycles, ref_cycles);
-        ASSERT_TRUE(fast_ram == ref_ram);
-        ASSERT_EQ(std::memcmp(&fast_ctx, &ref_ctx, sizeof fast_ctx), 0);
+        {
+            TestHost h(kReferenceModule, script, ref);
+            workload.run(h, script.seed);
+        }
+        SCOPED_TRACE(std::string(workload.name) + ", " + mix.what + ", scenario " + std::to_string(n));
+        ASSERT_TRUE(same_events(fast.events, ref.events));
+        ASSERT_EQ(fast.cycles, ref.cycles);
+        ASSERT_TRUE(fast.ram == ref.ram);
+        ASSERT_EQ(std::memcmp(&fast.ctx, &ref.ctx, sizeof fast.ctx), 0);
     }
 }
 
 const Mix kMixes[] = {
-    {"every slot set", 300, HostScript{}, false},
-    {"slice stops", 300, HostScript{.slice_stop_percent = 15}, false},
-    {"counter near its limit in load slots", 300, HostScript{.poke_percent = 15}, false},
-    {"empty optional slots", 300, HostScript{.slice_stop_percent = 5, .poke_percent = 5}, true},
+    {"EverySlot", "every slot set", 300, HostScript{}, false},
+    {"SliceStops", "slice stops", 300, HostScript{.slice_stop_percent = 15}, false},
+    {"CounterNearLimit", "counter near its limit in load slots", 300, HostScript{.poke_percent = 15}, false},
+    {"EmptySlots", "empty optional slots", 300, HostScript{.slice_stop_percent = 5, .poke_percent = 5}, true},
+    {"CreditSweep", "credits swept", static_cast<int>(kSweepCombinations),
+     HostScript{.slice_stop_percent = 20, .sweep_credits = true}, false},
 };
 
-std::string mix_name(const ::testing::TestParamInfo<Mix>& info) {
-    static const char* names[] = {"EverySlot", "SliceStops", "CounterNearLimit", "EmptySlots"};
-    return names[info.index];
+const Workload kWorkloads[] = {
+    {"Frontend", run_frontend},
+    {"LoadTiming", run_timing_routines},
+};
+
+std::string case_name(const ::testing::TestParamInfo<std::tuple<Mix, Workload>>& info) {
+    return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, TimingDifferential, ::testing::ValuesIn(kMixes), mix_name);
+INSTANTIATE_TEST_SUITE_P(Hosts, TimingDifferential,
+                         ::testing::Combine(::testing::ValuesIn(kMixes), ::testing::ValuesIn(kWorkloads)), case_name);
 
 }  // namespace

@@ -126,13 +126,15 @@ static inline uint32_t still_slow(const psx_cpu_ctx* ctx, uint32_t pending) {
 }
 
 uint32_t psx_timing_entry(const psx_cpu_ctx* ctx) {
+    psx_flush_cycles();
     if (ctx->pend_load_reg != PSX_NO_LOAD_REG) return PSX_TIMING_SYNC;
-    return still_slow(ctx, s_pending_cycles) != 0 ? uint32_t{PSX_TIMING_SYNC} : 0u;
+    return still_slow(ctx, 0) != 0 ? uint32_t{PSX_TIMING_SYNC} : 0u;
 }
 
 uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
     const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
     const uint32_t pending = run_steps(ctx, counted + adj, n, m01, m23);
+    s_pending_cycles = 0;   // the count goes back into the routine's locals
     return static_cast<uint64_t>(pending - (counted + n)) << 32 | still_slow(ctx, pending);
 }
 

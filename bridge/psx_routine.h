@@ -105,7 +105,7 @@ struct Cpu {
     // commit a load's credit: its zeroes, which come before the commit, are kept apart in
     // `named_first`.
     uint32_t slow;
-    uint32_t adj = s_pending_cycles;
+    uint32_t adj = 0;
     uint32_t counted = 0;
     uint32_t named = 0;
     uint32_t named_first = 0;
@@ -134,8 +134,14 @@ struct Cpu {
     // routine's `r` to a function until the compiler inlines it late, and up to then the
     // state would count as reachable by every host call of the routine, which makes the
     // compiler's alias analysis of a large routine take minutes. The entry test reads only
-    // the context and the counter.
+    // the context and the counter; it hands over what the counter holds (every path from
+    // here starts with a host call that would), so the counter is 0 in translated code but
+    // for the moment before a host call that does not flush (keep_count).
+#ifndef PSX_REFERENCE_STEP
     PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c), slow(psx_timing_entry(c)) {}
+#else
+    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c), slow(0) {}
+#endif
 
     // ---- registers ----
     PSX_INLINE uint32_t get(Reg n) const { return n == zero ? 0u : ctx->gpr[n]; }
@@ -305,6 +311,12 @@ struct Cpu {
         counted = 0;
         adj = 0;
     }
+    // After a host call that does not flush: the host may have taken the count. The count
+    // goes back into locals and the counter to 0.
+    PSX_INLINE void resume_count() {
+        adj = s_pending_cycles;
+        s_pending_cycles = 0;
+    }
     // Before a host call that flushes: the same, and the count handed over (the call's own
     // flush then finds nothing pending).
     PSX_INLINE void hand_over() {
@@ -318,18 +330,16 @@ struct Cpu {
         } else {
             const uint32_t used = write_steps();
             // Nothing counted since a hand-over left the counter at 0: nothing to write.
+            // The counter is 0 here: the count is handed over from locals.
             const uint32_t n = counted - used + adj;
             if (!__builtin_constant_p(n) || n != 0) {
-                s_pending_cycles = n;
-                psx_flush_cycles();
+                if (n != 0) g_cbs.add_cycles(n);
             }
         }
         if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
         counted = 0;
         adj = 0;
     }
-    // After a host call that does not flush: the host may have taken the count.
-    PSX_INLINE void resume_count() { adj = s_pending_cycles; }
     // After a load slot: the slot did the load's step and left this load's credit pending.
     // In the usual shape (nothing at slack_reg 0, this register pending, the counter far
     // from full) the steps that follow commit and consume it inline; otherwise they run out
@@ -967,7 +977,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         delay;                                                                  \
         const uint32_t psx_next_ = psx_taken_ ? static_cast<uint32_t>(target) : r.pc; \
         r.transfer(psx_next_);                                                  \
-        if (psx_taken_) PSX_GOTO(psx_next_);                                    \
+        if (psx_taken_) PSX_GOTO(static_cast<uint32_t>(target));                \
     } while (0)
 
 #define BEQ(rs, rt, target, delay) PSX_BRANCH(r.beq(rs, rt), target, delay)

@@ -81,13 +81,17 @@ static constexpr uint32_t kCountFarFromFull = PSX_COUNT_FAR_FROM_FULL;
 // The same steps as psx_cyc_step_inline, with the count and the load fields in
 // registers: the context and the counter are written where a full count is handed over
 // (the host sees them as the steps so far left them) and at the end.
-static inline uint32_t run_steps(psx_cpu_ctx* ctx, uint32_t pending, uint32_t n, uint64_t m01, uint64_t m23) {
+static inline uint32_t run_steps(psx_cpu_ctx* ctx, uint32_t pending, uint64_t steps) {
     uint8_t* slack = ctx->load_slack;
     uint32_t sr = ctx->slack_reg, pend = ctx->pend_load_reg, last = ctx->last_load_reg;
     const uint8_t credit = static_cast<uint8_t>(ctx->pend_load_slack);
-    const uint32_t masks[4] = {static_cast<uint32_t>(m01), static_cast<uint32_t>(m01 >> 32),
-                               static_cast<uint32_t>(m23), static_cast<uint32_t>(m23 >> 32)};
-    for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t n = steps & ((1u << PSX_STEP_COUNT_BITS) - 1);
+    uint32_t masks[4] = {};
+    for (uint32_t i = 0; i < n && i < 4; ++i) {
+        const uint64_t regs = steps >> (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * i);
+        for (uint32_t j = 0; j < 3; ++j) masks[i] |= 1u << ((regs >> (5 * j)) & 31);
+    }
+    for (uint32_t i = 0; i < n && i < 4; ++i) {
         const uint32_t k = sr > PSX_NO_LOAD_REG ? uint32_t{PSX_NO_LOAD_REG} : sr;
         if (slack[k] != 0) {
             --slack[k];
@@ -131,15 +135,15 @@ uint32_t psx_timing_entry(const psx_cpu_ctx* ctx) {
     return still_slow(ctx, 0) != 0 ? uint32_t{PSX_TIMING_SYNC} : 0u;
 }
 
-uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
-    const uint32_t counted = counted_n & 0xFFFFu, n = counted_n >> 16;
-    const uint32_t pending = run_steps(ctx, counted + adj, n, m01, m23);
+uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
+    const uint32_t n = steps & ((1u << PSX_STEP_COUNT_BITS) - 1);
+    const uint32_t pending = run_steps(ctx, n + adj, steps);
     s_pending_cycles = 0;   // the count goes back into the routine's locals
-    return static_cast<uint64_t>(pending - (counted + n)) << 32 | still_slow(ctx, pending);
+    return static_cast<uint64_t>(pending - n) << 32 | still_slow(ctx, pending);
 }
 
-uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23) {
-    const uint32_t pending = run_steps(ctx, (counted_n & 0xFFFFu) + adj, counted_n >> 16, m01, m23);
+uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
+    const uint32_t pending = run_steps(ctx, (steps & ((1u << PSX_STEP_COUNT_BITS) - 1)) + adj, steps);
     const uint32_t slow = still_slow(ctx, 0);
     s_pending_cycles = 0;
     if (pending != 0) g_cbs.add_cycles(pending);

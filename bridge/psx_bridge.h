@@ -95,14 +95,24 @@ enum : uint32_t {
 // pending" done, the counter far from full), else PSX_TIMING_SYNC.
 PSX_HIDDEN uint32_t psx_timing_entry(const psx_cpu_ctx* ctx);
 
-// Up to four steps (the masks in the low and high words of m01 and m23), run out of line
-// on the context and the counter for a routine that keeps its steps in locals:
-// counted_n holds the steps already counted in locals (low 16 bits) and the number of
-// steps to run (high bits); the pending count is the former plus adj. Returns the flag
-// for the next steps in the low word and the new adjustment in the high word.
-PSX_HIDDEN uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
+// Up to four steps, run out of line on the context and the counter for a routine that
+// keeps its steps in locals. `steps` holds their number in its low PSX_STEP_COUNT_BITS bits
+// and, from there on, PSX_STEP_BITS for each step: the registers it names as three 5-bit
+// numbers (0 for none: r0 has no credit to lose). The pending count is the steps plus adj;
+// the counter is left at 0. Returns the flag for the next steps in the low word and the
+// new adjustment in the high word.
+enum : uint32_t { PSX_STEP_COUNT_BITS = 3, PSX_STEP_BITS = 15 };
+PSX_HIDDEN uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps);
 // The same, followed by the flush before a host call; returns the flag.
-PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint32_t counted_n, uint64_t m01, uint64_t m23);
+PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps);
+
+// A step's register mask as the three register numbers of `steps` (folded at compile time:
+// an instruction names at most three registers).
+PSX_HIDDEN PSX_INLINE uint64_t psx_step_registers(uint32_t mask) {
+    const uint32_t m0 = mask & ~1u, m1 = m0 & (m0 - 1), m2 = m1 & (m1 - 1);
+    const uint64_t r0 = m0 ? __builtin_ctz(m0) : 0, r1 = m1 ? __builtin_ctz(m1) : 0, r2 = m2 ? __builtin_ctz(m2) : 0;
+    return r0 | r1 << 5 | r2 << 10;
+}
 
 // ---- interrupts, time slice, instruction cache -----------------------------------
 

@@ -99,7 +99,7 @@ struct Cpu {
     // both fold to constants, as the code between two host calls is straight. The credits
     // of the named registers are zeroed in the context and the count is handed to the
     // counter before the next host call (hand_over). `slow` says whether the steps must
-    // run out of line instead; their masks are queued (`queue01`, `queue23`) and checked
+    // run out of line instead; the registers they name are queued (`queue`) and checked
     // together. `zeroed`: registers whose credit is known to be 0 in the context since the
     // last load, whose slot may set credits again. The first step after such a point may
     // commit a load's credit: its zeroes, which come before the commit, are kept apart in
@@ -112,7 +112,7 @@ struct Cpu {
     uint32_t zeroed = 0;
     bool commit_due = true;
     uint32_t queued = 0;
-    uint64_t queue01 = 0, queue23 = 0;
+    uint64_t queue = 0;
 
     // The credit of the last load, followed inline from its slot to the end of the straight
     // code after it. What is known at compile time: `credit` (a commit due, or the credit
@@ -196,8 +196,8 @@ struct Cpu {
     PSX_INLINE void step(uint32_t mask) {
         // A 16-byte line holds four instructions, and every line starts with a host call.
         if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
-        if (queued < 2) queue01 |= static_cast<uint64_t>(mask) << (32 * queued);
-        else queue23 |= static_cast<uint64_t>(mask) << (32 * (queued - 2));
+        if (__builtin_popcount(mask & ~1u) > 3) translation_fault("a step naming more than three registers", pc, mask);
+        queue |= psx_step_registers(mask) << (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * queued);
         ++queued;
         ++counted;
         mask &= ~1u;
@@ -220,6 +220,20 @@ struct Cpu {
             }
         }
         commit_due = false;
+    }
+    // Whether the steps since the last hand-over run out of line. The flag passes through
+    // an empty asm so that the compiler tests it where it stands rather than copying the
+    // code after each place that sets it for each value it may have there.
+    PSX_INLINE bool steps_slow() {
+        // Every hand-over of the count also writes the steps: the two start afresh together.
+        if (counted != queued) translation_fault("steps counted but not queued", pc, counted);
+        if (queued == 0) return false;
+        return __builtin_expect(slow != 0, 0);
+    }
+    template <class T>
+    static PSX_INLINE T opaque(T v) {
+        __asm__("" : "+r"(v));
+        return v;
     }
     // Whether the load's credit may still be open after the steps so far.
     PSX_INLINE bool credit_pending() const {
@@ -280,8 +294,8 @@ struct Cpu {
     // paid for (inline steps only).
     PSX_INLINE uint32_t write_steps() {
         uint32_t used = 0;
-        if (queued != 0 && __builtin_expect(slow != 0, 0)) {
-            const uint64_t r = psx_cyc_steps_out(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
+        if (steps_slow()) {
+            const uint64_t r = psx_cyc_steps_out(ctx, adj, queue | queued);
             slow = static_cast<uint32_t>(r);
             adj = static_cast<uint32_t>(r >> 32);
             steps_out_done();
@@ -293,7 +307,7 @@ struct Cpu {
         named_first = 0;
         named = 0;
         queued = 0;
-        queue01 = queue23 = 0;
+        queue = 0;
         return used;
     }
     // After steps run out of line (they zeroed every register they name): while the
@@ -320,13 +334,13 @@ struct Cpu {
     // Before a host call that flushes: the same, and the count handed over (the call's own
     // flush then finds nothing pending).
     PSX_INLINE void hand_over() {
-        if (queued != 0 && __builtin_expect(slow != 0, 0)) {
-            slow = psx_cyc_steps_flush(ctx, adj, (counted - queued) | queued << 16, queue01, queue23);
+        if (steps_slow()) {
+            slow = psx_cyc_steps_flush(ctx, adj, queue | queued);
             steps_out_done();
             named_first = 0;
             named = 0;
             queued = 0;
-            queue01 = queue23 = 0;
+            queue = 0;
         } else {
             const uint32_t used = write_steps();
             // Nothing counted since a hand-over left the counter at 0: nothing to write.

@@ -39,6 +39,7 @@ PSX_INLINE void cell_store(Cpu& r, int row, int col, int i) {
     }
 }
 PSX_INLINE void cell_stores(Cpu& r, int row, int col, int first, int end) {
+    #pragma GCC unroll 64
     for (int i = first; i < end; ++i) cell_store(r, row, col, i);
 }
 }  // namespace

@@ -30,16 +30,16 @@ constexpr int16_t rects_at = 16;
 constexpr int16_t clut_rect_at = 48;
 
 // The slot number in s1 (low half of a0, sign-extended) names one of the rectangles.
-bool slot_in_table(const Cpu& r) { return r.get(s1) < picture_slot_count; }
+PSX_INLINE bool slot_in_table(const Cpu& r) { return r.get(s1) < picture_slot_count; }
 
 // The picture at s0 lies wholly in main RAM.
-bool picture_in_bank(const Cpu& r) {
+PSX_INLINE bool picture_in_bank(const Cpu& r) {
     return static_cast<uint64_t>(r.get(s0)) + fe_picture_size <= fe_picture_bank_end;
 }
 
 // The upload of slot s1's rectangle (w x h 16-bit units, read from the copy on the
 // stack) from `offset` bytes into the picture stays inside the picture.
-bool upload_in_picture(const Cpu& r, uint64_t offset) {
+PSX_INLINE bool upload_in_picture(const Cpu& r, uint64_t offset) {
     const uint32_t rect = r.get(s2) + 8 * r.get(s1);
     const uint64_t w = r.ctx->read16(rect + 4) & 0xFFFFu;
     const uint64_t h = r.ctx->read16(rect + 6) & 0xFFFFu;
@@ -47,7 +47,7 @@ bool upload_in_picture(const Cpu& r, uint64_t offset) {
 }
 
 // Kinds 8 and 9, with s0 = picture + 4: the pixel block behind the colour-table block.
-bool pixel_block_in_picture(const Cpu& r) {
+PSX_INLINE bool pixel_block_in_picture(const Cpu& r) {
     const uint32_t len = r.ctx->read32(r.get(s0) + 4) & ~3u;
     return upload_in_picture(r, uint64_t{picture_rec::block_len} + len + picture_rec::block_header);
 }
@@ -93,6 +93,7 @@ PSX_ROUTINE(8013A478, 8013A528, 8013A5B0, 8013A5E0, 8013A600, 8013A618)
     r.sw(ra, 68, sp);
     r.lui(t0, hi(fe_picture_rects));       // copy the four rectangles, halfword by halfword
     r.lh(t1, lo(fe_picture_rects), t0);
+    #pragma GCC unroll 64
     for (int16_t k = 1; k < 16; ++k) {
         r.lh((k & 1) ? t2 : t1, static_cast<int16_t>(lo(fe_picture_rects) + 2 * k), t0);
         r.sh((k & 1) ? t1 : t2, static_cast<int16_t>(rects_at + 2 * (k - 1)), sp);

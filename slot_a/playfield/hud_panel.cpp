@@ -69,6 +69,7 @@ constexpr int16_t icon_packet = 24;
   BLOCK(at, 14 + extra_nops)                         \
     r.multu(a0, t0);                                 \
     r.mfhi(v0);                                      \
+    _Pragma("GCC unroll 64")                         \
     for (int n = 0; n < extra_nops; ++n) r.nop();    \
     r.srl(v0, v0, 3);                                \
     r.sll(v1, v0, 2);                                \
@@ -91,6 +92,7 @@ constexpr int16_t icon_packet = 24;
     r.nop();                                                     \
     r.sltu(v0, v0, a0);                                          \
     r.sb(zero, digits, s1);                                      \
+    _Pragma("GCC unroll 64")                                     \
     for (int n = 0; n < count - 8; ++n) r.nop();                 \
     BEQ(v0, zero, keep, r.nop());                                \
   BLOCK(at + 4 * count, 1)                                       \

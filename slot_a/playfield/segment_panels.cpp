@@ -118,6 +118,7 @@ PSX_ROUTINE(8013CA94)
     r.sw(t7, 2, t0);
     r.sb(t6, 1, t0);
     r.sb(t5, 5, t0);
+    #pragma GCC unroll 64
     for (int16_t c = 0; c < 8; ++c) {                 // x0, y0, .. x3, y3
         r.lbu(v0, c, t1);
         r.nop();

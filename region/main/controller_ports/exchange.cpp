@@ -123,6 +123,7 @@ PSX_ROUTINE(80129A70)
     BNE(v0, zero, 0x80129BCC, r.li(v0, static_cast<uint32_t>(-1)));
   BLOCK(0x80129B10, 42)                               // decoded within the selection delay
     r.sw(v0, lo(gv_port_decode_due), at);
+    #pragma GCC unroll 64
     for (int i = 0; i < 36; ++i) r.nop();
     r.lui(v0, hi(gv_port_hook_decode));
     r.lw(v0, lo(gv_port_hook_decode), v0);
@@ -215,6 +216,7 @@ PSX_ROUTINE(80129E94)
     r.andi(v0, v0, sio_stat_tx_ready);
     BEQ(v0, zero, 0x80129EE0, r.nop());
   BLOCK(0x80129EF4, 8)
+    #pragma GCC unroll 64
     for (int i = 0; i < 8; ++i) r.nop();
   BLOCK(0x80129F14, 2)                                // the rest of the selection delay
     JAL(rg_port_timeout_test, r.nop());
@@ -268,6 +270,7 @@ PSX_ROUTINE(80129E94)
     r.andi(v0, v0, ack_bit);
     BNE(v0, zero, 0x8012A000, r.nop());
   BLOCK(0x80129FD4, 7)
+    #pragma GCC unroll 64
     for (int i = 0; i < 5; ++i) r.nop();
     JAL(rg_port_timeout_test, r.nop());
   BLOCK(0x80129FF0, 2)
@@ -429,6 +432,7 @@ PSX_ROUTINE(8012A0A4)
     r.li(v1, 2);
     BNE(v0, v1, 0x8012A270, r.nop());
   BLOCK(0x8012A244, 7)
+    #pragma GCC unroll 64
     for (int i = 0; i < 5; ++i) r.nop();
     JAL(rg_port_timeout_arm, r.li(a0, port_release));
   BLOCK(0x8012A260, 2)

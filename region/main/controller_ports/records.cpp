@@ -95,6 +95,7 @@ PSX_ROUTINE(8012B630)
     r.sb(zero, 1, v1);
     r.sw(a2, port_rec::rx_work, a1);
     r.sw(a3, port_rec::tx_buf, a1);
+    #pragma GCC unroll 64
     for (int16_t i = 0; i < 6; ++i) r.sb(t0, static_cast<int16_t>(port_rec::act_map + i), a1);
     r.addiu(a1, a1, port_rec::size);
     r.addiu(a2, a2, port_work_size);
@@ -133,6 +134,7 @@ PSX_ROUTINE(8012B790)
     r.sw(zero, port_rec::mode_ids, a0);
     r.sw(zero, port_rec::act_descs, a0);
     r.sw(zero, port_rec::list_table, a0);
+    #pragma GCC unroll 64
     for (int16_t i = 0; i < 6; ++i) r.sb(v0, static_cast<int16_t>(port_rec::act_map + i), a0);
   BLOCK(0x8012B7E8, 2)
     JR(ra, r.nop());
@@ -160,6 +162,7 @@ PSX_ROUTINE(8012B7F8)
     r.addu(at, at, v0);
     J(0x8012B86C, r.sw(zero, lo(gv_port_decode_due), at));
   BLOCK(0x8012B844, 8)                                // a failure: booked, the command taken
+    #pragma GCC unroll 64
     for (int i = 0; i < 6; ++i) r.nop();
     JAL(rg_port_book_error, r.move(a0, s0));
   BLOCK(0x8012B864, 2)

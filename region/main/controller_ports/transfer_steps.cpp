@@ -209,6 +209,7 @@ PSX_ROUTINE(8012B048)
     r.li(v0, poll_cmd);
     r.sb(v0, 24, sp);
   BLOCK(0x8012B0CC, 17)
+    #pragma GCC unroll 64
     for (int i = 0; i < 14; ++i) r.nop();
     r.move(a0, s0);
     JAL(rg_port_header_exchange, r.lbu(a1, 24, sp));
@@ -223,6 +224,7 @@ PSX_ROUTINE(8012B120)
   BLOCK(0x8012B120, 27)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
+    #pragma GCC unroll 64
     for (int i = 0; i < 23; ++i) r.nop();
     JAL(rg_port_header_exchange, r.move(a1, zero));
   BLOCK(0x8012B18C, 2)
@@ -250,6 +252,7 @@ PSX_ROUTINE(8012B1CC)
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
     r.move(s0, a0);
+    #pragma GCC unroll 64
     for (int i = 0; i < 17; ++i) r.nop();
     r.lui(v0, hi(gv_port_hook_act_plan));
     r.lw(v0, lo(gv_port_hook_act_plan), v0);

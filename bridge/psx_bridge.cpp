@@ -137,13 +137,13 @@ uint32_t psx_timing_entry(const psx_cpu_ctx* ctx) {
 
 uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
     const uint32_t n = steps & ((1u << PSX_STEP_COUNT_BITS) - 1);
-    const uint32_t pending = run_steps(ctx, n + adj, steps);
+    const uint32_t pending = run_steps(ctx, adj, steps);
     s_pending_cycles = 0;   // the count goes back into the routine's locals
     return static_cast<uint64_t>(pending - n) << 32 | still_slow(ctx, pending);
 }
 
 uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
-    const uint32_t pending = run_steps(ctx, (steps & ((1u << PSX_STEP_COUNT_BITS) - 1)) + adj, steps);
+    const uint32_t pending = run_steps(ctx, adj, steps);
     const uint32_t slow = still_slow(ctx, 0);
     s_pending_cycles = 0;
     if (pending != 0) g_cbs.add_cycles(pending);

@@ -1,13 +1,22 @@
 // Module globals, the fixed exports and the out-of-line stubs of the runtime bridge.
 #include "psx_bridge.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+namespace psx {
+[[noreturn]] void translation_fault(const char* what, uint32_t pc, uint32_t expected);
+}
 
 extern "C" {
 
 uint32_t s_pending_cycles = 0;
 psx_host_callbacks g_cbs = {};
 uint32_t g_debug_last_store_pc = 0;
+uint8_t s_psx_slow = 0;
+psx_cb_u32 g_psx_step_sink = nullptr;
 
 static uint32_t s_bail_dummy = 0;
 static uint64_t s_ctr_dummy0 = 0;
@@ -40,6 +49,10 @@ static void fill(F& slot, F empty) {
     if (!slot) slot = empty;
 }
 
+namespace {
+void sort_step_sites();
+}
+
 extern "C" {
 
 void overlay_init(const psx_host_callbacks* table) {
@@ -60,6 +73,9 @@ void overlay_init(const psx_host_callbacks* table) {
     fill(g_cbs.slice_block, no_slice_stop);
     fill(g_cbs.gte_precision_store_word, no_op_precision_store);
     fill(g_cbs.game_text_native_ok, not_native_ok);
+    s_psx_slow = 0;
+    g_psx_step_sink = g_cbs.add_cycles;
+    sort_step_sites();
     if (g_cbs.call_bail_p) g_psx_call_bail_p = g_cbs.call_bail_p;
     if (g_cbs.bail_first_p) g_psx_bail_first_p = g_cbs.bail_first_p;
     if (g_cbs.bail_resolved_p) g_psx_bail_resolved_p = g_cbs.bail_resolved_p;
@@ -118,36 +134,125 @@ static inline uint32_t run_steps(psx_cpu_ctx* ctx, uint32_t pending, uint64_t st
     return pending;
 }
 
-// Whether the next steps must run out of line too.
-static inline uint32_t still_slow(const psx_cpu_ctx* ctx, uint32_t pending) {
+// Whether the timing state is settled: inline steps then count one cycle each and change
+// nothing but the credits of the registers they name. Needed: nothing pending to commit,
+// no credit to consume, a counter far from full, and "nothing pending" already committed
+// (the step after a load's commit writes it once more).
+static bool settled(const psx_cpu_ctx* ctx, uint32_t pending) {
     uint32_t k = ctx->slack_reg;
     if (k > PSX_NO_LOAD_REG) k = PSX_NO_LOAD_REG;
-    // Inline steps need: no credit to consume, a counter far from full, and "nothing
-    // pending" already committed (the step after a load's commit writes it once more).
-    const bool settled = ctx->last_load_reg == PSX_NO_LOAD_REG &&
-                         ctx->load_slack[PSX_NO_LOAD_REG] == static_cast<uint8_t>(ctx->pend_load_slack);
-    return (ctx->load_slack[k] != 0 || pending > kCountFarFromFull || !settled) ? uint32_t{PSX_TIMING_SLOW} : 0u;
+    return ctx->pend_load_reg == PSX_NO_LOAD_REG && ctx->last_load_reg == PSX_NO_LOAD_REG &&
+           ctx->load_slack[PSX_NO_LOAD_REG] == static_cast<uint8_t>(ctx->pend_load_slack) &&
+           ctx->load_slack[k] == 0 && pending <= kCountFarFromFull;
 }
 
-uint32_t psx_timing_entry(const psx_cpu_ctx* ctx) {
+}  // extern "C"
+
+namespace {
+
+// Slow mode: the context the routine runs on, and its credits as the last steps out of
+// line (or the change that started slow mode) left them. Until the slow sink runs a run's
+// steps, the only writes to the credits are that run's inline zeroes, which it takes back.
+psx_cpu_ctx* s_slow_ctx = nullptr;
+uint8_t s_kept[sizeof(psx_cpu_ctx::load_slack)] = {};
+
+void keep_credits(const psx_cpu_ctx* ctx) { std::memcpy(s_kept, ctx->load_slack, sizeof s_kept); }
+
+void put_back_credits(psx_cpu_ctx* ctx) { std::memcpy(ctx->load_slack, s_kept, sizeof s_kept); }
+
+void leave_slow() {
+    s_psx_slow = 0;
+    g_psx_step_sink = g_cbs.add_cycles;
+}
+
+// After steps out of line: slow mode ends once the state is settled.
+void after_steps(psx_cpu_ctx* ctx, uint32_t pending) {
+    if (settled(ctx, pending)) leave_slow();
+    else keep_credits(ctx);
+}
+
+// The call sites of the sink (section psx_step_sites), by return address.
+struct StepSite {
+    int32_t call_end;   // the call's return address, relative to this field
+    uint32_t lo, hi;    // the steps word
+};
+
+}  // namespace
+
+extern "C" {
+extern const StepSite __start_psx_step_sites[] __attribute__((weak, visibility("hidden")));
+extern const StepSite __stop_psx_step_sites[] __attribute__((weak, visibility("hidden")));
+}
+
+namespace {
+
+std::vector<std::pair<uintptr_t, uint64_t>> s_sites;
+
+// The sites by return address, sorted once when the module is set up.
+void sort_step_sites() {
+    if (!s_sites.empty()) return;
+    for (const StepSite* e = __start_psx_step_sites; e != __stop_psx_step_sites; ++e) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(&e->call_end) + static_cast<intptr_t>(e->call_end);
+        s_sites.emplace_back(at, static_cast<uint64_t>(e->hi) << 32 | e->lo);
+    }
+    std::sort(s_sites.begin(), s_sites.end());
+}
+
+uint64_t steps_at(uintptr_t return_address) {
+    const auto& sites = s_sites;
+    const auto it = std::lower_bound(sites.begin(), sites.end(), std::make_pair(return_address, uint64_t{0}));
+    if (it == sites.end() || it->first != return_address) {
+        psx::translation_fault("the cycle sink called from a site without steps", 0, 0);
+    }
+    return it->second;
+}
+
+uint32_t steps_out(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps) {
+    put_back_credits(ctx);
+    const uint32_t count = steps & ((1u << PSX_STEP_COUNT_BITS) - 1);
+    return run_steps(ctx, n - count, steps);
+}
+
+// The sink hand-overs call in slow mode: the run's steps out of line, then the count to
+// the host's sink.
+__attribute__((noinline)) void slow_sink(uint32_t n) {
+    psx_sink_steps_known(n, steps_at(reinterpret_cast<uintptr_t>(__builtin_return_address(0))));
+}
+
+}  // namespace
+
+extern "C" {
+
+void psx_enter_slow(psx_cpu_ctx* ctx) {
+    s_slow_ctx = ctx;
+    s_psx_slow = 1;
+    g_psx_step_sink = slow_sink;
+    keep_credits(ctx);
+}
+
+void psx_timing_entry(psx_cpu_ctx* ctx) {
     psx_flush_cycles();
-    if (ctx->pend_load_reg != PSX_NO_LOAD_REG) return PSX_TIMING_SYNC;
-    return still_slow(ctx, 0) != 0 ? uint32_t{PSX_TIMING_SYNC} : 0u;
+    if (settled(ctx, 0)) leave_slow();
+    else psx_enter_slow(ctx);
 }
 
-uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
-    const uint32_t n = steps & ((1u << PSX_STEP_COUNT_BITS) - 1);
-    const uint32_t pending = run_steps(ctx, adj, steps);
-    s_pending_cycles = 0;   // the count goes back into the routine's locals
-    return static_cast<uint64_t>(pending - n) << 32 | still_slow(ctx, pending);
-}
-
-uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps) {
-    const uint32_t pending = run_steps(ctx, adj, steps);
-    const uint32_t slow = still_slow(ctx, 0);
+void psx_sink_steps_known(uint32_t n, uint64_t steps) {
+    if (!s_psx_slow) {
+        g_cbs.add_cycles(n);
+        return;
+    }
+    psx_cpu_ctx* ctx = s_slow_ctx;
+    const uint32_t pending = steps_out(ctx, n, steps);
     s_pending_cycles = 0;
     if (pending != 0) g_cbs.add_cycles(pending);
-    return slow;
+    after_steps(ctx, 0);
+}
+
+uint32_t psx_slow_steps(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps) {
+    const uint32_t pending = steps_out(ctx, n, steps);
+    s_pending_cycles = 0;
+    after_steps(ctx, pending);
+    return pending;
 }
 
 uint32_t psx_advance_cycles(uint32_t n) {

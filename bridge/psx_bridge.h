@@ -74,37 +74,73 @@ PSX_HIDDEN PSX_INLINE void psx_cyc_step_inline(psx_cpu_ctx* ctx, uint32_t mask) 
 PSX_HIDDEN void psx_cyc_step(psx_cpu_ctx* ctx, uint32_t mask);
 PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
 
-// Timing state that translated code keeps in locals between host calls (Cpu in
-// psx_routine.h): the pending count is the steps counted since the last hand-over plus
-// an adjustment, and a flag says whether the next steps must run out of line. While the
-// flag is clear each step is known to count one cycle and to change nothing but the
-// credits of the registers it names: no credit is left at the consulted entry, the counter
-// is far from full and the last step already committed "nothing pending".
-enum : uint32_t {
-    PSX_TIMING_SLOW = 1,  // a credit to consume, a commit to finish or a counter near its limit
-    PSX_TIMING_SYNC = 2,  // the context's load fields or the counter may have changed
-};
+// Translated code keeps the timing steps in locals between host calls (Cpu in
+// psx_routine.h) and writes only their effect on the context before each host call, which
+// is exact while the module's timing state is settled: nothing pending to commit, no credit
+// at the entry slack_reg names, the last step's commit of "nothing pending" done, the
+// counter far from full; a load's credit that translated code follows itself is the one
+// exception. Otherwise the module is in slow mode until the state settles again: every
+// hand-over's call of the cycle sink then reaches the module's own slow sink, which looks
+// up the registers the run's steps named (recorded beside the call site), puts back the
+// credits the inline zeroes took, runs the steps on the context out of line and hands the
+// count to the host's sink.
+//
+// A run's steps as one word: their number in the low PSX_STEP_COUNT_BITS bits and, from
+// there on, PSX_STEP_BITS for each step: the registers it names as three 5-bit numbers (0
+// for none: r0 has no credit to lose).
+enum : uint32_t { PSX_STEP_COUNT_BITS = 3, PSX_STEP_BITS = 15 };
 
 // Runs of steps in locals are at most four long (every 16-byte line starts with a host
 // call), and a host call that does not flush is followed by at most a few more runs before
 // one that does, so a count at most this high cannot fill up before the next hand-over.
 #define PSX_COUNT_FAR_FROM_FULL (0xFFFFFFFFu - 0x10000u)
 
-// The timing state on entry to a routine: 0 when the steps may run inline from the start
-// (nothing pending, no credit at the consulted entry, the last step's commit of "nothing
-// pending" done, the counter far from full), else PSX_TIMING_SYNC.
-PSX_HIDDEN uint32_t psx_timing_entry(const psx_cpu_ctx* ctx);
+PSX_HIDDEN extern uint8_t s_psx_slow;           // 1 in slow mode
+PSX_HIDDEN extern psx_cb_u32 g_psx_step_sink;   // the sink hand-overs call: the host's, or the slow sink
 
-// Up to four steps, run out of line on the context and the counter for a routine that
-// keeps its steps in locals. `steps` holds their number in its low PSX_STEP_COUNT_BITS bits
-// and, from there on, PSX_STEP_BITS for each step: the registers it names as three 5-bit
-// numbers (0 for none: r0 has no credit to lose). The pending count is the steps plus adj;
-// the counter is left at 0. Returns the flag for the next steps in the low word and the
-// new adjustment in the high word.
-enum : uint32_t { PSX_STEP_COUNT_BITS = 3, PSX_STEP_BITS = 15 };
-PSX_HIDDEN uint64_t psx_cyc_steps_out(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps);
-// The same, followed by the flush before a host call; returns the flag.
-PSX_HIDDEN uint32_t psx_cyc_steps_flush(psx_cpu_ctx* ctx, uint32_t adj, uint64_t steps);
+// Entry to a routine: hands over what the counter holds and sets or leaves slow mode.
+PSX_HIDDEN void psx_timing_entry(psx_cpu_ctx* ctx);
+// The load fields changed outside the steps (a load slot left another shape, mfc0), or a
+// load's credit followed inline is still open where translated code stops following it:
+// slow mode from the context's present state.
+PSX_HIDDEN void psx_enter_slow(psx_cpu_ctx* ctx);
+// Slow mode, before a host call that does not flush or where paths meet: the run's steps
+// out of line (n: the inline count, the steps plus the adjustment). Returns the pending
+// count, which the caller keeps.
+PSX_HIDDEN uint32_t psx_slow_steps(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps);
+
+// The hand-over's call of the sink with the pending count n, the run's steps recorded
+// beside the call (section psx_step_sites: the call's return address relative to the
+// entry, then the steps word) for the slow sink to find.
+// Where the steps are not known at compile time (native code that jumps to another block
+// between two host calls), the sink is called through psx_sink_steps_known.
+PSX_HIDDEN void psx_sink_steps_known(uint32_t n, uint64_t steps);
+PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
+#if defined(__x86_64__)
+    if (!__builtin_constant_p(steps)) {
+        psx_sink_steps_known(n, steps);
+        return;
+    }
+    uint64_t arg = n;
+    __asm__ volatile(
+        "call *%[sink]\n"
+        "1:\n\t"
+        ".pushsection psx_step_sites,\"a\",@progbits\n\t"
+        ".p2align 2\n\t"
+        ".long 1b - .\n\t"
+        ".long %c[lo]\n\t"
+        ".long %c[hi]\n\t"
+        ".popsection"
+        : "+D"(arg)
+        : [sink] "m"(g_psx_step_sink), [lo] "i"(static_cast<uint32_t>(steps)),
+          [hi] "i"(static_cast<uint32_t>(steps >> 32))
+        : "rax", "rcx", "rdx", "rsi", "r8", "r9", "r10", "r11", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4",
+          "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15",
+          "memory", "cc");
+#else
+#error "the hand-over's sink call is written for x86-64"
+#endif
+}
 
 // A step's register mask as the three register numbers of `steps` (folded at compile time:
 // an instruction names at most three registers).

@@ -98,13 +98,14 @@ struct Cpu {
     // one). The steps count in `counted` and collect the registers they name in `named`:
     // both fold to constants, as the code between two host calls is straight. The credits
     // of the named registers are zeroed in the context and the count is handed to the
-    // counter before the next host call (hand_over). `slow` says whether the steps must
-    // run out of line instead; the registers they name are queued (`queue`) and checked
-    // together. `zeroed`: registers whose credit is known to be 0 in the context since the
+    // cycle sink before the next host call (hand_over). The registers each step names are
+    // also queued (`queue`, folded as well) and recorded beside the sink's call: while the
+    // module runs in slow mode (a credit at the consulted entry, a commit still due, a
+    // counter near its limit: psx_bridge.h), the sink it calls runs those steps out of line
+    // instead. `zeroed`: registers whose credit is known to be 0 in the context since the
     // last load, whose slot may set credits again. The first step after such a point may
     // commit a load's credit: its zeroes, which come before the commit, are kept apart in
     // `named_first`.
-    uint32_t slow;
     uint32_t adj = 0;
     uint32_t counted = 0;
     uint32_t named = 0;
@@ -119,9 +120,9 @@ struct Cpu {
     // committed to `credit_reg`), and for the steps since the last hand-over whether one
     // committed it, how many consulted it while it may still be open (`credit_uses`), and
     // whether one named its register, which ends it (`credit_closed`). At run time: whether
-    // the slot left the usual shape (`credit_live`: its own step done, nothing at slack_reg
-    // 0, this register pending; false without a slot, where the steps count as before) and
-    // the credit left (`credit_left`).
+    // the slot left the usual shape outside slow mode (`credit_live`: its own step done,
+    // nothing at slack_reg 0, this register pending, the counter at 0; false without a
+    // slot, where the steps count as before) and the credit left (`credit_left`).
     enum : uint8_t { kNoCredit, kCommitDue, kCreditOpen };
     uint8_t credit = kNoCredit;
     Reg credit_reg = zero;
@@ -133,14 +134,15 @@ struct Cpu {
     // Inline like every other member: a constructor call would hand the address of the
     // routine's `r` to a function until the compiler inlines it late, and up to then the
     // state would count as reachable by every host call of the routine, which makes the
-    // compiler's alias analysis of a large routine take minutes. The entry test reads only
-    // the context and the counter; it hands over what the counter holds (every path from
-    // here starts with a host call that would), so the counter is 0 in translated code but
-    // for the moment before a host call that does not flush (keep_count).
+    // compiler's alias analysis of a large routine take minutes. The entry reads only the
+    // context and the counter: it hands over what the counter holds (every path from here
+    // starts with a host call that would), so the counter is 0 in translated code but for
+    // the moment before a host call that does not flush (keep_count), and it sets slow mode
+    // when the steps cannot run inline from the start.
 #ifndef PSX_REFERENCE_STEP
-    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c), slow(psx_timing_entry(c)) {}
+    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c) { psx_timing_entry(c); }
 #else
-    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c), slow(0) {}
+    PSX_INLINE explicit Cpu(psx_cpu_ctx* c) : ctx(c) {}
 #endif
 
     // ---- registers ----
@@ -221,39 +223,13 @@ struct Cpu {
         }
         commit_due = false;
     }
-    // Whether the steps since the last hand-over run out of line. The flag passes through
-    // an empty asm so that the compiler tests it where it stands rather than copying the
-    // code after each place that sets it for each value it may have there.
-    PSX_INLINE bool steps_slow() {
-        // Every hand-over of the count also writes the steps: the two start afresh together.
-        if (counted != queued) translation_fault("steps counted but not queued", pc, counted);
-        if (queued == 0) return false;
-        return __builtin_expect(slow != 0, 0);
-    }
-    template <class T>
-    static PSX_INLINE T opaque(T v) {
-        __asm__("" : "+r"(v));
-        return v;
-    }
     // Whether the load's credit may still be open after the steps so far.
     PSX_INLINE bool credit_pending() const {
         return credit == kCommitDue || (credit == kCreditOpen && !credit_closed);
     }
-    // The steps since the last hand-over are written: the credit's compile-time record
-    // moves on (a closed credit is over).
-    PSX_INLINE void credit_steps_done() {
-        if (credit == kCreditOpen) {
-            credit_post_seen |= credit_post;
-            if (credit_closed) {
-                credit = kNoCredit;
-                credit_post_seen = credit_closed = false;
-            }
-        }
-        credit_commit = credit_post = false;
-        credit_uses = 0;
-    }
     // Inline steps: what the steps since the last hand-over did to the load's credit, on
-    // the context (after their zeroes), and the cycles the credit paid for them.
+    // the context (after their zeroes), and the cycles the credit paid for them. The
+    // credit's compile-time record then moves on (a closed credit is over).
     PSX_INLINE uint32_t credit_steps() {
         uint32_t used = 0;
         if (credit == kCreditOpen && (credit_commit || credit_post) && credit_live) {
@@ -275,55 +251,73 @@ struct Cpu {
             // A closed credit is 0 by the zeroes of the step that named the register.
             if (!credit_closed) ctx->load_slack[credit_reg] = static_cast<uint8_t>(credit_left);
         }
-        credit_steps_done();
+        if (credit == kCreditOpen) {
+            credit_post_seen |= credit_post;
+            if (credit_closed) {
+                credit = kNoCredit;
+                credit_post_seen = credit_closed = false;
+            }
+        }
+        credit_commit = credit_post = false;
+        credit_uses = 0;
         return used;
     }
+    // Whether the load's credit followed inline is open on the context: a commit still due
+    // or a credit left.
+    PSX_INLINE bool credit_open() const {
+        return credit_pending() && credit_live && (credit == kCommitDue || credit_left != 0);
+    }
     // The end of the straight code after a load (a block end, a point where the load
-    // fields may change): with the usual shape, a commit still due or a credit left sends
-    // the next steps out of line.
+    // fields may change): an open credit puts the module in slow mode.
     PSX_INLINE void end_credit() {
-        if (credit_pending() && credit_live) {
-            if (credit == kCommitDue || credit_left != 0) slow |= PSX_TIMING_SYNC;
-        }
+        if (credit_open()) psx_enter_slow(ctx);
+        stop_credit();
+    }
+    PSX_INLINE void stop_credit() {
         credit = kNoCredit;
         credit_post_seen = credit_closed = false;
         credit_live = false;
     }
-    // The steps in locals so far on the context: out of line when `slow` (their count then
-    // goes into adj), else their zeroes and the load's credit. Returns the cycles the credit
-    // paid for (inline steps only).
+    // The steps in locals since the last hand-over, as the word the out-of-line steps take.
+    PSX_INLINE uint64_t queued_steps() const {
+        // Every hand-over of the count also writes the steps: the two start afresh together.
+        if (counted != queued) translation_fault("steps counted but not queued", pc, counted);
+        return queue | queued;
+    }
+    // The inline steps so far on the context: their zeroes and the load's credit. Returns
+    // the pending count (steps not paid by the credit, plus the adjustment).
     PSX_INLINE uint32_t write_steps() {
-        uint32_t used = 0;
-        if (steps_slow()) {
-            const uint64_t r = psx_cyc_steps_out(ctx, adj, queue | queued);
-            slow = static_cast<uint32_t>(r);
-            adj = static_cast<uint32_t>(r >> 32);
-            steps_out_done();
-        } else {
-            for (uint32_t m = (named_first | named) & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
-            zeroed |= named;
-            used = credit_steps();
-        }
+        for (uint32_t m = (named_first | named) & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
+        zeroed |= named;
+        const uint32_t used = credit_steps();
+        const uint32_t n = counted - used + adj;
         named_first = 0;
         named = 0;
         queued = 0;
         queue = 0;
-        return used;
-    }
-    // After steps run out of line (they zeroed every register they name): while the
-    // load's credit may be open the next steps stay out of line too.
-    PSX_INLINE void steps_out_done() {
-        zeroed |= named;
-        credit_steps_done();
-        if (credit_pending()) slow |= PSX_TIMING_SLOW;
-    }
-    // Before a host call that does not flush: the context and the counter as the steps
-    // so far left them.
-    PSX_INLINE void keep_count() {
-        const uint32_t used = write_steps();
-        s_pending_cycles = counted - used + adj;
         counted = 0;
         adj = 0;
+        return n;
+    }
+    // Before a host call that does not flush: the context and the counter as the steps
+    // so far left them (in slow mode as the out-of-line steps leave them).
+    PSX_INLINE void keep_count() {
+        const uint64_t steps = queued_steps();
+        const uint32_t n = write_steps();
+        if (steps != 0 && __builtin_expect(s_psx_slow != 0, 0)) s_pending_cycles = psx_slow_steps(ctx, n, steps);
+        else s_pending_cycles = n;
+    }
+    // Before a host call that flushes: the same, and the count handed to the sink (the
+    // call's own flush then finds nothing pending). The counter is 0 here.
+    PSX_INLINE void hand_over() {
+        const uint64_t steps = queued_steps();
+        const uint32_t n = write_steps();
+        // In slow mode the count may have wrapped to 0 (a counter near its limit): the
+        // sink runs the steps all the same.
+        if (!__builtin_constant_p(n) || n != 0) {
+            if (n != 0 || (steps != 0 && s_psx_slow != 0)) psx_sink_steps(n, steps);
+        }
+        if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
     }
     // After a host call that does not flush: the host may have taken the count. The count
     // goes back into locals and the counter to 0.
@@ -331,50 +325,25 @@ struct Cpu {
         adj = s_pending_cycles;
         s_pending_cycles = 0;
     }
-    // Before a host call that flushes: the same, and the count handed over (the call's own
-    // flush then finds nothing pending).
-    PSX_INLINE void hand_over() {
-        if (steps_slow()) {
-            slow = psx_cyc_steps_flush(ctx, adj, queue | queued);
-            steps_out_done();
-            named_first = 0;
-            named = 0;
-            queued = 0;
-            queue = 0;
-        } else {
-            const uint32_t used = write_steps();
-            // Nothing counted since a hand-over left the counter at 0: nothing to write.
-            // The counter is 0 here: the count is handed over from locals.
-            const uint32_t n = counted - used + adj;
-            if (!__builtin_constant_p(n) || n != 0) {
-                if (n != 0) g_cbs.add_cycles(n);
-            }
-        }
-        if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
-        counted = 0;
-        adj = 0;
-    }
     // After a load slot: the slot did the load's step and left this load's credit pending.
-    // In the usual shape (nothing at slack_reg 0, this register pending, the counter far
-    // from full) the steps that follow commit and consume it inline; otherwise they run out
-    // of line.
+    // In the usual shape outside slow mode (nothing at slack_reg 0, this register pending,
+    // the counter at 0) the steps that follow commit and consume it inline; otherwise the
+    // module (stays in or) enters slow mode from the state the slot left.
     PSX_INLINE void load_slot_done(Reg rt) {
         resume_count();
         credit_live = rt != zero && ctx->slack_reg == 0 && ctx->pend_load_reg == rt && ctx->load_slack[0] == 0 &&
-                      adj <= PSX_COUNT_FAR_FROM_FULL;
+                      adj == 0 && s_psx_slow == 0;
         credit_left = ctx->pend_load_slack & 0xFFu;
-        slow = credit_live ? 0u : uint32_t{PSX_TIMING_SYNC};
+        if (!credit_live) psx_enter_slow(ctx);
     }
-    // After an unaligned load's slot or mfc0: the load fields changed; the next step runs
-    // out of line.
-    PSX_INLINE void load_fields_changed() {
-        slow |= PSX_TIMING_SYNC;
-    }
+    // After an unaligned load's slot or mfc0: the load fields changed; slow mode.
+    PSX_INLINE void load_fields_changed() { psx_enter_slow(ctx); }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
-        const uint32_t used = write_steps();
-        adj += counted - used;
-        counted = 0;
+        const uint64_t steps = queued_steps();
+        const uint32_t n = write_steps();
+        if (steps != 0 && __builtin_expect(s_psx_slow != 0, 0)) adj = psx_slow_steps(ctx, n, steps);
+        else adj = n;
         end_credit();
         may_commit();
     }
@@ -385,7 +354,7 @@ struct Cpu {
     }
     // A load: its credit is followed from here (load_slot_done says whether inline).
     PSX_INLINE void load_started(Reg rt) {
-        end_credit();
+        stop_credit();
         may_commit();
         credit = kCommitDue;
         credit_reg = rt;
@@ -401,6 +370,7 @@ struct Cpu {
     PSX_INLINE void load_slot_done(Reg) {}
     PSX_INLINE void load_started(Reg) {}
     PSX_INLINE void end_credit() {}
+    PSX_INLINE bool credit_open() const { return false; }
     PSX_INLINE void settle() {}
     PSX_INLINE void may_commit() {}
 #endif
@@ -489,10 +459,17 @@ struct Cpu {
     template <int Width>
     PSX_INLINE uint32_t load(uint32_t a, Reg rt, Reg base) {
         hand_over();
+        // The context holds the last load's credit as the steps left it: a slot takes it
+        // from there (its own step consults it). Without a slot the steps after this load
+        // consult it still, out of line.
+        const bool open = credit_open();
         load_started(rt);
         psx_flush_cycles();
         const psx_cb_load slot = Width == 4 ? g_cbs.load32 : Width == 2 ? g_cbs.load16 : g_cbs.load8;
-        if (!slot) return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
+        if (!slot) {
+            if (open) psx_enter_slow(ctx);
+            return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
+        }
         const uint32_t v = slot(ctx, a, rt, bit(base));
         load_slot_done(rt);
         return v;

@@ -145,9 +145,10 @@ PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
 // A step's register mask as the three register numbers of `steps` (folded at compile time:
 // an instruction names at most three registers).
 PSX_HIDDEN PSX_INLINE uint64_t psx_step_registers(uint32_t mask) {
+    // Bit 0 (r0) is never a register to record: with it set, an empty rest gives 0.
     const uint32_t m0 = mask & ~1u, m1 = m0 & (m0 - 1), m2 = m1 & (m1 - 1);
-    const uint64_t r0 = m0 ? __builtin_ctz(m0) : 0, r1 = m1 ? __builtin_ctz(m1) : 0, r2 = m2 ? __builtin_ctz(m2) : 0;
-    return r0 | r1 << 5 | r2 << 10;
+    return static_cast<uint64_t>(__builtin_ctz(m0 | 1u)) | static_cast<uint64_t>(__builtin_ctz(m1 | 1u)) << 5 |
+           static_cast<uint64_t>(__builtin_ctz(m2 | 1u)) << 10;
 }
 
 // ---- interrupts, time slice, instruction cache -----------------------------------

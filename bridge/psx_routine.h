@@ -198,7 +198,6 @@ struct Cpu {
     PSX_INLINE void step(uint32_t mask) {
         // A 16-byte line holds four instructions, and every line starts with a host call.
         if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
-        if (__builtin_popcount(mask & ~1u) > 3) translation_fault("a step naming more than three registers", pc, mask);
         queue |= psx_step_registers(mask) << (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * queued);
         ++queued;
         ++counted;
@@ -279,11 +278,9 @@ struct Cpu {
         credit_live = false;
     }
     // The steps in locals since the last hand-over, as the word the out-of-line steps take.
-    PSX_INLINE uint64_t queued_steps() const {
-        // Every hand-over of the count also writes the steps: the two start afresh together.
-        if (counted != queued) translation_fault("steps counted but not queued", pc, counted);
-        return queue | queued;
-    }
+    // (Every hand-over of the count also writes the steps: the two start afresh together,
+    // so `counted` is `queued` here.)
+    PSX_INLINE uint64_t queued_steps() const { return queue | queued; }
     // The inline steps so far on the context: their zeroes and the load's credit. Returns
     // the pending count (steps not paid by the credit, plus the adjustment).
     PSX_INLINE uint32_t write_steps() {

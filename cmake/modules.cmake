@@ -29,6 +29,9 @@ extern \"C\" uint64_t overlay_pair_id(void) { return ${pair_id}ULL; }
   add_library(${name} SHARED ${srcs} ${M_SOURCES} ${identity} $<TARGET_OBJECTS:psx_bridge>)
   target_link_libraries(${name} PRIVATE psx_bridge)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/${folder})
+  # The release build's modules at -O2: for straight translated code -O3 adds no speed
+  # (the same host instructions per guest instruction) but half again the compile time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
   if(PSX_SANITIZE)
     # The translated routines reach guest memory only through the context's functions; their
     # own native accesses are to the host's context. Address, null, alignment, object-size and

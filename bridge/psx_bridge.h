@@ -145,10 +145,10 @@ PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
 // A step's register mask as the three register numbers of `steps` (folded at compile time:
 // an instruction names at most three registers).
 PSX_HIDDEN PSX_INLINE uint64_t psx_step_registers(uint32_t mask) {
-    // Bit 0 (r0) is never a register to record: with it set, an empty rest gives 0.
-    const uint32_t m0 = mask & ~1u, m1 = m0 & (m0 - 1), m2 = m1 & (m1 - 1);
-    return static_cast<uint64_t>(__builtin_ctz(m0 | 1u)) | static_cast<uint64_t>(__builtin_ctz(m1 | 1u)) << 5 |
-           static_cast<uint64_t>(__builtin_ctz(m2 | 1u)) << 10;
+    // An empty rest finds bit 32, which the low five bits make 0 (none).
+    const uint64_t m0 = mask & ~1u, m1 = m0 & (m0 - 1), m2 = m1 & (m1 - 1), none = uint64_t{1} << 32;
+    return (__builtin_ctzll(m0 | none) & 31) | (__builtin_ctzll(m1 | none) & 31) << 5 |
+           (__builtin_ctzll(m2 | none) & 31) << 10;
 }
 
 // ---- interrupts, time slice, instruction cache -----------------------------------

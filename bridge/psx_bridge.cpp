@@ -2,13 +2,11 @@
 #include "psx_bridge.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
-
-namespace psx {
-[[noreturn]] void translation_fault(const char* what, uint32_t pc, uint32_t expected);
-}
 
 extern "C" {
 
@@ -202,7 +200,11 @@ uint64_t steps_at(uintptr_t return_address) {
     const auto& sites = s_sites;
     const auto it = std::lower_bound(sites.begin(), sites.end(), std::make_pair(return_address, uint64_t{0}));
     if (it == sites.end() || it->first != return_address) {
-        psx::translation_fault("the cycle sink called from a site without steps", 0, 0);
+        // Every call of the sink from translated code records its steps: a miss means the
+        // module's table is not the one its code was built with.
+        std::fprintf(stderr, "translated routine fault: the cycle sink called from %p, a site without steps\n",
+                     reinterpret_cast<void*>(return_address));
+        std::abort();
     }
     return it->second;
 }

@@ -117,6 +117,7 @@ PSX_HIDDEN uint32_t psx_slow_steps(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps)
 PSX_HIDDEN void psx_sink_steps_known(uint32_t n, uint64_t steps);
 PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
 #if defined(__x86_64__)
+    // The recorded call: in the settled module it is the plain call of the host's sink.
     if (!__builtin_constant_p(steps)) {
         psx_sink_steps_known(n, steps);
         return;
@@ -138,7 +139,9 @@ PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
           "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15",
           "memory", "cc");
 #else
-#error "the hand-over's sink call is written for x86-64"
+    // Elsewhere the steps go along with the count where slow mode needs them.
+    if (s_psx_slow) psx_sink_steps_known(n, steps);
+    else g_psx_step_sink(n);
 #endif
 }
 

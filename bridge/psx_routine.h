@@ -261,10 +261,11 @@ struct Cpu {
         credit_uses = 0;
         return used;
     }
-    // Whether the load's credit followed inline is open on the context: a commit still due
-    // or a credit left.
+    // Whether the load's credit followed inline is open on the context: a commit still due,
+    // a credit left, or no step yet after the commit (that step writes "nothing pending"
+    // once more).
     PSX_INLINE bool credit_open() const {
-        return credit_pending() && credit_live && (credit == kCommitDue || credit_left != 0);
+        return credit_pending() && credit_live && (credit == kCommitDue || credit_left != 0 || !credit_post_seen);
     }
     // The end of the straight code after a load (a block end, a point where the load
     // fields may change): an open credit puts the module in slow mode.

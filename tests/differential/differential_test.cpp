@@ -9,8 +9,9 @@
 // leave (every size, on the loaded register, on another, on none, beyond the table; drawn
 // at random, or swept through every combination of size and indices), the credits and
 // indices the context holds on entry, the counter set near its limit before a run and
-// inside load slots, time-slice stops at block starts (the host resumes at the block), and
-// empty optional slots.
+// inside load slots, time-slice stops at block starts (the host resumes at the block),
+// empty optional slots, and load slots set for some widths only (a load without its slot
+// then follows one with).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ struct HostScript {
     int poke_percent = 0;   // load slots that set the counter near its limit
     bool sweep_credits = false;   // load slots take their credits from the sweep (below)
     uint32_t sweep_start = 0;     // the sweep's combination for the scenario's first load
+    bool mixed_load_slots = false;   // with loads: the slots of some widths only (load_widths)
+    uint32_t load_widths = 7;        // the widths whose slot is set: bit 0 byte, 1 half, 2 word
 };
 
 // The credits the sweep gives loads. The n-th load slot of a scenario takes combination
@@ -116,9 +119,9 @@ public:
         if (script.slice) t.slice_block = [](psx_cpu_ctx*, uint32_t pc, uint32_t n, uint32_t f) { return H().slice(pc, n, f); };
         if (script.icache) t.icache_fetch = [](psx_cpu_ctx*, uint32_t pc) { H().note("icache_fetch", {pc}); };
         if (script.loads) {
-            t.load32 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load32", c, a, rt, m, 4); };
-            t.load16 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load16", c, a, rt, m, 2); };
-            t.load8 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load8", c, a, rt, m, 1); };
+            if (script.load_widths & 4) t.load32 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load32", c, a, rt, m, 4); };
+            if (script.load_widths & 2) t.load16 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load16", c, a, rt, m, 2); };
+            if (script.load_widths & 1) t.load8 = [](psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) { return H().load("load8", c, a, rt, m, 1); };
         }
         if (script.muldiv) {
             t.muldiv_set = [](psx_cpu_ctx*, uint32_t n) { H().note("muldiv_set", {n}); };
@@ -401,6 +404,8 @@ TEST_P(TimingDifferential, FastStepMatchesReferenceAtEveryHostCall) {
         HostScript script = mix.base;
         script.seed = static_cast<uint32_t>(n) * 2654435761u + 17;
         script.sweep_start = static_cast<uint32_t>(n);
+        // Every strict mix of widths in turn: one or two of the three slots set.
+        if (script.mixed_load_slots) script.load_widths = 1 + static_cast<uint32_t>(n) % 6;
         if (mix.empty_slots_at_random) {
             std::mt19937 pick(script.seed);
             script.add_cycles = pick() % 8 != 0;
@@ -436,6 +441,8 @@ const Mix kMixes[] = {
     {"EmptySlots", "empty optional slots", 300, HostScript{.slice_stop_percent = 5, .poke_percent = 5}, true},
     {"CreditSweep", "credits swept", static_cast<int>(kSweepCombinations),
      HostScript{.slice_stop_percent = 20, .sweep_credits = true}, false},
+    {"MixedLoadSlots", "load slots of some widths only", 300,
+     HostScript{.slice_stop_percent = 5, .poke_percent = 5, .mixed_load_slots = true}, false},
 };
 
 const Workload kWorkloads[] = {

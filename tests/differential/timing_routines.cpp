@@ -239,3 +239,31 @@ PSX_ROUTINE(80150600)
     r.sw(t7, 4, a1);
     JR(ra, r.lwr(v0, 25, a0));  // 58, delay 5C
 PSX_END
+
+// Loads whose credit the very step before a block end or before another load commits: the
+// step after the commit (which writes "nothing pending" once more) then comes after the
+// block start, or after the other load's slot (of another width: the host may set the slot
+// of one width and not of the other). Four steps first, after which the state the routine
+// is entered with has mostly settled.
+PSX_ROUTINE(80150700)
+  BLOCK(0x80150700, 6)
+    r.nop();                    // 00
+    r.nop();
+    r.nop();
+    r.nop();
+    r.lw(t0, 0, a0);            // 10
+    r.addu(t1, t0, a2);         // 14 commits, ends the block
+  BLOCK(0x80150718, 6)
+    r.nop();                    // 18 after the commit
+    r.lw(t2, 4, a0);            // 1C
+    r.nop();                    // 20 commits
+    r.lbu(t3, 8, a0);           // 24 right after the commit
+    r.addu(v0, t3, t2);         // 28
+    r.lhu(t4, 12, a0);          // 2C ends the block
+  BLOCK(0x80150730, 6)
+    r.or_(t5, t4, a3);          // 30 commits, after the block start
+    r.lw(t6, 16, a0);           // 34 right after the commit
+    r.sw(v0, 0, a1);            // 38 commits
+    r.sw(t1, 4, a1);            // 3C
+    JR(ra, r.sw(t5, 8, a1));    // 40
+PSX_END

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// ---- the scene library's copy (slot_b/setpiece3/scene_library.cpp) and the sound slot ----
+// ---- the scene library's copy (slot_b/sp3/scene_library.cpp) and the sound slot ----
 constexpr uint32_t bind_pack_entry = 0x8013D000;   // a0 = pack entry, a1 = record, a2 = its anim_table word
 constexpr uint32_t colour_draw = 0x8013D0A0;       // a0 = ordering table, a1 = view, a2 = record, a3 = tint
 constexpr uint32_t body_near_player = 0x8013D1FC;  // a0 = holder, a1 = owner, a2 = radius, a3 / sp+16 = first / second class word

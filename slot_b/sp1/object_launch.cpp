@@ -11,7 +11,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

@@ -1,7 +1,7 @@
 // setpiece1's copy of the set-piece scene library (slot_b/scene_library), at the addresses
 // and with the tables of this overlay.
 #include "psx_routine.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "slot_b/scene_library/bodies.h"
 #include "slot_b/scene_library/model_draw.h"
 #include "slot_b/scene_library/pack_binding.h"

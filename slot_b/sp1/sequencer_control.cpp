@@ -16,7 +16,7 @@
 // Animation tables hold 4-byte entries {u16 first frame, u16 last frame}.
 #include "psx_routine.h"
 #include "guest/records.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

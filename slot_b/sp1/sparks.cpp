@@ -30,7 +30,7 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "shared/seed_advance.h"
 #include "shared/frame_buffer.h"
 

@@ -6,7 +6,7 @@
 // walked from its last entry down to entry 0, the others upward; the trail routine also puts
 // the ring's fill index gv_stage_trail_next back to slot 0.
 #include "psx_routine.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "shared/table_clear.h"
 
 using namespace psx;

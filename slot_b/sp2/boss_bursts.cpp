@@ -14,7 +14,7 @@
 // Frame: 48 bytes; the point at sp+16; s0 .. s4, ra at sp+24 .. sp+44; s1 = k - 384 (the
 // jitter's offset folded in), s2 = n, s3 = the record, s4 = the seed's upper half.
 #include "psx_routine.h"
-#include "slot_b/setpiece2/boss_code.h"
+#include "slot_b/sp2/boss_code.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

@@ -14,7 +14,7 @@
 //
 // Frames: 24 bytes each, ra at sp+16.
 #include "psx_routine.h"
-#include "slot_b/setpiece2/boss_code.h"
+#include "slot_b/sp2/boss_code.h"
 
 using namespace psx;
 using namespace boss;

@@ -13,7 +13,7 @@
 // Animation start (0x80140948): a1 = animation; unless it is the current one the record
 // gets it, the running flag and the animation's first frame from its table.
 #include "psx_routine.h"
-#include "slot_b/setpiece2/boss_code.h"
+#include "slot_b/sp2/boss_code.h"
 
 using namespace psx;
 using namespace boss;

@@ -28,7 +28,7 @@
 // scratchpad (0x1F800000) and s0 = 1 from the entry on. Every draw is one step of
 // gv_rand_seed (seed * 5 + 1), its bits taken from the new value.
 #include "psx_routine.h"
-#include "slot_b/setpiece2/boss_code.h"
+#include "slot_b/sp2/boss_code.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

@@ -9,7 +9,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece2/records.h"
+#include "guest/sp2/records.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

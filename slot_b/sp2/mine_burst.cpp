@@ -7,7 +7,7 @@
 // Frame 32: the fifth argument word at sp+16, s0 at sp+24, ra at +28; s0 = the point.
 #include "psx_routine.h"
 #include "guest/resident.h"
-#include "guest/setpiece2/records.h"
+#include "guest/sp2/records.h"
 
 using namespace psx;
 

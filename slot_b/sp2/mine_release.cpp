@@ -10,7 +10,7 @@
 // seed's page, t6 = 240, t7 = 7, t8 = -24, t9 = 30, a1 = 0xFFFF, a2 = 0xFFF4, a3 = 0xF.
 #include "psx_routine.h"
 #include "guest/records.h"
-#include "guest/setpiece2/records.h"
+#include "guest/sp2/records.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

@@ -3,7 +3,7 @@
 // initialisation resets both; the main sequencer starts and stops slot A with sounds 0xBC
 // and 0xBE and slot B with 0xBB.
 #include "shared/loop_sound_slot.h"
-#include "guest/setpiece2/records.h"
+#include "guest/sp2/records.h"
 
 namespace {
 struct SlotA {

@@ -12,7 +12,7 @@
 //               and last frames are equal, which never lands on its last frame, still ends -
 //               and the frame goes back to the last (anim_hold exactly 1) or to the first.
 #include "psx_routine.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp3/records.h"
 
 using namespace psx;
 

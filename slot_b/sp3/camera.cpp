@@ -30,8 +30,8 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece3/records.h"
-#include "guest/setpiece3/routines.h"
+#include "guest/sp3/records.h"
+#include "guest/sp3/routines.h"
 
 using namespace psx;
 

@@ -27,7 +27,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp3/records.h"
 
 using namespace psx;
 

@@ -37,7 +37,7 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp3/records.h"
 #include "shared/frame_buffer.h"
 
 using namespace psx;

@@ -13,7 +13,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp3/records.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;

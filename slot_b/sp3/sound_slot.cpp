@@ -1,8 +1,8 @@
 // setpiece3's looping-sound slot (shared/loop_sound_slot.h) at guest 0x8013D9A8, with its
 // handle in gv_sp3_sound_handle.
 #include "shared/loop_sound_slot.h"
-#include "guest/setpiece3/records.h"
-#include "guest/setpiece3/routines.h"
+#include "guest/sp3/records.h"
+#include "guest/sp3/routines.h"
 
 namespace {
 struct Stage3Slot {

@@ -16,7 +16,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 #include "shared/table_clear.h"
 
 using namespace psx;

@@ -21,8 +21,8 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
-#include "slot_b/setpiece4/packet_link.h"
+#include "guest/sp4/records.h"
+#include "slot_b/sp4/packet_link.h"
 
 using namespace psx;
 

@@ -33,7 +33,7 @@
 #include "guest/gte.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 
 using namespace psx;
 

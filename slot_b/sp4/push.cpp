@@ -20,7 +20,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 
 using namespace psx;
 

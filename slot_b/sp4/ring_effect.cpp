@@ -28,7 +28,7 @@
 #include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 
 using namespace psx;
 

@@ -10,7 +10,7 @@
 // body a former use of the record left there). With all four chains in use nothing changes.
 #include "psx_routine.h"
 #include "guest/records.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 
 using namespace psx;
 

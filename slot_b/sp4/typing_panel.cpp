@@ -19,8 +19,8 @@
 #include "psx_routine.h"
 #include "shared/seed_advance.h"
 #include "guest/records.h"
-#include "guest/setpiece4/records.h"
-#include "slot_b/setpiece4/packet_link.h"
+#include "guest/sp4/records.h"
+#include "slot_b/sp4/packet_link.h"
 
 using namespace psx;
 

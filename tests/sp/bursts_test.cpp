@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/resident/gpu_setup.h"
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace {
 

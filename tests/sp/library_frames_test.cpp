@@ -26,9 +26,9 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
-#include "guest/setpiece2/records.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp1/records.h"
+#include "guest/sp2/records.h"
+#include "guest/sp3/records.h"
 #include "host/testing/gpu_packets.h"
 #include "host/hardware/gte_slots.h"
 #include "host/testing/psxhost_gtest.h"

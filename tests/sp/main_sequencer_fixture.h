@@ -15,7 +15,7 @@
 #include "host/resident/gpu_setup.h"
 #include "host/resident/resident.h"
 #include "host/resident/runtime_services.h"
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace sp1test {
 

@@ -17,7 +17,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "host/testing/psxhost_gtest.h"
 #include "host/resident/runtime_services.h"
 #include "host/resident/scene_body_services.h"

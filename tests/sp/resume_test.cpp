@@ -11,7 +11,7 @@
 #include "host/resident/resident.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/resident/view_services.h"
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece1/records.h"
+#include "guest/sp1/records.h"
 #include "host/resident/audio_services.h"
 #include "host/resident/effect_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "host/resident/runtime_services.h"
 #include "host/resident/scene_body_services.h"
 #include "host/resident/stage_services.h"
-#include "tests/setpiece/setpiece_test_helpers.h"
+#include "tests/sp/sp_test_helpers.h"
 
 namespace sp1test {
 

@@ -4,7 +4,7 @@
 // task_recs, the mode's frame routine 0x80140A60 and the camera routine on a camera_rec,
 // then a collision pass that writes the link words of the struck bodies, and presents.
 // Every routine of the module runs for real; only resident routines are stood in.
-#include "tests/setpiece/main_sequencer_fixture.h"
+#include "tests/sp/main_sequencer_fixture.h"
 
 #include <algorithm>
 #include <map>

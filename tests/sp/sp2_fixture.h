@@ -14,7 +14,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece2/records.h"
+#include "guest/sp2/records.h"
 #include "host/resident/audio_services.h"
 #include "host/resident/effect_services.h"
 #include "host/testing/psxhost_gtest.h"
@@ -22,7 +22,7 @@
 #include "host/resident/scene_body_services.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/resident/stage_services.h"
-#include "tests/setpiece/setpiece_test_helpers.h"
+#include "tests/sp/sp_test_helpers.h"
 
 namespace sp2test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "guest/resident.h"
-#include "guest/setpiece2/records.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp2/records.h"
+#include "guest/sp3/records.h"
 #include "host/resident/audio_services.h"
 #include "host/testing/psxhost_gtest.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/setpiece3_phase_fixture.h"
+#include "tests/sp/sp3_phase_fixture.h"
 
 namespace sp3test {
 

@@ -14,7 +14,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece3/records.h"
+#include "guest/sp3/records.h"
 #include "host/resident/audio_services.h"
 #include "host/resident/effect_services.h"
 #include "host/hardware/gte_slots.h"
@@ -24,7 +24,7 @@
 #include "host/resident/scene_body_services.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/resident/stage_services.h"
-#include "tests/setpiece/setpiece_test_helpers.h"
+#include "tests/sp/sp_test_helpers.h"
 
 namespace sp3test {
 

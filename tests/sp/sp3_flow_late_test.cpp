@@ -1,5 +1,5 @@
 // The set-piece mode of setpiece3 over real frames, its second half: the first form is run
-// through (setpiece3_flow_test.cpp checks it) to the landing, then the bounce, the roaming with
+// through (sp3_flow_test.cpp checks it) to the landing, then the bounce, the roaming with
 // the shield cycle, the shots started, thrown, homing and bursting (one by a contact on its
 // body), the hits on the shield with their shards and the breaks, the hits that start the
 // reel, the last hit that puts the object out of play; then the fallen object, the trigger
@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/setpiece/setpiece3_flow_fixture.h"
+#include "tests/sp/sp3_flow_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -2,14 +2,14 @@
 // initialisation through the intro spiral, the release, the object's idling, teleports and
 // attacks (streak burst, aura, bomb fall, impact and landed time), the hits that land in
 // its idle and the contacts deflected elsewhere, its hurts, and the leap that lands it in its
-// second form (setpiece3_flow_fixture.h has the frame driver and the collision pass).
+// second form (sp3_flow_fixture.h has the frame driver and the collision pass).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <vector>
 
-#include "tests/setpiece/setpiece3_flow_fixture.h"
+#include "tests/sp/sp3_flow_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -1,12 +1,12 @@
 // setpiece3's late phases (guest 0x80140FFC): one call per frame of the second form. The
 // frame (effect point, smoke, the dead path, dispatch, end of frame), the bounce and the reel.
-// The tail and roaming are in setpiece3_late_tail_test.cpp and setpiece3_late_roam_test.cpp.
+// The tail and roaming are in sp3_late_tail_test.cpp and sp3_late_roam_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/setpiece3_late_fixture.h"
+#include "tests/sp/sp3_late_fixture.h"
 
 namespace sp3test {
 namespace {

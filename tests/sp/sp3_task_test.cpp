@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/setpiece/setpiece3_phase_fixture.h"
+#include "tests/sp/sp3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -1,6 +1,6 @@
 // setpiece4's arc particles in the reference host: the starter filling the ring and the
 // runner emitting each live arc's point series toward its target.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 #include "host/resident/stage_services.h"
 
 #include <array>

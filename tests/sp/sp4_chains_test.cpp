@@ -1,6 +1,6 @@
 // setpiece4's homing chains in the reference host: launch, flight with its landing tests
 // and step, the body near the player, the landed chain and the trails.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include <array>
 

@@ -15,14 +15,14 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "guest/setpiece4/records.h"
+#include "guest/sp4/records.h"
 #include "host/hardware/gte_slots.h"
 #include "host/testing/psxhost_gtest.h"
 #include "host/resident/resident.h"
 #include "host/resident/scene_body_services.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/resident/view_services.h"
-#include "tests/setpiece/setpiece_test_helpers.h"
+#include "tests/sp/sp_test_helpers.h"
 
 namespace sp4test {
 

@@ -6,7 +6,7 @@
 // pack: idle frames with entity 7 drawn and the push near it, the touch with its transition
 // and the wake, active frames with launches, glowing projectiles, chains, the ring effect
 // and its body, then six hits on entity 0, the mode's end and the scene request.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 // in and recorded: arena clamp, projection and launch window, hit test, timers, aim point,
 // near push and the order of the passes. The view is the identity with projection distance
 // 1000 and screen offset (160, 120), so a point (x, y, 1000) lands at (160 + x, 120 + y).
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 #include "host/resident/stage_services.h"
 
 namespace sp4test {

@@ -1,7 +1,7 @@
 // setpiece4's screen overlay builder in the reference host, its packets decoded from the
 // ordering table: the closing dot lines, the blinking screen sprite, the label, the warning
 // quad, the gradient's colour and the large sprite at the aim point.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // setpiece4's typing panel in the reference host: the cursor and glyph packets decoded from
 // the ordering table, and the typing (growth, pauses, new rows, scrolling, clearing) checked
 // against a model of the panel over many frames.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // active projectile, decoded from the ordering table, and the end of a projectile's life.
 // The view is the identity with projection distance 1000 and offset (160, 120): a record at
 // (x, y, 1000) lands at (160 + x, 120 + y - 128).
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include "host/testing/gpu_packets.h"
 

@@ -1,5 +1,5 @@
 // setpiece4's idle pass, launch and player push (start and step) in the reference host.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 #include "host/resident/effect_services.h"
 #include "host/resident/stage_services.h"
 

@@ -1,6 +1,6 @@
 // setpiece4's ring effect sequence in the reference host: countdown, flames, the ring with
 // its body, its two draws and its rim flames.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 #include "host/resident/stage4_services.h"
 #include "host/resident/stage_services.h"
 

@@ -2,7 +2,7 @@
 // in the reference host. The pack resolver is stood in (it is the scene library's, tested
 // with the library); the body lists are the host's. The overlay's data area is filled with a
 // byte pattern first, so that every byte the set-up leaves alone is checked as well.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 // setpiece4's two starters: the ring effect sequence's (func_8013D810) and a chain's
 // (func_8013DE38), in the reference host.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 namespace sp4test {
 namespace {

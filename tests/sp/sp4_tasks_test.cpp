@@ -2,7 +2,7 @@
 // reference host. The step table at 0x80141830 is laid out in case order: step i runs the
 // i-th case (touch with transition, first transition wait, touch without transition, the
 // wait for gv_mode_done, second transition wait, nothing).
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 #include "host/resident/stage4_services.h"
 #include "host/resident/runtime_services.h"
 #include "host/resident/stage_services.h"

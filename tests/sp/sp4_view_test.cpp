@@ -1,5 +1,5 @@
 // setpiece4's viewpoint (the camera controller) and its lit part draw in the reference host.
-#include "setpiece4_fixture.h"
+#include "sp4_fixture.h"
 
 namespace sp4test {
 namespace {

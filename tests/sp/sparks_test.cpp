@@ -10,7 +10,7 @@
 #include "host/hardware/gte_slots.h"
 #include "host/resident/resident.h"
 #include "host/resident/view_services.h"
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "setpiece1_fixture.h"
+#include "sp1_fixture.h"
 
 namespace {
 

@@ -95,7 +95,7 @@ struct Cpu {
     uint32_t blk_flag = 0;
 
     // Timing between two host calls (at most four steps: every 16-byte line starts with
-    // one). The steps count in `counted` and collect the registers they name in `named`:
+    // one). The steps count in `queued` and collect the registers they name in `named`:
     // both fold to constants, as the code between two host calls is straight. The credits
     // of the named registers are zeroed in the context and the count is handed to the
     // cycle sink before the next host call (hand_over). The registers each step names are
@@ -107,7 +107,6 @@ struct Cpu {
     // commit a load's credit: its zeroes, which come before the commit, are kept apart in
     // `named_first`.
     uint32_t adj = 0;
-    uint32_t counted = 0;
     uint32_t named = 0;
     uint32_t named_first = 0;
     uint32_t zeroed = 0;
@@ -155,10 +154,11 @@ struct Cpu {
     // Block prologue: time slice, then the first instruction-cache line. false = stop.
     PSX_INLINE bool begin(uint32_t b, uint32_t count, uint32_t flag) {
         may_commit();
-        hand_over();
+        hand_over_count();
         if (psx_slice_block(ctx, b, count, flag) != 0) return false;
-        hand_over();
+        flushed();
         psx_icache_fetch(ctx, b);
+        flushed();
         pc = blk = b;
         blk_end = b + 4 * count;
         blk_flag = flag;
@@ -177,11 +177,24 @@ struct Cpu {
         if ((pc & 15u) == 0 && pc != blk) {
             hand_over();
             psx_icache_fetch(ctx, pc);
+            flushed();
         }
     }
-    PSX_INLINE void ins(uint32_t mask) {
+    // A host call at an instruction that has taken no step yet: the steps so far are
+    // handed over, then the cache line it enters is fetched (the same calls as line()
+    // followed by hand_over(), which then finds nothing to hand over).
+    PSX_INLINE void hand_over_line() {
+        hand_over();
+        if ((pc & 15u) == 0 && pc != blk) {
+            psx_icache_fetch(ctx, pc);
+            flushed();
+        }
+    }
+    // The registers an instruction names (zero for none): the step zeroes their credits.
+    PSX_INLINE void ins(Reg a = zero, Reg b = zero, Reg c = zero) {
         line();
-        step(mask);
+        step(bit(a) | bit(b) | bit(c),
+             static_cast<uint64_t>(a) | static_cast<uint64_t>(b) << 5 | static_cast<uint64_t>(c) << 10);
     }
     PSX_INLINE void next() { pc += 4; }
     // Flush and interrupt check before control moves to next_pc.
@@ -189,18 +202,18 @@ struct Cpu {
         end_check();
         hand_over();
         psx_check_interrupts_at(ctx, next_pc);
-        settle();
+        end_credit();
+        may_commit();
     }
 
     // ---- timing ----
 #ifndef PSX_REFERENCE_STEP
     // The timing step of one instruction (psx_cyc_step_inline, in locals).
-    PSX_INLINE void step(uint32_t mask) {
+    PSX_INLINE void step(uint32_t mask, uint64_t regs) {
         // A 16-byte line holds four instructions, and every line starts with a host call.
         if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
-        queue |= psx_step_registers(mask) << (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * queued);
+        queue |= regs << (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * queued);
         ++queued;
-        ++counted;
         mask &= ~1u;
         if (commit_due) {
             named_first = mask;
@@ -230,29 +243,34 @@ struct Cpu {
     // the context (after their zeroes), and the cycles the credit paid for them. The
     // credit's compile-time record then moves on (a closed credit is over).
     PSX_INLINE uint32_t credit_steps() {
+        // Each member read once: the context's byte stores below could otherwise reach
+        // them, and every access would be read again.
+        psx_cpu_ctx* const c = ctx;
+        const bool open = credit == kCreditOpen, commit = credit_commit, post = credit_post,
+                   seen = credit_post_seen, closed = credit_closed;
+        const uint8_t reg = static_cast<uint8_t>(credit_reg);
         uint32_t used = 0;
-        if (credit == kCreditOpen && (credit_commit || credit_post) && credit_live) {
-            if (credit_uses != 0) {
-                used = credit_left < credit_uses ? credit_left : credit_uses;
-                credit_left -= used;
-            }
-            if (credit_commit) {
+        if (open && (commit || post) && credit_live) {
+            const uint32_t left = credit_left, uses = credit_uses;
+            used = left < uses ? left : uses;
+            credit_left = left - used;
+            if (commit) {
                 // slack_reg was 0: it now names the register; nothing is pending.
-                ctx->slack_reg = static_cast<uint8_t>(credit_reg);
-                ctx->pend_load_reg = PSX_NO_LOAD_REG;
+                c->slack_reg = reg;
+                c->pend_load_reg = PSX_NO_LOAD_REG;
             }
-            if (credit_post && !credit_post_seen) {
-                ctx->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(ctx->pend_load_slack);
-                ctx->last_load_reg = PSX_NO_LOAD_REG;
-            } else if (credit_commit) {
-                ctx->last_load_reg = static_cast<uint8_t>(credit_reg);
+            if (post && !seen) {
+                c->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(c->pend_load_slack);
+                c->last_load_reg = PSX_NO_LOAD_REG;
+            } else if (commit) {
+                c->last_load_reg = reg;
             }
             // A closed credit is 0 by the zeroes of the step that named the register.
-            if (!credit_closed) ctx->load_slack[credit_reg] = static_cast<uint8_t>(credit_left);
+            if (!closed) c->load_slack[reg] = static_cast<uint8_t>(left - used);
         }
-        if (credit == kCreditOpen) {
-            credit_post_seen |= credit_post;
-            if (credit_closed) {
+        if (open) {
+            credit_post_seen = seen || post;
+            if (closed) {
                 credit = kNoCredit;
                 credit_post_seen = credit_closed = false;
             }
@@ -279,21 +297,20 @@ struct Cpu {
         credit_live = false;
     }
     // The steps in locals since the last hand-over, as the word the out-of-line steps take.
-    // (Every hand-over of the count also writes the steps: the two start afresh together,
-    // so `counted` is `queued` here.)
     PSX_INLINE uint64_t queued_steps() const { return queue | queued; }
     // The inline steps so far on the context: their zeroes and the load's credit. Returns
     // the pending count (steps not paid by the credit, plus the adjustment).
     PSX_INLINE uint32_t write_steps() {
-        for (uint32_t m = (named_first | named) & ~zeroed; m != 0; m &= m - 1) ctx->load_slack[__builtin_ctz(m)] = 0;
-        zeroed |= named;
+        psx_cpu_ctx* const c = ctx;
+        const uint32_t nd = named;
+        for (uint32_t m = (named_first | nd) & ~zeroed; m != 0; m &= m - 1) c->load_slack[__builtin_ctz(m)] = 0;
+        zeroed |= nd;
         const uint32_t used = credit_steps();
-        const uint32_t n = counted - used + adj;
+        const uint32_t n = queued - used + adj;
         named_first = 0;
         named = 0;
         queued = 0;
         queue = 0;
-        counted = 0;
         adj = 0;
         return n;
     }
@@ -312,10 +329,13 @@ struct Cpu {
         const uint32_t n = write_steps();
         // In slow mode the count may have wrapped to 0 (a counter near its limit): the
         // sink runs the steps all the same.
-        if (!__builtin_constant_p(n) || n != 0) {
-            if (n != 0 || (steps != 0 && s_psx_slow != 0)) psx_sink_steps(n, steps);
-        }
-        if (s_pending_cycles != 0) __builtin_unreachable();  // the call's own flush finds nothing
+        if (n != 0 || (steps != 0 && s_psx_slow != 0)) psx_sink_steps(n, steps);
+        flushed();
+    }
+    // After the sink or a host call that flushes, the counter is 0: the next call's own
+    // flush finds nothing.
+    PSX_INLINE void flushed() const {
+        if (s_pending_cycles != 0) __builtin_unreachable();
     }
     // After a host call that does not flush: the host may have taken the count. The count
     // goes back into locals and the counter to 0.
@@ -336,6 +356,15 @@ struct Cpu {
     }
     // After an unaligned load's slot or mfc0: the load fields changed; slow mode.
     PSX_INLINE void load_fields_changed() { psx_enter_slow(ctx); }
+    // At a block start, where every path has written its steps (settle): what is left to
+    // hand over is the count.
+    PSX_INLINE void hand_over_count() {
+        if (queued != 0 || named != 0 || named_first != 0 || credit != kNoCredit) translation_fault("block starts with steps unwritten", pc, blk);
+        const uint32_t n = adj;
+        adj = 0;
+        if (n != 0) psx_sink_steps(n, 0);
+        flushed();
+    }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
         const uint64_t steps = queued_steps();
@@ -360,8 +389,10 @@ struct Cpu {
     }
 #else
     // Test builds (tests/differential): every step is the named plain step on the context.
-    PSX_INLINE void step(uint32_t mask) { PSX_REFERENCE_STEP(ctx, mask); }
+    PSX_INLINE void step(uint32_t mask, uint64_t) { PSX_REFERENCE_STEP(ctx, mask); }
     PSX_INLINE void hand_over() {}
+    PSX_INLINE void hand_over_count() {}
+    PSX_INLINE void flushed() const {}
     PSX_INLINE void keep_count() {}
     PSX_INLINE void resume_count() {}
     PSX_INLINE void load_fields_changed() {}
@@ -377,7 +408,7 @@ struct Cpu {
     // ---- ALU ----
 #define PSX_R3(name, expr)                                               \
     PSX_INLINE void name(Reg rd, Reg rs, Reg rt) {                       \
-        ins(bit(rd) | bit(rs) | bit(rt));                                \
+        ins(rd, rs, rt);                                \
         const uint32_t a = get(rs), b = get(rt);                         \
         (void)a; (void)b;                                                \
         set(rd, (expr));                                                 \
@@ -395,26 +426,26 @@ struct Cpu {
     PSX_R3(sltu, a < b ? 1u : 0u)
 #undef PSX_R3
     // Variable shifts: rd = rt shifted by the low 5 bits of rs.
-    PSX_INLINE void sllv(Reg rd, Reg rt, Reg rs) { ins(bit(rd) | bit(rt) | bit(rs)); set(rd, get(rt) << (get(rs) & 31)); next(); }
-    PSX_INLINE void srlv(Reg rd, Reg rt, Reg rs) { ins(bit(rd) | bit(rt) | bit(rs)); set(rd, get(rt) >> (get(rs) & 31)); next(); }
+    PSX_INLINE void sllv(Reg rd, Reg rt, Reg rs) { ins(rd, rt, rs); set(rd, get(rt) << (get(rs) & 31)); next(); }
+    PSX_INLINE void srlv(Reg rd, Reg rt, Reg rs) { ins(rd, rt, rs); set(rd, get(rt) >> (get(rs) & 31)); next(); }
     PSX_INLINE void srav(Reg rd, Reg rt, Reg rs) {
-        ins(bit(rd) | bit(rt) | bit(rs));
+        ins(rd, rt, rs);
         set(rd, static_cast<uint32_t>(sget(rt) >> (get(rs) & 31)));
         next();
     }
-    PSX_INLINE void sll(Reg rd, Reg rt, uint32_t sa) { ins(bit(rd) | bit(rt)); set(rd, get(rt) << (sa & 31)); next(); }
-    PSX_INLINE void srl(Reg rd, Reg rt, uint32_t sa) { ins(bit(rd) | bit(rt)); set(rd, get(rt) >> (sa & 31)); next(); }
+    PSX_INLINE void sll(Reg rd, Reg rt, uint32_t sa) { ins(rd, rt); set(rd, get(rt) << (sa & 31)); next(); }
+    PSX_INLINE void srl(Reg rd, Reg rt, uint32_t sa) { ins(rd, rt); set(rd, get(rt) >> (sa & 31)); next(); }
     PSX_INLINE void sra(Reg rd, Reg rt, uint32_t sa) {
-        ins(bit(rd) | bit(rt));
+        ins(rd, rt);
         set(rd, static_cast<uint32_t>(sget(rt) >> (sa & 31)));
         next();
     }
-    PSX_INLINE void nop() { ins(1u); next(); }  // sll r0, r0, 0
+    PSX_INLINE void nop() { ins(zero); next(); }  // sll r0, r0, 0
 
     // Immediate forms: signed immediates are sign-extended, logical ones zero-extended.
 #define PSX_RI(name, imm_t, expr)                                        \
     PSX_INLINE void name(Reg rt, Reg rs, imm_t imm) {                    \
-        ins(bit(rt) | bit(rs));                                          \
+        ins(rt, rs);                                          \
         const uint32_t a = get(rs);                                      \
         const uint32_t s = static_cast<uint32_t>(static_cast<int32_t>(imm)); \
         (void)a; (void)s;                                                \
@@ -429,19 +460,19 @@ struct Cpu {
     PSX_RI(ori, uint16_t, a | s)
     PSX_RI(xori, uint16_t, a ^ s)
 #undef PSX_RI
-    PSX_INLINE void lui(Reg rt, uint16_t imm) { ins(bit(rt)); set(rt, static_cast<uint32_t>(imm) << 16); next(); }
+    PSX_INLINE void lui(Reg rt, uint16_t imm) { ins(rt); set(rt, static_cast<uint32_t>(imm) << 16); next(); }
 
     // Assembler idioms, each the guest instructions it stands for.
     PSX_INLINE void move(Reg rd, Reg rs) { addu(rd, rs, zero); }
     PSX_INLINE void negu(Reg rd, Reg rs) { subu(rd, zero, rs); }
-    // li: one instruction where the value allows it, else lui + ori.
+    // li: one instruction where the value allows it (addiu rt, zero; lui; ori rt, zero: each
+    // names rt alone and sets it to v), else lui + ori.
     PSX_INLINE void li(Reg rt, uint32_t v) {
-        if (static_cast<int32_t>(v) >= -0x8000 && static_cast<int32_t>(v) <= 0x7FFF) {
-            addiu(rt, zero, static_cast<int16_t>(v));
-        } else if ((v & 0xFFFFu) == 0) {
-            lui(rt, static_cast<uint16_t>(v >> 16));
-        } else if (v <= 0xFFFFu) {
-            ori(rt, zero, static_cast<uint16_t>(v));
+        const int32_t sv = static_cast<int32_t>(v);
+        if ((sv >= -0x8000 && sv <= 0x7FFF) || (v & 0xFFFFu) == 0 || v <= 0xFFFFu) {
+            ins(rt);
+            set(rt, v);
+            next();
         } else {
             lui(rt, static_cast<uint16_t>(v >> 16));
             ori(rt, rt, static_cast<uint16_t>(v));
@@ -456,7 +487,7 @@ struct Cpu {
     // the pending credit, which the next steps commit and consume (load_slot_done).
     template <int Width>
     PSX_INLINE uint32_t load(uint32_t a, Reg rt, Reg base) {
-        hand_over();
+        hand_over_line();
         // The context holds the last load's credit as the steps left it: a slot takes it
         // from there (its own step consults it). Without a slot the steps after this load
         // consult it still, out of line.
@@ -473,38 +504,32 @@ struct Cpu {
         return v;
     }
     PSX_INLINE void lw(Reg rt, int16_t off, Reg base) {
-        line();
         const uint32_t v = load<4>(addr(base, off), rt, base);
         set(rt, v);
         next();
     }
     PSX_INLINE void lh(Reg rt, int16_t off, Reg base) {
-        line();
         const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))));
         next();
     }
     PSX_INLINE void lhu(Reg rt, int16_t off, Reg base) {
-        line();
         const uint32_t v = load<2>(addr(base, off), rt, base);
         set(rt, v & 0xFFFFu);
         next();
     }
     PSX_INLINE void lb(Reg rt, int16_t off, Reg base) {
-        line();
         const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))));
         next();
     }
     PSX_INLINE void lbu(Reg rt, int16_t off, Reg base) {
-        line();
         const uint32_t v = load<1>(addr(base, off), rt, base);
         set(rt, v & 0xFFu);
         next();
     }
     PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) {
-        line();
-        hand_over();
+        hand_over_line();
         end_credit();
         may_commit();
         set(rt, psx_lwl(ctx, addr(base, off), get(rt), rt, bit(base)));
@@ -512,8 +537,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) {
-        line();
-        hand_over();
+        hand_over_line();
         end_credit();
         may_commit();
         set(rt, psx_lwr(ctx, addr(base, off), get(rt), rt, bit(base)));
@@ -529,7 +553,7 @@ struct Cpu {
 
     // ---- stores: step, store pc, flush, memory function ----
     PSX_INLINE void sw(Reg rt, int16_t off, Reg base) {
-        ins(bit(rt) | bit(base));
+        ins(rt, base);
         const uint32_t a = addr(base, off), v = get(rt);
         g_debug_last_store_pc = pc;
         hand_over();
@@ -538,7 +562,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void sh(Reg rt, int16_t off, Reg base) {
-        ins(bit(rt) | bit(base));
+        ins(rt, base);
         const uint32_t a = addr(base, off), v = get(rt) & 0xFFFFu;
         g_debug_last_store_pc = pc;
         hand_over();
@@ -547,7 +571,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void sb(Reg rt, int16_t off, Reg base) {
-        ins(bit(rt) | bit(base));
+        ins(rt, base);
         const uint32_t a = addr(base, off), v = get(rt) & 0xFFu;
         g_debug_last_store_pc = pc;
         hand_over();
@@ -556,14 +580,14 @@ struct Cpu {
         next();
     }
     PSX_INLINE void swl(Reg rt, int16_t off, Reg base) {
-        ins(bit(rt) | bit(base));
+        ins(rt, base);
         g_debug_last_store_pc = pc;
         hand_over();
         psx_swl(ctx, addr(base, off), get(rt));
         next();
     }
     PSX_INLINE void swr(Reg rt, int16_t off, Reg base) {
-        ins(bit(rt) | bit(base));
+        ins(rt, base);
         g_debug_last_store_pc = pc;
         hand_over();
         psx_swr(ctx, addr(base, off), get(rt));
@@ -584,7 +608,7 @@ struct Cpu {
 
     // ---- multiply/divide ----
     PSX_INLINE void mult(Reg rs, Reg rt) {
-        ins(bit(rs) | bit(rt));
+        ins(rs, rt);
         const int64_t p = static_cast<int64_t>(sget(rs)) * static_cast<int64_t>(sget(rt));
         ctx->hi = static_cast<uint32_t>(static_cast<uint64_t>(p) >> 32);
         ctx->lo = static_cast<uint32_t>(p);
@@ -592,7 +616,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void multu(Reg rs, Reg rt) {
-        ins(bit(rs) | bit(rt));
+        ins(rs, rt);
         const uint64_t p = static_cast<uint64_t>(get(rs)) * static_cast<uint64_t>(get(rt));
         ctx->hi = static_cast<uint32_t>(p >> 32);
         ctx->lo = static_cast<uint32_t>(p);
@@ -601,7 +625,7 @@ struct Cpu {
     }
     // Division never traps: divisor 0 and 0x80000000 / -1 give the processor's results.
     PSX_INLINE void div(Reg rs, Reg rt) {
-        ins(bit(rs) | bit(rt));
+        ins(rs, rt);
         const int32_t n = sget(rs), d = sget(rt);
         if (d == 0) {
             ctx->lo = n < 0 ? 1u : 0xFFFFFFFFu;
@@ -617,7 +641,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void divu(Reg rs, Reg rt) {
-        ins(bit(rs) | bit(rt));
+        ins(rs, rt);
         const uint32_t n = get(rs), d = get(rt);
         if (d == 0) {
             ctx->lo = 0xFFFFFFFFu;
@@ -645,22 +669,22 @@ struct Cpu {
         hand_over();
         psx_muldiv_stall(ctx);
     }
-    PSX_INLINE void mfhi(Reg rd) { ins(bit(rd)); set(rd, ctx->hi); muldiv_stall(); next(); }
-    PSX_INLINE void mflo(Reg rd) { ins(bit(rd)); set(rd, ctx->lo); muldiv_stall(); next(); }
-    PSX_INLINE void mthi(Reg rs) { ins(bit(rs)); ctx->hi = get(rs); next(); }
-    PSX_INLINE void mtlo(Reg rs) { ins(bit(rs)); ctx->lo = get(rs); next(); }
+    PSX_INLINE void mfhi(Reg rd) { ins(rd); set(rd, ctx->hi); muldiv_stall(); next(); }
+    PSX_INLINE void mflo(Reg rd) { ins(rd); set(rd, ctx->lo); muldiv_stall(); next(); }
+    PSX_INLINE void mthi(Reg rs) { ins(rs); ctx->hi = get(rs); next(); }
+    PSX_INLINE void mtlo(Reg rs) { ins(rs); ctx->lo = get(rs); next(); }
 
     // ---- system call, breakpoint, coprocessor 0 ----
-    PSX_INLINE void syscall() { ins(0); hand_over(); psx_syscall(ctx, 0); next(); }
+    PSX_INLINE void syscall() { ins(); hand_over(); psx_syscall(ctx, 0); next(); }
     // break: translated code raises no guest exception; the instruction only costs its
     // step (compilers put it behind their division checks, which never let it run).
-    PSX_INLINE void brk() { ins(0); next(); }
+    PSX_INLINE void brk() { ins(); next(); }
     PSX_INLINE void cop0_check() {
         if (blk_flag != 1) translation_fault("status-register instruction in a block without the flag", pc, blk);
     }
     PSX_INLINE void mfc0_status(Reg rt) {
         cop0_check();
-        ins(0);
+        ins();
         set(rt, ctx->cop0[PSX_COP0_STATUS]);
         settle();
         ctx->pend_load_slack = 0;
@@ -670,14 +694,14 @@ struct Cpu {
     }
     PSX_INLINE void mtc0_status(Reg rt) {
         cop0_check();
-        ins(0);
+        ins();
         ctx->cop0[PSX_COP0_STATUS] = get(rt);
         next();
     }
     // Return from exception: the interrupt-enable/mode pairs pop; the host is told.
     PSX_INLINE void rfe() {
         cop0_check();
-        ins(0);
+        ins();
         uint32_t& sr = ctx->cop0[PSX_COP0_STATUS];
         sr = (sr & ~0xFu) | ((sr >> 2) & 0xFu);
         hand_over();
@@ -686,7 +710,7 @@ struct Cpu {
     }
 
     // ---- GTE (coprocessor 2) ----
-    PSX_INLINE void cop2(uint32_t command) { ins(0); hand_over(); gte_execute(ctx, command & 0x1FFFFFFu); next(); }
+    PSX_INLINE void cop2(uint32_t command) { ins(); hand_over(); gte_execute(ctx, command & 0x1FFFFFFu); next(); }
     PSX_INLINE void gte_stall() {
         hand_over();
         psx_gte_stall(ctx);
@@ -707,9 +731,9 @@ struct Cpu {
         hand_over();
         return gte_read_data(ctx, reg);
     }
-    PSX_INLINE void mtc2(Reg rt, uint32_t rd) { ins(0); gte_stall(); gte_put_data(rd, get(rt)); next(); }
+    PSX_INLINE void mtc2(Reg rt, uint32_t rd) { ins(); gte_stall(); gte_put_data(rd, get(rt)); next(); }
     PSX_INLINE void ctc2(Reg rt, uint32_t rd) {
-        ins(0);
+        ins();
         gte_stall();
         if (gte_ctrl_write_direct(rd)) ctx->gte_ctrl[rd & 31] = get(rt);
         else {
@@ -718,9 +742,9 @@ struct Cpu {
         }
         next();
     }
-    PSX_INLINE void mfc2(Reg rt, uint32_t rd) { ins(0); gte_read(rt); set(rt, gte_get_data(rd)); next(); }
+    PSX_INLINE void mfc2(Reg rt, uint32_t rd) { ins(); gte_read(rt); set(rt, gte_get_data(rd)); next(); }
     PSX_INLINE void cfc2(Reg rt, uint32_t rd) {
-        ins(0);
+        ins();
         gte_read(rt);
         if (gte_ctrl_read_direct(rd)) {
             set(rt, ctx->gte_ctrl[rd & 31]);
@@ -731,7 +755,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void lwc2(uint32_t rt, int16_t off, Reg base) {
-        ins(0);
+        ins();
         gte_stall();
         hand_over();
         const uint32_t v = psx_cyc_lwc2_read(ctx, addr(base, off));
@@ -739,7 +763,7 @@ struct Cpu {
         next();
     }
     PSX_INLINE void swc2(uint32_t rt, int16_t off, Reg base) {
-        ins(0);
+        ins();
         gte_stall();
         const uint32_t v = gte_get_data(rt);
         const uint32_t a = addr(base, off);
@@ -754,32 +778,32 @@ struct Cpu {
     }
 
     // ---- control-transfer instructions (the macros below complete them) ----
-    PSX_INLINE bool beq(Reg rs, Reg rt) { ins(bit(rs) | bit(rt)); const bool c = get(rs) == get(rt); next(); return c; }
-    PSX_INLINE bool bne(Reg rs, Reg rt) { ins(bit(rs) | bit(rt)); const bool c = get(rs) != get(rt); next(); return c; }
-    PSX_INLINE bool blez(Reg rs) { ins(bit(rs)); const bool c = sget(rs) <= 0; next(); return c; }
-    PSX_INLINE bool bgtz(Reg rs) { ins(bit(rs)); const bool c = sget(rs) > 0; next(); return c; }
-    PSX_INLINE bool bltz(Reg rs) { ins(bit(rs)); const bool c = sget(rs) < 0; next(); return c; }
-    PSX_INLINE bool bgez(Reg rs) { ins(bit(rs)); const bool c = sget(rs) >= 0; next(); return c; }
+    PSX_INLINE bool beq(Reg rs, Reg rt) { ins(rs, rt); const bool c = get(rs) == get(rt); next(); return c; }
+    PSX_INLINE bool bne(Reg rs, Reg rt) { ins(rs, rt); const bool c = get(rs) != get(rt); next(); return c; }
+    PSX_INLINE bool blez(Reg rs) { ins(rs); const bool c = sget(rs) <= 0; next(); return c; }
+    PSX_INLINE bool bgtz(Reg rs) { ins(rs); const bool c = sget(rs) > 0; next(); return c; }
+    PSX_INLINE bool bltz(Reg rs) { ins(rs); const bool c = sget(rs) < 0; next(); return c; }
+    PSX_INLINE bool bgez(Reg rs) { ins(rs); const bool c = sget(rs) >= 0; next(); return c; }
     // The linking forms set ra whether or not the branch is taken.
     PSX_INLINE bool bltzal(Reg rs) {
-        ins(bit(rs) | bit(ra));
+        ins(rs, ra);
         const bool c = sget(rs) < 0;
         set(ra, pc + 8);
         next();
         return c;
     }
     PSX_INLINE bool bgezal(Reg rs) {
-        ins(bit(rs) | bit(ra));
+        ins(rs, ra);
         const bool c = sget(rs) >= 0;
         set(ra, pc + 8);
         next();
         return c;
     }
-    PSX_INLINE void j() { ins(0); next(); }
-    PSX_INLINE void jal() { ins(bit(ra)); set(ra, pc + 8); next(); }
-    PSX_INLINE uint32_t jr(Reg rs) { ins(bit(rs) | 1u); const uint32_t t = get(rs); next(); return t; }
+    PSX_INLINE void j() { ins(); next(); }
+    PSX_INLINE void jal() { ins(ra); set(ra, pc + 8); next(); }
+    PSX_INLINE uint32_t jr(Reg rs) { ins(rs); const uint32_t t = get(rs); next(); return t; }
     PSX_INLINE uint32_t jalr(Reg rd, Reg rs) {
-        ins(bit(rd) | bit(rs));
+        ins(rd, rs);
         const uint32_t t = get(rs);
         set(rd, pc + 8);
         next();
@@ -958,6 +982,15 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         psx_p_ = (target);               \
         psx_entering_ = false;           \
         goto psx_dispatch_;              \
+    } while (0)
+
+// Native code (a check the guest code lacks) that continues at another block of the unit
+// in the middle of a block: the steps so far are written first, as where a block runs on
+// into the next, since every block starts with them written.
+#define GOTO_BLOCK(target)               \
+    do {                                 \
+        r.settle();                      \
+        PSX_GOTO(target);                \
     } while (0)
 
 #define PSX_BRANCH(cond, target, delay)                                         \

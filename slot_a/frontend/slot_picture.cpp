@@ -103,7 +103,7 @@ PSX_ROUTINE(8013A478, 8013A528, 8013A5B0, 8013A5E0, 8013A600, 8013A618)
     r.sll(s1, a0, 16);
     r.sra(s1, s1, 16);
     r.addiu(s2, sp, rects_at);
-    if (!slot_in_table(r)) PSX_GOTO(upload_exit);
+    if (!slot_in_table(r)) GOTO_BLOCK(upload_exit);
     JAL(progress_index, r.move(a0, s1));
   BLOCK(0x8013A528, 23)                    // v0 = progress index
     r.lui(v1, hi(fe_picture_of_progress));
@@ -124,7 +124,7 @@ PSX_ROUTINE(8013A478, 8013A528, 8013A5B0, 8013A5E0, 8013A600, 8013A618)
     r.sll(v0, v0, 5);
     r.lui(v1, hi(fe_picture_bank));
     r.addu(s0, v0, v1);
-    if (!picture_in_bank(r)) PSX_GOTO(upload_exit);
+    if (!picture_in_bank(r)) GOTO_BLOCK(upload_exit);
     r.li(v0, picture_rec::id_value);
     r.lw(v1, picture_rec::id, s0);
     r.nop();
@@ -137,7 +137,7 @@ PSX_ROUTINE(8013A478, 8013A528, 8013A5B0, 8013A5E0, 8013A600, 8013A618)
     r.li(v0, picture_kind_16bit);
     BNE(v1, v0, 0x8013A5B8, r.slti(v0, v1, picture_kind_4bit));
   BLOCK(0x8013A5A0, 4)                     // 16-bit: the pixels from P + 20
-    if (!upload_in_picture(r, picture_rec::data)) PSX_GOTO(upload_exit);
+    if (!upload_in_picture(r, picture_rec::data)) GOTO_BLOCK(upload_exit);
     r.sll(v0, s1, 3);
     r.addu(a0, s2, v0);
     JAL(res_load_image_b, r.addiu(a1, s0, 16));
@@ -150,7 +150,7 @@ PSX_ROUTINE(8013A478, 8013A528, 8013A5B0, 8013A5E0, 8013A600, 8013A618)
   BLOCK(0x8013A5C8, 2)                     // any other kind is reported
     J(0x8013A608, r.nop());
   BLOCK(0x8013A5D0, 4)                     // 4- and 8-bit: colour table first
-    if (!pixel_block_in_picture(r)) PSX_GOTO(upload_exit);
+    if (!pixel_block_in_picture(r)) GOTO_BLOCK(upload_exit);
     r.addiu(a0, sp, clut_rect_at);
     r.addiu(s0, s0, 4);
     JAL(res_load_image_b, r.addiu(a1, s0, 12));

@@ -87,7 +87,7 @@ PSX_HIDDEN uint32_t psx_advance_cycles(uint32_t n);
 //
 // A run's steps as one word: their number in the low PSX_STEP_COUNT_BITS bits and, from
 // there on, PSX_STEP_BITS for each step: the registers it names as three 5-bit numbers (0
-// for none: r0 has no credit to lose).
+// for none: r0 has no credit to lose; a register named twice is zeroed once).
 enum : uint32_t { PSX_STEP_COUNT_BITS = 3, PSX_STEP_BITS = 15 };
 
 // Runs of steps in locals are at most four long (every 16-byte line starts with a host
@@ -143,15 +143,6 @@ PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
     if (s_psx_slow) psx_sink_steps_known(n, steps);
     else g_psx_step_sink(n);
 #endif
-}
-
-// A step's register mask as the three register numbers of `steps` (folded at compile time:
-// an instruction names at most three registers).
-PSX_HIDDEN PSX_INLINE uint64_t psx_step_registers(uint32_t mask) {
-    // An empty rest finds bit 32, which the low five bits make 0 (none).
-    const uint64_t m0 = mask & ~1u, m1 = m0 & (m0 - 1), m2 = m1 & (m1 - 1), none = uint64_t{1} << 32;
-    return (__builtin_ctzll(m0 | none) & 31) | (__builtin_ctzll(m1 | none) & 31) << 5 |
-           (__builtin_ctzll(m2 | none) & 31) << 10;
 }
 
 // ---- interrupts, time slice, instruction cache -----------------------------------

@@ -360,5 +360,45 @@ TEST_F(PortConfigTest, AListPartOutsideItsRecordsAreaGoesOnAtItsOwnPlace) {
     EXPECT_EQ(u8(kRec2, port_rec::list_left), 0u);
 }
 
+// A list longer than the room the identification measured runs past the information area
+// on its own: its bytes are stored up to the area's last byte (+0xE2), and the byte whose
+// place would be the record's mode_count starts the lists again from list 0, whether the
+// cursor was this list's own or the other port had moved it.
+TEST_F(PortConfigTest, AListRunningPastItsAreaStartsTheListsAgain) {
+    struct Case {
+        const char* name;
+        uint32_t cursor;
+    };
+    const uint32_t rec = kRec2;
+    const uint32_t own = rec + port_rec_more::info_end - 3;     // list 1's next byte
+    const Case cases[] = {
+        {"its own cursor", own},
+        {"the other port's cursor", kRec1 + 0x90},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        h.write32(rec + port_rec::list_table, rec + 0x70);
+        set8(rec + 0x78, port_list_hdr::count, 8);                  // list 1: 8 bytes, 3 taken
+        h.write32(rec + 0x78 + port_list_hdr::bytes, own - 3);
+        set8(rec, port_rec::list_count, 2);
+        set8(rec, port_rec::step_index, 1);
+        set8(rec, port_rec::list_left, 5);
+        set8(rec, port_rec::mode_step, 4);
+        set8(rec, port_rec::mode_count, 0x11);
+        set8(kRec1 + 0x90, 0, 0xAB);
+        h.write32(gv_port_list_cursor, k.cursor);
+        reply(rec, {0xF3, 0x5A, 0, 1, 2, 3, 4, 5});
+        EXPECT_EQ(h.call(rg_port_info_reply, {rec}), 0u);
+        EXPECT_EQ(h.read_bytes(own, 3), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(u8(rec, port_rec::mode_count), 0x11u) << "the byte after the area";
+        EXPECT_EQ(u8(kRec1 + 0x90, 0), 0xABu);
+        EXPECT_EQ(u8(rec, port_rec::step_index), 0u);
+        EXPECT_EQ(u8(rec, port_rec::list_left), 0u);
+        EXPECT_EQ(u8(rec, port_rec::mode_step), 4u);
+        EXPECT_EQ(h.read32(gv_port_list_cursor), rec + port_rec_more::info_end);
+    }
+}
+
 }  // namespace
 }  // namespace psxhost

@@ -24,7 +24,8 @@
 //            both ports) lies outside the record's information area - the other port moved
 //            it while both read their lists - goes on at its own place in the list (the
 //            list's bytes + count - bytes left) instead of writing into the other record.
-//            Leaf.
+//            A byte whose own place lies outside the area (a list longer than the one the
+//            identification measured) starts the lists again from list 0. Leaf.
 #include "psx_routine.h"
 #include "guest/region/ports_modes.h"
 
@@ -477,9 +478,10 @@ PSX_ROUTINE(8012A8C4)
     BEQ(v0, zero, 0x8012AB94, r.nop());
   BLOCK(0x8012AB24, 2)
     BEQ(t2, zero, 0x8012AB94, r.nop());
-  BLOCK(0x8012AB2C, 6)
+  BLOCK(0x8012AB2C, 2)
     r.lui(v1, hi(cursor));
     r.lw(v1, lo(cursor), v1);
+  BLOCK(0x8012AB34, 4)                                    // v1 = where the byte goes
     r.addiu(v0, a0, port_rec_more::info_end);
     r.sltu(v0, v1, v0);
     BEQ(v0, zero, 0x8012ABFC, r.nop());              // past the information area
@@ -530,17 +532,21 @@ PSX_ROUTINE(8012A8C4)
     J(0x8012AC10, r.sb(v0, port_rec::mode_step, a0));
   BLOCK(0x8012ABF4, 2)
     J(0x8012AC10, r.sb(zero, port_rec::list_left, a0));
-  BLOCK(0x8012ABFC, 3)                                  // the cursor is the other port's:
-    r.lw(v1, port_list_hdr::bytes, t0);                 // this list's own place
-    J(0x8012AC18, r.lbu(v0, port_list_hdr::count, t0));
+  BLOCK(0x8012ABFC, 3)                                  // outside the area: this list's
+    r.lw(v0, port_list_hdr::bytes, t0);                 // own place
+    J(0x8012AC18, r.lbu(a2, port_list_hdr::count, t0));
   BLOCK(0x8012AC08, 2)
     JR(ra, r.li(v0, 1));
   BLOCK(0x8012AC10, 2)
     JR(ra, r.move(v0, zero));
-  BLOCK(0x8012AC18, 6)                                  // next byte: list end - bytes left
+  BLOCK(0x8012AC18, 7)                                  // next byte: list end - bytes left
     r.nop();
-    r.addu(v1, v1, v0);
-    r.lbu(v0, port_rec::list_left, a0);
+    r.addu(v0, v0, a2);
+    r.lbu(a2, port_rec::list_left, a0);
     r.nop();
-    J(0x8012AB54, r.subu(v1, v1, v0));
+    r.subu(v0, v0, a2);
+    BNE(v0, v1, 0x8012AB34, r.move(v1, v0));            // the other port's cursor: try it
+  BLOCK(0x8012AC34, 3)                                  // the list itself runs past the
+    r.sb(zero, port_rec::step_index, a0);               // area: the lists again from list 0
+    J(0x8012AC10, r.sb(zero, port_rec::list_left, a0));
 PSX_END

@@ -97,13 +97,12 @@ PSX_CODE(script_start_armed)
   BLOCK(A::script_start_armed + 0x2C, 2)             // negative: nothing
     BNE(v1, zero, A::script_start_armed + 0xE8, r.nop());
   // ---- step 0: arm once the limit is passed while the event word reads 8 ----
-  BLOCK(A::script_start_armed + 0x34, 17)
+  BLOCK(A::script_start_armed + 0x34, 16)
     r.la(a1, gv_main);
     r.ori(v0, zero, 0x8000);
+    r.lh(v1, task_rec::link, s0);
     r.addu(a1, a1, v0);
     r.lw(v0, tasks_off, a1);
-    r.lh(v1, task_rec::link, s0);
-    r.nop();
     r.sll(a0, v1, 1);
     r.addu(a0, a0, v1);
     r.sll(a0, a0, 3);
@@ -112,7 +111,9 @@ PSX_CODE(script_start_armed)
     r.lh(v1, limit, s0);
     r.nop();
     r.slt(v1, v1, v0);
-    BEQ(v1, zero, A::script_start_armed + 0xE8, r.lhu(v1, event_word_off, a1));
+    BEQ(v1, zero, A::script_start_armed + 0xE8, r.nop());
+  BLOCK(A::script_start_armed + 0x74, 1)             // passed: only now the event word
+    r.lhu(v1, event_word_off, a1);
   BLOCK(A::script_start_armed + 0x78, 3)
     r.li(v0, event_open);
     BNE(v1, v0, A::script_start_armed + 0xE8, r.li(v0, armed));

@@ -1,6 +1,7 @@
 // The script-start step handlers in every module that carries them (area01; area02 twice
 // for the first, once at its overlay's first routine; area03), each module loaded alone.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "guest/records.h"
@@ -105,6 +106,36 @@ TEST_P(ScriptStartArmed, ArmsOnTheEventWordEightThenStartsWhenItIsZero) {
     EXPECT_EQ(scripts(), (std::vector<uint32_t>{0x21, 0xFFFFFFFE}));
     EXPECT_EQ(items(), (std::vector<uint32_t>{3}));
     EXPECT_EQ(h.read32(kPlayState), 7u);
+}
+
+// In step 0 the event word is read only once the linked value has passed the limit.
+TEST_P(ScriptStartArmed, ReadsTheEventWordOnlyPastTheLimit) {
+    struct Case {
+        int16_t progress;
+        uint16_t event_word;
+        size_t reads;
+        int16_t step;
+    };
+    const Case cases[] = {
+        {100, 8, 0, 0},                                  // equal to the limit: not passed
+        {101, 5, 1, 0},
+        {101, 8, 1, 1},
+    };
+    h.log_slots(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress << " event word " << c.event_word);
+        h.write16(kTask + task_rec::step, 0);
+        set_progress(c.progress);
+        h.write16(kEventWord, c.event_word);
+        h.clear_slot_log();
+        h.call(at(kScriptStartArmed), {kTask});
+        size_t reads = 0;
+        for (const SlotCall& s : h.slot_log()) {
+            if (std::string(s.name).rfind("load", 0) == 0 && s.args[0] == kEventWord) ++reads;
+        }
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(step(), c.step);
+    }
 }
 
 TEST_P(ScriptStartArmed, WithoutAnItemTheCopiesKeepThePlayState) {

@@ -259,6 +259,23 @@ TEST_F(RegionFormat, EngineKeepsTheCallersRegisters) {
     EXPECT_EQ(kernel->console, "   03|-s");
 }
 
+// A table word that names none of the engine's paths leaves the engine for that address
+// with the format cursor on the character; a stand-in there goes on past it. The first
+// conversion is dispatched by the engine itself, the second by the body behind the wrappers.
+TEST_F(RegionFormat, ATableWordOfNoPathLeavesForItsAddress) {
+    constexpr uint32_t kPath = 0x801F0000;
+    std::vector<uint32_t> cursors;
+    h.write32(gv_fmt_table + 4 * 'k', kPath);
+    h.stand_in(kPath, [&](Host& host) {
+        cursors.push_back(host.reg(reg::s7));
+        host.jump(rg_fmt_next);
+    }, "table path");
+    const Printed p = print("%kb%kc");
+    EXPECT_EQ(p.text, "bc");
+    EXPECT_EQ(p.count, 0);
+    EXPECT_EQ(cursors, (std::vector<uint32_t>{kFormat + 1, kFormat + 4}));
+}
+
 // The body behind the five wrappers resumes only at the main loop's blocks.
 TEST_F(RegionFormat, BodyAcceptsOnlyTheMainLoopBlocks) {
     for (uint32_t pc : {0x80118824u, 0x80118834u, 0x8011883Cu, 0x80118850u, 0x80118868u, 0x80118E04u,

@@ -189,18 +189,76 @@ TEST_F(FrameWait, BoundedWaitAnswersAtOnceOrTimesOut) {
     }
 }
 
+// Two frame-timer readings that differ are taken again until two agree: the reading the
+// advance is measured from, and the mark stored at the end of a wait.
+TEST_F(FrameWait, DifferingTimerReadingsAreTakenAgain) {
+    std::vector<uint32_t> readings;
+    h.io_device(region_image::io_frame_timer, 4, [&](uint32_t, unsigned) {
+        const uint32_t v = readings.front();
+        if (readings.size() > 1) readings.erase(readings.begin());
+        return v;
+    }, nullptr);
+    set_marks(0, 100);
+    readings = {150, 160, 160};
+    EXPECT_EQ(sync(1), 60u);
+    h.write32(gv_vsync_count, 0);
+    readings = {150, 150, 300, 310, 310};
+    EXPECT_EQ(sync(0), 50u);
+    EXPECT_EQ(h.read32(gv_frame_wait_mark), 310u);
+}
+
+// The module's word loads (slot 17) counted at gv_vsync_count: the read numbered
+// g_reach finds the counter at the target.
+Host* g_host = nullptr;
+psx_cb_load g_load32 = nullptr;
+uint32_t g_reads = 0, g_reach = 0, g_target = 0;
+uint32_t counting_load32(psx_cpu_ctx* c, uint32_t a, uint32_t rt, uint32_t m) {
+    if (a == gv_vsync_count && ++g_reads == g_reach) g_host->write32(gv_vsync_count, g_target);
+    return g_load32(c, a, rt, m);
+}
+
+// With a budget of one frame the counter is tested once and then 32768 times more: reaching
+// the target at the last of those tests ends the wait; one test later is a time-out.
+TEST_F(FrameWait, TheBudgetEndsAfterItsLastPoll) {
+    struct Case {
+        uint32_t reached_at;
+        size_t timeouts;
+    };
+    const Case cases[] = {{32769, 0}, {32770, 1}};
+    counting = false;
+    g_host = &h;
+    g_load32 = h.callbacks().load32;
+    h.callbacks().load32 = counting_load32;
+    h.apply_callbacks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reached_at);
+        printed.clear();
+        kernel.clear();
+        h.write32(gv_vsync_count, 0);
+        g_reads = 0;
+        g_reach = c.reached_at;
+        g_target = 1;
+        h.call(rg_vsync_wait, {1, 1});
+        EXPECT_EQ(g_reads, 32769u);
+        expect_timeouts(c.timeouts);
+    }
+}
+
 // Interlaced display: after the blank the status is read until the field bit differs from
 // the one read before the wait. Progressive display: no second read.
 TEST_F(FrameWait, InterlacedDisplayWaitsForTheOtherField) {
     struct Case {
         bool interlaced;
         bool field_flips_at_blank;
+        bool field_at_start;          // bit 31 before the wait
         uint32_t reads_at_least, reads_at_most;
     };
     const Case cases[] = {
-        {false, true, 1, 1},
-        {true, true, 2, 2},           // the field changed during the wait: one read, no loop
-        {true, false, 3, UINT32_MAX}, // the field changes later: read until it does
+        {false, true, false, 1, 1},
+        {true, true, false, 2, 2},           // the field changed during the wait: one read, no loop
+        {true, false, false, 3, UINT32_MAX}, // the field changes later: read until it does
+        {true, true, true, 2, 2},            // from field 1 (bit 31, taken unsigned)
+        {true, false, true, 3, UINT32_MAX},
     };
     bool hold = false;
     h.on_vblank([&] {
@@ -211,8 +269,10 @@ TEST_F(FrameWait, InterlacedDisplayWaitsForTheOtherField) {
         }
     });
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "interlaced " << c.interlaced << " flips at blank " << c.field_flips_at_blank);
+        SCOPED_TRACE(testing::Message() << "interlaced " << c.interlaced << " flips at blank " << c.field_flips_at_blank
+                                        << " field " << c.field_at_start);
         timers->display = c.interlaced ? kDisplayInterlaced : 0;
+        timers->field = c.field_at_start;
         hold = !c.field_flips_at_blank;
         h.write32(gv_vsync_count, 0);
         set_marks(0, 0);

@@ -113,6 +113,9 @@ TEST_F(PortQueriesTest, InformationByIndexAndSelector) {
         {0, 0x10, 8, 0}, {1, 0x10, 8, 1}, {1, 0x10, 7, 0}, {1, 0x00, 8, 1}, {1, 0x20, 8, 0}, {1, 0x01, 8, 0},
     };
     h.write8(kRec1 + port_rec::type, 8);
+    // Where the codes 0x20 and 0x01 would lead if they indexed the records (15 x code bytes
+    // on): an expansion device there as well.
+    for (uint32_t code : {0x20u, 0x01u}) h.write8(gv_port_rec_table + 15 * code + port_rec::type, 8);
     for (const Expander& k : expanders) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " code " << k.code << " type " << int(k.type));
         h.write32(gv_port_expand_mode, k.mode);

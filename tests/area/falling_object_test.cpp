@@ -156,6 +156,26 @@ TEST_F(FallingObject, LandingsStopVariantZeroAndBounceVariantOneOnce) {
     }
 }
 
+// It lands only on a floor above its new y: a floor exactly at its y leaves it falling.
+TEST_F(FallingObject, AFloorExactlyAtItsHeightIsNoLanding) {
+    struct Case {
+        int16_t floor;
+        bool landed;
+    };
+    for (const Case& c : {Case{10, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.floor);
+        uint32_t a = place(kSeedVariant0);
+        svc->otherwise[res_get_actor_floor] = 0x7FFF;
+        svc->run_frame();
+        h.write32(a + actor_rec::pos + 4, 10);
+        svc->answer(res_get_actor_floor, {static_cast<uint32_t>(c.floor)});
+        svc->run_frame();
+        EXPECT_EQ(pos_y(a), c.landed ? 9 : 10);
+        EXPECT_EQ(h.read8(a + actor_rec::state), c.landed ? 2u : 1u);
+        EXPECT_EQ(h.read8(a + actor_rec::timer), c.landed ? 1u : 0u);
+    }
+}
+
 TEST_F(FallingObject, FrameCueOnlyForVariantZeroAtAnimationFrameZero) {
     struct Case {
         uint8_t variant;

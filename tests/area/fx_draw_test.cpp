@@ -134,6 +134,27 @@ TEST_F(ShadeRing, AnXSumOutsideSixteenBitsStaysInTheLowHalf) {
     EXPECT_EQ(right[1].v[3].y, 120);
 }
 
+// The ordering table is the one of the frame buffer being built: with buffer 1 the ring's
+// segments and draw mode and the ribbon quad with its draw mode all go into buffer 1's table.
+TEST_F(AreaFxTest, RingAndRibbonQuadGoIntoTheTableOfBufferOne) {
+    pool(actor_slot(14), 22);
+    h.write32(gv_main + main_rec::buf_index, 1);
+    empty_table(1);
+    set(0, {0, 0, 1000}, {0, 0, 1000}, 1, 0, 3, 2);
+    h.call(shade_ring, {rec(0)});
+    put(kScratch, {-100, 0, 1024});
+    put(kScratch + 8, {100, 0, 1024});
+    put(kScratch + 16, {-256, 64, 2048});
+    put(kScratch + 24, {256, -64, 2048});
+    h.call(ribbon_quad, {kScratch, 1, 2, 4});
+    const auto prims = drawn(1);
+    ASSERT_EQ(prims.size(), 17u + 2u);
+    size_t modes = 0;
+    for (const GpuPrim& p : prims) modes += p.kind == GpuPrim::Kind::DrawMode;
+    EXPECT_EQ(modes, 2u);
+    EXPECT_TRUE(drawn(0).empty());
+}
+
 // ---- the ribbon quad builder ----
 
 class RibbonQuad : public AreaFxTest {

@@ -93,12 +93,13 @@ protected:
     }
 
     uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }
-    uint32_t ot() { return gv_main + main_rec::buf + frame_buf_rec::ot; }
-    void empty_table() {
-        h.write32(ot(), 0x00FFFFFF);
-        for (uint32_t i = 1; i < frame_buf_rec::ot_entries; ++i) h.write32(ot() + 4 * i, (ot() + 4 * (i - 1)) & 0xFFFFFF);
+    uint32_t ot(uint32_t buf = 0) { return gv_main + main_rec::buf + frame_buf_rec::size * buf + frame_buf_rec::ot; }
+    void empty_table(uint32_t buf = 0) {
+        h.write32(ot(buf), 0x00FFFFFF);
+        for (uint32_t i = 1; i < frame_buf_rec::ot_entries; ++i)
+            h.write32(ot(buf) + 4 * i, (ot(buf) + 4 * (i - 1)) & 0xFFFFFF);
     }
-    std::vector<GpuPrim> drawn() { return walk_frame(h, 0); }
+    std::vector<GpuPrim> drawn(uint32_t buf = 0) { return walk_frame(h, buf); }
 
     std::shared_ptr<ActorService> actors;
 };

@@ -215,6 +215,23 @@ TEST_F(FxWalker, AHeldOwnerAgesItsRecordsWithoutRunningThem) {
     EXPECT_EQ(ran, (std::vector<Ran>{{0, rec(0)}, {0, rec(1)}}));
 }
 
+// Owner and kind are signed bytes: owner -1 is the table entry just below the actor table,
+// kind -1 the word just below ov_fx_routines.
+TEST_F(FxWalker, OwnerAndKindAreSignExtended) {
+    constexpr uint32_t kBelow = 0x80190400;
+    h.write32(ov_fx_routines - 4, kBelow);
+    h.stand_in(kBelow, [this](Host& host) { ran.push_back({0xFFFFFFFF, host.arg(0)}); });
+    const uint32_t owner_flags = gv_actor_table - actor_rec::size + actor_rec::flags;
+    set(0, {}, {}, 3, 0, -1, -1);
+    h.write32(owner_flags, 4);                       // entry -1 held: aged only
+    h.call(fx_walker);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(h.read8(rec(0) + fx_rec::life), 2u);
+    h.write32(owner_flags, 0);
+    h.call(fx_walker);
+    EXPECT_EQ(ran, (std::vector<Ran>{{0xFFFFFFFF, rec(0)}}));
+}
+
 TEST_F(FxWalker, ReadsTheCountAgainAfterEveryRecord) {
     set(0, {}, {}, 3, 0, 3, 1);
     set(1, {}, {}, 3, 0, 3, 1);

@@ -128,10 +128,14 @@ TEST_F(AxisScaling, StepsFollowHoldAndFallBack) {
         {0, 0x500, 0x800, 0, 0x800},        // follows upward
         {0, 0x500, 0x500, 0, 0x500},        // a target equal to the level keeps it
         {0, 0x500, 0x1400, 1, 0x1000},      // clamped at full size: the hold
+        {0, 0x500, 0x0FFF, 0, 0x0FFF},      // just below full size: followed, no hold
+        {0, 0x500, 0x1000, 1, 0x1000},      // full size itself: the hold
         {0, 0x500, 0x4FF, 2, 0x500},        // the target fell away: fall back from the next call
         {2, 0x500, 0, 0, 0x400},            // 0x300 is below rest: at rest
         {2, 0x400, 0x300, 0, 0x300},        // 0x200 is below the target: the target
         {2, 0x900, 0x100, 2, 0x700},
+        {2, 0x700, 0x500, 2, 0x500},        // ends exactly on the target: not below it, falls on
+        {2, 0x600, 0, 2, 0x400},            // ends exactly on the rest level: falls on
         {7, 0x900, 0x100, 7, 0x900},        // no level change
     };
     for (const Case& c : cases) {

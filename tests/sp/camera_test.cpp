@@ -109,7 +109,7 @@ TEST_F(Camera, TheEyeSitsOnTheLineFromThePartThroughThePlayer) {
 
 struct Framing {
     uint8_t mode, state;
-    bool part_falling;
+    uint32_t falling;       // the object that falls: 3 or 4 (0: none)
     int32_t f;              // framing distance
     int16_t look_dy;        // look-at y relative to the base
     int16_t eye_dy;         // eye y relative to the base (kEyeSet: set to -0x30C0)
@@ -119,28 +119,30 @@ constexpr int16_t kEyeSet = 0x7FFF;
 
 TEST_F(Camera, TheFramingFollowsTheSequencersState) {
     const Framing cases[] = {
-        {0, 0, false, 0x900, 0, 0, false},          {0, 6, false, 0x900, -0x200, 0, false},
-        {0, 7, false, 0x9C4, 0x200, -0x4B0, false}, {0, 8, true, 0x9C4, 0x200, -0x4B0, false},
-        {0, 4, false, 0x898, 0x190, -0x200, false}, {0, 13, false, 0xAF0, 0x200, -0x5DC, false},
-        {0, 14, false, 0xAF0, 0x200, -0x5DC, false}, {0, 9, true, 0xAF0, 0x200, -0x5DC, false},
-        {0, 12, false, 0x834, 0, kEyeSet, true},    {0, 12, true, 0xAF0, 0x200, -0x5DC, false},
-        {0, 3, false, 0x900, 0, 0, false},          {0, 11, false, 0x900, 0, 0, false},
-        {1, 7, false, 0x834, 0, kEyeSet, true},     {1, 8, false, 0x3E8, -0x80, 0x80, false},
-        {1, 9, false, 0xAF0, 0, -0x230, false},     {1, 1, false, 0xAF0, 0x200, -0x5DC, false},
-        {1, 4, false, 0xAF0, 0x200, -0x5DC, false}, {1, 5, true, 0x900, 0, 0, false},
-        {1, 0, false, 0x900, 0, 0, false},          {1, 10, false, 0x900, 0, 0, false},
-        {2, 7, true, 0x900, 0, 0, false},
+        {0, 0, 0, 0x900, 0, 0, false},          {0, 6, 0, 0x900, -0x200, 0, false},
+        {0, 7, 0, 0x9C4, 0x200, -0x4B0, false}, {0, 8, 4, 0x9C4, 0x200, -0x4B0, false},
+        {0, 4, 0, 0x898, 0x190, -0x200, false}, {0, 13, 0, 0xAF0, 0x200, -0x5DC, false},
+        {0, 14, 0, 0xAF0, 0x200, -0x5DC, false}, {0, 9, 4, 0xAF0, 0x200, -0x5DC, false},
+        {0, 9, 3, 0xAF0, 0x200, -0x5DC, false}, {0, 12, 3, 0xAF0, 0x200, -0x5DC, false},
+        {0, 12, 0, 0x834, 0, kEyeSet, true},    {0, 12, 4, 0xAF0, 0x200, -0x5DC, false},
+        {0, 3, 0, 0x900, 0, 0, false},          {0, 11, 0, 0x900, 0, 0, false},
+        {1, 7, 0, 0x834, 0, kEyeSet, true},     {1, 8, 0, 0x3E8, -0x80, 0x80, false},
+        {1, 9, 0, 0xAF0, 0, -0x230, false},     {1, 1, 0, 0xAF0, 0x200, -0x5DC, false},
+        {1, 4, 0, 0xAF0, 0x200, -0x5DC, false}, {1, 5, 4, 0x900, 0, 0, false},
+        {1, 0, 0, 0x900, 0, 0, false},          {1, 10, 0, 0x900, 0, 0, false},
+        {2, 7, 4, 0x900, 0, 0, false},
     };
     for (const Framing& c : cases) {
         place(0x900, -5);
         h.write32(kCamera + camera_rec::distance, 0x400);
         h.write8(seq_ctl + C::mode, c.mode);
         h.write8(seq_ctl + C::state, c.state);
-        h.write8(stage_obj(4) + stage_obj_rec::status, c.part_falling ? 2 : 1);
+        h.write8(stage_obj(3) + stage_obj_rec::status, c.falling == 3 ? 2 : 1);
+        h.write8(stage_obj(4) + stage_obj_rec::status, c.falling == 4 ? 2 : 1);
         set_seed(0x4444);
         run();
         SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " state " << int{c.state}
-                                        << (c.part_falling ? " object 4 falling" : ""));
+                                        << " object " << c.falling << " falling");
         const int16_t base_look = 0x900 / 2 - 0x3600, base_eye = static_cast<int16_t>(-0x2F40 - 0x900 / 3);
         EXPECT_EQ(look().y, base_look + c.look_dy);
         EXPECT_EQ(eye().y, c.eye_dy == kEyeSet ? -0x30C0 : base_eye + c.eye_dy);

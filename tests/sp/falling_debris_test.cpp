@@ -70,6 +70,28 @@ TEST_F(FallingDebris, TopOfTheRiseFallsFromARandomPoint) {
     EXPECT_EQ(s16(debris(1) + stage_debris_rec::pos + 2), -16800);
 }
 
+// The two heights at their edges: a rise turns to a fall only below -16896, a fall lands
+// from -12288 on.
+TEST_F(FallingDebris, HeightThresholdsAtTheirEdges) {
+    struct Case {
+        uint8_t state;
+        int16_t y, vy;         // the new y is y + vy
+        uint8_t state_after;
+    };
+    const Case cases[] = {
+        {1, -16796, -100, 1},  // -16896: still rising
+        {1, -16797, -100, 2},  // -16897: falls
+        {2, -12309, 20, 2},    // -12289: still falling
+        {2, -12308, 20, 3},    // -12288: lands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << int{c.state} << " new y " << c.y + c.vy);
+        set(0, c.state, {0, c.y, 0}, {0, c.vy, 0});
+        h.call(step);
+        EXPECT_EQ(state(0), c.state_after);
+    }
+}
+
 TEST_F(FallingDebris, GravityAndTerminalSpeed) {
     struct Case {
         int16_t vy, want;

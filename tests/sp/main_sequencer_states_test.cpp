@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "main_sequencer_fixture.h"
@@ -143,6 +144,31 @@ TEST_F(MainSequencerStates, APatternEqualToTheLastIsDrawnAgain) {
     EXPECT_EQ(h.read8(ctl(seq_ctl_rec::last_pattern)), (r_of(s) & 3) == 2 ? 2u : r_of(s) & 3);
 }
 
+// No seed repeats a pattern more than six draws in a row, so the test hands the draw loop a
+// seed whose next draw repeats the last pattern before every draw: the 64th repeated draw
+// stands, and the countdown goes on with the repeated pattern.
+TEST_F(MainSequencerStates, SixtyFourRepeatedDrawsGiveUpWithTheRepeatedPattern) {
+    constexpr uint32_t draw_block = 0x80140BE0;
+    constexpr uint16_t repeating = 51;                   // 51 x 5 + 1 = 0x100: pattern 1
+    set_state(0, 1);
+    h.write8(ctl(seq_ctl_rec::last_pattern), 1);
+    set_seed(0x1234);
+    uint32_t draws = 0, stops = 0;
+    h.stop_at_block(draw_block, true);
+    std::function<void()> before_draw = [&] {
+        if (h.pc() == draw_block && draws < 100) {
+            h.set_reg(reg::v0, repeating);
+            ++draws;
+        }
+        if (++stops < 1000) h.schedule(h.cycles() + 1, before_draw);
+    };
+    h.schedule(h.cycles(), before_draw);
+    run();
+    EXPECT_EQ(draws, 64u);
+    EXPECT_EQ(h.read8(ctl(seq_ctl_rec::last_pattern)), 1u);
+    EXPECT_EQ(state(), 6u) << "pattern 1";
+}
+
 TEST_F(MainSequencerStates, CountdownAboveOneOnlyCounts) {
     set_state(0, 5);
     set_seed(0x1111);
@@ -208,12 +234,15 @@ TEST_F(MainSequencerStates, PatternTwoGlowsAtBothWeakParts) {
     put(stage_obj(3) + stage_obj_rec::anchor_b, {100, -200, 300});
     put(stage_obj(4) + stage_obj_rec::anchor_b, {-100, -250, 350});
     h.write16(stage_obj(4) + stage_obj_rec::anchor_b + 6, 0x7777);
-    for (uint8_t first : {uint8_t{0x40}, uint8_t{0x41}}) {   // (r & 3) == 0: a mark at part 3
-        set_state(3, 0);
+    // the first glow frame (timer 1) and the last (0x2C), each with and without a mark at part 3
+    for (const auto& [start, first] : {std::pair<int16_t, uint8_t>{0, 0x40}, {0, 0x41}, {0x2B, 0x40}, {0x2B, 0x41}}) {
+        SCOPED_TRACE(testing::Message() << "timer " << start + 1 << " draw " << int{first});
+        set_state(3, start);
         set_anim(2, true);
         set_seed(seed_giving(1, first));
         run();
-        EXPECT_EQ(timer(), 1);
+        EXPECT_EQ(timer(), start + 1);
+        EXPECT_TRUE(sp->of(res_emit_effect_ex).empty()) << "no blast";
         EXPECT_EQ(fx->spawned, (std::vector<EffectService::Effect>{{6, 100, -200, 300}, {6, -100, -250, 350}}));
         const auto marks = sp->of(res_emit_effect_at);
         const size_t want = (first & 3) == 0 ? 1 : 0;

@@ -350,11 +350,15 @@ TEST_F(FrameDecode, AnInvalidCodeEndsTheCodesAndTheFillStillRuns) {
 }
 
 TEST_F(FrameDecode, PlanesTheUnpackerRefusesLeaveAFrameWithoutBlocks) {
-    FrameDesc f{16, 16, 0, 0x3800, varied_blocks(6)};
-    f.n = n_for(f.blocks, 2);
-    write_frame(f, -4);   // the planes' length ends before their last items
-    EXPECT_EQ(decode(f.n), expected(FrameDesc{16, 16, f.n, 0x3800, {}}));
-    EXPECT_EQ(unpack_counts(), std::vector<uint32_t>{12});
+    // The planes' length ends before their last items: by their last two bytes, or four.
+    for (int cut : {-2, -4}) {
+        SCOPED_TRACE(cut);
+        FrameDesc f{16, 16, 0, 0x3800, varied_blocks(6)};
+        f.n = n_for(f.blocks, 2);
+        write_frame(f, cut);
+        EXPECT_EQ(decode(f.n), expected(FrameDesc{16, 16, f.n, 0x3800, {}}));
+        EXPECT_EQ(unpack_counts(), std::vector<uint32_t>{12});
+    }
 }
 
 TEST_F(FrameDecode, TheUnpackerReturnIsAResumeEntry) {

@@ -188,6 +188,24 @@ TEST_F(BonusTally, CountsShowOneTwoOrThreeDigits) {
     }
 }
 
+// The lives digit is '0' plus the low byte of the lives (an 8-bit sum), also past 9.
+TEST_F(BonusTally, TheLivesDigitIsZeroPlusTheLowByte) {
+    const struct {
+        uint16_t lives;
+        const char* text;
+    } cases[] = {{9, "9"}, {10, ":"}, {16, "@"}, {0xD0, ""}, {0x0105, "5"}};
+    set_players(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        set_slot(0, c.lives, 1, 0);
+        set_slot(1, c.lives, 1, 0);
+        h.write16(tally(tally_rec::frame), 1);
+        step();
+        EXPECT_EQ(line(10), c.text);
+        EXPECT_EQ(line(20), c.text);
+    }
+}
+
 // Slot 0 alone with 3 lives and a count of 12: 30000 and 12000 paid 100 each per frame from
 // frame 181; the count bonus is used up after 120 frames, the life bonus after 300; the call
 // at 481 finds nothing left and jumps to 1800; from there the frame runs to 1980 unless cross

@@ -112,8 +112,8 @@ PSX_HIDDEN uint32_t psx_slow_steps(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps)
 // The hand-over's call of the sink with the pending count n, the run's steps recorded
 // beside the call (section psx_step_sites: the call's return address relative to the
 // entry, then the steps word) for the slow sink to find.
-// Where the steps are not known at compile time (native code that jumps to another block
-// between two host calls), the sink is called through psx_sink_steps_known.
+// Where the steps are not known at compile time (native code whose paths, taking different
+// steps, meet again between two host calls), the sink is called through psx_sink_steps_known.
 PSX_HIDDEN void psx_sink_steps_known(uint32_t n, uint64_t steps);
 PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
 #if defined(__x86_64__)

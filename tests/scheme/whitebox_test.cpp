@@ -56,6 +56,15 @@ PSX_ROUTINE(8010F300)           // a status-register move in a block without the
     JR(ra, r.nop());
 PSX_END
 
+PSX_ROUTINE(8010F400)           // native code goes on at another block mid-block, steps unwritten
+  BLOCK(0x8010F400, 2)
+    r.nop();
+    if (r.get(a0) != 0) PSX_GOTO(0x8010F408);
+    r.nop();
+  BLOCK(0x8010F408, 2)
+    JR(ra, r.nop());
+PSX_END
+
 namespace {
 
 using psxtest::Event;
@@ -269,6 +278,7 @@ TEST_F(SchemeWhiteboxDeathTest, InconsistentRoutinesStopWithAFault) {
         {"count too small", func_8010F100, "fault at guest pc 8010F10C \\(expected 8010F104\\): control transfer"},
         {"next block at the wrong pc", func_8010F200, "fault at guest pc 8010F208 \\(expected 8010F20C\\): block runs on"},
         {"status-register move without the flag", func_8010F300, "fault at guest pc 8010F300.*without the flag"},
+        {"native jump without GOTO_BLOCK", func_8010F400, "fault at guest pc 8010F404 \\(expected 8010F400\\): block starts with steps unwritten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

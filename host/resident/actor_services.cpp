@@ -412,11 +412,11 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return 0u;
     });
 
-    record(h, s, res_actor_emit_particles, "res_actor_emit_particles", 4, Points::A0, [](Host& host, Call& c) {
+    record(h, s, res_actor_emit_particles, "res_actor_emit_particles", 4, Points::A0, [svc](Host& host, Call& c) {
         // a3 is a velocity record's address for some callers, a plain value for others.
         const uint32_t v = c.args[3];
         if (v >= 0x80000000u && v + 6 <= 0x80200000u) c.points.push_back(s16_point(host, v));
-        return 0u;
+        return svc->next_answer(res_actor_emit_particles);
     });
 
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {

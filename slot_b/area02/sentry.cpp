@@ -26,7 +26,8 @@
 // Turns hand res_turn_actor_toward (actor, dx, dz, 0, rate) the differences of the low
 // halves as s16. Frame 32 bytes: the rate at sp+16, s0 (the actor) at sp+24, ra at sp+28.
 //
-// Steps (a0 = the actor; frame 24 bytes, s0 at sp+16 where kept, ra after it):
+// Steps (a0 = the actor; frame 24 bytes: s0 (the actor) at sp+16 and ra at sp+20, or ra alone
+// at sp+16 in 0x8014102C):
 //   0x80140FD4  range test (0x80140FA0) non-zero: state 3, blink toggle 0, a 30-frame
 //               timer, sound 158; answers 1, else 0
 //   0x8014102C  res_set_object_model(actor, a1 != 0 ? 12 : 6)

@@ -227,8 +227,10 @@ struct actor_rec {
     static constexpr uint32_t range_b = 0xA6;
     static constexpr uint32_t speed = 0xA8;        // s16
     static constexpr uint32_t heading = 0xAA;      // s16
+    static constexpr uint32_t angle2 = 0xAC;       // s16: a second angle (a view or aim direction)
     static constexpr uint32_t move_result = 0xAE;  // s16: 0 once a turn or move is done
     static constexpr uint32_t turn_rate = 0xB0;    // s16
+    static constexpr uint32_t angle_base = 0xB2;   // s16: a per-kind base angle
     static constexpr uint32_t sphere = 0xB4;       // u32: body_rec of the first contact sphere
     static constexpr uint32_t sphere2 = 0xB8;      // u32: body_rec of the second contact sphere
     static constexpr uint32_t target = 0xBC;       // s16 x, y, z

@@ -70,6 +70,7 @@ const Recorder kRecorders[] = {
     {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
     {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},
     {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false},
+    {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false},
     {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},
     {res_mark_point, "res_mark_point", 3, Points::Xyz, false},
     {res_start_area_effect, "res_start_area_effect", 4, Points::A0Wide, false},
@@ -409,6 +410,13 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
     record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
         host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);
         return 0u;
+    });
+
+    record(h, s, res_actor_emit_particles, "res_actor_emit_particles", 4, Points::A0, [svc](Host& host, Call& c) {
+        // a3 is a velocity record's address for some callers, a plain value for others.
+        const uint32_t v = c.args[3];
+        if (v >= 0x80000000u && v + 6 <= 0x80200000u) c.points.push_back(s16_point(host, v));
+        return svc->next_answer(res_actor_emit_particles);
     });
 
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {

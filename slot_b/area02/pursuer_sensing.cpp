@@ -160,8 +160,8 @@ PSX_ROUTINE(80141840, 80141884, 801418B0)
 PSX_END
 
 // ---- 0x801418D8: the player inside the cube of half-size a1 ----
-// Per axis: a2 = the player's word, v1 = the actor's, t1 = player - actor; v0 = the axis
-// passes. An axis that fails returns its v0 (0).
+// Per axis: the player's word (v0 for x, a2 for y and z), v1 = the actor's, t1 = player -
+// actor; v0 = the axis passes. An axis that fails returns its v0 (0); t0 is the result.
 PSX_ROUTINE(801418D8)
   BLOCK(0x801418D8, 7)                               // x
     r.lui(v0, hi(player_x));

@@ -235,6 +235,7 @@ struct actor_rec {
     static constexpr uint32_t sphere2 = 0xB8;      // u32: body_rec of the second contact sphere
     static constexpr uint32_t target = 0xBC;       // s16 x, y, z
     static constexpr uint32_t scale = 0xC2;        // s16 x, y, z factors
+    static constexpr uint32_t wait = 0xC2;         // s16: a kind's countdown or kept value (scale x's place)
     static constexpr uint32_t res_param2 = 0xC8;   // u8
     static constexpr uint32_t hit_count = 0xC9;    // u8: the countdown of res_run_actor_timer
     static constexpr uint32_t offset_ca = 0xCA;    // two bytes; the second (s8) the entry's own index
@@ -242,6 +243,7 @@ struct actor_rec {
     static constexpr uint32_t anim2 = 0xCD;        // u8
     static constexpr uint32_t anim_prev = 0xCE;    // u8
     static constexpr uint32_t res_param3 = 0xDC;   // u8
+    static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8
     static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
     static constexpr uint32_t flags = 0xE0;        // u32: bit 3 set up, bit 20 hit reported

@@ -296,4 +296,36 @@ TEST_F(ShotPool, PointEffectsSpawnTheirKindAtACopyOfThePoint) {
     }
 }
 
+// Over real frames: the pool start registers the shot routine, a lob leaves the owner at
+// (0, 0, 0) toward the player at (1300, 0, 0) with vel (85, -3, 0) and gravity 2, so its y
+// after n frames is n * n - 2n - 200: it flies 15 frames and ends below the floor (y 0) in
+// the 16th, at (1810, 24, 0).
+TEST_F(ShotPool, ALobbedShotFliesFrameByFrameUntilTheFloor) {
+    svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 0; };
+    h.write8(kOwner + actor_rec::index, kOwnerIndex);
+    h.write32(gv_player + actor_rec::pos, 1300);
+    h.call(shot_pool_start);
+    EXPECT_EQ(h.call(shot_launch, {kOwner, 0, 200, 450, 0}), 0u);
+    EXPECT_EQ(pos_of(3), (ActorService::Point{450, -200, 0}));
+    for (int n = 1; n <= 15; ++n) {
+        SCOPED_TRACE(n);
+        svc->run_frame();
+        EXPECT_EQ(pos_of(3), (ActorService::Point{450 + 85 * n, n * n - 2 * n - 200, 0}));
+        EXPECT_EQ(h.read16(rec(3) + shot_rec::age), static_cast<uint32_t>(n + 1));
+        ASSERT_EQ(svc->spheres.size(), static_cast<size_t>(n));
+        EXPECT_EQ(h.read32(kOwner + actor_rec::sphere), svc->spheres.back().body);
+    }
+    EXPECT_TRUE(sounds_at().empty());
+    svc->run_frame();
+    EXPECT_EQ(h.read16(rec(3) + shot_rec::age), 0u);
+    EXPECT_EQ(svc->spheres.size(), 15u);
+    ASSERT_EQ(sounds_at().size(), 1u);
+    EXPECT_EQ(sounds_at()[0].points[0], (ActorService::Point{1810, 24, 0}));
+    ASSERT_EQ(effects().size(), 17u) << "16 trails and the end";
+    EXPECT_EQ(effects().back(), (EffectService::Effect{0x102, 1810, 24, 0}));
+    svc->calls.clear();
+    svc->run_frame();
+    EXPECT_TRUE(svc->calls.empty()) << "the pool is empty again";
+}
+
 }  // namespace

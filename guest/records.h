@@ -172,7 +172,9 @@ struct model_rec {
     static constexpr uint32_t matrix = 0x14;       // u32: the record's matrix_rec
     static constexpr uint32_t frame_data = 0x18;   // u32: model frame data (of a bound pack entry)
     static constexpr uint32_t pos = 0x24;          // s32 x, y, z (+0x24, +0x28, +0x2C)
+    static constexpr uint32_t anim_frame = 0x5C;   // u16: the model's frame word
     static constexpr uint32_t facing = 0x60;       // s16 x, y, z: 4.12 direction the rotation is built from
+    static constexpr uint32_t dir = 0x60;          // the same direction vector (+0x66 follows it)
 };
 // A model's colour block (resource data): u16 count at +0x08, count colour words from +0x0C
 // (red bits 0-7, green 8-15, blue 16-23, a code byte in 24-31).
@@ -246,6 +248,7 @@ struct actor_rec {
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8
     static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
+    static constexpr uint32_t work_de = 0xDE;      // u8: the same byte as a kind's work counter
     static constexpr uint32_t flags = 0xE0;        // u32: bit 3 set up, bit 20 hit reported
 };
 // Entries of actor_rec.anim_table (4 bytes each): animation n is entry n.

@@ -361,25 +361,31 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return 0u;
     });
 
-    record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, [svc](Host& host, Call& c) {
-        ActorService::Sphere sp;
-        sp.actor = c.args[0];
-        sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
-        sp.radius = static_cast<int16_t>(c.args[1]);
-        sp.at = {static_cast<int16_t>(c.args[2]), static_cast<int16_t>(c.args[3]), static_cast<int16_t>(c.args[4])};
-        sp.class_a = static_cast<uint16_t>(c.args[5]);
-        sp.class_b = static_cast<uint16_t>(c.args[6]);
-        host.fill(sp.body, 0x40, 0);
-        host.write32(sp.body + body_rec::pos, static_cast<uint32_t>(sp.at.x));
-        host.write32(sp.body + body_rec::pos + 4, static_cast<uint32_t>(sp.at.y));
-        host.write32(sp.body + body_rec::pos + 8, static_cast<uint32_t>(sp.at.z));
-        host.write16(sp.body + body_rec::radius, static_cast<uint16_t>(sp.radius));
-        host.write16(sp.body + body_rec::class_a, sp.class_a);
-        host.write16(sp.body + body_rec::class_b, sp.class_b);
-        c.points.push_back(sp.at);
-        svc->spheres.push_back(sp);
-        return sp.body;
-    });
+    // The two sphere routines take the same arguments; each hands out the next body.
+    auto add_sphere = [svc](bool alt) {
+        return [svc, alt](Host& host, Call& c) {
+            ActorService::Sphere sp;
+            sp.alt = alt;
+            sp.actor = c.args[0];
+            sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
+            sp.radius = static_cast<int16_t>(c.args[1]);
+            sp.at = {static_cast<int16_t>(c.args[2]), static_cast<int16_t>(c.args[3]), static_cast<int16_t>(c.args[4])};
+            sp.class_a = static_cast<uint16_t>(c.args[5]);
+            sp.class_b = static_cast<uint16_t>(c.args[6]);
+            host.fill(sp.body, 0x40, 0);
+            host.write32(sp.body + body_rec::pos, static_cast<uint32_t>(sp.at.x));
+            host.write32(sp.body + body_rec::pos + 4, static_cast<uint32_t>(sp.at.y));
+            host.write32(sp.body + body_rec::pos + 8, static_cast<uint32_t>(sp.at.z));
+            host.write16(sp.body + body_rec::radius, static_cast<uint16_t>(sp.radius));
+            host.write16(sp.body + body_rec::class_a, sp.class_a);
+            host.write16(sp.body + body_rec::class_b, sp.class_b);
+            c.points.push_back(sp.at);
+            svc->spheres.push_back(sp);
+            return sp.body;
+        };
+    };
+    record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, add_sphere(false));
+    record(h, s, res_actor_add_sphere_alt, "res_actor_add_sphere_alt", 7, Points::None, add_sphere(true));
 
     record(h, s, res_actor_sphere_contact, "res_actor_sphere_contact", 2, Points::None, [svc](Host& host, Call& c) {
         uint32_t body = host.read32(c.args[0] + (c.args[1] == 1 ? actor_rec::sphere2 : actor_rec::sphere));

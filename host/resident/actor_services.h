@@ -10,7 +10,7 @@
 // (res_emit_effect, res_emit_effect_at, res_spawn_effect_group, res_post_event,
 // res_shake_camera, res_start_transition, res_transition_busy, res_request_scene),
 // install_scene_body_services and install_scene_math_services (res_alloc_body, res_link_body,
-// res_scene_query, res_make_rot_matrix, res_normalize_vector), install_runtime_services
+// res_scene_query, res_make_rot_matrix, res_normalize_vector, res_vector_length), install_runtime_services
 // (res_query_status, res_memset), install_3d_services (res_sin, res_cos, res_scale_matrix),
 // install_scene_draw_services (res_load_rotation, res_load_translation into the GTE,
 // res_prepare_model, res_update_model) and install_model_draw_services
@@ -140,8 +140,9 @@ public:
         int16_t radius = 0;
         Point at;                          // a2, a3, sp+16 (s16 each)
         uint16_t class_a = 0, class_b = 0;
+        bool alt = false;                  // made by res_actor_add_sphere_alt
     };
-    std::vector<Sphere> spheres;           // res_actor_add_sphere, with the body handed out
+    std::vector<Sphere> spheres;           // both sphere routines, with the body handed out
     uint32_t sphere_base = 0x801D0000;     // bodies of res_actor_add_sphere: base + 0x40 n
     uint32_t attach_base = 0x801D8000;     // records of res_attach_actor_object: base + 0x80 n
     uint32_t next_loop_handle = 1;         // res_start_loop_sound hands out 1, 2, ...
@@ -190,9 +191,10 @@ private:
 //   res_register_routine     a0 = routine: v0 = 1 and the frame driver calls it from then on
 //                            when new, else v0 = 0
 //   res_remove_actor         a0 = actor, a1: recorded; the actor's root is not called again
-//   res_actor_add_sphere     a0 = actor, a1 = radius, a2, a3, sp+16 = x, y, z, sp+20, sp+24 =
+//   res_actor_add_sphere, res_actor_add_sphere_alt
+//                            a0 = actor, a1 = radius, a2, a3, sp+16 = x, y, z, sp+20, sp+24 =
 //                            class words: the next body (position, radius, class words
-//                            written); v0 = the body
+//                            written; `alt` tells the second routine's); v0 = the body
 //   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while the body address in
 //                            actor_rec.sphere (a1 0) or sphere2 (a1 1) is in `touching`, else 0
 //   res_find_actor_by_type   a0 = type, a1: the scripted answer, else the first live actor of

@@ -32,6 +32,17 @@ void write_row(Host& h, uint32_t m, uint32_t row, const int32_t v[3]) {
 void install_scene_math_services(Host& h) {
     h.stand_in(res_make_rot_matrix, rotate_matrix_by_angles, "res_make_rot_matrix");
     h.stand_in(
+        res_vector_length,
+        [](Host& host) {
+            uint64_t sum = 0;
+            for (unsigned i = 0; i < 3; ++i) {
+                const int64_t c = static_cast<int32_t>(host.arg(i));
+                sum += static_cast<uint64_t>(c * c);
+            }
+            host.ret(static_cast<uint32_t>(isqrt64(sum)));
+        },
+        "res_vector_length");
+    h.stand_in(
         res_normalize_vector,
         [](Host& host) {
             const uint32_t in = host.arg(0), out = host.arg(1);

@@ -16,6 +16,8 @@ namespace psxhost {
 //   res_make_rot_matrix   a0 = three s16 angles (4096 per turn), a1 = m: 3x3 part of m =
 //                         Rz x Ry x Rx, as res_rotate_matrix_by_angles builds it; the
 //                         translation is left; v0 = a1
+//   res_vector_length     a0, a1, a2 = x, y, z (s32): v0 = floor(sqrt(x*x + y*y + z*z)), the
+//                         low 32 bits
 //   res_normalize_vector  a0 = v, a1 = result (may be v): each component x 4096 / |v|,
 //                         truncated toward zero, |v| the integer square root of the sum of
 //                         squares (a zero vector gives 0); v0 = that sum of squares, the low

@@ -273,3 +273,48 @@ TEST_F(PathPlacement, EndsWithoutAPathAndAfter65536StepsInOneCall) {
 }
 
 }  // namespace
+
+// ---- the frame driver's path steps ----
+
+// The actor library's frame driver moves every scene entry in mode 2 one path step per
+// frame, as the stepper computes it: an entry driven by the frames and a twin stepped by
+// the guest stepper stay equal field by field, through jump points, a zero and a negative
+// duration; entries in another mode stand still.
+TEST_F(PathPlacement, TheFrameDriverStepsTravellingEntriesAsTheStepperDoes) {
+    set_point(1, 100, -50, 7, 3, 2);
+    set_point(2, -300, 20, 0, 0, 3);              // jump point
+    set_point(3, -300, 20, 90, 0, 4);             // zero duration: one step, the divide's quotient
+    set_point(4, 5, 5, 5, -2, 5);                 // negative duration: one step
+    set_point(5, -5, 33, -1, 1, 1);
+    const uint32_t driven = entry(1), twin = entry(2), held = entry(8), other = entry(9);
+    set16(e + scene_entry_rec::flags, 0);        // the placement's entry stays out of it
+    for (uint32_t x : {driven, twin, held, other}) set_leg(x, 1, 10, 20, 30);
+    set16(driven + scene_entry_rec::model, 1);
+    set16(twin + scene_entry_rec::model, 2);
+    model(1);
+    model(2);
+    set16(driven + scene_entry_rec::flags, 0x7772);
+    set16(twin + scene_entry_rec::flags, 0x0001);
+    set16(held + scene_entry_rec::flags, 0x0001);
+    set16(other + scene_entry_rec::flags, 0x0003);
+    set16(held + scene_entry_rec::model, -1);
+    set16(other + scene_entry_rec::model, -1);
+    svc->audio->record_otherwise = 0x4321;
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE(f);
+        svc->run_frame();
+        h.call(a02_path_stepper, {twin});
+        for (uint32_t off = 0; off < scene_entry_rec::size; off += 2) {
+            if (off == scene_entry_rec::model || off == scene_entry_rec::flags) continue;
+            EXPECT_EQ(h.read16(driven + off), h.read16(twin + off)) << "+" << off;
+        }
+        for (uint32_t off = 0; off < 6; off += 2)
+            EXPECT_EQ(h.read16(model(1) + scene_model_rec::pos + off), h.read16(model(2) + scene_model_rec::pos + off));
+    }
+    EXPECT_EQ(svc->audio->record_sounds.size(), 60u);
+    for (uint32_t x : {held, other}) {
+        EXPECT_EQ(get16(x + scene_entry_rec::path_count), 0);
+        EXPECT_EQ(get16(x + scene_entry_rec::pos), 0);
+    }
+    EXPECT_EQ(h.read16(driven + scene_entry_rec::flags), 0x7772u);
+}

@@ -10,12 +10,12 @@ using namespace psxhost;
 
 namespace {
 
-class TaskExports : public HostTest {
+class HandlerExports : public HostTest {
 protected:
     const Module& load(const char* module) { return h.load(std::string(PSX_MODULE_DIR) + "/" + module + ".so"); }
 };
 
-TEST_F(TaskExports, Area02HandlersAndPathStepper) {
+TEST_F(HandlerExports, Area02HandlersAndPathStepper) {
     const Module& m = load("area02");
     const ExportedRoutine routines[] = {
         {0x8013D08C, {0x8013D140, 0x8013D14C, 0x8013D17C}},                 // event trigger
@@ -31,7 +31,7 @@ TEST_F(TaskExports, Area02HandlersAndPathStepper) {
     for (const ExportedRoutine& r : routines) expect_exports(m, r);
 }
 
-TEST_F(TaskExports, PathStepperCopiesArePlainRoutines) {
+TEST_F(HandlerExports, PathStepperCopiesArePlainRoutines) {
     const std::pair<const char*, uint32_t> copies[] = {
         {"area07", 0x80141134}, {"area13", 0x80140368}, {"area19", 0x8013E54C}};
     for (const auto& [module, plain] : copies) {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kCases[5] = {0x8013E9DC, 0x8013E8CC, 0x8013E8E4, 0x8013E954, 0x8013E978};
 
-class TaskScene : public A02TaskTest {
+class HandlerScene : public A02TaskTest {
 protected:
     void SetUp() override {
         A02TaskTest::SetUp();
@@ -87,7 +87,7 @@ protected:
     bool on_lift = false;
 };
 
-TEST_F(TaskScene, EveryTaskKindOverRealFrames) {
+TEST_F(HandlerScene, EveryTaskKindOverRealFrames) {
     svc->run_frame();
     // The placement stands its entry at count 5 at once, at the start of its third leg, in
     // mode 1 with its model along.

@@ -63,6 +63,7 @@ protected:
         // class-1 ground with its surface level at 0, the floor far below
         svc->ground_at = [this](int32_t, int32_t, int32_t) { return ground; };
         svc->floor_at = [this](int32_t, int32_t, int32_t) { return floor; };
+        svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return static_cast<int32_t>(floor); };
     }
     // ---- guest fields ----
     void set32(uint32_t at, int32_t v) { h.write32(at, static_cast<uint32_t>(v)); }
@@ -101,7 +102,7 @@ protected:
     MotionCarrier carrier = kArea02;
     std::shared_ptr<psxhost::ActorService> svc;
     psxhost::ActorService::Ground ground{0x1000, 0, 0, 0, 0};
-    uint32_t floor = 0x7000;
+    uint32_t floor = 0x7000;   // v0 of res_query_floor and res_get_floor_height
 };
 
 }  // namespace area02test

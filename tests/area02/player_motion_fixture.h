@@ -51,7 +51,7 @@ class MotionHost : public psxhost::HostTest {
 protected:
     void load(const MotionCarrier& c) {
         carrier = c;
-        h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
+        module = &h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
         svc = psxhost::install_actor_services(h);
         h.write32(gv_model_rec_ptr, kModel);
         h.write32(kModel + model_rec::matrix, kModelMatrix);
@@ -100,6 +100,7 @@ protected:
     size_t count(uint32_t routine) const { return h.calls_to(routine).size(); }
 
     MotionCarrier carrier = kArea02;
+    const psxhost::Module* module = nullptr;
     std::shared_ptr<psxhost::ActorService> svc;
     psxhost::ActorService::Ground ground{0x1000, 0, 0, 0, 0};
     uint32_t floor = 0x7000;   // v0 of res_query_floor and res_get_floor_height

@@ -37,6 +37,7 @@ PSX_CODE(motion_model_draw_code)
   BLOCK(D(0x80143F38), 12)
     r.addiu(sp, sp, -0x20);
     r.save(0x10, s0, s1, s2, ra);
+    // s2 = the record; the floor under it
     r.lui(v0, hi(gv_model_rec_ptr));
     r.lw(s2, lo(gv_model_rec_ptr), v0);
     r.nop();
@@ -50,15 +51,18 @@ PSX_CODE(motion_model_draw_code)
       r.sll(v0, v0, 16);
       r.sra(s0, v0, 16);
     }
+    // the ground under it
     r.lw(a0, pos_x, s2);
     r.lw(a1, pos_y, s2);
     JAL(res_query_ground, r.lw(a2, pos_z, s2));
   BLOCK(D(0x80143F80), 5)
+    // class 1 floats, any other class falls back out of the floor
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 12);
     r.li(v1, 1);
     BNE(v0, v1, D(0x80143FE4), r.nop());
   BLOCK(D(0x80143F94), 9)
+    // w = the surface level: at w + 32 once less than 33 below it, else 12 higher
     r.lui(v0, hi(gv_sp_ground_top));
     r.lh(v1, lo(gv_sp_ground_top), v0);
     r.lh(v0, lo(gv_sp_ground_base), v0);
@@ -72,6 +76,7 @@ PSX_CODE(motion_model_draw_code)
   BLOCK(D(0x80143FC0), 1)
     r.addiu(a0, a0, -12);
   BLOCK(D(0x80143FC4), 8)
+    // the position saved
     r.sw(a0, pos_y, s2);
     r.lw(v0, pos_x, s2);
     r.nop();
@@ -80,6 +85,7 @@ PSX_CODE(motion_model_draw_code)
     r.lw(v0, pos_z, s2);
     J(D(0x80144010), r.sh(v0, safe_z, s2));
   BLOCK(D(0x80143FE4), 5)
+    // at or below the floor: back to the saved position
     r.lw(v0, pos_y, s2);
     r.nop();
     r.slt(v0, v0, s0);
@@ -92,6 +98,7 @@ PSX_CODE(motion_model_draw_code)
     r.sw(v1, pos_y, s2);
     r.sw(a0, pos_z, s2);
   BLOCK(D(0x80144010), 3)
+    // the matrix from the direction; the bob
     r.lw(a1, matrix, s2);
     JAL(res_make_model_matrix_b, r.addiu(a0, s2, dir));
   BLOCK(D(0x8014401C), 6)
@@ -100,6 +107,7 @@ PSX_CODE(motion_model_draw_code)
     r.lw(a0, frame_count, s0);
     JAL(res_sin, r.sll(a0, a0, 6));
   BLOCK(D(0x80144034), 22)
+    // bobbed for the draw, the rest pose in rows 0-2
     r.sra(v0, v0, 9);
     r.addu(v0, s1, v0);
     r.sw(v0, pos_y, s2);
@@ -127,11 +135,11 @@ PSX_CODE(motion_model_draw_code)
     r.la(a1, gv_model_view);
     JAL(res_draw_model_b, r.move(a2, s2));
   BLOCK(D(0x801440A8), 7)
+    // the bob taken off again
     r.sw(s1, pos_y, s2);
     r.lw(ra, 0x1C, sp);
     r.restore(0x10, s0, s1, s2);
     JR(ra, r.addiu(sp, sp, 0x20));
-
 PSX_END
 
 #undef D

@@ -53,6 +53,7 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x801433F0), 18)
     r.addiu(sp, sp, -0x50);
     r.save(0x30, s0, s1, s2, s3, s4, s5, s6, ra);
+    // s0 = the player, s1 = the motion model; the floor under the player
     r.la(s0, gv_player);
     r.lui(v0, hi(gv_model_rec_ptr));
     r.lw(s1, lo(gv_model_rec_ptr), v0);
@@ -66,6 +67,7 @@ PSX_CODE(stroke_frame_code)
       r.sra(v0, v0, 16);
     }
     r.sw(v0, floor_y, s0);
+    // the stick bytes copied to the model as one unaligned word; the ground under the player
     r.lui(v0, hi(input_axes));
     r.lwl(v1, lo(input_axes + 3), v0);
     r.lwr(v1, lo(input_axes), v0);
@@ -80,6 +82,7 @@ PSX_CODE(stroke_frame_code)
     r.lw(a1, pos_y, s0);
     JAL(res_query_ground, r.lw(a2, pos_z, s0));
   BLOCK(S(0x8014347C), 9)
+    // v1 = the ground class; horizontal velocity cleared, motion 1
     r.andi(v0, v0, 0xFFFF);
     r.sh(v0, ground_code, s0);
     r.srl(v1, v0, 12);
@@ -89,6 +92,7 @@ PSX_CODE(stroke_frame_code)
     r.sw(v0, motion, s0);
     BNE(v1, v0, S(0x80143520), r.nop());
   BLOCK(S(0x801434A0), 14)
+    // class 1: the surface level from the scratchpad halfwords, the depth below it
     r.lui(v0, hi(gv_sp_ground_top));
     r.lhu(a0, lo(gv_sp_ground_top), v0);
     r.lhu(v0, lo(gv_sp_ground_base), v0);
@@ -103,11 +107,13 @@ PSX_CODE(stroke_frame_code)
     r.slti(v1, v1, 33);
     BNE(v1, zero, S(0x801434EC), r.nop());
   BLOCK(S(0x801434D8), 5)
+    // more than 32 below: lifted
     r.lw(v0, accum_y, s0);
     r.nop();
     r.addiu(v0, v0, -0x3000);
     J(S(0x80143504), r.sw(v0, accum_y, s0));
   BLOCK(S(0x801434EC), 4)
+    // at most 32 below: a rise stops there
     r.lw(v0, delta_y, s0);
     r.nop();
     BGEZ(v0, S(0x80143504), r.nop());
@@ -115,6 +121,7 @@ PSX_CODE(stroke_frame_code)
     r.sw(zero, delta_y, s0);
     r.sw(zero, accum_y, s0);
   BLOCK(S(0x80143504), 7)
+    // the position saved, 16 bits per axis
     r.lw(v0, pos_x, s0);
     r.lw(v1, pos_y, s0);
     r.lw(a0, pos_z, s0);
@@ -122,6 +129,7 @@ PSX_CODE(stroke_frame_code)
     r.sh(v1, safe_y, s1);
     J(S(0x80143590), r.sh(a0, safe_z, s1));
   BLOCK(S(0x80143520), 6)
+    // other ground: at or below the floor the player is thrown back
     r.lw(v0, pos_y, s0);
     r.lw(v1, floor_y, s0);
     r.nop();
@@ -145,6 +153,7 @@ PSX_CODE(stroke_frame_code)
     r.negu(v1, v1);
     r.sw(v1, delta_x, s0);
   BLOCK(S(0x80143578), 6)
+    // gravity off class 1
     r.lui(v0, hi(gv_gravity));
     r.lw(v0, lo(gv_gravity), v0);
     r.lw(v1, accum_y, s0);
@@ -152,6 +161,7 @@ PSX_CODE(stroke_frame_code)
     r.addu(v1, v1, v0);
     r.sw(v1, accum_y, s0);
   BLOCK(S(0x80143590), 5)
+    // the last displacement, x and z clamped to -32..32, joins the remainder
     r.lw(v0, delta_x, s0);
     r.nop();
     r.slti(v1, v0, -32);
@@ -199,6 +209,7 @@ PSX_CODE(stroke_frame_code)
     r.sll(v0, v0, 12);
     r.addu(v0, v0, a1);
     r.sw(v0, move_y, s0);
+    // velocity y limited to -0x1E000..0x1E000
     r.lui(v1, 0xFFFE);
     r.ori(v1, v1, 0x2000);
     r.slt(a0, v0, v1);
@@ -214,6 +225,7 @@ PSX_CODE(stroke_frame_code)
     r.move(v0, v1);
   BLOCK(S(0x8014366C), 8)
     r.sw(v0, vel_y, s0);
+    // the sticks (s2 = turn, s3 = thrust) unless gv_ctrl_mode is 1
     r.lui(v0, hi(gv_ctrl_mode));
     r.lbu(v0, lo(gv_ctrl_mode), v0);
     r.move(s2, zero);
@@ -221,6 +233,7 @@ PSX_CODE(stroke_frame_code)
     r.li(v1, 1);
     BEQ(v0, v1, S(0x80143B64), r.nop());
   BLOCK(S(0x8014368C), 5)
+    // hold counters from the y values beyond +-100
     r.lb(v0, axis_y0_in, s4);
     r.nop();
     r.slti(v1, v0, 101);
@@ -262,6 +275,7 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143724), 1)
     r.sh(zero, hold1, s1);
   BLOCK(S(0x80143728), 6)
+    // both counters past 15 the same way: stick 1's circle takes stick 0's angle
     r.lh(v0, hold0, s1);
     r.lh(v1, hold1, s1);
     r.nop();
@@ -281,6 +295,7 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.sh(v0, spin1, s1);
   BLOCK(S(0x80143770), 5)
+    // stick 0's circle drive: forward at 15, backward at -15
     r.lh(v1, hold0, s1);
     r.nop();
     r.slti(v0, v1, 15);
@@ -291,7 +306,7 @@ PSX_CODE(stroke_frame_code)
     r.lh(v0, spin0, s1);
     r.nop();
     r.addiu(s0, v0, 0x100);
-    r.nop(); r.nop(); r.nop(); r.nop(); r.nop();  // filler
+    r.nop(); r.nop(); r.nop(); r.nop(); r.nop();  // filler up to the guest's next resume point
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801437B4), 5)
     r.negu(v0, v0);
@@ -311,6 +326,7 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x801437E8), 2)
     J(S(0x80143850), r.nop());
   BLOCK(S(0x801437F0), 3)
+    // backward: angle + 0xF00
     r.slti(v0, v1, -14);
     BEQ(v0, zero, S(0x80143880), r.nop());
   BLOCK(S(0x801437FC), 8)
@@ -319,7 +335,7 @@ PSX_CODE(stroke_frame_code)
     r.lh(v0, spin0, s1);
     r.nop();
     r.addiu(s0, v0, 0xF00);
-    r.nop();  // filler
+    r.nop();  // filler up to the guest's next resume point
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x8014381C), 5)
     r.negu(v0, v0);
@@ -352,6 +368,7 @@ PSX_CODE(stroke_frame_code)
     r.andi(v0, s0, 0xFFF);
     r.sh(v0, spin0, s1);
   BLOCK(S(0x80143880), 5)
+    // stick 0 strokes with x above 80
     r.lb(v0, axis_x0, s1);
     r.nop();
     r.slti(v0, v0, 81);
@@ -376,6 +393,7 @@ PSX_CODE(stroke_frame_code)
     r.sra(v0, v0, 4);
     r.addu(s3, s3, v0);
   BLOCK(S(0x801438DC), 5)
+    // flags 17 and the sound on a stroke's first frame, else 1
     r.lbu(v0, flags0, s1);
     r.nop();
     r.andi(v0, v0, 1);
@@ -389,13 +407,15 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143908), 2)
     J(S(0x8014392C), r.sb(v0, flags0, s1));
   BLOCK(S(0x80143910), 7)
+    // no stroke: 16 after one, else 0
     r.lbu(v0, flags0, s1);
     r.nop();
     r.andi(v0, v0, 1);
     r.sll(v0, v0, 4);
     r.sb(v0, flags0, s1);
-    r.nop(); r.nop();  // filler
+    r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x8014392C), 5)
+    // stick 1's circle drive: its point mirrors stick 0's
     r.lh(v1, hold1, s1);
     r.nop();
     r.slti(v0, v1, 15);
@@ -433,7 +453,7 @@ PSX_CODE(stroke_frame_code)
     r.lh(v0, spin1, s1);
     r.nop();
     r.addiu(s0, v0, 0xF00);
-    r.nop(); r.nop();  // filler
+    r.nop(); r.nop();  // filler up to the guest's next resume point
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801439C8), 5)
     r.negu(v0, v0);
@@ -467,6 +487,7 @@ PSX_CODE(stroke_frame_code)
     r.andi(v0, s0, 0xFFF);
     r.sh(v0, spin1, s1);
   BLOCK(S(0x80143A30), 5)
+    // stick 1 strokes with x below -80
     r.lb(v0, axis_x1, s1);
     r.nop();
     r.slti(v0, v0, -80);
@@ -509,8 +530,9 @@ PSX_CODE(stroke_frame_code)
     r.andi(v0, v0, 1);
     r.sll(v0, v0, 4);
     r.sb(v0, flags1, s1);
-    r.nop(); r.nop(); r.nop();  // filler
+    r.nop(); r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x80143AE0), 2)
+    // the heading turned about y, the thrust pushed along it
     JAL(res_make_identity_matrix, r.addiu(a0, sp, work_matrix));
   BLOCK(S(0x80143AE8), 3)
     r.move(a0, s2);
@@ -540,8 +562,9 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.addu(v1, v1, v0);
     r.sw(v1, accum_z, s0);
-    r.nop(); r.nop();  // filler
+    r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x80143B64), 21)
+    // the velocity with the frame's forces, x and z limited to -0x14000..0x14000 (a3: x was below)
     r.lw(v0, vel_x, s0);
     r.lw(v1, accum_x, s0);
     r.nop();
@@ -595,6 +618,7 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143C1C), 2)
     JAL(res_player_calc_speed, r.nop());
   BLOCK(S(0x80143C24), 4)
+    // s3 = the player; each axis split into displacement and remainder, rounded toward zero
     r.lw(v0, vel_x, s0);
     r.move(s3, s0);
     BGEZ(v0, S(0x80143C3C), r.sra(v1, v0, 12));
@@ -632,9 +656,11 @@ PSX_CODE(stroke_frame_code)
     r.sw(v0, accum_z, s3);
     r.sw(v1, move_z, s3);
     r.addiu(s0, s3, heading);
+    // the draw: the motion model turned to the heading
     r.lw(a1, matrix, s1);
     JAL(res_make_model_matrix_b, r.move(a0, s0));
   BLOCK(S(0x80143CB8), 8)
+    // the model on the player, bobbing with the frame counter
     r.lw(v0, pos_x, s3);
     r.lui(s6, hi(gv_model_view));
     r.la(s4, gv_main);
@@ -650,6 +676,7 @@ PSX_CODE(stroke_frame_code)
     r.lui(s2, hi(pose_rows));
     r.sw(v0, pos_z, s1);
     r.addiu(s2, s2, lo(pose_rows));
+    // the model's pose rows 0-2 from the stick values
     r.sh(zero, row0 + 0, s2);
     r.li(v0, 0x800);
     r.sh(v0, row0 + 2, s2);
@@ -684,6 +711,7 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143D78), 2)
     JAL(res_update_model, r.move(a0, s1));
   BLOCK(S(0x80143D80), 13)
+    // drawn into the current buffer's ordering table
     r.lw(v1, buf_index, s4);
     r.addiu(s6, s6, lo(gv_model_view));
     r.sll(v0, v1, 7);
@@ -696,6 +724,7 @@ PSX_CODE(stroke_frame_code)
     r.move(a1, s6);
     JAL(res_draw_model_b, r.move(a2, s1));
   BLOCK(S(0x80143DB4), 8)
+    // the player's animation frame runs 0..29
     r.lhu(v0, anim_frame, s3);
     r.nop();
     r.addiu(v0, v0, 1);
@@ -709,15 +738,18 @@ PSX_CODE(stroke_frame_code)
     r.lw(a1, matrix, s3);
     JAL(res_make_model_matrix_b, r.move(a0, s0));
   BLOCK(S(0x80143DE4), 3)
+    // the player's matrix: the heading turned half a turn
     r.lw(a1, matrix, s3);
     JAL(res_rotate_matrix_y, r.li(a0, 0x800));
   BLOCK(S(0x80143DF0), 5)
+    // the model's mesh drawn on the player's matrix; the player's own mesh word kept in s0
     r.lw(s0, data, s3);
     r.lw(v0, data, s1);
     r.move(a0, s3);
     JAL(res_draw_model_now, r.sw(v0, data, s3));
   BLOCK(S(0x80143E04), 40)
     r.sw(s0, data, s3);
+    // the player's mesh word back; offsets of its pose rows 4, 5, 8 and 9
     r.lbu(v0, axis_x1, s1);
     r.lhu(v1, row4 + 4, s2);
     r.sll(v0, v0, 24);
@@ -769,6 +801,7 @@ PSX_CODE(stroke_frame_code)
     r.addu(a0, s5, v0);
     JAL(res_draw_model_b, r.move(a2, s3));
   BLOCK(S(0x80143ED4), 8)
+    // a newly pressed exit button leaves the mode
     r.lui(v0, hi(input_held));
     r.lw(v1, lo(input_held), v0);
     r.lw(v0, lo(input_edge), v0);
@@ -777,17 +810,17 @@ PSX_CODE(stroke_frame_code)
     r.andi(v1, v1, exit_buttons);
     BEQ(v1, zero, S(0x80143F08), r.nop());
   BLOCK(S(0x80143EF4), 3)
-    r.nop();  // filler
+    r.nop();  // filler up to the guest's next resume point
     JAL(res_set_mode_code, r.move(a0, zero));
   BLOCK(S(0x80143F00), 2)
     JAL(res_exit_player_mode, r.nop());
   BLOCK(S(0x80143F08), 2)
+    // the frame's end; its v0 is the result
     JAL(res_player_end_motion, r.nop());
   BLOCK(S(0x80143F10), 10)
     r.lw(ra, 0x4C, sp);
     r.restore(0x30, s0, s1, s2, s3, s4, s5, s6);
     JR(ra, r.addiu(sp, sp, 0x50));
-
 PSX_END
 
 #undef S

@@ -55,16 +55,18 @@ TEST_F(MotionModel, ResetPutsTheRecordAndItsCompanionBackWithSixHitPoints) {
 }
 
 TEST_F(MotionModel, ResetReadsTheCompanionAddressBeforeEachUse) {
-    // The companion record's address is the record's own word; moving it between the
-    // stores is not possible from outside, so show each store lands at the word's target.
-    const uint32_t other = 0x80190800;
-    h.write32(kModel + motion_model_rec::part, other);
-    set_vec16(kModel + motion_model_rec::safe_pos, {4, 5, 6});
-    h.write16(other + motion_part_flags, 0x8001);
+    // A companion laid over the record's own companion word: the first store (safe x into
+    // companion +0) rewrites the word's low half, and the later stores follow the new address.
+    const uint32_t moved = (kModel & 0xFFFF0000u) | 0x0800u;
+    h.write32(kModel + motion_model_rec::part, kModel + motion_model_rec::part);
+    set_vec16(kModel + motion_model_rec::safe_pos, {0x0800, 5, 6});
+    h.write16(moved + motion_part_flags, 0x8001);
     h.call(area02::motion_model_reset);
-    EXPECT_EQ(vec16(other), (Vec3{4, 5, 6}));
-    EXPECT_EQ(h.read16(other + motion_part_flags), 0x0001u);
-    EXPECT_EQ(vec16(kPart), (Vec3{0, 0, 0}));
+    EXPECT_EQ(h.read32(kModel + motion_model_rec::part), moved);
+    EXPECT_EQ(get16(moved + 2), 5);
+    EXPECT_EQ(get16(moved + 4), 6);
+    EXPECT_EQ(h.read16(moved + motion_part_flags), 0x0001u);
+    EXPECT_EQ(h.read16(kModel + motion_model_rec::part + 2), 0x8019u) << "not written through the old address";
 }
 
 // ---- the stand-alone draw ----

@@ -156,6 +156,19 @@ TEST_F(ActorHostTest, SpheresAreBodiesAndTouchAsScripted) {
     svc->touching.insert(b1);
     EXPECT_EQ(h.call(res_actor_sphere_contact, {a, 0}), 0u);
     EXPECT_EQ(h.call(res_actor_sphere_contact, {a, 1}), 6u);
+    // The second sphere routine hands out the next body the same way, marked as its own.
+    uint32_t b2 = h.call(res_actor_add_sphere_alt, {a, 100, 5, 0xFFFFFFF6, 7, 0x201, 0x203});
+    EXPECT_NE(b2, b1);
+    EXPECT_EQ(static_cast<int32_t>(h.read32(b2 + body_rec::pos + 4)), -10);
+    EXPECT_EQ(h.read16(b2 + body_rec::radius), 100u);
+    EXPECT_EQ(h.read16(b2 + body_rec::class_a), 0x201u);
+    ASSERT_EQ(svc->spheres.size(), 3u);
+    EXPECT_FALSE(svc->spheres[1].alt);
+    EXPECT_TRUE(svc->spheres[2].alt);
+    EXPECT_EQ(svc->spheres[2].body, b2);
+    h.write32(a + actor_rec::sphere, b2);
+    svc->touching.insert(b2);
+    EXPECT_EQ(h.call(res_actor_sphere_contact, {a, 0}), 6u);
 }
 
 TEST_F(ActorHostTest, AnswersComeFromTheScriptThenOtherwise) {

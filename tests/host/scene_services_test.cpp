@@ -51,6 +51,22 @@ TEST_F(SceneMath, NormaliseGivesA4_12UnitVectorAndTheSquaredLength) {
     }
 }
 
+TEST_F(SceneMath, VectorLengthIsTheFloorOfTheRootOfThe32BitComponentsSquares) {
+    struct Case {
+        int32_t x, y, z;
+        uint32_t length;
+    };
+    const Case cases[] = {
+        {3, 4, 12, 13}, {-850, 0, 0, 850}, {0, 0, 0, 0}, {1, 1, 0, 1}, {0, 0, -1025, 1025},
+        {100000, 0, 100000, 141421}, {-2147483647 - 1, 0, 0, 2147483648u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << "," << c.z);
+        EXPECT_EQ(h.call(res_vector_length, {static_cast<uint32_t>(c.x), static_cast<uint32_t>(c.y), static_cast<uint32_t>(c.z)}),
+                  c.length);
+    }
+}
+
 TEST_F(SceneMath, ApplyMultipliesByTheRotationPartWithAnArithmeticShift) {
     put_s16(h, kMatrix, {4096, 0, 0, 0, 2048, 0, 1024, 0, -4096});
     put_s16(h, kIn, {100, -3, 7});

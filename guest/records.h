@@ -230,7 +230,7 @@ struct actor_rec {
     static constexpr uint32_t range_b = 0xA6;
     static constexpr uint32_t speed = 0xA8;        // s16
     static constexpr uint32_t heading = 0xAA;      // s16
-    static constexpr uint32_t angle2 = 0xAC;       // s16: a second angle, 4096 a turn
+    static constexpr uint32_t angle2 = 0xAC;       // s16: a second angle (a view or aim direction)
     static constexpr uint32_t move_result = 0xAE;  // s16: 0 once a turn or move is done
     static constexpr uint32_t turn_rate = 0xB0;    // s16
     static constexpr uint32_t angle_base = 0xB2;   // s16: a per-kind base angle
@@ -238,6 +238,7 @@ struct actor_rec {
     static constexpr uint32_t sphere2 = 0xB8;      // u32: body_rec of the second contact sphere
     static constexpr uint32_t target = 0xBC;       // s16 x, y, z
     static constexpr uint32_t scale = 0xC2;        // s16 x, y, z factors
+    static constexpr uint32_t wait = 0xC2;         // s16: a kind's countdown or kept value (scale x's place)
     static constexpr uint32_t res_param2 = 0xC8;   // u8
     static constexpr uint32_t hit_count = 0xC9;    // u8: the countdown of res_run_actor_timer
     static constexpr uint32_t offset_ca = 0xCA;    // two bytes; the second (s8) the entry's own index
@@ -247,6 +248,7 @@ struct actor_rec {
     static constexpr uint32_t event = 0xCF;        // u8: event code the resident program delivers
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work pair
     static constexpr uint32_t res_param3 = 0xDC;   // u8
+    static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8
     static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
     static constexpr uint32_t work_de = 0xDE;      // u8: the same byte as a kind's work counter

@@ -1,6 +1,7 @@
 #include "host/resident/actor_services.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ const Recorder kRecorders[] = {
     {res_test_player_in_reach, "res_test_player_in_reach", 2, Points::None, true},
     {res_test_player_near, "res_test_player_near", 3, Points::None, true},
     {res_test_player_near_point, "res_test_player_near_point", 5, Points::None, true},
+    {res_test_player_in_cone, "res_test_player_in_cone", 3, Points::None, true},
     {res_test_within_radius, "res_test_within_radius", 3, Points::None, true},
     {res_test_point_culled, "res_test_point_culled", 3, Points::A0Wide, true},
     {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
@@ -70,6 +72,7 @@ const Recorder kRecorders[] = {
     {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
     {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},
     {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false},
+    {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false},
     {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},
     {res_mark_point, "res_mark_point", 3, Points::Xyz, false},
     {res_spawn_marker, "res_spawn_marker", 3, Points::A0, false},
@@ -416,6 +419,28 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
     record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
         host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);
         return 0u;
+    });
+
+    record(h, s, res_actor_emit_particles, "res_actor_emit_particles", 4, Points::A0, [svc](Host& host, Call& c) {
+        // a3 is a velocity record's address for some callers, a plain value for others.
+        const uint32_t v = c.args[3];
+        if (v >= 0x80000000u && v + 6 <= 0x80200000u) c.points.push_back(s16_point(host, v));
+        return svc->next_answer(res_actor_emit_particles);
+    });
+
+    record(h, s, res_move_actor_toward, "res_move_actor_toward", 5, Points::Args123, [](Host& host, Call& c) {
+        const uint32_t a = c.args[0];
+        const int32_t step = std::abs(static_cast<int32_t>(static_cast<int16_t>(c.args[4])));
+        bool there = true;
+        for (uint32_t i = 0; i < 3; ++i) {
+            const uint32_t at = a + actor_rec::pos + 4 * i;
+            const int32_t p = static_cast<int32_t>(host.read32(at));
+            const int32_t to = static_cast<int16_t>(c.args[1 + i]);
+            const int32_t next = p < to ? std::min(p + step, to) : std::max(p - step, to);
+            host.write32(at, static_cast<uint32_t>(next));
+            there = there && next == to;
+        }
+        return there ? 1u : 0u;
     });
 
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {

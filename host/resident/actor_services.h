@@ -209,9 +209,19 @@ private:
 //   res_turn_actor_toward    a0 = actor, a1 = dx, a2 = dz, a3, sp+16 = rate:
 //                            actor_rec.move_result := the next scripted answer (0: turn done)
 //   res_make_rot_matrix_d    a0 = three s16 angles, a1 = matrix: as res_rotate_matrix_by_angles
+//   res_actor_emit_particles a0 = start point, a1 = actor, a2 = count/kind, a3 = velocity:
+//                            points {a0's s16 x, y, z} and, when a3 is a main-RAM address
+//                            (0x80000000 up), the s16 x, y, z there; v0 the scripted answer
+//   res_spawn_actor_burst, res_spawn_actor_burst_b
+//                            a0 = actor, a1..a3 = dx, dy, dz: point {a1, a2, a3} (s16)
+//   res_move_actor_toward    a0 = actor, a1..a3 = point (s16 x, y, z, recorded as the call's
+//                            point), sp+16 = step (s16): each actor_rec.pos word moves toward
+//                            the point's coordinate by at most |step|; v0 = 1 once all three
+//                            are there, else 0
 //   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
-//   res_test_player_near_point, res_test_within_radius, res_test_point_culled,
+//   res_test_player_near_point, res_test_player_in_cone, res_test_within_radius,
+//   res_test_point_culled,
 //   res_pick_actor_target, res_steer_actor_to_point, res_ramp_actor_speed,
 //   res_query_event, res_check_actor_clearance,
 //   res_apply_actor_accel, res_finish_actor_frame

@@ -246,7 +246,6 @@ struct actor_rec {
     static constexpr uint32_t anim2 = 0xCD;        // u8
     static constexpr uint32_t anim_prev = 0xCE;    // u8
     static constexpr uint32_t event = 0xCF;        // u8: event code the resident program delivers
-    static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work pair
     static constexpr uint32_t res_param3 = 0xDC;   // u8
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8

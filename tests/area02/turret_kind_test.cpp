@@ -572,5 +572,28 @@ TEST(TurretExports, PlainEntriesAndWrappers) {
     EXPECT_TRUE(h.load(std::string(PSX_MODULE_DIR) + "/area12.so").wrappers.empty());
 }
 
+// The bodies behind area02's wrappers resume at block starts, cases included, and refuse
+// their routine's start and pcs inside a block.
+class TurretBodies : public TurretTest {};
+
+TEST_F(TurretBodies, ResumeAtBlockStartsOnly) {
+    load(kArea02);
+    struct Case {
+        uint32_t wrapper, pc;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0x80140884, turret_root, false},          {0x80140884, turret_case_lowered_or_rising, true},
+        {0x80140884, turret_case_wreck, true},     {0x80140884, 0x80140D98, true},
+        {0x80140884, 0x80140800, false},           {0x8013FF64, turret_rise_step, false},
+        {0x8013FF64, 0x80140090, true},            {0x801402D0, 0x80140428, true},
+        {0x801402D0, turret_hit_response, false},  {0x8014017C, 0x80140170, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << hex8(c.wrapper) << " at " << hex8(c.pc));
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
 }  // namespace
 }  // namespace turrettest

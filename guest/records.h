@@ -210,6 +210,7 @@ struct actor_rec {
     static constexpr uint32_t link = 0x50;         // u32: bits 28-31 the kind of the body in contact
     static constexpr uint32_t touch_entry = 0x58;  // s16: scene entry the actor touches, -1 = none
     static constexpr uint32_t anim_frame = 0x5C;   // u16: current animation frame
+    static constexpr uint32_t aux_count = 0x5E;    // u16: a count the resident routines read
     static constexpr uint32_t work_vec = 0x60;     // four s16 (+0x60..+0x67): kind's work vector
     static constexpr uint32_t attach = 0x74;       // u32 +0x74, +0x78: records of res_attach_actor_object
     static constexpr uint32_t attach_b = 0x78;
@@ -247,6 +248,7 @@ struct actor_rec {
     static constexpr uint32_t index = 0xCB;        // s8: own index in the actor table
     static constexpr uint32_t anim2 = 0xCD;        // u8
     static constexpr uint32_t anim_prev = 0xCE;    // u8
+    static constexpr uint32_t event = 0xCF;        // u8: event code the resident program delivers
     static constexpr uint32_t res_param3 = 0xDC;   // u8
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8

@@ -81,6 +81,7 @@ const Recorder kRecorders[] = {
     {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false},
     {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},
     {res_mark_point, "res_mark_point", 3, Points::Xyz, false},
+    {res_spawn_marker, "res_spawn_marker", 3, Points::A0, false},
     {res_start_area_effect, "res_start_area_effect", 4, Points::A0Wide, false},
     {res_stop_loop_sound, "res_stop_loop_sound", 1, Points::None, false},
     {res_move_sound, "res_move_sound", 4, Points::A3, false},

@@ -203,6 +203,7 @@ TEST_F(ActorHostTest, RecordsKeepOnlyTheArgumentsAndPointsAsAtTheCall) {
     h.call(res_play_actor_sound, {gv_actor_table, 0x4D, 0xDEAD, 0xBEEF});
     EXPECT_EQ(h.call(res_start_loop_sound, {0x7001, 0x1000, pt}), 1u);
     EXPECT_EQ(h.call(res_start_loop_sound, {0x7002, 0x1000, pt}), 2u);
+    h.call(res_spawn_marker, {pt, 2, 1, 0xBEEF});
     h.write16(pt, 77);
     auto played = svc->of(res_play_actor_sound);
     ASSERT_EQ(played.size(), 1u);
@@ -211,6 +212,11 @@ TEST_F(ActorHostTest, RecordsKeepOnlyTheArgumentsAndPointsAsAtTheCall) {
     auto loops = svc->of(res_start_loop_sound);
     ASSERT_EQ(loops.size(), 2u);
     EXPECT_EQ(loops[0].points.at(0), (ActorService::Point{5, -2, 9}));
+    auto markers = svc->of(res_spawn_marker);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].points.at(0), (ActorService::Point{5, -2, 9}));
+    EXPECT_EQ(markers[0].args[2], 1u);
+    EXPECT_EQ(markers[0].args[3], 0u) << "three arguments";
     h.call(res_mark_point, {0xFFFF8000, 1, 0x7FFF});
     EXPECT_EQ(svc->of(res_mark_point).at(0).points.at(0), (ActorService::Point{-32768, 1, 32767}));
 }

@@ -26,6 +26,7 @@ struct main_rec {
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
     static constexpr uint32_t word_8164 = 0x8164;  // u16 (0x800F44B4): cleared before the start-up display set-up
     static constexpr uint32_t scene_entries = 0x820C;   // u32 (0x800F455C): table of 56-byte scene_entry_rec
+    static constexpr uint32_t points = 0x8214;     // u32 (0x800F4564): table of 16-byte path_point_rec
     static constexpr uint32_t tasks = 0x8220;      // u32 (0x800F4570): the array of 24-byte task_rec entries
     static constexpr uint32_t model_table = 0x8224;     // u32 (0x800F4574): model table of the scene instances
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
@@ -277,6 +278,15 @@ struct task_rec {
     static constexpr uint32_t arg_0e = 0x0E;       // s16: the second parameter
     static constexpr uint32_t arg_10 = 0x10;       // s16: the third parameter
     static constexpr uint32_t work = 0x12;         // s16 work halfword
+    // The same fields under the names the area02 handlers give them: four parameters set by
+    // the resident program (never stored by a handler) and three work halfwords.
+    static constexpr uint32_t param_0a = 0x0A;     // s16: a limit for the linked task's work_16, or a path-count parameter
+    static constexpr uint32_t param_0c = 0x0C;     // s16: event-item number + 1, a scene-model index, or a path-count parameter
+    static constexpr uint32_t param_0e = 0x0E;     // s16: script number, model setting, or index of a partner task
+    static constexpr uint32_t param_10 = 0x10;     // s16: second script number
+    static constexpr uint32_t work_12 = 0x12;      // s16: as a rule the handle of a continuing sound
+    static constexpr uint32_t work_14 = 0x14;      // s16: sound handle or saved value
+    static constexpr uint32_t work_16 = 0x16;      // s16: read by other tasks through their link
 };
 
 // ---- camera_rec: the resident camera record handed to the camera routines in a0 ----
@@ -299,19 +309,47 @@ struct camera_rec {
 struct scene_entry_rec {
     static constexpr uint32_t size = 56;
     static constexpr uint32_t base_pos = 0x00;     // s16 x, y, z: base position
+    static constexpr uint32_t pos = 0x00;          // the same: the entry's position, rewritten at every path step
     static constexpr uint32_t base_vec = 0x06;     // s16 x, y, z: base vector (box half-extents)
+    static constexpr uint32_t vec = 0x06;          // the same: copied from path points by some path routines
+    static constexpr uint32_t leg_step = 0x0C;     // s16: path steps made in the current leg
     static constexpr uint32_t model = 0x0E;        // s16: index into gv_scene_models, negative = none
-    static constexpr uint32_t flags = 0x18;        // u16: low nibble = the entry's mode
+    static constexpr uint32_t flags = 0x18;        // u16: low nibble = the entry's mode (scene_mode_*)
     static constexpr uint32_t gate = 0x1E;         // s16
-    static constexpr uint32_t cur_pos = 0x24;      // s16 x, y, z: current position
+    static constexpr uint32_t sound_word = 0x20;   // s16: result of res_start_record_sound, stored at every path step
+    static constexpr uint32_t target = 0x22;       // s16: index in main_rec.points of the point headed for, negative = no path
+    static constexpr uint32_t leg_start = 0x24;    // s16 x, y, z: start point of the current path leg
+    static constexpr uint32_t value_2a = 0x2A;     // s16: moved by the entry-pair ramps (in an entry and the next)
     static constexpr uint32_t value_2e = 0x2E;     // s16
-    static constexpr uint32_t value_32 = 0x32;     // s16 x, y, z: current vector (copy of the base vector)
+    static constexpr uint32_t path_count = 0x32;   // s16: path steps since the last jump point (some kinds read
+                                                   // +0x32..+0x36 as an x, y, z vector)
+};
+// Mode of a scene entry (scene_entry_rec.flags bits 0-3). A handler sets it by keeping the
+// other twelve bits: flags AND scene_mode_keep, OR the mode. While an entry is in mode 2
+// the resident program moves it one path step per frame.
+constexpr uint32_t scene_mode_keep = 0xFFF0;
+constexpr uint32_t scene_mode_mask = 0x000F;
+constexpr uint32_t scene_mode_hold = 1;            // the entry stands still
+constexpr uint32_t scene_mode_travel = 2;          // the entry travels along its path
+// An event start: res_select_event_item, then main_rec.play_state := event_start_play_state.
+constexpr uint32_t event_start_play_state = 7;
+
+// path_point_rec: 16 bytes, point n at main_rec.points + 16 n. A leg that ends at a point
+// takes 2 * duration steps; a duration of 0 or less marks a jump point, never travelled to:
+// the leg after it starts at its position and heads for its next point.
+struct path_point_rec {
+    static constexpr uint32_t size = 16;
+    static constexpr uint32_t pos = 0x00;          // s16 x, y, z
+    static constexpr uint32_t vec = 0x06;          // s16 x, y, z
+    static constexpr uint32_t duration = 0x0C;     // s16
+    static constexpr uint32_t next = 0x0E;         // s16: index of the following point
 };
 // gv_scene_models entries (32 bytes): s16 position at +0x10, matrix_rec pointer at +0x1C.
 struct scene_model_rec {
     static constexpr uint32_t size = 32;
     static constexpr uint32_t pos = 0x10;          // s16 x, y, z
     static constexpr uint32_t value_16 = 0x16;     // s16
+    static constexpr uint32_t flag_16 = 0x16;      // the same: handlers store 0 or -1 there
     static constexpr uint32_t matrix = 0x1C;       // u32: the instance's matrix_rec
 };
 

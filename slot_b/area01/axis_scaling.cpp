@@ -48,7 +48,7 @@ constexpr int16_t hold_count = task_rec::arg, fall = task_rec::arg_0e, rest = ta
 constexpr int16_t countdown = task_rec::work, handle = 0x14;
 constexpr int16_t driver_value = 0x16;             // the driving task's published level
 constexpr int16_t base_x = scene_entry_rec::base_vec, base_y = base_x + 2, base_z = base_x + 4;
-constexpr int16_t full_x = scene_entry_rec::value_32, full_y = full_x + 2, full_z = full_x + 4;
+constexpr int16_t full_x = scene_entry_rec::path_count, full_y = full_x + 2, full_z = full_x + 4;
 constexpr int16_t one = 0x1000;
 constexpr int16_t loop_sound = 127;
 constexpr uint32_t sound_range = 0x1800;

@@ -33,7 +33,7 @@ constexpr int16_t ramp_end = task_rec::arg_0e;         // B
 constexpr int16_t ramp_calls = task_rec::arg_10;       // P
 constexpr int16_t handle = 0x14;
 constexpr int16_t base_z = scene_entry_rec::base_pos + 4;
-constexpr int16_t cur_z = scene_entry_rec::cur_pos + 4;
+constexpr int16_t cur_z = scene_entry_rec::leg_start + 4;
 constexpr int16_t next_entry = scene_entry_rec::size;
 constexpr int16_t model_z = scene_model_rec::pos + 4;
 constexpr int16_t sound_move = 127, sound_arrive = 107;

@@ -27,7 +27,7 @@ constexpr int16_t latch = task_rec::timer;
 constexpr int16_t handle = task_rec::link;
 constexpr int16_t run_length = task_rec::arg;       // N
 constexpr int16_t copy_x = task_rec::arg_0e, copy_y = task_rec::arg_10, copy_z = task_rec::work;
-constexpr int16_t progress = scene_entry_rec::value_32;   // +0x32
+constexpr int16_t progress = scene_entry_rec::path_count;   // +0x32
 constexpr int16_t mech_sound = 0xAE;
 constexpr uint32_t sound_range = 0x1000;
 }  // namespace

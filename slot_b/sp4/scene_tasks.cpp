@@ -242,7 +242,7 @@ PSX_ROUTINE(801416D8, 8014177C, 801417C4, 801417FC)
     BEQ(v0, zero, 0x80141730, r.nop());
   BLOCK(0x8014171C, 3)
     r.li(v1, step_running);
-    BEQ(v0, v1, 0x8014178C, r.lh(a3, scene_entry_rec::value_32, s0));
+    BEQ(v0, v1, 0x8014178C, r.lh(a3, scene_entry_rec::path_count, s0));
   BLOCK(0x80141728, 2)                                // any other step: nothing
     J(0x80141818, r.nop());
   // ---- step 0: waiting for a touch ----
@@ -286,7 +286,7 @@ PSX_ROUTINE(801416D8, 8014177C, 801417C4, 801417FC)
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x801417C4, 7)                                // the end mark, the value read again
     r.lh(v1, task_rec::arg_0e, s1);
-    r.lh(v0, scene_entry_rec::value_32, s0);
+    r.lh(v0, scene_entry_rec::path_count, s0);
     r.sll(v1, v1, 1);
     r.addiu(v1, v1, 1);
     r.slt(v0, v0, v1);

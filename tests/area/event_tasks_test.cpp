@@ -37,7 +37,7 @@ protected:
         model = svc->scene_model(3);
         set16(e1 + scene_entry_rec::model, 3);
         set16(e0 + scene_entry_rec::model, 3);           // never written by this handler
-        for (uint32_t e : {e0, e1}) set16(e + scene_entry_rec::cur_pos + 4, 100);
+        for (uint32_t e : {e0, e1}) set16(e + scene_entry_rec::leg_start + 4, 100);
     }
     void configure(int16_t a, int16_t c, int16_t b, int16_t p) {
         set16(t + task_rec::arg_0a, a);
@@ -88,7 +88,7 @@ TEST_F(PairMover, MovesBothEntriesOverACallsThenCommitsWithTheArrivalSound) {
         svc->audio->loops_stopped.clear();
         svc->audio->played.clear();
         configure(c.a, c.c, 0, 4);
-        for (uint32_t e : {e0, e1}) set16(e + scene_entry_rec::cur_pos + 4, 100);
+        for (uint32_t e : {e0, e1}) set16(e + scene_entry_rec::leg_start + 4, 100);
         set16(t + 0x14, -7);
         set16(t + task_rec::timer, 0);
         set16(t + task_rec::step, 1);
@@ -109,7 +109,7 @@ TEST_F(PairMover, MovesBothEntriesOverACallsThenCommitsWithTheArrivalSound) {
         EXPECT_EQ(played(), (std::vector<uint32_t>{107}));
         for (uint32_t e : {e0, e1}) {
             EXPECT_EQ(get16(e + scene_entry_rec::base_pos + 4), c.end);
-            EXPECT_EQ(get16(e + scene_entry_rec::cur_pos + 4), c.end);
+            EXPECT_EQ(get16(e + scene_entry_rec::leg_start + 4), c.end);
         }
         EXPECT_EQ(get16(model + scene_model_rec::pos + 4), c.end);
     }
@@ -172,7 +172,7 @@ TEST_F(PairMover, OverRealFramesTheEntriesSlideThenTheirValueRamps) {
     svc->run_frame();
     EXPECT_EQ(svc->audio->running().size(), 1u);
     svc->run_frames(4);                                   // three moving calls and the arrival
-    EXPECT_EQ(get16(e0 + scene_entry_rec::cur_pos + 4), 130);
+    EXPECT_EQ(get16(e0 + scene_entry_rec::leg_start + 4), 130);
     EXPECT_TRUE(svc->audio->running().empty());
     svc->run_frames(3);
     EXPECT_EQ(step_of(t), 3);

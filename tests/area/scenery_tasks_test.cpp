@@ -43,9 +43,9 @@ protected:
         set16(t + task_rec::arg, 2);                      // hold count
         set16(t + task_rec::arg_0e, 0x200);               // fall per call
         set16(t + task_rec::arg_10, 0x400);               // rest level
-        set16(e + scene_entry_rec::value_32, 100);
-        set16(e + scene_entry_rec::value_32 + 2, -3);
-        set16(e + scene_entry_rec::value_32 + 4, 3);
+        set16(e + scene_entry_rec::path_count, 100);
+        set16(e + scene_entry_rec::path_count + 2, -3);
+        set16(e + scene_entry_rec::path_count + 4, 3);
     }
     void target(int16_t v) { set16(task(5) + 0x16, v); }
     void step(int16_t s, int16_t level) {
@@ -74,8 +74,8 @@ TEST_F(AxisScaling, SetUpRestsAndKeepsTheUnscaledVector) {
     EXPECT_EQ(get16(t + task_rec::work), 0);
     EXPECT_EQ(get16(t + 0x14), -1);
     EXPECT_EQ(level(), 0x400);
-    EXPECT_EQ(get16(e + scene_entry_rec::value_32), 10);
-    EXPECT_EQ(get16(e + scene_entry_rec::value_32 + 4), 30);
+    EXPECT_EQ(get16(e + scene_entry_rec::path_count), 10);
+    EXPECT_EQ(get16(e + scene_entry_rec::path_count + 4), 30);
     EXPECT_EQ(get16(task(5) + task_rec::timer), 0x1000);
     EXPECT_EQ(get16(e + scene_entry_rec::base_vec + 2), 20 * 0x400 / 0x1000) << "rescaled at rest";
     EXPECT_EQ(last_factors(), (Factors{0x1000, 0x400, 0x1000}));
@@ -462,7 +462,7 @@ protected:
         e = svc->scene_entry(6);
         model = svc->scene_model(2);
         set16(e + scene_entry_rec::model, 2);
-        set16(e + scene_entry_rec::value_32 + 4, 600);
+        set16(e + scene_entry_rec::path_count + 4, 600);
     }
     Factors last_factors() {
         const auto c = svc->of(res_scale_instance_matrix).back();
@@ -506,14 +506,14 @@ TEST_F(Extending, GrowsOverLCallsAndEndsSlightlyAboveFullSize) {
         SCOPED_TRACE(c.full);
         set16(t + task_rec::step, 1);
         set16(t + task_rec::timer, 0);
-        set16(e + scene_entry_rec::value_32 + 4, c.full);
+        set16(e + scene_entry_rec::path_count + 4, c.full);
         for (const auto& [z, factor] : c.calls) {
             h.call(kExtending, {t});
             EXPECT_EQ(get16(e + scene_entry_rec::base_vec + 4), z);
             EXPECT_EQ(last_factors(), (Factors{0x1000, 0x1000, factor}));
         }
     }
-    set16(e + scene_entry_rec::value_32 + 4, 600);
+    set16(e + scene_entry_rec::path_count + 4, 600);
     set16(t + task_rec::timer, 29);
     h.call(kExtending, {t});
     EXPECT_EQ(get16(e + scene_entry_rec::base_vec + 4), 600);
@@ -614,7 +614,7 @@ TEST_F(TouchMechanism, WaitingStartsOnATouchOfItsEntryWithTheLatchOpen) {
 TEST_F(TouchMechanism, RunningMovesTheSoundUntilTheLimitThenRests) {
     set16(t + task_rec::step, 1);
     set16(t + task_rec::link, static_cast<int16_t>(0x8001));
-    set16(e + scene_entry_rec::value_32, 6);
+    set16(e + scene_entry_rec::path_count, 6);
     run();
     const auto moves = svc->of(res_move_sound);
     ASSERT_EQ(moves.size(), 1u);
@@ -626,7 +626,7 @@ TEST_F(TouchMechanism, RunningMovesTheSoundUntilTheLimitThenRests) {
         SCOPED_TRACE(touched);
         touch(touched);
         set16(t + task_rec::step, 1);
-        set16(e + scene_entry_rec::value_32, 7);
+        set16(e + scene_entry_rec::path_count, 7);
         run();
         EXPECT_EQ(step_of(t), 0);
         EXPECT_EQ(get16(t + task_rec::timer), touched == 5 ? 1 : 0);
@@ -637,10 +637,10 @@ TEST_F(TouchMechanism, RunningMovesTheSoundUntilTheLimitThenRests) {
     EXPECT_EQ(svc->of(res_move_sound).size(), 1u);
     set16(t + task_rec::arg, 0);                           // N = 0: only while below 1
     set16(t + task_rec::step, 1);
-    set16(e + scene_entry_rec::value_32, 0);
+    set16(e + scene_entry_rec::path_count, 0);
     run();
     EXPECT_EQ(step_of(t), 1);
-    set16(e + scene_entry_rec::value_32, 1);
+    set16(e + scene_entry_rec::path_count, 1);
     run();
     EXPECT_EQ(step_of(t), 0);
     for (int16_t s : {2, -1}) {
@@ -652,7 +652,7 @@ TEST_F(TouchMechanism, RunningMovesTheSoundUntilTheLimitThenRests) {
 
 TEST_F(TouchMechanism, OverRealFramesAPlayerStayingOnTheEntryStartsNoSecondRun) {
     svc->place_task(2, kTouch);
-    set16(e + scene_entry_rec::value_32, 7);                // the limit is met at once
+    set16(e + scene_entry_rec::path_count, 7);                // the limit is met at once
     touch(5);
     svc->run_frames(4);
     EXPECT_EQ(svc->audio->loops_started.size(), 1u) << "started in one call, stopped in the next";

@@ -195,7 +195,7 @@ protected:
         h.write16(entry(2) + 2, static_cast<uint16_t>(-22));
         h.write16(entry(2) + 4, 33);
     }
-    void value(int16_t v) { h.write16(entry(2) + scene_entry_rec::value_32, static_cast<uint16_t>(v)); }
+    void value(int16_t v) { h.write16(entry(2) + scene_entry_rec::path_count, static_cast<uint16_t>(v)); }
     // The sounds of the last run, each 0x9C at the entry's base point.
     size_t sounds() {
         const size_t n = h.calls_to(res_play_sound_at).size();

@@ -78,6 +78,7 @@ const Recorder kRecorders[] = {
     {res_play_sound_at, "res_play_sound_at", 2, Points::A1, false},
     {res_run_pool_entry, "res_run_pool_entry", 3, Points::A0A1, false},
     {res_start_script, "res_start_script", 2, Points::None, false},
+    {res_task_set_model, "res_task_set_model", 3, Points::A1, false},
     {res_emit_at_point_v, "res_emit_at_point_v", 3, Points::A0, false},
     {res_set_actor_velocity, "res_set_actor_velocity", 4, Points::A1, false},
     {res_scale_instance_matrix, "res_scale_instance_matrix", 2, Points::A0, false},
@@ -191,7 +192,16 @@ uint32_t ActorService::scene_entry(unsigned n) {
         h_.write32(gv_main + main_rec::scene_entries, scene_entries_base);
         entries_set_ = true;
     }
+    entry_count_ = std::max(entry_count_, n + 1);
     return h_.read32(gv_main + main_rec::scene_entries) + scene_entry_rec::size * n;
+}
+
+uint32_t ActorService::path_point(unsigned n) {
+    if (!points_set_) {
+        h_.write32(gv_main + main_rec::points, points_base);
+        points_set_ = true;
+    }
+    return h_.read32(gv_main + main_rec::points) + path_point_rec::size * n;
 }
 
 uint32_t ActorService::scene_model(unsigned n) {
@@ -219,12 +229,61 @@ void ActorService::run_frame() {
         if (live_[i]) step_anim(actor_slot(i));
     }
     for (size_t i = 0, n = registered.size(); i < n; ++i) h_.call(registered[i]);
+    if (entries_set_) {
+        const uint32_t base = h_.read32(gv_main + main_rec::scene_entries);
+        for (unsigned i = 0; i < entry_count_; ++i) {
+            const uint32_t e = base + scene_entry_rec::size * i;
+            if ((h_.read16(e + scene_entry_rec::flags) & scene_mode_mask) == scene_mode_travel) step_path(e);
+        }
+    }
     if (!tasks_.empty()) {
         uint32_t base = h_.read32(gv_main + main_rec::tasks);
         for (const auto& [n, handler] : tasks_) h_.call(handler, {base + task_rec::size * n});
     }
     h_.write32(gv_main + main_rec::frame_count, h_.read32(gv_main + main_rec::frame_count) + 1);
     ++frames;
+}
+
+void ActorService::step_path(uint32_t e) {
+    auto s16 = [this](uint32_t at) { return static_cast<int16_t>(h_.read16(at)); };
+    const int16_t t = s16(e + scene_entry_rec::target);
+    if (t < 0) return;
+    const uint32_t points = h_.read32(gv_main + main_rec::points);
+    const uint32_t p = points + path_point_rec::size * static_cast<uint32_t>(static_cast<int32_t>(t));
+    const int32_t n = s16(e + scene_entry_rec::leg_step);
+    const int32_t d = 2 * static_cast<int32_t>(s16(p + path_point_rec::duration));
+    uint16_t at[3];
+    for (uint32_t k = 0; k < 3; ++k) {
+        const int16_t start = s16(e + scene_entry_rec::leg_start + 2 * k);
+        const int32_t num = static_cast<int32_t>(static_cast<uint32_t>(s16(p + path_point_rec::pos + 2 * k) - start) *
+                                                 static_cast<uint32_t>(n));
+        // The guest's divide: a zero divisor gives -1 for a dividend of 0 or more, else +1.
+        const int32_t q = d != 0 ? static_cast<int32_t>(static_cast<int64_t>(num) / d) : (num >= 0 ? -1 : 1);
+        at[k] = static_cast<uint16_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(q));
+    }
+    const int16_t model = s16(e + scene_entry_rec::model);
+    if (model >= 0) {
+        const uint32_t m = h_.read32(gv_scene_models) + 32u * static_cast<uint32_t>(static_cast<int32_t>(model));
+        for (uint32_t k = 0; k < 3; ++k) h_.write16(m + scene_model_rec::pos + 2 * k, at[k]);
+    }
+    for (uint32_t k = 0; k < 3; ++k) h_.write16(e + scene_entry_rec::pos + 2 * k, at[k]);
+    h_.write16(e + scene_entry_rec::sound_word, static_cast<uint16_t>(h_.call(res_start_record_sound, {e})));
+    const int16_t step = static_cast<int16_t>(n + 1);
+    h_.write16(e + scene_entry_rec::leg_step, static_cast<uint16_t>(step));
+    h_.write16(e + scene_entry_rec::path_count, static_cast<uint16_t>(h_.read16(e + scene_entry_rec::path_count) + 1));
+    if (step < d) return;
+    h_.write16(e + scene_entry_rec::leg_step, 0);
+    const int16_t next = s16(p + path_point_rec::next);
+    h_.write16(e + scene_entry_rec::target, static_cast<uint16_t>(next));
+    const uint32_t np = points + path_point_rec::size * static_cast<uint32_t>(static_cast<int32_t>(next));
+    const bool jump = s16(np + path_point_rec::duration) <= 0;
+    const uint32_t from = jump ? np : p;
+    for (uint32_t k = 0; k < 3; ++k)
+        h_.write16(e + scene_entry_rec::leg_start + 2 * k, h_.read16(from + path_point_rec::pos + 2 * k));
+    if (jump) {
+        h_.write16(e + scene_entry_rec::path_count, 0);
+        h_.write16(e + scene_entry_rec::target, h_.read16(np + path_point_rec::next));
+    }
 }
 
 void ActorService::step_anim(uint32_t a) {

@@ -84,13 +84,29 @@ public:
     // (+0x1C) names a matrix of its own, the identity.
     uint32_t scene_entry(unsigned n);
     uint32_t scene_model(unsigned n);
+    // Path points (main_rec.points): the address of point n, the table word written at first
+    // use.
+    uint32_t path_point(unsigned n);
+    // One path step of a scene entry as the resident program makes it for an entry in mode
+    // 2 (travel): with a target point P (E.target not negative) the entry and its scene
+    // model (when E.model is not negative) move to leg_start + (P.pos - leg_start) x
+    // leg_step / (2 x P.duration) on each axis (the guest's division: toward zero; a zero
+    // divisor gives -1, or +1 for a negative dividend), res_start_record_sound(E) is called
+    // and its low half kept in E.sound_word, leg_step and path_count rise by 1; at the
+    // leg's end leg_step := 0 and the next leg starts at P, heading for P.next - or, when
+    // that point is a jump point (duration 0 or less), at the jump point, heading for its
+    // next point, with path_count 0.
+    void step_path(uint32_t entry);
 
     // One resident frame: main_rec.packet_ptr := the packet area of main_rec.buf_index, that
     // buffer's ordering table emptied; the root of every live actor in table order (an actor
     // removed during the frame is not called again), each followed by its animation step
     // (`anim_step`); every routine registered so far, in order of registration; every task's
     // handler in task order; then main_rec.frame_count + 1. Nothing is called for a slot
-    // removed before its turn.
+    // removed before its turn. Between the registered routines and the tasks, every scene
+    // entry handed out so far (0 up to the highest index asked for) whose mode
+    // (scene_entry_rec.flags bits 0-3) is 2 makes one path step (`step_path`), in entry
+    // order.
     void run_frame();
     // The resident animation step after an actor's root (while it is still live and has an
     // animation table): Off none (the default: the kinds step their own); Hold anim_frame + 1
@@ -105,6 +121,7 @@ public:
     uint32_t tasks_base = 0x801C0000;
     uint32_t scene_entries_base = 0x801C1000;
     uint32_t scene_models_base = 0x801C2000;
+    uint32_t points_base = 0x801C3000;
 
     // ---- scripted answers ----
     // res_actor_begin_frame: per actor, the next frame's report; with none scripted the
@@ -175,7 +192,8 @@ private:
     std::array<bool, kActorSlots> live_{};
     std::map<unsigned, uint32_t> tasks_;   // task index -> handler
     uint32_t data_next_ = 0x801DC000;      // anim tables and scene model matrices
-    bool tasks_set_ = false, entries_set_ = false, models_set_ = false;
+    bool tasks_set_ = false, entries_set_ = false, models_set_ = false, points_set_ = false;
+    unsigned entry_count_ = 0;             // scene entries 0 .. entry_count_ - 1 handed out
 };
 
 // Registers the stand-ins (v0 = 0 unless given; every call recorded in `calls`):
@@ -216,7 +234,8 @@ private:
 //                            the scripted answers
 //   the other actor routines (motion, states, models, effects, sounds at a point,
 //   res_mark_point, res_start_area_effect, res_move_sound, res_stop_loop_sound,
-//   res_play_actor_sound, res_play_sound_at, res_run_pool_entry, res_start_script, ...)
+//   res_play_actor_sound, res_play_sound_at, res_run_pool_entry, res_start_script,
+//   res_task_set_model (a0 = id, a1 = scene entry: its position copied, a2), ...)
 //                            recorded with their points; v0 = 0
 // The stand-ins read only the arguments their routine takes.
 std::shared_ptr<ActorService> install_actor_services(Host& h);

@@ -48,6 +48,18 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
         },
         "res_stop_sound");
     h.stand_in(
+        res_start_record_sound,
+        [audio](Host& host) {
+            audio->record_sounds.push_back(host.arg(0));
+            uint32_t v0 = audio->record_otherwise;
+            if (!audio->record_results.empty()) {
+                v0 = audio->record_results.front();
+                audio->record_results.pop_front();
+            }
+            host.ret(v0);
+        },
+        "res_start_record_sound");
+    h.stand_in(
         res_get_sound_info,
         [audio](Host& host) {
             const uint32_t id = host.arg(0);

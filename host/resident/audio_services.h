@@ -42,6 +42,11 @@ struct AudioService {
     std::vector<Loop> loops_started;        // every res_start_sound call
     std::vector<Loop> loops_stopped;        // every res_stop_sound call (mode 0)
     uint32_t next_handle = 1;
+    // res_start_record_sound: the scene entry of every call, in order; v0 of the next calls
+    // in order, then `record_otherwise`.
+    std::vector<uint32_t> record_sounds;
+    std::deque<uint32_t> record_results;
+    uint32_t record_otherwise = 0;
     // Handles started and not stopped since.
     std::vector<uint32_t> running() const {
         std::vector<uint32_t> r;
@@ -67,6 +72,8 @@ struct AudioService {
 //   res_start_sound      a0 = mode, a1 = sound id: a looping sound, recorded with the
 //                        handle it gets; v0 = that handle
 //   res_stop_sound       a0 = sound id, a1 = handle: recorded; v0 = 0
+//   res_start_record_sound  a0 = scene entry: recorded; v0 = the next scripted result, else
+//                        `record_otherwise`
 std::shared_ptr<AudioService> install_audio_services(Host& h);
 
 }  // namespace psxhost

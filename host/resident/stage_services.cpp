@@ -211,6 +211,13 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
         },
         "res_get_body_kind");
     h.stand_in(
+        res_task_test_player_on,
+        [s](Host& host) {
+            s->calls.push_back(call_of(host, res_task_test_player_on, 1));
+            host.ret(s->player_on(static_cast<int16_t>(host.arg(0))));
+        },
+        "res_task_test_player_on");
+    h.stand_in(
         res_unlink_body,
         [s, bodies](Host& host) {
             s->calls.push_back(call_of(host, res_unlink_body, 1));

@@ -44,6 +44,9 @@ struct StageService {
     // res_transition_busy: v0 of the next calls in order, then `busy_otherwise`.
     std::deque<uint32_t> busy_results;
     uint32_t busy_otherwise = 0;
+    // res_task_test_player_on: whether the player stands on the part of a task's id (the
+    // low half of a0, signed); the answer is v0.
+    std::function<uint32_t(int16_t id)> player_on = [](int16_t) { return 0u; };
     // res_get_floor_height: the floor y under a point.
     std::function<int32_t(int32_t x, int32_t y, int32_t z)> floor_height = [](int32_t, int32_t, int32_t) { return 0; };
     // res_get_camera_anchor: the anchor's x and z (its y is not written).
@@ -92,6 +95,7 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //                            word set first when `body_class` names the id; an id beyond
 //                            the pool is a host fault (v0 = 0)
 //   res_get_body_kind        a0 = body id: v0 = `body_kind(id)`
+//   res_task_test_player_on  a0 = id: v0 = `player_on(id)`
 //   res_unlink_body          a0 = body: every link of that body leaves the pool's lists (a body
 //                            linked twice has two)
 std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<SceneBodyService> bodies);

@@ -85,6 +85,7 @@ const Recorder kRecorders[] = {
     {res_select_event_item, "res_select_event_item", 1, Points::None, false},
     {res_trigger_table_event, "res_trigger_table_event", 1, Points::None, false},
     {res_audio_status, "res_audio_status", 0, Points::None, false},
+    {res_refresh_scene_state, "res_refresh_scene_state", 0, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

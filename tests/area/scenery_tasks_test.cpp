@@ -653,6 +653,7 @@ TEST_F(TouchMechanism, RunningMovesTheSoundUntilTheLimitThenRests) {
 TEST_F(TouchMechanism, OverRealFramesAPlayerStayingOnTheEntryStartsNoSecondRun) {
     svc->place_task(2, kTouch);
     set16(e + scene_entry_rec::path_count, 7);                // the limit is met at once
+    set16(e + scene_entry_rec::target, -1);                   // no path: the frame driver leaves it
     touch(5);
     svc->run_frames(4);
     EXPECT_EQ(svc->audio->loops_started.size(), 1u) << "started in one call, stopped in the next";

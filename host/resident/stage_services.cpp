@@ -68,7 +68,6 @@ const Recorder kRecorders[] = {
     {res_orbit_camera_update, "res_orbit_camera_update", 1, Points::None},
     {res_orbit_camera_finish, "res_orbit_camera_finish", 1, Points::None},
     {res_begin_view_refresh, "res_begin_view_refresh", 0, Points::None},
-    {res_refresh_view, "res_refresh_view", 0, Points::None},
 };
 
 void copy_points(Host& h, Call& c, Points which) {

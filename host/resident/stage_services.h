@@ -80,7 +80,7 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //   res_draw_model_c, res_step_camera, res_offset_view, res_animate_model_part,
 //   res_audio_status, res_leave_alt_view, res_begin_final_burst, res_issue_request,
 //   res_prepare_draw_e, res_draw_model_e, res_orbit_camera_begin, res_orbit_camera_update,
-//   res_orbit_camera_finish, res_begin_view_refresh, res_refresh_view
+//   res_orbit_camera_finish, res_begin_view_refresh
 //                            arguments only
 //   res_get_camera_anchor    a0 = camera record, a1, a2 = buffer: s16 `anchor_x` at a2 + 0 and
 //                            `anchor_z` at a2 + 4 (guest writes)

@@ -43,6 +43,9 @@ class ViewTest : public HostTest {
 protected:
     void install() {
         svc = install_actor_services(h);
+        // res_refresh_view belongs to the actor library's player-view routines; where this
+        // tree's library lacks it yet, the copy routine's call still needs an answer.
+        if (!h.has_stand_in(res_refresh_view)) h.stand_in_value(res_refresh_view, 0, "res_refresh_view");
         h.fill(kCamera, 0x80, 0);
     }
     void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }

@@ -346,7 +346,14 @@ struct camera_rec {
     static constexpr uint32_t eye_y = 0x0C;        // s16: y of the eye
     static constexpr uint32_t look_at = 0x12;      // s16 x, y, z: the point looked at
     static constexpr uint32_t angle_2c = 0x2C;     // s32: roll angle, 4096 per turn
+    static constexpr uint32_t flag_32 = 0x32;      // u8
+    static constexpr uint32_t flag_34 = 0x34;      // u8
     static constexpr uint32_t distance = 0x38;     // s32: eye distance behind the player
+    static constexpr uint32_t angle = 0x40;        // s32: the orbit angle, 4096 per turn
+    static constexpr uint32_t angle_prev = 0x44;   // s32: the orbit angle of the last call
+    static constexpr uint32_t angle_base = 0x48;   // s32: base of the orbit angle
+    static constexpr uint32_t angle_offset = 0x4C; // s32: offset added to the base angle
+    static constexpr uint32_t value_6c = 0x6C;     // s16: added to eye_y by the orbit view
 };
 
 // scene_entry_rec: 56 bytes, entry n at main_rec.scene_entries + 56 n.
@@ -443,4 +450,5 @@ constexpr uint32_t gv_ring_scale = 0x800AF0C8;     // s16
 constexpr uint32_t gv_sp_eye_goal = 0x1F800000;    // s16 x, y, z: read by res_ease_camera_eye
 constexpr uint32_t gv_sp_look_goal = 0x1F800008;   // s16 x, y, z: read by res_ease_camera_target
 constexpr uint32_t gv_sp_player_pos = 0x1F800010;  // s16 x, y, z: the camera's focus on the player
+constexpr uint32_t gv_sp_look_shift = 0x1F800040;  // s16 at +0 and +4: x and z shifts of an orbit view's look-at goal (x16)
 

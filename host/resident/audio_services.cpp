@@ -48,6 +48,13 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
         },
         "res_stop_sound");
     h.stand_in(
+        res_adjust_sound,
+        [audio](Host& host) {
+            audio->adjusts.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3)});
+            host.ret(0);
+        },
+        "res_adjust_sound");
+    h.stand_in(
         res_start_record_sound,
         [audio](Host& host) {
             audio->record_sounds.push_back(host.arg(0));

@@ -41,6 +41,11 @@ struct AudioService {
     };
     std::vector<Loop> loops_started;        // every res_start_sound call
     std::vector<Loop> loops_stopped;        // every res_stop_sound call (mode 0)
+    // res_adjust_sound: every call's sound id, handle, value and scale, in order.
+    struct Adjust {
+        uint32_t id = 0, handle = 0, value = 0, scale = 0;
+    };
+    std::vector<Adjust> adjusts;
     uint32_t next_handle = 1;
     // res_start_record_sound: the scene entry of every call, in order; v0 of the next calls
     // in order, then `record_otherwise`.
@@ -72,6 +77,7 @@ struct AudioService {
 //   res_start_sound      a0 = mode, a1 = sound id: a looping sound, recorded with the
 //                        handle it gets; v0 = that handle
 //   res_stop_sound       a0 = sound id, a1 = handle: recorded; v0 = 0
+//   res_adjust_sound     a0 = sound id, a1 = handle, a2 = value, a3 = scale: recorded; v0 = 0
 //   res_start_record_sound  a0 = scene entry: recorded; v0 = the next scripted result, else
 //                        `record_otherwise`
 std::shared_ptr<AudioService> install_audio_services(Host& h);

@@ -64,6 +64,10 @@ const Recorder kRecorders[] = {
     {res_issue_request, "res_issue_request", 1, Points::None},
     {res_prepare_draw_e, "res_prepare_draw_e", 2, Points::None},
     {res_draw_model_e, "res_draw_model_e", 3, Points::None},
+    {res_orbit_camera_begin, "res_orbit_camera_begin", 1, Points::None},
+    {res_orbit_camera_update, "res_orbit_camera_update", 1, Points::None},
+    {res_orbit_camera_finish, "res_orbit_camera_finish", 1, Points::None},
+    {res_begin_view_refresh, "res_begin_view_refresh", 0, Points::None},
 };
 
 void copy_points(Host& h, Call& c, Points which) {
@@ -160,6 +164,16 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
             host.ret(static_cast<uint32_t>(s->floor_height(p.x, p.y, p.z)));
         },
         "res_get_floor_height");
+    h.stand_in(
+        res_get_camera_anchor,
+        [s](Host& host) {
+            Call c = call_of(host, res_get_camera_anchor, 3);
+            host.write16(c.args[2], static_cast<uint16_t>(s->anchor_x));
+            host.write16(c.args[2] + 4, static_cast<uint16_t>(s->anchor_z));
+            s->calls.push_back(std::move(c));
+            host.ret(0);
+        },
+        "res_get_camera_anchor");
     h.stand_in(
         res_transition_busy,
         [s](Host& host) {

@@ -85,6 +85,8 @@ struct input_rec {
     static constexpr uint32_t held2 = 0x15C;       // u32: buttons held on the second pad
     static constexpr uint32_t edge = 0x160;        // u32: newly pressed
     static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
+    static constexpr uint32_t axes = 0xA0;         // 4 x s8 (0x800E53C0): stick 0 x, y, stick 1 x, y (0 at rest)
+    static constexpr uint32_t stroke_power = 0x1A4;  // 2 x s32 (0x800E54C4, 0x800E54C8): signed strength of a hand stroke per stick
 };
 // Direction bits of input_rec.repeat (and of the button words).
 constexpr uint32_t pad_up = 0x1000;
@@ -259,11 +261,51 @@ constexpr uint32_t gv_area_vars = 0x800E77E0;      // s16: actor-table entries t
 constexpr uint32_t gv_player = 0x800EC1E0;
 struct player_rec {
     static constexpr uint32_t data_ptr = 0x00;     // u32: the player's data block (u16 at +6 read by the set-piece model draw)
-    static constexpr uint32_t motion = 0x70;       // u32 (0x800EC250): bits 4-7 the player's motion class
+    static constexpr uint32_t up_vec = 0x68;       // s16 x, y, z (4.12): up vector of the motion modes
+    static constexpr uint32_t motion = 0x70;       // u32 (0x800EC250): bits 4-7 the player's motion class; 1 stroke mode, 2 drive mode
+    static constexpr uint32_t floor_out = 0x104;   // output area of res_query_floor (u16 floor slope x, z first)
+    static constexpr uint32_t accum = 0x108;       // s32 x, y, z (1/4096 units): remainder of the displacement plus the frame's forces
+    static constexpr uint32_t move = 0x114;        // s32 x, y, z: the last displacement; the velocity built from it inside a frame
+    static constexpr uint32_t velocity = 0x120;    // s32 x, y, z (1/4096 units): handed to res_player_calc_speed
+    static constexpr uint32_t floor_y = 0x12C;     // s32: floor height under the player
+    static constexpr uint32_t ground_code = 0x138; // u16: ground code, class in bits 12-15
+    static constexpr uint32_t ground_prev = 0x13A; // u16: last frame's ground code
+    static constexpr uint32_t surface_level = 0x13C;  // s16: surface level of class-1 ground
+    static constexpr uint32_t surface_top = 0x13E; // u16: the first scratchpad ground halfword
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
     static constexpr uint32_t status_f2 = 0xF2;    // s8 (0x800EC2D2)
 };
 constexpr uint32_t gv_alt_mode = 0x800E6916;       // u8: 1 while the player is in the alternative mode
+constexpr uint32_t gv_ctrl_mode = 0x800E6902;      // u8: 1 = the motion modes leave the sticks alone
+constexpr uint32_t gv_gravity = 0x800EC014;        // u32: gravity step of the player's motion modes
+
+// motion_model_rec: the model_rec behind gv_model_rec_ptr that the player's motion modes move
+// and draw beside the player.
+constexpr uint32_t gv_model_rec_ptr = 0x800B4DC4;  // u32: address of the motion_model_rec
+struct motion_model_rec {
+    static constexpr uint32_t aux_point = 0x1C;    // s16 x, y, z
+    static constexpr uint32_t dir = 0x60;          // s16 x, y, z (+ pad): direction vector
+    static constexpr uint32_t up_vec = 0x68;       // s16 x, y, z: second vector
+    static constexpr uint32_t part = 0x70;         // u32: companion record (s16 x, y, z at +0, u16 flag word at +0x18)
+    static constexpr uint32_t safe_pos = 0x78;     // s16 x, y, z: last safe position
+    static constexpr uint32_t home_dir = 0x80;     // 8 bytes: saved direction vector
+    static constexpr uint32_t stroke_flags = 0x8C; // u8 per stick (+0x8C, +0x8D): bit 0 stroke under way, bit 4 changed this frame
+    static constexpr uint32_t probe_count = 0x8C;  // the same two bytes in the drive mode
+    static constexpr uint32_t hit_points = 0x8E;   // s8
+    static constexpr uint32_t sub_model = 0x90;    // embedded model_rec
+    static constexpr uint32_t axes = 0xA0;         // 4 x s8: the stick values the frame used
+    static constexpr uint32_t hold = 0xA4;         // s16 per stick (+0xA4, +0xA6): hold counter
+    static constexpr uint32_t spin_angle = 0xA8;   // s16 per stick (+0xA8, +0xAA): circle angle
+};
+// The companion record's flag word (u16 at +0x18 of motion_model_rec.part).
+constexpr uint32_t motion_part_flags = 0x18;
+
+// Scratchpad results of res_query_ground (gv_sp_results): for ground of class 1 the two
+// halfwords whose difference is the surface level, the hazard bits, and a further word.
+constexpr uint32_t gv_sp_ground_top = 0x1F8003DE;  // u16
+constexpr uint32_t gv_sp_ground_base = 0x1F8003E4; // u16
+constexpr uint32_t gv_sp_ground_hazard = 0x1F8003F8;  // u16
+constexpr uint32_t gv_sp_ground_word = 0x1F8003FC; // u32
 
 // ---- task_rec: one scene task of main_rec.tasks (24 bytes), handed to a task routine in a0 ----
 struct task_rec {

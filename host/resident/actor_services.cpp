@@ -21,8 +21,14 @@ constexpr uint32_t kHitBit = 1u << 20;   // actor_rec.flags: a hit was reported
 
 constexpr uint32_t kFrameBufs = gv_main + main_rec::buf;
 
+// Scratchpad results of res_query_ground.
+constexpr uint32_t kSpGroundTop = gv_sp_ground_top;
+constexpr uint32_t kSpGroundBase = gv_sp_ground_base;
+constexpr uint32_t kSpGroundHazard = gv_sp_ground_hazard;
+constexpr uint32_t kSpGroundWord = gv_sp_ground_word;
+
 // Which points a recording stand-in copies from its call.
-enum class Points { None, A0, A1, A2, A3, A0Wide, A1Wide, A0A1, Xyz, Args123 };
+enum class Points { None, A0, A1, A2, A3, A0Wide, A1Wide, A0A1, Xyz, Args123, Wide012 };
 
 struct Recorder {
     uint32_t routine;
@@ -84,6 +90,11 @@ const Recorder kRecorders[] = {
     {res_select_event_item, "res_select_event_item", 1, Points::None, false},
     {res_trigger_table_event, "res_trigger_table_event", 1, Points::None, false},
     {res_audio_status, "res_audio_status", 0, Points::None, false},
+    {res_player_end_motion, "res_player_end_motion", 0, Points::None, true},
+    {res_player_probe, "res_player_probe", 3, Points::A0A1, false},
+    {res_exit_player_mode, "res_exit_player_mode", 0, Points::None, false},
+    {res_enter_alt_view, "res_enter_alt_view", 0, Points::None, false},
+    {res_refresh_view, "res_refresh_view", 0, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {
@@ -116,6 +127,10 @@ void copy_points(Host& h, Call& c, Points which) {
     case Points::Xyz:
         c.points.push_back({static_cast<int16_t>(c.args[0]), static_cast<int16_t>(c.args[1]),
                             static_cast<int16_t>(c.args[2])});
+        break;
+    case Points::Wide012:
+        c.points.push_back({static_cast<int32_t>(c.args[0]), static_cast<int32_t>(c.args[1]),
+                            static_cast<int32_t>(c.args[2])});
         break;
     case Points::Args123:
         c.points.push_back({static_cast<int16_t>(c.args[1]), static_cast<int16_t>(c.args[2]),
@@ -414,6 +429,34 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {
         rotate_matrix_by_angles(host);
         return c.args[1];
+    });
+
+    record(h, s, res_query_floor, "res_query_floor", 4, Points::Wide012, [svc](Host& host, Call& c) {
+        host.write16(c.args[3], svc->floor_slope[0]);
+        host.write16(c.args[3] + 2, svc->floor_slope[1]);
+        return svc->floor_at(static_cast<int32_t>(c.args[0]), static_cast<int32_t>(c.args[1]), static_cast<int32_t>(c.args[2]));
+    });
+
+    record(h, s, res_query_ground, "res_query_ground", 4, Points::Wide012, [svc](Host& host, Call& c) {
+        const ActorService::Ground g =
+            svc->ground_at(static_cast<int32_t>(c.args[0]), static_cast<int32_t>(c.args[1]), static_cast<int32_t>(c.args[2]));
+        host.write16(kSpGroundTop, g.top);
+        host.write16(kSpGroundBase, g.base);
+        host.write16(kSpGroundHazard, g.hazard);
+        host.write32(kSpGroundWord, g.word_fc);
+        return static_cast<uint32_t>(g.code);
+    });
+
+    record(h, s, res_player_calc_speed, "res_player_calc_speed", 4, Points::None, [svc](Host& host, Call& c) {
+        ActorService::SpeedCall sc;
+        sc.thrust = c.args[0];
+        sc.vel_x = static_cast<int32_t>(c.args[1]);
+        sc.player = c.args[2];
+        sc.flag = c.args[3];
+        sc.velocity = s32_point(host, c.args[2] + player_rec::velocity);
+        svc->speed_calls.push_back(sc);
+        if (svc->calc_speed) svc->calc_speed(host, c.args[2]);
+        return 0u;
     });
 
     return s;

@@ -151,6 +151,34 @@ public:
     };
     std::vector<ModelDraw> model_draws;    // res_draw_model: each linked a marker packet
 
+    // ---- the player's motion services (res_query_floor, res_query_ground, ...) ----
+    // The ground under a point as res_query_ground reports it: the 16-bit code (class in bits
+    // 12-15) and the scratchpad results it leaves (written at every call).
+    struct Ground {
+        uint16_t code = 0;
+        uint16_t top = 0;                  // halfword 0x1F8003DE
+        uint16_t base = 0;                 // halfword 0x1F8003E4 (top - base = surface level)
+        uint16_t hazard = 0;               // halfword 0x1F8003F8: hazard bits
+        uint32_t word_fc = 0;              // word 0x1F8003FC
+    };
+    // v0 of res_query_floor for a point (the whole word; callers keep its low 16 bits or all).
+    std::function<uint32_t(int32_t x, int32_t y, int32_t z)> floor_at = [](int32_t, int32_t, int32_t) { return 0u; };
+    // The two halfwords res_query_floor writes at the start of its output area (a3): the
+    // floor's slope in x and z.
+    std::array<uint16_t, 2> floor_slope{};
+    std::function<Ground(int32_t x, int32_t y, int32_t z)> ground_at = [](int32_t, int32_t, int32_t) { return Ground{}; };
+    // res_player_calc_speed: called with the player record after the call was recorded; may
+    // change player_rec.velocity (left alone when unset).
+    std::function<void(Host&, uint32_t player)> calc_speed;
+    struct SpeedCall {
+        uint32_t thrust = 0;               // a0
+        int32_t vel_x = 0;                 // a1
+        uint32_t player = 0;               // a2
+        uint32_t flag = 0;                 // a3
+        Point velocity;                    // player_rec.velocity as it was at the call
+    };
+    std::vector<SpeedCall> speed_calls;
+
     // The groups installed beside.
     std::shared_ptr<EffectService> effects;
     std::shared_ptr<AudioService> audio;
@@ -207,6 +235,21 @@ private:
 //   res_turn_actor_toward    a0 = actor, a1 = dx, a2 = dz, a3, sp+16 = rate:
 //                            actor_rec.move_result := the next scripted answer (0: turn done)
 //   res_make_rot_matrix_d    a0 = three s16 angles, a1 = matrix: as res_rotate_matrix_by_angles
+//   res_query_floor          a0, a1, a2 = point x, y, z (s32), a3 = output area: `floor_slope`
+//                            written at a3 and a3 + 2; v0 = floor_at(x, y, z); the point is
+//                            recorded
+//   res_query_ground         a0, a1, a2 = point x, y, z (s32), a3 = previous code (recorded,
+//                            not used): g = ground_at(x, y, z); the halfwords g.top, g.base and
+//                            g.hazard at scratchpad 0x1F8003DE, 0x1F8003E4 and 0x1F8003F8 and
+//                            the word g.word_fc at 0x1F8003FC; v0 = g.code
+//   res_player_calc_speed    a0 = thrust, a1 = velocity x, a2 = player, a3 = flag: recorded in
+//                            `speed_calls` with player_rec.velocity as it is; then `calc_speed`
+//                            (when set) with the player
+//   res_player_end_motion    the scripted answers
+//   res_player_probe         a0 = point, a1 = direction (s16 x, y, z each, copied), a2 = kind:
+//                            recorded
+//   res_exit_player_mode, res_enter_alt_view, res_refresh_view
+//                            recorded; v0 = 0
 //   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
 //   res_test_player_near_point, res_test_within_radius, res_test_point_culled,

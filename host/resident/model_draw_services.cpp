@@ -9,6 +9,10 @@ namespace {
 
 int16_t s16_at(Host& h, uint32_t addr) { return static_cast<int16_t>(h.read16(addr)); }
 
+void read_pos(Host& h, uint32_t record, int32_t (&pos)[3]) {
+    for (uint32_t i = 0; i < 3; ++i) pos[i] = static_cast<int32_t>(h.read32(record + model_rec::pos + 4 * i));
+}
+
 }  // namespace
 
 std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h) {
@@ -56,7 +60,9 @@ std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h) {
     h.stand_in(
         res_draw_model_b,
         [s](Host& host) {
-            s->draws.push_back({host.arg(0), host.arg(1), host.arg(2), host.read32(gv_main + main_rec::frame_count)});
+            ModelDrawService::Draw d{host.arg(0), host.arg(1), host.arg(2), host.read32(gv_main + main_rec::frame_count), {}};
+            read_pos(host, d.record, d.pos);
+            s->draws.push_back(d);
             host.ret(0);
         },
         "res_draw_model_b");
@@ -81,6 +87,29 @@ std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h) {
             host.ret(0);
         },
         "res_draw_with_matrix_b");
+    h.stand_in(
+        res_prepare_model_b,
+        [s](Host& host) {
+            ModelDrawService::PrepareB p;
+            p.record = host.arg(0);
+            p.mode = host.arg(1);
+            p.a2 = host.arg(2);
+            read_pos(host, p.record, p.pos);
+            const uint32_t rows = gv_main + main_rec::dir_vecs;
+            for (uint32_t i = 0; i < ModelDrawService::kPoseRows; ++i)
+                for (uint32_t k = 0; k < 3; ++k) p.rows[i][k] = s16_at(host, rows + 8 * i + 2 * k);
+            s->prepares_b.push_back(p);
+            host.ret(0);
+        },
+        "res_prepare_model_b");
+    h.stand_in(
+        res_draw_model_now,
+        [s](Host& host) {
+            const uint32_t m = host.arg(0);
+            s->draws_now.push_back({m, host.read32(m + model_rec::matrix), host.read32(m + model_rec::frame_data)});
+            host.ret(0);
+        },
+        "res_draw_model_now");
     return s;
 }
 

@@ -27,7 +27,13 @@ namespace psxhost {
 //   res_make_draw_matrix     a0 = model record, a1 = matrix_rec, a2 = view record: recorded
 //                            with the matrix as it is at the call; v0 = 0
 //   res_draw_model_b         a0 = ordering table, a1 = view record, a2 = model record:
-//                            recorded, with main_rec.frame_count at the call; v0 = 0
+//                            recorded, with main_rec.frame_count and the record's position
+//                            (s32 x, y, z at +0x24) at the call; v0 = 0
+//   res_prepare_model_b      a0 = model record, a1 = 1 or 3, a2 (recorded as it is, set or
+//                            not): recorded with the record's position and the first ten
+//                            rows of main_rec.dir_vecs (s16 x, y, z each) at the call; v0 = 0
+//   res_draw_model_now       a0 = model record: recorded with the record's matrix and data
+//                            words (+0x14, +0x18) at the call; v0 = 0
 //   res_draw_with_matrix_a   a0 = matrix_rec, a1, a2: recorded with the matrix at a0; v0 = 0
 //   res_draw_with_matrix_b   a0 = matrix_rec, a1, a2 = four s16, a3: recorded with the matrix
 //                            at a0 and the four halfwords at a2; v0 = 0
@@ -47,6 +53,16 @@ struct ModelDrawService {
     struct Draw {
         uint32_t ot = 0, view = 0, record = 0;
         uint32_t frame = 0;              // main_rec.frame_count
+        int32_t pos[3] = {0, 0, 0};      // the record's position
+    };
+    static constexpr unsigned kPoseRows = 10;
+    struct PrepareB {
+        uint32_t record = 0, mode = 0, a2 = 0;
+        int32_t pos[3] = {0, 0, 0};      // the record's position
+        int16_t rows[kPoseRows][3] = {}; // main_rec.dir_vecs rows 0-9
+    };
+    struct DrawNow {
+        uint32_t record = 0, matrix = 0, data = 0;
     };
     struct MatrixDraw {
         uint32_t args[4] = {0, 0, 0, 0};
@@ -60,6 +76,8 @@ struct ModelDrawService {
     std::vector<DrawMatrix> draw_matrices;
     std::vector<Draw> draws;
     std::vector<MatrixDraw> draws_a, draws_b;
+    std::vector<PrepareB> prepares_b;
+    std::vector<DrawNow> draws_now;
 };
 std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h);
 

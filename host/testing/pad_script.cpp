@@ -16,6 +16,9 @@ struct PadScript::State {
         host->write32(gv_input + input_rec::held, f.held);
         host->write32(gv_input + input_rec::edge, f.edge);
         host->write32(gv_input + input_rec::repeat, f.repeat);
+        for (uint32_t i = 0; i < 4; ++i) host->write8(gv_input + input_rec::axes + i, static_cast<uint8_t>(f.axes[i]));
+        for (uint32_t i = 0; i < 2; ++i)
+            host->write32(gv_input + input_rec::stroke_power + 4 * i, static_cast<uint32_t>(f.stroke_power[i]));
     }
 };
 

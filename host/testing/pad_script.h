@@ -1,6 +1,8 @@
-// Pad input scripted frame by frame into input_rec (gv_input): held, edge and repeat words.
+// Pad input scripted frame by frame into input_rec (gv_input): held, edge and repeat words,
+// the analog axis bytes and the stroke strengths.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +15,10 @@ struct PadFrame {
     uint32_t held = 0;     // input_rec.held
     uint32_t edge = 0;     // input_rec.edge (newly pressed)
     uint32_t repeat = 0;   // input_rec.repeat (one direction bit on a repeat frame)
+    // input_rec.axes: stick 0 x, y, stick 1 x, y as signed bytes (0 at rest), and the
+    // signed strength of a hand stroke per stick (input_rec.stroke_power).
+    std::array<int8_t, 4> axes{};
+    std::array<int32_t, 2> stroke_power{};
 };
 
 // A frame with the buttons newly pressed (held and edge).
@@ -23,6 +29,13 @@ inline PadFrame hold(uint32_t buttons) { return PadFrame{buttons, 0, 0}; }
 inline PadFrame repeat(uint32_t direction) { return PadFrame{direction, 0, direction}; }
 // A frame without input.
 inline PadFrame idle() { return PadFrame{}; }
+// A frame with the sticks at these values (no buttons), and the stroke strengths.
+inline PadFrame sticks(int8_t x0, int8_t y0, int8_t x1, int8_t y1, int32_t power0 = 0, int32_t power1 = 0) {
+    PadFrame f;
+    f.axes = {x0, y0, x1, y1};
+    f.stroke_power = {power0, power1};
+    return f;
+}
 
 class PadScript {
 public:

@@ -98,6 +98,10 @@ protected:
         h.write32(kHeld, held);
         h.write32(kEdge, edge);
     }
+    void set_counts(uint8_t c5, uint8_t c4) {
+        h.write8(kM + motion_model_rec::probe_count, c5);
+        h.write8(kM + motion_model_rec::probe_count + 1, c4);
+    }
     int hp() { return static_cast<int8_t>(h.read8(kM + motion_model_rec::hit_points)); }
 
     // One run of the routine as the resident program makes it; v0.

@@ -30,10 +30,6 @@ protected:
         return r;
     }
     std::vector<ActorService::Call> probes() const { return svc->of(res_player_probe); }
-    void set_counts(uint8_t c5, uint8_t c4) {
-        h.write8(kM + motion_model_rec::probe_count, c5);
-        h.write8(kM + motion_model_rec::probe_count + 1, c4);
-    }
     unsigned count5() { return h.read8(kM + motion_model_rec::probe_count); }
     unsigned count4() { return h.read8(kM + motion_model_rec::probe_count + 1); }
     void set_hazard(uint16_t bits) {

@@ -59,9 +59,9 @@ constexpr int16_t floor_y = player_rec::floor_y;
 constexpr int16_t ground = player_rec::ground_code, ground_prev = player_rec::ground_prev;
 constexpr int16_t motion = player_rec::motion;
 constexpr int16_t stick0_y = input_rec::axes + 1, stick1_y = input_rec::axes + 3;
-constexpr uint32_t event_state = gv_main + 0x8152;              // u16 main_rec.event_state
+constexpr uint32_t event_state = gv_main + main_rec::event_state;
 constexpr uint32_t main_hi = gv_main + 0x8000;                   // s5 while steering
-constexpr uint32_t mount_matrix = gv_main + 0x83E0;              // matrix_rec main_rec.mount_matrix
+constexpr uint32_t mount_matrix = gv_main + main_rec::mount_matrix;
 constexpr uint32_t view_eye = gv_main + main_rec::view_eye;
 constexpr uint32_t view_at = gv_main + main_rec::view_at;
 constexpr uint32_t dir_vecs = gv_main + main_rec::dir_vecs;

@@ -20,11 +20,9 @@ constexpr int16_t high_up = -1940;
 constexpr int16_t group_kind = 200, plane_x = -4096, mid_z = 300;
 constexpr int16_t seed = lo(gv_rand_seed);
 
-// One draw of the seed (base s1): v0 := 6 (r - 128) + `add`; `first` fills the load slot.
-template <class F>
-PSX_INLINE void spread(Cpu& r, int16_t add, F first) {
-    r.lhu(v0, seed, s1);
-    first();
+// The rest of a draw once the seed is loaded into v0 (and its load slot filled): the seed
+// advanced and stored back, then v0 := 6 (r - 128) + `add`.
+PSX_INLINE void spread(Cpu& r, int16_t add) {
     r.sll(v1, v0, 2);
     r.addu(v0, v0, v1);
     r.addiu(v0, v0, 1);
@@ -49,9 +47,13 @@ PSX_INLINE void spread(Cpu& r, int16_t add, F first) {
     r.li(a0, group_kind);                                                     \
   BLOCK(loop, 32)                                                             \
     r.sh(s3, 0x10, sp);                                                       \
-    spread(r, base_y, [&] { r.addiu(s0, s0, 1); });                           \
+    r.lhu(v0, seed, s1);                                                      \
+    r.addiu(s0, s0, 1);                                                       \
+    spread(r, base_y);                                                        \
     r.sh(v0, 0x12, sp);                                                       \
-    spread(r, mid_z, [&] { r.addiu(a1, sp, 0x10); });                         \
+    r.lhu(v0, seed, s1);                                                      \
+    r.addiu(a1, sp, 0x10);                                                    \
+    spread(r, mid_z);                                                         \
     r.sh(v0, 0x14, sp);                                                       \
     r.addiu(a2, s2, lo(gv_group_params));                                     \
     JAL(res_spawn_effect_group, r.move(a3, zero));                            \

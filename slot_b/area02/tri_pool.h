@@ -46,12 +46,9 @@ constexpr uint32_t ot_base = gv_main + main_rec::buf + frame_buf_rec::ot;   // b
 constexpr uint32_t rtpt = 0x0280030;
 }  // namespace tri_pool
 
-// One draw: the seed at (base) + seed advanced to seed * 5 + 1 and stored back; the new
-// value stays in `v` (not yet masked), `t` is scratch. `first` runs in the load's delay slot.
-template <class F>
-PSX_INLINE void advance_seed(Cpu& r, Reg v, Reg t, Reg base, F first) {
-    r.lhu(v, tri_pool::seed, base);
-    first();
+// The rest of a draw once the seed is loaded into `v` (and its load slot filled): seed * 5
+// + 1 stored back at once; the new value stays in `v` (not yet masked), `t` is scratch.
+PSX_INLINE void seed_step(Cpu& r, Reg v, Reg t, Reg base) {
     r.sll(t, v, 2);
     r.addu(v, v, t);
     r.addiu(v, v, 1);
@@ -74,26 +71,36 @@ PSX_CODE(tri_spawn)
     r.nop();
     BNE(v0, zero, A::spawn + 0x160, r.nop());
   BLOCK(A::spawn + 0x30, 50)
-    advance_seed(r, v0, v1, a3, [&] { r.nop(); });    // r1: life 40..71
+    r.lhu(v0, seed, a3);
+    r.nop();
+    seed_step(r, v0, v1, a3);                         // r1: life 40..71
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 31);
     r.addiu(v0, v0, 40);
-    advance_seed(r, v1, v0, a3, [&] { r.sb(v0, life, a2); });   // r2: x
+    r.lhu(v1, seed, a3);
+    r.sb(v0, life, a2);
+    seed_step(r, v1, v0, a3);                         // r2: x
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addu(v0, t4, t1);
     r.addu(v0, v0, v1);
-    advance_seed(r, v1, v0, a3, [&] { r.sh(v0, pos_x, a2); });  // r3: y
+    r.lhu(v1, seed, a3);
+    r.sh(v0, pos_x, a2);
+    seed_step(r, v1, v0, a3);                         // r3: y
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.subu(v0, t3, v1);
     r.addiu(v0, v0, 128);
-    advance_seed(r, v1, v0, a3, [&] { r.sh(v0, pos_y, a2); });  // r4: z
+    r.lhu(v1, seed, a3);
+    r.sh(v0, pos_y, a2);
+    seed_step(r, v1, v0, a3);                         // r4: z
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addu(v0, t2, t1);
     r.addu(v0, v0, v1);
-    advance_seed(r, v1, v0, a3, [&] { r.sh(v0, pos_z, a2); });  // r5: vel_x
+    r.lhu(v1, seed, a3);
+    r.sh(v0, pos_z, a2);
+    seed_step(r, v1, v0, a3);                         // r5: vel_x
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addiu(v0, v1, -128);
@@ -111,7 +118,9 @@ PSX_CODE(tri_spawn)
     r.andi(v1, v1, 63);
     r.subu(v0, zero, v1);
     r.addiu(v0, v0, -8);
-    advance_seed(r, v1, v0, a3, [&] { r.sh(v0, vel_y, a2); });  // r7: vel_z
+    r.lhu(v1, seed, a3);
+    r.sh(v0, vel_y, a2);
+    seed_step(r, v1, v0, a3);                         // r7: vel_z
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addiu(v0, v1, -128);
@@ -201,7 +210,9 @@ PSX_CODE(tri_pass)
         r.sw(t0, static_cast<int16_t>(sp_view + k), s0);
     }
     r.lui(v1, hi(gv_rand_seed));                      // one size for the whole pass
-    advance_seed(r, v0, a0, v1, [&] { r.nop(); });
+    r.lhu(v0, seed, v1);
+    r.nop();
+    seed_step(r, v0, a0, v1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 15);
     r.addiu(t0, v0, 8);                               // s

@@ -21,6 +21,7 @@ struct main_rec {
     static constexpr uint32_t vibration_opt = 0x8138;  // u8 (0x800F4488): non-zero = vibration on by default
     static constexpr uint32_t audio_mode = 0x813A; // u16 (0x800F448A): two-state audio setting, handed to res_set_audio_mode
     static constexpr uint32_t event_word = 0x8150; // u16 (0x800F44A0)
+    static constexpr uint32_t event_state = 0x8152;  // u16 (0x800F44A2): 11 holds the player's drive mode back
     static constexpr uint32_t counter_8154 = 0x8154;  // u16 (0x800F44A4): the scene query compares it with counter_8e71
     static constexpr uint32_t menu_sel = 0x815A;   // u16 (0x800F44AA): selector of the scene to play
     static constexpr uint32_t word_815c = 0x815C;  // u16 (0x800F44AC): the start-up sequence leaves 4
@@ -37,6 +38,7 @@ struct main_rec {
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table
     static constexpr uint32_t rec40_count = 0x828C;     // s32 (0x800F45DC): records in rec40_table
     static constexpr uint32_t screen_flags = 0x82BA;  // u16 (0x800F460A): bit 1 set by the movie and the sound test
+    static constexpr uint32_t mount_matrix = 0x83E0;   // matrix_rec (0x800F4730): the motion model's mounts into world space
     static constexpr uint32_t part_matrices = 0x8400;  // matrix_rec per part of the model drawn last (0x800F4750), stride 32
     static constexpr uint32_t dir_vecs = 0x87E0;   // 3 x s16 x, y, z at an 8-byte stride (0x800F4B30): read by the model preparation
     static constexpr uint32_t chunk_model = 0x88F0;  // model_rec (0x800F4C40): the model drawn for every thrown chunk

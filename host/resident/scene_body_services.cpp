@@ -6,6 +6,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/hardware/gte_slots.h"
 #include "host/resident/resident.h"
 
 namespace psxhost {
@@ -69,6 +70,22 @@ void install_scene_math_services(Host& h) {
             host.ret(out);
         },
         "res_apply_matrix");
+    // The point through the rotation and translation loaded into the GTE: one MVMVA (RT x V0
+    // + TR, 4.12 results), the three s16 of IR1-IR3 at a1 and the GTE flag word at a2.
+    h.stand_in(
+        res_transform_point,
+        [](Host& host) {
+            psx_cpu_ctx* ctx = &host.cpu();
+            const uint32_t in = host.arg(0), out = host.arg(1), flag = host.arg(2);
+            gte_slots::write_data(ctx, 0, host.read32(in));
+            gte_slots::write_data(ctx, 1, host.read16(in + 4));
+            gte_slots::execute(ctx, 0x480012);
+            for (uint8_t i = 0; i < 3; ++i) host.write16(out + 2u * i, gte_slots::read_data(ctx, static_cast<uint8_t>(9 + i)) & 0xFFFF);
+            const uint32_t f = gte_slots::read_ctrl(ctx, 31);
+            host.write32(flag, f);
+            host.ret(f);
+        },
+        "res_transform_point");
     h.stand_in(
         res_make_model_matrix_c,
         [](Host& host) {

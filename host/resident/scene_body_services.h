@@ -28,6 +28,10 @@ namespace psxhost {
 //                         with row 2 = unit(f), row 0 = unit(unit(u) x unit(f)), row 1 =
 //                         row 2 x row 0 (cross products >> 12; a zero or parallel pair gives
 //                         zero rows); the translation is left; v0 = a2
+//   res_transform_point   a0 = point (three s16), a1 = result (three s16), a2 = flag word:
+//                         through the GTE's loaded rotation and translation (RT x point + TR,
+//                         4.12, each result saturated to s16 as the GTE's IR1-IR3); the GTE
+//                         flag word at a2; v0 = that flag word
 //   res_mul_matrix_c      a0 = m, a1 = n: 3x3 part of m = m x n (exact sums >> 12, stored as
 //                         s16); m's translation and n are left; v0 = a0
 void install_scene_math_services(Host& h);

@@ -7,6 +7,7 @@
 #include "guest/resident.h"
 #include "host/testing/psxhost_gtest.h"
 #include "host/resident/scene_body_services.h"
+#include "host/resident/view_services.h"
 
 namespace psxhost {
 namespace {
@@ -72,6 +73,37 @@ TEST_F(SceneMath, ApplyMultipliesByTheRotationPartWithAnArithmeticShift) {
     put_s16(h, kIn, {100, -3, 7});
     EXPECT_EQ(h.call(res_apply_matrix, {kMatrix, kIn, kIn}), kIn);
     EXPECT_EQ(get_s16(h, kIn, 3), (std::vector<int16_t>{100, -2, 18}));
+}
+
+TEST_F(SceneMath, TransformPointGoesThroughTheLoadedRotationAndTranslation) {
+    install_view_loads(h);
+    struct Case {
+        std::vector<int16_t> rotation;
+        int32_t tx, ty, tz;
+        std::vector<int16_t> point, result;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}, 100, 200, 300, {10, -20, 30}, {110, 180, 330}, false},
+        {{0, 0, 4096, 0, 4096, 0, -4096, 0, 0}, 0, 0, 0, {10, -20, 30}, {30, -20, -10}, false},   // a quarter about y
+        {{2048, 0, 0, 0, 2048, 0, 0, 0, 2048}, 0, 0, 0, {-3, 5, 7}, {-2, 2, 3}, false},           // 4.12, toward -infinity
+        {{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}, 32767, -32768, 0, {1, -1, 0}, {32767, -32768, 0}, true},   // saturated to s16
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point[0] << "," << c.point[1] << "," << c.point[2]);
+        put_s16(h, kMatrix, c.rotation);
+        h.write32(kMatrix + 0x14, static_cast<uint32_t>(c.tx));
+        h.write32(kMatrix + 0x18, static_cast<uint32_t>(c.ty));
+        h.write32(kMatrix + 0x1C, static_cast<uint32_t>(c.tz));
+        h.call(res_load_rotation, {kMatrix});
+        h.call(res_load_translation, {kMatrix});
+        put_s16(h, kIn, c.point);
+        h.write32(kIn + 0x30, 0x55555555);
+        const uint32_t flag = h.call(res_transform_point, {kIn, kOut, kIn + 0x30});
+        EXPECT_EQ(get_s16(h, kOut, 3), c.result);
+        EXPECT_EQ(h.read32(kIn + 0x30), flag) << "the flag word";
+        EXPECT_EQ(flag != 0, c.flagged);
+    }
 }
 
 TEST_F(SceneMath, ModelMatrixFromTwoVectorsHasTheForwardRowLastAndLeavesTheTranslation) {

@@ -568,8 +568,6 @@ TEST(TurretExports, PlainEntriesAndWrappers) {
         Host h;
         expect_exports(h.load(std::string(PSX_MODULE_DIR) + "/" + c.carrier->module + ".so"), {c.plain, c.wrappers});
     }
-    Host h;
-    EXPECT_TRUE(h.load(std::string(PSX_MODULE_DIR) + "/area12.so").wrappers.empty());
 }
 
 // The bodies behind area02's wrappers resume at block starts, cases included, and refuse

@@ -263,10 +263,12 @@ TEST_P(DriveLaunch, ContactWithALinkOfKind11) {
         bool sound;
     };
     const Case cases[] = {
-        {0xB0000005, 0x0005, 3, -2, true},            // more than left: negative, gone
+        {0xB0000005, 0x0005, 3, 0, true},             // more than left: down to 0, gone
+        {0xB0000005, 0x0005, 5, 0, true},             // exactly what is left
         {0xB1234005, 0x0005, 6, 1, true},             // id from the low 12 bits
         {0xB0000003, 0xFFF0, 3, 3, true},             // class low bits 0: the sound alone
-        {0xB000001F, 0x000F, 6, -9, true},
+        {0xB000001F, 0x000F, 6, 0, true},
+        {0xB0000005, 0x0005, 0, 0, true},             // none left: stays at 0
         {0xA0000005, 0x0005, 6, 6, false},            // another kind
         {0x60000005, 0x0005, 6, 6, false},
         {0xC0000005, 0x0005, 6, 6, false},
@@ -290,6 +292,20 @@ TEST_P(DriveLaunch, ContactWithALinkOfKind11) {
         }
         const std::vector<uint32_t> ends = c.after <= 0 ? std::vector<uint32_t>{res_set_mode_code} : std::vector<uint32_t>{};
         EXPECT_EQ(exits(), ends);
+    }
+}
+
+// Contact that goes on while the mode still runs keeps the hit points at 0: the mode asks to
+// leave in every frame, however long the resident program takes to end it.
+TEST_P(DriveLaunch, ContactGoingOnKeepsTheModeAskingToLeave) {
+    h.write32(kP + actor_rec::link, 0xB0000005);
+    svc->stage->body_class[5] = 0x000F;
+    h.write8(kM + motion_model_rec::hit_points, 6);
+    for (int frame = 1; frame <= 20; ++frame) {
+        SCOPED_TRACE(frame);
+        run();
+        EXPECT_EQ(hp(), 0);
+        EXPECT_EQ(exits(), std::vector<uint32_t>{res_set_mode_code});
     }
 }
 

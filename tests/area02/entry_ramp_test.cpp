@@ -1,6 +1,6 @@
 // area02's entry-pair ramp: the set-up and the step handler by tables, and the whole kind
-// over real frames by the actor library's frame driver. The routine at 0x801426B0 that
-// throws the waiting calls' effect bursts is stood in here and only counted.
+// over real frames by the actor library's frame driver. The waiting calls' effect bursts
+// are area02's own routine at 0x801426B0: three effect groups a call.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,7 +18,6 @@ class EntryRamp : public HandlerTest {
 protected:
     void SetUp() override {
         HandlerTest::SetUp();
-        h.stand_in_value(a02_ramp_bursts, 0, "effect bursts");
         t = task(2);
         set16(t + task_rec::entry, 4);
         set16(t + task_rec::link, 5);
@@ -36,6 +35,7 @@ protected:
         set16(e1 + scene_entry_rec::value_2a, b);
     }
     size_t bursts() { return h.calls_to(a02_ramp_bursts).size(); }
+    size_t groups() { return svc->stage->of(res_spawn_effect_group).size(); }
     static constexpr uint32_t kLinkedHandler = 0x80170100;
     uint32_t t = 0, e0 = 0, e1 = 0;
 };
@@ -83,13 +83,15 @@ TEST_F(EntryRamp, StepZeroThrowsTheBurstsOnEveryCallAndStartsOnTheLinkedStep) {
     for (int16_t link_step : {0, 1, 3, -1}) {
         SCOPED_TRACE(link_step);
         h.clear_records();
+        svc->stage->calls.clear();
         linked(link_step);
         set16(t + task_rec::step, 0);
         set16(t + task_rec::timer, 9);
-        h.call(a02_ramp, {t});
+        EXPECT_EQ(h.call(a02_ramp, {t}), 0u);
         EXPECT_EQ(step_of(t), link_step == 0 ? 0 : 1);
         EXPECT_EQ(get16(t + task_rec::timer), link_step == 0 ? 9 : 0);
         EXPECT_EQ(bursts(), 1u);
+        EXPECT_EQ(groups(), 3u);
         EXPECT_TRUE(svc->audio->adjusts.empty());
     }
 }
@@ -198,6 +200,7 @@ TEST_F(EntryRamp, OverFramesThePairRampsInThirtyCallsWithItsSound) {
     EXPECT_EQ(steps[3], 1);
     EXPECT_EQ(burst_count[3], 4u) << "a burst set on every waiting call, the last one included";
     EXPECT_EQ(burst_count.back(), 4u);
+    EXPECT_EQ(groups(), 12u) << "three effect groups a burst";
     for (int f = 4; f < 34; ++f) {
         SCOPED_TRACE(f);
         const int tt = f - 3;

@@ -1,6 +1,6 @@
-// area01 loaded with the actor library, for its scene-task handlers: tasks at
-// main_rec.tasks, scene entries at main_rec.scene_entries, scene models at gv_scene_models,
-// each laid out by the library's frame driver.
+// An area module (area01 unless a fixture names another) loaded with the actor library, for
+// its scene-task handlers: tasks at main_rec.tasks, scene entries at main_rec.scene_entries,
+// scene models at gv_scene_models, each laid out by the library's frame driver.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,9 @@ namespace areatest {
 
 class TaskTest : public psxhost::HostTest {
 protected:
+    explicit TaskTest(const char* module = PSX_MODULE_DIR "/area01.so") : module_(module) {}
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area01.so");
+        h.load(module_);
         svc = psxhost::install_actor_services(h);
         tasks = svc->place_task(0, kIdle);         // main_rec.tasks set; task 0 is never run
         h.stand_in(kIdle, [](psxhost::Host&) {}, "idle task");
@@ -47,6 +48,9 @@ protected:
     static constexpr uint32_t kIdle = 0x80170000;
     std::shared_ptr<psxhost::ActorService> svc;
     uint32_t tasks = 0;
+
+private:
+    const char* module_;
 };
 
 }  // namespace areatest

@@ -1,7 +1,6 @@
-// area02 loaded with the actor library, for its scene-task handlers: tasks at
-// main_rec.tasks, scene entries at main_rec.scene_entries, scene models at gv_scene_models
-// and path points at main_rec.points, each laid out by the library (whose frame driver also
-// moves the scene entries in mode 2 along their paths).
+// area02 loaded with the actor library, for its scene-task handlers: area01's task fixture
+// with path points at main_rec.points besides (the library's frame driver also moves the
+// scene entries in mode 2 along their paths).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area/task_fixture.h"
 
 namespace a02test {
 
@@ -21,22 +21,16 @@ constexpr uint32_t kGameMode = gv_main + main_rec::game_mode;
 constexpr uint32_t kPlayerTouch = gv_player + actor_rec::touch_entry;
 constexpr uint32_t kPlayerDy = gv_player + actor_rec::delta + 4;
 
-class A02TaskTest : public psxhost::HostTest {
+class A02TaskTest : public areatest::TaskTest {
 protected:
+    A02TaskTest() : TaskTest(PSX_MODULE_DIR "/area02.so") {}
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area02.so");
-        svc = psxhost::install_actor_services(h);
-        tasks = svc->place_task(0, kIdle);         // main_rec.tasks set; task 0 is never run
-        h.stand_in(kIdle, [](psxhost::Host&) {}, "idle task");
+        TaskTest::SetUp();
         set16(kPlayerTouch, -1);
     }
-    uint32_t task(unsigned n) const { return tasks + task_rec::size * n; }
     uint32_t entry(unsigned n) { return svc->scene_entry(n); }
     uint32_t model(unsigned n) { return svc->scene_model(n); }
     uint32_t point(unsigned n) { return svc->path_point(n); }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
-    int16_t step_of(uint32_t t) { return get16(t + task_rec::step); }
     uint32_t mode_of(uint32_t e) { return h.read16(e + scene_entry_rec::flags) & scene_mode_mask; }
     void set_point(unsigned n, int16_t x, int16_t y, int16_t z, int16_t duration, int16_t next) {
         const uint32_t p = point(n);
@@ -62,20 +56,6 @@ protected:
         for (const auto& c : svc->stage->of(routine)) v.push_back(c.args[0]);
         return v;
     }
-    // Guest writes outside the stack since mark_writes().
-    void mark_writes() { mark = h.writes().size(); }
-    size_t writes_outside_stack() {
-        size_t n = 0;
-        const auto& w = h.writes();
-        for (size_t i = mark; i < w.size(); ++i)
-            if (w[i].addr < psxhost::kDefaultStackTop - 0x400 || w[i].addr >= psxhost::kDefaultStackTop) ++n;
-        return n;
-    }
-    size_t mark = 0;
-
-    static constexpr uint32_t kIdle = 0x80170000;
-    std::shared_ptr<psxhost::ActorService> svc;
-    uint32_t tasks = 0;
 };
 
 }  // namespace a02test

@@ -48,6 +48,66 @@ constexpr uint32_t stroke_pc(uint32_t x) {
 }
 #define S(x) ::area02::stroke_pc<A>(x)
 
+// The end of a circle drive's axis: v0 >> 5 clamped to -127..127, the -127 at `low`, the 127
+// at `low` + 0x10; the caller's block at `low` + 0x14 stores it.
+#define PSX_STROKE_CLAMP(low)                                                 \
+    r.sra(v0, v0, 5);                                                         \
+    r.slti(v1, v0, -127);                                                     \
+    BEQ(v1, zero, (low) + 4, r.nop());                                        \
+  BLOCK(low, 1)                                                               \
+    r.li(v0, -127);                                                           \
+  BLOCK((low) + 4, 3)                                                         \
+    r.slti(v1, v0, 128);                                                      \
+    BNE(v1, zero, (low) + 0x14, r.nop());                                     \
+  BLOCK((low) + 0x10, 1)                                                      \
+    r.li(v0, 127);
+
+// A stick's stroke (v0 = its hold counter, read in the delay slot of the stroke test, which
+// goes to `at` + 0x7C without one): in the circle drive (the counter at 15 or -15) `turn` and
+// +256 thrust forward, -`turn` and -256 backward, else the turn less the stroke power
+// (input_rec word `power`) >> 6 and the thrust `op` power >> 4. Flags 17 and the sound on a
+// stroke's first frame, else 1; without a stroke 16 after one, else 0, in a block of `count`
+// instructions, whose nops after the five the caller writes.
+#define PSX_STROKE_DRIVE(at, turn, op, power, flags, count)                   \
+  BLOCK(at, 4)                                                                \
+    r.nop();                                                                  \
+    r.slti(v1, v0, 15);                                                       \
+    BNE(v1, zero, (at) + 0x1C, r.slti(v0, v0, -14));                          \
+  BLOCK((at) + 0x10, 3)                                                       \
+    r.addiu(s2, s2, turn);                                                    \
+    J((at) + 0x48, r.addiu(s3, s3, 256));                                     \
+  BLOCK((at) + 0x1C, 2)                                                       \
+    BEQ(v0, zero, (at) + 0x30, r.nop());                                      \
+  BLOCK((at) + 0x24, 3)                                                       \
+    r.addiu(s2, s2, -(turn));                                                 \
+    J((at) + 0x48, r.addiu(s3, s3, -256));                                    \
+  BLOCK((at) + 0x30, 6)                                                       \
+    r.lw(v0, power, s4);                                                      \
+    r.nop();                                                                  \
+    r.sra(v1, v0, 6);                                                         \
+    r.subu(s2, s2, v1);                                                       \
+    r.sra(v0, v0, 4);                                                         \
+    r.op(s3, s3, v0);                                                         \
+  BLOCK((at) + 0x48, 5)                                                       \
+    r.lbu(v0, flags, s1);                                                     \
+    r.nop();                                                                  \
+    r.andi(v0, v0, 1);                                                        \
+    BNE(v0, zero, (at) + 0x74, r.li(v0, 1));                                  \
+  BLOCK((at) + 0x5C, 4)                                                       \
+    r.li(v0, 17);                                                             \
+    r.sb(v0, flags, s1);                                                      \
+    JAL(res_play_sound, r.li(a0, stroke_sound));                              \
+  BLOCK((at) + 0x6C, 2)                                                       \
+    J((at) + 0x7C + 4 * (count), r.nop());                                    \
+  BLOCK((at) + 0x74, 2)                                                       \
+    J((at) + 0x7C + 4 * (count), r.sb(v0, flags, s1));                        \
+  BLOCK((at) + 0x7C, count)                                                   \
+    r.lbu(v0, flags, s1);                                                     \
+    r.nop();                                                                  \
+    r.andi(v0, v0, 1);                                                        \
+    r.sll(v0, v0, 4);                                                         \
+    r.sb(v0, flags, s1);
+
 PSX_CODE(stroke_frame_code)
   using namespace player_motion_fields;
   BLOCK(S(0x801433F0), 18)
@@ -310,16 +370,7 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801437B4), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x801437CC), r.nop());
-  BLOCK(S(0x801437C8), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x801437CC), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x801437DC), r.nop());
-  BLOCK(S(0x801437D8), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x801437C8))
   BLOCK(S(0x801437DC), 3)
     r.sb(v0, axis_y0, s1);
     JAL(res_cos, r.move(a0, s0));
@@ -339,30 +390,12 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x8014381C), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143834), r.nop());
-  BLOCK(S(0x80143830), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143834), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143844), r.nop());
-  BLOCK(S(0x80143840), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143830))
   BLOCK(S(0x80143844), 3)
     r.sb(v0, axis_y0, s1);
     JAL(res_cos, r.move(a0, s0));
   BLOCK(S(0x80143850), 4)
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143864), r.nop());
-  BLOCK(S(0x80143860), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143864), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143874), r.nop());
-  BLOCK(S(0x80143870), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143860))
   BLOCK(S(0x80143874), 3)
     r.sb(v0, axis_x0, s1);
     r.andi(v0, s0, 0xFFF);
@@ -373,46 +406,7 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.slti(v0, v0, 81);
     BNE(v0, zero, S(0x80143910), r.lh(v0, hold0, s1));
-  BLOCK(S(0x80143894), 4)
-    r.nop();
-    r.slti(v1, v0, 15);
-    BNE(v1, zero, S(0x801438B0), r.slti(v0, v0, -14));
-  BLOCK(S(0x801438A4), 3)
-    r.addiu(s2, s2, -32);
-    J(S(0x801438DC), r.addiu(s3, s3, 256));
-  BLOCK(S(0x801438B0), 2)
-    BEQ(v0, zero, S(0x801438C4), r.nop());
-  BLOCK(S(0x801438B8), 3)
-    r.addiu(s2, s2, 32);
-    J(S(0x801438DC), r.addiu(s3, s3, -256));
-  BLOCK(S(0x801438C4), 6)
-    r.lw(v0, power0, s4);
-    r.nop();
-    r.sra(v1, v0, 6);
-    r.subu(s2, s2, v1);
-    r.sra(v0, v0, 4);
-    r.addu(s3, s3, v0);
-  BLOCK(S(0x801438DC), 5)
-    // flags 17 and the sound on a stroke's first frame, else 1
-    r.lbu(v0, flags0, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, S(0x80143908), r.li(v0, 1));
-  BLOCK(S(0x801438F0), 4)
-    r.li(v0, 17);
-    r.sb(v0, flags0, s1);
-    JAL(res_play_sound, r.li(a0, stroke_sound));
-  BLOCK(S(0x80143900), 2)
-    J(S(0x8014392C), r.nop());
-  BLOCK(S(0x80143908), 2)
-    J(S(0x8014392C), r.sb(v0, flags0, s1));
-  BLOCK(S(0x80143910), 7)
-    // no stroke: 16 after one, else 0
-    r.lbu(v0, flags0, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    r.sll(v0, v0, 4);
-    r.sb(v0, flags0, s1);
+  PSX_STROKE_DRIVE(S(0x80143894), -32, addu, power0, flags0, 7)
     r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x8014392C), 5)
     // stick 1's circle drive: its point mirrors stick 0's
@@ -429,16 +423,7 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x8014395C), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143974), r.nop());
-  BLOCK(S(0x80143970), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143974), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143984), r.nop());
-  BLOCK(S(0x80143980), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143970))
   BLOCK(S(0x80143984), 3)
     r.sb(v0, axis_y1, s1);
     JAL(res_cos, r.move(a0, s0));
@@ -457,31 +442,13 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801439C8), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x801439E0), r.nop());
-  BLOCK(S(0x801439DC), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x801439E0), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x801439F0), r.nop());
-  BLOCK(S(0x801439EC), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x801439DC))
   BLOCK(S(0x801439F0), 3)
     r.sb(v0, axis_y1, s1);
     JAL(res_cos, r.move(a0, s0));
   BLOCK(S(0x801439FC), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143A14), r.nop());
-  BLOCK(S(0x80143A10), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143A14), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143A24), r.nop());
-  BLOCK(S(0x80143A20), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143A10))
   BLOCK(S(0x80143A24), 3)
     r.sb(v0, axis_x1, s1);
     r.andi(v0, s0, 0xFFF);
@@ -492,44 +459,7 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.slti(v0, v0, -80);
     BEQ(v0, zero, S(0x80143AC0), r.lh(v0, hold1, s1));
-  BLOCK(S(0x80143A44), 4)
-    r.nop();
-    r.slti(v1, v0, 15);
-    BNE(v1, zero, S(0x80143A60), r.slti(v0, v0, -14));
-  BLOCK(S(0x80143A54), 3)
-    r.addiu(s2, s2, 32);
-    J(S(0x80143A8C), r.addiu(s3, s3, 256));
-  BLOCK(S(0x80143A60), 2)
-    BEQ(v0, zero, S(0x80143A74), r.nop());
-  BLOCK(S(0x80143A68), 3)
-    r.addiu(s2, s2, -32);
-    J(S(0x80143A8C), r.addiu(s3, s3, -256));
-  BLOCK(S(0x80143A74), 6)
-    r.lw(v0, power1, s4);
-    r.nop();
-    r.sra(v1, v0, 6);
-    r.subu(s2, s2, v1);
-    r.sra(v0, v0, 4);
-    r.subu(s3, s3, v0);
-  BLOCK(S(0x80143A8C), 5)
-    r.lbu(v0, flags1, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, S(0x80143AB8), r.li(v0, 1));
-  BLOCK(S(0x80143AA0), 4)
-    r.li(v0, 17);
-    r.sb(v0, flags1, s1);
-    JAL(res_play_sound, r.li(a0, stroke_sound));
-  BLOCK(S(0x80143AB0), 2)
-    J(S(0x80143AE0), r.nop());
-  BLOCK(S(0x80143AB8), 2)
-    J(S(0x80143AE0), r.sb(v0, flags1, s1));
-  BLOCK(S(0x80143AC0), 8)
-    r.lbu(v0, flags1, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    r.sll(v0, v0, 4);
-    r.sb(v0, flags1, s1);
+  PSX_STROKE_DRIVE(S(0x80143A44), 32, subu, power1, flags1, 8)
     r.nop(); r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x80143AE0), 2)
     // the heading turned about y, the thrust pushed along it

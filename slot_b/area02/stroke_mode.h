@@ -108,6 +108,21 @@ constexpr uint32_t stroke_pc(uint32_t x) {
     r.sll(v0, v0, 4);                                                         \
     r.sb(v0, flags, s1);
 
+// The player's velocity word on `axis` in v0 split into displacement (v1 = v0 >> 12 from
+// the delay slot of the sign test; rounded toward zero at `at` for a negative v0) and
+// remainder, each stored; the block at `at` + 8 holds 9 instructions, the caller writing
+// those after the five.
+#define PSX_STROKE_SPLIT(at, axis)                                            \
+  BLOCK(at, 2)                                                                \
+    r.addiu(v1, v0, 4095);                                                    \
+    r.sra(v1, v1, 12);                                                        \
+  BLOCK((at) + 8, 9)                                                          \
+    r.sw(v1, delta_##axis, s3);                                               \
+    r.sll(a0, v1, 12);                                                        \
+    r.subu(v0, v0, a0);                                                       \
+    r.sw(v0, accum_##axis, s3);                                               \
+    r.sw(v1, move_##axis, s3);
+
 PSX_CODE(stroke_frame_code)
   using namespace player_motion_fields;
   BLOCK(S(0x801433F0), 18)
@@ -552,39 +567,15 @@ PSX_CODE(stroke_frame_code)
     r.lw(v0, vel_x, s0);
     r.move(s3, s0);
     BGEZ(v0, S(0x80143C3C), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C34), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C3C), 9)
-    r.sw(v1, delta_x, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_x, s3);
-    r.sw(v1, move_x, s3);
+  PSX_STROKE_SPLIT(S(0x80143C34), x)
     r.lw(v0, vel_y, s3);
     r.nop();
     BGEZ(v0, S(0x80143C68), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C60), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C68), 9)
-    r.sw(v1, delta_y, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_y, s3);
-    r.sw(v1, move_y, s3);
+  PSX_STROKE_SPLIT(S(0x80143C60), y)
     r.lw(v0, vel_z, s3);
     r.nop();
     BGEZ(v0, S(0x80143C94), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C8C), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C94), 9)
-    r.sw(v1, delta_z, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_z, s3);
-    r.sw(v1, move_z, s3);
+  PSX_STROKE_SPLIT(S(0x80143C8C), z)
     r.addiu(s0, s3, heading);
     // the draw: the motion model turned to the heading
     r.lw(a1, matrix, s1);

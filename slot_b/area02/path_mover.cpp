@@ -19,6 +19,7 @@
 //   0x8013ED24  path jump (a0 = scene entry, no frame): with a target of 0 or more, E's vec
 //               := the target point's vec, path_count + 1, target := the point's next.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area02/tasks2.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -59,11 +60,7 @@ PSX_ROUTINE(8013EA44, 8013EB2C, 8013EB70)
     r.subu(s0, s0, v1);
     r.sll(s0, s0, 3);
     r.addu(s0, s0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, s0);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, s0);
+    SCENE_ENTRY_MODE(s0, scene_mode_hold, r.nop());
     r.lh(v1, scene_entry_rec::model, s0);
     r.nop();
     BLTZ(v1, 0x8013EAAC, r.sll(v1, v1, 5));
@@ -198,11 +195,7 @@ PSX_ROUTINE(8013EB94, 8013ECB8, 8013ED08, 8013ED10)
     r.addu(v0, v0, v1);
     r.sh(a0, scene_model_rec::flag_16, v0);
   BLOCK(0x8013EC80, 9)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.li(v1, travelling);
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_travel);
-    r.sh(v0, scene_entry_rec::flags, a2);
+    SCENE_ENTRY_MODE(a2, scene_mode_travel, r.li(v1, travelling));
     r.lh(v0, with_sound, s0);
     r.sh(v1, task_rec::step, s0);
     BLEZ(v0, step_done, r.nop());
@@ -220,11 +213,7 @@ PSX_ROUTINE(8013EB94, 8013ECB8, 8013ED08, 8013ED10)
     r.slt(v0, v0, v1);
     BNE(v0, zero, step_done, r.nop());
   BLOCK(0x8013ECD8, 9)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.li(v1, arrived);
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, a2);
+    SCENE_ENTRY_MODE(a2, scene_mode_hold, r.li(v1, arrived));
     r.lh(v0, with_sound, s0);
     r.sh(v1, task_rec::step, s0);
     BLEZ(v0, step_done, r.nop());

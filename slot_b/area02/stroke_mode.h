@@ -48,6 +48,28 @@ constexpr uint32_t stroke_pc(uint32_t x) {
 }
 #define S(x) ::area02::stroke_pc<A>(x)
 
+// A stick's hold counter from its y byte (input_rec byte `axis`): +1 above 100, -1 below
+// -100 (on at `next`), else on at the caller's block at `at` + 0x48, which clears it.
+#define PSX_STROKE_HOLD(at, axis, hold, next)                                 \
+  BLOCK(at, 5)                                                                \
+    r.lb(v0, axis, s4);                                                       \
+    r.nop();                                                                  \
+    r.slti(v1, v0, 101);                                                      \
+    BNE(v1, zero, (at) + 0x28, r.nop());                                      \
+  BLOCK((at) + 0x14, 5)                                                       \
+    r.lhu(v0, hold, s1);                                                      \
+    r.nop();                                                                  \
+    r.addiu(v0, v0, 1);                                                       \
+    J(next, r.sh(v0, hold, s1));                                              \
+  BLOCK((at) + 0x28, 3)                                                       \
+    r.slti(v0, v0, -100);                                                     \
+    BEQ(v0, zero, (at) + 0x48, r.nop());                                      \
+  BLOCK((at) + 0x34, 5)                                                       \
+    r.lhu(v0, hold, s1);                                                      \
+    r.nop();                                                                  \
+    r.addiu(v0, v0, -1);                                                      \
+    J(next, r.sh(v0, hold, s1));
+
 // The end of a circle drive's axis: v0 >> 5 clamped to -127..127, the -127 at `low`, the 127
 // at `low` + 0x10; the caller's block at `low` + 0x14 stores it.
 #define PSX_STROKE_CLAMP(low)                                                 \
@@ -307,46 +329,12 @@ PSX_CODE(stroke_frame_code)
     r.move(s3, zero);
     r.li(v1, 1);
     BEQ(v0, v1, S(0x80143B64), r.nop());
-  BLOCK(S(0x8014368C), 5)
-    // hold counters from the y values beyond +-100
-    r.lb(v0, axis_y0_in, s4);
-    r.nop();
-    r.slti(v1, v0, 101);
-    BNE(v1, zero, S(0x801436B4), r.nop());
-  BLOCK(S(0x801436A0), 5)
-    r.lhu(v0, hold0, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    J(S(0x801436DC), r.sh(v0, hold0, s1));
-  BLOCK(S(0x801436B4), 3)
-    r.slti(v0, v0, -100);
-    BEQ(v0, zero, S(0x801436D4), r.nop());
-  BLOCK(S(0x801436C0), 5)
-    r.lhu(v0, hold0, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    J(S(0x801436DC), r.sh(v0, hold0, s1));
+  // hold counters from the y values beyond +-100
+  PSX_STROKE_HOLD(S(0x8014368C), axis_y0_in, hold0, S(0x801436DC))
   BLOCK(S(0x801436D4), 2)
     r.sh(zero, hold0, s1);
     r.sh(zero, spin0, s1);
-  BLOCK(S(0x801436DC), 5)
-    r.lb(v0, axis_y1_in, s4);
-    r.nop();
-    r.slti(v1, v0, 101);
-    BNE(v1, zero, S(0x80143704), r.nop());
-  BLOCK(S(0x801436F0), 5)
-    r.lhu(v0, hold1, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    J(S(0x80143728), r.sh(v0, hold1, s1));
-  BLOCK(S(0x80143704), 3)
-    r.slti(v0, v0, -100);
-    BEQ(v0, zero, S(0x80143724), r.nop());
-  BLOCK(S(0x80143710), 5)
-    r.lhu(v0, hold1, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    J(S(0x80143728), r.sh(v0, hold1, s1));
+  PSX_STROKE_HOLD(S(0x801436DC), axis_y1_in, hold1, S(0x80143728))
   BLOCK(S(0x80143724), 1)
     r.sh(zero, hold1, s1);
   BLOCK(S(0x80143728), 6)

@@ -145,6 +145,20 @@ constexpr uint32_t stroke_pc(uint32_t x) {
     r.sw(v0, accum_##axis, s3);                                               \
     r.sw(v1, move_##axis, s3);
 
+// 6 instructions: the pose row halfword `row` (s2) moved by the stick byte `axis` of the
+// motion model (s1), signed: times 4 for `sa` 22, times 2 for 23 (the shift right after the
+// shift left by 24);
+// `take_off`: subtracted, else added.
+PSX_INLINE void pose_by_stick(Cpu& r, int16_t row, int16_t axis, uint32_t sa, bool take_off) {
+    r.lbu(v0, axis, s1);
+    r.lhu(v1, row, s2);
+    r.sll(v0, v0, 24);
+    r.sra(v0, v0, sa);
+    if (take_off) r.subu(v1, v1, v0);
+    else r.addu(v1, v1, v0);
+    r.sh(v1, row, s2);
+}
+
 PSX_CODE(stroke_frame_code)
   using namespace player_motion_fields;
   BLOCK(S(0x801433F0), 18)
@@ -659,42 +673,12 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143E04), 40)
     r.sw(s0, data, s3);
     // the player's mesh word back; offsets of its pose rows 4, 5, 8 and 9
-    r.lbu(v0, axis_x1, s1);
-    r.lhu(v1, row4 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row4 + 4, s2);
-    r.lbu(v0, axis_x0, s1);
-    r.lhu(v1, row5 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row5 + 4, s2);
-    r.lbu(v0, axis_x1, s1);
-    r.lhu(v1, row8 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 23);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row8 + 4, s2);
-    r.lbu(v0, axis_x0, s1);
-    r.lhu(v1, row9 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 23);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row9 + 4, s2);
-    r.lbu(v0, axis_y1, s1);
-    r.lhu(v1, row8 + 2, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row8 + 2, s2);
-    r.lbu(v0, axis_y0, s1);
-    r.lhu(v1, row9 + 2, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row9 + 2, s2);
+    pose_by_stick(r, row4 + 4, axis_x1, 22, true);
+    pose_by_stick(r, row5 + 4, axis_x0, 22, false);
+    pose_by_stick(r, row8 + 4, axis_x1, 23, true);
+    pose_by_stick(r, row9 + 4, axis_x0, 23, false);
+    pose_by_stick(r, row8 + 2, axis_y1, 22, false);
+    pose_by_stick(r, row9 + 2, axis_y0, 22, true);
     r.move(a0, s3);
     JAL(res_prepare_model_b, r.li(a1, 1));
   BLOCK(S(0x80143EA4), 2)

@@ -147,8 +147,7 @@ constexpr uint32_t stroke_pc(uint32_t x) {
 
 // 6 instructions: the pose row halfword `row` (s2) moved by the stick byte `axis` of the
 // motion model (s1), signed: times 4 for `sa` 22, times 2 for 23 (the shift right after the
-// shift left by 24);
-// `take_off`: subtracted, else added.
+// shift left by 24); `take_off`: subtracted, else added.
 PSX_INLINE void pose_by_stick(Cpu& r, int16_t row, int16_t axis, uint32_t sa, bool take_off) {
     r.lbu(v0, axis, s1);
     r.lhu(v1, row, s2);

@@ -1,6 +1,7 @@
 #include "host/resident/audio_services.h"
 
 #include "guest/resident.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 
@@ -24,12 +25,7 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
         res_play_sound,
         [audio](Host& host) {
             audio->played.push_back(host.arg(0));
-            uint32_t v0 = audio->play_otherwise;
-            if (!audio->play_results.empty()) {
-                v0 = audio->play_results.front();
-                audio->play_results.pop_front();
-            }
-            host.ret(v0);
+            host.ret(next_scripted(audio->play_results, audio->play_otherwise));
         },
         "res_play_sound");
     h.stand_in(
@@ -58,12 +54,7 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
         res_start_record_sound,
         [audio](Host& host) {
             audio->record_sounds.push_back(host.arg(0));
-            uint32_t v0 = audio->record_otherwise;
-            if (!audio->record_results.empty()) {
-                v0 = audio->record_results.front();
-                audio->record_results.pop_front();
-            }
-            host.ret(v0);
+            host.ret(next_scripted(audio->record_results, audio->record_otherwise));
         },
         "res_start_record_sound");
     h.stand_in(

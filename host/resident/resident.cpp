@@ -85,6 +85,13 @@ void rotate_axis(Host& h, int axis) {
 
 }  // namespace
 
+uint32_t next_scripted(std::deque<uint32_t>& script, uint32_t otherwise) {
+    if (script.empty()) return otherwise;
+    const uint32_t v = script.front();
+    script.pop_front();
+    return v;
+}
+
 uint64_t isqrt64(uint64_t v) {
     uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
     while (r * r > v) --r;

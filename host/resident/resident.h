@@ -102,6 +102,10 @@ uint64_t isqrt64(uint64_t v);
 uint64_t unit_vector(const int32_t v[3], int32_t out[3]);
 void rotate_matrix_by_angles(Host& h);
 
+// The next of a stand-in's scripted results, taken off the front of `script`; `otherwise`
+// once the script is used up.
+uint32_t next_scripted(std::deque<uint32_t>& script, uint32_t otherwise);
+
 // Stand-ins for the resident card service as the front end's card screens use it:
 //   res_card_request  a0 = request code: recorded; when results are scripted for the code,
 //                     the next one is stored in gv_card_status.result (the request has

@@ -8,6 +8,7 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/resident/resident.h"
 
 namespace psxhost {
 
@@ -178,12 +179,7 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
         res_transition_busy,
         [s](Host& host) {
             s->calls.push_back(call_of(host, res_transition_busy, 0));
-            uint32_t v = s->busy_otherwise;
-            if (!s->busy_results.empty()) {
-                v = s->busy_results.front();
-                s->busy_results.pop_front();
-            }
-            host.ret(v);
+            host.ret(next_scripted(s->busy_results, s->busy_otherwise));
         },
         "res_transition_busy");
     h.stand_in(

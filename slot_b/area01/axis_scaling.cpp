@@ -30,6 +30,7 @@
 //                        res_scale_instance_matrix(factors, its matrix). Frame 32 bytes, ra at
 //                        sp+24.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -67,11 +68,7 @@ PSX_ROUTINE(80143BF8, 80143CB0)
     r.subu(a2, a2, v0);
     r.sll(a2, a2, 3);
     r.addu(a2, a2, v1);                               // E
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.nop();
-    r.andi(v0, v0, 0xFFF0);
-    r.ori(v0, v0, 1);
-    r.sh(v0, scene_entry_rec::flags, a2);
+    SCENE_ENTRY_MODE(a2, scene_mode_hold, r.nop());
     r.sh(zero, task_rec::step, a1);
     r.sh(zero, countdown, a1);
     r.li(v0, -1);

@@ -15,6 +15,7 @@
 //
 // Frame 24 bytes: s0 (the task) at sp+16, ra at sp+20; a1 holds the entry index and a3 E.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -64,11 +65,7 @@ PSX_ROUTINE(801446D4, 80144790, 80144814, 80144828)
   BLOCK(0x80144744, 2)
     BNE(v1, a1, 0x80144798, r.nop());
   BLOCK(0x8014474C, 17)
-    r.lhu(v0, scene_entry_rec::flags, a3);            // start a run
-    r.nop();
-    r.andi(v0, v0, 0xFFF0);
-    r.ori(v0, v0, 2);
-    r.sh(v0, scene_entry_rec::flags, a3);
+    SCENE_ENTRY_MODE(a3, scene_mode_travel, r.nop()); // start a run
     r.li(v0, 1);
     r.sh(v0, latch, s0);
     r.sh(v0, task_rec::step, s0);
@@ -100,11 +97,7 @@ PSX_ROUTINE(801446D4, 80144790, 80144814, 80144828)
     r.slt(v0, v0, v1);
     BNE(v0, zero, 0x8014481C, r.li(a0, mech_sound));
   BLOCK(0x801447D4, 16)
-    r.lhu(v0, scene_entry_rec::flags, a3);            // the run ends
-    r.nop();
-    r.andi(v0, v0, 0xFFF0);
-    r.ori(v0, v0, 1);
-    r.sh(v0, scene_entry_rec::flags, a3);
+    SCENE_ENTRY_MODE(a3, scene_mode_hold, r.nop());   // the run ends
     r.sh(zero, task_rec::step, s0);
     r.lui(v0, hi(player_touch));
     r.lh(v0, lo(player_touch), v0);

@@ -133,6 +133,20 @@ PSX_INLINE void hit_points_stop_at_zero(Cpu& r) { if (r.sget(v1) < 0) r.set(v1, 
     r.addiu(v0, v0, 1);                                                       \
     r.sb(v0, count, s4);
 
+// A velocity word in V split on its axis into displacement (V >> 12, rounded toward zero:
+// V + 0xFFF at `at` for a negative V) and remainder, each stored; the block at `at` + 4
+// holds `count` instructions, the caller writing those after the six.
+#define PSX_DRIVE_SPLIT(at, V, axis, count)                                   \
+  BLOCK(at, 1)                                                                \
+    r.addiu(v0, V, 0xFFF);                                                    \
+  BLOCK((at) + 4, count)                                                      \
+    r.sra(v0, v0, 12);                                                        \
+    r.sw(v0, delta_##axis, s1);                                               \
+    r.sll(v1, v0, 12);                                                        \
+    r.subu(v1, V, v1);                                                        \
+    r.sw(v1, accum_##axis, s1);                                               \
+    r.sw(v0, move_##axis, s1);
+
 PSX_CODE(drive_mode)
   using namespace drive;
   BLOCK(A::code, 18)                                  // floor under the player
@@ -314,35 +328,11 @@ PSX_CODE(drive_mode)
     r.sw(a2, vel_y, s1);
     r.sw(a1, vel_z, s1);
     BGEZ(a0, A::code + 0x2C8, r.move(v0, a0));
-  BLOCK(A::code + 0x2C4, 1)
-    r.addiu(v0, a0, 0xFFF);                           // toward zero
-  BLOCK(A::code + 0x2C8, 8)
-    r.sra(v0, v0, 12);
-    r.sw(v0, delta_x, s1);
-    r.sll(v1, v0, 12);
-    r.subu(v1, a0, v1);
-    r.sw(v1, accum_x, s1);
-    r.sw(v0, move_x, s1);
+  PSX_DRIVE_SPLIT(A::code + 0x2C4, a0, x, 8)
     BGEZ(a2, A::code + 0x2EC, r.move(v0, a2));
-  BLOCK(A::code + 0x2E8, 1)
-    r.addiu(v0, a2, 0xFFF);
-  BLOCK(A::code + 0x2EC, 8)
-    r.sra(v0, v0, 12);
-    r.sw(v0, delta_y, s1);
-    r.sll(v1, v0, 12);
-    r.subu(v1, a2, v1);
-    r.sw(v1, accum_y, s1);
-    r.sw(v0, move_y, s1);
+  PSX_DRIVE_SPLIT(A::code + 0x2E8, a2, y, 8)
     BGEZ(a1, A::code + 0x310, r.move(v0, a1));
-  BLOCK(A::code + 0x30C, 1)
-    r.addiu(v0, a1, 0xFFF);
-  BLOCK(A::code + 0x310, 10)
-    r.sra(v0, v0, 12);
-    r.sw(v0, delta_z, s1);
-    r.sll(v1, v0, 12);
-    r.subu(v1, a1, v1);
-    r.sw(v1, accum_z, s1);
-    r.sw(v0, move_z, s1);
+  PSX_DRIVE_SPLIT(A::code + 0x30C, a1, z, 10)
     r.addiu(a0, sp, 0x10);
     r.addiu(s1, s1, up);                              // the eased vector, normalised, is the new up vector
     JAL(res_normalize_vector, r.move(a1, s1));

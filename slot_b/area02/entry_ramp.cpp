@@ -39,6 +39,17 @@ constexpr int16_t ramping = 1, done = 2;
     r.sll(into, into, 3);                              \
     r.addu(into, into, v0)
 
+// a0 := the scene entry after the task's (index in v1, table word in v0).
+#define ENTRY_AFTER_TASKS()                            \
+    r.lh(v1, task_rec::entry, s0);                     \
+    r.lui(v0, hi(entries_word));                       \
+    r.lw(v0, lo(entries_word), v0);                    \
+    r.addiu(v1, v1, 1);                                \
+    r.sll(a0, v1, 3);                                  \
+    r.subu(a0, a0, v1);                                \
+    r.sll(a0, a0, 3);                                  \
+    r.addu(a0, a0, v0)
+
 // a0 := the linked task.
 #define LINKED_TASK()                                  \
     r.lh(v1, task_rec::link, s0);                      \
@@ -73,14 +84,7 @@ PSX_ROUTINE(8013E2A8, 8013E388)
     r.lhu(v0, value_e0, a0);
     r.nop();
     r.sh(v0, task_rec::work_14, s0);
-    r.lh(v1, task_rec::entry, s0);                    // the next entry
-    r.lui(v0, hi(entries_word));
-    r.lw(v0, lo(entries_word), v0);
-    r.addiu(v1, v1, 1);
-    r.sll(a0, v1, 3);
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
+    ENTRY_AFTER_TASKS();
     r.lhu(v0, scene_entry_rec::value_2a, a0);
     r.nop();
     r.sh(v0, task_rec::work_16, s0);
@@ -148,14 +152,7 @@ PSX_ROUTINE(8013E3A4, 8013E418, 8013E454, 8013E4BC)
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);
     r.sh(a1, value_e0, a0);
-    r.lh(v1, task_rec::entry, s0);                    // the next entry
-    r.lui(v0, hi(entries_word));
-    r.lw(v0, lo(entries_word), v0);
-    r.addiu(v1, v1, 1);
-    r.sll(a0, v1, 3);
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
+    ENTRY_AFTER_TASKS();
     r.lhu(v0, task_rec::param_0a, s0);
     J(0x8013E530, r.sh(v0, scene_entry_rec::value_2a, a0));
   BLOCK(0x8013E4A4, 6)                                // t <= 29: the sound follows the ramp

@@ -11,6 +11,7 @@
 // Frame 32 bytes: s0 (the task) at sp+16, s1 (E; gv_main + 0x8000 from the item's call on)
 // at sp+20, ra at sp+24.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area02/tasks2.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -62,11 +63,7 @@ PSX_ROUTINE(8013E004, 8013E0A8, 8013E0C0, 8013E104)
     BNE(v1, v0, exit_block, r.li(v0, travelling));
   BLOCK(0x8013E080, 10)
     r.sh(v0, task_rec::step, s0);
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_travel);
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_travel, r.nop());
     r.lui(s1, hi(main_hi));
     r.addiu(s1, s1, lo(main_hi));
     JAL(res_select_event_item, r.li(a0, a02_travel_item));
@@ -85,11 +82,7 @@ PSX_ROUTINE(8013E004, 8013E0A8, 8013E0C0, 8013E104)
     r.slt(v1, v1, v0);
     BNE(v1, zero, exit_block, r.nop());
   BLOCK(0x8013E0E0, 9)
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.li(v1, arrived);
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_hold, r.li(v1, arrived));
     r.sh(v1, task_rec::step, s0);
     r.lh(a1, task_rec::work_16, s0);
     JAL(res_stop_sound, r.li(a0, a02_travel_sound));

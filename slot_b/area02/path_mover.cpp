@@ -19,6 +19,7 @@
 //   0x8013ED24  path jump (a0 = scene entry, no frame): with a target of 0 or more, E's vec
 //               := the target point's vec, path_count + 1, target := the point's next.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area02/tasks2.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -45,6 +46,19 @@ PSX_INLINE bool path_ended(const Cpu& r) {
 }
 }  // namespace
 
+// The model of the entry at E (when its index is not negative) gets flag_16 := V through v0
+// and v1; the store block at `at`, FILL the instruction before its sum.
+#define ENTRY_MODEL_FLAG(E, at, FILL, V)                                     \
+    r.lh(v1, scene_entry_rec::model, E);                                     \
+    r.nop();                                                                 \
+    BLTZ(v1, (at) + 0x14, r.sll(v1, v1, 5));                                 \
+  BLOCK(at, 5)                                                               \
+    r.lui(v0, hi(gv_scene_models));                                          \
+    r.lw(v0, lo(gv_scene_models), v0);                                       \
+    FILL;                                                                    \
+    r.addu(v0, v0, v1);                                                      \
+    r.sh(V, scene_model_rec::flag_16, v0)
+
 PSX_ROUTINE(8013EA44, 8013EB2C, 8013EB70)
   BLOCK(0x8013EA44, 21)
     r.addiu(sp, sp, -40);
@@ -59,20 +73,8 @@ PSX_ROUTINE(8013EA44, 8013EB2C, 8013EB70)
     r.subu(s0, s0, v1);
     r.sll(s0, s0, 3);
     r.addu(s0, s0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, s0);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, s0);
-    r.lh(v1, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v1, 0x8013EAAC, r.sll(v1, v1, 5));
-  BLOCK(0x8013EA98, 5)
-    r.lui(v0, hi(gv_scene_models));
-    r.lw(v0, lo(gv_scene_models), v0);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(zero, scene_model_rec::flag_16, v0);
+    SCENE_ENTRY_MODE(s0, scene_mode_hold, r.nop());
+    ENTRY_MODEL_FLAG(s0, 0x8013EA98, r.nop(), zero);
   BLOCK(0x8013EAAC, 4)
     r.lh(v1, trigger, s1);
     r.sh(zero, task_rec::timer, s1);
@@ -88,15 +90,7 @@ PSX_ROUTINE(8013EA44, 8013EB2C, 8013EB70)
     r.li(v0, trigger_fired);
     BNE(v1, v0, 0x8013EB78, r.nop());
   BLOCK(0x8013EAE4, 4)                                // fired already: straight to the end
-    r.lh(v1, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v1, 0x8013EB08, r.sll(v1, v1, 5));
-  BLOCK(0x8013EAF4, 5)
-    r.lui(v0, hi(gv_scene_models));
-    r.lw(v0, lo(gv_scene_models), v0);
-    r.li(a0, -1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, scene_model_rec::flag_16, v0);
+    ENTRY_MODEL_FLAG(s0, 0x8013EAF4, r.li(a0, -1), a0);
   BLOCK(0x8013EB08, 7)
     r.li(v0, arrived);
     r.sh(v0, task_rec::step, s1);
@@ -188,21 +182,9 @@ PSX_ROUTINE(8013EB94, 8013ECB8, 8013ED08, 8013ED10)
     r.slti(v0, v0, a02_mover_delay + 1);
     BNE(v0, zero, step_done, r.nop());
   BLOCK(0x8013EC5C, 4)                                // the travel starts
-    r.lh(v1, scene_entry_rec::model, a2);
-    r.nop();
-    BLTZ(v1, 0x8013EC80, r.sll(v1, v1, 5));
-  BLOCK(0x8013EC6C, 5)
-    r.lui(v0, hi(gv_scene_models));
-    r.lw(v0, lo(gv_scene_models), v0);
-    r.li(a0, -1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, scene_model_rec::flag_16, v0);
+    ENTRY_MODEL_FLAG(a2, 0x8013EC6C, r.li(a0, -1), a0);
   BLOCK(0x8013EC80, 9)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.li(v1, travelling);
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_travel);
-    r.sh(v0, scene_entry_rec::flags, a2);
+    SCENE_ENTRY_MODE(a2, scene_mode_travel, r.li(v1, travelling));
     r.lh(v0, with_sound, s0);
     r.sh(v1, task_rec::step, s0);
     BLEZ(v0, step_done, r.nop());
@@ -220,11 +202,7 @@ PSX_ROUTINE(8013EB94, 8013ECB8, 8013ED08, 8013ED10)
     r.slt(v0, v0, v1);
     BNE(v0, zero, step_done, r.nop());
   BLOCK(0x8013ECD8, 9)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.li(v1, arrived);
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, a2);
+    SCENE_ENTRY_MODE(a2, scene_mode_hold, r.li(v1, arrived));
     r.lh(v0, with_sound, s0);
     r.sh(v1, task_rec::step, s0);
     BLEZ(v0, step_done, r.nop());

@@ -159,6 +159,21 @@ PSX_ROUTINE(80141840, 80141884, 801418B0)
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
+// The y or z test: the actor's word at `pos` (v1) against the player's in a2, v0 = |player -
+// actor| < a1 (t1 = player - actor); the blocks up to the join at `at` + 0x28.
+#define PSX_NEAR_ON_AXIS(at, pos)                                            \
+  BLOCK(at, 6)                                                               \
+    r.lw(v1, pos, a0);                                                       \
+    r.nop();                                                                 \
+    r.subu(t1, a2, v1);                                                      \
+    r.slt(v0, t1, a1);                                                       \
+    BLTZ(t1, (at) + 0x20, r.nop());                                          \
+  BLOCK((at) + 0x18, 2)                                                      \
+    J((at) + 0x28, r.nop());                                                 \
+  BLOCK((at) + 0x20, 2)                                                      \
+    r.subu(v0, v1, a2);                                                      \
+    r.slt(v0, v0, a1);
+
 // ---- 0x801418D8: the player inside the cube of half-size a1 ----
 // Per axis: the player's word (v0 for x, a2 for y and z), v1 = the actor's, t1 = player -
 // actor; v0 = the axis passes. An axis that fails returns its v0 (0); t0 is the result.
@@ -180,32 +195,12 @@ PSX_ROUTINE(801418D8)
     r.lui(a2, hi(player_y));
     r.lw(a2, lo(player_y), a2);
     BEQ(v0, zero, 0x80141990, r.nop());
-  BLOCK(0x80141918, 6)                               // y
-    r.lw(v1, actor_rec::pos + 4, a0);
-    r.nop();
-    r.subu(t1, a2, v1);
-    r.slt(v0, t1, a1);
-    BLTZ(t1, 0x80141938, r.nop());
-  BLOCK(0x80141930, 2)
-    J(0x80141940, r.nop());
-  BLOCK(0x80141938, 2)
-    r.subu(v0, v1, a2);
-    r.slt(v0, v0, a1);
+  PSX_NEAR_ON_AXIS(0x80141918, actor_rec::pos + 4)        // y
   BLOCK(0x80141940, 4)
     r.lui(a2, hi(player_z));
     r.lw(a2, lo(player_z), a2);
     BEQ(v0, zero, 0x80141990, r.nop());
-  BLOCK(0x80141950, 6)                               // z
-    r.lw(v1, actor_rec::pos + 8, a0);
-    r.nop();
-    r.subu(t1, a2, v1);
-    r.slt(v0, t1, a1);
-    BLTZ(t1, 0x80141970, r.nop());
-  BLOCK(0x80141968, 2)
-    J(0x80141978, r.nop());
-  BLOCK(0x80141970, 2)
-    r.subu(v0, v1, a2);
-    r.slt(v0, v0, a1);
+  PSX_NEAR_ON_AXIS(0x80141950, actor_rec::pos + 8)        // z
   BLOCK(0x80141978, 4)
     r.nop();
     r.nop();

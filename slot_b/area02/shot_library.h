@@ -69,6 +69,16 @@ constexpr int16_t near_range = 1024;                  // aimed shots within it f
 constexpr int16_t lob_floor = -100;                   // the lob's height difference, lowest
 }  // namespace shots
 
+// 5 instructions: a0 := v0 / 72, rounding toward zero, by the multiply-high of v0 with `m`
+// = 0x38E38E39 shifted right by 4, less v0's sign (left in v0).
+PSX_INLINE void div_by_72(Cpu& r, Reg m) {
+    r.mult(v0, m);
+    r.sra(v0, v0, 31);
+    r.mfhi(a0);
+    r.sra(a0, a0, 4);
+    r.subu(a0, a0, v0);
+}
+
 // ---- model slots ----
 
 PSX_CODE(model_slot_setup)
@@ -493,11 +503,7 @@ PSX_CODE(launch_shot)
     r.lh(v0, 16, sp);
     r.lui(v1, 0x38E3);
     r.ori(v1, v1, 0x8E39);
-    r.mult(v0, v1);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 4);
-    r.subu(a0, a0, v0);
+    div_by_72(r, v1);
     r.sh(a0, vel_x, s1);                               // ux / 72
     r.lui(v0, 0x9249);
     r.ori(v0, v0, 0x2493);
@@ -555,29 +561,17 @@ PSX_CODE(launch_shot)
     r.ori(a1, a1, 0x8E39);
     r.lh(v0, 16, sp);
     r.nop();
-    r.mult(v0, a1);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 4);
-    r.subu(a0, a0, v0);
+    div_by_72(r, a1);
     r.sh(a0, vel_x, s1);                               // ux / 72
     r.nop();
     r.lh(v0, 18, sp);
     r.nop();
-    r.mult(v0, a1);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 4);
-    r.subu(a0, a0, v0);
+    div_by_72(r, a1);
     r.sh(a0, vel_y, s1);                               // uy / 72
     r.nop();
     r.lh(v0, 20, sp);
     r.nop();
-    r.mult(v0, a1);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 4);
-    r.subu(a0, a0, v0);
+    div_by_72(r, a1);
     r.sh(a0, vel_z, s1);                               // uz / 72
     r.nop();
     r.nop();

@@ -48,6 +48,116 @@ constexpr uint32_t stroke_pc(uint32_t x) {
 }
 #define S(x) ::area02::stroke_pc<A>(x)
 
+// A stick's hold counter from its y byte (input_rec byte `axis`): +1 above 100, -1 below
+// -100 (on at `next`), else on at the caller's block at `at` + 0x48, which clears it.
+#define PSX_STROKE_HOLD(at, axis, hold, next)                                 \
+  BLOCK(at, 5)                                                                \
+    r.lb(v0, axis, s4);                                                       \
+    r.nop();                                                                  \
+    r.slti(v1, v0, 101);                                                      \
+    BNE(v1, zero, (at) + 0x28, r.nop());                                      \
+  BLOCK((at) + 0x14, 5)                                                       \
+    r.lhu(v0, hold, s1);                                                      \
+    r.nop();                                                                  \
+    r.addiu(v0, v0, 1);                                                       \
+    J(next, r.sh(v0, hold, s1));                                              \
+  BLOCK((at) + 0x28, 3)                                                       \
+    r.slti(v0, v0, -100);                                                     \
+    BEQ(v0, zero, (at) + 0x48, r.nop());                                      \
+  BLOCK((at) + 0x34, 5)                                                       \
+    r.lhu(v0, hold, s1);                                                      \
+    r.nop();                                                                  \
+    r.addiu(v0, v0, -1);                                                      \
+    J(next, r.sh(v0, hold, s1));
+
+// The end of a circle drive's axis: v0 >> 5 clamped to -127..127, the -127 at `low`, the 127
+// at `low` + 0x10; the caller's block at `low` + 0x14 stores it.
+#define PSX_STROKE_CLAMP(low)                                                 \
+    r.sra(v0, v0, 5);                                                         \
+    r.slti(v1, v0, -127);                                                     \
+    BEQ(v1, zero, (low) + 4, r.nop());                                        \
+  BLOCK(low, 1)                                                               \
+    r.li(v0, -127);                                                           \
+  BLOCK((low) + 4, 3)                                                         \
+    r.slti(v1, v0, 128);                                                      \
+    BNE(v1, zero, (low) + 0x14, r.nop());                                     \
+  BLOCK((low) + 0x10, 1)                                                      \
+    r.li(v0, 127);
+
+// A stick's stroke (v0 = its hold counter, read in the delay slot of the stroke test, which
+// goes to `at` + 0x7C without one): in the circle drive (the counter at 15 or -15) `turn` and
+// +256 thrust forward, -`turn` and -256 backward, else the turn less the stroke power
+// (input_rec word `power`) >> 6 and the thrust `op` power >> 4. Flags 17 and the sound on a
+// stroke's first frame, else 1; without a stroke 16 after one, else 0, in a block of `count`
+// instructions, whose nops after the five the caller writes.
+#define PSX_STROKE_DRIVE(at, turn, op, power, flags, count)                   \
+  BLOCK(at, 4)                                                                \
+    r.nop();                                                                  \
+    r.slti(v1, v0, 15);                                                       \
+    BNE(v1, zero, (at) + 0x1C, r.slti(v0, v0, -14));                          \
+  BLOCK((at) + 0x10, 3)                                                       \
+    r.addiu(s2, s2, turn);                                                    \
+    J((at) + 0x48, r.addiu(s3, s3, 256));                                     \
+  BLOCK((at) + 0x1C, 2)                                                       \
+    BEQ(v0, zero, (at) + 0x30, r.nop());                                      \
+  BLOCK((at) + 0x24, 3)                                                       \
+    r.addiu(s2, s2, -(turn));                                                 \
+    J((at) + 0x48, r.addiu(s3, s3, -256));                                    \
+  BLOCK((at) + 0x30, 6)                                                       \
+    r.lw(v0, power, s4);                                                      \
+    r.nop();                                                                  \
+    r.sra(v1, v0, 6);                                                         \
+    r.subu(s2, s2, v1);                                                       \
+    r.sra(v0, v0, 4);                                                         \
+    r.op(s3, s3, v0);                                                         \
+  BLOCK((at) + 0x48, 5)                                                       \
+    r.lbu(v0, flags, s1);                                                     \
+    r.nop();                                                                  \
+    r.andi(v0, v0, 1);                                                        \
+    BNE(v0, zero, (at) + 0x74, r.li(v0, 1));                                  \
+  BLOCK((at) + 0x5C, 4)                                                       \
+    r.li(v0, 17);                                                             \
+    r.sb(v0, flags, s1);                                                      \
+    JAL(res_play_sound, r.li(a0, stroke_sound));                              \
+  BLOCK((at) + 0x6C, 2)                                                       \
+    J((at) + 0x7C + 4 * (count), r.nop());                                    \
+  BLOCK((at) + 0x74, 2)                                                       \
+    J((at) + 0x7C + 4 * (count), r.sb(v0, flags, s1));                        \
+  BLOCK((at) + 0x7C, count)                                                   \
+    r.lbu(v0, flags, s1);                                                     \
+    r.nop();                                                                  \
+    r.andi(v0, v0, 1);                                                        \
+    r.sll(v0, v0, 4);                                                         \
+    r.sb(v0, flags, s1);
+
+// The player's velocity word on `axis` in v0 split into displacement (v1 = v0 >> 12 from
+// the delay slot of the sign test; rounded toward zero at `at` for a negative v0) and
+// remainder, each stored; the block at `at` + 8 holds 9 instructions, the caller writing
+// those after the five.
+#define PSX_STROKE_SPLIT(at, axis)                                            \
+  BLOCK(at, 2)                                                                \
+    r.addiu(v1, v0, 4095);                                                    \
+    r.sra(v1, v1, 12);                                                        \
+  BLOCK((at) + 8, 9)                                                          \
+    r.sw(v1, delta_##axis, s3);                                               \
+    r.sll(a0, v1, 12);                                                        \
+    r.subu(v0, v0, a0);                                                       \
+    r.sw(v0, accum_##axis, s3);                                               \
+    r.sw(v1, move_##axis, s3);
+
+// 6 instructions: the pose row halfword `row` (s2) moved by the stick byte `axis` of the
+// motion model (s1), signed: times 4 for `sa` 22, times 2 for 23 (the shift right after the
+// shift left by 24); `take_off`: subtracted, else added.
+PSX_INLINE void pose_by_stick(Cpu& r, int16_t row, int16_t axis, uint32_t sa, bool take_off) {
+    r.lbu(v0, axis, s1);
+    r.lhu(v1, row, s2);
+    r.sll(v0, v0, 24);
+    r.sra(v0, v0, sa);
+    if (take_off) r.subu(v1, v1, v0);
+    else r.addu(v1, v1, v0);
+    r.sh(v1, row, s2);
+}
+
 PSX_CODE(stroke_frame_code)
   using namespace player_motion_fields;
   BLOCK(S(0x801433F0), 18)
@@ -232,46 +342,12 @@ PSX_CODE(stroke_frame_code)
     r.move(s3, zero);
     r.li(v1, 1);
     BEQ(v0, v1, S(0x80143B64), r.nop());
-  BLOCK(S(0x8014368C), 5)
-    // hold counters from the y values beyond +-100
-    r.lb(v0, axis_y0_in, s4);
-    r.nop();
-    r.slti(v1, v0, 101);
-    BNE(v1, zero, S(0x801436B4), r.nop());
-  BLOCK(S(0x801436A0), 5)
-    r.lhu(v0, hold0, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    J(S(0x801436DC), r.sh(v0, hold0, s1));
-  BLOCK(S(0x801436B4), 3)
-    r.slti(v0, v0, -100);
-    BEQ(v0, zero, S(0x801436D4), r.nop());
-  BLOCK(S(0x801436C0), 5)
-    r.lhu(v0, hold0, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    J(S(0x801436DC), r.sh(v0, hold0, s1));
+  // hold counters from the y values beyond +-100
+  PSX_STROKE_HOLD(S(0x8014368C), axis_y0_in, hold0, S(0x801436DC))
   BLOCK(S(0x801436D4), 2)
     r.sh(zero, hold0, s1);
     r.sh(zero, spin0, s1);
-  BLOCK(S(0x801436DC), 5)
-    r.lb(v0, axis_y1_in, s4);
-    r.nop();
-    r.slti(v1, v0, 101);
-    BNE(v1, zero, S(0x80143704), r.nop());
-  BLOCK(S(0x801436F0), 5)
-    r.lhu(v0, hold1, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    J(S(0x80143728), r.sh(v0, hold1, s1));
-  BLOCK(S(0x80143704), 3)
-    r.slti(v0, v0, -100);
-    BEQ(v0, zero, S(0x80143724), r.nop());
-  BLOCK(S(0x80143710), 5)
-    r.lhu(v0, hold1, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    J(S(0x80143728), r.sh(v0, hold1, s1));
+  PSX_STROKE_HOLD(S(0x801436DC), axis_y1_in, hold1, S(0x80143728))
   BLOCK(S(0x80143724), 1)
     r.sh(zero, hold1, s1);
   BLOCK(S(0x80143728), 6)
@@ -310,16 +386,7 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801437B4), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x801437CC), r.nop());
-  BLOCK(S(0x801437C8), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x801437CC), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x801437DC), r.nop());
-  BLOCK(S(0x801437D8), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x801437C8))
   BLOCK(S(0x801437DC), 3)
     r.sb(v0, axis_y0, s1);
     JAL(res_cos, r.move(a0, s0));
@@ -339,30 +406,12 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x8014381C), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143834), r.nop());
-  BLOCK(S(0x80143830), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143834), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143844), r.nop());
-  BLOCK(S(0x80143840), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143830))
   BLOCK(S(0x80143844), 3)
     r.sb(v0, axis_y0, s1);
     JAL(res_cos, r.move(a0, s0));
   BLOCK(S(0x80143850), 4)
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143864), r.nop());
-  BLOCK(S(0x80143860), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143864), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143874), r.nop());
-  BLOCK(S(0x80143870), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143860))
   BLOCK(S(0x80143874), 3)
     r.sb(v0, axis_x0, s1);
     r.andi(v0, s0, 0xFFF);
@@ -373,46 +422,7 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.slti(v0, v0, 81);
     BNE(v0, zero, S(0x80143910), r.lh(v0, hold0, s1));
-  BLOCK(S(0x80143894), 4)
-    r.nop();
-    r.slti(v1, v0, 15);
-    BNE(v1, zero, S(0x801438B0), r.slti(v0, v0, -14));
-  BLOCK(S(0x801438A4), 3)
-    r.addiu(s2, s2, -32);
-    J(S(0x801438DC), r.addiu(s3, s3, 256));
-  BLOCK(S(0x801438B0), 2)
-    BEQ(v0, zero, S(0x801438C4), r.nop());
-  BLOCK(S(0x801438B8), 3)
-    r.addiu(s2, s2, 32);
-    J(S(0x801438DC), r.addiu(s3, s3, -256));
-  BLOCK(S(0x801438C4), 6)
-    r.lw(v0, power0, s4);
-    r.nop();
-    r.sra(v1, v0, 6);
-    r.subu(s2, s2, v1);
-    r.sra(v0, v0, 4);
-    r.addu(s3, s3, v0);
-  BLOCK(S(0x801438DC), 5)
-    // flags 17 and the sound on a stroke's first frame, else 1
-    r.lbu(v0, flags0, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, S(0x80143908), r.li(v0, 1));
-  BLOCK(S(0x801438F0), 4)
-    r.li(v0, 17);
-    r.sb(v0, flags0, s1);
-    JAL(res_play_sound, r.li(a0, stroke_sound));
-  BLOCK(S(0x80143900), 2)
-    J(S(0x8014392C), r.nop());
-  BLOCK(S(0x80143908), 2)
-    J(S(0x8014392C), r.sb(v0, flags0, s1));
-  BLOCK(S(0x80143910), 7)
-    // no stroke: 16 after one, else 0
-    r.lbu(v0, flags0, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    r.sll(v0, v0, 4);
-    r.sb(v0, flags0, s1);
+  PSX_STROKE_DRIVE(S(0x80143894), -32, addu, power0, flags0, 7)
     r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x8014392C), 5)
     // stick 1's circle drive: its point mirrors stick 0's
@@ -429,16 +439,7 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x8014395C), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143974), r.nop());
-  BLOCK(S(0x80143970), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143974), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143984), r.nop());
-  BLOCK(S(0x80143980), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143970))
   BLOCK(S(0x80143984), 3)
     r.sb(v0, axis_y1, s1);
     JAL(res_cos, r.move(a0, s0));
@@ -457,31 +458,13 @@ PSX_CODE(stroke_frame_code)
     JAL(res_sin, r.move(a0, s0));
   BLOCK(S(0x801439C8), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x801439E0), r.nop());
-  BLOCK(S(0x801439DC), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x801439E0), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x801439F0), r.nop());
-  BLOCK(S(0x801439EC), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x801439DC))
   BLOCK(S(0x801439F0), 3)
     r.sb(v0, axis_y1, s1);
     JAL(res_cos, r.move(a0, s0));
   BLOCK(S(0x801439FC), 5)
     r.negu(v0, v0);
-    r.sra(v0, v0, 5);
-    r.slti(v1, v0, -127);
-    BEQ(v1, zero, S(0x80143A14), r.nop());
-  BLOCK(S(0x80143A10), 1)
-    r.li(v0, -127);
-  BLOCK(S(0x80143A14), 3)
-    r.slti(v1, v0, 128);
-    BNE(v1, zero, S(0x80143A24), r.nop());
-  BLOCK(S(0x80143A20), 1)
-    r.li(v0, 127);
+    PSX_STROKE_CLAMP(S(0x80143A10))
   BLOCK(S(0x80143A24), 3)
     r.sb(v0, axis_x1, s1);
     r.andi(v0, s0, 0xFFF);
@@ -492,44 +475,7 @@ PSX_CODE(stroke_frame_code)
     r.nop();
     r.slti(v0, v0, -80);
     BEQ(v0, zero, S(0x80143AC0), r.lh(v0, hold1, s1));
-  BLOCK(S(0x80143A44), 4)
-    r.nop();
-    r.slti(v1, v0, 15);
-    BNE(v1, zero, S(0x80143A60), r.slti(v0, v0, -14));
-  BLOCK(S(0x80143A54), 3)
-    r.addiu(s2, s2, 32);
-    J(S(0x80143A8C), r.addiu(s3, s3, 256));
-  BLOCK(S(0x80143A60), 2)
-    BEQ(v0, zero, S(0x80143A74), r.nop());
-  BLOCK(S(0x80143A68), 3)
-    r.addiu(s2, s2, -32);
-    J(S(0x80143A8C), r.addiu(s3, s3, -256));
-  BLOCK(S(0x80143A74), 6)
-    r.lw(v0, power1, s4);
-    r.nop();
-    r.sra(v1, v0, 6);
-    r.subu(s2, s2, v1);
-    r.sra(v0, v0, 4);
-    r.subu(s3, s3, v0);
-  BLOCK(S(0x80143A8C), 5)
-    r.lbu(v0, flags1, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, S(0x80143AB8), r.li(v0, 1));
-  BLOCK(S(0x80143AA0), 4)
-    r.li(v0, 17);
-    r.sb(v0, flags1, s1);
-    JAL(res_play_sound, r.li(a0, stroke_sound));
-  BLOCK(S(0x80143AB0), 2)
-    J(S(0x80143AE0), r.nop());
-  BLOCK(S(0x80143AB8), 2)
-    J(S(0x80143AE0), r.sb(v0, flags1, s1));
-  BLOCK(S(0x80143AC0), 8)
-    r.lbu(v0, flags1, s1);
-    r.nop();
-    r.andi(v0, v0, 1);
-    r.sll(v0, v0, 4);
-    r.sb(v0, flags1, s1);
+  PSX_STROKE_DRIVE(S(0x80143A44), 32, subu, power1, flags1, 8)
     r.nop(); r.nop(); r.nop();  // filler up to the guest's next resume point
   BLOCK(S(0x80143AE0), 2)
     // the heading turned about y, the thrust pushed along it
@@ -622,39 +568,15 @@ PSX_CODE(stroke_frame_code)
     r.lw(v0, vel_x, s0);
     r.move(s3, s0);
     BGEZ(v0, S(0x80143C3C), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C34), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C3C), 9)
-    r.sw(v1, delta_x, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_x, s3);
-    r.sw(v1, move_x, s3);
+  PSX_STROKE_SPLIT(S(0x80143C34), x)
     r.lw(v0, vel_y, s3);
     r.nop();
     BGEZ(v0, S(0x80143C68), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C60), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C68), 9)
-    r.sw(v1, delta_y, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_y, s3);
-    r.sw(v1, move_y, s3);
+  PSX_STROKE_SPLIT(S(0x80143C60), y)
     r.lw(v0, vel_z, s3);
     r.nop();
     BGEZ(v0, S(0x80143C94), r.sra(v1, v0, 12));
-  BLOCK(S(0x80143C8C), 2)
-    r.addiu(v1, v0, 4095);
-    r.sra(v1, v1, 12);
-  BLOCK(S(0x80143C94), 9)
-    r.sw(v1, delta_z, s3);
-    r.sll(a0, v1, 12);
-    r.subu(v0, v0, a0);
-    r.sw(v0, accum_z, s3);
-    r.sw(v1, move_z, s3);
+  PSX_STROKE_SPLIT(S(0x80143C8C), z)
     r.addiu(s0, s3, heading);
     // the draw: the motion model turned to the heading
     r.lw(a1, matrix, s1);
@@ -750,42 +672,12 @@ PSX_CODE(stroke_frame_code)
   BLOCK(S(0x80143E04), 40)
     r.sw(s0, data, s3);
     // the player's mesh word back; offsets of its pose rows 4, 5, 8 and 9
-    r.lbu(v0, axis_x1, s1);
-    r.lhu(v1, row4 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row4 + 4, s2);
-    r.lbu(v0, axis_x0, s1);
-    r.lhu(v1, row5 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row5 + 4, s2);
-    r.lbu(v0, axis_x1, s1);
-    r.lhu(v1, row8 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 23);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row8 + 4, s2);
-    r.lbu(v0, axis_x0, s1);
-    r.lhu(v1, row9 + 4, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 23);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row9 + 4, s2);
-    r.lbu(v0, axis_y1, s1);
-    r.lhu(v1, row8 + 2, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.addu(v1, v1, v0);
-    r.sh(v1, row8 + 2, s2);
-    r.lbu(v0, axis_y0, s1);
-    r.lhu(v1, row9 + 2, s2);
-    r.sll(v0, v0, 24);
-    r.sra(v0, v0, 22);
-    r.subu(v1, v1, v0);
-    r.sh(v1, row9 + 2, s2);
+    pose_by_stick(r, row4 + 4, axis_x1, 22, true);
+    pose_by_stick(r, row5 + 4, axis_x0, 22, false);
+    pose_by_stick(r, row8 + 4, axis_x1, 23, true);
+    pose_by_stick(r, row9 + 4, axis_x0, 23, false);
+    pose_by_stick(r, row8 + 2, axis_y1, 22, false);
+    pose_by_stick(r, row9 + 2, axis_y0, 22, true);
     r.move(a0, s3);
     JAL(res_prepare_model_b, r.li(a1, 1));
   BLOCK(S(0x80143EA4), 2)

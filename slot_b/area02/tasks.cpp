@@ -5,6 +5,7 @@
 // entries, 32 scene models, 16 path points) and added to the table word read at the time
 // of use; only a sign test where one is named, no range check.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area02/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -249,11 +250,7 @@ PSX_ROUTINE(8013D620, 8013D69C)
     r.subu(s1, s1, v1);
     r.sll(s1, s1, 3);
     r.addu(s1, s1, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_hold, r.nop());
     r.sh(zero, task_rec::step, s0);
     r.sh(zero, task_rec::timer, s0);
     placement_count_from_zero(r);
@@ -326,11 +323,7 @@ PSX_ROUTINE(8013D6D0, 8013D7E0, 8013D840, 8013D89C)
     r.nop();
     BNE(v1, v0, 0x8013D7E8, r.nop());
   BLOCK(0x8013D754, 27)                               // a trip starts
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_travel);
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_travel, r.nop());
     r.li(v0, 1);
     r.sh(v0, task_rec::timer, s0);
     r.li(v0, 2);
@@ -392,11 +385,7 @@ PSX_ROUTINE(8013D6D0, 8013D7E0, 8013D840, 8013D89C)
     r.slt(v0, v0, s3);
     BNE(v0, zero, 0x8013D8B8, r.nop());
   BLOCK(0x8013D854, 18)                               // arrival
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.nop();
-    r.andi(v0, v0, scene_mode_keep);
-    r.ori(v0, v0, scene_mode_hold);
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_hold, r.nop());
     r.lh(v1, task_rec::param_0e, s0);
     r.lw(a0, tasks_off, s2);
     r.sll(v0, v1, 1);

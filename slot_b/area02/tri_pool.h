@@ -25,6 +25,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/area02/drive.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -46,15 +47,6 @@ constexpr uint32_t ot_base = gv_main + main_rec::buf + frame_buf_rec::ot;   // b
 constexpr uint32_t rtpt = 0x0280030;
 }  // namespace tri_pool
 
-// The rest of a draw once the seed is loaded into `v` (and its load slot filled): seed * 5
-// + 1 stored back at once; the new value stays in `v` (not yet masked), `t` is scratch.
-PSX_INLINE void seed_step(Cpu& r, Reg v, Reg t, Reg base) {
-    r.sll(t, v, 2);
-    r.addu(v, v, t);
-    r.addiu(v, v, 1);
-    r.sh(v, tri_pool::seed, base);
-}
-
 PSX_CODE(tri_spawn)
   using namespace tri_pool;
   BLOCK(A::spawn, 8)
@@ -73,34 +65,34 @@ PSX_CODE(tri_spawn)
   BLOCK(A::spawn + 0x30, 50)
     r.lhu(v0, seed, a3);
     r.nop();
-    seed_step(r, v0, v1, a3);                         // r1: life 40..71
+    SEED_STEP_SWAPPED(v0, v1, seed, a3);              // r1: life 40..71
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 31);
     r.addiu(v0, v0, 40);
     r.lhu(v1, seed, a3);
     r.sb(v0, life, a2);
-    seed_step(r, v1, v0, a3);                         // r2: x
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r2: x
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addu(v0, t4, t1);
     r.addu(v0, v0, v1);
     r.lhu(v1, seed, a3);
     r.sh(v0, pos_x, a2);
-    seed_step(r, v1, v0, a3);                         // r3: y
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r3: y
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.subu(v0, t3, v1);
     r.addiu(v0, v0, 128);
     r.lhu(v1, seed, a3);
     r.sh(v0, pos_y, a2);
-    seed_step(r, v1, v0, a3);                         // r4: z
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r4: z
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addu(v0, t2, t1);
     r.addu(v0, v0, v1);
     r.lhu(v1, seed, a3);
     r.sh(v0, pos_z, a2);
-    seed_step(r, v1, v0, a3);                         // r5: vel_x
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r5: vel_x
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addiu(v0, v1, -128);
@@ -110,17 +102,14 @@ PSX_CODE(tri_spawn)
   BLOCK(A::spawn + 0xFC, 21)
     r.sra(v0, v0, 2);
     r.sb(v0, vel_x, a2);
-    r.sll(v0, v1, 2);                                 // r6: vel_y
-    r.addu(v1, v1, v0);
-    r.addiu(v1, v1, 1);
-    r.sh(v1, seed, a3);
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r6: vel_y
     r.srl(v1, v1, 8);
     r.andi(v1, v1, 63);
     r.subu(v0, zero, v1);
     r.addiu(v0, v0, -8);
     r.lhu(v1, seed, a3);
     r.sh(v0, vel_y, a2);
-    seed_step(r, v1, v0, a3);                         // r7: vel_z
+    SEED_STEP_SWAPPED(v1, v0, seed, a3);              // r7: vel_z
     r.andi(v1, v1, 0xFFFF);
     r.srl(v1, v1, 8);
     r.addiu(v0, v1, -128);
@@ -212,7 +201,7 @@ PSX_CODE(tri_pass)
     r.lui(v1, hi(gv_rand_seed));                      // one size for the whole pass
     r.lhu(v0, seed, v1);
     r.nop();
-    seed_step(r, v0, a0, v1);
+    SEED_STEP_SWAPPED(v0, a0, seed, v1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 15);
     r.addiu(t0, v0, 8);                               // s

@@ -58,6 +58,32 @@ constexpr int16_t look_rise = -60, eye_rise = 320;
 constexpr int16_t side_rise = -400, side_eye_x = 2048;
 }  // namespace viewpoints
 
+// 8 instructions: the look-at goal on one axis (scratchpad record in s1): the halfword at
+// `look` := the one at `focus` + the one at `shift` / 16, rounded toward zero.
+PSX_INLINE void look_goal(Cpu& r, int16_t shift, int16_t focus, int16_t look) {
+    r.lh(v0, shift, s1);
+    r.lh(a0, focus, s1);
+    r.sra(v1, v0, 31);
+    r.srl(v1, v1, 28);
+    r.addu(v0, v0, v1);
+    r.sra(v0, v0, 4);
+    r.addu(a0, a0, v0);
+    r.sh(a0, look, s1);
+}
+
+// 8 instructions: the eye goal on one axis from v0 (the cosine or sine of the camera's
+// angle): the halfword at `eye` := the one at `look` + camera_rec.distance (s0) x v0 >> 12.
+PSX_INLINE void eye_goal(Cpu& r, int16_t look, int16_t eye) {
+    r.lw(v1, camera_rec::distance, s0);
+    r.nop();
+    r.mult(v1, v0);
+    r.lh(a0, look, s1);
+    r.mflo(v0);
+    r.sra(v0, v0, 12);
+    r.addu(a0, a0, v0);
+    r.sh(a0, eye, s1);
+}
+
 PSX_CODE(player_vec_copy)
   using namespace viewpoints;
   BLOCK(A::copy, 16)
@@ -150,42 +176,21 @@ PSX_CODE(orbit_view)
     JAL(res_apply_matrix, r.move(a2, a1));
   BLOCK(A::orbit + 0xFC, 29)                          // the look-at goal
     r.lui(s1, scratch >> 16);
-    r.lh(v0, shift_x, s1);
-    r.lh(a0, focus_x, s1);
-    r.sra(v1, v0, 31);
-    r.srl(v1, v1, 28);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 4);
-    r.addu(a0, a0, v0);
-    r.sh(a0, look_x, s1);
+    look_goal(r, shift_x, focus_x, look_x);
     r.lh(s2, 18, sp);                                 // vy
     r.lh(v0, focus_x + 2, s1);
     r.nop();
     r.addu(v0, v0, s2);
     r.addiu(v0, v0, look_rise);
     r.sh(v0, look_x + 2, s1);
-    r.lh(v0, shift_z, s1);
-    r.lh(a0, focus_x + 4, s1);
-    r.sra(v1, v0, 31);
-    r.srl(v1, v1, 28);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 4);
-    r.addu(a0, a0, v0);
-    r.sh(a0, look_x + 4, s1);
+    look_goal(r, shift_z, focus_x + 4, look_x + 4);
     r.addiu(s2, s2, eye_rise);
     r.lw(a0, camera_rec::angle, s0);
     r.nop();
     r.nop();
     JAL(res_cos, r.nop());
   BLOCK(A::orbit + 0x170, 16)                         // eye goal x and y
-    r.lw(v1, camera_rec::distance, s0);
-    r.nop();
-    r.mult(v1, v0);
-    r.lh(a0, look_x, s1);
-    r.mflo(v0);
-    r.sra(v0, v0, 12);
-    r.addu(a0, a0, v0);
-    r.sh(a0, eye_x, s1);
+    eye_goal(r, look_x, eye_x);
     r.lh(v0, focus_x + 2, s1);
     r.nop();
     r.subu(v0, v0, s2);
@@ -194,14 +199,7 @@ PSX_CODE(orbit_view)
     r.nop();
     JAL(res_sin, r.nop());
   BLOCK(A::orbit + 0x1B0, 13)                         // eye goal z
-    r.lw(v1, camera_rec::distance, s0);
-    r.nop();
-    r.mult(v1, v0);
-    r.lh(a0, look_x + 4, s1);
-    r.mflo(v0);
-    r.sra(v0, v0, 12);
-    r.addu(a0, a0, v0);
-    r.sh(a0, eye_x + 4, s1);
+    eye_goal(r, look_x + 4, eye_x + 4);
     r.move(a0, s0);
     r.li(a1, 2);
     r.li(a2, 8);

@@ -10,32 +10,13 @@
 
 #include "guest/area02/tasks2.h"
 #include "tests/area02/handler_fixture.h"
+#include "tests/area02/scripted_task.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
 using namespace area02test;
 
 namespace {
-
-// A task whose handler sets its own step (or work_16) from a script, one value per frame,
-// so that the handler under test sees it change between frames.
-class ScriptedTask {
-public:
-    ScriptedTask(Host& h, uint32_t at, uint32_t field, std::vector<int16_t> values)
-        : values_(std::move(values)) {
-        h.stand_in(
-            kHandler,
-            [this, at, field](Host& host) {
-                if (next_ < values_.size()) host.write16(at + field, static_cast<uint16_t>(values_[next_++]));
-            },
-            "scripted task");
-    }
-    static constexpr uint32_t kHandler = 0x80170100;
-
-private:
-    std::vector<int16_t> values_;
-    size_t next_ = 0;
-};
 
 // ---- the linked-step event trigger ----
 

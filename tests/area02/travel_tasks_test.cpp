@@ -8,6 +8,7 @@
 
 #include "guest/area02/tasks2.h"
 #include "tests/area02/handler_fixture.h"
+#include "tests/area02/scripted_task.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -20,24 +21,6 @@ struct Vec {
     bool operator==(const Vec& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 std::ostream& operator<<(std::ostream& os, const Vec& v) { return os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-
-// A task whose handler sets its own step from a script, one value per frame.
-class ScriptedStep {
-public:
-    ScriptedStep(Host& h, uint32_t task, std::vector<int16_t> steps) : steps_(std::move(steps)) {
-        h.stand_in(
-            kHandler,
-            [this, task](Host& host) {
-                if (next_ < steps_.size()) host.write16(task + task_rec::step, static_cast<uint16_t>(steps_[next_++]));
-            },
-            "scripted task");
-    }
-    static constexpr uint32_t kHandler = 0x80170100;
-
-private:
-    std::vector<int16_t> steps_;
-    size_t next_ = 0;
-};
 
 class TravelTest : public HandlerTest {
 protected:
@@ -178,9 +161,9 @@ TEST_F(LinkedTravel, OverFramesTheEntryTravelsTwiceTheParameterInPathSteps) {
     set_vec(e + scene_entry_rec::leg_start, {0, 0, 0});
     set16(e + scene_entry_rec::leg_step, 0);
     set16(e + scene_entry_rec::path_count, 0);
-    ScriptedStep linked(h, task(5), {0, 1, 2});
+    ScriptedTask linked(h, task(5), task_rec::step, {0, 1, 2});
     svc->place_task(2, a02_linked_travel);
-    svc->place_task(5, ScriptedStep::kHandler);
+    svc->place_task(5, ScriptedTask::kHandler);
     struct Frame {
         int16_t step;
         uint16_t mode;
@@ -504,9 +487,9 @@ TEST_F(PathMover, OverFramesTheEntryStartsElevenCallsAfterTheTriggerAndStopsAtIt
     h.call(a02_path_mover_setup, {t});
     ASSERT_EQ(step_of(t), 0);
     // The trigger reaches step 1 in frame 1 and leaves it in frame 3: the delay runs on.
-    ScriptedStep trig(h, task(5), {0, 1, 1, 2});
+    ScriptedTask trig(h, task(5), task_rec::step, {0, 1, 1, 2});
     svc->place_task(2, a02_path_mover);
-    svc->place_task(5, ScriptedStep::kHandler);
+    svc->place_task(5, ScriptedTask::kHandler);
     std::vector<int16_t> steps, counts, xs;
     for (int f = 0; f < 20; ++f) {
         svc->run_frame();

@@ -4,6 +4,7 @@
 // tables are overlay data: each test lays out the fragments' matrix pointers itself.
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ const Carrier kArea11 = {"area11", -0xCBC, 0x80141908, 7, 143, 1, 0x801411D0};
 const Carrier kArea07 = {"area07", -0x658, 0x80142008, 6, 114, 2, 0};
 
 std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
+void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
 
 constexpr uint32_t kMatrices = 0x801E8000;    // the fragments' matrix_rec, 32 bytes apart
 constexpr uint32_t kOt0 = gv_main + main_rec::buf + frame_buf_rec::ot;

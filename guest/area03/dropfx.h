@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "guest/area03/dropin.h"   // the target test, attack choice and close-range break
+
 // ---- the routines (area03's addresses) ----
-constexpr uint32_t dropin_target_test = 0x8013F2A4;   // v0 = player distance 0..5120 on the ground plane, or -1
-constexpr uint32_t dropin_attack_choice = 0x8013F318; // v0 = 1 when it chose the volley or the wind-up, 0 without target
 constexpr uint32_t dropin_particle_pair = 0x8013F390; // a1 = side (0 or 4), a2 = frame offset
 constexpr uint32_t dropin_particle_stream = 0x8013F4C8;
-constexpr uint32_t dropin_close_break = 0x8013FAD4;   // v0 = 1 when it entered the recovery state
 constexpr uint32_t dropin_damage_smoke = 0x8013F718;
 
 // ---- the values they use ----
@@ -20,9 +19,6 @@ constexpr uint32_t dropin_state_windup = 6;
 constexpr uint32_t dropin_state_volley = 9;
 constexpr uint32_t dropin_state_recover = 11;
 constexpr uint32_t dropin_state_breaking = 13;        // no damage smoke in this state
-constexpr uint32_t dropin_anim_volley = 8;
-constexpr uint32_t dropin_anim_windup = 9;
-constexpr uint32_t dropin_anim_recover = 11;
 constexpr uint32_t dropin_particle_kind = 6;          // the particle pair's kind; the stream's is 1
 constexpr uint32_t dropin_stream_sound = 88;
 constexpr uint32_t dropin_smoke_strength = 20;        // remaining strength from which no smoke shows

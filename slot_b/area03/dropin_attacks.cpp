@@ -37,9 +37,8 @@ constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr uint32_t player_z = player_x + 8;
 static_assert(hi(player_x) == hi(player_z));
 
-constexpr uint32_t start_animation = 0x8013F1F4;   // a0 actor, a1 animation: frame and attach looks
 constexpr int16_t point = 16;                      // the s16 x, y, z of the pair and the stream
-constexpr int16_t recover_first = dropin_anim_recover * anim_entry::size + anim_entry::first;
+constexpr int16_t recover_first = dropin_anim::recovery * anim_entry::size + anim_entry::first;
 }  // namespace
 
 PSX_ROUTINE(8013F2A4, 8013F2C0, 8013F2EC)
@@ -77,7 +76,7 @@ PSX_ROUTINE(8013F318, 8013F32C, 8013F370)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    JAL(dropin_target_test, r.move(s0, a0));
+    JAL(dropin_reach, r.move(s0, a0));
   BLOCK(0x8013F32C, 3)
     r.li(v1, -1);
     BEQ(v0, v1, 0x8013F380, r.move(v0, zero));            // no target: answer 0
@@ -88,14 +87,14 @@ PSX_ROUTINE(8013F318, 8013F32C, 8013F370)
   BLOCK(0x8013F348, 4)                                    // the wind-up
     r.sb(v0, actor_rec::state, s0);
     r.move(a0, s0);
-    J(0x8013F368, r.li(a1, dropin_anim_windup));
+    J(0x8013F368, r.li(a1, dropin_anim::windup));
   BLOCK(0x8013F358, 4)                                    // the volley
     r.li(v0, dropin_state_volley);
     r.sb(v0, actor_rec::state, s0);
     r.move(a0, s0);
-    r.li(a1, dropin_anim_volley);
+    r.li(a1, dropin_anim::far_attack);
   BLOCK(0x8013F368, 2)
-    JAL(start_animation, r.nop());
+    JAL(dropin_anim_start, r.nop());
   BLOCK(0x8013F370, 4)                                    // the next choice takes the other attack
     r.lbu(v1, actor_rec::timer, s0);
     r.li(v0, 1);
@@ -112,7 +111,7 @@ PSX_ROUTINE(8013FAD4, 8013FAE8)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    JAL(dropin_target_test, r.move(s0, a0));
+    JAL(dropin_reach, r.move(s0, a0));
   BLOCK(0x8013FAE8, 3)
     r.slti(v0, v0, dropin_close_range);
     BEQ(v0, zero, 0x8013FB10, r.li(v1, dropin_state_recover));   // v0 = 0: answer 0
@@ -149,8 +148,8 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.subu(t0, v0, v1);
     r.lw(a3, actor_rec::attach, t2);
     r.lw(t3, actor_rec::attach_b, t2);
-    r.lh(v0, 0, a3);
-    r.lh(v1, 0, t3);
+    r.lh(v0, attach_point_rec::x, a3);
+    r.lh(v1, attach_point_rec::x, t3);
     r.mult(v0, t0);
     r.li(t1, 16);
     r.mflo(v0);
@@ -166,8 +165,8 @@ PSX_ROUTINE(8013F390, 8013F4B8)
   BLOCK(0x8013F408, 19)                                   // y = A.y + 10 + 14 (side & 1); z as x
     r.sra(v0, v0, 4);
     r.sh(v0, point, sp);
-    r.lh(v0, 4, a3);
-    r.lh(v1, 4, t3);
+    r.lh(v0, attach_point_rec::z, a3);
+    r.lh(v1, attach_point_rec::z, t3);
     r.mult(v0, t0);
     r.andi(a0, a1, 1);
     r.sll(a2, a0, 4);
@@ -175,7 +174,7 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.sll(a0, a0, 1);
     r.subu(a0, a2, a0);
     r.mult(v1, t1);
-    r.lhu(a2, 2, a3);
+    r.lhu(a2, attach_point_rec::y, a3);
     r.addiu(a0, a0, 10);
     r.addu(a0, a2, a0);
     r.sh(a0, point + 2, sp);
@@ -246,11 +245,11 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
   BLOCK(0x8013F538, 14)                                   // the beat: the direction B -> A, y 0
     r.lw(s0, actor_rec::attach, s1);
     r.lw(v1, actor_rec::attach_b, s1);
-    r.lhu(v0, 0, s0);
-    r.lhu(a0, 0, v1);
-    r.lhu(a1, 4, s0);
+    r.lhu(v0, attach_point_rec::x, s0);
+    r.lhu(a0, attach_point_rec::x, v1);
+    r.lhu(a1, attach_point_rec::z, s0);
     r.subu(v0, v0, a0);
-    r.lhu(a0, 4, v1);
+    r.lhu(a0, attach_point_rec::z, v1);
     r.sh(v0, point, sp);
     r.sh(zero, point + 2, sp);
     r.subu(a1, a1, a0);

@@ -171,6 +171,35 @@ TEST_F(DropinAttacks, AttackChoicesInTurnSkipTheOneWithoutTarget) {
     EXPECT_EQ(states, (std::vector<uint32_t>{9, 6, 4, 9}));
 }
 
+// With the module's own animation start: the chosen attack's animation runs from its first
+// frame and the attach points get that animation's selectors.
+TEST_F(DropinAttacks, AttackChoiceStartsTheChosenAnimationThroughTheModule) {
+    h.remove_stand_in(dropin_anim_start);
+    struct Case {
+        uint8_t timer;
+        uint32_t anim;
+        uint16_t select_a, select_b_first, select_b_second;
+    };
+    const Case cases[] = {
+        {0, dropin_anim::far_attack, 17, 229, 0xFFFF},
+        {1, dropin_anim::windup, 7, 93, 94},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "toggle " << int(c.timer));
+        place(0, 0, 0, 0, 4000);
+        set_anim(4, 0);
+        h.write8(kActor + actor_rec::timer, c.timer);
+        svc->answer(res_test_actor_height, {0});
+        EXPECT_EQ(h.call(dropin_choose_attack, {kActor}), 1u);
+        EXPECT_EQ(h.read8(kActor + actor_rec::anim), c.anim);
+        EXPECT_EQ(h.read16(kActor + actor_rec::anim_frame), first_frame(c.anim));
+        EXPECT_EQ(h.read16(kPointA + attach_point_rec::select_a), c.select_a);
+        EXPECT_EQ(h.read16(kPointB + attach_point_rec::select_a), c.select_a);
+        EXPECT_EQ(h.read16(kPointA + attach_point_rec::select_b), c.select_b_first);
+        EXPECT_EQ(h.read16(kPointB + attach_point_rec::select_b), c.select_b_second);
+    }
+}
+
 // ---- the close-range break ----
 
 TEST_F(DropinAttacks, CloseRangeBreakEntersRecoveryBelow1251AndWithoutTarget) {

@@ -285,7 +285,8 @@ private:
 //   res_test_point_culled,
 //   res_pick_actor_target, res_steer_actor_to_point, res_ramp_actor_speed,
 //   res_query_event, res_check_actor_clearance,
-//   res_apply_actor_accel, res_finish_actor_frame
+//   res_apply_actor_accel, res_finish_actor_frame,
+//   res_test_actor_landed (a0 = actor), res_test_actor_height (a0 = actor, a1 = its pos y)
 //                            the scripted answers
 //   the other actor routines (motion, states, models, effects, sounds at a point,
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,

@@ -2,6 +2,7 @@
 // search and the shots' contact step - each carrier loaded alone: one table of cases per
 // routine over its instances, with each instance's exports.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ const ShotCarrier kCarriers[] = {
     {"area13", area13_shots::reset, area13_shots::find_free, area13_shots::contact, area13_shots::pool,
      area13_shots::count, area13_shots::mover},
 };
+
+void PrintTo(const ShotCarrier& c, std::ostream* os) { *os << c.module; }
 
 std::string carrier_name(const testing::TestParamInfo<ShotCarrier>& info) { return info.param.module; }
 

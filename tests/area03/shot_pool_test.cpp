@@ -91,6 +91,26 @@ TEST_F(ShotPool, ExportTheirResumePoints) {
     expect_exports(*mod, {shot_mover, {0x8013F138, 0x8013F150}});
 }
 
+// The multi-entry bodies resume at their return points and the block starts after them (the
+// mover's loop head among them), never at a routine's start or inside a block.
+TEST_F(ShotPool, BodiesResumeOnlyAtTheirOwnBlockStarts) {
+    struct Case {
+        uint32_t wrapper, pc;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0x8013F138, 0x8013F150, true},  {0x8013F150, 0x8013F0EC, true},  {0x8013F138, 0x8013F15C, true},
+        {0x8013F138, shot_mover, false}, {0x8013F138, 0x8013F0F0, false}, {0x8013F0B8, 0x8013F060, true},
+        {0x8013F060, 0x8013F080, true},  {0x8013F060, shot_contact, false}, {0x8013F060, 0x8013F064, false},
+        {0x8013EF88, 0x8013EFEC, true},  {0x8013EF88, shot_start, false},  {0x8013F68C, 0x8013F6F0, true},
+        {0x8013F68C, shot_launch, false}, {0x8013F68C, 0x8013F690, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.wrapper << " at " << c.pc);
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
 // ---- the record start ----
 
 TEST_F(ShotPool, StartFillsTheHighestFreeRecordInItsStoreOrder) {

@@ -87,8 +87,8 @@ PSX_CODE(plume_start)
     r.sw(s0, 16, sp);
     r.move(s0, a0);
     r.sw(s1, 20, sp);
-    r.move(s1, a1);
-    JAL(A::search, r.sw(ra, 24, sp));
+    r.sw(ra, 24, sp);
+    JAL(A::search, r.move(s1, a1));
   BLOCK(A::start + 0x1C, 4)                           // v0 = -1: nothing is written, -1 answered
     r.move(a0, v0);
     r.li(v1, -1);

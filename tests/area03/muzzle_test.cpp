@@ -172,6 +172,31 @@ TEST_F(Muzzle, APlumeRunsFromAheadOfTheBodyToTheJitteredMuzzlePoint) {
     }
 }
 
+// The decay's three quarters are a signed division by 4: the block that rounds a negative sum
+// toward zero runs only when the step is resumed there (the level, a byte, never makes it
+// negative).
+TEST_F(Muzzle, ResumedAtTheDecaysRoundingBlockANegativeSumRoundsTowardZero) {
+    struct Case {
+        int32_t sum;
+        uint8_t stored;
+    };
+    const Case cases[] = {{-5, 0xFF}, {-4, 0xFF}, {-3, 0x00}, {-1, 0x00}};
+    const uint32_t frame = kDefaultStackTop - 48;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sum);
+        h.set_stack_top(frame);
+        h.write32(frame + 32, 0x5000);              // s0, s1 and ra as the prologue saved them
+        h.write32(frame + 36, 0x5001);
+        h.write32(frame + 40, kReturnSentinel);
+        h.set_reg(reg::s1, a);
+        h.set_reg(reg::v0, static_cast<uint32_t>(c.sum));
+        h.call(0x80140578);
+        EXPECT_EQ(h.read8(a + actor_rec::hit_count), c.stored);
+        EXPECT_EQ(h.reg(reg::s1), 0x5001u);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
 TEST_F(Muzzle, AFullPoolStartsNothingAndTheFrameGoesOn) {
     for (unsigned i = 0; i < plume_count; ++i) h.write32(gv_plumes + plume_rec::size * i + plume_rec::life, 2);
     h.write8(a + actor_rec::hit_count, 76);

@@ -3,6 +3,7 @@
 // cases per routine over both; the registered routine also over frames of the actor
 // library's frame driver.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct Carrier {
     uint32_t plumes;
     uint32_t count;
 };
+void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
+
 const Carrier kCarriers[] = {{"area03", 0, gv_plumes, 6}, {"area05", 0x8F0, 0x801431B0, 12}};
 
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;

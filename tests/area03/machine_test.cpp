@@ -314,3 +314,40 @@ INSTANTIATE_TEST_SUITE_P(Carriers, Machine,
                          carrier_name);
 
 }  // namespace
+
+namespace {
+
+// area03's bodies resume at the return points and the block starts after them; a set-up
+// block, reached only from the plain entry, is refused.
+class Area03Bodies : public HostTest {
+protected:
+    void SetUp() override { h.load(PSX_MODULE_DIR "/area03.so"); }
+};
+
+TEST_F(Area03Bodies, ResumeOnlyFromTheReturnPointsOn) {
+    struct Case {
+        uint32_t wrapper, pc;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0x8013E7E8, 0x8013E79C, false},   // the machine's set-up
+        {0x8013E7E8, 0x8013E774, false},   // the plain entry's own start
+        {0x8013E7E8, 0x8013E804, true},    // the event test, after the set-up's returns
+        {0x8013E7E8, 0x8013E958, true},
+        {0x8013E6A0, 0x8013E694, false},   // the start before its call
+        {0x8013E6A0, 0x8013E6A4, true},
+        {0x8013E6E0, 0x8013E6D8, false},
+        {0x8013E718, 0x8013E6F8, false},
+        {0x8013E718, 0x8013E764, true},
+        {0x8013E434, 0x8013E370, false},   // the orbiting sphere's set-up
+        {0x8013E434, 0x8013E428, false},
+        {0x8013E434, 0x8013E444, true},
+        {0x8013E434, 0x8013E530, true},    // inside the guarded divide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.wrapper << " at " << c.pc);
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 // points it was handed as they were at the call.
 //
 // Beside its own stand-ins, install_actor_services installs the host's existing groups the
-// actor code calls into: install_effect_services (res_spawn_effect), install_audio_services
+// actor code calls into: install_effect_services (res_spawn_effect, res_spawn_effect_b), install_audio_services
 // (res_play_sound, res_start_sound, res_stop_sound, res_audio_stop), install_stage_services
 // (res_emit_effect, res_emit_effect_at, res_spawn_effect_group, res_post_event,
 // res_shake_camera, res_start_transition, res_transition_busy, res_request_scene),

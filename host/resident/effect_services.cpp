@@ -20,6 +20,21 @@ std::shared_ptr<EffectService> install_effect_services(Host& h) {
             host.ret(0);
         },
         "res_spawn_effect");
+    h.stand_in(
+        res_spawn_effect_b,
+        [fx](Host& host) {
+            const uint32_t at = host.arg(0);
+            EffectService::EffectB e;
+            e.x = static_cast<int16_t>(host.read16(at));
+            e.y = static_cast<int16_t>(host.read16(at + 2));
+            e.z = static_cast<int16_t>(host.read16(at + 4));
+            e.pad = host.read16(at + 6);
+            e.a3 = host.arg(3);
+            e.point = at;
+            fx->spawned_b.push_back(e);
+            host.ret(0);
+        },
+        "res_spawn_effect_b");
     return fx;
 }
 

@@ -49,6 +49,24 @@ TEST_F(DropinChecksTest, ExportsTheRoutinesWithTheirReturnPoints) {
     expect_exports(*module, {dropin_anim_start, {}});
 }
 
+// The multi-entry bodies resume at their return points, their cases and the block starts
+// after them, never at a routine's start or inside a block.
+TEST_F(DropinChecksTest, BodiesResumeOnlyAtTheirOwnBlockStarts) {
+    struct Case { uint32_t wrapper, pc; bool accepted; };
+    const Case cases[] = {
+        {0x8013FD84, 0x8013FE5C, true},  {0x8013FE5C, 0x801401E4, true},  {0x8013FD68, 0x8013FD78, true},
+        {0x8013FD68, dropin_root, false}, {0x8013FD68, 0x8013FD6C, false}, {0x8013FD68, 0x801401E8, false},
+        {0x8013FCEC, 0x8013FD0C, true},  {0x8013FCEC, dropin_setup, false}, {0x8013FCEC, 0x8013FCF0, false},
+        {0x8013FB80, 0x8013FBCC, true},  {0x8013FB80, dropin_sphere, false}, {0x8013FB80, 0x8013FB84, false},
+        {0x8013F908, 0x8013F938, true},  {0x8013F8E8, dropin_checks, false}, {0x8013F8E8, 0x8013F90C, false},
+        {0x8013F834, 0x8013F840, true},  {0x8013F834, dropin_remove, false}, {0x8013F834, 0x8013F838, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hex8(c.wrapper) + " at " + hex8(c.pc));
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
 // ---- suspended ----
 
 TEST_F(DropinChecksTest, SuspendedFramesNoteTheAnimationToResumeWith) {

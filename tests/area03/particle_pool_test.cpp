@@ -163,8 +163,9 @@ TEST_P(BouncePool, ExportsItsRoutinesWithTheirResumes) {
     expect_exports(m, {burst(), {at(0x8013D6E8), at(0x8013D704), at(0x8013D710), at(0x8013D724)}});
 }
 
-TEST_P(BouncePool, FreeAllClearsEveryLifeAndNothingElse) {
-    if (!GetParam().free_all) GTEST_SKIP() << "not carried";
+using BouncePoolFreeAll = BouncePool;
+
+TEST_P(BouncePoolFreeAll, ClearsEveryLifeAndNothingElse) {
     for (unsigned i = 0; i < kCount; ++i) put(i, {1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(i + 1)});
     h.write8(rec(0) - 1, 0x5A);
     h.write8(rec(kCount), 0xA5);
@@ -588,6 +589,8 @@ TEST_P(BouncePool, ABurstFliesFallsAndBouncesOverRealFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, BouncePool, testing::ValuesIn(kCarriers),
+                         [](const testing::TestParamInfo<PoolCarrier>& i) { return std::string(i.param.module); });
+INSTANTIATE_TEST_SUITE_P(Carriers, BouncePoolFreeAll, testing::ValuesIn(kCarriers, kCarriers + 2),
                          [](const testing::TestParamInfo<PoolCarrier>& i) { return std::string(i.param.module); });
 
 }  // namespace

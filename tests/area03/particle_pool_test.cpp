@@ -497,8 +497,14 @@ TEST_P(BouncePool, DrawsInsideDepthsOneTo4095) {
 TEST_P(BouncePool, EachRecordDrawsTheShapeOfItsIndex) {
     // At depth 1000 with H 1000 the screen point is the vertex itself.
     for (unsigned i = 8; i < 12; ++i) put(i, {0, 0, 1000, 32767, 0, 0, 0, 33});
+    h.log_slots(true);
     const auto tris = triangles(frame());
     ASSERT_EQ(tris.size(), 4u);
+    std::vector<uint64_t> commands;
+    for (const SlotCall& c : h.slot_log()) {
+        if (std::string(c.name) == "gte_execute") commands.push_back(c.args[0]);
+    }
+    EXPECT_EQ(commands, std::vector<uint64_t>(4, 0x0280030)) << "one RTPT a record, its only GTE command";
     const int shapes[4][3][2] = {
         {{-28, -28}, {28, -28}, {0, 28}},
         {{-56, -56}, {56, -56}, {0, 56}},

@@ -32,15 +32,6 @@ std::shared_ptr<Stage4Service> install_stage4_services(Host& h) {
             host.ret(0);
         },
         "res_play_sound_at");
-    if (!h.export_at(kStage4PoolRoutine)) {
-        h.stand_in(
-            kStage4PoolRoutine,
-            [s](Host& host) {
-                s->pool_calls.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3)});
-                host.ret(0);
-            },
-            "setpiece4 pool routine");
-    }
     return s;
 }
 

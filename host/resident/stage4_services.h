@@ -1,6 +1,5 @@
-// Stand-ins for the resident routines only setpiece4's set-piece mode calls, and for the
-// pool routine it reaches at 0x80140F78 (guest code of another subsystem of the overlay),
-// each call recorded with what the guest handed over, copied at the call.
+// Stand-ins for the resident routines only setpiece4's set-piece mode calls, each call
+// recorded with what the guest handed over, copied at the call.
 #pragma once
 
 #include <array>
@@ -31,14 +30,9 @@ struct Stage4Service {
         int16_t x = 0, y = 0, z = 0;
     };
     std::vector<SoundAt> sounds_at;
-    // The pool routine at 0x80140F78 while no loaded module exports it: a0-a3 of each call.
-    std::vector<std::array<uint32_t, 4>> pool_calls;
 };
 
-constexpr uint32_t kStage4PoolRoutine = 0x80140F78;
-
-// Registers res_draw_ring_effect, res_audio_fade and res_play_sound_at (v0 = 0) and, when no
-// loaded module exports 0x80140F78, a recording stand-in there (v0 = 0). Load the module first.
+// Registers res_draw_ring_effect, res_audio_fade and res_play_sound_at (v0 = 0).
 std::shared_ptr<Stage4Service> install_stage4_services(Host& h);
 
 }  // namespace psxhost

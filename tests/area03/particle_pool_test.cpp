@@ -163,8 +163,9 @@ TEST_P(BouncePool, ExportsItsRoutinesWithTheirResumes) {
     expect_exports(m, {burst(), {at(0x8013D6E8), at(0x8013D704), at(0x8013D710), at(0x8013D724)}});
 }
 
-TEST_P(BouncePool, FreeAllClearsEveryLifeAndNothingElse) {
-    if (!GetParam().free_all) GTEST_SKIP() << "not carried";
+using BouncePoolFreeAll = BouncePool;
+
+TEST_P(BouncePoolFreeAll, ClearsEveryLifeAndNothingElse) {
     for (unsigned i = 0; i < kCount; ++i) put(i, {1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(i + 1)});
     h.write8(rec(0) - 1, 0x5A);
     h.write8(rec(kCount), 0xA5);
@@ -496,8 +497,14 @@ TEST_P(BouncePool, DrawsInsideDepthsOneTo4095) {
 TEST_P(BouncePool, EachRecordDrawsTheShapeOfItsIndex) {
     // At depth 1000 with H 1000 the screen point is the vertex itself.
     for (unsigned i = 8; i < 12; ++i) put(i, {0, 0, 1000, 32767, 0, 0, 0, 33});
+    h.log_slots(true);
     const auto tris = triangles(frame());
     ASSERT_EQ(tris.size(), 4u);
+    std::vector<uint64_t> commands;
+    for (const SlotCall& c : h.slot_log()) {
+        if (std::string(c.name) == "gte_execute") commands.push_back(c.args[0]);
+    }
+    EXPECT_EQ(commands, std::vector<uint64_t>(4, 0x0280030)) << "one RTPT a record, its only GTE command";
     const int shapes[4][3][2] = {
         {{-28, -28}, {28, -28}, {0, 28}},
         {{-56, -56}, {56, -56}, {0, 56}},
@@ -588,6 +595,8 @@ TEST_P(BouncePool, ABurstFliesFallsAndBouncesOverRealFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, BouncePool, testing::ValuesIn(kCarriers),
+                         [](const testing::TestParamInfo<PoolCarrier>& i) { return std::string(i.param.module); });
+INSTANTIATE_TEST_SUITE_P(Carriers, BouncePoolFreeAll, testing::ValuesIn(kCarriers, kCarriers + 2),
                          [](const testing::TestParamInfo<PoolCarrier>& i) { return std::string(i.param.module); });
 
 }  // namespace

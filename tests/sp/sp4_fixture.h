@@ -57,6 +57,8 @@ constexpr uint32_t typing_panel = 0x8013F848;
 constexpr uint32_t wake = 0x8013FC74;
 constexpr uint32_t idle_pass = 0x8013FC8C;
 constexpr uint32_t per_frame = 0x8013FD74;
+constexpr uint32_t pool_step = 0x80140F78;    // the bouncing particle pool, once a frame
+constexpr uint32_t pool_burst = 0x80141418;   // a0-a2 = x, y, z
 
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 constexpr uint32_t kPlayerDelta = gv_player + 0x30;

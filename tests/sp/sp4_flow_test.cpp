@@ -1,17 +1,19 @@
 // setpiece4's whole set-piece mode over real frames in the reference host. A frame driver
 // stands in for the resident loop: it begins the frame (the other buffer, its packet area
 // and ordering table), runs the scene-exit task (set up once, then its step handler), the
-// per-frame routine and the viewpoint, a collision pass writing link words, the pool routine
-// at 0x80140F78, and presents the buffer's ordering table. From the set-up on a synthetic
-// pack: idle frames with entity 7 drawn and the push near it, the touch with its transition
-// and the wake, active frames with launches, glowing projectiles, chains, the ring effect
-// and its body, then six hits on entity 0, the mode's end and the scene request.
+// per-frame routine and the viewpoint, a collision pass writing link words, the bouncing
+// particle pool's frame step at 0x80140F78, and presents the buffer's ordering table. From the
+// set-up on a synthetic pack: idle frames with entity 7 drawn and the push near it, the touch
+// with its transition and the wake, active frames with launches, glowing projectiles, chains,
+// the ring effect and its body, then six hits on entity 0, the mode's end and the scene
+// request; particle bursts at the player on chosen frames fly, bounce on the floor and fade.
 #include "sp4_fixture.h"
 
 #include <algorithm>
 #include <map>
 
 #include "host/testing/gpu_packets.h"
+#include "host/resident/runtime_services.h"
 #include "host/resident/stage4_services.h"
 #include "host/resident/stage_services.h"
 
@@ -25,9 +27,12 @@ constexpr uint32_t kTask = 0x80176000, kCamera = 0x80177000;
 constexpr uint32_t kPack = 0x80190000, kTableOff = 0x40;
 constexpr uint32_t kBody = 0x801A0000;   // the body the collision pass reports on entity 0
 constexpr uint32_t kArea[2] = {0x801B0000, 0x801C0000};
+constexpr uint32_t kPool = 0x80141880;   // the bouncing particles, 16 of 12 bytes
 constexpr uint32_t ot_of(uint32_t b) { return 0x800EC3D0 + 16504 * b; }
 constexpr uint16_t kEntry = 5;
 constexpr uint32_t kHitFrames[6] = {700, 740, 780, 820, 860, 900};
+constexpr uint32_t kBurstFrames[3] = {100, 400, 780};
+constexpr int32_t kFloor = 128;          // the floor under the player
 
 struct FrameLog {
     uint8_t idle = 0, hits_left = 0, ring_state = 0, chains_active = 0, projectiles = 0;
@@ -35,6 +40,8 @@ struct FrameLog {
     int32_t shake = 0, delta_x = 0;
     uint32_t angle = 0, quads = 0, ring_draws = 0, launches = 0;
     uint32_t dots = 0, glyphs = 0, cursors = 0, gradients = 0;
+    uint32_t triangles = 0, floor_hits = 0, live_particles = 0;
+    bool triangles_after_their_mode = true;
 };
 
 class Stage4Flow : public Stage4Test {
@@ -54,6 +61,8 @@ protected:
         svc = install_stage4_services(h);
         sp = install_stage_services(h, bodies);   // transitions (busy 3 calls), mode code, scene request
         sp->busy_results = {3, 2, 1};
+        sp->floor_height = [](int32_t, int32_t, int32_t) { return kFloor; };
+        install_runtime_services(h);                // res_memset of the burst
         h.stand_in_value(res_start_vibration, 0);
         h.stand_in_value(res_find_body, kBody);
         h.write16(kBody + body_rec::class_a, 0x0C00);
@@ -87,7 +96,7 @@ protected:
         h.write32(gv_main + main_rec::buf_index, b);
         h.write32(gv_main + main_rec::packet_ptr, kArea[b]);
         h.write32(ot_of(b), 0x00FFFFFF);
-        h.write32(ot_of(b) + 4, ot_of(b) & 0xFFFFFF);
+        for (uint32_t i = 1; i < 4096; ++i) h.write32(ot_of(b) + 4 * i, (ot_of(b) + 4 * (i - 1)) & 0xFFFFFF);
         bodies->reset();
         const size_t rings_before = svc->ring_draws.size();
         h.clear_records();
@@ -95,8 +104,11 @@ protected:
         h.call(per_frame);
         h.call(viewpoint, {kCamera});
         collision_pass();
-        h.call(kStage4PoolRoutine);
-        const auto prims = walk_ot(h, ot_of(b), 2);
+        if (std::find(std::begin(kBurstFrames), std::end(kBurstFrames), frame_no) != std::end(kBurstFrames)) {
+            h.call(pool_burst, {60, static_cast<uint32_t>(kFloor), 2000});
+        }
+        h.call(pool_step);
+        const auto prims = walk_ot(h, ot_of(b), 4096);
         for (const CallRecord& c : h.calls()) ++calls[c.pc];
         FrameLog l;
         l.idle = static_cast<uint8_t>(h.read8(kMode + sp4_mode_rec::idle));
@@ -117,6 +129,15 @@ protected:
             l.cursors += p.kind == GpuPrim::Kind::Line;
             l.gradients += p.kind == GpuPrim::Kind::ShadedQuad;
         }
+        for (size_t i = 0; i < prims.size(); ++i) {
+            if (prims[i].kind != GpuPrim::Kind::ShadedTriangle || prims[i].code != 0x32) continue;
+            ++l.triangles;
+            l.triangles_after_their_mode &= i > 0 && prims[i - 1].kind == GpuPrim::Kind::DrawMode &&
+                                            prims[i - 1].mode == 0x220 && prims[i - 1].ot_entry == prims[i].ot_entry &&
+                                            prims[i].ot_entry >= 1 && prims[i].ot_entry <= 4095;
+        }
+        for (const CallRecord& c : h.calls_to(res_spawn_effect)) l.floor_hits += c.arg(0) == 4;
+        for (uint32_t i = 0; i < 16; ++i) l.live_particles += h.read8(kPool + 12 * i + 11) != 0;
         l.ring_draws = static_cast<uint32_t>(svc->ring_draws.size() - rings_before);
         l.launches = static_cast<uint32_t>(h.calls_to(launch).size());
         logs.push_back(l);
@@ -222,6 +243,26 @@ TEST_F(Stage4Flow, WholeModeFromSetUpToTheSceneRequest) {
     EXPECT_EQ(calls[res_set_mode_code], 1);
     EXPECT_EQ(calls[res_request_scene], 1);
     EXPECT_EQ(logs.back().task_step, 5u);
+
+    // The particle bursts: 16 particles at the player, all in view in the burst's frame, each
+    // drawn after its draw mode; they bounce on the floor and are gone before 72 frames pass.
+    for (unsigned f = 0; f < 100; ++f) EXPECT_EQ(logs[f].triangles + logs[f].live_particles, 0u) << f;
+    for (uint32_t bf : kBurstFrames) {
+        SCOPED_TRACE(bf);
+        EXPECT_EQ(logs[bf].triangles, 16u);
+        EXPECT_EQ(logs[bf].floor_hits, 0u) << "thrown up first";
+        unsigned hits = 0, end = bf;
+        for (unsigned f = bf; f < bf + 72; ++f) {
+            EXPECT_TRUE(logs[f].triangles_after_their_mode) << f;
+            EXPECT_LE(logs[f].triangles, 16u) << f;
+            hits += logs[f].floor_hits;
+            if (logs[f].live_particles != 0) end = f + 1;
+        }
+        EXPECT_GE(hits, 16u) << "every particle meets the floor";
+        EXPECT_LE(end, bf + 71) << "no life lasts beyond 71 frames";
+        EXPECT_EQ(logs[end].live_particles, 0u);
+        EXPECT_EQ(logs[end + 1].triangles, 0u);
+    }
 }
 
 }  // namespace

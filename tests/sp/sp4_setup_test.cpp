@@ -6,8 +6,6 @@
 
 #include <map>
 
-#include "host/resident/stage4_services.h"
-
 namespace sp4test {
 namespace {
 
@@ -137,14 +135,6 @@ TEST_F(Stage4Setup, WakeClearsIdleAndHoldsLaunches) {
             EXPECT_EQ(h.read8(a), pattern(a)) << hex8(a);
         }
     }
-}
-
-// The pool routine of another subsystem at 0x80140F78 is the host's until the module carries it.
-TEST_F(Stage4Setup, PoolRoutineIsRecordedWhileNoModuleCarriesIt) {
-    ASSERT_EQ(h.export_at(kStage4PoolRoutine), nullptr);
-    auto svc = install_stage4_services(h);
-    h.call(kStage4PoolRoutine, {1, 2, 3, 4});
-    EXPECT_EQ(svc->pool_calls, (std::vector<std::array<uint32_t, 4>>{{1, 2, 3, 4}}));
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ const Recorder kRecorders[] = {
     {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
     {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},
     {res_init_actor_flight, "res_init_actor_flight", 2, Points::None, false},
+    {res_update_actor_flight, "res_update_actor_flight", 2, Points::None, false},
+    {res_update_actor_flight_b, "res_update_actor_flight_b", 2, Points::None, false},
     {res_patrol_actor_home, "res_patrol_actor_home", 5, Points::None, false},
     {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
     {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},

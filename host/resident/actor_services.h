@@ -10,7 +10,7 @@
 // (res_emit_effect, res_emit_effect_at, res_spawn_effect_group, res_post_event,
 // res_shake_camera, res_start_transition, res_transition_busy, res_request_scene),
 // install_scene_body_services and install_scene_math_services (res_alloc_body, res_link_body,
-// res_scene_query, res_make_rot_matrix, res_normalize_vector, res_vector_length), install_runtime_services
+// res_scene_query, res_make_rot_matrix, res_normalize_vector, res_vector_length, res_atan2), install_runtime_services
 // (res_query_status, res_memset), install_3d_services (res_sin, res_cos, res_scale_matrix),
 // install_scene_draw_services (res_load_rotation, res_load_translation into the GTE,
 // res_prepare_model, res_update_model) and install_model_draw_services
@@ -288,7 +288,8 @@ private:
 //   res_apply_actor_accel, res_finish_actor_frame,
 //   res_test_actor_landed (a0 = actor), res_test_actor_height (a0 = actor, a1 = its pos y)
 //                            the scripted answers
-//   the other actor routines (motion, states, models, effects, sounds at a point,
+//   the other actor routines (motion, states, models, effects, sounds at a point, the
+//   flight set-up and the two flight updates res_update_actor_flight(_b) (a0 = actor, a1),
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,
 //   res_stop_loop_sound, res_play_actor_sound, res_play_sound_at, res_run_pool_entry,
 //   res_start_script, res_task_set_model (a0 = id, a1 = scene entry: its position copied, a2),

@@ -1,7 +1,9 @@
 #include "host/resident/scene_body_services.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "guest/records.h"
@@ -43,6 +45,14 @@ void install_scene_math_services(Host& h) {
             host.ret(static_cast<uint32_t>(isqrt64(sum)));
         },
         "res_vector_length");
+    h.stand_in(
+        res_atan2,
+        [](Host& host) {
+            const double x = static_cast<int32_t>(host.arg(0)), z = static_cast<int32_t>(host.arg(1));
+            const double a = std::atan2(z, x) * 2048.0 / std::numbers::pi;
+            host.ret(static_cast<uint32_t>(static_cast<int32_t>(std::lround(a))));
+        },
+        "res_atan2");
     h.stand_in(
         res_normalize_vector,
         [](Host& host) {

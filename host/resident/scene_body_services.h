@@ -18,6 +18,9 @@ namespace psxhost {
 //                         translation is left; v0 = a1
 //   res_vector_length     a0, a1, a2 = x, y, z (s32): v0 = floor(sqrt(x*x + y*y + z*z)), the
 //                         low 32 bits
+//   res_atan2             a0 = x, a1 = z (s32): v0 = the angle (4096 per turn, -2048..2048)
+//                         whose cosine has the sign of x and sine the sign of z, rounded to
+//                         the nearest unit; 0 for (0, 0)
 //   res_normalize_vector  a0 = v, a1 = result (may be v): each component x 4096 / |v|,
 //                         truncated toward zero, |v| the integer square root of the sum of
 //                         squares (a zero vector gives 0); v0 = that sum of squares, the low

@@ -1,0 +1,12 @@
+// The diving flyer's state-4 entry (slot_b/area03/diving_flyer.h), which area06's own actor
+// routines call to send an actor home: 0x1464 bytes above area03's.
+#include "slot_b/area03/diving_flyer.h"
+
+namespace {
+struct Flyer {
+    static constexpr uint32_t enter_return = 0x8013F0EC;
+};
+}  // namespace
+
+AREA03_BODY_FROM(8013F0EC, 0x8013F144)
+PSX_ROUTINE_USING(8013F0EC, area03::flyer_enter_return<Flyer>, 8013F144)

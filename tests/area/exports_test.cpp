@@ -1,5 +1,5 @@
-// What each area module exports, loaded alone: area01's and area02's routines with the wrappers
-// of their return points and state blocks, and each carrier's copies of them, nothing more. A routine
+// What each area module exports, loaded alone: area01's, area02's and area03's routines with the
+// wrappers of their return points and state blocks, and each carrier's copies of them, nothing more. A routine
 // that gained or lost an entry changes these figures.
 #include <gtest/gtest.h>
 
@@ -20,10 +20,11 @@ struct ExportFigures {
 };
 
 const ExportFigures kFigures[] = {
-    {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 3, 6},  {"area04", 5, 9},
-    {"area05", 2, 37},   {"area06", 4, 37},   {"area07", 2, 0},  {"area08", 2, 0},
-    {"area09", 1, 0},    {"area10", 7, 22},   {"area11", 1, 0},  {"area12", 16, 51},
-    {"area13", 1, 0},    {"area17", 1, 0},    {"area18", 1, 0},  {"area19", 12, 31},
+    {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 62, 260}, {"area04", 9, 19},
+    {"area05", 10, 56},  {"area06", 9, 54},   {"area07", 16, 55},  {"area08", 4, 11},
+    {"area09", 1, 0},    {"area10", 11, 32},  {"area11", 20, 73},  {"area12", 31, 118},
+    {"area13", 10, 15},  {"area14", 2, 2},    {"area15", 1, 1},    {"area16", 11, 27},
+    {"area17", 1, 0},    {"area18", 1, 0},    {"area19", 12, 31},
 };
 
 class AreaExports : public HostTest, public testing::WithParamInterface<ExportFigures> {};

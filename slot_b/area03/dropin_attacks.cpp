@@ -25,6 +25,7 @@
 // each component / 48 toward zero) with sound 88, and sound 88 alone two frames later.
 // Frame 40 bytes: the vector at sp+16, s0 (A) at sp+24, s1 (actor) at sp+28, ra at sp+32.
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/area03/dropfx.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -189,10 +190,7 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.lui(a0, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), a0);
     r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a0);
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a0);
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.lui(v1, 0xCCCC);

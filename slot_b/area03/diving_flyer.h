@@ -39,27 +39,6 @@
 namespace area03 {
 using namespace psx;
 
-// The body of a routine resumes from its first return point `First` on: the blocks before
-// it run only from the plain entry. Any later pc that is no block start of the routine is
-// refused by the body's own dispatch.
-template <uint32_t First>
-struct resumes_from {
-    static constexpr bool listed = true;
-    static constexpr bool accepts(uint32_t pc) { return pc >= First; }
-    template <size_t N>
-    static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {
-        for (uint32_t pc : pcs) {
-            if (!accepts(pc)) return false;
-        }
-        return true;
-    }
-};
-
-// Names the body of unit X (hex digits) as resuming from `first` on.
-#define AREA03_BODY_FROM(X, first) \
-    template <>                    \
-    struct psx::body_set<0x##X##u> : area03::resumes_from<(first)> {};
-
 namespace flyer {
 constexpr uint32_t player = gv_player;                            // its actor_rec.pos: the dive's aim
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;

@@ -33,6 +33,7 @@
 #include <cstdint>
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -610,10 +611,7 @@ PSX_CODE(flyer_update)
     J(A::update + 0x300, r.nop());
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x1B4, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::update + 0x1D0, 17)                         // face the player at once
@@ -664,10 +662,7 @@ PSX_CODE(flyer_update)
     J(A::update + 0x300, r.nop());
   // ---- state 3: dive ----
   BLOCK(A::update + 0x288, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::update + 0x2A4, 5)                          // the dive's frame counter, 0..3

@@ -25,6 +25,7 @@
 // each component / 48 toward zero) with sound 88, and sound 88 alone two frames later.
 // Frame 40 bytes: the vector at sp+16, s0 (A) at sp+24, s1 (actor) at sp+28, ra at sp+32.
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "guest/area03/dropfx.h"
 #include "guest/records.h"
@@ -135,10 +136,7 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.addiu(sp, sp, -32);
     r.move(t2, a0);
     r.sw(ra, 24, sp);
-    r.lbu(v0, actor_rec::anim, t2);
-    r.lw(v1, actor_rec::anim_table, t2);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, t2);
     r.lhu(v0, anim_entry::first, v0);
     r.lhu(v1, actor_rec::anim_frame, t2);
     r.addu(v0, v0, a2);
@@ -218,10 +216,7 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
     r.move(s1, a0);
     r.sw(ra, 32, sp);
     r.sw(s0, 24, sp);
-    r.lbu(v0, actor_rec::anim, s1);
-    r.lw(v1, actor_rec::anim_table, s1);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s1);
     r.lhu(v1, actor_rec::anim_frame, s1);
     r.lhu(v0, anim_entry::first, v0);
     r.nop();

@@ -41,6 +41,19 @@ static_assert(hi(player_x) == hi(player_z));
 
 constexpr int16_t point = 16;                      // the s16 x, y, z of the pair and the stream
 constexpr int16_t recover_first = dropin_anim::recovery * anim_entry::size + anim_entry::first;
+
+// 8 instructions: the s16 at `at`(a3) divided by 48 toward zero, stored back: the high word of
+// its product with a2 = 0x2AAAAAAB, shifted right by 3, less the sign.
+PSX_INLINE void stream_component(Cpu& r, int16_t at) {
+    r.lh(v0, at, a3);
+    r.nop();
+    r.mult(v0, a2);
+    r.sra(v0, v0, 31);
+    r.mfhi(a0);
+    r.sra(a0, a0, 3);
+    r.subu(a0, a0, v0);
+    r.sh(a0, at, a3);
+}
 }  // namespace
 
 PSX_ROUTINE(8013F2A4, 8013F2C0, 8013F2EC)
@@ -253,30 +266,9 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
     r.lui(a2, 0x2AAA);
     r.ori(a2, a2, 0xAAAB);
     r.addiu(a3, sp, point);
-    r.lh(v0, 0, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 0, a3);
-    r.lh(v0, 2, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 2, a3);
-    r.lh(v0, 4, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 4, a3);
+    stream_component(r, 0);
+    stream_component(r, 2);
+    stream_component(r, 4);
     r.nop();
     r.nop();
     r.move(a0, s1);

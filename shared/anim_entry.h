@@ -12,3 +12,14 @@
     r.lw(T, actor_rec::anim_table, A);       \
     r.sll(E, E, 2);                          \
     r.addu(E, E, T)
+
+// 11 instructions with the delay slot: to TARGET (DELAY in the branch's delay slot) while the
+// frame (u16) of the actor in s0 is below the last frame of its current animation entry.
+// Uses v0 and v1.
+#define ANIM_BELOW_LAST(TARGET, DELAY)                \
+    ANIM_ENTRY(v0, v1, s0);                           \
+    r.lhu(v1, actor_rec::anim_frame, s0);             \
+    r.lhu(v0, anim_entry::last, v0);                  \
+    r.nop();                                          \
+    r.sltu(v1, v1, v0);                               \
+    BNE(v1, zero, TARGET, DELAY)

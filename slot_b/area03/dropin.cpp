@@ -441,12 +441,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     J(frame_end, r.nop());
   // ---- 11: recovery ----
   BLOCK(0x8013FFC4, 10)
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_at, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, frame_end, r.nop());
+    ANIM_BELOW_LAST(frame_end, r.nop());
   BLOCK(0x8013FFEC, 2)
     JAL(dropin_choose_attack, r.move(a0, s0));
   BLOCK(0x8013FFF4, 2)                                // no attack (or landing not ended)
@@ -482,12 +477,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     r.li(a1, 4);
     JAL(attack_particles, r.move(a2, zero));
   BLOCK(0x80140078, 10)
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_at, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, frame_end, r.nop());
+    ANIM_BELOW_LAST(frame_end, r.nop());
   BLOCK(0x801400A0, 2)
     JAL(dropin_close_break, r.move(a0, s0));
   BLOCK(0x801400A8, 2)

@@ -835,6 +835,27 @@ struct body_set {
     static constexpr bool accepts_all(const uint32_t (&)[N]) { return true; }
 };
 
+// The base of a listed body set: Set::accepts(pc) tells whether the body resumes at pc.
+template <class Set>
+struct listed_body_set {
+    static constexpr bool listed = true;
+    template <size_t N>
+    static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {
+        for (uint32_t pc : pcs) {
+            if (!Set::accepts(pc)) return false;
+        }
+        return true;
+    }
+};
+
+// A body that resumes from the routine's first return point `First` on: the blocks before
+// it run only from the plain entry. Any later pc that is no block start of the routine is
+// refused by the body's own dispatch.
+template <uint32_t First>
+struct body_from : listed_body_set<body_from<First>> {
+    static constexpr bool accepts(uint32_t pc) { return pc >= First; }
+};
+
 // Alias body: a non-zero pc resumes an owned block of the body's set (never X); with pc 0
 // only the extra entries are accepted. Refusals name the lowest extra entry e0.
 PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_t e0, bool (*is_extra)(uint32_t),
@@ -944,19 +965,17 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // extra entries and the block starts reachable from them, in hex digits); any other pc
 // that the plain routine owns is a bad entry for the body. Without it the body resumes at
 // every owned block start but X.
-#define PSX_BODY_ACCEPTS(X, ...)                                                    \
-    template <>                                                                     \
-    struct psx::body_set<0x##X##u> {                                                \
-        static constexpr bool listed = true;                                        \
-        static constexpr bool accepts(uint32_t pc) { PSX_PC_IN(pc, __VA_ARGS__) }   \
-        template <size_t N>                                                         \
-        static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {               \
-            for (uint32_t pc : pcs) {                                               \
-                if (!accepts(pc)) return false;                                     \
-            }                                                                       \
-            return true;                                                            \
-        }                                                                           \
+#define PSX_BODY_ACCEPTS(X, ...)                                                            \
+    template <>                                                                             \
+    struct psx::body_set<0x##X##u> : psx::listed_body_set<psx::body_set<0x##X##u>> {        \
+        static constexpr bool accepts(uint32_t pc) { PSX_PC_IN(pc, __VA_ARGS__) }           \
     };
+
+// PSX_BODY_FROM(X, first) before the unit X: its body resumes only at pcs from `first` (its
+// first extra entry, a full address) on.
+#define PSX_BODY_FROM(X, first) \
+    template <>                 \
+    struct psx::body_set<0x##X##u> : psx::body_from<(first)> {};
 
 // Declares routine N of the same module, for FALLTHROUGH(N).
 #define PSX_DECLARE(N)                                    \

@@ -9,6 +9,7 @@
 // actor's flags is clear, so a record started with life L runs at most L - 1 times and is
 // free after L calls.
 #include "psx_routine.h"
+#include "shared/copy8.h"
 #include "guest/area01/records.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -136,22 +137,8 @@ PSX_ROUTINE(8013D54C, 8013D578)
     r.addu(a0, v1, a0);                                 // the record
     r.li(v1, 8);
     r.sb(v1, fx_rec::life, a0);
-    r.lwl(v1, 3, s1);
-    r.lwr(v1, 0, s1);
-    r.lwl(a1, 7, s1);
-    r.lwr(a1, 4, s1);
-    r.swl(v1, fx_rec::vec_a + 3, a0);
-    r.swr(v1, fx_rec::vec_a, a0);
-    r.swl(a1, fx_rec::vec_a + 7, a0);
-    r.swr(a1, fx_rec::vec_a + 4, a0);
-    r.lwl(v1, 3, s2);
-    r.lwr(v1, 0, s2);
-    r.lwl(a1, 7, s2);
-    r.lwr(a1, 4, s2);
-    r.swl(v1, fx_rec::vec_b + 3, a0);
-    r.swr(v1, fx_rec::vec_b, a0);
-    r.swl(a1, fx_rec::vec_b + 7, a0);
-    r.swr(a1, fx_rec::vec_b + 4, a0);
+    COPY8_VIA(v1, a1, 0, s1, fx_rec::vec_a, a0);
+    COPY8_VIA(v1, a1, 0, s2, fx_rec::vec_b, a0);
     r.lw(a1, 56, sp);                                   // partner
     r.sb(s3, fx_rec::owner, a0);
     r.li(v1, 2);

@@ -58,13 +58,7 @@ constexpr uint32_t epilogue = 0x80141824;
 
 // The end-of-animation test: frame (u16) below the last frame of the current entry goes to
 // the common tail. `delay` fills the branch's delay slot.
-#define END_OF_ANIM_TEST(delay)                       \
-    ANIM_ENTRY(v0, v1, s0);                           \
-    r.lhu(v1, actor_rec::anim_frame, s0);             \
-    r.lhu(v0, 2, v0);                                 \
-    r.nop();                                          \
-    r.sltu(v1, v1, v0);                               \
-    BNE(v1, zero, tail, delay);
+#define END_OF_ANIM_TEST(delay) ANIM_BELOW_LAST(tail, delay);
 
 PSX_BODY_ACCEPTS(80140F84,
     80140FBC, 80140FCC, 80140FD8, 80140FE8, 80140FF0, 80140FF8, 80141004, 8014100C, 80141014,

@@ -2,15 +2,8 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
-
-// 4 instructions: E := the address of the current animation's entry {u16 first, u16 last}
-// (actor_rec.anim_table + 4 actor_rec.anim of the actor in A); T is scratch.
-#define ANIM_ENTRY(E, T, A)                  \
-    r.lbu(E, actor_rec::anim, A);            \
-    r.lw(T, actor_rec::anim_table, A);       \
-    r.sll(E, E, 2);                          \
-    r.addu(E, E, T)
 
 // 6 instructions: RD := X / 30, signed and rounding toward zero, by the multiply-high of X
 // with M = 0x88888889, plus X, shifted right by 4, minus X's sign; S is scratch.

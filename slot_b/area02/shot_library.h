@@ -44,6 +44,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/free_record_search.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -172,22 +173,7 @@ PSX_END
 
 PSX_CODE(free_shot_search)
   static_assert(A::shot_records >= 1 && A::shot_records <= 8);
-  BLOCK(A::search, 4)
-    r.li(v1, A::shot_records - 1);
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addiu(a0, v0, shots::stride * (A::shot_records - 1));   // the highest record first
-  BLOCK(A::search + 0x10, 4)
-    r.lh(v0, shots::age, a0);
-    r.nop();
-    BEQ(v0, zero, A::search + 0x34, r.nop());
-  BLOCK(A::search + 0x20, 3)
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, A::search + 0x10, r.addiu(a0, a0, -shots::stride));
-  BLOCK(A::search + 0x2C, 2)
-    JR(ra, r.li(v0, -1));                              // no record free
-  BLOCK(A::search + 0x34, 2)
-    JR(ra, r.move(v0, v1));
+  PSX_FREE_RECORD_SEARCH(A::search, A::shots, A::shot_records, shots::stride, r.lh(v0, shots::age, a0))
 PSX_END
 
 PSX_CODE(floor_test)

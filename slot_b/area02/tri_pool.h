@@ -25,6 +25,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/ot_link.h"
 #include "shared/seed_advance.h"
 #include "guest/area02/drive.h"
 #include "guest/records.h"
@@ -168,20 +169,7 @@ PSX_INLINE void shape_vertex(Cpu& r, int16_t at, Reg x, Reg y) {
 // Links the packet at s3 into entry d (read from the scratchpad) of the table at s4.
 PSX_INLINE void link_packet(Cpu& r) {
     using namespace tri_pool;
-    r.lw(v0, sp_slot, s0);
-    r.nop();
-    r.sll(v0, v0, 2);
-    r.addu(a0, s4, v0);                               // &entry d
-    r.lw(v1, 0, s3);
-    r.lw(a1, 0, a0);
-    r.and_(v1, v1, s7);                               // the tag's length byte
-    r.and_(v0, a1, s5);
-    r.or_(v1, v1, v0);
-    r.sw(v1, 0, s3);                                  // the packet leads to what the entry held
-    r.and_(v0, s3, s5);
-    r.and_(a1, a1, s7);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a0);                                  // the entry leads to the packet
+    shared::ot_link_packet(r, sp_slot, s0, s4, s3, s5, s7);
 }
 
 PSX_CODE(tri_pass)

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -713,13 +714,6 @@ PSX_END
     r.sw(v0, 16, sp);                                       \
     JAL(res_turn_actor_toward, r.move(a0, s0))
 
-// The entry of the current animation into v1: v1 = anim_table + 4 anim (4 instructions).
-#define TURRET_ANIM_ENTRY()                                 \
-    r.lbu(v1, actor_rec::anim, s0);                         \
-    r.lw(v0, actor_rec::anim_table, s0);                    \
-    r.sll(v1, v1, 2);                                       \
-    r.addu(v1, v1, v0)
-
 // The update routine (a0 = actor). Frame 48 bytes: s0 (the actor) at sp+32, s1 at sp+36 (-1 in
 // state 2), ra at sp+40; sp+16 the fifth argument; sp+24 the smoke point of state 7.
 //
@@ -826,7 +820,7 @@ PSX_CODE(root)
     JR(v0, r.nop());
   // ---- state 5: recoiling until the animation ends ----
   BLOCK(A::root + 0x16C, 10)
-    TURRET_ANIM_ENTRY();
+    ANIM_ENTRY(v1, v0, s0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.lhu(v1, anim_entry::last, v1);
     r.nop();
@@ -860,7 +854,7 @@ PSX_CODE(root)
     r.sh(v1, actor_rec::work_d4 + 2, s0);
     JAL(A::burst, r.move(a0, s0));
   BLOCK(A::root + 0x1FC, 7)
-    TURRET_ANIM_ENTRY();
+    ANIM_ENTRY(v1, v0, s0);
     r.lhu(a1, anim_entry::last, v1);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::root + 0x218, 6)
@@ -885,7 +879,7 @@ PSX_CODE(root)
   BLOCK(A::root + 0x260, 9)
     r.li(v0, 2);
     r.sh(v0, actor_rec::aux_count, s0);
-    TURRET_ANIM_ENTRY();
+    ANIM_ENTRY(v1, v0, s0);
     r.lhu(a1, anim_entry::last, v1);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::root + 0x284, 14)                           // smoke on 5 frames of every 20
@@ -1022,7 +1016,7 @@ PSX_CODE(root)
   BLOCK(A::root + 0x4C0, 17)
     TURRET_TURN();
   BLOCK(A::root + 0x504, 9)                            // the shell on frame first + 15
-    TURRET_ANIM_ENTRY();
+    ANIM_ENTRY(v1, v0, s0);
     r.lhu(v0, anim_entry::first, v1);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.addiu(v0, v0, turret::shell_frame);
@@ -1037,7 +1031,7 @@ PSX_CODE(root)
   BLOCK(A::root + 0x540, 2)
     JAL(A::marker, r.li(a1, 1));
   BLOCK(A::root + 0x548, 10)
-    TURRET_ANIM_ENTRY();
+    ANIM_ENTRY(v1, v0, s0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.lhu(v1, anim_entry::last, v1);
     r.nop();
@@ -1072,6 +1066,5 @@ PSX_CODE(root)
 PSX_END
 
 #undef TURRET_TURN
-#undef TURRET_ANIM_ENTRY
 
 }  // namespace area02

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/seed_advance.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -96,10 +97,7 @@ PSX_INLINE void emitter_angle(Cpu& r, Reg actor) {
     r.lui(a1, hi(gv_rand_seed2));                         \
     r.lhu(v0, seed2, a1);                                 \
     r.lhu(v1, pos_y, s1);                                 \
-    r.sll(a2, v0, 2);                                     \
-    r.addu(v0, v0, a2);                                   \
-    r.addiu(v0, v0, 1);                                   \
-    r.sh(v0, seed2, a1);                                  \
+    SEED_STEP_SWAPPED(v0, a2, seed2, a1);                 \
     r.andi(v0, v0, 0xFFFF);                               \
     r.srl(v0, v0, SHIFT);                                 \
     r.addiu(v0, v0, RISE);                                \
@@ -198,10 +196,7 @@ PSX_CODE(emitter_ring)
     r.sh(v1, 16, sp);
     r.lhu(v0, seed, s1);                              // the height, from gv_rand_seed again
     r.lhu(v1, pos_y, s2);
-    r.sll(a2, v0, 2);
-    r.addu(v0, v0, a2);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, s1);
+    SEED_STEP_SWAPPED(v0, a2, seed, s1);
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 9);
     r.addiu(v0, v0, 250);

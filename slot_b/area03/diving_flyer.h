@@ -33,32 +33,12 @@
 #include <cstdint>
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
 namespace area03 {
 using namespace psx;
-
-// The body of a routine resumes from its first return point `First` on: the blocks before
-// it run only from the plain entry. Any later pc that is no block start of the routine is
-// refused by the body's own dispatch.
-template <uint32_t First>
-struct resumes_from {
-    static constexpr bool listed = true;
-    static constexpr bool accepts(uint32_t pc) { return pc >= First; }
-    template <size_t N>
-    static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {
-        for (uint32_t pc : pcs) {
-            if (!accepts(pc)) return false;
-        }
-        return true;
-    }
-};
-
-// Names the body of unit X (hex digits) as resuming from `first` on.
-#define AREA03_BODY_FROM(X, first) \
-    template <>                    \
-    struct psx::body_set<0x##X##u> : area03::resumes_from<(first)> {};
 
 namespace flyer {
 constexpr uint32_t player = gv_player;                            // its actor_rec.pos: the dive's aim
@@ -631,10 +611,7 @@ PSX_CODE(flyer_update)
     J(A::update + 0x300, r.nop());
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x1B4, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::update + 0x1D0, 17)                         // face the player at once
@@ -685,10 +662,7 @@ PSX_CODE(flyer_update)
     J(A::update + 0x300, r.nop());
   // ---- state 3: dive ----
   BLOCK(A::update + 0x288, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::update + 0x2A4, 5)                          // the dive's frame counter, 0..3

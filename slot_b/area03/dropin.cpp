@@ -53,6 +53,7 @@
 // class words 0 and 0x100, kept in sphere2. Frame 40 bytes: the stack arguments at
 // sp+16..sp+24, s0 (the actor) at sp+32, ra at sp+36.
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/area03/dropin.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -314,10 +315,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
              c_far, c_near, c_recovery, c_stricken, c_breaking);
   // ---- 12: stricken ----
   BLOCK(0x8013FDD8, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a0, anim_entry::first, v0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.addiu(v0, a0, 3);
@@ -432,10 +430,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
   BLOCK(0x8013FF8C, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
   BLOCK(0x8013FF94, 8)                                // v0 = not yet ended
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, last_at, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     J(idle_exit, r.sltu(v0, v0, v1));
@@ -446,15 +441,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     J(frame_end, r.nop());
   // ---- 11: recovery ----
   BLOCK(0x8013FFC4, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_at, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, frame_end, r.nop());
+    ANIM_BELOW_LAST(frame_end, r.nop());
   BLOCK(0x8013FFEC, 2)
     JAL(dropin_choose_attack, r.move(a0, s0));
   BLOCK(0x8013FFF4, 2)                                // no attack (or landing not ended)
@@ -467,10 +454,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     J(frame_end, r.sh(v0, actor_rec::anim_frame, s0));
   // ---- 6: wind-up ----
   BLOCK(0x80140014, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a0, actor_rec::anim_frame, s0);
     r.lhu(v0, last_at, v0);
     r.nop();
@@ -493,15 +477,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     r.li(a1, 4);
     JAL(attack_particles, r.move(a2, zero));
   BLOCK(0x80140078, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_at, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, frame_end, r.nop());
+    ANIM_BELOW_LAST(frame_end, r.nop());
   BLOCK(0x801400A0, 2)
     JAL(dropin_close_break, r.move(a0, s0));
   BLOCK(0x801400A8, 2)
@@ -514,10 +490,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     J(frame_end, r.nop());
   // ---- 8: pause ----
   BLOCK(0x801400C8, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::first, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(0x801400E4, 2)
@@ -538,10 +511,7 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
   BLOCK(0x8014011C, 2)
     JAL(far_volley, r.move(a0, s0));
   BLOCK(0x80140124, 10)                               // frame >= last - 1 (signed)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v0, last_at, v0);
     r.lhu(a0, actor_rec::anim_frame, s0);
     r.addiu(v0, v0, -1);

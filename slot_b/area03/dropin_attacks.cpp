@@ -25,6 +25,8 @@
 // each component / 48 toward zero) with sound 88, and sound 88 alone two frames later.
 // Frame 40 bytes: the vector at sp+16, s0 (A) at sp+24, s1 (actor) at sp+28, ra at sp+32.
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
+#include "shared/seed_advance.h"
 #include "guest/area03/dropfx.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -39,6 +41,19 @@ static_assert(hi(player_x) == hi(player_z));
 
 constexpr int16_t point = 16;                      // the s16 x, y, z of the pair and the stream
 constexpr int16_t recover_first = dropin_anim::recovery * anim_entry::size + anim_entry::first;
+
+// 8 instructions: the s16 at `at`(a3) divided by 48 toward zero, stored back: the high word of
+// its product with a2 = 0x2AAAAAAB, shifted right by 3, less the sign.
+PSX_INLINE void stream_component(Cpu& r, int16_t at) {
+    r.lh(v0, at, a3);
+    r.nop();
+    r.mult(v0, a2);
+    r.sra(v0, v0, 31);
+    r.mfhi(a0);
+    r.sra(a0, a0, 3);
+    r.subu(a0, a0, v0);
+    r.sh(a0, at, a3);
+}
 }  // namespace
 
 PSX_ROUTINE(8013F2A4, 8013F2C0, 8013F2EC)
@@ -134,10 +149,7 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.addiu(sp, sp, -32);
     r.move(t2, a0);
     r.sw(ra, 24, sp);
-    r.lbu(v0, actor_rec::anim, t2);
-    r.lw(v1, actor_rec::anim_table, t2);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, t2);
     r.lhu(v0, anim_entry::first, v0);
     r.lhu(v1, actor_rec::anim_frame, t2);
     r.addu(v0, v0, a2);
@@ -189,10 +201,7 @@ PSX_ROUTINE(8013F390, 8013F4B8)
     r.lui(a0, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), a0);
     r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a0);
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a0);
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.lui(v1, 0xCCCC);
@@ -220,10 +229,7 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
     r.move(s1, a0);
     r.sw(ra, 32, sp);
     r.sw(s0, 24, sp);
-    r.lbu(v0, actor_rec::anim, s1);
-    r.lw(v1, actor_rec::anim_table, s1);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s1);
     r.lhu(v1, actor_rec::anim_frame, s1);
     r.lhu(v0, anim_entry::first, v0);
     r.nop();
@@ -260,30 +266,9 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
     r.lui(a2, 0x2AAA);
     r.ori(a2, a2, 0xAAAB);
     r.addiu(a3, sp, point);
-    r.lh(v0, 0, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 0, a3);
-    r.lh(v0, 2, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 2, a3);
-    r.lh(v0, 4, a3);
-    r.nop();
-    r.mult(v0, a2);
-    r.sra(v0, v0, 31);
-    r.mfhi(a0);
-    r.sra(a0, a0, 3);
-    r.subu(a0, a0, v0);
-    r.sh(a0, 4, a3);
+    stream_component(r, 0);
+    stream_component(r, 2);
+    stream_component(r, 4);
     r.nop();
     r.nop();
     r.move(a0, s1);

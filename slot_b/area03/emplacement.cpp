@@ -349,6 +349,20 @@ PSX_ROUTINE(80140730, 80140760, 80140790, 80140798, 801407E0, 801407EC)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// 11 instructions: below the last frame of the current animation the frame ends, DELAY in the
+// branch's delay slot; v1 is left with the animation table.
+#define BEFORE_LAST_FRAME_ENDS(DELAY)                 \
+    r.lw(v1, actor_rec::anim_table, s0);              \
+    r.lbu(v0, actor_rec::anim, s0);                   \
+    r.nop();                                          \
+    r.sll(v0, v0, 2);                                 \
+    r.addu(v0, v0, v1);                               \
+    r.lhu(a0, anim_entry::last, v0);                  \
+    r.lhu(v0, actor_rec::anim_frame, s0);             \
+    r.nop();                                          \
+    r.sltu(v0, v0, a0);                               \
+    BNE(v0, zero, end_of_frame, DELAY)
+
 // ---- the update routine ----
 PSX_ROUTINE(80140800, 80140894, 801408C4, 801408CC, 801408DC, 80140910, 80140918, 80140940, 8014098C,
             80140994, 801409A4, 801409AC, 801409B8, 801409C8, 801409DC, 801409E4, 801409F0, 80140A00,
@@ -438,16 +452,7 @@ PSX_ROUTINE(80140800, 80140894, 801408C4, 801408CC, 801408DC, 80140910, 80140918
     J(open_sound, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- state 2: opening, until the animation's last frame ----
   BLOCK(0x80140940, 11)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.nop();
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(a0, anim_entry::last, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
-    r.nop();
-    r.sltu(v0, v0, a0);
-    BNE(v0, zero, end_of_frame, r.li(v0, charging));
+    BEFORE_LAST_FRAME_ENDS(r.li(v0, charging));
   BLOCK(0x8014096C, 8)
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, anim_open);
@@ -510,16 +515,7 @@ PSX_ROUTINE(80140800, 80140894, 801408C4, 801408CC, 801408DC, 80140910, 80140918
     J(end_of_frame, r.nop());
   // ---- state 5: closing, until the animation's last frame ----
   BLOCK(0x80140A50, 11)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.nop();
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(a0, anim_entry::last, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
-    r.nop();
-    r.sltu(v0, v0, a0);
-    BNE(v0, zero, end_of_frame, r.li(v0, closed));
+    BEFORE_LAST_FRAME_ENDS(r.li(v0, closed));
   BLOCK(0x80140A7C, 4)
     r.sb(v0, actor_rec::state, s0);
     r.lhu(v1, first_of(0), v1);

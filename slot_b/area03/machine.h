@@ -37,6 +37,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -216,10 +217,7 @@ PSX_CODE(machine_root)
     J(exit_block, r.nop());
     // ---- 2: starting, until the animation's last frame ----
   BLOCK(R + 0x114, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a0);
+    ANIM_ENTRY(v0, a0, s0);
     r.lhu(a1, anim_entry::last, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.nop();
@@ -260,10 +258,7 @@ PSX_CODE(machine_root)
     J(exit_block, r.nop());
     // ---- 4: stopping, until the animation's last frame ----
   BLOCK(R + 0x1BC, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a0);
+    ANIM_ENTRY(v0, a0, s0);
     r.lhu(a1, anim_entry::last, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.nop();

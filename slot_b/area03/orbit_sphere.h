@@ -28,6 +28,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -108,10 +109,7 @@ PSX_CODE(orbit_sphere)
   BLOCK(R + 0xA4, 13)                                 // types 89-91: run backward from the middle
     r.or_(v0, v0, v1);
     r.sw(v0, actor_rec::flags, s2);
-    r.lbu(v0, actor_rec::anim, s2);
-    r.lw(v1, actor_rec::anim_table, s2);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s2);
     r.lhu(v1, anim_entry::first, v0);
     r.lhu(v0, anim_entry::last, v0);
     r.nop();

@@ -33,6 +33,8 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/ot_link.h"
+#include "shared/seed_advance.h"
 #include "guest/area03/pool.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -237,20 +239,7 @@ PSX_END
 // Links the packet at s3 into entry d (read from the scratchpad) of the table at s5.
 PSX_INLINE void bounce_link_packet(Cpu& r) {
     using namespace bounce_pool;
-    r.lw(v0, sp_depth, s1);
-    r.nop();
-    r.sll(v0, v0, 2);
-    r.addu(a0, s5, v0);                               // &entry d
-    r.lw(v1, 0, s3);
-    r.lw(a1, 0, a0);
-    r.and_(v1, v1, s7);                               // the tag's length byte
-    r.and_(v0, a1, s4);
-    r.or_(v1, v1, v0);
-    r.sw(v1, 0, s3);                                  // the packet leads to what the entry held
-    r.and_(v0, s3, s4);
-    r.and_(a1, a1, s7);
-    r.or_(a1, a1, v0);
-    r.sw(a1, 0, a0);                                  // the entry leads to the packet
+    shared::ot_link_packet(r, sp_depth, s1, s5, s3, s4, s7);
 }
 
 // The three vertices of a shape at v1 + 32 k: x, y and 0 for z each.
@@ -364,10 +353,7 @@ PSX_CODE(bounce_pass)
   BLOCK(A::pass + 0x234, 10)
     r.lhu(v0, seed, fp);
     r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, seed, fp);
+    SEED_STEP_SWAPPED(v0, v1, seed, fp);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     BNE(v0, zero, A::pass + 0x264, r.nop());          // the sound one contact in four

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/copy8.h"
 #include "guest/area03/emplace.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -99,22 +100,8 @@ PSX_CODE(plume_start)
     r.lui(v0, hi(A::plumes));
     r.addiu(v0, v0, lo(A::plumes));
     r.addu(v1, v1, v0);
-    r.lwl(v0, 3, s0);
-    r.lwr(v0, 0, s0);
-    r.lwl(a0, 7, s0);
-    r.lwr(a0, 4, s0);
-    r.swl(v0, plume_rec::origin + 3, v1);
-    r.swr(v0, plume_rec::origin, v1);
-    r.swl(a0, plume_rec::origin + 7, v1);
-    r.swr(a0, plume_rec::origin + 4, v1);
-    r.lwl(v0, 3, s1);
-    r.lwr(v0, 0, s1);
-    r.lwl(a0, 7, s1);
-    r.lwr(a0, 4, s1);
-    r.swl(v0, plume_rec::target + 3, v1);
-    r.swr(v0, plume_rec::target, v1);
-    r.swl(a0, plume_rec::target + 7, v1);
-    r.swr(a0, plume_rec::target + 4, v1);
+    COPY8_VIA(v0, a0, 0, s0, plume_rec::origin, v1);
+    COPY8_VIA(v0, a0, 0, s1, plume_rec::target, v1);
     r.li(v0, plume_start_life);
     r.sw(v0, plume_rec::life, v1);
   BLOCK(A::start + 0x88, 5)

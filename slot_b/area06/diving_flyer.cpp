@@ -8,5 +8,5 @@ struct Flyer {
 };
 }  // namespace
 
-AREA03_BODY_FROM(8013F0EC, 0x8013F144)
+PSX_BODY_FROM(8013F0EC, 0x8013F144)
 PSX_ROUTINE_USING(8013F0EC, area03::flyer_enter_return<Flyer>, 8013F144)

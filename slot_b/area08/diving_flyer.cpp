@@ -8,5 +8,5 @@ struct Flyer {
 };
 }  // namespace
 
-AREA03_BODY_FROM(8013FFD4, 0x8014002C)
+PSX_BODY_FROM(8013FFD4, 0x8014002C)
 PSX_ROUTINE_USING(8013FFD4, area03::flyer_enter_return<Flyer>, 8014002C)

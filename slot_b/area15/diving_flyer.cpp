@@ -8,5 +8,5 @@ struct Flyer {
 };
 }  // namespace
 
-AREA03_BODY_FROM(8013EF6C, 0x8013EFC4)
+PSX_BODY_FROM(8013EF6C, 0x8013EFC4)
 PSX_ROUTINE_USING(8013EF6C, area03::flyer_enter_return<Flyer>, 8013EFC4)

@@ -209,17 +209,9 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
 // The body resumes at every block start but the frame entry and the dispatch, which only
 // the plain entry reaches.
 template <>
-struct psx::body_set<0x80140A60u> {
-    static constexpr bool listed = true;
+struct psx::body_set<0x80140A60u> : psx::listed_body_set<psx::body_set<0x80140A60u>> {
     static constexpr bool accepts(uint32_t pc) {
         return pc != 0x80140AA4 && pc != 0x80140AB4 && pc != 0x80140AC4 && pc != 0x80140AD8;
-    }
-    template <size_t N>
-    static constexpr bool accepts_all(const uint32_t (&pcs)[N]) {
-        for (uint32_t pc : pcs) {
-            if (!accepts(pc)) return false;
-        }
-        return true;
     }
 };
 

@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "drive_fixture.h"
+#include "tests/support/seed_draws.h"
 
 namespace drivetest {
 namespace {
 
 using psxhost::CallRecord;
 
-uint16_t rewind(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
+using seeddraws::rewind;
 
 class DriveLaunch : public DriveTest {
 protected:

@@ -9,17 +9,15 @@
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 namespace psxhost {
 namespace {
 
 constexpr uint32_t kBurst = 0x801426B0;
 
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5u + 1u); }
-uint16_t rewind(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
+using seeddraws::advance;
+using seeddraws::rewind;
 
 class GroupBurst : public HostTest {
 protected:

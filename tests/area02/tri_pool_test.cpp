@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 namespace psxhost {
 namespace {
@@ -34,12 +35,8 @@ const PoolCarrier kCarriers[] = {
 constexpr uint32_t kScratch = 0x1F800000;
 constexpr uint32_t kWord = 0x801F0000;        // the word the burst hands on: a vector here
 
-// The seed as the routines advance it, and the seed that leads to `s` after n draws.
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5u + 1u); }
-uint16_t rewind(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
+using seeddraws::advance;
+using seeddraws::rewind;
 
 struct Particle {
     int16_t x = 0, y = 0, z = 0, vel_y = 0;

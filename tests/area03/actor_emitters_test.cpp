@@ -11,6 +11,7 @@
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 namespace psxhost {
 namespace {
@@ -26,14 +27,8 @@ const EmitterCarrier kFive[] = {{"area03", 0, true}, {"area16", 0, true}};
 constexpr uint32_t kActor = 0x800E6960;      // actor 0 of gv_actor_table
 constexpr uint32_t kPoint = kDefaultStackTop - 40 + 16;   // the point in a 40-byte frame
 
-uint16_t rewind(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
-uint16_t advance(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>(s * 5u + 1u);
-    return s;
-}
+using seeddraws::advance;
+using seeddraws::rewind;
 
 class Emitters : public HostTest, public testing::WithParamInterface<EmitterCarrier> {
 protected:

@@ -15,6 +15,7 @@
 #include "host/resident/scene_draw_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 namespace psxhost {
 namespace {
@@ -40,13 +41,9 @@ void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
 constexpr uint32_t kMatrices = 0x801E8000;    // the fragments' matrix_rec, 32 bytes apart
 constexpr uint32_t kOt0 = gv_main + main_rec::buf + frame_buf_rec::ot;
 
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5u + 1u); }
+using seeddraws::advance;
 // The seed that gives the draw r (high byte) at its n-th advance.
-uint16_t seed_for(uint8_t r, int n) {
-    uint16_t s = static_cast<uint16_t>(r << 8 | 0x5A);
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
+uint16_t seed_for(uint8_t r, int n) { return seeddraws::rewind(static_cast<uint16_t>(r << 8 | 0x5A), n); }
 int16_t quarter(int32_t v) { return static_cast<int16_t>(v / 4); }   // toward zero, as the guest's shift after + 3
 
 class Debris : public HostTest, public testing::WithParamInterface<Carrier> {

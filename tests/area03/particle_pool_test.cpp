@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 namespace psxhost {
 namespace {
@@ -37,12 +38,8 @@ constexpr uint32_t kScratch = 0x1F800000;
 constexpr uint32_t kCentre = 0x801F0100;
 constexpr unsigned kCount = bounce_particle_count;
 
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5u + 1u); }
-// The seed that leads to `s` after n draws.
-uint16_t rewind(uint16_t s, int n) {
-    for (int i = 0; i < n; ++i) s = static_cast<uint16_t>((s - 1u) * 52429u);   // 52429 = 1 / 5 mod 65536
-    return s;
-}
+using seeddraws::advance;
+using seeddraws::rewind;
 
 struct Particle {
     int16_t x = 0, y = 0, z = 0, floor_y = 0;

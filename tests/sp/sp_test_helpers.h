@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "host/testing/psxhost_gtest.h"
+#include "tests/support/seed_draws.h"
 
 namespace stagetest {
 
@@ -16,12 +17,10 @@ constexpr uint8_t rbk = 13, gbk = 14, bbk = 15, lcm = 16, ofx = 24, ofy = 25, h 
 }
 
 // The seed after one advance (seed x 5 + 1, low half kept).
-inline uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
+using seeddraws::advance;
 // A seed whose `draws`-th advance gives a seed with upper byte b (and low byte `low`).
 inline uint16_t seed_giving(unsigned draws, uint8_t b, uint8_t low = 0x5A) {
-    uint16_t s = static_cast<uint16_t>(b << 8 | low);
-    for (unsigned i = 0; i < draws; ++i) s = static_cast<uint16_t>((s - 1) * 52429);   // 5 x 52429 = 1 mod 65536
-    return s;
+    return seeddraws::rewind(static_cast<uint16_t>(b << 8 | low), static_cast<int>(draws));
 }
 
 // A point of three s16 as the records hold them.

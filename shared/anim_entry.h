@@ -1,0 +1,25 @@
+// The address of an actor's current animation entry, as the actor routines of the area
+// overlays compute it inline.
+#pragma once
+
+#include "psx_routine.h"
+#include "guest/records.h"
+
+// 4 instructions: E := the address of the current animation's entry {u16 first, u16 last}
+// (actor_rec.anim_table + 4 actor_rec.anim of the actor in A); T is scratch.
+#define ANIM_ENTRY(E, T, A)                  \
+    r.lbu(E, actor_rec::anim, A);            \
+    r.lw(T, actor_rec::anim_table, A);       \
+    r.sll(E, E, 2);                          \
+    r.addu(E, E, T)
+
+// 11 instructions with the delay slot: to TARGET (DELAY in the branch's delay slot) while the
+// frame (u16) of the actor in s0 is below the last frame of its current animation entry.
+// Uses v0 and v1.
+#define ANIM_BELOW_LAST(TARGET, DELAY)                \
+    ANIM_ENTRY(v0, v1, s0);                           \
+    r.lhu(v1, actor_rec::anim_frame, s0);             \
+    r.lhu(v0, anim_entry::last, v0);                  \
+    r.nop();                                          \
+    r.sltu(v1, v1, v0);                               \
+    BNE(v1, zero, TARGET, DELAY)

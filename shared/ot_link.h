@@ -29,3 +29,40 @@ PSX_INLINE void ot_link_packet(Cpu& r, int16_t off, Reg frame, Reg table, Reg pk
 }
 
 }  // namespace shared
+
+// 45 instructions: a shaded triangle (GP0 0x32, three colours C0..C2 with the three screen
+// points read from SXY0..SXY2(FRAME)) at the packet cursor s2 with its tag at s3, linked by
+// LINK(r); then its draw-mode word 0xE1000220 (additive semi-transparency), linked after
+// it so that it is drawn first. s2 and s3 end past both packets.
+#define PSX_SHADED_TRIANGLE(FRAME, SXY0, SXY1, SXY2, C0, C1, C2, LINK) \
+    r.li(v0, 6);                                      \
+    r.sb(v0, 3, s3);                                  \
+    r.lui(v0, (C0) >> 16);                            \
+    r.ori(v0, v0, (C0) & 0xFFFF);                     \
+    r.sw(v0, 0, s2);                                  \
+    r.lw(v0, SXY0, FRAME);                            \
+    r.nop();                                          \
+    r.sw(v0, 4, s2);                                  \
+    r.lui(v0, (C1) >> 16);                            \
+    r.ori(v0, v0, (C1) & 0xFFFF);                     \
+    r.sw(v0, 8, s2);                                  \
+    r.lw(v0, SXY1, FRAME);                            \
+    r.nop();                                          \
+    r.sw(v0, 12, s2);                                 \
+    r.lui(v0, (C2) >> 16);                            \
+    r.ori(v0, v0, (C2) & 0xFFFF);                     \
+    r.sw(v0, 16, s2);                                 \
+    r.lw(v0, SXY2, FRAME);                            \
+    r.nop();                                          \
+    r.sw(v0, 20, s2);                                 \
+    r.addiu(s2, s2, 28);                              \
+    LINK(r);                                          \
+    r.addiu(s3, s3, 28);                              \
+    r.li(v0, 1);                                      \
+    r.sb(v0, 3, s3);                                  \
+    r.lui(v0, 0xE100);                                \
+    r.ori(v0, v0, 0x0220);                            \
+    r.sw(v0, 0, s2);                                  \
+    r.addiu(s2, s2, 8);                               \
+    LINK(r);                                          \
+    r.addiu(s3, s3, 8);

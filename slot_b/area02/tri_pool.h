@@ -312,37 +312,8 @@ PSX_CODE(tri_pass)
     r.sltiu(v0, v0, 4095);
     BEQ(v0, zero, A::pass + 0x3D8, r.nop());          // slot outside 1..4095: not drawn
   BLOCK(A::pass + 0x2F4, 57)
-    r.li(v0, 6);                                      // the triangle
-    r.sb(v0, 3, s3);
-    r.lui(v0, 0x3264);
-    r.ori(v0, v0, 0x8080);
-    r.sw(v0, 0, s2);
-    r.lw(v0, sp_sxy0, s0);
-    r.nop();
-    r.sw(v0, 4, s2);
-    r.lui(v0, 0x0040);
-    r.ori(v0, v0, 0x5050);
-    r.sw(v0, 8, s2);
-    r.lw(v0, sp_sxy1, s0);
-    r.nop();
-    r.sw(v0, 12, s2);
-    r.lui(v0, 0x0018);
-    r.ori(v0, v0, 0x2020);
-    r.sw(v0, 16, s2);
-    r.lw(v0, sp_sxy2, s0);
-    r.nop();
-    r.sw(v0, 20, s2);
-    r.addiu(s2, s2, 28);
-    link_packet(r);
-    r.addiu(s3, s3, 28);
-    r.li(v0, 1);                                      // its draw mode, drawn before it
-    r.sb(v0, 3, s3);
-    r.lui(v0, 0xE100);
-    r.ori(v0, v0, 0x0220);
-    r.sw(v0, 0, s2);
-    r.addiu(s2, s2, 8);
-    link_packet(r);
-    r.addiu(s3, s3, 8);
+    // the triangle and its draw mode, drawn before it
+    PSX_SHADED_TRIANGLE(s0, sp_sxy0, sp_sxy1, sp_sxy2, 0x32648080u, 0x00405050u, 0x00182020u, link_packet)
   BLOCK(A::pass + 0x3D8, 3)
     r.addiu(s6, s6, -1);
     BGEZ(s6, A::pass + 0x1D8, r.addiu(s1, s1, -12));

@@ -419,37 +419,8 @@ PSX_CODE(bounce_pass)
     r.sltiu(v0, v0, 4095);
     BEQ(v0, zero, A::pass + 0x450, r.nop());          // depth outside 1..4095: not drawn
   BLOCK(A::pass + 0x36C, 57)
-    r.li(v0, 6);                                      // the triangle
-    r.sb(v0, 3, s3);
-    r.lui(v0, 0x323C);
-    r.ori(v0, v0, 0x8028);
-    r.sw(v0, 0, s2);
-    r.lw(v0, sp_sxy0, s1);
-    r.nop();
-    r.sw(v0, 4, s2);
-    r.lui(v0, 0x001E);
-    r.ori(v0, v0, 0x4014);
-    r.sw(v0, 8, s2);
-    r.lw(v0, sp_sxy1, s1);
-    r.nop();
-    r.sw(v0, 12, s2);
-    r.lui(v0, 0x000A);
-    r.ori(v0, v0, 0x1C00);
-    r.sw(v0, 16, s2);
-    r.lw(v0, sp_sxy2, s1);
-    r.nop();
-    r.sw(v0, 20, s2);
-    r.addiu(s2, s2, 28);
-    bounce_link_packet(r);
-    r.addiu(s3, s3, 28);
-    r.li(v0, 1);                                      // its draw mode, drawn before it
-    r.sb(v0, 3, s3);
-    r.lui(v0, 0xE100);
-    r.ori(v0, v0, 0x0220);
-    r.sw(v0, 0, s2);
-    r.addiu(s2, s2, 8);
-    bounce_link_packet(r);
-    r.addiu(s3, s3, 8);
+    // the triangle and its draw mode, drawn before it
+    PSX_SHADED_TRIANGLE(s1, sp_sxy0, sp_sxy1, sp_sxy2, 0x323C8028u, 0x001E4014u, 0x000A1C00u, bounce_link_packet)
   BLOCK(A::pass + 0x450, 3)
     r.addiu(s6, s6, -1);
     BGEZ(s6, A::pass + 0x184, r.addiu(s0, s0, -12));

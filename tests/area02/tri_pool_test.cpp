@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/pool_fixture.h"
 #include "tests/support/seed_draws.h"
 
 namespace psxhost {
@@ -70,17 +71,10 @@ Particle spawned(uint16_t& s, int16_t cx, int16_t cy, int16_t cz) {
     return p;
 }
 
-class TriPool : public HostTest, public testing::WithParamInterface<PoolCarrier> {
+class TriPool : public PoolTest, public testing::WithParamInterface<PoolCarrier> {
 protected:
     void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR) + "/" + GetParam().module + ".so");
-        svc = install_actor_services(h);
-        h.fill(GetParam().pool, 12 * tri_particle_count, 0);
-        // The view: the identity, no translation; the projection: H 1000, no offset.
-        set_view(0);
-        gte_slots::write_ctrl(&h.cpu(), 24, 0);
-        gte_slots::write_ctrl(&h.cpu(), 25, 0);
-        gte_slots::write_ctrl(&h.cpu(), 26, 1000);
+        load_pool(GetParam().module, GetParam().pool, 12 * tri_particle_count);
         h.write32(kWord, 0x00020001);
         h.write32(kWord + 4, 0x00000003);
     }
@@ -119,33 +113,13 @@ protected:
         p.life = static_cast<uint8_t>(h.read8(a + tri_particle_rec::life));
         return p;
     }
-    void set_point(uint32_t at, int16_t x, int16_t y, int16_t z) {
-        h.write16(at, static_cast<uint16_t>(x));
-        h.write16(at + 2, static_cast<uint16_t>(y));
-        h.write16(at + 4, static_cast<uint16_t>(z));
-    }
-    uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
-    void set_seed(uint16_t s) { h.write16(gv_rand_seed, s); }
     unsigned live() {
         unsigned n = 0;
         for (unsigned i = 0; i < tri_particle_count; ++i) n += get(i).life != 0;
         return n;
     }
     // One resident frame with the pass as its registered routine.
-    std::vector<GpuPrim> frame() {
-        if (svc->registered.empty()) svc->registered.push_back(pass());
-        const uint32_t buf = h.read32(gv_main + main_rec::buf_index) & 1;
-        svc->run_frame();
-        return walk_frame(h, buf);
-    }
-    std::vector<GpuPrim> triangles(const std::vector<GpuPrim>& prims) const {
-        std::vector<GpuPrim> t;
-        for (const GpuPrim& p : prims) {
-            if (p.kind == GpuPrim::Kind::ShadedTriangle) t.push_back(p);
-        }
-        return t;
-    }
-    std::shared_ptr<ActorService> svc;
+    std::vector<GpuPrim> frame() { return run_pass_frame(pass()); }
 };
 
 TEST_P(TriPool, ExportsTheThreeRoutinesWithTheirResumes) {

@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/pool_fixture.h"
 #include "tests/support/seed_draws.h"
 
 namespace psxhost {
@@ -74,20 +75,9 @@ Particle spawned(uint16_t& s, int16_t cx, int16_t cy, int16_t cz, int16_t f) {
     return p;
 }
 
-class BouncePool : public HostTest, public testing::WithParamInterface<PoolCarrier> {
+class BouncePool : public PoolTest, public testing::WithParamInterface<PoolCarrier> {
 protected:
-    void SetUp() override {
-        h.load(std::string(PSX_MODULE_DIR) + "/" + GetParam().module + ".so");
-        svc = install_actor_services(h);
-        h.fill(GetParam().pool, 12 * kCount, 0);
-        // The view: the identity, no translation; the projection: H 1000, no offset.
-        const int16_t id[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
-        for (uint32_t i = 0; i < 9; ++i) h.write16(gv_view_matrix + 2 * i, static_cast<uint16_t>(id[i]));
-        for (uint32_t k = 0x12; k < 0x20; k += 2) h.write16(gv_view_matrix + k, 0);
-        gte_slots::write_ctrl(&h.cpu(), 24, 0);
-        gte_slots::write_ctrl(&h.cpu(), 25, 0);
-        gte_slots::write_ctrl(&h.cpu(), 26, 1000);
-    }
+    void SetUp() override { load_pool(GetParam().module, GetParam().pool, 12 * kCount); }
     uint32_t at(uint32_t area03_address) const { return static_cast<uint32_t>(static_cast<int64_t>(area03_address) + GetParam().shift); }
     uint32_t free_all() const { return at(0x8013D000); }
     uint32_t spawn() const { return at(0x8013D028); }
@@ -119,33 +109,13 @@ protected:
         p.life = static_cast<uint8_t>(h.read8(a + bounce_particle_rec::life));
         return p;
     }
-    void set_point(uint32_t where, int16_t x, int16_t y, int16_t z) {
-        h.write16(where, static_cast<uint16_t>(x));
-        h.write16(where + 2, static_cast<uint16_t>(y));
-        h.write16(where + 4, static_cast<uint16_t>(z));
-    }
-    uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
-    void set_seed(uint16_t s) { h.write16(gv_rand_seed, s); }
     unsigned live() {
         unsigned n = 0;
         for (unsigned i = 0; i < kCount; ++i) n += get(i).life != 0;
         return n;
     }
     // One resident frame with the frame step as its registered routine.
-    std::vector<GpuPrim> frame() {
-        if (svc->registered.empty()) svc->registered.push_back(pass());
-        const uint32_t buf = h.read32(gv_main + main_rec::buf_index) & 1;
-        svc->run_frame();
-        return walk_frame(h, buf);
-    }
-    static std::vector<GpuPrim> triangles(const std::vector<GpuPrim>& prims) {
-        std::vector<GpuPrim> t;
-        for (const GpuPrim& p : prims) {
-            if (p.kind == GpuPrim::Kind::ShadedTriangle) t.push_back(p);
-        }
-        return t;
-    }
-    std::shared_ptr<ActorService> svc;
+    std::vector<GpuPrim> frame() { return run_pass_frame(pass()); }
 };
 
 TEST_P(BouncePool, ExportsItsRoutinesWithTheirResumes) {

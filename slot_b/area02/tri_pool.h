@@ -25,7 +25,7 @@
 #pragma once
 
 #include "psx_routine.h"
-#include "shared/ot_link.h"
+#include "shared/particle_draw.h"
 #include "shared/seed_advance.h"
 #include "guest/area02/drive.h"
 #include "guest/records.h"
@@ -274,20 +274,8 @@ PSX_CODE(tri_pass)
     r.sh(v0, sp_angles + 4, s0);
     r.addiu(a0, s0, sp_angles);
     JAL(res_make_rot_matrix, r.move(a1, s0));
-  BLOCK(A::pass + 0x260, 10)
-    r.lh(v0, pos_x, s1);                              // the record's place
-    r.lh(v1, pos_y, s1);
-    r.lh(a0, pos_z, s1);
-    r.sw(v0, sp_matrix + matrix_rec::t, s0);
-    r.sw(v1, sp_matrix + matrix_rec::t + 4, s0);
-    r.sw(a0, sp_matrix + matrix_rec::t + 8, s0);
-    r.addiu(a0, s0, sp_view);
-    r.move(a1, s0);
-    JAL(res_mul_matrix, r.move(a2, s0));
-  BLOCK(A::pass + 0x288, 2)
-    JAL(res_load_rotation, r.move(a0, s0));
-  BLOCK(A::pass + 0x290, 2)
-    JAL(res_load_translation, r.move(a0, s0));
+  // the record's place
+  PSX_PARTICLE_TO_VIEW(A::pass + 0x260, s1, s0, pos_x, pos_y, pos_z, sp_matrix, sp_view)
   BLOCK(A::pass + 0x298, 23)                          // project shape index & 3
     r.andi(v0, s6, 3);
     r.sll(v0, v0, 5);

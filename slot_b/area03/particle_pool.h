@@ -33,7 +33,7 @@
 #pragma once
 
 #include "psx_routine.h"
-#include "shared/ot_link.h"
+#include "shared/particle_draw.h"
 #include "shared/seed_advance.h"
 #include "guest/area03/pool.h"
 #include "guest/records.h"
@@ -375,20 +375,8 @@ PSX_CODE(bounce_pass)
     }
     r.addiu(a0, s1, sp_angles);
     JAL(res_make_rot_matrix, r.move(a1, s1));
-  BLOCK(A::pass + 0x2C0, 10)
-    r.lh(v0, px, s0);                                 // the record's place
-    r.lh(v1, py, s0);
-    r.lh(a0, pz, s0);
-    r.sw(v0, sp_matrix + matrix_rec::t, s1);
-    r.sw(v1, sp_matrix + matrix_rec::t + 4, s1);
-    r.sw(a0, sp_matrix + matrix_rec::t + 8, s1);
-    r.addiu(a0, s1, sp_view);
-    r.move(a1, s1);
-    JAL(res_mul_matrix, r.move(a2, s1));
-  BLOCK(A::pass + 0x2E8, 2)
-    JAL(res_load_rotation, r.move(a0, s1));
-  BLOCK(A::pass + 0x2F0, 2)
-    JAL(res_load_translation, r.move(a0, s1));
+  // the record's place
+  PSX_PARTICLE_TO_VIEW(A::pass + 0x2C0, s0, s1, px, py, pz, sp_matrix, sp_view)
   BLOCK(A::pass + 0x2F8, 29)                          // project shape index & 3
     r.andi(v0, s6, 3);
     r.sll(v0, v0, 5);

@@ -324,21 +324,7 @@ TEST_P(TriPool, DrawsInsideSlotsOneTo4095) {
             EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), svc->packet_area[0]);
             continue;
         }
-        ASSERT_EQ(prims.size(), 2u);
-        EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode) << "the draw mode comes first";
-        EXPECT_EQ(prims[0].mode, 0x000220u);
-        EXPECT_EQ(prims[0].ot_entry, c.slot);
-        const GpuPrim& t = prims[1];
-        EXPECT_EQ(t.kind, GpuPrim::Kind::ShadedTriangle);
-        EXPECT_EQ(t.code, 0x32);
-        EXPECT_TRUE(t.semi_transparent);
-        EXPECT_EQ(t.ot_entry, c.slot);
-        ASSERT_EQ(t.v.size(), 3u);
-        EXPECT_EQ(t.v[0].color, 0x648080u);
-        EXPECT_EQ(t.v[1].color, 0x405050u);
-        EXPECT_EQ(t.v[2].color, 0x182020u);
-        EXPECT_EQ(t.packet, svc->packet_area[0]);
-        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), svc->packet_area[0] + 36u) << "28 + 8 bytes";
+        expect_triangle_pair(prims, c.slot, 0x648080u, 0x405050u, 0x182020u);
     }
 }
 

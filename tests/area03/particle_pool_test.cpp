@@ -442,22 +442,7 @@ TEST_P(BouncePool, DrawsInsideDepthsOneTo4095) {
             EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), svc->packet_area[0]);
             continue;
         }
-        ASSERT_EQ(prims.size(), 2u);
-        EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode) << "the draw mode comes first";
-        EXPECT_EQ(prims[0].mode, 0x000220u);
-        EXPECT_EQ(prims[0].ot_entry, c.depth);
-        const GpuPrim& t = prims[1];
-        EXPECT_EQ(t.kind, GpuPrim::Kind::ShadedTriangle);
-        EXPECT_EQ(t.code, 0x32);
-        EXPECT_TRUE(t.semi_transparent);
-        EXPECT_EQ(t.ot_entry, c.depth);
-        ASSERT_EQ(t.v.size(), 3u);
-        EXPECT_EQ(t.v[0].color, 0x3C8028u);
-        EXPECT_EQ(t.v[1].color, 0x1E4014u);
-        EXPECT_EQ(t.v[2].color, 0x0A1C00u);
-        EXPECT_EQ(t.packet, svc->packet_area[0]);
-        EXPECT_EQ(prims[0].packet, svc->packet_area[0] + 28);
-        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), svc->packet_area[0] + 36u) << "28 + 8 bytes";
+        expect_triangle_pair(prims, c.depth, 0x3C8028u, 0x1E4014u, 0x0A1C00u);
     }
 }
 

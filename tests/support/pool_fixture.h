@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/hardware/gte_slots.h"
@@ -51,6 +53,27 @@ protected:
             if (p.kind == GpuPrim::Kind::ShadedTriangle) t.push_back(p);
         }
         return t;
+    }
+    // What a pass draws for one record at the packet area's start: the draw mode (additive
+    // semi-transparency) first, then the 0x32 triangle with colours c0..c2, both linked at
+    // table entry `entry`, the cursor 28 + 8 bytes on.
+    void expect_triangle_pair(const std::vector<GpuPrim>& prims, int entry, uint32_t c0, uint32_t c1, uint32_t c2) {
+        ASSERT_EQ(prims.size(), 2u);
+        EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode) << "the draw mode comes first";
+        EXPECT_EQ(prims[0].mode, 0x000220u);
+        EXPECT_EQ(prims[0].ot_entry, entry);
+        EXPECT_EQ(prims[0].packet, svc->packet_area[0] + 28);
+        const GpuPrim& t = prims[1];
+        EXPECT_EQ(t.kind, GpuPrim::Kind::ShadedTriangle);
+        EXPECT_EQ(t.code, 0x32);
+        EXPECT_TRUE(t.semi_transparent);
+        EXPECT_EQ(t.ot_entry, entry);
+        ASSERT_EQ(t.v.size(), 3u);
+        EXPECT_EQ(t.v[0].color, c0);
+        EXPECT_EQ(t.v[1].color, c1);
+        EXPECT_EQ(t.v[2].color, c2);
+        EXPECT_EQ(t.packet, svc->packet_area[0]);
+        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), svc->packet_area[0] + 36u) << "28 + 8 bytes";
     }
     std::shared_ptr<ActorService> svc;
 };

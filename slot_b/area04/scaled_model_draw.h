@@ -25,12 +25,10 @@ namespace scaled_draw {
 constexpr uint32_t frame_buf_ot = gv_main + main_rec::buf + frame_buf_rec::ot;   // buffer 0's table
 constexpr uint32_t buf_index_word = gv_main + main_rec::buf_index;
 constexpr int16_t prepare_mode = 3;                   // res_prepare_model's second argument
-constexpr int16_t model_size = 112;
 }  // namespace scaled_draw
 
 PSX_CODE(draw_scaled_record)
   using namespace scaled_draw;
-  static_assert(model_size == 112);
   BLOCK(A::draw, 15)
     r.addiu(sp, sp, -48);
     r.sw(s1, 36, sp);

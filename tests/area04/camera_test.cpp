@@ -75,6 +75,12 @@ TEST_F(Camera, ExportsBothControllers) {
     expect_exports(*module, {fixed_camera, {0x8013D12C}});
 }
 
+TEST_F(Camera, FixedPlaceBodyTakesOnlyTheBlocksFromItsReturnPoint) {
+    expect_body_entry(0x8013D12C, fixed_camera, false);
+    expect_body_entry(0x8013D12C, 0x8013D12C, true);
+    expect_body_entry(0x8013D12C, 0x8013D238, true);
+}
+
 // ---- the side view ----
 
 TEST_F(Camera, SideViewSetsTheGoalsBesideThePlayerThenEasesTowardThem) {
@@ -116,6 +122,13 @@ TEST_F(Camera, SideViewSetsTheGoalsBesideThePlayerThenEasesTowardThem) {
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
     EXPECT_EQ(h.read32(cam), 0xAAAAAAAAu) << "the record is only passed on";
+}
+
+// The side view has no wrappers: its plain export resumes at both return addresses.
+TEST_F(Camera, SideViewResumesThroughItsPlainExport) {
+    expect_body_entry(side_camera, 0x8013D07C, true);
+    expect_body_entry(side_camera, 0x8013D090, true);
+    expect_body_entry(side_camera, 0x8013D084, false);
 }
 
 // The eye goal's height is in place before the look-at easing runs.

@@ -71,6 +71,24 @@ TEST_F(Gate, ExportsEveryRoutineWithItsReturnPoints) {
     for (const ExportedRoutine& r : routines) expect_exports(*module, r);
 }
 
+// A body takes its routine from the first return point on, never the start nor the blocks
+// only the start reaches.
+TEST_F(Gate, BodiesTakeOnlyTheBlocksFromTheirFirstReturnPoint) {
+    const struct {
+        uint32_t wrapper, pc;
+        bool accepted;
+    } cases[] = {
+        {0x8013D7C0, gate_place_body, false}, {0x8013D7C0, 0x8013D7E8, true},
+        {0x8013D830, gate_closed_step, false}, {0x8013D830, 0x8013D824, false}, {0x8013D830, 0x8013D874, true},
+        {0x8013D8E0, gate_update, false},     {0x8013D8E0, 0x8013D8A8, false}, {0x8013D8E0, 0x8013D92C, true},
+        {0x8013D8E0, 0x8013DA8C, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex8(c.pc));
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
 // The body 25/64 of the direction ahead (the shift rounding down), its marker 718 above its
 // base; both registered.
 TEST_F(Gate, BodyStandsAheadAlongTheDirectionWithItsMarkerAtTheMiddle) {

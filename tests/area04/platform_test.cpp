@@ -75,6 +75,25 @@ TEST_F(Platform, ExportsEveryRoutineWithItsReturnPoints) {
     for (const ExportedRoutine& r : routines) expect_exports(*module, r);
 }
 
+// A body takes its routine from the first return point on, never the start nor the blocks
+// only the start reaches.
+TEST_F(Platform, BodiesTakeOnlyTheBlocksFromTheirFirstReturnPoint) {
+    const struct {
+        uint32_t wrapper, pc;
+        bool accepted;
+    } cases[] = {
+        {0x8013D380, platform_motion, false}, {0x8013D380, 0x8013D35C, false}, {0x8013D380, 0x8013D380, true},
+        {0x8013D440, platform_player_on_top, false}, {0x8013D440, 0x8013D424, false},
+        {0x8013D440, 0x8013D444, true},       {0x8013D498, platform_turn, false}, {0x8013D498, 0x8013D498, true},
+        {0x8013D520, platform_update, false}, {0x8013D520, 0x8013D514, false}, {0x8013D520, 0x8013D540, true},
+        {0x8013D520, 0x8013D5C4, true},       {0x8013D520, 0x8013D6CC, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(hex8(c.pc));
+        expect_body_entry(c.wrapper, c.pc, c.accepted);
+    }
+}
+
 // ---- the helpers ----
 
 // The angle handed to res_sin and the value made from its (scripted) answer.

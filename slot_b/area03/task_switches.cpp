@@ -110,7 +110,6 @@ PSX_ROUTINE(8014369C, 80143728, 80143734, 80143768, 80143784, 801437A0)
     r.addiu(v0, v0, -1);
     r.sh(v0, task_rec::timer, s0);
     r.sll(v0, v0, 16);
-    r.nop();
     J(0x8014373C, r.sra(a2, v0, 16));
     // ---- 0: wait for L ----
   BLOCK(0x801436D8, 11)

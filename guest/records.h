@@ -193,6 +193,7 @@ struct color_block_rec {
 // +0x24, or handed out free by res_alloc_body).
 struct body_rec {
     static constexpr uint32_t pos = 0x00;          // s32 x, y, z
+    static constexpr uint32_t push = 0x18;         // s16 x, y, z (4.12): push direction, and a fourth halfword
     static constexpr uint32_t radius = 0x20;       // s16
     static constexpr uint32_t height = 0x22;       // s16
     static constexpr uint32_t class_a = 0x24;      // u16: first class word

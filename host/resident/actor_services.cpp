@@ -105,6 +105,7 @@ const Recorder kRecorders[] = {
     {res_enter_alt_view, "res_enter_alt_view", 0, Points::None, false},
     {res_refresh_view, "res_refresh_view", 0, Points::None, false},
     {res_refresh_scene_state, "res_refresh_scene_state", 0, Points::None, false},
+    {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

@@ -43,7 +43,7 @@ constexpr int16_t frame_byte_at = in_page(gv_main + main_rec::frame_count);
 constexpr int16_t player_x_at = in_page(gv_player + actor_rec::pos);
 constexpr int16_t player_y_at = in_page(gv_player + actor_rec::pos + 4);
 constexpr int16_t player_z_at = in_page(gv_player + actor_rec::pos + 8);
-constexpr int16_t body_push = 0x18;                    // body_rec: s16 x, y, z push in 4.12
+
 constexpr int16_t hum = static_cast<int16_t>(column_barrier_sound);
 constexpr uint32_t div9 = 0x38E38E39;                  // (v * div9) >> 33 = v / 9
 static_assert(hi(gv_main + main_rec::tasks) == 0x800F && hi(gv_player + actor_rec::pos + 8) == 0x800F);
@@ -266,10 +266,10 @@ PSX_ROUTINE(80143158, 80143200, 80143214, 8014329C, 801432D4, 80143310, 801433B8
     r.lwr(v0, 40, sp);
     r.lwl(v1, 47, sp);
     r.lwr(v1, 44, sp);
-    r.swl(v0, body_push + 3, a1);
-    r.swr(v0, body_push, a1);
-    r.swl(v1, body_push + 7, a1);
-    r.swr(v1, body_push + 4, a1);
+    r.swl(v0, static_cast<int16_t>(body_rec::push) + 3, a1);
+    r.swr(v0, static_cast<int16_t>(body_rec::push), a1);
+    r.swl(v1, static_cast<int16_t>(body_rec::push) + 7, a1);
+    r.swr(v1, static_cast<int16_t>(body_rec::push) + 4, a1);
     r.li(v0, 128);
     r.sh(v0, body_rec::radius, a1);
     r.lui(v0, 0x0202);                                // class words 0x401, 0x202

@@ -7,16 +7,16 @@
 #include "tests/area03/task_fixture.h"
 
 using namespace psxhost;
-using namespace a03test;
+using namespace a03events;
 
 namespace {
 
 using Point = ActorService::Point;
 
-class AmbientSounds : public A03TaskTest {
+class AmbientSounds : public EventTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
+        EventTaskTest::SetUp();
         t = task(6);
         set16(t + task_rec::arg_0e, 11);                 // the gating task
         set16(t + task_rec::step, 0x33);

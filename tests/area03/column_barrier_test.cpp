@@ -7,16 +7,16 @@
 #include "tests/area03/task_fixture.h"
 
 using namespace psxhost;
-using namespace a03test;
+using namespace a03events;
 
 namespace {
 
 using Point = ActorService::Point;
 
-class ColumnBarrier : public A03TaskTest {
+class ColumnBarrier : public EventTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
+        EventTaskTest::SetUp();
         t = task(5);
         e = entry(6);
         set16(t + task_rec::entry, 6);
@@ -135,9 +135,9 @@ TEST_F(ColumnBarrier, APushBodyWhileThePlayerIsWithinTheBoxEdgesIncluded) {
         EXPECT_EQ(h.read32(b + body_rec::pos), static_cast<uint32_t>(1000 + c.dx));
         EXPECT_EQ(h.read32(b + body_rec::pos + 4), static_cast<uint32_t>(-777));
         EXPECT_EQ(h.read32(b + body_rec::pos + 8), static_cast<uint32_t>(2000 + c.dz + 64));
-        EXPECT_EQ(get16(b + 0x18), 0);
-        EXPECT_EQ(get16(b + 0x1A), 0);
-        EXPECT_EQ(get16(b + 0x1C), -4096);
+        EXPECT_EQ(get16(b + body_rec::push), 0);
+        EXPECT_EQ(get16(b + body_rec::push + 2), 0);
+        EXPECT_EQ(get16(b + body_rec::push + 4), -4096);
         EXPECT_EQ(get16(b + body_rec::radius), 128);
         EXPECT_EQ(h.read16(b + body_rec::class_a), 0x401u);
         EXPECT_EQ(h.read16(b + body_rec::class_b), 0x202u);

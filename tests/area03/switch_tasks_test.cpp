@@ -6,14 +6,14 @@
 #include "tests/area03/task_fixture.h"
 
 using namespace psxhost;
-using namespace a03test;
+using namespace a03events;
 
 namespace {
 
-class SwitchTasks : public A03TaskTest {
+class SwitchTasks : public EventTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
+        EventTaskTest::SetUp();
         t = task(3);
         e = entry(2);
         m = model(6);

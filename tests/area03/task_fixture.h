@@ -13,7 +13,7 @@
 #include "host/testing/psxhost_gtest.h"
 #include "tests/area/task_fixture.h"
 
-namespace a03test {
+namespace a03events {
 
 constexpr uint32_t kPlayState = gv_main + main_rec::play_state;
 constexpr uint32_t kSceneId = gv_main + main_rec::scene_id;
@@ -24,9 +24,9 @@ constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 constexpr uint32_t kSequenceCases[event_sequence_steps] = {0x80142970, 0x801429E4, 0x00000000, 0x80142A24,
                                                            0x80142A7C};
 
-class A03TaskTest : public areatest::TaskTest {
+class EventTaskTest : public areatest::TaskTest {
 protected:
-    A03TaskTest() : TaskTest(PSX_MODULE_DIR "/area03.so") {}
+    EventTaskTest() : TaskTest(PSX_MODULE_DIR "/area03.so") {}
     void SetUp() override {
         TaskTest::SetUp();
         for (uint32_t i = 0; i < event_sequence_steps; ++i)
@@ -59,4 +59,4 @@ protected:
     std::vector<psxhost::StageService::Call> stage_calls(uint32_t routine) const { return svc->stage->of(routine); }
 };
 
-}  // namespace a03test
+}  // namespace a03events

@@ -6,17 +6,17 @@
 #include "tests/area03/task_fixture.h"
 
 using namespace psxhost;
-using namespace a03test;
+using namespace a03events;
 
 namespace {
 
 constexpr uint32_t kPosY = scene_entry_rec::pos + 2;
 constexpr uint32_t kHomeY = scene_entry_rec::leg_start + 2;
 
-class VerticalMover : public A03TaskTest {
+class VerticalMover : public EventTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
+        EventTaskTest::SetUp();
         t = task(4);
         e = entry(3);
         m = model(7);

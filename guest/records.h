@@ -193,6 +193,7 @@ struct color_block_rec {
 // +0x24, or handed out free by res_alloc_body).
 struct body_rec {
     static constexpr uint32_t pos = 0x00;          // s32 x, y, z
+    static constexpr uint32_t push = 0x18;         // s16 x, y, z (4.12): push direction, and a fourth halfword
     static constexpr uint32_t radius = 0x20;       // s16
     static constexpr uint32_t height = 0x22;       // s16
     static constexpr uint32_t class_a = 0x24;      // u16: first class word
@@ -289,6 +290,10 @@ struct player_rec {
     static constexpr uint32_t value_e8 = 0xE8;     // s16 (0x800EC2C8)
     static constexpr uint32_t status_f2 = 0xF2;    // s8 (0x800EC2D2)
 };
+// A second rider actor_rec the scene platforms carry like the player (touch_entry at +0x58).
+constexpr uint32_t gv_rider2 = 0x800F5A20;
+// s16: 1 shuts the area's barriers down (read by their task handlers).
+constexpr uint32_t gv_stop_trigger = 0x800AFA22;
 constexpr uint32_t gv_alt_mode = 0x800E6916;       // u8: 1 while the player is in the alternative mode
 constexpr uint32_t gv_ctrl_mode = 0x800E6902;      // u8: 1 = the motion modes leave the sticks alone
 constexpr uint32_t gv_gravity = 0x800EC014;        // u32: gravity step of the player's motion modes

@@ -108,6 +108,7 @@ const Recorder kRecorders[] = {
     {res_refresh_scene_state, "res_refresh_scene_state", 0, Points::None, false},
     {res_draw_volume, "res_draw_volume", 3, Points::A0Wide, false},
     {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
+    {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

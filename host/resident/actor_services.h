@@ -314,6 +314,8 @@ private:
 //                            recorded
 //   res_exit_player_mode, res_enter_alt_view, res_refresh_view
 //                            recorded; v0 = 0
+//   res_note_player_shift    a0 = 0, a1 = the player's vertical displacement (s16), a2 = 0:
+//                            recorded; v0 = 0
 //   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
 //   res_test_player_near_point, res_test_player_in_cone, res_test_within_radius,

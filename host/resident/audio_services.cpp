@@ -82,6 +82,20 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
             host.ret(0);
         },
         "res_run_select_hook");
+    h.stand_in(
+        res_audio_query,
+        [audio](Host& host) {
+            audio->queries.push_back(host.arg(0));
+            host.ret(next_scripted(audio->query_results, audio->query_otherwise));
+        },
+        "res_audio_query");
+    h.stand_in(
+        res_set_sound_params,
+        [audio](Host& host) {
+            audio->sound_params.push_back({host.arg(0), host.arg(1), host.arg(2)});
+            host.ret(0);
+        },
+        "res_set_sound_params");
     return audio;
 }
 

@@ -47,6 +47,16 @@ struct AudioService {
     };
     std::vector<Adjust> adjusts;
     uint32_t next_handle = 1;
+    // res_audio_query: a0 of every call; v0 of the next calls in order, then
+    // `query_otherwise`.
+    std::vector<uint32_t> queries;
+    std::deque<uint32_t> query_results;
+    uint32_t query_otherwise = 0;
+    // res_set_sound_params: every call's handle and two values, in order.
+    struct SoundParams {
+        uint32_t handle = 0, a = 0, b = 0;
+    };
+    std::vector<SoundParams> sound_params;
     // res_start_record_sound: the scene entry of every call, in order; v0 of the next calls
     // in order, then `record_otherwise`.
     std::vector<uint32_t> record_sounds;
@@ -78,6 +88,9 @@ struct AudioService {
 //                        handle it gets; v0 = that handle
 //   res_stop_sound       a0 = sound id, a1 = handle: recorded; v0 = 0
 //   res_adjust_sound     a0 = sound id, a1 = handle, a2 = value, a3 = scale: recorded; v0 = 0
+//   res_audio_query      a0: recorded; v0 = the next scripted result, else `query_otherwise`
+//   res_set_sound_params a0 = handle, a1, a2: recorded; v0 = 0
+// (both at the placeholder addresses of their unset rows in guest/resident.tsv)
 //   res_start_record_sound  a0 = scene entry: recorded; v0 = the next scripted result, else
 //                        `record_otherwise`
 std::shared_ptr<AudioService> install_audio_services(Host& h);

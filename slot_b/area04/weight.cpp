@@ -38,6 +38,7 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area04/large_code.h"
 
 using namespace psx;
 using namespace area04;
@@ -372,15 +373,7 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     J(upkeep_call, r.sb(v0, actor_rec::res_param2, s0));
   // ---- falling ----
   BLOCK(0x80140098, 12)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, fall_gravity);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(fall_gravity);
     r.slt(v0, v0, v1);                                // below home y
     BEQ(v0, zero, upkeep_call, r.li(a1, down_frames));
   BLOCK(0x801400C8, 6)                                // landed
@@ -411,15 +404,7 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     J(upkeep_call, r.sb(v0, actor_rec::state, s0));
   // ---- rising ----
   BLOCK(0x8014012C, 13)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, rise_step);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(rise_step);
     r.addiu(v0, v0, park_height);
     r.slt(a1, v1, v0);                                // above the parked height
     BEQ(a1, zero, upkeep_call, r.li(a1, parked_state));

@@ -52,6 +52,7 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "slot_b/area04/large_code.h"
 
@@ -217,10 +218,7 @@ PSX_ROUTINE(8013ECF8, 8013EDB4, 8013EDC0, 8013EE0C)
     r.andi(v0, v0, 4);
     BNE(v0, zero, 0x8013EDB4, r.nop());
   BLOCK(0x8013ED58, 10)
-    r.lbu(v0, actor_rec::anim, a0);
-    r.lw(a1, actor_rec::anim_table, a0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a1);
+    ANIM_ENTRY(v0, a1, a0);
     r.lhu(v0, first_frame, v0);
     r.lhu(a1, actor_rec::anim_frame, a0);
     r.addiu(v0, v0, strike_lo);

@@ -25,6 +25,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "shared/state_dispatch.h"
 #include "slot_b/area04/large_code.h"
 
 using namespace psx;
@@ -75,20 +76,9 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     r.nop();
     r.ori(v0, v0, setup_done);
     r.sw(v0, actor_rec::flags, s0);
-  BLOCK(0x8013F30C, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, sentry_state_count);
-    BEQ(v1, zero, tail, r.sll(v0, v0, 2));            // no such state
-  BLOCK(0x8013F324, 7)
-    r.lui(v1, hi(ov_sentry_state_table));
-    r.addiu(v1, v1, lo(ov_sentry_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), sentry_on_post, sentry_strike, sentry_recoil, sentry_knocked_up, sentry_hovering,
-             sentry_held, sentry_dropping, sentry_dying, sentry_bursting, sentry_departing);
+  STATE_TABLE_DISPATCH(0x8013F30C, sentry_state_count, ov_sentry_state_table, tail,
+    sentry_on_post, sentry_strike, sentry_recoil, sentry_knocked_up, sentry_hovering, sentry_held,
+    sentry_dropping, sentry_dying, sentry_bursting, sentry_departing);
   // ---- on post ----
   BLOCK(0x8013F340, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));

@@ -38,6 +38,7 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/state_dispatch.h"
 #include "slot_b/area04/large_code.h"
 
 using namespace psx;
@@ -336,20 +337,8 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     r.li(v0, removed_y);
     r.sw(v0, pos_y, s0);
     J(frame_exit, r.sb(zero, actor_rec::event, s0));
-  BLOCK(0x80140018, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, weight_state_count);
-    BEQ(v1, zero, upkeep_call, r.sll(v0, v0, 2));     // no such state
-  BLOCK(0x80140030, 7)
-    r.lui(v1, hi(ov_weight_state_table));
-    r.addiu(v1, v1, lo(ov_weight_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), weight_waiting, weight_parked, weight_falling, weight_down, weight_rising,
-             weight_destroyed);
+  STATE_TABLE_DISPATCH(0x80140018, weight_state_count, ov_weight_state_table, upkeep_call,
+    weight_waiting, weight_parked, weight_falling, weight_down, weight_rising, weight_destroyed);
   // ---- waiting for the player ----
   BLOCK(0x8014004C, 4)
     r.lw(a0, pos_x, s0);

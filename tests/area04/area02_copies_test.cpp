@@ -29,23 +29,14 @@ const Carrier kCarriers[] = {
 };
 
 void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
-std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
 
 constexpr uint32_t kSource = 0x80150000;   // an actor_rec-shaped source
 constexpr uint32_t kRecord = 0x80152000;   // a 112-byte model_rec
 constexpr uint32_t kPoint = 0x80150400;    // three s16
 
-class Area02Copies : public HostTest, public testing::WithParamInterface<Carrier> {
-protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
-};
+class Area02Copies : public areatest::ModuleCarrierTest<Carrier> {};
 
-INSTANTIATE_TEST_SUITE_P(Carriers, Area02Copies, testing::ValuesIn(kCarriers), carrier_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, Area02Copies, testing::ValuesIn(kCarriers), areatest::module_name<Carrier>);
 
 TEST_P(Area02Copies, ExportTheRoutinesWithTheirResumePoints) {
     const Carrier& c = GetParam();

@@ -267,19 +267,10 @@ struct MarkerCarrier {
 };
 const MarkerCarrier kMarkers[] = {{"area04", follower_marker}, {"area10", area10_follower_marker}};
 void PrintTo(const MarkerCarrier& c, std::ostream* os) { *os << c.module; }
-std::string marker_name(const testing::TestParamInfo<MarkerCarrier>& info) { return info.param.module; }
 
-class FollowerMarker : public HostTest, public testing::WithParamInterface<MarkerCarrier> {
-protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
-};
+class FollowerMarker : public areatest::ModuleCarrierTest<MarkerCarrier> {};
 
-INSTANTIATE_TEST_SUITE_P(Carriers, FollowerMarker, testing::ValuesIn(kMarkers), marker_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, FollowerMarker, testing::ValuesIn(kMarkers), areatest::module_name<MarkerCarrier>);
 
 TEST_P(FollowerMarker, ExportsItsResumePoint) { expect_exports(*mod, {GetParam().marker, {GetParam().marker + 0x3C}}); }
 

@@ -71,11 +71,22 @@ protected:
         h.write32(kPlayerPos, static_cast<uint32_t>(x));
         h.write32(kPlayerPos + 8, static_cast<uint32_t>(z));
     }
-    void frame() {
+    // Forgets the calls and records so far.
+    void forget_calls() {
         svc->calls.clear();
         svc->stage->calls.clear();
         h.clear_records();
+    }
+    // One frame of the whole actor table.
+    void frame() {
+        forget_calls();
         svc->run_frame();
+    }
+    // One call of the update routine `root` on the actor at a, with the calls and records so
+    // far forgotten.
+    void update(uint32_t root, uint32_t a) {
+        forget_calls();
+        h.call(root, {a});
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
     std::vector<uint32_t> callees() const {

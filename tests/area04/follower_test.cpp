@@ -12,6 +12,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/area/area_copies.h"
 #include "tests/support/export_checks.h"
 
@@ -35,11 +36,10 @@ void write_point(Host& h, uint32_t at, int16_t x, int16_t y, int16_t z) {
     h.write16(at + 4, static_cast<uint16_t>(z));
 }
 
-class Follower : public HostTest {
+class Follower : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        mod = &h.load(areatest::module_path("area04"));
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         h.stand_in(kParentRoot, [](Host&) {}, "parent_root");
         anims = svc->anim_table({{1, 4}, {10, 12}, {20, 26}, {30, 33}});
         parent = svc->place(kParentSlot, kParentRoot);
@@ -61,15 +61,13 @@ protected:
         return {static_cast<int32_t>(h.read32(a + actor_rec::pos)), static_cast<int32_t>(h.read32(a + actor_rec::pos + 4)),
                 static_cast<int32_t>(h.read32(a + actor_rec::pos + 8))};
     }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0, parent = 0, a = 0;
 };
 
 TEST_F(Follower, ExportsItsRoutinesWithTheirResumePoints) {
-    expect_exports(*mod, {follower_marker, {0x80140224}});
-    expect_exports(*mod, {follower_follow, {}});
-    expect_exports(*mod, {follower_root, {0x801402E8, 0x80140340, 0x80140348, 0x80140354, 0x8014035C, 0x80140448}});
+    expect_exports(*module, {follower_marker, {0x80140224}});
+    expect_exports(*module, {follower_follow, {}});
+    expect_exports(*module, {follower_root, {0x801402E8, 0x80140340, 0x80140348, 0x80140354, 0x8014035C, 0x80140448}});
 }
 
 // The set-up frame goes on with the whole frame: the 12 it writes is replaced by the mirror.

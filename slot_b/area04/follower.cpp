@@ -20,6 +20,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "shared/seed_advance.h"
 #include "slot_b/area04/follower_marker.h"
 
 using namespace psx;
@@ -141,10 +142,7 @@ PSX_ROUTINE(80140264, 801402E8, 80140340, 80140348, 80140354, 8014035C, 80140448
     r.lui(v1, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), v1);
     r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);                    // seed 5 + 1
+    SEED_STEP_SWAPPED(v0, a0, lo(gv_rand_seed), v1);   // seed 5 + 1
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(a0, v0, 3);                                 // r

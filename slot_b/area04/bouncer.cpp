@@ -30,6 +30,7 @@
 #include "guest/area04/bouncer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
@@ -268,10 +269,7 @@ PSX_ROUTINE(80140624, 801406C0, 801406E8, 80140790, 801407B8, 801407FC, 80140804
     r.sra(v0, v0, 16);
     r.addu(v1, v1, v0);
     r.sw(v1, pos_y, s0);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a0);
+    ANIM_ENTRY(v0, a0, s0);
     r.lhu(v0, anim_entry::first, v0);
     r.lh(a0, home_y, s0);
     r.sh(v0, actor_rec::anim_frame, s0);

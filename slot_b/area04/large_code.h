@@ -1,5 +1,6 @@
 // Guest code the routines of area04's two large actors, the dropping sentry and the falling
-// weight, write alike: their vertical step and the division by 255 of their random draws.
+// weight, write alike: their vertical step, the division by 255 of their random draws and the
+// debug display check of their body upkeeps.
 #pragma once
 
 #include "psx_routine.h"
@@ -30,3 +31,13 @@
     r.sra(T, T, 7);         \
     r.sra(X, X, 31);        \
     r.subu(Q, T, X)
+
+// 5 instructions with the delay slot: to SKIP while the debug display level (gv_volume_level,
+// guest/area04/large.h) is below 2, past the drawing of the body's volume that both body
+// upkeeps then make.
+#define UNLESS_VOLUMES_SHOWN(SKIP)                    \
+    r.lui(v0, hi(gv_volume_level));                   \
+    r.lbu(v0, lo(gv_volume_level), v0);               \
+    r.nop();                                          \
+    r.sltiu(v0, v0, 2);                               \
+    BNE(v0, zero, SKIP, r.nop())

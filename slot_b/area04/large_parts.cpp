@@ -241,11 +241,7 @@ PSX_ROUTINE(8013ECF8, 8013EDB4, 8013EDC0, 8013EE0C)
     r.move(a0, s0);
     JAL(large_shadow, r.li(a1, sentry_shadow));
   BLOCK(0x8013EDC0, 6)
-    r.lui(v0, hi(gv_volume_level));
-    r.lbu(v0, lo(gv_volume_level), v0);
-    r.nop();
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x8013EE0C, r.nop());
+    UNLESS_VOLUMES_SHOWN(0x8013EE0C);
   BLOCK(0x8013EDD8, 13)                               // the body's volume
     r.lw(v0, body_rec::pos, s0);
     r.nop();

@@ -202,11 +202,7 @@ PSX_ROUTINE(8013FDD0, 8013FE2C, 8013FE78)
     r.li(a1, weight_shadow);
     JAL(large_shadow, r.nop());
   BLOCK(0x8013FE2C, 6)
-    r.lui(v0, hi(gv_volume_level));
-    r.lbu(v0, lo(gv_volume_level), v0);
-    r.nop();
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x8013FE78, r.nop());
+    UNLESS_VOLUMES_SHOWN(0x8013FE78);
   BLOCK(0x8013FE44, 13)                               // the body's volume
     r.lw(v0, body_rec::pos, s0);
     r.lw(v1, body_rec::pos + 4, s0);

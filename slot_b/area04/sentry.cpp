@@ -33,7 +33,7 @@ using namespace area04;
 
 namespace {
 constexpr int16_t pos_y = actor_rec::pos + 4;
-constexpr int16_t home_x = actor_rec::home, home_y = actor_rec::home + 2, home_z = actor_rec::home + 4;
+constexpr int16_t home_x = actor_rec::home, home_z = actor_rec::home + 4;
 constexpr int16_t vel_y = actor_rec::vel + 2;
 constexpr int16_t first_frame = anim_entry::first, last_frame = anim_entry::last;
 constexpr int16_t hit_mark = 0x84;

@@ -96,3 +96,17 @@ static_assert(frame_buf_rec::size == 16504);
     r.nop();                                          \
     r.addiu(v0, v0, -1);                              \
     r.sltiu(v0, v0, 0xFFF)
+
+// 13 instructions with the call's delay slot: res_draw_model(the ordering table of the
+// buffer main_rec.buf_index names, gv_model_view, the model record in REC), through v0 and
+// v1, as the overlays' model-record draws end.
+#define DRAW_MODEL_IN_CURRENT_OT(REC)                                          \
+    r.lui(v1, hi(gv_main + main_rec::buf_index));                              \
+    r.lw(v1, lo(gv_main + main_rec::buf_index), v1);                           \
+    r.move(a2, REC);                                                           \
+    FB_TIMES_BUF(v0, v1);                                                      \
+    r.lui(v1, hi(gv_main + main_rec::buf + frame_buf_rec::ot));                \
+    r.addiu(v1, v1, lo(gv_main + main_rec::buf + frame_buf_rec::ot));          \
+    r.addu(a0, v0, v1);                                                        \
+    r.lui(a1, hi(gv_model_view));                                              \
+    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)))

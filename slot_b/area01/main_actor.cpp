@@ -23,6 +23,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/seed_advance.h"
+#include "shared/state_dispatch.h"
 
 using namespace psx;
 
@@ -148,20 +149,9 @@ PSX_ROUTINE(8013EA4C, 8013EA7C, 8013EA98, 8013EAFC, 8013EB30, 8013EB70, 8013EB80
     r.move(a0, s0);
     r.sh(v0, actor_rec::anim_frame, s0);
     JAL(res_play_actor_sound, r.li(a1, snd_hit));
-  BLOCK(0x8013EAFC, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, main_state_count);
-    BEQ(v1, zero, exit, r.sll(v0, v0, 2));            // no such state
-  BLOCK(0x8013EB14, 7)
-    r.lui(v1, hi(ov_main_state_table));
-    r.addiu(v1, v1, lo(ov_main_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), st_wait, st_rise, st_chase, st_strike, st_bump, st_hit, st_withdraw, st_face_route,
-             st_sink, st_step_out, st_close, st_recover, st_dying);
+  STATE_TABLE_DISPATCH(0x8013EAFC, main_state_count, ov_main_state_table, exit,
+    st_wait, st_rise, st_chase, st_strike, st_bump, st_hit, st_withdraw, st_face_route, st_sink,
+    st_step_out, st_close, st_recover, st_dying);
   // ---- state 1: wait (removed in scene 50 once task 6 works) ----
   BLOCK(0x8013EB30, 8)
     r.lui(v0, hi(scene_id));

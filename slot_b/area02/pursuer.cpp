@@ -30,6 +30,7 @@
 #include "guest/area02/pursuer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/state_dispatch.h"
 
 using namespace psx;
 
@@ -131,20 +132,8 @@ PSX_ROUTINE(80141CFC, 80141DD4, 80141DFC, 80141E40, 80141E4C, 80141E5C, 80141E6C
     r.ori(v0, v0, flag_setup_done);
     r.sw(v0, actor_rec::flags, s1);
   // ---- dispatch ----
-  BLOCK(0x80141E0C, 6)
-    r.lbu(v0, actor_rec::state, s1);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, pursuer_state_count);
-    BEQ(v1, zero, tail, r.sll(v0, v0, 2));            // no such state
-  BLOCK(0x80141E24, 7)
-    r.lui(v1, hi(gv_pursuer_state_table));
-    r.addiu(v1, v1, lo(gv_pursuer_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), pursuer_case_rest, pursuer_case_stir, pursuer_case_pursue, pursuer_case_strike,
-             pursuer_case_recover);
+  STATE_TABLE_DISPATCH_OF(s1, 0x80141E0C, pursuer_state_count, gv_pursuer_state_table, tail,
+    pursuer_case_rest, pursuer_case_stir, pursuer_case_pursue, pursuer_case_strike, pursuer_case_recover);
   // ---- state 1: rest ----
   BLOCK(0x80141E40, 3)
     r.move(a0, s1);

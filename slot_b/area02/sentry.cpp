@@ -37,6 +37,7 @@
 #include "guest/area02/sentry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/state_dispatch.h"
 
 using namespace psx;
 
@@ -222,19 +223,8 @@ PSX_ROUTINE(801412FC, 8014139C, 801413D0, 8014142C, 80141464, 80141474, 80141574
   BLOCK(0x801413C4, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));
-  BLOCK(0x801413D0, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, sentry_state_count);
-    BEQ(v1, zero, frame_end, r.sll(v0, v0, 2));       // no such state
-  BLOCK(0x801413E8, 7)
-    r.lui(v1, hi(ov_sentry_state_table));
-    r.addiu(v1, v1, lo(ov_sentry_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), c_move, c_wait, c_track, c_sweep_start, c_sweep, c_back, c_after_shot);
+  STATE_TABLE_DISPATCH(0x801413D0, sentry_state_count, ov_sentry_state_table, frame_end,
+    c_move, c_wait, c_track, c_sweep_start, c_sweep, c_back, c_after_shot);
   // ---- move while counting down ----
   BLOCK(0x80141404, 4)
     r.lbu(v0, actor_rec::hit_count, s0);

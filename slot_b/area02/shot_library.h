@@ -44,6 +44,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "shared/free_record_search.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -58,8 +59,6 @@ constexpr int16_t age = 0x0C, owner = 0x0E, gravity = 0x10;
 constexpr int16_t stride = 20;
 constexpr int16_t apos_x = actor_rec::pos, apos_y = actor_rec::pos + 4, apos_z = actor_rec::pos + 8;
 constexpr int16_t owner_byte = actor_rec::index;     // s8 +0xCB: the thrower's table index
-constexpr uint32_t frame_buf_ot = gv_main + main_rec::buf + frame_buf_rec::ot;   // buffer 0's table
-constexpr uint32_t buf_index_word = gv_main + main_rec::buf_index;
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr int16_t launch_sound = 0x77, end_sound = 0x4D;
 constexpr int16_t slot_draw_mode = 3;                 // res_prepare_model's second argument
@@ -150,19 +149,7 @@ PSX_CODE(model_slot_draw)
   BLOCK(A::model_draw + 0x54, 2)
     JAL(res_update_model, r.move(a0, s0));
   BLOCK(A::model_draw + 0x5C, 14)
-    r.lui(v1, hi(shots::buf_index_word));
-    r.lw(v1, lo(shots::buf_index_word), v1);
-    r.move(a2, s0);
-    r.sll(v0, v1, 7);                                  // 16504 buf_index: ((v 129) << 4 - v) << 3
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
-    r.lui(v1, hi(shots::frame_buf_ot));
-    r.addiu(v1, v1, lo(shots::frame_buf_ot));
-    r.addu(a0, v0, v1);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+    DRAW_MODEL_IN_CURRENT_OT(s0);
   BLOCK(A::model_draw + 0x94, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

@@ -57,6 +57,7 @@
 #include "guest/area03/dropin.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/state_dispatch.h"
 
 using namespace psx;
 
@@ -299,20 +300,9 @@ PSX_ROUTINE(8013FD38, 8013FD68, 8013FD84, 8013FD8C, 8013FD94, 8013FDA4, 8013FDD8
     BNE(v0, zero, frame_return, r.nop());             // suspended or resting: no more
   BLOCK(0x8013FD9C, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
-  BLOCK(0x8013FDA4, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, dropin_state_count);
-    BEQ(v1, zero, frame_end, r.sll(v0, v0, 2));       // no such state
-  BLOCK(0x8013FDBC, 7)
-    r.lui(v1, hi(ov_dropin_state_table));
-    r.addiu(v1, v1, lo(ov_dropin_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), c_waiting, c_others, c_dropping, c_idle, c_landing, c_windup, c_attack, c_pause,
-             c_far, c_near, c_recovery, c_stricken, c_breaking);
+  STATE_TABLE_DISPATCH(0x8013FDA4, dropin_state_count, ov_dropin_state_table, frame_end,
+    c_waiting, c_others, c_dropping, c_idle, c_landing, c_windup, c_attack, c_pause, c_far, c_near,
+    c_recovery, c_stricken, c_breaking);
   // ---- 12: stricken ----
   BLOCK(0x8013FDD8, 10)
     ANIM_ENTRY(v0, v1, s0);

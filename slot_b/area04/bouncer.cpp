@@ -30,6 +30,8 @@
 #include "guest/area04/bouncer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 using namespace area04;
@@ -169,10 +171,7 @@ PSX_ROUTINE(80140590, 801405C0)
     r.sh(v0, home_y, s0);                              // the landing level
     r.lhu(v0, lo(gv_rand_seed), a1);
     r.lw(a0, pos_y, s0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v0, v1);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a1);                    // seed 5 + 1
+    SEED_STEP_SWAPPED(v0, v1, lo(gv_rand_seed), a1);   // seed 5 + 1
     r.srl(v0, v0, 6);
     r.andi(v0, v0, 0x3FC);                             // 4 times bits 8-15: 0..1020
     r.subu(a0, a0, v0);
@@ -270,10 +269,7 @@ PSX_ROUTINE(80140624, 801406C0, 801406E8, 80140790, 801407B8, 801407FC, 80140804
     r.sra(v0, v0, 16);
     r.addu(v1, v1, v0);
     r.sw(v1, pos_y, s0);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a0);
+    ANIM_ENTRY(v0, a0, s0);
     r.lhu(v0, anim_entry::first, v0);
     r.lh(a0, home_y, s0);
     r.sh(v0, actor_rec::anim_frame, s0);

@@ -36,6 +36,18 @@ constexpr int16_t s16(int32_t v) { return static_cast<int16_t>(v); }
 constexpr uint32_t u32(int32_t v) { return static_cast<uint32_t>(v); }
 }  // namespace
 
+// 8 instructions, one horizontal axis of the fixed place's look-at: LOOK := EYE + (the unit
+// vector's s16 at sp + N + BIAS) / 2, truncated toward zero. Uses v0, v1 and a0.
+#define LOOK_AXIS(N, EYE, LOOK, BIAS)                 \
+    r.lh(v0, N, sp);                                  \
+    r.lh(v1, EYE, s0);                                \
+    r.addiu(v0, v0, s16(BIAS));                       \
+    r.srl(a0, v0, 31);                                \
+    r.addu(v0, v0, a0);                               \
+    r.sra(v0, v0, 1);                                 \
+    r.addu(v0, v1, v0);                               \
+    r.sh(v0, LOOK, s0)
+
 // ---- the side view ----
 PSX_ROUTINE(8013D000)
   BLOCK(0x8013D000, 31)
@@ -189,22 +201,8 @@ PSX_ROUTINE(8013D0C8, 8013D12C)
     r.sh(v0, eye_x, s0);
     r.li(v0, fixed_camera_z);
     r.sh(v0, eye_z, s0);
-    r.lh(v0, 16, sp);                                 // nx
-    r.lh(v1, eye_x, s0);
-    r.addiu(v0, v0, s16(fixed_camera_bias_x));
-    r.srl(a0, v0, 31);
-    r.addu(v0, v0, a0);
-    r.sra(v0, v0, 1);
-    r.addu(v0, v1, v0);
-    r.sh(v0, look_x, s0);
-    r.lh(v0, 20, sp);                                 // nz
-    r.lh(v1, eye_z, s0);
-    r.addiu(v0, v0, s16(fixed_camera_bias_z));
-    r.srl(a0, v0, 31);
-    r.addu(v0, v0, a0);
-    r.sra(v0, v0, 1);
-    r.addu(v0, v1, v0);
-    r.sh(v0, look_z, s0);
+    LOOK_AXIS(16, eye_x, look_x, fixed_camera_bias_x);   // nx
+    LOOK_AXIS(20, eye_z, look_z, fixed_camera_bias_z);   // nz
     r.lw(ra, 32, sp);
     r.lw(s1, 28, sp);
     r.lw(s0, 24, sp);

@@ -19,6 +19,8 @@
 #include "guest/area04/bouncer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
+#include "shared/seed_advance.h"
 #include "slot_b/area04/follower_marker.h"
 
 using namespace psx;
@@ -131,10 +133,7 @@ PSX_ROUTINE(80140264, 801402E8, 80140340, 80140348, 80140354, 8014035C, 80140448
   BLOCK(0x8014036C, 2)                                 // holding off
     J(0x80140448, r.sb(v0, actor_rec::hit_count, s0));
   BLOCK(0x80140374, 9)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.lhu(v0, anim_entry::last, v0);
     r.nop();
@@ -143,10 +142,7 @@ PSX_ROUTINE(80140264, 801402E8, 80140340, 80140348, 80140354, 8014035C, 80140448
     r.lui(v1, hi(gv_rand_seed));
     r.lhu(v0, lo(gv_rand_seed), v1);
     r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, v0, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);                    // seed 5 + 1
+    SEED_STEP_SWAPPED(v0, a0, lo(gv_rand_seed), v1);   // seed 5 + 1
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.andi(a0, v0, 3);                                 // r

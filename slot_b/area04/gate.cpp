@@ -19,6 +19,7 @@
 #include "guest/area04/platform.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
 
 using namespace psx;
 using namespace area04;
@@ -200,10 +201,7 @@ PSX_ROUTINE(8013D884, 8013D8E0, 8013D8EC, 8013D8F4, 8013D908, 8013D974, 8013D9C4
     J(0x8013DA8C, r.nop());
     // ---- 2: opening, until the frame reaches animation 1's last ----
   BLOCK(0x8013D97C, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a0, actor_rec::anim_frame, s0);
     r.lhu(v0, anim_entry::last, v0);
     r.nop();

@@ -52,6 +52,9 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
+#include "shared/seed_advance.h"
+#include "slot_b/area04/large_code.h"
 
 using namespace psx;
 using namespace area04;
@@ -94,26 +97,6 @@ PSX_INLINE bool counter_kept(Cpu& r) { return r.get(v0) >= body_slot_end; }
 PSX_INLINE bool no_body(Cpu& r, Reg body) { return r.get(body) == 0; }
 }  // namespace
 
-// x / 255 of the signed value in X, truncated toward zero, with M holding the constant:
-// Q := the quotient; T is scratch; X is left holding its sign. 6 instructions.
-#define DIV255(Q, X, M, T)  \
-    r.mult(X, M);           \
-    r.mfhi(T);              \
-    r.addu(T, T, X);        \
-    r.sra(T, T, 7);         \
-    r.sra(X, X, 31);        \
-    r.subu(Q, T, X)
-
-// The next draw from gv_rand_seed (addressed through BASE = 0x800B0000): RD := the new seed
-// as stored (5 seed + 1), T scratch. 6 instructions; FILL in the load's delay slot.
-#define SEED_DRAW(RD, T, BASE, FILL)          \
-    r.lhu(RD, lo(gv_rand_seed), BASE);        \
-    FILL;                                     \
-    r.sll(T, RD, 2);                          \
-    r.addu(RD, T, RD);                        \
-    r.addiu(RD, RD, 1);                       \
-    r.sh(RD, lo(gv_rand_seed), BASE)
-
 // ---- effect bursts ----
 
 PSX_ROUTINE(8013EB6C, 8013EBFC, 8013EC4C, 8013EC74)
@@ -129,29 +112,21 @@ PSX_ROUTINE(8013EB6C, 8013EBFC, 8013EC4C, 8013EC74)
     r.sw(s1, 28, sp);
     r.sw(s0, 24, sp);
   BLOCK(0x8013EB94, 26)                               // one effect: its angle and radius
-    SEED_DRAW(v0, v1, s2, r.nop());
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s2, r.nop());
     r.andi(v1, v0, 0xFFFF);
     r.srl(v1, v1, 8);
     r.sll(v1, v1, 12);
     r.lui(t0, div255_hi);
     r.ori(t0, t0, div255_lo);
     DIV255(s0, v1, t0, t0);
-    r.sll(v1, v0, 2);                                 // the next draw from the one just made
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s2);
+    SEED_STEP(v0, v1, lo(gv_rand_seed), s2);           // the next draw from the one just made
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 10);
     r.addiu(s1, v0, burst_radius);
     JAL(res_cos, r.move(a0, s0));
   BLOCK(0x8013EBFC, 20)                               // x and the height
     r.mult(v0, s1);
-    r.lhu(v0, lo(gv_rand_seed), s2);
-    r.move(a0, s0);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), s2);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s2, r.move(a0, s0));
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.sll(v1, v0, 3);
@@ -243,10 +218,7 @@ PSX_ROUTINE(8013ECF8, 8013EDB4, 8013EDC0, 8013EE0C)
     r.andi(v0, v0, 4);
     BNE(v0, zero, 0x8013EDB4, r.nop());
   BLOCK(0x8013ED58, 10)
-    r.lbu(v0, actor_rec::anim, a0);
-    r.lw(a1, actor_rec::anim_table, a0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, a1);
+    ANIM_ENTRY(v0, a1, a0);
     r.lhu(v0, first_frame, v0);
     r.lhu(a1, actor_rec::anim_frame, a0);
     r.addiu(v0, v0, strike_lo);
@@ -269,11 +241,7 @@ PSX_ROUTINE(8013ECF8, 8013EDB4, 8013EDC0, 8013EE0C)
     r.move(a0, s0);
     JAL(large_shadow, r.li(a1, sentry_shadow));
   BLOCK(0x8013EDC0, 6)
-    r.lui(v0, hi(gv_volume_level));
-    r.lbu(v0, lo(gv_volume_level), v0);
-    r.nop();
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x8013EE0C, r.nop());
+    UNLESS_VOLUMES_SHOWN(0x8013EE0C);
   BLOCK(0x8013EDD8, 13)                               // the body's volume
     r.lw(v0, body_rec::pos, s0);
     r.nop();
@@ -447,7 +415,7 @@ PSX_ROUTINE(8013F010, 8013F094, 8013F0A0)
     r.lui(s2, div255_hi);
     r.ori(s2, s2, div255_lo);
     r.sw(ra, 28, sp);
-    SEED_DRAW(v0, v1, s1, r.nop());
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(v0, v0, 8);
     r.sll(v0, v0, 12);
@@ -466,7 +434,7 @@ PSX_ROUTINE(8013F010, 8013F094, 8013F0A0)
     JAL(res_sin, r.lh(a0, actor_rec::angle2, s0));
   BLOCK(0x8013F0A0, 35)
     r.sh(v0, dir_z, s0);
-    SEED_DRAW(v0, v1, s1, r.nop());
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), s1, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.srl(a0, v0, 8);
     r.lbu(v0, actor_rec::anim, s0);

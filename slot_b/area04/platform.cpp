@@ -26,6 +26,15 @@ constexpr int16_t neg(uint32_t v) { return static_cast<int16_t>(-static_cast<int
 constexpr int16_t s16(uint32_t v) { return static_cast<int16_t>(v); }
 }  // namespace
 
+// 6 instructions with the delay slot, the step both travelling cases run after the motion
+// value: res_actor_prepare_move(the platform, the value (v0) as s16, 0, 0).
+#define PREPARE_MOVE_BY_MOTION()                      \
+    r.move(a0, s0);                                   \
+    r.sll(a1, v0, 16);                                \
+    r.sra(a1, a1, 16);                                \
+    r.move(a2, zero);                                 \
+    JAL(res_actor_prepare_move, r.move(a3, zero))
+
 PSX_BODY_FROM(8013D4BC, 0x8013D520)
 PSX_ROUTINE(8013D4BC, 8013D520, 8013D52C, 8013D5F8, 8013D61C, 8013D624, 8013D630, 8013D644, 8013D65C, 8013D680,
             8013D688, 8013D690, 8013D6A8, 8013D6B0, 8013D6BC, 8013D6CC, 8013D6DC, 8013D6F4, 8013D70C, 8013D714,
@@ -135,11 +144,7 @@ PSX_ROUTINE(8013D4BC, 8013D520, 8013D52C, 8013D5F8, 8013D61C, 8013D624, 8013D630
     r.li(a1, platform_motion_high);
     JAL(platform_motion, r.li(a2, platform_motion_low));
   BLOCK(0x8013D644, 6)
-    r.move(a0, s0);
-    r.sll(a1, v0, 16);
-    r.sra(a1, a1, 16);
-    r.move(a2, zero);
-    JAL(res_actor_prepare_move, r.move(a3, zero));
+    PREPARE_MOVE_BY_MOTION();
   BLOCK(0x8013D65C, 2)
     BEQ(v0, zero, 0x8013D70C, r.li(v1, platform_arrived));
   BLOCK(0x8013D664, 4)
@@ -176,11 +181,7 @@ PSX_ROUTINE(8013D4BC, 8013D520, 8013D52C, 8013D5F8, 8013D61C, 8013D624, 8013D630
     r.li(a1, platform_motion_high);
     JAL(platform_motion, r.li(a2, platform_motion_low));
   BLOCK(0x8013D6DC, 6)
-    r.move(a0, s0);
-    r.sll(a1, v0, 16);
-    r.sra(a1, a1, 16);
-    r.move(a2, zero);
-    JAL(res_actor_prepare_move, r.move(a3, zero));
+    PREPARE_MOVE_BY_MOTION();
   BLOCK(0x8013D6F4, 4)
     r.lbu(v0, actor_rec::flag_8e, s0);
     r.nop();

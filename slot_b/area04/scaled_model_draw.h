@@ -15,6 +15,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/frame_buffer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -22,8 +23,6 @@ namespace area04 {
 using namespace psx;
 
 namespace scaled_draw {
-constexpr uint32_t frame_buf_ot = gv_main + main_rec::buf + frame_buf_rec::ot;   // buffer 0's table
-constexpr uint32_t buf_index_word = gv_main + main_rec::buf_index;
 constexpr int16_t prepare_mode = 3;                   // res_prepare_model's second argument
 }  // namespace scaled_draw
 
@@ -61,19 +60,7 @@ PSX_CODE(draw_scaled_record)
   BLOCK(A::draw + 0x74, 2)
     JAL(res_update_model, r.move(a0, s0));
   BLOCK(A::draw + 0x7C, 14)
-    r.lui(v1, hi(buf_index_word));
-    r.lw(v1, lo(buf_index_word), v1);
-    r.move(a2, s0);
-    r.sll(v0, v1, 7);                                  // 16504 buf_index: ((v 129) << 4 - v) << 3
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
-    r.lui(v1, hi(frame_buf_ot));
-    r.addiu(v1, v1, lo(frame_buf_ot));
-    r.addu(a0, v0, v1);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+    DRAW_MODEL_IN_CURRENT_OT(s0);
   BLOCK(A::draw + 0xB4, 5)
     r.lw(ra, 40, sp);
     r.lw(s1, 36, sp);

@@ -24,13 +24,16 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
+#include "shared/state_dispatch.h"
+#include "slot_b/area04/large_code.h"
 
 using namespace psx;
 using namespace area04;
 
 namespace {
 constexpr int16_t pos_y = actor_rec::pos + 4;
-constexpr int16_t home_x = actor_rec::home, home_y = actor_rec::home + 2, home_z = actor_rec::home + 4;
+constexpr int16_t home_x = actor_rec::home, home_z = actor_rec::home + 4;
 constexpr int16_t vel_y = actor_rec::vel + 2;
 constexpr int16_t first_frame = anim_entry::first, last_frame = anim_entry::last;
 constexpr int16_t hit_mark = 0x84;
@@ -73,20 +76,9 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     r.nop();
     r.ori(v0, v0, setup_done);
     r.sw(v0, actor_rec::flags, s0);
-  BLOCK(0x8013F30C, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, sentry_state_count);
-    BEQ(v1, zero, tail, r.sll(v0, v0, 2));            // no such state
-  BLOCK(0x8013F324, 7)
-    r.lui(v1, hi(ov_sentry_state_table));
-    r.addiu(v1, v1, lo(ov_sentry_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), sentry_on_post, sentry_strike, sentry_recoil, sentry_knocked_up, sentry_hovering,
-             sentry_held, sentry_dropping, sentry_dying, sentry_bursting, sentry_departing);
+  STATE_TABLE_DISPATCH(0x8013F30C, sentry_state_count, ov_sentry_state_table, tail,
+    sentry_on_post, sentry_strike, sentry_recoil, sentry_knocked_up, sentry_hovering, sentry_held,
+    sentry_dropping, sentry_dying, sentry_bursting, sentry_departing);
   // ---- on post ----
   BLOCK(0x8013F340, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
@@ -132,10 +124,7 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
   BLOCK(0x8013F3DC, 2)
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x8013F3E4, 9)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v0, first_frame, v0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.addiu(v0, v0, strike_sound_at);
@@ -143,15 +132,7 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
   BLOCK(0x8013F408, 2)
     JAL(res_play_actor_sound, r.li(a1, strike_sound));
   BLOCK(0x8013F410, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_frame, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, tail, r.move(a0, s0));
+    ANIM_BELOW_LAST(tail, r.move(a0, s0));
   BLOCK(0x8013F438, 8)                                // over: on post with a pause
     r.li(v0, post_state);
     r.sb(v0, actor_rec::state, s0);
@@ -164,15 +145,7 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     J(tail, r.nop());
   // ---- recoil ----
   BLOCK(0x8013F460, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_frame, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, tail, r.li(v0, post_state));
+    ANIM_BELOW_LAST(tail, r.li(v0, post_state));
   BLOCK(0x8013F488, 6)
     r.sb(v0, actor_rec::state, s0);
     r.lw(v0, actor_rec::anim_table, s0);
@@ -256,24 +229,11 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     r.sll(a0, a0, 2);                                 // 60 k
     r.lui(v0, div255_hi);
     r.ori(v0, v0, div255_lo);
-    r.mult(a0, v0);
-    r.mfhi(v0);
-    r.addu(v0, v0, a0);
-    r.sra(v0, v0, 7);
-    r.sra(a0, a0, 31);
-    r.subu(v0, v0, a0);
+    DIV255(v0, a0, v0, v0);
     J(tail, r.sh(v0, actor_rec::wait, s0));
   // ---- dropping ----
   BLOCK(0x8013F5E4, 12)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, knock_gravity);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(knock_gravity);
     r.slt(a1, v0, v1);                                // below the post
     BEQ(a1, zero, tail, r.move(a0, s0));
   BLOCK(0x8013F614, 9)                                // landed on it
@@ -291,15 +251,7 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
   BLOCK(0x8013F640, 12)
     r.li(v0, 1);
     r.sb(v0, hit_mark, s0);
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, last_frame, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, tail, r.move(a0, s0));
+    ANIM_BELOW_LAST(tail, r.move(a0, s0));
   BLOCK(0x8013F670, 2)
     JAL(res_set_object_model, r.li(a1, dead_model));
   BLOCK(0x8013F678, 5)
@@ -317,10 +269,7 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     J(tail, r.sh(v0, actor_rec::anim_frame, s0));
   // ---- bursting ----
   BLOCK(0x8013F6AC, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, last_frame, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(0x8013F6C8, 5)
@@ -340,22 +289,11 @@ PSX_ROUTINE(8013F2CC, 8013F2FC, 8013F348, 8013F350, 8013F360, 8013F378, 8013F3DC
     J(tail, r.sh(zero, vel_y, s0));
   // ---- departing ----
   BLOCK(0x8013F704, 7)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, last_frame, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(0x8013F720, 13)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, depart_lift);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(depart_lift);
     r.addiu(v0, v0, depart_height);
     r.slt(v0, v1, v0);
     BEQ(v0, zero, tail, r.move(a0, s0));

@@ -38,6 +38,8 @@
 #include "guest/area04/large.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/state_dispatch.h"
+#include "slot_b/area04/large_code.h"
 
 using namespace psx;
 using namespace area04;
@@ -200,11 +202,7 @@ PSX_ROUTINE(8013FDD0, 8013FE2C, 8013FE78)
     r.li(a1, weight_shadow);
     JAL(large_shadow, r.nop());
   BLOCK(0x8013FE2C, 6)
-    r.lui(v0, hi(gv_volume_level));
-    r.lbu(v0, lo(gv_volume_level), v0);
-    r.nop();
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x8013FE78, r.nop());
+    UNLESS_VOLUMES_SHOWN(0x8013FE78);
   BLOCK(0x8013FE44, 13)                               // the body's volume
     r.lw(v0, body_rec::pos, s0);
     r.lw(v1, body_rec::pos + 4, s0);
@@ -335,20 +333,8 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     r.li(v0, removed_y);
     r.sw(v0, pos_y, s0);
     J(frame_exit, r.sb(zero, actor_rec::event, s0));
-  BLOCK(0x80140018, 6)                                // dispatch
-    r.lbu(v0, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v0, -1);
-    r.sltiu(v1, v0, weight_state_count);
-    BEQ(v1, zero, upkeep_call, r.sll(v0, v0, 2));     // no such state
-  BLOCK(0x80140030, 7)
-    r.lui(v1, hi(ov_weight_state_table));
-    r.addiu(v1, v1, lo(ov_weight_state_table));
-    r.addu(v0, v0, v1);
-    r.lw(v0, 0, v0);
-    r.nop();
-    JR_TABLE(v0, r.nop(), weight_waiting, weight_parked, weight_falling, weight_down, weight_rising,
-             weight_destroyed);
+  STATE_TABLE_DISPATCH(0x80140018, weight_state_count, ov_weight_state_table, upkeep_call,
+    weight_waiting, weight_parked, weight_falling, weight_down, weight_rising, weight_destroyed);
   // ---- waiting for the player ----
   BLOCK(0x8014004C, 4)
     r.lw(a0, pos_x, s0);
@@ -372,15 +358,7 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     J(upkeep_call, r.sb(v0, actor_rec::res_param2, s0));
   // ---- falling ----
   BLOCK(0x80140098, 12)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, fall_gravity);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(fall_gravity);
     r.slt(v0, v0, v1);                                // below home y
     BEQ(v0, zero, upkeep_call, r.li(a1, down_frames));
   BLOCK(0x801400C8, 6)                                // landed
@@ -411,15 +389,7 @@ PSX_ROUTINE(8013FFA8, 8013FFD8, 8013FFE0, 80140008, 8014005C, 8014006C, 801400E0
     J(upkeep_call, r.sb(v0, actor_rec::state, s0));
   // ---- rising ----
   BLOCK(0x8014012C, 13)
-    r.lhu(v0, vel_y, s0);
-    r.lw(v1, pos_y, s0);
-    r.addiu(v0, v0, rise_step);
-    r.sh(v0, vel_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.addu(v1, v1, v0);
-    r.lh(v0, home_y, s0);
-    r.sw(v1, pos_y, s0);
+    VERTICAL_STEP(rise_step);
     r.addiu(v0, v0, park_height);
     r.slt(a1, v1, v0);                                // above the parked height
     BEQ(a1, zero, upkeep_call, r.li(a1, parked_state));

@@ -49,4 +49,22 @@ protected:
     std::shared_ptr<psxhost::ActorService> svc;
 };
 
+// A host with the carrier that GetParam().module names loaded (`mod`) and the actor library
+// installed (`svc`), for a table of carriers of type P, each with its module's name in
+// `module` and its own addresses beside it.
+template <class P>
+class ModuleCarrierTest : public psxhost::HostTest, public testing::WithParamInterface<P> {
+protected:
+    void SetUp() override {
+        mod = &h.load(module_path(this->GetParam().module));
+        svc = psxhost::install_actor_services(h);
+    }
+    const psxhost::Module* mod = nullptr;
+    std::shared_ptr<psxhost::ActorService> svc;
+};
+
+// The test-name suffix of a carrier in such a table: its module's name.
+template <class P>
+std::string module_name(const testing::TestParamInfo<P>& info) { return info.param.module; }
+
 }  // namespace areatest

@@ -9,6 +9,7 @@
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/area/area_copies.h"
+#include "tests/area/model_record_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -37,36 +38,8 @@ TEST_F(ModelSlots, ExportsTheirReturnPoints) {
 
 TEST_F(ModelSlots, SetUpBindsTheModelAndTakesTheSourcesVectorAndPosition) {
     const uint32_t rec = record(2);
-    h.fill(rec, extra_model_size, 0xAA);
-    const uint16_t vec[4] = {0x1234, 0xFEDC, 0x0800, 0x7001};   // +0x66 is the source's 0x7001
-    for (uint32_t i = 0; i < 4; ++i) h.write16(kSource + actor_rec::work_vec + 2 * i, vec[i]);
-    h.write32(kSource + actor_rec::pos, 0xFFFF8000u);
-    h.write32(kSource + actor_rec::pos + 4, 0x00012345u);
-    h.write32(kSource + actor_rec::pos + 8, 0x7FFFFFFFu);
-    h.set_reg(reg::s0, 0x50);
-    h.set_reg(reg::s1, 0x51);
-    h.set_reg(reg::s2, 0x52);
-
-    EXPECT_EQ(h.call(extra_model_setup, {kSource, rec, 0xB4}), 0x7FFFFFFFu) << "v0: the source's z word";
-
-    expect_calls(h.calls_to(res_set_object_model), {{res_set_object_model, {rec, 0xB4}}});
-    expect_calls(h.calls_to(res_link_object_model), {{res_link_object_model, {rec, 0xB4}}});
-    EXPECT_EQ(h.read16(rec + model_rec::anim_frame), 0u);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(h.read16(rec + model_rec::dir + 2 * i), vec[i]) << i;
-    EXPECT_EQ(h.read32(rec + model_rec::pos), 0xFFFF8000u);
-    EXPECT_EQ(h.read32(rec + model_rec::pos + 4), 0x00012345u);
-    EXPECT_EQ(h.read32(rec + model_rec::pos + 8), 0x7FFFFFFFu);
-    // +0x66 first receives 3, then the source's halfword over it.
-    std::vector<uint32_t> at66;
-    for (const WriteRecord& w : h.writes_in(rec + 0x66, rec + 0x68)) at66.push_back(w.value);
-    ASSERT_FALSE(at66.empty());
-    EXPECT_EQ(at66.front(), 3u);
-    EXPECT_EQ(h.read8(rec + 0x5E), 0xAAu) << "nothing between the frame word and the vector";
-    EXPECT_EQ(h.read32(rec + model_rec::matrix), 0xAAAAAAAAu) << "the matrix word is not the routine's";
-    EXPECT_EQ(h.reg(reg::s0), 0x50u);
-    EXPECT_EQ(h.reg(reg::s1), 0x51u);
-    EXPECT_EQ(h.reg(reg::s2), 0x52u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    EXPECT_EQ(areatest::check_model_slot_setup(h, extra_model_setup, kSource, rec, 0xB4), 0x7FFFFFFFu)
+        << "v0: the source's z word";
 }
 
 TEST_F(ModelSlots, DrawTakesTheRecordByIndexAndTheBufferBeingBuilt) {
@@ -88,16 +61,7 @@ TEST_F(ModelSlots, DrawTakesTheRecordByIndexAndTheBufferBeingBuilt) {
         h.write16(rec + model_rec::dir + 4, 4096);
         h.set_reg(reg::s0, 0x77);
         h.call(extra_model_draw, {c.index});
-        expect_calls(h.calls_to(res_test_point_culled), {{res_test_point_culled, {rec + model_rec::pos, 0, 0}}});
-        expect_calls(h.calls_to(res_make_model_matrix), {{res_make_model_matrix, {rec + model_rec::dir, 0x801C8000}}});
-        ASSERT_EQ(svc->scene_draw->prepared.size(), 1u);
-        EXPECT_EQ(svc->scene_draw->prepared[0].record, rec);
-        EXPECT_EQ(svc->scene_draw->prepared[0].mode, 3u);
-        EXPECT_EQ(svc->scene_draw->updated, (std::vector<uint32_t>{rec}));
-        ASSERT_EQ(svc->model_draws.size(), 1u);
-        EXPECT_EQ(svc->model_draws[0].ot, c.ot);
-        EXPECT_EQ(svc->model_draws[0].view, gv_model_view);
-        EXPECT_EQ(svc->model_draws[0].record, rec);
+        areatest::expect_model_record_drawn(h, *svc, rec, 0x801C8000, c.ot);
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_test_point_culled, res_make_model_matrix,
                                                              res_prepare_model, res_update_model, res_draw_model}));
         EXPECT_EQ(h.reg(reg::s0), 0x77u);
@@ -109,11 +73,7 @@ TEST_F(ModelSlots, ACulledRecordMakesTheVisibilityTestAlone) {
     svc->answer(res_test_point_culled, {1});
     h.write32(record(1) + model_rec::pos, 0x1000);
     EXPECT_EQ(h.call(extra_model_draw, {1}), 1u) << "v0: the culling result";
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_test_point_culled}));
-    const auto culled = svc->of(res_test_point_culled);
-    ASSERT_EQ(culled.size(), 1u);
-    EXPECT_EQ(culled[0].points[0].x, 0x1000);
-    EXPECT_TRUE(svc->model_draws.empty());
+    areatest::expect_model_record_culled(h, *svc, 0x1000);
 }
 
 }  // namespace

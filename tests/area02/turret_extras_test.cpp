@@ -22,16 +22,11 @@ struct Instance {
     std::vector<uint32_t> wrappers;
 };
 
-std::string instance_name(const testing::TestParamInfo<Instance>& i) { return i.param.module; }
 
 const uint32_t kActor = actor_slot(1);
 
-class Carried : public HostTest, public testing::WithParamInterface<Instance> {
+class Carried : public areatest::ModuleCarrierTest<Instance> {
 protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
     void set_pos(int32_t x, int32_t y, int32_t z) {
         h.write32(kActor + actor_rec::pos, static_cast<uint32_t>(x));
         h.write32(kActor + actor_rec::pos + 4, static_cast<uint32_t>(y));
@@ -48,8 +43,6 @@ protected:
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
         return v0;
     }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
 };
 
 // ---- the front contact sphere ----
@@ -147,7 +140,7 @@ TEST_P(FrontSphere, TheSphereSits250AheadAnd200Above) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, FrontSphere, testing::ValuesIn(kFrontSpheres), instance_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, FrontSphere, testing::ValuesIn(kFrontSpheres), areatest::module_name<Instance>);
 
 // ---- the periodic burst ----
 
@@ -249,6 +242,6 @@ TEST_P(Burst, TheEffectLiesOnTheHalfCircleAroundAngle2) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, Burst, testing::ValuesIn(kBursts), instance_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, Burst, testing::ValuesIn(kBursts), areatest::module_name<Instance>);
 
 }  // namespace

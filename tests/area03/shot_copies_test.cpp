@@ -33,24 +33,17 @@ const ShotCarrier kCarriers[] = {
 
 void PrintTo(const ShotCarrier& c, std::ostream* os) { *os << c.module; }
 
-std::string carrier_name(const testing::TestParamInfo<ShotCarrier>& info) { return info.param.module; }
 
-class ShotCopies : public HostTest, public testing::WithParamInterface<ShotCarrier> {
+class ShotCopies : public areatest::ModuleCarrierTest<ShotCarrier> {
 protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
     uint32_t rec(uint32_t i) const { return GetParam().pool + shot_rec::size * i; }
     uint32_t life_at(uint32_t i) const { return rec(i) + shot_rec::life; }
     void fill_pool(uint8_t life) {
         for (uint32_t i = 0; i < GetParam().records; ++i) h.write8(life_at(i), life);
     }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
 };
 
-INSTANTIATE_TEST_SUITE_P(Carriers, ShotCopies, testing::ValuesIn(kCarriers), carrier_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, ShotCopies, testing::ValuesIn(kCarriers), areatest::module_name<ShotCarrier>);
 
 TEST_P(ShotCopies, ExportTheRoutinesWithTheirResumePoints) {
     const ShotCarrier& c = GetParam();

@@ -11,6 +11,7 @@
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/area/area_copies.h"
+#include "tests/area/model_record_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -28,23 +29,14 @@ const Carrier kCarriers[] = {
 };
 
 void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
-std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
 
 constexpr uint32_t kSource = 0x80150000;   // an actor_rec-shaped source
 constexpr uint32_t kRecord = 0x80152000;   // a 112-byte model_rec
 constexpr uint32_t kPoint = 0x80150400;    // three s16
 
-class Area02Copies : public HostTest, public testing::WithParamInterface<Carrier> {
-protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
-};
+class Area02Copies : public areatest::ModuleCarrierTest<Carrier> {};
 
-INSTANTIATE_TEST_SUITE_P(Carriers, Area02Copies, testing::ValuesIn(kCarriers), carrier_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, Area02Copies, testing::ValuesIn(kCarriers), areatest::module_name<Carrier>);
 
 TEST_P(Area02Copies, ExportTheRoutinesWithTheirResumePoints) {
     const Carrier& c = GetParam();
@@ -56,36 +48,8 @@ TEST_P(Area02Copies, ExportTheRoutinesWithTheirResumePoints) {
 // The set-up stores 3 at +0x66 and then copies the source's eight bytes over it.
 TEST_P(Area02Copies, ModelSetUpBindsTheModelAndTakesTheSourcesVectorAndPosition) {
     const Carrier& c = GetParam();
-    h.fill(kRecord, 112, 0xAA);
-    const uint16_t vec[4] = {0x1234, 0xFEDC, 0x0800, 0x7001};
-    for (uint32_t i = 0; i < 4; ++i) h.write16(kSource + actor_rec::work_vec + 2 * i, vec[i]);
-    h.write32(kSource + actor_rec::pos, 0xFFFF8000u);
-    h.write32(kSource + actor_rec::pos + 4, 0x00012345u);
-    h.write32(kSource + actor_rec::pos + 8, 0x7FFFFFFFu);
-    h.set_reg(reg::s0, 0x50);
-    h.set_reg(reg::s1, 0x51);
-    h.set_reg(reg::s2, 0x52);
-
-    h.call(c.model_setup, {kSource, kRecord, 131});
-
+    areatest::check_model_slot_setup(h, c.model_setup, kSource, kRecord, 131);
     EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_set_object_model, res_link_object_model}));
-    expect_calls(h.calls_to(res_set_object_model), {{res_set_object_model, {kRecord, 131}}});
-    expect_calls(h.calls_to(res_link_object_model), {{res_link_object_model, {kRecord, 131}}});
-    EXPECT_EQ(h.read16(kRecord + model_rec::anim_frame), 0u);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(h.read16(kRecord + model_rec::dir + 2 * i), vec[i]) << i;
-    EXPECT_EQ(h.read32(kRecord + model_rec::pos), 0xFFFF8000u);
-    EXPECT_EQ(h.read32(kRecord + model_rec::pos + 4), 0x00012345u);
-    EXPECT_EQ(h.read32(kRecord + model_rec::pos + 8), 0x7FFFFFFFu);
-    std::vector<uint32_t> at66;
-    for (const WriteRecord& w : h.writes_in(kRecord + 0x66, kRecord + 0x68)) at66.push_back(w.value);
-    ASSERT_FALSE(at66.empty());
-    EXPECT_EQ(at66.front(), 3u) << "3 first, then the source's halfword over it";
-    EXPECT_EQ(h.read8(kRecord + 0x5E), 0xAAu);
-    EXPECT_EQ(h.read32(kRecord + model_rec::matrix), 0xAAAAAAAAu);
-    EXPECT_EQ(h.reg(reg::s0), 0x50u);
-    EXPECT_EQ(h.reg(reg::s1), 0x51u);
-    EXPECT_EQ(h.reg(reg::s2), 0x52u);
-    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
 TEST_P(Area02Copies, FloorTestComparesTheFloorsLowHalfWithTheSignedY) {

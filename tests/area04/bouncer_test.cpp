@@ -9,7 +9,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
-#include "tests/area/area_copies.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -25,11 +25,10 @@ constexpr uint32_t kPosY = actor_rec::pos + 4;
 // The seed that advances (seed 5 + 1) to `next`.
 constexpr uint16_t seed_before(uint16_t next) { return static_cast<uint16_t>((next - 1u) * 0xCCCDu); }
 
-class Bouncer : public HostTest {
+class Bouncer : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        mod = &h.load(areatest::module_path("area04"));
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         anims = svc->anim_table({{5, 9}, {20, 30}});
     }
     // An actor of the kind in table slot 0, its set-up done unless `fresh`.
@@ -52,16 +51,14 @@ protected:
         for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
         return s;
     }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0, a = 0;
 };
 
 TEST_F(Bouncer, ExportsItsRoutinesWithTheirResumePoints) {
-    expect_exports(*mod, {bouncer_contact, {0x80140494, 0x801404B0, 0x801404E8}});
-    expect_exports(*mod, {bouncer_burst, {0x8014051C, 0x80140568, 0x80140574, 0x80140580}});
-    expect_exports(*mod, {bouncer_redrop, {0x801405C0}});
-    expect_exports(*mod, {bouncer_root, {0x801406C0, 0x801406E8, 0x80140790, 0x801407B8, 0x801407FC, 0x80140804, 0x8014080C,
+    expect_exports(*module, {bouncer_contact, {0x80140494, 0x801404B0, 0x801404E8}});
+    expect_exports(*module, {bouncer_burst, {0x8014051C, 0x80140568, 0x80140574, 0x80140580}});
+    expect_exports(*module, {bouncer_redrop, {0x801405C0}});
+    expect_exports(*module, {bouncer_root, {0x801406C0, 0x801406E8, 0x80140790, 0x801407B8, 0x801407FC, 0x80140804, 0x8014080C,
                                          0x80140830, 0x80140844, 0x8014084C, 0x80140864, 0x80140874, 0x80140884}});
 }
 

@@ -13,6 +13,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,16 +25,13 @@ constexpr uint32_t kPlayer = gv_player + actor_rec::pos;
 constexpr uint32_t kEntry5 = gv_actor_table + actor_rec::size * 5;
 using Point = StageService::Point;
 
-class Camera : public HostTest {
+class Camera : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         cam = svc->set_camera(0);
         h.fill(cam, 0x80, 0xAA);
     }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     Point s16_at(uint32_t at) { return {get16(at), get16(at + 2), get16(at + 4)}; }
     void set_player(int32_t x, int32_t y, int32_t z, int32_t dy = 0) {
         h.write32(kPlayer, static_cast<uint32_t>(x));
@@ -63,8 +61,6 @@ protected:
         h.write32(kEntry5 + actor_rec::pos + 4, static_cast<uint32_t>(y5));
     }
 
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t cam = 0;
     std::vector<Point> handed;
     std::array<int16_t, 3> unit{0, 4096, 0};

@@ -12,6 +12,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/area/area_copies.h"
 #include "tests/support/export_checks.h"
 
@@ -35,11 +36,10 @@ void write_point(Host& h, uint32_t at, int16_t x, int16_t y, int16_t z) {
     h.write16(at + 4, static_cast<uint16_t>(z));
 }
 
-class Follower : public HostTest {
+class Follower : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        mod = &h.load(areatest::module_path("area04"));
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         h.stand_in(kParentRoot, [](Host&) {}, "parent_root");
         anims = svc->anim_table({{1, 4}, {10, 12}, {20, 26}, {30, 33}});
         parent = svc->place(kParentSlot, kParentRoot);
@@ -61,15 +61,13 @@ protected:
         return {static_cast<int32_t>(h.read32(a + actor_rec::pos)), static_cast<int32_t>(h.read32(a + actor_rec::pos + 4)),
                 static_cast<int32_t>(h.read32(a + actor_rec::pos + 8))};
     }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0, parent = 0, a = 0;
 };
 
 TEST_F(Follower, ExportsItsRoutinesWithTheirResumePoints) {
-    expect_exports(*mod, {follower_marker, {0x80140224}});
-    expect_exports(*mod, {follower_follow, {}});
-    expect_exports(*mod, {follower_root, {0x801402E8, 0x80140340, 0x80140348, 0x80140354, 0x8014035C, 0x80140448}});
+    expect_exports(*module, {follower_marker, {0x80140224}});
+    expect_exports(*module, {follower_follow, {}});
+    expect_exports(*module, {follower_root, {0x801402E8, 0x80140340, 0x80140348, 0x80140354, 0x8014035C, 0x80140448}});
 }
 
 // The set-up frame goes on with the whole frame: the 12 it writes is replaced by the mirror.
@@ -267,19 +265,10 @@ struct MarkerCarrier {
 };
 const MarkerCarrier kMarkers[] = {{"area04", follower_marker}, {"area10", area10_follower_marker}};
 void PrintTo(const MarkerCarrier& c, std::ostream* os) { *os << c.module; }
-std::string marker_name(const testing::TestParamInfo<MarkerCarrier>& info) { return info.param.module; }
 
-class FollowerMarker : public HostTest, public testing::WithParamInterface<MarkerCarrier> {
-protected:
-    void SetUp() override {
-        mod = &h.load(areatest::module_path(GetParam().module));
-        svc = install_actor_services(h);
-    }
-    const Module* mod = nullptr;
-    std::shared_ptr<ActorService> svc;
-};
+class FollowerMarker : public areatest::ModuleCarrierTest<MarkerCarrier> {};
 
-INSTANTIATE_TEST_SUITE_P(Carriers, FollowerMarker, testing::ValuesIn(kMarkers), marker_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, FollowerMarker, testing::ValuesIn(kMarkers), areatest::module_name<MarkerCarrier>);
 
 TEST_P(FollowerMarker, ExportsItsResumePoint) { expect_exports(*mod, {GetParam().marker, {GetParam().marker + 0x3C}}); }
 

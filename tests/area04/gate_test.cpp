@@ -11,6 +11,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -21,19 +22,16 @@ namespace {
 constexpr uint32_t kTimer = actor_rec::hit_count;   // res_run_actor_timer's countdown
 constexpr uint32_t kLink = ov_gate_body + body_rec::link;
 
-class Gate : public HostTest {
+class Gate : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         anims = svc->anim_table({{5, 6}, {10, 30}, {40, 50}});
         actor = svc->place(4, gate_update, {.state = 1, .x = 1000, .y = -200, .z = 3000, .anim_table = anims});
         set16(actor + actor_rec::work_vec, 4096);
         set16(actor + actor_rec::work_vec + 4, 0);
     }
     uint32_t run(uint32_t routine) { return h.call(routine, {actor}); }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     int32_t body_word(uint32_t field) { return static_cast<int32_t>(h.read32(ov_gate_body + field)); }
     uint8_t state() { return h.read8(actor + actor_rec::state); }
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
@@ -55,8 +53,6 @@ protected:
     std::vector<uint32_t> seq() const { return h.call_sequence(); }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
 
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0, actor = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 
 namespace area04test {
 
@@ -38,11 +39,10 @@ inline std::vector<std::pair<uint16_t, uint16_t>> large_frames() {
     return v;
 }
 
-class LargeTest : public HostTest {
+class LargeTest : public Area04Test {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         for (uint32_t i = 0; i < 10; ++i) h.write32(ov_sentry_state_table + 4 * i, kSentryCases[i]);
         for (uint32_t i = 0; i < 6; ++i) h.write32(ov_weight_state_table + 4 * i, kWeightCases[i]);
         anims = svc->anim_table(large_frames());
@@ -71,11 +71,22 @@ protected:
         h.write32(kPlayerPos, static_cast<uint32_t>(x));
         h.write32(kPlayerPos + 8, static_cast<uint32_t>(z));
     }
-    void frame() {
+    // Forgets the calls and records so far.
+    void forget_calls() {
         svc->calls.clear();
         svc->stage->calls.clear();
         h.clear_records();
+    }
+    // One frame of the whole actor table.
+    void frame() {
+        forget_calls();
         svc->run_frame();
+    }
+    // One call of the update routine `root` on the actor at a, with the calls and records so
+    // far forgotten.
+    void update(uint32_t root, uint32_t a) {
+        forget_calls();
+        h.call(root, {a});
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
     std::vector<uint32_t> callees() const {
@@ -88,8 +99,6 @@ protected:
     int32_t s32(uint32_t a, uint32_t off) { return static_cast<int32_t>(h.read32(a + off)); }
 
     static constexpr uint32_t kAttach = 0x801D7000;   // attached point records, 0x40 apart
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0;
 };
 

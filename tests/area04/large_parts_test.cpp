@@ -381,9 +381,7 @@ TEST_F(LargeHits, SentryHitOutcomes) {
         h.write32(ov_sentry_hold, 0);
         svc->stage->set_link(h, body_slot(1), c.kind, 0x123, kToucher);
         svc->stage->contact_results = {c.contact};
-        svc->calls.clear();
-        svc->stage->calls.clear();
-        h.clear_records();
+        forget_calls();
         EXPECT_EQ(h.call(sentry_hit, {a}), c.v0);
         EXPECT_EQ(byte(a, actor_rec::state), c.state);
         EXPECT_EQ(byte(a, actor_rec::anim), c.anim);

@@ -11,6 +11,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area04/area04_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,11 +25,10 @@ constexpr unsigned kEntry = 3;                // the platform's scene entry
 constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 constexpr uint32_t kTimer = actor_rec::hit_count;   // res_run_actor_timer's countdown
 
-class Platform : public HostTest {
+class Platform : public area04test::Area04Test {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        Area04Test::SetUp();
         for (uint32_t i = 0; i < platform_state_count; ++i) h.write32(ov_platform_state_table + 4 * i, kCases[i]);
         anims = svc->anim_table({{100, 126}, {40, 40}});
         actor = svc->place(2, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5, .anim_table = anims});
@@ -37,8 +37,6 @@ protected:
         entry = svc->scene_entry(kEntry);
     }
     uint32_t run(uint32_t routine) { return h.call(routine, {actor}); }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     uint8_t state() { return h.read8(actor + actor_rec::state); }
     int32_t pos_y() { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4)); }
     // The platform set up (one frame in state 0), then put in `s` with the records dropped.
@@ -55,8 +53,6 @@ protected:
     std::vector<uint32_t> seq() const { return h.call_sequence(); }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
 
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
     uint32_t anims = 0, actor = 0, entry = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
 #include "tests/area/area_copies.h"
+#include "tests/area/model_record_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -73,21 +74,12 @@ TEST_F(ScaledModelDraw, DrawsTheIndexedRecordScaledIntoTheCurrentBuffer) {
         h.call(scaled_model_draw, {c.index, c.scale});
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_test_point_culled, res_make_model_matrix, res_scale_matrix,
                                                              res_prepare_model, res_update_model, res_draw_model}));
-        expect_calls(h.calls_to(res_test_point_culled), {{res_test_point_culled, {rec + model_rec::pos, 0, 0}}});
-        expect_calls(h.calls_to(res_make_model_matrix), {{res_make_model_matrix, {rec + model_rec::dir, kMatrix}}});
+        areatest::expect_model_record_drawn(h, *svc, rec, kMatrix, c.ot);
         expect_calls(h.calls_to(res_scale_matrix), {{res_scale_matrix, {kMatrix, kScaleVector}}});
         for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(h.read32(kScaleVector + 4 * k), c.scale * 256) << k;
         const MatrixValue m = read_matrix(h, kMatrix);
         for (int k = 0; k < 9; ++k) EXPECT_EQ(m.m[k], c.m[k]) << k;
         EXPECT_EQ(m.t[0], 11) << "the translation is left";
-        ASSERT_EQ(svc->scene_draw->prepared.size(), 1u);
-        EXPECT_EQ(svc->scene_draw->prepared[0].record, rec);
-        EXPECT_EQ(svc->scene_draw->prepared[0].mode, 3u);
-        EXPECT_EQ(svc->scene_draw->updated, (std::vector<uint32_t>{rec}));
-        ASSERT_EQ(svc->model_draws.size(), 1u);
-        EXPECT_EQ(svc->model_draws[0].ot, c.ot);
-        EXPECT_EQ(svc->model_draws[0].view, gv_model_view);
-        EXPECT_EQ(svc->model_draws[0].record, rec);
         EXPECT_EQ(h.reg(reg::s0), 0x50u);
         EXPECT_EQ(h.reg(reg::s1), 0x51u);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
@@ -99,14 +91,10 @@ TEST_F(ScaledModelDraw, ACulledRecordMakesTheVisibilityTestAloneAndKeepsItsMatri
     svc->answer(res_test_point_culled, {1});
     h.write32(record(0) + model_rec::pos, 0x1000);
     h.call(scaled_model_draw, {0, 3});
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_test_point_culled}));
-    const auto culled = svc->of(res_test_point_culled);
-    ASSERT_EQ(culled.size(), 1u);
-    EXPECT_EQ(culled[0].points[0].x, 0x1000);
+    areatest::expect_model_record_culled(h, *svc, 0x1000);
     const MatrixValue m = read_matrix(h, kMatrix);
     EXPECT_EQ(m.m[0], 1);
     EXPECT_EQ(m.m[8], 9);
-    EXPECT_TRUE(svc->model_draws.empty());
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 

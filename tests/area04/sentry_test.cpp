@@ -22,12 +22,7 @@ protected:
         h.write8(a + actor_rec::hit_timer, 9);
         return a;
     }
-    void step() {
-        svc->calls.clear();
-        svc->stage->calls.clear();
-        h.clear_records();
-        h.call(sentry_root, {a});
-    }
+    void step() { update(sentry_root, a); }
     uint32_t state() { return byte(a, actor_rec::state); }
     uint32_t anim() { return byte(a, actor_rec::anim); }
     uint32_t frame_no() { return h.read16(a + actor_rec::anim_frame); }

@@ -18,12 +18,7 @@ protected:
         give_body(a, 0);
         return a;
     }
-    void step() {
-        svc->calls.clear();
-        svc->stage->calls.clear();
-        h.clear_records();
-        h.call(weight_root, {a});
-    }
+    void step() { update(weight_root, a); }
     uint32_t state() { return byte(a, actor_rec::state); }
     int32_t y() { return s32(a, kPosY); }
     uint32_t unparked() { return h.read32(ov_weight_unparked); }

@@ -46,3 +46,29 @@
     r.lw(s0, 24, sp);                                              \
     r.move(v0, zero);                                              \
     JR(ra, r.addiu(sp, sp, 40))
+
+// The loop sound ID of the slider and of the extender, from block S on (T and E in registers,
+// the handle word at T + HANDLE, a1 = that handle and a2 = the range already loaded): at S
+// (a0 = 1) res_start_sound(1, ID) with the handle kept, at S + 0x10 (the running sound)
+// res_move_sound(ID, handle, range, E), at S + 0x24 (the sound to end) res_stop_sound(ID,
+// handle) for a handle not negative, which is then -1. Blocks S, S + 8, S + 0x10, S + 0x1C,
+// S + 0x24, S + 0x34, S + 0x3C; every way goes on at S + 0x44.
+#define A03_LOOP_SOUND_AT_ENTRY(S, T, E, HANDLE, ID)               \
+  BLOCK((S), 2)                                                    \
+    JAL(res_start_sound, r.li(a1, (ID)));                          \
+  BLOCK((S) + 8, 2)                                                \
+    J((S) + 0x44, r.sh(v0, (HANDLE), T));                          \
+  BLOCK((S) + 0x10, 3)                                             \
+    r.li(a0, (ID));                                                \
+    JAL(res_move_sound, r.move(a3, E));                            \
+  BLOCK((S) + 0x1C, 2)                                             \
+    J((S) + 0x44, r.nop());                                        \
+  BLOCK((S) + 0x24, 4)                                             \
+    r.lh(a1, (HANDLE), T);                                         \
+    r.nop();                                                       \
+    BLTZ(a1, (S) + 0x44, r.nop());                                 \
+  BLOCK((S) + 0x34, 2)                                             \
+    JAL(res_stop_sound, r.li(a0, (ID)));                           \
+  BLOCK((S) + 0x3C, 2)                                             \
+    r.li(v0, -1);                                                  \
+    r.sh(v0, (HANDLE), T)

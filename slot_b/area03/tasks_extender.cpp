@@ -142,24 +142,7 @@ PSX_ROUTINE(8014153C, 801416D4, 801416E8, 80141708, 80141750)
     r.lh(a1, handle, s0);
     r.li(a2, sound_range);
     BGEZ(a1, 0x801416DC, r.li(a0, 1));
-  BLOCK(0x801416CC, 2)
-    JAL(res_start_sound, r.li(a1, sound_id));
-  BLOCK(0x801416D4, 2)
-    J(0x80141710, r.sh(v0, handle, s0));
-  BLOCK(0x801416DC, 3)  // a1 the handle, a2 the range
-    r.li(a0, sound_id);
-    JAL(res_move_sound, r.move(a3, s1));
-  BLOCK(0x801416E8, 2)
-    J(0x80141710, r.nop());
-  BLOCK(0x801416F0, 4)
-    r.lh(a1, handle, s0);
-    r.nop();
-    BLTZ(a1, 0x80141710, r.nop());
-  BLOCK(0x80141700, 2)
-    JAL(res_stop_sound, r.li(a0, sound_id));
-  BLOCK(0x80141708, 2)
-    r.li(v0, -1);
-    r.sh(v0, handle, s0);
+  A03_LOOP_SOUND_AT_ENTRY(0x801416CC, s0, s1, handle, sound_id);
   // ---- the model and the length, level * full_length ----
   A03_SCALED_LENGTH_TAIL(0x80141710, level, full_length);
 PSX_END

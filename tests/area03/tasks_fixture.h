@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "guest/area03/task_events.h"
@@ -82,6 +83,38 @@ protected:
         for (const auto& c : svc->of(routine)) v.push_back(c.args[0]);
         for (const auto& c : svc->stage->of(routine)) v.push_back(c.args[0]);
         return v;
+    }
+    // The loop sound of the slider and the extender over one handler call of task `t` with
+    // scene entry `e`: `what` "s" started (mode 1, `id`, its handle kept in T.work_16), "m"
+    // moved (`id`, `handle`, `range`, `e`), "x" stopped (`handle`, T.work_16 := -1), "-"
+    // none of the three. Take `before` just ahead of the call; the moves are returned for
+    // further checks.
+    struct LoopCounts {
+        size_t started = 0, stopped = 0;
+    };
+    LoopCounts loop_counts() const { return {svc->audio->loops_started.size(), svc->audio->loops_stopped.size()}; }
+    std::vector<psxhost::ActorService::Call> check_loop_sound(const std::string& what, LoopCounts before, uint32_t t,
+                                                              uint32_t e, uint32_t id, uint32_t range, uint32_t handle) {
+        EXPECT_EQ(svc->audio->loops_started.size() - before.started, what == "s" ? 1u : 0u);
+        EXPECT_EQ(svc->audio->loops_stopped.size() - before.stopped, what == "x" ? 1u : 0u);
+        const auto moves = of(res_move_sound);
+        EXPECT_EQ(moves.size(), what == "m" ? 1u : 0u);
+        if (what == "s") {
+            EXPECT_EQ(svc->audio->loops_started.back().mode, 1u);
+            EXPECT_EQ(svc->audio->loops_started.back().id, id);
+            EXPECT_EQ(get16(t + task_rec::work_16), static_cast<int16_t>(svc->audio->loops_started.back().handle));
+        }
+        if (what == "m" && moves.size() == 1) {
+            EXPECT_EQ(moves[0].args[0], id);
+            EXPECT_EQ(moves[0].args[1], handle);
+            EXPECT_EQ(moves[0].args[2], range);
+            EXPECT_EQ(moves[0].args[3], e);
+        }
+        if (what == "x") {
+            EXPECT_EQ(svc->audio->loops_stopped.back().handle, handle);
+            EXPECT_EQ(get16(t + task_rec::work_16), -1);
+        }
+        return moves;
     }
     void clear() {
         svc->calls.clear();

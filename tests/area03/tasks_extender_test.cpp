@@ -11,13 +11,10 @@ using namespace a03test;
 
 namespace {
 
-class Extender : public A03TaskTest {
+class Extender : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 4096);      // A
         set16(t + task_rec::arg, 1000);         // F
@@ -34,7 +31,6 @@ protected:
     }
     int16_t level() { return get16(t + task_rec::work_12); }
     int16_t timer() { return get16(t + task_rec::timer); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Extender, Exports) {

@@ -122,4 +122,16 @@ protected:
     }
 };
 
+// The task under test: task 2 (t) on scene entry 3 (e) with model 4 (m).
+class EntryTaskTest : public A03TaskTest {
+protected:
+    void SetUp() override {
+        A03TaskTest::SetUp();
+        t = task_with(2, 3, 4);
+        e = entry(3);
+        m = model(4);
+    }
+    uint32_t t = 0, e = 0, m = 0;
+};
+
 }  // namespace a03test

@@ -12,13 +12,10 @@ using namespace a03test;
 
 namespace {
 
-class Slider : public A03TaskTest {
+class Slider : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 6);
         set16(t + task_rec::arg, 100);
@@ -31,7 +28,6 @@ protected:
         set16(task(6) + task_rec::work_16, minus);
     }
     int16_t z() { return get16(e + scene_entry_rec::pos + 4); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Slider, Exports) {

@@ -82,6 +82,18 @@ PSX_INLINE void carry(Cpu& r, uint32_t actor) {
     r.addu(v1, v1, v0);
     r.sw(v1, lo(actor + actor_rec::pos + 8), t0);
 }
+
+// v0 := (A.z - A.half_z < B.z + B.half_z), one side of the z overlap of two scene entries:
+// 7 instructions.
+PSX_INLINE void z_below_far_side(Cpu& r, Reg a, Reg b) {
+    r.lh(v0, z, a);
+    r.lh(v1, half_z, a);
+    r.lh(a0, z, b);
+    r.lh(a3, half_z, b);
+    r.subu(v0, v0, v1);
+    r.addu(a0, a0, a3);
+    r.slt(v0, v0, a0);
+}
 }  // namespace
 
 PSX_ROUTINE(80140F24, 801411F8, 80141428)
@@ -160,22 +172,10 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.subu(a2, a2, v1);
     r.sll(a2, a2, 3);
     r.addu(a2, a2, v0);                            // O
-    r.lh(v0, z, a2);
-    r.lh(v1, half_z, a2);
-    r.lh(a0, z, a1);
-    r.lh(a3, half_z, a1);
-    r.subu(v0, v0, v1);
-    r.addu(a0, a0, a3);
-    r.slt(v0, v0, a0);                             // O.z - O.hz < E.z + E.hz
+    z_below_far_side(r, a2, a1);                   // O.z - O.hz < E.z + E.hz
     BEQ(v0, zero, 0x80141200, r.nop());
   BLOCK(0x801410A0, 9)
-    r.lh(v0, z, a1);
-    r.lh(v1, half_z, a1);
-    r.lh(a0, z, a2);
-    r.lh(a3, half_z, a2);
-    r.subu(v0, v0, v1);
-    r.addu(a0, a0, a3);
-    r.slt(v0, v0, a0);                             // E.z - E.hz < O.z + O.hz
+    z_below_far_side(r, a1, a2);                   // E.z - E.hz < O.z + O.hz
     BEQ(v0, zero, 0x80141200, r.nop());
   BLOCK(0x801410C4, 9)
     r.lh(v0, x, a1);

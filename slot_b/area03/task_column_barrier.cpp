@@ -27,6 +27,7 @@
 // (0x800F0000 in step 0, t / 9 and then k in step 1), s3 at sp+60 (the seed's page in step
 // 0, the level count in step 1), ra at sp+64.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -104,10 +105,7 @@ PSX_ROUTINE(801430B0, 8014313C)
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v0, r.nop());
     r.lh(v1, task_rec::link, s0);
     r.nop();
     r.lw(v0, tasks_at, a1);

@@ -240,10 +240,7 @@ PSX_ROUTINE(80142ACC, 80142B10)
     BEQ(v1, zero, 0x80142BEC, r.nop());
     // ---- mark E ----
   BLOCK(0x80142BB8, 8)
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.nop());
     r.lh(v0, scene_entry_rec::model, a1);
     r.nop();
     BLTZ(v0, 0x80142BEC, r.sll(v0, v0, 5));
@@ -318,10 +315,7 @@ PSX_ROUTINE(80142D9C, 80142DF0)
     r.subu(a1, a1, v1);
     r.sll(a1, a1, 3);
     r.addu(a1, a1, v0);
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.nop());
     r.li(v0, -1);
     r.sh(v0, task_rec::timer, s1);
     r.lw(ra, 24, sp);
@@ -393,10 +387,7 @@ PSX_ROUTINE(80142F40, 80142F8C)
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v0, r.nop());
     r.nop();
     JAL(res_query_status, r.li(a0, status_sel));
   BLOCK(0x80142F8C, 3)

@@ -5,6 +5,7 @@
 // M is gv_scene_models entry T.arg_0c, E T's scene entry (only when T.entry is not
 // negative). Indices are used as given.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -57,10 +58,7 @@ PSX_INLINE void entry_of(Cpu& r) {
   BLOCK((B), 2)                                                   \
     BEQ(a2, zero, (B) + 0x18, r.lh(v1, task_rec::arg, a0));       \
   BLOCK((B) + 8, 4)                                               \
-    r.lhu(v0, scene_entry_rec::flags, a2);                        \
-    r.nop();                                                      \
-    r.ori(v0, v0, 0x8000);                                        \
-    r.sh(v0, scene_entry_rec::flags, a2);                         \
+    SCENE_ENTRY_MARK(a2, v0, r.nop());                            \
   BLOCK((B) + 0x18, 6)                                            \
     model_of(r, v1, v1);                                          \
     J((END), r.sh(zero, scene_model_rec::value_16, v1))

@@ -15,6 +15,7 @@
 // push vector at sp+32, the body position (three words) at sp+40; s0-s7 at sp+56, ra at
 // sp+88. s0 T, s1 the level, s4 the seed's page, s5 main_rec's page, s6 -5120.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -81,10 +82,7 @@ PSX_ROUTINE(80142508, 8014259C, 80142634, 8014266C, 801426A4, 80142784, 801427EC
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);
-    r.lhu(v1, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v1, v1, 0x8000);
-    r.sh(v1, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v1, r.nop());
     r.lh(a1, handle, s0);
     JAL(res_stop_sound, r.li(a0, sound_id));
   BLOCK(0x8014259C, 2)

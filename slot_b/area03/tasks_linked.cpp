@@ -200,10 +200,7 @@ PSX_ROUTINE(801421E4, 8014227C, 80142284, 801423B4)
     r.addu(v0, v0, v1);
     r.sh(zero, scene_model_rec::value_16, v0);
   BLOCK(0x801422D8, 6)
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.li(v1, 2);
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.li(v1, 2));
     J(0x801423B4, r.sh(v1, task_rec::step, a2));
   BLOCK(0x801422F0, 7)  // k = C - timer calls left
     r.lh(v0, task_rec::timer, a2);

@@ -8,6 +8,7 @@
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -15,7 +16,6 @@ namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t in_page(uint32_t a) { return static_cast<int16_t>(a - page); }
 constexpr int16_t entries_at = in_page(gv_main + main_rec::scene_entries);
-constexpr int16_t tasks_at = in_page(gv_main + main_rec::tasks);
 constexpr int16_t play_state_at = in_page(gv_main + main_rec::play_state);
 constexpr int16_t scene_id_at = in_page(gv_main + main_rec::scene_id);
 constexpr int16_t player_x_at = in_page(gv_player + actor_rec::pos);
@@ -354,13 +354,7 @@ PSX_ROUTINE(80142EA0, 80142EE8)
     r.lui(v1, hi(page));
     r.sw(v0, play_state_at, v1);
   BLOCK(0x80142EF4, 8)                                // the other task back to step 0
-    r.lh(v1, task_rec::arg, s0);
-    r.lui(v0, hi(page));
-    r.lw(v0, tasks_at, v0);
-    r.sll(a0, v1, 1);
-    r.addu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
+    a03::task_numbered(r, a0, s0, task_rec::arg);
     r.sh(zero, task_rec::step, a0);
   BLOCK(0x80142F14, 5)
     r.lw(ra, 20, sp);

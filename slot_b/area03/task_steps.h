@@ -72,3 +72,19 @@
   BLOCK((S) + 0x3C, 2)                                             \
     r.li(v0, -1);                                                  \
     r.sh(v0, (HANDLE), T)
+
+namespace a03 {
+// `dst` := the task numbered by T's field at FIELD (T in `t`): main_rec.tasks + 24 * index,
+// through v0 and v1 (the index left in v1); seven instructions.
+PSX_INLINE void task_numbered(psx::Cpu& r, psx::Reg dst, psx::Reg t, int16_t field) {
+    using namespace psx;
+    constexpr uint32_t tasks_word = gv_main + main_rec::tasks;
+    r.lh(v1, field, t);
+    r.lui(v0, hi(tasks_word));
+    r.lw(v0, lo(tasks_word), v0);
+    r.sll(dst, v1, 1);
+    r.addu(dst, dst, v1);
+    r.sll(dst, dst, 3);
+    r.addu(dst, dst, v0);
+}
+}  // namespace a03

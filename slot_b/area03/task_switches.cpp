@@ -9,6 +9,7 @@
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -16,20 +17,13 @@ namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t in_page(uint32_t a) { return static_cast<int16_t>(a - page); }
 constexpr int16_t entries_at = in_page(gv_main + main_rec::scene_entries);
-constexpr int16_t tasks_at = in_page(gv_main + main_rec::tasks);
 constexpr int16_t play_state_at = in_page(gv_main + main_rec::play_state);
 constexpr int16_t timed_id = static_cast<int16_t>(timed_sound_id);
 constexpr int16_t fade = static_cast<int16_t>(timed_sound_fade);
 
 // v1 := L's step, a1 := L (T in a0), v0 := 1; eight instructions.
 PSX_INLINE void linked_step(Cpu& r, Reg t) {
-    r.lh(v1, task_rec::link, t);
-    r.lui(v0, hi(page));
-    r.lw(v0, tasks_at, v0);
-    r.sll(a1, v1, 1);
-    r.addu(a1, a1, v1);
-    r.sll(a1, a1, 3);
-    r.addu(a1, a1, v0);
+    a03::task_numbered(r, a1, t, task_rec::link);
     r.lh(v1, task_rec::step, a1);
 }
 

@@ -5,6 +5,24 @@
 
 namespace psxhost {
 
+namespace {
+
+// A resident audio routine whose a0 is recorded in `calls` and whose v0 is the next result of
+// `results`, else `otherwise` (res_play_sound, res_start_record_sound, res_audio_query).
+void stand_in_scripted(Host& h, uint32_t pc, const std::shared_ptr<AudioService>& audio,
+                       std::vector<uint32_t> AudioService::*calls, std::deque<uint32_t> AudioService::*results,
+                       uint32_t AudioService::*otherwise, const char* name) {
+    h.stand_in(
+        pc,
+        [audio, calls, results, otherwise](Host& host) {
+            ((*audio).*calls).push_back(host.arg(0));
+            host.ret(next_scripted((*audio).*results, (*audio).*otherwise));
+        },
+        name);
+}
+
+}  // namespace
+
 std::shared_ptr<AudioService> install_audio_services(Host& h) {
     auto audio = std::make_shared<AudioService>();
     h.stand_in(
@@ -21,13 +39,8 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
             host.ret(0);
         },
         "res_audio_stop");
-    h.stand_in(
-        res_play_sound,
-        [audio](Host& host) {
-            audio->played.push_back(host.arg(0));
-            host.ret(next_scripted(audio->play_results, audio->play_otherwise));
-        },
-        "res_play_sound");
+    stand_in_scripted(h, res_play_sound, audio, &AudioService::played, &AudioService::play_results,
+                      &AudioService::play_otherwise, "res_play_sound");
     h.stand_in(
         res_start_sound,
         [audio](Host& host) {
@@ -50,13 +63,8 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
             host.ret(0);
         },
         "res_adjust_sound");
-    h.stand_in(
-        res_start_record_sound,
-        [audio](Host& host) {
-            audio->record_sounds.push_back(host.arg(0));
-            host.ret(next_scripted(audio->record_results, audio->record_otherwise));
-        },
-        "res_start_record_sound");
+    stand_in_scripted(h, res_start_record_sound, audio, &AudioService::record_sounds, &AudioService::record_results,
+                      &AudioService::record_otherwise, "res_start_record_sound");
     h.stand_in(
         res_get_sound_info,
         [audio](Host& host) {
@@ -82,13 +90,8 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
             host.ret(0);
         },
         "res_run_select_hook");
-    h.stand_in(
-        res_audio_query,
-        [audio](Host& host) {
-            audio->queries.push_back(host.arg(0));
-            host.ret(next_scripted(audio->query_results, audio->query_otherwise));
-        },
-        "res_audio_query");
+    stand_in_scripted(h, res_audio_query, audio, &AudioService::queries, &AudioService::query_results,
+                      &AudioService::query_otherwise, "res_audio_query");
     h.stand_in(
         res_set_sound_params,
         [audio](Host& host) {

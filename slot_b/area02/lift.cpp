@@ -27,6 +27,7 @@
 #include "guest/area02/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/entry_height_to_model.h"
 
 using namespace psx;
 
@@ -42,7 +43,6 @@ constexpr uint32_t player_delta_y = gv_player + actor_rec::delta + 4;
 constexpr int16_t sound = lo(gv_a02_lift_sound);
 constexpr int16_t lift_y = scene_entry_rec::pos + 2;
 constexpr int16_t top_y = scene_entry_rec::leg_start + 2;
-constexpr int16_t model_y = scene_model_rec::pos + 2;
 constexpr int16_t sound_id = static_cast<int16_t>(a02_lift_sound_id);
 constexpr int16_t wait_length = static_cast<int16_t>(a02_lift_wait);
 static_assert(hi(gv_main + main_rec::tasks) == 0x800F && hi(gv_main + main_rec::event_word) == 0x800F);
@@ -216,22 +216,7 @@ PSX_ROUTINE(8013E774, 8013E818, 8013E840, 8013E864, 8013E894, 8013E8CC, 8013E8E4
     r.lh(v0, task_rec::step, s0);
     r.nop();
     BEQ(v0, zero, 0x8013EA28, r.nop());
-  BLOCK(0x8013E9EC, 4)
-    r.lh(v0, scene_entry_rec::model, s1);
-    r.nop();
-    BLTZ(v0, 0x8013EA10, r.sll(v0, v0, 5));
-  BLOCK(0x8013E9FC, 5)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, lift_y, s1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, model_y, v0);
-  BLOCK(0x8013EA10, 4)
-    r.lh(a0, task_rec::link, s0);
-    r.nop();
-    BLTZ(a0, 0x8013EA28, r.move(a1, s1));
-  BLOCK(0x8013EA20, 2)
-    JAL(res_task_set_model, r.addiu(a2, s0, task_rec::param_10));
+  ENTRY_HEIGHT_TO_MODEL(0x8013E9EC, s0, s1);
   BLOCK(0x8013EA28, 7)
     r.lw(ra, 28, sp);
     r.lw(s2, 24, sp);

@@ -27,6 +27,7 @@
 // (0x800F0000 in step 0, t / 9 and then k in step 1), s3 at sp+60 (the seed's page in step
 // 0, the level count in step 1), ra at sp+64.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -68,6 +69,28 @@ PSX_INLINE void draw_and_run(Cpu& r, Reg seed_page, Reg fb) {
 }
 }  // namespace
 
+// The player's coordinate at AT (in page 0x800F0000) within E's half-size (E in s1; its
+// coordinate at scene_entry_rec::pos + OFF, the half-size at base_vec + OFF), equality
+// inside; outside goes on at OUT. Blocks B, B + 0x1C, B + 0x28, B + 0x30; it runs on at
+// B + 0x40.
+#define PLAYER_WITHIN_ENTRY(B, AT, OFF, OUT)                      \
+  BLOCK((B), 7)                                                   \
+    r.lui(v1, hi(page));                                          \
+    r.lw(v0, (AT), v1);                                           \
+    r.lh(a0, scene_entry_rec::pos + (OFF), s1);                   \
+    r.lh(a1, scene_entry_rec::base_vec + (OFF), s1);              \
+    r.subu(v0, v0, a0);                                           \
+    BLTZ(v0, (B) + 0x30, r.nop());                                \
+  BLOCK((B) + 0x1C, 3)                                            \
+    r.slt(v0, a1, v0);                                            \
+    BNE(v0, zero, (OUT), r.nop());                                \
+  BLOCK((B) + 0x28, 2)                                            \
+    J((B) + 0x40, r.nop());                                       \
+  BLOCK((B) + 0x30, 4)                                            \
+    r.negu(v0, v0);                                               \
+    r.slt(v0, a1, v0);                                            \
+    BNE(v0, zero, (OUT), r.nop())
+
 PSX_ROUTINE(801430B0, 8014313C)
   BLOCK(0x801430B0, 29)
     r.addiu(sp, sp, -24);
@@ -82,10 +105,7 @@ PSX_ROUTINE(801430B0, 8014313C)
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v0, r.nop());
     r.lh(v1, task_rec::link, s0);
     r.nop();
     r.lw(v0, tasks_at, a1);
@@ -207,39 +227,9 @@ PSX_ROUTINE(80143158, 80143200, 80143214, 8014329C, 801432D4, 80143310, 801433B8
     r.addiu(a3, sp, 32);
     JAL(res_move_sound, r.nop());
     // ---- the player within E's box in x ----
-  BLOCK(0x80143310, 7)
-    r.lui(v1, hi(page));
-    r.lw(v0, player_x_at, v1);
-    r.lh(a0, scene_entry_rec::pos, s1);
-    r.lh(a1, scene_entry_rec::base_vec, s1);
-    r.subu(v0, v0, a0);                               // dx
-    BLTZ(v0, 0x80143340, r.nop());
-  BLOCK(0x8014332C, 3)
-    r.slt(v0, a1, v0);
-    BNE(v0, zero, 0x801435A4, r.nop());
-  BLOCK(0x80143338, 2)
-    J(0x80143350, r.nop());
-  BLOCK(0x80143340, 4)
-    r.negu(v0, v0);
-    r.slt(v0, a1, v0);
-    BNE(v0, zero, 0x801435A4, r.nop());
+  PLAYER_WITHIN_ENTRY(0x80143310, player_x_at, 0, 0x801435A4);
     // ---- and in z ----
-  BLOCK(0x80143350, 7)
-    r.lui(v1, hi(page));
-    r.lw(v0, player_z_at, v1);
-    r.lh(a0, scene_entry_rec::pos + 4, s1);
-    r.lh(a1, scene_entry_rec::base_vec + 4, s1);
-    r.subu(v0, v0, a0);                               // dz
-    BLTZ(v0, 0x80143380, r.nop());
-  BLOCK(0x8014336C, 3)
-    r.slt(v0, a1, v0);
-    BNE(v0, zero, 0x801435A4, r.nop());
-  BLOCK(0x80143378, 2)
-    J(0x80143390, r.nop());
-  BLOCK(0x80143380, 4)
-    r.negu(v0, v0);
-    r.slt(v0, a1, v0);
-    BNE(v0, zero, 0x801435A4, r.nop());
+  PLAYER_WITHIN_ENTRY(0x80143350, player_z_at, 4, 0x801435A4);
     // ---- inside: a push body on the player ----
   BLOCK(0x80143390, 10)
     r.sh(zero, 40, sp);

@@ -4,9 +4,11 @@
 // (main_rec.scene_entries + 56 T.entry), L the task numbered T.link; indices are used as
 // given, without a range check.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -14,7 +16,6 @@ namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t in_page(uint32_t a) { return static_cast<int16_t>(a - page); }
 constexpr int16_t entries_at = in_page(gv_main + main_rec::scene_entries);
-constexpr int16_t tasks_at = in_page(gv_main + main_rec::tasks);
 constexpr int16_t play_state_at = in_page(gv_main + main_rec::play_state);
 constexpr int16_t scene_id_at = in_page(gv_main + main_rec::scene_id);
 constexpr int16_t player_x_at = in_page(gv_player + actor_rec::pos);
@@ -29,6 +30,16 @@ constexpr int16_t status_sel = static_cast<int16_t>(trigger_status_selector);
 constexpr int16_t status_on = static_cast<int16_t>(trigger_status_on);
 static_assert(hi(gv_main + main_rec::tasks) == 0x800F && hi(player_touch) == 0x800F);
 }  // namespace
+
+// Block B (6 instructions) of a step that waits for the player's touch on T's scene entry (T
+// in s0): not touching, on at OUT; touching, v0 := STEP (the step to enter) and on at B + 0x18.
+#define PLAYER_TOUCH_WAIT(B, STEP, OUT)                           \
+  BLOCK((B), 6)                                                   \
+    r.lui(v0, hi(player_touch));                                  \
+    r.lh(v0, lo(player_touch), v0);                               \
+    r.lh(v1, task_rec::entry, s0);                                \
+    r.nop();                                                      \
+    BNE(v0, v1, (OUT), r.li(v0, (STEP)))
 
 // ---------------------------------------------------------------------------------------
 // Triggered event sequence (0x80142908). T.step picks its case through the five words at
@@ -120,19 +131,10 @@ PSX_ROUTINE(80142908, 80142970, 801429BC, 801429C8, 801429D4, 801429E4, 80142A1C
   BLOCK(0x80142A1C, 2)
     J(0x80142AB4, r.nop());
     // ---- 3: wait for the player's touch ----
-  BLOCK(0x80142A24, 6)
-    r.lui(v0, hi(player_touch));
-    r.lh(v0, lo(player_touch), v0);
-    r.lh(v1, task_rec::entry, s0);
-    r.nop();
-    BNE(v0, v1, 0x80142AB4, r.li(v0, 4));
+  PLAYER_TOUCH_WAIT(0x80142A24, 4, 0x80142AB4);
   BLOCK(0x80142A3C, 8)
     r.sh(v0, task_rec::step, s0);
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.sh(zero, task_rec::timer, s0);
-    r.andi(v0, v0, static_cast<uint16_t>(scene_mode_keep));
-    r.ori(v0, v0, static_cast<uint16_t>(scene_mode_travel));
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MODE(a1, scene_mode_travel, r.sh(zero, task_rec::timer, s0));
     JAL(res_play_sound, r.li(a0, static_cast<int16_t>(event_touch_sound)));
   BLOCK(0x80142A5C, 2)
     JAL(res_set_mode_code, r.li(a0, static_cast<int16_t>(event_touch_mode_code)));
@@ -153,11 +155,7 @@ PSX_ROUTINE(80142908, 80142970, 801429BC, 801429C8, 801429D4, 801429E4, 80142A1C
     r.slt(v0, v0, v1);
     BNE(v0, zero, 0x80142AB4, r.nop());
   BLOCK(0x80142AA0, 5)
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.nop();
-    r.andi(v0, v0, static_cast<uint16_t>(scene_mode_keep));
-    r.ori(v0, v0, static_cast<uint16_t>(scene_mode_hold));
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MODE(a1, scene_mode_hold, r.nop());
   BLOCK(0x80142AB4, 6)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);
@@ -242,10 +240,7 @@ PSX_ROUTINE(80142ACC, 80142B10)
     BEQ(v1, zero, 0x80142BEC, r.nop());
     // ---- mark E ----
   BLOCK(0x80142BB8, 8)
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.nop());
     r.lh(v0, scene_entry_rec::model, a1);
     r.nop();
     BLTZ(v0, 0x80142BEC, r.sll(v0, v0, 5));
@@ -320,10 +315,7 @@ PSX_ROUTINE(80142D9C, 80142DF0)
     r.subu(a1, a1, v1);
     r.sll(a1, a1, 3);
     r.addu(a1, a1, v0);
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.nop());
     r.li(v0, -1);
     r.sh(v0, task_rec::timer, s1);
     r.lw(ra, 24, sp);
@@ -362,13 +354,7 @@ PSX_ROUTINE(80142EA0, 80142EE8)
     r.lui(v1, hi(page));
     r.sw(v0, play_state_at, v1);
   BLOCK(0x80142EF4, 8)                                // the other task back to step 0
-    r.lh(v1, task_rec::arg, s0);
-    r.lui(v0, hi(page));
-    r.lw(v0, tasks_at, v0);
-    r.sll(a0, v1, 1);
-    r.addu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
+    a03::task_numbered(r, a0, s0, task_rec::arg);
     r.sh(zero, task_rec::step, a0);
   BLOCK(0x80142F14, 5)
     r.lw(ra, 20, sp);
@@ -395,10 +381,7 @@ PSX_ROUTINE(80142F40, 80142F8C)
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);                               // E
-    r.lhu(v0, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v0, r.nop());
     r.nop();
     JAL(res_query_status, r.li(a0, status_sel));
   BLOCK(0x80142F8C, 3)
@@ -448,19 +431,10 @@ PSX_ROUTINE(80142FB8, 80142FD4, 80143058)
     r.addu(s1, s1, a2);                               // E
     BNE(v0, zero, 0x80143064, r.li(a1, 1));
     // ---- 0: wait for the touch ----
-  BLOCK(0x80143020, 6)
-    r.lui(v0, hi(player_touch));
-    r.lh(v0, lo(player_touch), v0);
-    r.lh(v1, task_rec::entry, s0);
-    r.nop();
-    BNE(v0, v1, 0x80142FE0, r.li(v0, 1));
+  PLAYER_TOUCH_WAIT(0x80143020, 1, 0x80142FE0);
   BLOCK(0x80143038, 8)
     r.sh(v0, task_rec::step, s0);
-    r.lhu(v0, scene_entry_rec::flags, s1);
-    r.sh(zero, task_rec::timer, s0);
-    r.andi(v0, v0, static_cast<uint16_t>(scene_mode_keep));
-    r.ori(v0, v0, static_cast<uint16_t>(scene_mode_travel));
-    r.sh(v0, scene_entry_rec::flags, s1);
+    SCENE_ENTRY_MODE(s1, scene_mode_travel, r.sh(zero, task_rec::timer, s0));
     JAL(res_set_mode_code, r.li(a0, static_cast<int16_t>(event_touch_mode_code)));
   BLOCK(0x80143058, 3)
     r.lui(v1, hi(page));

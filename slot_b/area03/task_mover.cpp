@@ -15,6 +15,7 @@
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/entry_height_to_model.h"
 
 using namespace psx;
 
@@ -23,9 +24,20 @@ constexpr uint32_t page = 0x800F0000;
 constexpr int16_t entries_at = static_cast<int16_t>(gv_main + main_rec::scene_entries - page);
 constexpr int16_t pos_y = scene_entry_rec::pos + 2;
 constexpr int16_t home_y = scene_entry_rec::leg_start + 2;   // the entry's rest height
-constexpr int16_t model_y = scene_model_rec::pos + 2;
 constexpr int16_t sound = static_cast<int16_t>(mover_sound);
 }  // namespace
+
+// Arrived with a travel loop running (E in s0, T in s1, a0 = the sound id): sound at E, the
+// loop stopped, T.work_16 := -1, on at NEXT. Blocks B, B + 8, B + 0x14.
+#define ARRIVED_LOOP_ENDS(B, NEXT)                                \
+  BLOCK((B), 2)                                                   \
+    JAL(res_play_sound_at, r.move(a1, s0));                       \
+  BLOCK((B) + 8, 3)                                               \
+    r.lh(a1, task_rec::work_16, s1);                              \
+    JAL(res_stop_sound, r.li(a0, sound));                         \
+  BLOCK((B) + 0x14, 3)                                            \
+    r.li(v0, -1);                                                 \
+    J((NEXT), r.sh(v0, task_rec::work_16, s1))
 
 PSX_ROUTINE(80143E54, 80143F10, 80143F1C, 80143F70, 80143F7C, 80143F9C, 80143FDC)
   BLOCK(0x80143E54, 16)
@@ -76,14 +88,7 @@ PSX_ROUTINE(80143E54, 80143F10, 80143F1C, 80143F70, 80143F7C, 80143F9C, 80143FDC
     r.nop();
     r.nop();
     BLTZ(v0, 0x80143FA0, r.li(a0, sound));
-  BLOCK(0x80143F08, 2)
-    JAL(res_play_sound_at, r.move(a1, s0));
-  BLOCK(0x80143F10, 3)
-    r.lh(a1, task_rec::work_16, s1);
-    JAL(res_stop_sound, r.li(a0, sound));
-  BLOCK(0x80143F1C, 3)
-    r.li(v0, -1);
-    J(0x80143FA0, r.sh(v0, task_rec::work_16, s1));
+  ARRIVED_LOOP_ENDS(0x80143F08, 0x80143FA0);
     // ---- 2: back home ----
   BLOCK(0x80143F28, 11)
     r.lhu(v0, pos_y, s0);
@@ -101,14 +106,7 @@ PSX_ROUTINE(80143E54, 80143F10, 80143F1C, 80143F70, 80143F7C, 80143F9C, 80143FDC
     r.lh(v0, task_rec::work_16, s1);
     r.nop();
     BLTZ(v0, 0x80143FA0, r.li(a0, sound));
-  BLOCK(0x80143F68, 2)
-    JAL(res_play_sound_at, r.move(a1, s0));
-  BLOCK(0x80143F70, 3)
-    r.lh(a1, task_rec::work_16, s1);
-    JAL(res_stop_sound, r.li(a0, sound));
-  BLOCK(0x80143F7C, 3)
-    r.li(v0, -1);
-    J(0x80143FA0, r.sh(v0, task_rec::work_16, s1));
+  ARRIVED_LOOP_ENDS(0x80143F68, 0x80143FA0);
   BLOCK(0x80143F88, 5)
     r.move(a0, zero);
     r.li(a1, sound);
@@ -117,22 +115,7 @@ PSX_ROUTINE(80143E54, 80143F10, 80143F1C, 80143F70, 80143F7C, 80143F9C, 80143FDC
   BLOCK(0x80143F9C, 1)
     r.sh(v0, task_rec::work_16, s1);
     // ---- the model and the resident's record follow ----
-  BLOCK(0x80143FA0, 4)
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80143FC4, r.sll(v0, v0, 5));
-  BLOCK(0x80143FB0, 5)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, pos_y, s0);
-    r.addu(v0, v0, v1);
-    r.sh(a0, model_y, v0);
-  BLOCK(0x80143FC4, 4)
-    r.lh(a0, task_rec::link, s1);
-    r.nop();
-    BLTZ(a0, 0x80143FDC, r.move(a1, s0));
-  BLOCK(0x80143FD4, 2)
-    JAL(res_task_set_model, r.addiu(a2, s1, task_rec::arg_10));
+  ENTRY_HEIGHT_TO_MODEL(0x80143FA0, s1, s0);
   BLOCK(0x80143FDC, 6)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);

@@ -7,26 +7,20 @@
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
 namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t in_page(uint32_t a) { return static_cast<int16_t>(a - page); }
-constexpr int16_t tasks_at = in_page(gv_main + main_rec::tasks);
 constexpr int16_t scene_id_at = in_page(gv_main + main_rec::scene_id);
 constexpr int16_t point_id = static_cast<int16_t>(ambient_point_sound);
 constexpr int16_t param = static_cast<int16_t>(ambient_param);
 
 // v0 := the gating task's step (T in s0); ten instructions, the last a load.
 PSX_INLINE void gate_step(Cpu& r) {
-    r.lh(v1, task_rec::arg_0e, s0);
-    r.lui(v0, hi(page));
-    r.lw(v0, tasks_at, v0);
-    r.sll(a0, v1, 1);
-    r.addu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
+    a03::task_numbered(r, a0, s0, task_rec::arg_0e);
     r.lh(v0, task_rec::step, a0);
     r.nop();
 }

@@ -5,9 +5,11 @@
 // M is gv_scene_models entry T.arg_0c, E T's scene entry (only when T.entry is not
 // negative). Indices are used as given.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -15,20 +17,13 @@ namespace {
 constexpr uint32_t page = 0x800F0000;
 constexpr int16_t in_page(uint32_t a) { return static_cast<int16_t>(a - page); }
 constexpr int16_t entries_at = in_page(gv_main + main_rec::scene_entries);
-constexpr int16_t tasks_at = in_page(gv_main + main_rec::tasks);
 constexpr int16_t play_state_at = in_page(gv_main + main_rec::play_state);
 constexpr int16_t timed_id = static_cast<int16_t>(timed_sound_id);
 constexpr int16_t fade = static_cast<int16_t>(timed_sound_fade);
 
 // v1 := L's step, a1 := L (T in a0), v0 := 1; eight instructions.
 PSX_INLINE void linked_step(Cpu& r, Reg t) {
-    r.lh(v1, task_rec::link, t);
-    r.lui(v0, hi(page));
-    r.lw(v0, tasks_at, v0);
-    r.sll(a1, v1, 1);
-    r.addu(a1, a1, v1);
-    r.sll(a1, a1, 3);
-    r.addu(a1, a1, v0);
+    a03::task_numbered(r, a1, t, task_rec::link);
     r.lh(v1, task_rec::step, a1);
 }
 
@@ -50,6 +45,26 @@ PSX_INLINE void entry_of(Cpu& r) {
     r.addu(a2, a2, v0);
 }
 }  // namespace
+
+// The two switches' mode 0 (T in a0, E in a2, 0 without one): E's flag bit 15 when there is
+// an E, then M's toggle := 0 and on at END. Blocks B, B + 8, B + 0x18.
+#define SWITCH_MODE_0(B, END)                                     \
+  BLOCK((B), 2)                                                   \
+    BEQ(a2, zero, (B) + 0x18, r.lh(v1, task_rec::arg, a0));       \
+  BLOCK((B) + 8, 4)                                               \
+    SCENE_ENTRY_MARK(a2, v0, r.nop());                            \
+  BLOCK((B) + 0x18, 6)                                            \
+    model_of(r, v1, v1);                                          \
+    J((END), r.sh(zero, scene_model_rec::value_16, v1))
+
+// The two switches' mode 2 (T in a0): res_set_instance_state(M, T.arg_0e), returning to
+// B + 0x20. Block B.
+#define SWITCH_MODE_2(B)                                          \
+  BLOCK((B), 8)                                                   \
+    r.lh(v1, task_rec::arg, a0);                                  \
+    r.lh(a1, task_rec::arg_0e, a0);                               \
+    model_of(r, a0, v1);                                          \
+    JAL(res_set_instance_state, r.nop())
 
 // ---------------------------------------------------------------------------------------
 // Gate (0x80143600): triggered, step 2 and res_set_instance_state(M, T.arg_0e) on every
@@ -207,25 +222,12 @@ PSX_ROUTINE(801437B4, 801438A8)
     BEQ(v1, zero, 0x801438B8, r.li(v0, 2));
   BLOCK(0x80143880, 2)
     BNE(v1, v0, 0x801438A8, r.nop());
-  BLOCK(0x80143888, 8)
-    r.lh(v1, task_rec::arg, a0);
-    r.lh(a1, task_rec::arg_0e, a0);
-    model_of(r, a0, v1);
-    JAL(res_set_instance_state, r.nop());
+  SWITCH_MODE_2(0x80143888);
   BLOCK(0x801438A8, 4)
     r.lw(ra, 16, sp);
     r.move(v0, zero);
     JR(ra, r.addiu(sp, sp, 24));
-  BLOCK(0x801438B8, 2)                                // mode 0
-    BEQ(a2, zero, 0x801438D0, r.lh(v1, task_rec::arg, a0));
-  BLOCK(0x801438C0, 4)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a2);
-  BLOCK(0x801438D0, 6)
-    model_of(r, v1, v1);
-    J(0x801438A8, r.sh(zero, scene_model_rec::value_16, v1));
+  SWITCH_MODE_0(0x801438B8, 0x801438A8);                 // mode 0
 PSX_END
 
 // ---------------------------------------------------------------------------------------
@@ -265,21 +267,8 @@ PSX_ROUTINE(801438E8, 801439EC)
     model_of(r, v1, v1);
     r.li(v0, -1);
     J(0x801439EC, r.sh(v0, scene_model_rec::value_16, v1));
-  BLOCK(0x8014399C, 2)                                // mode 0
-    BEQ(a2, zero, 0x801439B4, r.lh(v1, task_rec::arg, a0));
-  BLOCK(0x801439A4, 4)
-    r.lhu(v0, scene_entry_rec::flags, a2);
-    r.nop();
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a2);
-  BLOCK(0x801439B4, 6)
-    model_of(r, v1, v1);
-    J(0x801439EC, r.sh(zero, scene_model_rec::value_16, v1));
-  BLOCK(0x801439CC, 8)                                // mode 2
-    r.lh(v1, task_rec::arg, a0);
-    r.lh(a1, task_rec::arg_0e, a0);
-    model_of(r, a0, v1);
-    JAL(res_set_instance_state, r.nop());
+  SWITCH_MODE_0(0x8014399C, 0x801439EC);                 // mode 0
+  SWITCH_MODE_2(0x801439CC);                              // mode 2
   BLOCK(0x801439EC, 4)
     r.lw(ra, 16, sp);
     r.move(v0, zero);

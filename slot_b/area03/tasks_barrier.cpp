@@ -15,6 +15,7 @@
 // push vector at sp+32, the body position (three words) at sp+40; s0-s7 at sp+56, ra at
 // sp+88. s0 T, s1 the level, s4 the seed's page, s5 main_rec's page, s6 -5120.
 #include "psx_routine.h"
+#include "shared/scene_entry_mode.h"
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -38,6 +39,23 @@ constexpr int16_t list = static_cast<int16_t>(a03_barrier_list);
 constexpr uint32_t ninth = 0x38E38E39;             // k * 1024 / 9 by the multiply-high
 constexpr int16_t frame_byte = static_cast<int16_t>(lo(gv_main + main_rec::frame_count));
 }  // namespace
+
+// The player's coordinate at player_pos + OFF within HALF of C (|p - C| <= HALF); outside goes
+// on at OUT. Blocks B, B + 0x1C, B + 0x20; it runs on at B + 0x30.
+#define PLAYER_NEAR(B, OFF, C, HALF, OUT)                         \
+  BLOCK((B), 7)                                                   \
+    r.lui(v0, hi(player_pos));                                    \
+    r.lw(v0, lo(player_pos + (OFF)), v0);                         \
+    r.nop();                                                      \
+    r.li(v1, (C));                                                \
+    r.subu(v0, v0, v1);                                           \
+    BGEZ(v0, (B) + 0x20, r.nop());                                \
+  BLOCK((B) + 0x1C, 1)                                            \
+    r.negu(v0, v0);                                               \
+  BLOCK((B) + 0x20, 4)                                            \
+    r.li(v1, (HALF) + 1);                                         \
+    r.slt(v0, v0, v1);                                            \
+    BEQ(v0, zero, (OUT), r.nop())
 
 PSX_ROUTINE(80142508, 8014259C, 80142634, 8014266C, 801426A4, 80142784, 801427EC)
   BLOCK(0x80142508, 15)
@@ -64,10 +82,7 @@ PSX_ROUTINE(80142508, 8014259C, 80142634, 8014266C, 801426A4, 80142784, 801427EC
     r.subu(a0, a0, v1);
     r.sll(a0, a0, 3);
     r.addu(a0, a0, v0);
-    r.lhu(v1, scene_entry_rec::flags, a0);
-    r.nop();
-    r.ori(v1, v1, 0x8000);
-    r.sh(v1, scene_entry_rec::flags, a0);
+    SCENE_ENTRY_MARK(a0, v1, r.nop());
     r.lh(a1, handle, s0);
     JAL(res_stop_sound, r.li(a0, sound_id));
   BLOCK(0x8014259C, 2)
@@ -140,45 +155,9 @@ PSX_ROUTINE(80142508, 8014259C, 80142634, 8014266C, 801426A4, 80142784, 801427EC
     r.li(a2, sound_range);
     JAL(res_move_sound, r.addiu(a3, sp, 32));
   // ---- the player in the box: a push body ----
-  BLOCK(0x801426A4, 7)
-    r.lui(v0, hi(player_pos));
-    r.lw(v0, lo(player_pos), v0);
-    r.nop();
-    r.li(v1, plane_x);
-    r.subu(v0, v0, v1);
-    BGEZ(v0, 0x801426C4, r.nop());
-  BLOCK(0x801426C0, 1)
-    r.negu(v0, v0);
-  BLOCK(0x801426C4, 4)
-    r.li(v1, box_x + 1);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427EC, r.nop());
-  BLOCK(0x801426D4, 7)
-    r.lui(v0, hi(player_pos));
-    r.lw(v0, lo(player_pos + 8), v0);
-    r.nop();
-    r.li(v1, centre_z);
-    r.subu(v0, v0, v1);
-    BGEZ(v0, 0x801426F4, r.nop());
-  BLOCK(0x801426F0, 1)
-    r.negu(v0, v0);
-  BLOCK(0x801426F4, 4)
-    r.li(v1, box_z + 1);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427EC, r.nop());
-  BLOCK(0x80142704, 7)
-    r.lui(v0, hi(player_pos));
-    r.lw(v0, lo(player_pos + 4), v0);
-    r.nop();
-    r.li(v1, box_y);
-    r.subu(v0, v0, v1);
-    BGEZ(v0, 0x80142724, r.nop());
-  BLOCK(0x80142720, 1)
-    r.negu(v0, v0);
-  BLOCK(0x80142724, 4)
-    r.li(v1, box_y_half + 1);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427EC, r.nop());
+  PLAYER_NEAR(0x801426A4, 0, plane_x, box_x, 0x801427EC);
+  PLAYER_NEAR(0x801426D4, 8, centre_z, box_z, 0x801427EC);
+  PLAYER_NEAR(0x80142704, 4, box_y, box_y_half, 0x801427EC);
   BLOCK(0x80142734, 20)
     r.li(v0, push_x);                              // the push vector over the sound position
     r.sh(v0, 32, sp);

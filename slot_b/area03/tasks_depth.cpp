@@ -9,6 +9,7 @@
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -21,7 +22,6 @@ constexpr int16_t level = task_rec::work_12;
 constexpr int16_t full_length = task_rec::work_14;
 constexpr int16_t handle = task_rec::work_16;
 constexpr int16_t length = scene_entry_rec::base_vec + 4;
-constexpr int16_t one = 0x1000;
 }  // namespace
 
 PSX_ROUTINE(8014143C, 801414FC)
@@ -58,38 +58,6 @@ PSX_ROUTINE(8014143C, 801414FC)
     r.lhu(v1, linked_timer, s0);
     r.nop();
     r.sh(v1, task_rec::timer, a0);
-  BLOCK(0x801414BC, 4)  // index 0 is not scaled either
-    r.lh(v0, scene_entry_rec::model, s1);
-    r.nop();
-    BLEZ(v0, 0x80141524, r.sll(v0, v0, 5));
-  BLOCK(0x801414CC, 12)
-    r.lhu(v1, level, s0);
-    r.li(a0, one);
-    r.sh(a0, 16, sp);
-    r.sh(a0, 18, sp);
-    r.sh(v1, 20, sp);
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.lw(a1, scene_model_rec::matrix, v0);
-    JAL(res_scale_instance_matrix, r.addiu(a0, sp, 16));
-  BLOCK(0x801414FC, 7)
-    r.lh(v0, full_length, s0);
-    r.lh(v1, level, s0);
-    r.nop();
-    r.mult(v0, v1);
-    r.mflo(v0);
-    BGEZ(v0, 0x8014151C, r.nop());
-  BLOCK(0x80141518, 1)
-    r.addiu(v0, v0, 4095);
-  BLOCK(0x8014151C, 2)
-    r.sra(v0, v0, 12);
-    r.sh(v0, length, s1);
-  BLOCK(0x80141524, 6)
-    r.lw(ra, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 40));
+  // the model (index 0 is not scaled either) and the length, full_length * level
+  A03_SCALED_LENGTH_TAIL(0x801414BC, full_length, level);
 PSX_END

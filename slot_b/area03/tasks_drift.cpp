@@ -53,6 +53,47 @@ static_assert(hi(rider_x) == hi(rider_touch) && hi(rider_z) == hi(rider_touch));
 // The slant draw: r (0..255) from the seed, d = r * 1856 / 256 - 928, moved 384 away from 0,
 // plus 128.
 constexpr int16_t slant_scale = 1856, slant_centre = -928, slant_gap = 384, slant_shift = 128;
+
+// E's new x and z (E in a1) into its model, v0 = E.model * 32 (not negative): 8 instructions.
+PSX_INLINE void model_follows(Cpu& r) {
+    r.lui(v1, hi(gv_scene_models));
+    r.lw(v1, lo(gv_scene_models), v1);
+    r.lhu(a0, x, a1);
+    r.addu(v0, v0, v1);
+    r.sh(a0, model_x, v0);
+    r.lhu(a0, z, a1);
+    r.nop();
+    r.sh(a0, model_z, v0);
+}
+
+// The actor record at `actor` (t0 = its upper half) moved by E's move in x and z (E in a1,
+// the old x and z in a2 and a3): 12 instructions.
+PSX_INLINE void carry(Cpu& r, uint32_t actor) {
+    r.lw(v1, lo(actor + actor_rec::pos), t0);
+    r.lh(v0, x, a1);
+    r.nop();
+    r.subu(v0, v0, a2);
+    r.addu(v1, v1, v0);
+    r.sw(v1, lo(actor + actor_rec::pos), t0);
+    r.lw(v1, lo(actor + actor_rec::pos + 8), t0);
+    r.lh(v0, z, a1);
+    r.nop();
+    r.subu(v0, v0, a3);
+    r.addu(v1, v1, v0);
+    r.sw(v1, lo(actor + actor_rec::pos + 8), t0);
+}
+
+// v0 := (A.z - A.half_z < B.z + B.half_z), one side of the z overlap of two scene entries:
+// 7 instructions.
+PSX_INLINE void z_below_far_side(Cpu& r, Reg a, Reg b) {
+    r.lh(v0, z, a);
+    r.lh(v1, half_z, a);
+    r.lh(a0, z, b);
+    r.lh(a3, half_z, b);
+    r.subu(v0, v0, v1);
+    r.addu(a0, a0, a3);
+    r.slt(v0, v0, a0);
+}
 }  // namespace
 
 PSX_ROUTINE(80140F24, 801411F8, 80141428)
@@ -105,14 +146,7 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.nop();
     BLTZ(v0, 0x8014101C, r.sll(v0, v0, 5));
   BLOCK(0x80140FFC, 8)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, x, a1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, model_x, v0);
-    r.lhu(a0, z, a1);
-    r.nop();
-    r.sh(a0, model_z, v0);
+    model_follows(r);
   BLOCK(0x8014101C, 12)  // O: the entry of task T.link
     r.lui(v0, hi(entries_word));
     r.lw(v0, lo(entries_word), v0);
@@ -138,22 +172,10 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.subu(a2, a2, v1);
     r.sll(a2, a2, 3);
     r.addu(a2, a2, v0);                            // O
-    r.lh(v0, z, a2);
-    r.lh(v1, half_z, a2);
-    r.lh(a0, z, a1);
-    r.lh(a3, half_z, a1);
-    r.subu(v0, v0, v1);
-    r.addu(a0, a0, a3);
-    r.slt(v0, v0, a0);                             // O.z - O.hz < E.z + E.hz
+    z_below_far_side(r, a2, a1);                   // O.z - O.hz < E.z + E.hz
     BEQ(v0, zero, 0x80141200, r.nop());
   BLOCK(0x801410A0, 9)
-    r.lh(v0, z, a1);
-    r.lh(v1, half_z, a1);
-    r.lh(a0, z, a2);
-    r.lh(a3, half_z, a2);
-    r.subu(v0, v0, v1);
-    r.addu(a0, a0, a3);
-    r.slt(v0, v0, a0);                             // E.z - E.hz < O.z + O.hz
+    z_below_far_side(r, a1, a2);                   // E.z - E.hz < O.z + O.hz
     BEQ(v0, zero, 0x80141200, r.nop());
   BLOCK(0x801410C4, 9)
     r.lh(v0, x, a1);
@@ -273,14 +295,7 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.nop();
     BLTZ(v0, 0x801412D4, r.sll(v0, v0, 5));
   BLOCK(0x801412B4, 8)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, x, a1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, model_x, v0);
-    r.lhu(a0, z, a1);
-    r.nop();
-    r.sh(a0, model_z, v0);
+    model_follows(r);
   BLOCK(0x801412D4, 10)
     r.sll(a2, a2, 16);
     r.sra(a2, a2, 16);
@@ -292,18 +307,7 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.nop();
     BNE(v0, t1, 0x8014132C, r.nop());
   BLOCK(0x801412FC, 12)
-    r.lw(v1, lo(player_x), t0);
-    r.lh(v0, x, a1);
-    r.nop();
-    r.subu(v0, v0, a2);
-    r.addu(v1, v1, v0);
-    r.sw(v1, lo(player_x), t0);
-    r.lw(v1, lo(player_z), t0);
-    r.lh(v0, z, a1);
-    r.nop();
-    r.subu(v0, v0, a3);
-    r.addu(v1, v1, v0);
-    r.sw(v1, lo(player_z), t0);
+    carry(r, gv_player);
   BLOCK(0x8014132C, 6)
     r.lh(t1, task_rec::entry, s0);
     r.lui(t0, hi(rider_touch));
@@ -311,18 +315,7 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     r.nop();
     BNE(v0, t1, 0x80141374, r.nop());
   BLOCK(0x80141344, 12)
-    r.lw(v1, lo(rider_x), t0);
-    r.lh(v0, x, a1);
-    r.nop();
-    r.subu(v0, v0, a2);
-    r.addu(v1, v1, v0);
-    r.sw(v1, lo(rider_x), t0);
-    r.lw(v1, lo(rider_z), t0);
-    r.lh(v0, z, a1);
-    r.nop();
-    r.subu(v0, v0, a3);
-    r.addu(v1, v1, v0);
-    r.sw(v1, lo(rider_z), t0);
+    carry(r, gv_rider2);
   BLOCK(0x80141374, 14)  // beyond home: out again
     r.lui(v0, hi(entries_word));
     r.lw(v0, lo(entries_word), v0);

@@ -17,6 +17,7 @@
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -30,10 +31,8 @@ constexpr int16_t first_hold = task_rec::arg_10;
 constexpr int16_t level = task_rec::work_12;
 constexpr int16_t full_length = task_rec::work_14;
 constexpr int16_t handle = task_rec::work_16;
-constexpr int16_t length = scene_entry_rec::base_vec + 4;
 constexpr int16_t sound_id = static_cast<int16_t>(a03_extender_sound);
 constexpr int16_t sound_range = static_cast<int16_t>(a03_extender_range);
-constexpr int16_t one = 0x1000;
 }  // namespace
 
 PSX_ROUTINE(8014153C, 801416D4, 801416E8, 80141708, 80141750)
@@ -143,57 +142,7 @@ PSX_ROUTINE(8014153C, 801416D4, 801416E8, 80141708, 80141750)
     r.lh(a1, handle, s0);
     r.li(a2, sound_range);
     BGEZ(a1, 0x801416DC, r.li(a0, 1));
-  BLOCK(0x801416CC, 2)
-    JAL(res_start_sound, r.li(a1, sound_id));
-  BLOCK(0x801416D4, 2)
-    J(0x80141710, r.sh(v0, handle, s0));
-  BLOCK(0x801416DC, 3)  // a1 the handle, a2 the range
-    r.li(a0, sound_id);
-    JAL(res_move_sound, r.move(a3, s1));
-  BLOCK(0x801416E8, 2)
-    J(0x80141710, r.nop());
-  BLOCK(0x801416F0, 4)
-    r.lh(a1, handle, s0);
-    r.nop();
-    BLTZ(a1, 0x80141710, r.nop());
-  BLOCK(0x80141700, 2)
-    JAL(res_stop_sound, r.li(a0, sound_id));
-  BLOCK(0x80141708, 2)
-    r.li(v0, -1);
-    r.sh(v0, handle, s0);
-  // ---- the model and the length ----
-  BLOCK(0x80141710, 4)
-    r.lh(v0, scene_entry_rec::model, s1);
-    r.nop();
-    BLEZ(v0, 0x80141778, r.sll(v0, v0, 5));
-  BLOCK(0x80141720, 12)
-    r.lhu(v1, level, s0);
-    r.li(a0, one);
-    r.sh(a0, 16, sp);
-    r.sh(a0, 18, sp);
-    r.sh(v1, 20, sp);
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.lw(a1, scene_model_rec::matrix, v0);
-    JAL(res_scale_instance_matrix, r.addiu(a0, sp, 16));
-  BLOCK(0x80141750, 7)
-    r.lh(v0, level, s0);
-    r.lh(v1, full_length, s0);
-    r.nop();
-    r.mult(v0, v1);
-    r.mflo(v0);
-    BGEZ(v0, 0x80141770, r.nop());
-  BLOCK(0x8014176C, 1)
-    r.addiu(v0, v0, 4095);
-  BLOCK(0x80141770, 2)
-    r.sra(v0, v0, 12);
-    r.sh(v0, length, s1);
-  BLOCK(0x80141778, 6)
-    r.lw(ra, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 40));
+  A03_LOOP_SOUND_AT_ENTRY(0x801416CC, s0, s1, handle, sound_id);
+  // ---- the model and the length, level * full_length ----
+  A03_SCALED_LENGTH_TAIL(0x80141710, level, full_length);
 PSX_END

@@ -41,6 +41,46 @@ constexpr int16_t height = scene_entry_rec::base_vec + 2;
 constexpr int16_t one = 0x1000;
 }  // namespace
 
+// The opening the event trigger and the collapse share, blocks B to B + 0x60: the FRAME-byte
+// frame with s0 := main_rec + 0x8000 (s0 at sp + FRAME - 8, ra at sp + FRAME - 4), T (a0) in
+// T, its scene entry in E; step 1 goes on at STEP1, steps other than 0 and 1 at END; in step 0
+// the task numbered T.link goes into L and, unless its step is 1 (or the index is negative),
+// on at END. It runs on with v0 = 1 into the firing block at B + 0x84.
+#define LINKED_TRIGGER_OPENING(B, FRAME, T, E, L, STEP1, END)       \
+  BLOCK((B), 16)                                                    \
+    r.addiu(sp, sp, -(FRAME));                                      \
+    r.sw(s0, (FRAME) - 8, sp);                                      \
+    r.lui(s0, hi(main_hi));                                         \
+    r.addiu(s0, s0, lo(main_hi));                                   \
+    r.sw(ra, (FRAME) - 4, sp);                                      \
+    r.move(T, a0);                                                  \
+    r.lh(v1, task_rec::entry, T);                                   \
+    r.lw(v0, entries_off, s0);                                      \
+    r.sll(E, v1, 3);                                                \
+    r.subu(E, E, v1);                                               \
+    r.sll(E, E, 3);                                                 \
+    r.addu(E, E, v0);                                               \
+    r.lh(v0, task_rec::step, T);                                    \
+    r.nop();                                                        \
+    BEQ(v0, zero, (B) + 0x50, r.li(v1, 1));                         \
+  BLOCK((B) + 0x40, 2)                                              \
+    BEQ(v0, v1, (STEP1), r.nop());                                  \
+  BLOCK((B) + 0x48, 2)                                              \
+    J((END), r.nop());                                              \
+  BLOCK((B) + 0x50, 4)                                              \
+    r.lh(v1, task_rec::link, T);                                    \
+    r.nop();                                                        \
+    BLTZ(v1, (END), r.nop());                                       \
+  BLOCK((B) + 0x60, 9)                                              \
+    r.lw(v0, tasks_off, s0);                                        \
+    r.sll(L, v1, 1);                                                \
+    r.addu(L, L, v1);                                               \
+    r.sll(L, L, 3);                                                 \
+    r.addu(L, L, v0);                                               \
+    r.lh(v1, task_rec::step, L);                                    \
+    r.li(v0, 1);                                                    \
+    BNE(v1, v0, (END), r.nop())
+
 PSX_ROUTINE(80141B4C, 80141C2C)
   BLOCK(0x80141B4C, 14)
     r.addiu(sp, sp, -24);
@@ -102,39 +142,7 @@ PSX_ROUTINE(80141B4C, 80141C2C)
 PSX_END
 
 PSX_ROUTINE(8014205C, 80142100)
-  BLOCK(0x8014205C, 16)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.lui(s0, hi(main_hi));
-    r.addiu(s0, s0, lo(main_hi));
-    r.sw(ra, 20, sp);
-    r.move(a1, a0);
-    r.lh(v1, task_rec::entry, a1);
-    r.lw(v0, entries_off, s0);
-    r.sll(a0, v1, 3);
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);                            // E
-    r.lh(v0, task_rec::step, a1);
-    r.nop();
-    BEQ(v0, zero, 0x801420AC, r.li(v1, 1));
-  BLOCK(0x8014209C, 2)
-    BEQ(v0, v1, 0x8014210C, r.nop());
-  BLOCK(0x801420A4, 2)
-    J(0x80142140, r.nop());
-  BLOCK(0x801420AC, 4)
-    r.lh(v1, task_rec::link, a1);
-    r.nop();
-    BLTZ(v1, 0x80142140, r.nop());
-  BLOCK(0x801420BC, 9)
-    r.lw(v0, tasks_off, s0);
-    r.sll(a2, v1, 1);
-    r.addu(a2, a2, v1);
-    r.sll(a2, a2, 3);
-    r.addu(a2, a2, v0);
-    r.lh(v1, task_rec::step, a2);
-    r.li(v0, 1);
-    BNE(v1, v0, 0x80142140, r.nop());
+  LINKED_TRIGGER_OPENING(0x8014205C, 24, a1, a0, a2, 0x8014210C, 0x80142140);
   BLOCK(0x801420E0, 8)
     r.sh(v0, task_rec::step, a1);
     SCENE_ENTRY_MODE(a0, scene_mode_travel, r.nop());
@@ -160,39 +168,7 @@ PSX_ROUTINE(8014205C, 80142100)
 PSX_END
 
 PSX_ROUTINE(801421E4, 8014227C, 80142284, 801423B4)
-  BLOCK(0x801421E4, 16)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 24, sp);
-    r.lui(s0, hi(main_hi));
-    r.addiu(s0, s0, lo(main_hi));
-    r.sw(ra, 28, sp);
-    r.move(a2, a0);
-    r.lh(v1, task_rec::entry, a2);
-    r.lw(v0, entries_off, s0);
-    r.sll(a1, v1, 3);
-    r.subu(a1, a1, v1);
-    r.sll(a1, a1, 3);
-    r.addu(a1, a1, v0);                            // E
-    r.lh(v0, task_rec::step, a2);
-    r.nop();
-    BEQ(v0, zero, 0x80142234, r.li(v1, 1));
-  BLOCK(0x80142224, 2)
-    BEQ(v0, v1, 0x80142290, r.nop());
-  BLOCK(0x8014222C, 2)
-    J(0x801423B4, r.nop());
-  BLOCK(0x80142234, 4)
-    r.lh(v1, task_rec::link, a2);
-    r.nop();
-    BLTZ(v1, 0x801423B4, r.nop());
-  BLOCK(0x80142244, 9)
-    r.lw(v0, tasks_off, s0);
-    r.sll(a0, v1, 1);
-    r.addu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);
-    r.lh(v1, task_rec::step, a0);
-    r.li(v0, 1);
-    BNE(v1, v0, 0x801423B4, r.nop());
+  LINKED_TRIGGER_OPENING(0x801421E4, 32, a2, a1, a0, 0x80142290, 0x801423B4);
   BLOCK(0x80142268, 5)
     r.sh(v0, task_rec::step, a2);
     r.sh(zero, task_rec::timer, a2);
@@ -224,10 +200,7 @@ PSX_ROUTINE(801421E4, 8014227C, 80142284, 801423B4)
     r.addu(v0, v0, v1);
     r.sh(zero, scene_model_rec::value_16, v0);
   BLOCK(0x801422D8, 6)
-    r.lhu(v0, scene_entry_rec::flags, a1);
-    r.li(v1, 2);
-    r.ori(v0, v0, 0x8000);
-    r.sh(v0, scene_entry_rec::flags, a1);
+    SCENE_ENTRY_MARK(a1, v0, r.li(v1, 2));
     J(0x801423B4, r.sh(v1, task_rec::step, a2));
   BLOCK(0x801422F0, 7)  // k = C - timer calls left
     r.lh(v0, task_rec::timer, a2);

@@ -11,6 +11,7 @@
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -85,24 +86,7 @@ PSX_ROUTINE(80140CB4, 80140D94, 80140DA8, 80140DC8)
     BEQ(s0, zero, 0x80140DB0, r.li(a2, sound_range));
   BLOCK(0x80140D84, 2)
     BGEZ(a1, 0x80140D9C, r.li(a0, 1));
-  BLOCK(0x80140D8C, 2)
-    JAL(res_start_sound, r.li(a1, sound_id));
-  BLOCK(0x80140D94, 2)
-    J(0x80140DD0, r.sh(v0, handle, s1));
-  BLOCK(0x80140D9C, 3)  // a1 the handle, a2 the range
-    r.li(a0, sound_id);
-    JAL(res_move_sound, r.move(a3, s2));
-  BLOCK(0x80140DA8, 2)
-    J(0x80140DD0, r.nop());
-  BLOCK(0x80140DB0, 4)
-    r.lh(a1, handle, s1);
-    r.nop();
-    BLTZ(a1, 0x80140DD0, r.nop());
-  BLOCK(0x80140DC0, 2)
-    JAL(res_stop_sound, r.li(a0, sound_id));
-  BLOCK(0x80140DC8, 2)
-    r.li(v0, -1);
-    r.sh(v0, handle, s1);
+  A03_LOOP_SOUND_AT_ENTRY(0x80140D8C, s1, s2, handle, sound_id);
   BLOCK(0x80140DD0, 8)
     r.lhu(v0, home_z, s2);
     r.nop();

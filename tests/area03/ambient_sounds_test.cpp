@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
 using Point = ActorService::Point;
 
-class AmbientSounds : public EventTaskTest {
+class AmbientSounds : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(6);
         set16(t + task_rec::arg_0e, 11);                 // the gating task
         set16(t + task_rec::step, 0x33);

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
 using Point = ActorService::Point;
 
-class ColumnBarrier : public EventTaskTest {
+class ColumnBarrier : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(5);
         e = entry(6);
         set16(t + task_rec::entry, 6);

@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
 // ---------------------------------------------------------------------------------------
-class EventSequence : public EventTaskTest {
+class EventSequence : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(2);
         e = entry(5);
         set16(t + task_rec::entry, 5);
@@ -162,10 +162,10 @@ TEST_F(EventSequence, ModeOneFromTheDelaysLastCallOnAndOnEveryCallAfter) {
 }
 
 // ---------------------------------------------------------------------------------------
-class Scenery : public EventTaskTest {
+class Scenery : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(3);
         e = entry(2);
         m = model(4);
@@ -239,10 +239,10 @@ TEST_F(Scenery, WithoutAModelOnlyTheEntryChanges) {
 }
 
 // ---------------------------------------------------------------------------------------
-class TaskSwitch : public EventTaskTest {
+class TaskSwitch : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(3);
         set16(t + task_rec::link, 6);
         set16(t + task_rec::arg, 9);
@@ -291,10 +291,10 @@ TEST_F(TaskSwitch, NamingItselfTheSecondWriteWins) {
 }
 
 // ---------------------------------------------------------------------------------------
-class TouchSwitch : public EventTaskTest {
+class TouchSwitch : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(4);
         e = entry(3);
         set16(t + task_rec::entry, 3);
@@ -404,7 +404,7 @@ TEST_F(TouchSwitch, TheCrossingTriggerFiresOncePastXZero) {
 }
 
 // ---------------------------------------------------------------------------------------
-class TaskExports : public EventTaskTest {};
+class TaskExports : public A03TaskTest {};
 
 TEST_F(TaskExports, EveryHandlerWithItsReturnPoints) {
     const Module& m = *h.modules().front();

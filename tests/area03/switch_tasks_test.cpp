@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
-class SwitchTasks : public EventTaskTest {
+class SwitchTasks : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(3);
         e = entry(2);
         m = model(6);

@@ -14,13 +14,10 @@ namespace {
 // The seed that the draw turns into a new seed with high byte `b` (seed * 5 + 1).
 uint16_t seed_for(unsigned b) { return static_cast<uint16_t>(((b << 8) - 1u) * 52429u); }
 
-class Drift : public A03TaskTest {
+class Drift : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         o = entry(6);
         set16(task(5) + task_rec::entry, 6);
         set16(t + task_rec::link, -1);
@@ -47,7 +44,7 @@ protected:
     int16_t ex() { return get16(e + scene_entry_rec::pos); }
     int16_t ez() { return get16(e + scene_entry_rec::pos + 4); }
     std::vector<ActorService::Call> sounds() { return of(res_play_sound_at); }
-    uint32_t t = 0, e = 0, m = 0, o = 0;
+    uint32_t o = 0;
 };
 
 TEST_F(Drift, Exports) { expect_exports(*h.modules().front(), {a03_drift_platform, {0x801411F8, 0x80141428}}); }

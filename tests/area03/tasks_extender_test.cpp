@@ -11,13 +11,10 @@ using namespace a03test;
 
 namespace {
 
-class Extender : public A03TaskTest {
+class Extender : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 4096);      // A
         set16(t + task_rec::arg, 1000);         // F
@@ -34,7 +31,6 @@ protected:
     }
     int16_t level() { return get16(t + task_rec::work_12); }
     int16_t timer() { return get16(t + task_rec::timer); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Extender, Exports) {
@@ -123,27 +119,12 @@ TEST_F(Extender, TheSoundRunsExactlyWhileTheLevelIsAboveTheFloor) {
         SCOPED_TRACE(i);
         clear();
         linked(calls[i].l);
-        const size_t started = svc->audio->loops_started.size(), stopped = svc->audio->loops_stopped.size();
+        const LoopCounts before = loop_counts();
         h.call(a03_level_extender, {t});
         const std::string what = calls[i].calls;
-        EXPECT_EQ(svc->audio->loops_started.size() - started, what == "s" ? 1u : 0u);
-        EXPECT_EQ(svc->audio->loops_stopped.size() - stopped, what == "x" ? 1u : 0u);
-        const auto moves = of(res_move_sound);
-        EXPECT_EQ(moves.size(), what == "m" ? 1u : 0u);
+        check_loop_sound(what, before, t, e, a03_extender_sound, a03_extender_range, 0x30);
         if (what == "s") {
-            EXPECT_EQ(svc->audio->loops_started.back().mode, 1u);
-            EXPECT_EQ(svc->audio->loops_started.back().id, a03_extender_sound);
             EXPECT_EQ(get16(t + task_rec::work_16), 0x30);
-        }
-        if (what == "m") {
-            EXPECT_EQ(moves[0].args[0], a03_extender_sound);
-            EXPECT_EQ(moves[0].args[1], 0x30u);
-            EXPECT_EQ(moves[0].args[2], a03_extender_range);
-            EXPECT_EQ(moves[0].args[3], e);
-        }
-        if (what == "x") {
-            EXPECT_EQ(svc->audio->loops_stopped.back().handle, 0x30u);
-            EXPECT_EQ(get16(t + task_rec::work_16), -1);
         }
     }
     EXPECT_EQ(level(), 1000);

@@ -13,17 +13,16 @@
 
 #include "guest/area03/emplace.h"
 #include "guest/area03/tasks.h"
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
 constexpr uint32_t kEmplacementCases[emplacement_state_count] = {
     emplacement_case_closed, emplacement_case_opening, emplacement_case_charging, emplacement_case_pause,
     emplacement_case_closing};
-constexpr uint32_t kRider2Touch = gv_rider2 + actor_rec::touch_entry;
 
 // Task indices (each task's scene entry has the same index).
 enum : unsigned {
@@ -57,10 +56,10 @@ enum : unsigned {
     kTaskCount = 28,
 };
 
-class TasksFlow : public EventTaskTest {
+class TasksFlow : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         for (unsigned i = 0; i < emplacement_state_count; ++i)
             h.write32(gv_emplacement_state_table + 4 * i, kEmplacementCases[i]);
         const uint32_t anims = svc->anim_table({{1, 20}, {101, 120}, {201, 220}, {301, 320}});
@@ -70,7 +69,6 @@ protected:
 
         h.write16(kSceneId, trigger_flag_scene);
         h.write16(gv_stop_trigger, 0);
-        set16(kRider2Touch, -1);
         set_player(-100, -50, 4000);
         status(0);
         // A path for the entries that travel: point 0 at (0, 0, 400), reached in 8 steps.

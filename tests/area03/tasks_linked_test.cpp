@@ -11,13 +11,10 @@ using namespace a03test;
 
 namespace {
 
-class Linked : public A03TaskTest {
+class Linked : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 5);
         h.write16(e + scene_entry_rec::flags, 0xABC1);
@@ -26,7 +23,6 @@ protected:
     }
     uint16_t flags() { return h.read16(e + scene_entry_rec::flags); }
     int16_t toggle() { return get16(m + scene_model_rec::value_16); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Linked, Exports) {

@@ -14,13 +14,10 @@ namespace {
 
 constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 
-class Rising : public A03TaskTest {
+class Rising : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 3);             // B: rising calls
         set16(t + task_rec::arg_0a, 120);         // A: height span
         set16(t + task_rec::arg, 2);              // H: hold
@@ -37,7 +34,6 @@ protected:
     std::vector<ActorService::Call> scales() { return of(res_scale_instance_matrix); }
     std::vector<ActorService::Call> shifts() { return of(res_note_player_shift); }
     void touch(int16_t n) { set16(kPlayerTouch, n); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Rising, Exports) {

@@ -12,13 +12,10 @@ using namespace a03test;
 
 namespace {
 
-class Slider : public A03TaskTest {
+class Slider : public EntryTaskTest {
 protected:
     void SetUp() override {
-        A03TaskTest::SetUp();
-        t = task_with(2, 3, 4);
-        e = entry(3);
-        m = model(4);
+        EntryTaskTest::SetUp();
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 6);
         set16(t + task_rec::arg, 100);
@@ -31,7 +28,6 @@ protected:
         set16(task(6) + task_rec::work_16, minus);
     }
     int16_t z() { return get16(e + scene_entry_rec::pos + 4); }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Slider, Exports) {
@@ -84,29 +80,14 @@ TEST_F(Slider, TheSoundFollowsWhileTheOffsetIsNotZero) {
         clear();
         values(calls[i].plus, 0);
         const int16_t z_before = z();
-        const size_t started = svc->audio->loops_started.size(), stopped = svc->audio->loops_stopped.size();
+        const LoopCounts before = loop_counts();
         mark_writes();
         h.call(a03_offset_slider, {t});
         const std::string what = calls[i].calls;
-        EXPECT_EQ(svc->audio->loops_started.size() - started, what == "s" ? 1u : 0u);
-        EXPECT_EQ(svc->audio->loops_stopped.size() - stopped, what == "x" ? 1u : 0u);
-        const auto moves = of(res_move_sound);
+        const auto moves = check_loop_sound(what, before, t, e, a03_slider_sound, a03_slider_range, 0x40);
         ASSERT_EQ(moves.size(), what == "m" ? 1u : 0u);
-        if (what == "s") {
-            EXPECT_EQ(svc->audio->loops_started.back().mode, 1u);
-            EXPECT_EQ(svc->audio->loops_started.back().id, a03_slider_sound);
-            EXPECT_EQ(get16(t + task_rec::work_16), static_cast<int16_t>(svc->audio->loops_started.back().handle));
-        }
         if (what == "m") {
-            EXPECT_EQ(moves[0].args[0], a03_slider_sound);
-            EXPECT_EQ(moves[0].args[1], 0x40u);
-            EXPECT_EQ(moves[0].args[2], a03_slider_range);
-            EXPECT_EQ(moves[0].args[3], e);
             EXPECT_EQ(moves[0].points[0].z, z_before) << "moved before the entry";
-        }
-        if (what == "x") {
-            EXPECT_EQ(svc->audio->loops_stopped.back().handle, 0x40u);
-            EXPECT_EQ(get16(t + task_rec::work_16), -1);
         }
         EXPECT_GE(writes_outside_stack(), 2u) << "z written every call";
         EXPECT_EQ(z(), 1000 - calls[i].plus);

@@ -3,20 +3,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area03/task_fixture.h"
+#include "tests/area03/tasks_fixture.h"
 
 using namespace psxhost;
-using namespace a03events;
+using namespace a03test;
 
 namespace {
 
 constexpr uint32_t kPosY = scene_entry_rec::pos + 2;
 constexpr uint32_t kHomeY = scene_entry_rec::leg_start + 2;
 
-class VerticalMover : public EventTaskTest {
+class VerticalMover : public A03TaskTest {
 protected:
     void SetUp() override {
-        EventTaskTest::SetUp();
+        A03TaskTest::SetUp();
         t = task(4);
         e = entry(3);
         m = model(7);

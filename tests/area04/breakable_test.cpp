@@ -9,8 +9,7 @@
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,11 +23,10 @@ constexpr uint16_t kSeedVariant1 = 0x0033;      // 0x33 * 5 + 1 = 0x100: bit 8 s
 
 uint32_t piece(unsigned i) { return ov_debris_pool_a + debris_a_size * i; }
 
-class Breakable : public HostTest {
+class Breakable : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         anims = svc->anim_table({{5, 9}, {20, 29}});
         for (unsigned i = 0; i < debris_a_count; ++i) h.write32(piece(i) + debris_rec::matrix, kMatrices + 32 * i);
     }
@@ -49,20 +47,9 @@ protected:
         return a;
     }
     void frame() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
+        forget();
         svc->run_frame();
     }
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->calls) v.push_back(c.routine);
-        return v;
-    }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
 };
 
 TEST_F(Breakable, SetUpLiftsTheActorDrawsItsVariantAndPreparesPoolA) {

@@ -7,8 +7,7 @@
 #include "guest/area04/debris.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -27,11 +26,10 @@ uint16_t seed_giving(unsigned j, uint8_t k) {
     return s;
 }
 
-class DebrisBurst : public HostTest {
+class DebrisBurst : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         weight = svc->place(3, 0x8013FFA8);        // the weight's root is not run here
         h.write8(weight + actor_rec::index, 0x93);
         h.write32(weight + actor_rec::pos, 0x7777);     // not the centre
@@ -47,9 +45,6 @@ protected:
         h.write16(gv_rand_seed2, seed2);
         h.call(debris_b_setup, {weight});
     }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
     uint32_t weight = 0;
 };
 

@@ -3,14 +3,12 @@
 // flyer. The exports, the set-up, the dispatch, each state's edges, and the flyer's whole
 // life over real frames of the actor library's frame driver.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "guest/area04/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,11 +22,10 @@ constexpr uint32_t kDiving = 1u << 16;
 constexpr uint32_t kBit22 = 1u << 22, kBit23 = 1u << 23;
 constexpr uint32_t kFinished = 0x55;    // res_finish_actor_frame's answer
 
-class Diver : public HostTest {
+class Diver : public ActorTest {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         svc->otherwise[res_finish_actor_frame] = kFinished;
         svc->otherwise[res_get_actor_floor] = 0x7FFF;       // far below: never under the floor
         anims = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53}, {60, 66}});
@@ -42,33 +39,6 @@ protected:
         h.write8(actor + actor_rec::state, s);
         forget();
     }
-    void forget() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
-    }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
-    void put3(uint32_t at, int32_t x, int32_t y, int32_t z) {
-        h.write32(at, static_cast<uint32_t>(x));
-        h.write32(at + 4, static_cast<uint32_t>(y));
-        h.write32(at + 8, static_cast<uint32_t>(z));
-    }
-    int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
-    size_t calls(uint32_t routine) const { return h.calls_to(routine).size(); }
-
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
-    uint32_t actor = 0;
 };
 
 TEST_F(Diver, ExportsEveryRoutineWithItsReturnPoints) {

@@ -7,8 +7,7 @@
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -21,11 +20,10 @@ constexpr int16_t kHomeY = -1000;
 
 uint16_t retreat(uint16_t s) { return static_cast<uint16_t>((s - 1) * 0xCCCD); }   // the seed before s
 
-class Flyer : public HostTest {
+class Flyer : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         anims = svc->anim_table({{12, 15}, {30, 33}});
     }
     // A flyer at its home (100, -1000, 200), set up already unless `fresh`.
@@ -48,15 +46,6 @@ protected:
         h.clear_records();
         svc->run_frame();
     }
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->calls) v.push_back(c.routine);
-        return v;
-    }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
 };
 
 TEST_F(Flyer, SetUpOnceThenTheFrameInTheSameCall) {

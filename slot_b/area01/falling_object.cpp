@@ -29,6 +29,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "slot_b/area01/falling_object.h"
+#include "shared/fragment_steps.h"
 
 using namespace psx;
 
@@ -89,57 +90,9 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     BEQ(v0, zero, 0x8013F630, r.addiu(v0, v0, -1));   // not live
   BLOCK(0x8013F4F4, 21)
     r.sb(v0, shard_rec::life, s0);
-    r.lw(v0, shard_rec::pos, s0);
-    r.lh(v1, shard_rec::vel, s0);
-    r.lw(a0, shard_rec::pos + 4, s0);
-    r.lh(a1, shard_rec::vel + 2, s0);
-    r.lw(a2, shard_rec::pos + 8, s0);
-    r.lh(a3, shard_rec::vel + 4, s0);
-    r.addu(v0, v0, v1);
-    r.addu(a0, a0, a1);
-    r.addu(a2, a2, a3);
-    r.sw(v0, shard_rec::pos, s0);
-    r.sw(a0, shard_rec::pos + 4, s0);
-    r.sw(a2, shard_rec::pos + 8, s0);
-    r.addiu(a1, a1, gravity);
-    r.sh(a1, shard_rec::vel + 2, s0);
-    r.lh(v0, shard_rec::angle, s0);                   // angles turn by the spins, mod 4096
-    r.lh(v1, shard_rec::spin, s0);
-    r.lh(a0, shard_rec::angle + 2, s0);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013F54C, r.move(v1, v0));
-  BLOCK(0x8013F548, 1)
-    r.addiu(v1, v0, 4095);
-  BLOCK(0x8013F54C, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shard_rec::angle, s0);
-    r.lh(v1, shard_rec::spin + 2, s0);
-    r.lh(a1, shard_rec::angle + 4, s0);
-    r.addu(a0, a0, v1);
-    BGEZ(a0, 0x8013F574, r.move(v1, a0));
-  BLOCK(0x8013F570, 1)
-    r.addiu(v1, a0, 4095);
-  BLOCK(0x8013F574, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a0, a0, v1);
-    r.sh(a0, shard_rec::angle + 2, s0);
-    r.lh(v1, shard_rec::spin + 4, s0);
-    r.nop();
-    r.addu(a1, a1, v1);
-    BGEZ(a1, 0x8013F59C, r.move(v1, a1));
-  BLOCK(0x8013F598, 1)
-    r.addiu(v1, a1, 4095);
-  BLOCK(0x8013F59C, 8)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a1, a1, v1);
-    r.sh(a1, shard_rec::angle + 4, s0);
-    r.addiu(a0, s0, shard_rec::pos);
-    r.move(a1, zero);
-    JAL(res_test_point_culled, r.move(a2, zero));
+    FRAGMENT_MOVE_FALL(shard_rec::pos, shard_rec::vel, gravity);
+    // the angles turn by the spins, mod 4096; the culling query
+    FRAGMENT_TUMBLE_CULL(0x8013F530, shard_rec::angle, shard_rec::spin, shard_rec::pos);
   BLOCK(0x8013F5BC, 2)
     BNE(v0, zero, 0x8013F630, r.addiu(a0, s0, shard_rec::angle));   // culled: moved, not drawn
   BLOCK(0x8013F5C4, 3)
@@ -159,16 +112,7 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
   BLOCK(0x8013F5FC, 2)
     JAL(res_update_model, r.move(a0, s0));
   BLOCK(0x8013F604, 11)                               // into the ordering table being built
-    r.lw(v0, main_rec::buf_index, s2);
-    r.move(a2, s0);
-    r.sll(v1, v0, 7);                                 // buf_index * 16504
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.addu(a0, v1, s3);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+    FRAGMENT_DRAW(s2, s3);
   BLOCK(0x8013F630, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, shard_count);

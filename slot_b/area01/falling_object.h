@@ -36,6 +36,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/seed_advance.h"
+#include "shared/shard_draws.h"
 
 namespace area01 {
 using namespace psx;
@@ -106,28 +107,11 @@ PSX_CODE(shard_setup)
 PSX_END
 
 // One draw: RD := (the stored new seed) >> 8, from the seed at OFF(t8); v1 is scratch.
-#define SHARD_DRAW(RD, OFF, FILL)           \
-    SEED_ADVANCE(RD, v1, OFF, t8, FILL);    \
-    r.andi(RD, RD, 0xFFFF);                 \
-    r.srl(RD, RD, 8)
+#define SHARD_DRAW(RD, OFF, FILL) SEED_DRAW_HIGH(RD, v1, OFF, t8, FILL)
 
-// A spin from the draw in RD: ((RD mod 20) * 4096) / 360, stored at OFF(t9).
-#define SHARD_SPIN(RD, OFF)                 \
-    r.multu(RD, a1);                        \
-    r.mfhi(v0);                             \
-    r.srl(v0, v0, 4);                       \
-    r.sll(v1, v0, 2);                       \
-    r.addu(v1, v1, v0);                     \
-    r.sll(v1, v1, 2);                       \
-    r.subu(v0, RD, v1);                     \
-    r.sll(v0, v0, 12);                      \
-    r.mult(v0, a2);                         \
-    r.mfhi(v1);                             \
-    r.addu(v1, v1, v0);                     \
-    r.sra(v1, v1, 8);                       \
-    r.sra(v0, v0, 31);                      \
-    r.subu(v1, v1, v0);                     \
-    r.sh(v1, OFF, t9)
+// A spin from the draw in RD: ((RD mod 20) * 4096) / 360, stored at OFF(t9); the
+// multipliers in a1 and a2.
+#define SHARD_SPIN(RD, OFF) SPIN_FROM_DRAW(RD, a1, a2, OFF, t9)
 
 PSX_CODE(shard_burst)
   BLOCK(A::shard_burst, 11)

@@ -185,6 +185,68 @@ constexpr uint32_t idle_link_kind = 0xB;
     r.sll(a3, a3, 16);                                                        \
     r.sra(a3, a3, 16)
 
+// The watch, blocks from AT to AT + 0x50 (s0 the actor): res_update_actor_flight_b (actor,
+// 8) and the clearance check CLEARANCE; while res_run_actor_timer (actor, -1) runs, or the
+// player is not within 1024 in any direction (res_test_player_in_view (actor, 360, -4096,
+// 1024)), on to END; else WIND_UP (actor) and on to END.
+#define FLYER_WATCH(AT, CLEARANCE, WIND_UP, END)                              \
+  BLOCK(AT, 3)                                                                \
+    r.move(a0, s0);                                                           \
+    JAL(res_update_actor_flight_b, r.li(a1, ::area03::flyer::flight));        \
+  BLOCK((AT) + 0x0C, 2)                                                       \
+    JAL(CLEARANCE, r.move(a0, s0));                                           \
+  BLOCK((AT) + 0x14, 3)                                                       \
+    r.move(a0, s0);                                                           \
+    JAL(res_run_actor_timer, r.li(a1, ::area03::flyer::step_timer));         \
+  BLOCK((AT) + 0x20, 2)                                                       \
+    BNE(v0, zero, END, r.move(a0, s0));                                       \
+  BLOCK((AT) + 0x28, 4)                                                       \
+    r.li(a1, ::area03::flyer::view_angle);                                    \
+    r.li(a2, ::area03::flyer::view_cos);                                      \
+    JAL(res_test_player_in_view, r.li(a3, ::area03::flyer::view_range));      \
+  BLOCK((AT) + 0x38, 2)                                                       \
+    BEQ(v0, zero, END, r.nop());                                              \
+  BLOCK((AT) + 0x40, 2)                                                       \
+    JAL(WIND_UP, r.move(a0, s0));                                             \
+  BLOCK((AT) + 0x48, 2)                                                       \
+    J(END, r.nop())
+
+// The dive's frame counter, then the dive step, blocks from AT to AT + 0x34 (s0 the actor,
+// s1 = 3): the timer byte counts the dive's first three frames, the third cries 166; then
+// DIVE_STEP (actor).
+#define FLYER_DIVE_COUNT(AT, DIVE_STEP)                                       \
+  BLOCK(AT, 5)                                                                \
+    r.lbu(v0, actor_rec::timer, s0);                                          \
+    r.nop();                                                                  \
+    r.sltiu(v1, v0, ::area03::flyer::cry_frame);                              \
+    BEQ(v1, zero, (AT) + 0x2C, r.addiu(v0, v0, 1));                           \
+  BLOCK((AT) + 0x14, 4)                                                       \
+    r.sb(v0, actor_rec::timer, s0);                                           \
+    r.andi(v0, v0, 0xFF);                                                     \
+    BNE(v0, s1, (AT) + 0x2C, r.move(a0, s0));                                 \
+  BLOCK((AT) + 0x24, 2)                                                       \
+    JAL(res_play_actor_sound, r.li(a1, ::area03::flyer::dive_cry));           \
+  BLOCK((AT) + 0x2C, 2)                                                       \
+    JAL(DIVE_STEP, r.move(a0, s0))
+
+// The floor test that ends a dive, blocks from AT to AT + 0x34 (s0 the actor): a floor
+// (res_get_actor_floor (actor, 0, 0, 0), s16) above pos y (the whole word, signed) calls
+// ENTER_RETURN (actor); otherwise on to AFTER.
+#define FLYER_FLOOR_TEST(AT, AFTER, ENTER_RETURN)                             \
+  BLOCK(AT, 5)                                                                \
+    r.move(a0, s0);                                                           \
+    r.move(a1, zero);                                                         \
+    r.move(a2, zero);                                                         \
+    JAL(res_get_actor_floor, r.move(a3, zero));                               \
+  BLOCK((AT) + 0x14, 6)                                                       \
+    r.lw(v1, ::area03::flyer::pos_y, s0);                                     \
+    r.sll(v0, v0, 16);                                                        \
+    r.sra(v0, v0, 16);                                                        \
+    r.slt(v0, v0, v1);                                                        \
+    BEQ(v0, zero, AFTER, r.nop());                                            \
+  BLOCK((AT) + 0x2C, 2)                                                       \
+    JAL(ENTER_RETURN, r.move(a0, s0))
+
 // The dive step's opening (a0 = the actor; frame 40 bytes, s0 the actor at sp+32, ra at
 // sp+36), its blocks from AT to AT + 0x80: sphere contact code 6 cries 95 and goes on at
 // CONTACT_END; otherwise, while flags bit 16 is set, res_pick_actor_target (actor, 83, 55,
@@ -496,19 +558,8 @@ PSX_CODE(flyer_dive_step)
     JAL(res_actor_add_sphere, r.move(a0, s0));
   BLOCK(A::dive_step + 0x11C, 1)
     r.sw(v0, actor_rec::sphere, s0);
-  BLOCK(A::dive_step + 0x120, 5)                       // the floor test, after every move
-    r.move(a0, s0);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_get_actor_floor, r.move(a3, zero));
-  BLOCK(A::dive_step + 0x134, 6)
-    r.lw(v1, flyer::pos_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, A::dive_step + 0x154, r.nop());
-  BLOCK(A::dive_step + 0x14C, 2)                       // below the floor, or the contact's end
-    JAL(A::enter_return, r.move(a0, s0));
+  // the floor test after every move; the contact's end joins its call of the state-4 entry
+  FLYER_FLOOR_TEST(A::dive_step + 0x120, A::dive_step + 0x154, A::enter_return);
   BLOCK(A::dive_step + 0x154, 4)
     r.lw(ra, 36, sp);
     r.lw(s0, 32, sp);
@@ -654,26 +705,7 @@ PSX_CODE(flyer_update)
   BLOCK(A::update + 0x158, 3)
     r.move(a0, s0);
     JAL(res_update_actor_flight, r.li(a1, flyer::flight));
-  BLOCK(A::update + 0x164, 3)
-    r.move(a0, s0);
-    JAL(res_update_actor_flight_b, r.li(a1, flyer::flight));
-  BLOCK(A::update + 0x170, 2)
-    JAL(A::clearance, r.move(a0, s0));
-  BLOCK(A::update + 0x178, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, flyer::step_timer));
-  BLOCK(A::update + 0x184, 2)
-    BNE(v0, zero, A::update + 0x300, r.move(a0, s0));
-  BLOCK(A::update + 0x18C, 4)
-    r.li(a1, flyer::view_angle);
-    r.li(a2, flyer::view_cos);
-    JAL(res_test_player_in_view, r.li(a3, flyer::view_range));
-  BLOCK(A::update + 0x19C, 2)
-    BEQ(v0, zero, A::update + 0x300, r.nop());
-  BLOCK(A::update + 0x1A4, 2)                          // seen: wind up
-    JAL(A::enter_wind_up, r.move(a0, s0));
-  BLOCK(A::update + 0x1AC, 2)
-    J(A::update + 0x300, r.nop());
+  FLYER_WATCH(A::update + 0x164, A::clearance, A::enter_wind_up, A::update + 0x300);   // seen: wind up
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x1B4, 7)
     ANIM_ENTRY(v0, v1, s0);
@@ -702,19 +734,7 @@ PSX_CODE(flyer_update)
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
-  BLOCK(A::update + 0x2A4, 5)                          // the dive's frame counter, 0..3
-    r.lbu(v0, actor_rec::timer, s0);
-    r.nop();
-    r.sltiu(v1, v0, flyer::cry_frame);
-    BEQ(v1, zero, A::update + 0x2D0, r.addiu(v0, v0, 1));
-  BLOCK(A::update + 0x2B8, 4)
-    r.sb(v0, actor_rec::timer, s0);
-    r.andi(v0, v0, 0xFF);
-    BNE(v0, s1, A::update + 0x2D0, r.move(a0, s0));   // s1 = 3 in this state
-  BLOCK(A::update + 0x2C8, 2)
-    JAL(res_play_actor_sound, r.li(a1, flyer::dive_cry));
-  BLOCK(A::update + 0x2D0, 2)
-    JAL(A::dive_step, r.move(a0, s0));
+  FLYER_DIVE_COUNT(A::update + 0x2A4, A::dive_step);   // s1 = 3 in this state
   BLOCK(A::update + 0x2D8, 2)
     JAL(A::marker, r.move(a0, s0));
   BLOCK(A::update + 0x2E0, 2)

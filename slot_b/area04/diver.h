@@ -11,9 +11,11 @@
 //
 // The dive step is carried again by area06, area08 and area15 (as their swooping flyers'
 // attack step); one source, instantiated per carrier with a layout of its routine addresses.
-// Every other code address keeps its distance from its routine's start. The dive step's
-// opening, its flight and attack sphere, the turn toward the player and the dive's start are
-// the same guest code as area03's flyer's and are written once in slot_b/area03/diving_flyer.h.
+// Every other code address keeps its distance from its routine's start. The kind is not
+// area03's flyer (its set-up, wind-up, dive step and frame end differ), but the dive step's
+// opening, flight, attack sphere and the update's watch, turn toward the player, dive start,
+// dive counter and floor test are the same guest code as area03's flyer's and are written
+// once in slot_b/area03/diving_flyer.h.
 //
 // Layout A (guest addresses):
 //   A::wind_up, A::dive_step, A::update      this kind's own routines (a partial carrier
@@ -40,12 +42,6 @@ using area03::flyer::pos_y;
 using area03::flyer::home_y;
 using area03::flyer::target_y;
 using area03::flyer::flight;
-using area03::flyer::view_angle;
-using area03::flyer::view_cos;
-using area03::flyer::view_range;
-using area03::flyer::step_timer;
-using area03::flyer::dive_cry;
-using area03::flyer::cry_frame;
 
 constexpr int16_t state_hover = 1, state_wind_up = 2, state_dive = 3, state_return = 4;
 // set-up
@@ -61,7 +57,8 @@ constexpr uint16_t setup_done = 8;              // flags bit 3
 constexpr int16_t wind_up_anim = 2;
 constexpr int16_t wind_up_cry = 98;
 constexpr int16_t dive_lead = 10;               // the dive starts 10 frames before the last
-// the dive (its opening, flight, sphere and start: slot_b/area03/diving_flyer.h)
+// the dive (its opening, flight, sphere, start, counter and floor test, and the watch:
+// slot_b/area03/diving_flyer.h)
 constexpr int16_t sphere_class_a = 1;           // area03's flyer strikes with 0x401
 constexpr int16_t dive_anim = 2, dive_anim_next = 4;
 constexpr int16_t ended = 2;                    // v0 of a frame the contact check ended
@@ -200,26 +197,7 @@ PSX_CODE(diving_update)
   // ---- state 1: hover ----
   BLOCK(A::update + 0x114, 2)
     JAL(res_update_actor_flight, r.li(a1, diver::flight));
-  BLOCK(A::update + 0x11C, 3)
-    r.move(a0, s0);
-    JAL(res_update_actor_flight_b, r.li(a1, diver::flight));
-  BLOCK(A::update + 0x128, 2)
-    JAL(A::clearance, r.move(a0, s0));
-  BLOCK(A::update + 0x130, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, diver::step_timer));
-  BLOCK(A::update + 0x13C, 2)
-    BNE(v0, zero, A::update + 0x2D8, r.move(a0, s0));
-  BLOCK(A::update + 0x144, 4)
-    r.li(a1, diver::view_angle);
-    r.li(a2, diver::view_cos);
-    JAL(res_test_player_in_view, r.li(a3, diver::view_range));
-  BLOCK(A::update + 0x154, 2)
-    BEQ(v0, zero, A::update + 0x2D8, r.nop());
-  BLOCK(A::update + 0x15C, 2)                          // seen: wind up
-    JAL(A::wind_up, r.move(a0, s0));
-  BLOCK(A::update + 0x164, 2)
-    J(A::update + 0x2D8, r.nop());
+  FLYER_WATCH(A::update + 0x11C, A::clearance, A::wind_up, A::update + 0x2D8);   // seen: wind up
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x16C, 17)                         // face the player at once
     FLYER_FACE_PLAYER();
@@ -235,32 +213,8 @@ PSX_CODE(diving_update)
     FLYER_START_DIVE();
     J(A::update + 0x2D8, r.sh(v0, diver::target_y, s0));
   // ---- state 3: dive ----
-  BLOCK(A::update + 0x21C, 5)                          // the dive's frame counter, 0..3
-    r.lbu(v0, actor_rec::timer, s0);
-    r.nop();
-    r.sltiu(v1, v0, diver::cry_frame);
-    BEQ(v1, zero, A::update + 0x248, r.addiu(v0, v0, 1));
-  BLOCK(A::update + 0x230, 4)
-    r.sb(v0, actor_rec::timer, s0);
-    r.andi(v0, v0, 0xFF);
-    BNE(v0, s1, A::update + 0x248, r.move(a0, s0));   // s1 = 3 in this state
-  BLOCK(A::update + 0x240, 2)
-    JAL(res_play_actor_sound, r.li(a1, diver::dive_cry));
-  BLOCK(A::update + 0x248, 2)
-    JAL(A::dive_step, r.move(a0, s0));
-  BLOCK(A::update + 0x250, 5)                          // the floor test, after every step
-    r.move(a0, s0);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_get_actor_floor, r.move(a3, zero));
-  BLOCK(A::update + 0x264, 6)
-    r.lw(v1, diver::pos_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, A::update + 0x28C, r.nop());
-  BLOCK(A::update + 0x27C, 2)                          // below the floor: home
-    JAL(A::enter_return, r.move(a0, s0));
+  FLYER_DIVE_COUNT(A::update + 0x21C, A::dive_step);   // s1 = 3 in this state
+  FLYER_FLOOR_TEST(A::update + 0x250, A::update + 0x28C, A::enter_return);   // below the floor: home
   BLOCK(A::update + 0x284, 2)
     J(A::update + 0x2D8, r.nop());
   BLOCK(A::update + 0x28C, 10)                         // animation 2 run out: animation 4

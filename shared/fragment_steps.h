@@ -83,3 +83,23 @@
     r.addu(a0, v1, OT);                                           \
     r.lui(a1, hi(gv_model_view));                                 \
     JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)))
+
+// Unless the culling query (v0) answered non-zero, in which case on to CULLED (moved, not
+// drawn): res_make_rot_matrix_d (&ANGLES, the matrix word at MATRIX). Blocks at AT and AT + 8.
+#define FRAGMENT_ROTATE(AT, CULLED, ANGLES, MATRIX)         \
+  BLOCK(AT, 2)                                              \
+    BNE(v0, zero, CULLED, r.addiu(a0, s0, (ANGLES)));       \
+  BLOCK((AT) + 8, 3)                                        \
+    r.lw(a1, (MATRIX), s0);                                 \
+    JAL(res_make_rot_matrix_d, r.nop())
+
+// res_prepare_model (record, 3), res_update_model (record), then FRAGMENT_DRAW: blocks at
+// AT, AT + 0x0C and AT + 0x14 (the last one into the ordering table being built).
+#define FRAGMENT_MODEL_DRAW(AT, MAIN, OT)                   \
+  BLOCK(AT, 3)                                              \
+    r.move(a0, s0);                                         \
+    JAL(res_prepare_model, r.li(a1, 3));                    \
+  BLOCK((AT) + 0x0C, 2)                                     \
+    JAL(res_update_model, r.move(a0, s0));                  \
+  BLOCK((AT) + 0x14, 11)                                    \
+    FRAGMENT_DRAW(MAIN, OT)

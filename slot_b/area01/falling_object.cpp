@@ -87,11 +87,7 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     FRAGMENT_MOVE_FALL(shard_rec::pos, shard_rec::vel, gravity);
     // the angles turn by the spins, mod 4096; the culling query
     FRAGMENT_TUMBLE_CULL(0x8013F530, shard_rec::angle, shard_rec::spin, shard_rec::pos);
-  BLOCK(0x8013F5BC, 2)
-    BNE(v0, zero, 0x8013F630, r.addiu(a0, s0, shard_rec::angle));   // culled: moved, not drawn
-  BLOCK(0x8013F5C4, 3)
-    r.lw(a1, shard_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
+  FRAGMENT_ROTATE(0x8013F5BC, 0x8013F630, shard_rec::angle, shard_rec::matrix);   // culled: not drawn
   BLOCK(0x8013F5D0, 8)                                // the uniform scale vector at sp+16
     r.lh(v0, shard_rec::scale, s0);
     r.lw(a0, shard_rec::matrix, s0);
@@ -100,13 +96,7 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     r.sw(v0, 20, sp);
     r.sw(v0, 24, sp);
     JAL(res_scale_matrix, r.nop());
-  BLOCK(0x8013F5F0, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, 3));
-  BLOCK(0x8013F5FC, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013F604, 11)                               // into the ordering table being built
-    FRAGMENT_DRAW(s2, s3);
+  FRAGMENT_MODEL_DRAW(0x8013F5F0, s2, s3);
   BLOCK(0x8013F630, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, shard_count);

@@ -27,7 +27,6 @@ using namespace area04;
 
 namespace {
 constexpr int16_t gravity = 7;
-constexpr int16_t model_mode = 3;
 constexpr int16_t ot_offset = main_rec::buf + frame_buf_rec::ot;
 static_assert(gv_main + ot_offset == 0x800EC3D0);
 constexpr uint16_t floor_b_hi = 0xFFFF, floor_b_lo = 0xF600;
@@ -112,11 +111,7 @@ PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000
     r.addiu(a0, s0, debris_rec::pos);
     r.move(a1, zero);
     JAL(res_test_point_culled, r.move(a2, zero));
-  BLOCK(0x8013DF8C, 2)
-    BNE(v0, zero, 0x8013E000, r.addiu(a0, s0, debris_rec::angles));   // culled: moved, not drawn
-  BLOCK(0x8013DF94, 3)
-    r.lw(a1, debris_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
+  FRAGMENT_ROTATE(0x8013DF8C, 0x8013E000, debris_rec::angles, debris_rec::matrix);   // culled: not drawn
   BLOCK(0x8013DFA0, 8)                                // the uniform scale vector at sp+16
     r.lh(v0, debris_rec::scale, s0);
     r.addiu(a1, sp, 16);
@@ -125,13 +120,7 @@ PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000
     r.sw(v0, 16, sp);
     r.lw(a0, debris_rec::matrix, s0);
     JAL(res_scale_matrix, r.nop());
-  BLOCK(0x8013DFC0, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, model_mode));
-  BLOCK(0x8013DFCC, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013DFD4, 11)                               // into the ordering table being built
-    FRAGMENT_DRAW(s2, s3);
+  FRAGMENT_MODEL_DRAW(0x8013DFC0, s2, s3);
   BLOCK(0x8013E000, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, debris_a_count);
@@ -185,18 +174,8 @@ PSX_ROUTINE(8013FAB8, 8013FBF8, 8013FC0C, 8013FC18, 8013FC20, 8013FC4C)
     r.sh(v1, debris_rec::vel + 2, s0);
   BLOCK(0x8013FB6C, 6)                                // tumble
     FRAGMENT_TUMBLE_CULL(0x8013FB6C, debris_rec::angles, debris_rec::spin, debris_rec::pos);
-  BLOCK(0x8013FBF8, 2)
-    BNE(v0, zero, 0x8013FC4C, r.addiu(a0, s0, debris_rec::angles));   // culled: moved, not drawn
-  BLOCK(0x8013FC00, 3)
-    r.lw(a1, debris_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
-  BLOCK(0x8013FC0C, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, model_mode));
-  BLOCK(0x8013FC18, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013FC20, 11)                               // into the ordering table being built
-    FRAGMENT_DRAW(s2, s3);
+  FRAGMENT_ROTATE(0x8013FBF8, 0x8013FC4C, debris_rec::angles, debris_rec::matrix);   // culled: not drawn
+  FRAGMENT_MODEL_DRAW(0x8013FC0C, s2, s3);
   BLOCK(0x8013FC4C, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, debris_b_count);

@@ -9,6 +9,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/support/dive_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -308,35 +309,15 @@ TEST_F(Diver, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
         set16(actor + actor_rec::vel + 2, -300);
         set16(actor + actor_rec::vel + 4, 400);
         run(diver_dive_step);
-        const auto pick = svc->of(res_pick_actor_target);
-        ASSERT_EQ(pick.size(), c.picks ? 1u : 0u);
-        if (c.picks) {
-            EXPECT_EQ(pick[0].args[1], 83u);
-            EXPECT_EQ(pick[0].args[2], 55u);
-            EXPECT_EQ(pick[0].args[3], 0u);
-        }
-        const auto move = svc->of(res_move_actor_toward);
-        ASSERT_EQ(move.size(), 1u);
-        EXPECT_EQ(move[0].args[1], 3000u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[2]), -5);
-        EXPECT_EQ(move[0].args[3], 7u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), c.step);
+        expect_dive_toward(*svc, c.picks, 3000, -5, 7, c.step);
         // not arrived: the flight direction copied, the flags, the move and the sphere
         EXPECT_EQ(get16(actor + actor_rec::work_vec), 11);
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 2), -300);
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 4), 400);
         EXPECT_EQ(flags() & (kBit22 | kBit23), kBit23);
         EXPECT_EQ(svc->of(res_move_actor).size(), 1u);
-        ASSERT_EQ(svc->spheres.size(), 1u);
-        const auto& s = svc->spheres[0];
-        EXPECT_EQ(s.radius, static_cast<int16_t>(0x7FF0 + 50)) << "wrapped to 16 bits";
-        EXPECT_EQ(s.at.x, static_cast<int16_t>(pos(0)));
-        EXPECT_EQ(s.at.y, static_cast<int16_t>(pos(1) - 30));
-        EXPECT_EQ(s.at.z, static_cast<int16_t>(pos(2)));
-        EXPECT_EQ(s.class_a, 1u);
-        EXPECT_EQ(s.class_b, 0x103u);
-        EXPECT_FALSE(s.alt);
-        EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
+        expect_attack_sphere(h, *svc, actor, static_cast<int16_t>(0x7FF0 + 50), 1);   // the radius wrapped
+        EXPECT_FALSE(svc->spheres[0].alt);
         EXPECT_EQ(state(), 3u);
         EXPECT_TRUE(sounds().empty());
     }

@@ -16,6 +16,18 @@
 
 namespace psxhost {
 
+// Stands in for res_move_actor with the plain motion of a frame: each of the actor's
+// position words (a0's actor_rec.pos) gains its velocity halfword, sign-extended.
+inline void stand_in_plain_motion(Host& h) {
+    h.stand_in(res_move_actor, [](Host& host) {
+        const uint32_t actor = host.arg(0);
+        for (uint32_t k = 0; k < 3; ++k) {
+            const int16_t v = static_cast<int16_t>(host.read16(actor + actor_rec::vel + 2 * k));
+            host.write32(actor + actor_rec::pos + 4 * k, host.read32(actor + actor_rec::pos + 4 * k) + static_cast<uint32_t>(v));
+        }
+    }, "res_move_actor");
+}
+
 class ActorTest : public HostTest {
 protected:
     // Loads `module` (its name, as area04) alone and installs the actor library.

@@ -150,17 +150,8 @@ TEST_P(Flyer, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
 
 // ---- dispatch ----
 TEST_P(Flyer, EachStateRunsItsOwnWorkAndOtherStatesNone) {
-    struct Case {
-        uint8_t state;
-        bool watch, wind_up, dive, ret;
-    };
-    const Case cases[] = {
-        {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
-        {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
-        {255, false, false, false, false},
-    };
     set_up(1);
-    for (const Case& c : cases) {
+    for (const auto& c : kFlyerDispatch) {
         SCOPED_TRACE(static_cast<int>(c.state));
         h.write8(actor + actor_rec::state, c.state);
         h.write8(actor + actor_rec::hit_count, 5);   // a running timer: no state changes

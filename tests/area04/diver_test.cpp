@@ -106,22 +106,14 @@ TEST_F(Diver, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
 
 // ---- dispatch and the contact check ----
 TEST_F(Diver, EachStateRunsItsOwnWorkAndOtherStatesNone) {
-    const struct {
-        uint8_t state;
-        bool hover, wind_up, dive, ret;
-    } cases[] = {
-        {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
-        {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
-        {255, false, false, false, false},
-    };
     set_up(1);
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerDispatch) {
         SCOPED_TRACE(static_cast<int>(c.state));
         h.write8(actor + actor_rec::state, c.state);
         h.write8(actor + actor_rec::hit_count, 5);        // a running timer
         forget();
         EXPECT_EQ(run(diver_update), kFinished);
-        EXPECT_EQ(!svc->of(res_update_actor_flight).empty(), c.hover);
+        EXPECT_EQ(!svc->of(res_update_actor_flight).empty(), c.watch);   // the hover
         EXPECT_EQ(!svc->of(res_turn_actor_toward).empty(), c.wind_up);
         EXPECT_EQ(calls(diver_dive_step) != 0, c.dive);
         EXPECT_EQ(calls(diver_return_step) != 0, c.ret);

@@ -1,6 +1,6 @@
-// What a moving frame of the diving flyers' dive step leaves in the actor library's records:
-// area03's flyer and area04's diving flyer run the same opening, flight and attack sphere
-// (slot_b/area03/diving_flyer.h), so their tests check it with the same code.
+// The diving flyers' shared steps as their tests check them: area03's flyer and area04's
+// diving flyer run the same dispatch shape, dive opening, flight and attack sphere
+// (slot_b/area03/diving_flyer.h), so their tests check them with the same cases and code.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,18 @@
 #include "host/testing/psxhost_gtest.h"
 
 namespace psxhost {
+
+// The diving flyers' state dispatch (2; below 3: 1; 3; 4): the state's work each state byte
+// runs, 1 watching (hovering), 2 winding up, 3 diving, 4 returning, any other none.
+struct FlyerDispatchCase {
+    uint8_t state;
+    bool watch, wind_up, dive, ret;
+};
+inline constexpr FlyerDispatchCase kFlyerDispatch[] = {
+    {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
+    {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
+    {255, false, false, false, false},
+};
 
 // The picker res_pick_actor_target (actor, 83, 55, 0) once when `picks` (flags bit 16), none
 // otherwise; then one res_move_actor_toward (actor, target (x, y, z), step).

@@ -9,6 +9,7 @@
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 using namespace psxhost;
 using namespace area04;
@@ -17,13 +18,9 @@ namespace {
 
 uint32_t rec(unsigned i) { return ov_debris_pool_b + debris_b_size * i; }
 
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5 + 1); }
-uint16_t retreat(uint16_t s) { return static_cast<uint16_t>((s - 1) * 0xCCCD); }   // 5 * 0xCCCD = 1 mod 65536
 // The seed that makes the draw number `j` (0 = the next) of a seed yield `k`.
 uint16_t seed_giving(unsigned j, uint8_t k) {
-    uint16_t s = static_cast<uint16_t>(k << 8);
-    for (unsigned i = 0; i <= j; ++i) s = retreat(s);
-    return s;
+    return seeddraws::rewind(static_cast<uint16_t>(k << 8), static_cast<int>(j) + 1);
 }
 
 class DebrisBurst : public ActorTest {
@@ -98,11 +95,8 @@ TEST_F(DebrisBurst, FirstRecordFromZeroSeedsAndTheSeedsAfterTheBurst) {
     EXPECT_EQ(s16(rec(0) + debris_rec::spin), 0);
     EXPECT_EQ(s16(rec(0) + debris_rec::spin + 2), 34);
     EXPECT_EQ(s16(rec(0) + debris_rec::spin + 4), 170);
-    uint16_t s1 = 0, s2 = 0;
-    for (int i = 0; i < 96; ++i) s1 = advance(s1);
-    for (int i = 0; i < 48; ++i) s2 = advance(s2);
-    EXPECT_EQ(h.read16(gv_rand_seed), s1);
-    EXPECT_EQ(h.read16(gv_rand_seed2), s2);
+    EXPECT_EQ(h.read16(gv_rand_seed), seeddraws::advance(0, 96));
+    EXPECT_EQ(h.read16(gv_rand_seed2), seeddraws::advance(0, 48));
 }
 
 TEST_F(DebrisBurst, EachFieldFollowsItsDraw) {

@@ -9,6 +9,7 @@
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 using namespace psxhost;
 using namespace area04;
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 constexpr int16_t kHomeY = -1000;
-
-uint16_t retreat(uint16_t s) { return static_cast<uint16_t>((s - 1) * 0xCCCD); }   // the seed before s
 
 class Flyer : public ActorTest {
 protected:
@@ -149,7 +148,7 @@ TEST_F(Flyer, TheSwoopTimerTakesFortyToFiftyNineFrames) {
         h.write32(kPlayerY, static_cast<uint32_t>(kHomeY + 100));
         svc->answer(res_get_actor_floor, {static_cast<uint32_t>(kHomeY + 100) & 0xFFFF});
         svc->answer(res_test_player_in_view, {1});
-        h.write16(gv_rand_seed2, retreat(static_cast<uint16_t>(c.high << 8)));
+        h.write16(gv_rand_seed2, seeddraws::rewind(static_cast<uint16_t>(c.high << 8), 1));
         frame();
         svc->answers.clear();
         EXPECT_EQ(h.read16(gv_rand_seed2), c.high << 8);

@@ -1,5 +1,5 @@
-// Steps of the fragment walkers that area overlays register to move and draw their broken
-// pieces once per frame (area01's falling object's shards, area04's debris pools): the
+// Steps of the fragment walkers that area overlays register to move and draw what broke
+// apart, once per frame (area01's falling object's shards, area04's debris pools): the
 // record in s0, its fields at the offsets the caller names. Macros, so that each walker
 // compiles to the same code as when it wrote the steps out.
 #pragma once

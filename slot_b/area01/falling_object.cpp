@@ -29,6 +29,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "slot_b/area01/falling_object.h"
+#include "shared/fragment_steps.h"
 
 using namespace psx;
 
@@ -48,19 +49,13 @@ constexpr int16_t clear_bit6 = ~0x40;
 constexpr int16_t shadow_base = 300;
 constexpr int16_t object_height = 800;
 constexpr uint16_t object_class = 0x8103;
-constexpr int16_t fall_lift = -2000;
 constexpr int16_t gravity = 7;
 constexpr int16_t cue_effect = 6;
 constexpr int16_t cue_sound = 178;
 constexpr int16_t rest_move_speed = 35;
-constexpr int16_t area_radius = 200;
-constexpr int16_t sphere_radius = 200;
-constexpr int16_t sphere_class2 = 0x201;
 constexpr uint16_t bounce_class = 0xA00;
 constexpr int16_t loop_sound = 0x707C;
 constexpr int16_t loop_volume = 0x1000;
-constexpr int16_t contact_hit = 6;
-constexpr int16_t cool_down = 10;
 constexpr int16_t ot_offset = main_rec::buf + frame_buf_rec::ot;
 static_assert(gv_main + ot_offset == 0x800EC3D0);
 }  // namespace
@@ -89,62 +84,10 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     BEQ(v0, zero, 0x8013F630, r.addiu(v0, v0, -1));   // not live
   BLOCK(0x8013F4F4, 21)
     r.sb(v0, shard_rec::life, s0);
-    r.lw(v0, shard_rec::pos, s0);
-    r.lh(v1, shard_rec::vel, s0);
-    r.lw(a0, shard_rec::pos + 4, s0);
-    r.lh(a1, shard_rec::vel + 2, s0);
-    r.lw(a2, shard_rec::pos + 8, s0);
-    r.lh(a3, shard_rec::vel + 4, s0);
-    r.addu(v0, v0, v1);
-    r.addu(a0, a0, a1);
-    r.addu(a2, a2, a3);
-    r.sw(v0, shard_rec::pos, s0);
-    r.sw(a0, shard_rec::pos + 4, s0);
-    r.sw(a2, shard_rec::pos + 8, s0);
-    r.addiu(a1, a1, gravity);
-    r.sh(a1, shard_rec::vel + 2, s0);
-    r.lh(v0, shard_rec::angle, s0);                   // angles turn by the spins, mod 4096
-    r.lh(v1, shard_rec::spin, s0);
-    r.lh(a0, shard_rec::angle + 2, s0);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013F54C, r.move(v1, v0));
-  BLOCK(0x8013F548, 1)
-    r.addiu(v1, v0, 4095);
-  BLOCK(0x8013F54C, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shard_rec::angle, s0);
-    r.lh(v1, shard_rec::spin + 2, s0);
-    r.lh(a1, shard_rec::angle + 4, s0);
-    r.addu(a0, a0, v1);
-    BGEZ(a0, 0x8013F574, r.move(v1, a0));
-  BLOCK(0x8013F570, 1)
-    r.addiu(v1, a0, 4095);
-  BLOCK(0x8013F574, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a0, a0, v1);
-    r.sh(a0, shard_rec::angle + 2, s0);
-    r.lh(v1, shard_rec::spin + 4, s0);
-    r.nop();
-    r.addu(a1, a1, v1);
-    BGEZ(a1, 0x8013F59C, r.move(v1, a1));
-  BLOCK(0x8013F598, 1)
-    r.addiu(v1, a1, 4095);
-  BLOCK(0x8013F59C, 8)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a1, a1, v1);
-    r.sh(a1, shard_rec::angle + 4, s0);
-    r.addiu(a0, s0, shard_rec::pos);
-    r.move(a1, zero);
-    JAL(res_test_point_culled, r.move(a2, zero));
-  BLOCK(0x8013F5BC, 2)
-    BNE(v0, zero, 0x8013F630, r.addiu(a0, s0, shard_rec::angle));   // culled: moved, not drawn
-  BLOCK(0x8013F5C4, 3)
-    r.lw(a1, shard_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
+    FRAGMENT_MOVE_FALL(shard_rec::pos, shard_rec::vel, gravity);
+    // the angles turn by the spins, mod 4096; the culling query
+    FRAGMENT_TUMBLE_CULL(0x8013F530, shard_rec::angle, shard_rec::spin, shard_rec::pos);
+  FRAGMENT_ROTATE(0x8013F5BC, 0x8013F630, shard_rec::angle, shard_rec::matrix);   // culled: not drawn
   BLOCK(0x8013F5D0, 8)                                // the uniform scale vector at sp+16
     r.lh(v0, shard_rec::scale, s0);
     r.lw(a0, shard_rec::matrix, s0);
@@ -153,22 +96,7 @@ PSX_ROUTINE(8013F4B4, 8013F5BC, 8013F5D0, 8013F5F0, 8013F5FC, 8013F604, 8013F630
     r.sw(v0, 20, sp);
     r.sw(v0, 24, sp);
     JAL(res_scale_matrix, r.nop());
-  BLOCK(0x8013F5F0, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, 3));
-  BLOCK(0x8013F5FC, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013F604, 11)                               // into the ordering table being built
-    r.lw(v0, main_rec::buf_index, s2);
-    r.move(a2, s0);
-    r.sll(v1, v0, 7);                                 // buf_index * 16504
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.addu(a0, v1, s3);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+  FRAGMENT_MODEL_DRAW(0x8013F5F0, s2, s3);
   BLOCK(0x8013F630, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, shard_count);
@@ -229,17 +157,7 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
     r.move(a0, s1);
     JAL(res_actor_init_free, r.li(a1, 1));
   BLOCK(0x8013F7C0, 40)
-    r.li(v0, 8);
-    r.sb(v0, actor_rec::res_param2, s1);
-    r.sh(zero, actor_rec::vel + 2, s1);
-    r.sb(zero, actor_rec::timer, s1);
-    r.sh(zero, actor_rec::heading, s1);
-    r.sh(zero, actor_rec::move_result, s1);
-    r.lw(v0, actor_rec::pos + 4, s1);
-    r.lh(v1, actor_rec::work_vec, s1);
-    r.lh(a1, actor_rec::work_vec + 4, s1);
-    r.addiu(v0, v0, fall_lift);
-    r.sw(v0, actor_rec::pos + 4, s1);
+    FALLING_FALL_START();
     r.sll(v0, v1, 3);                                 // drift: work_vec * 35 >> 13
     r.addu(v0, v0, v1);
     r.sll(v0, v0, 2);
@@ -252,12 +170,7 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
     r.subu(v0, v0, a1);
     r.sra(v0, v0, 13);
     r.sh(v0, actor_rec::vel + 4, s1);
-    r.lui(a0, hi(gv_rand_seed));                      // the variant: bit 8 of a new seed
-    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a0, r.li(a2, -1));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 1);
-    r.sb(v0, actor_rec::work_dd, s1);
-    r.sb(a2, actor_rec::sound, s1);
+    FALLING_DRAW_VARIANT();                           // the variant: bit 8 of a new seed
     r.lw(v0, actor_rec::anim_table, s1);
     r.sb(s0, actor_rec::anim, s1);
     r.lhu(v0, anim_entry::size + anim_entry::first, v0);
@@ -272,29 +185,7 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
   BLOCK(0x8013F870, 3)
     r.lh(a1, actor_rec::radius, s1);
     JAL(res_actor_begin_frame, r.move(a0, s1));
-  BLOCK(0x8013F87C, 11)                               // shadow: 300 - d * 100 / 1024
-    r.lw(v0, actor_rec::pos + 4, s1);
-    r.lh(v1, actor_rec::aux_point + 2, s1);
-    r.nop();
-    r.subu(v1, v0, v1);
-    r.sll(v0, v1, 1);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 3);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    BGEZ(v0, 0x8013F8AC, r.li(v1, shadow_base));
-  BLOCK(0x8013F8A8, 1)
-    r.addiu(v0, v0, 1023);
-  BLOCK(0x8013F8AC, 8)
-    r.sra(v0, v0, 10);
-    r.subu(v0, v1, v0);
-    r.sh(v0, actor_rec::shadow_size, s1);
-    r.lbu(v0, actor_rec::work_dd, s1);
-    r.lhu(v1, actor_rec::anim_frame, s1);
-    r.nop();
-    BNE(v0, zero, 0x8013F900, r.nop());
-  BLOCK(0x8013F8CC, 2)
-    BNE(v1, zero, 0x8013F900, r.move(a0, s1));
+  FALLING_SHADOW_CUE_TEST(0x8013F87C, 0x8013F900);   // shadow: 300 - d * 100 / 1024
   BLOCK(0x8013F8D4, 5)                                // variant 0 at frame 0: the frame cue
     r.li(a1, cue_effect);
     r.move(a2, zero);
@@ -391,54 +282,15 @@ PSX_ROUTINE(8013F740, 8013F7B4, 8013F7C0, 8013F860, 8013F87C, 8013F8E8, 8013F8F4
     r.sra(v0, v0, 2);
     r.sh(v0, actor_rec::vel + 2, s1);
   BLOCK(0x8013FA44, 11)                               // the falling object's sphere
-    r.move(a0, s1);
-    r.li(a1, sphere_radius);
-    r.lh(a2, actor_rec::aux_point, s1);
-    r.lh(a3, actor_rec::aux_point + 2, s1);
-    r.lh(v0, actor_rec::aux_point + 4, s1);
-    r.ori(v1, s3, 1);
-    r.sw(v0, 16, sp);
-    r.li(v0, sphere_class2);
-    r.sw(v1, 20, sp);
-    JAL(res_actor_add_sphere, r.sw(v0, 24, sp));
+    FALLING_SPHERE();
   BLOCK(0x8013FA70, 2)
     J(0x8013FB04, r.nop());
   // ---- state 2: resting ----
-  BLOCK(0x8013FA78, 4)
-    r.li(a1, rest_move_speed);
-    r.move(a2, zero);
-    JAL(res_actor_prepare_move, r.li(a3, 1));
-  BLOCK(0x8013FA88, 7)
-    r.lbu(v0, actor_rec::spawn_param, s1);
-    r.move(a0, s1);
-    r.addiu(a1, s1, actor_rec::pos);
-    r.li(a2, area_radius);
-    r.addiu(v0, v0, -1);
-    JAL(res_actor_test_area, r.andi(a3, v0, 0xFF));
-  BLOCK(0x8013FAA4, 3)
-    r.andi(v0, v0, 0xFFFF);
-    BEQ(v0, zero, 0x8013FAC0, r.nop());
-  BLOCK(0x8013FAB0, 2)                                // the area test fired: break up
-    JAL(L::breakup, r.move(a0, s1));
-  BLOCK(0x8013FAB8, 2)                                // the record is gone: nothing more
-    J(0x8013FB04, r.nop());
+  // the area test: a break-up ends the frame, the record gone
+  FALLING_REST_AREA_TEST(0x8013FA78, rest_move_speed, L::breakup, 0x8013FB04);
   BLOCK(0x8013FAC0, 2)
     JAL(res_move_actor, r.move(a0, s1));
-  BLOCK(0x8013FAC8, 3)
-    r.move(a0, s1);
-    JAL(res_actor_sphere_contact, r.move(a1, zero));
-  BLOCK(0x8013FAD4, 3)
-    r.li(v1, contact_hit);
-    BNE(v0, v1, 0x8013FAE8, r.move(a0, s1));
-  BLOCK(0x8013FAE0, 2)                                // touched: a cool-down
-    JAL(res_run_actor_timer, r.li(a1, cool_down));
-  BLOCK(0x8013FAE8, 3)
-    r.move(a0, s1);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x8013FAF4, 2)
-    BNE(v0, zero, 0x8013FB04, r.nop());               // cooling down: no sphere
-  BLOCK(0x8013FAFC, 2)
-    JAL(L::sphere, r.move(a0, s1));
+  FALLING_REST_CONTACT(0x8013FAC8, 0x8013FB04, L::sphere);  // cooling down: no sphere
   BLOCK(0x8013FB04, 7)
     r.lw(ra, 48, sp);
     r.lw(s3, 44, sp);

@@ -36,6 +36,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/seed_advance.h"
+#include "shared/shard_draws.h"
 
 namespace area01 {
 using namespace psx;
@@ -57,6 +58,13 @@ constexpr int16_t burst_sound = 77;
 constexpr int16_t sphere_radius = 200;
 constexpr uint16_t bounce_class = 0xA00;              // class word A of the bouncing variant
 constexpr int16_t sphere_class2 = 0x201;
+// the root's steps below (area01's falling object and area04's falling breakable actor)
+constexpr int16_t shadow_base = 300;
+constexpr int16_t fall_param = 8;                     // actor_rec.res_param2
+constexpr int16_t fall_lift = -2000;                  // comes into play 2000 units higher
+constexpr int16_t area_radius = 200;
+constexpr int16_t contact_hit = 6;
+constexpr int16_t cool_down = 10;
 }  // namespace falling
 
 PSX_CODE(shard_setup)
@@ -106,28 +114,11 @@ PSX_CODE(shard_setup)
 PSX_END
 
 // One draw: RD := (the stored new seed) >> 8, from the seed at OFF(t8); v1 is scratch.
-#define SHARD_DRAW(RD, OFF, FILL)           \
-    SEED_ADVANCE(RD, v1, OFF, t8, FILL);    \
-    r.andi(RD, RD, 0xFFFF);                 \
-    r.srl(RD, RD, 8)
+#define SHARD_DRAW(RD, OFF, FILL) SEED_DRAW_HIGH(RD, v1, OFF, t8, FILL)
 
-// A spin from the draw in RD: ((RD mod 20) * 4096) / 360, stored at OFF(t9).
-#define SHARD_SPIN(RD, OFF)                 \
-    r.multu(RD, a1);                        \
-    r.mfhi(v0);                             \
-    r.srl(v0, v0, 4);                       \
-    r.sll(v1, v0, 2);                       \
-    r.addu(v1, v1, v0);                     \
-    r.sll(v1, v1, 2);                       \
-    r.subu(v0, RD, v1);                     \
-    r.sll(v0, v0, 12);                      \
-    r.mult(v0, a2);                         \
-    r.mfhi(v1);                             \
-    r.addu(v1, v1, v0);                     \
-    r.sra(v1, v1, 8);                       \
-    r.sra(v0, v0, 31);                      \
-    r.subu(v1, v1, v0);                     \
-    r.sh(v1, OFF, t9)
+// A spin from the draw in RD: ((RD mod 20) * 4096) / 360, stored at OFF(t9); the
+// multipliers in a1 and a2.
+#define SHARD_SPIN(RD, OFF) SPIN_FROM_DRAW(RD, a1, a2, OFF, t9)
 
 PSX_CODE(shard_burst)
   BLOCK(A::shard_burst, 11)
@@ -282,3 +273,118 @@ PSX_CODE(sphere)
 PSX_END
 
 }  // namespace area01
+
+// Steps of the falling object's root that area04's falling breakable actor (its update
+// routine, slot_b/area04/breakable.cpp) runs as well, at its own addresses: the actor in s1,
+// each written once here. Macros, so that both roots compile to the same code as when they
+// wrote the steps out.
+
+// 11 instructions of the set-up: res_param2 := 8, vel y, timer, heading and move_result 0,
+// pos y lifted by 2000; v1 and a1 := work_vec x and z (s16) for the drift.
+#define FALLING_FALL_START()                                                   \
+    r.li(v0, ::area01::falling::fall_param);                                   \
+    r.sb(v0, actor_rec::res_param2, s1);                                       \
+    r.sh(zero, actor_rec::vel + 2, s1);                                        \
+    r.sb(zero, actor_rec::timer, s1);                                          \
+    r.sh(zero, actor_rec::heading, s1);                                        \
+    r.sh(zero, actor_rec::move_result, s1);                                    \
+    r.lw(v0, actor_rec::pos + 4, s1);                                          \
+    r.lh(v1, actor_rec::work_vec, s1);                                         \
+    r.lh(a1, actor_rec::work_vec + 4, s1);                                     \
+    r.addiu(v0, v0, ::area01::falling::fall_lift);                             \
+    r.sw(v0, actor_rec::pos + 4, s1)
+
+// 11 instructions of the set-up: the variant (work_dd) := bit 8 of a new gv_rand_seed, and
+// the looping sound's handle (actor_rec.sound) := -1.
+#define FALLING_DRAW_VARIANT()                                                 \
+    r.lui(a0, hi(gv_rand_seed));                                               \
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a0, r.li(a2, -1));                  \
+    r.srl(v0, v0, 8);                                                          \
+    r.andi(v0, v0, 1);                                                         \
+    r.sb(v0, actor_rec::work_dd, s1);                                          \
+    r.sb(a2, actor_rec::sound, s1)
+
+// The shadow and the cue's test, blocks from AT to AT + 0x58: shadow_size := 300 - (pos y -
+// aux y) x 100 / 1024 (toward zero); then on to NO_CUE unless the variant (work_dd) and the
+// animation frame are both 0, a0 := the actor in the last delay slot.
+#define FALLING_SHADOW_CUE_TEST(AT, NO_CUE)                                    \
+  BLOCK(AT, 11)                                                                \
+    r.lw(v0, actor_rec::pos + 4, s1);                                          \
+    r.lh(v1, actor_rec::aux_point + 2, s1);                                    \
+    r.nop();                                                                   \
+    r.subu(v1, v0, v1);                                                        \
+    r.sll(v0, v1, 1);                                                          \
+    r.addu(v0, v0, v1);                                                        \
+    r.sll(v0, v0, 3);                                                          \
+    r.addu(v0, v0, v1);                                                        \
+    r.sll(v0, v0, 2);                                                          \
+    BGEZ(v0, (AT) + 0x30, r.li(v1, ::area01::falling::shadow_base));           \
+  BLOCK((AT) + 0x2C, 1)                                                        \
+    r.addiu(v0, v0, 1023);                                                     \
+  BLOCK((AT) + 0x30, 8)                                                        \
+    r.sra(v0, v0, 10);                                                         \
+    r.subu(v0, v1, v0);                                                        \
+    r.sh(v0, actor_rec::shadow_size, s1);                                      \
+    r.lbu(v0, actor_rec::work_dd, s1);                                         \
+    r.lhu(v1, actor_rec::anim_frame, s1);                                      \
+    r.nop();                                                                   \
+    BNE(v0, zero, NO_CUE, r.nop());                                            \
+  BLOCK((AT) + 0x50, 2)                                                        \
+    BNE(v1, zero, NO_CUE, r.move(a0, s1))
+
+// A block of 11 instructions: the falling sphere, res_actor_add_sphere (actor, 200, aux_point
+// x, y, z, class words s3 | 1 and 0x201), its answer not kept.
+#define FALLING_SPHERE()                                                       \
+    r.move(a0, s1);                                                            \
+    r.li(a1, ::area01::falling::sphere_radius);                                \
+    r.lh(a2, actor_rec::aux_point, s1);                                        \
+    r.lh(a3, actor_rec::aux_point + 2, s1);                                    \
+    r.lh(v0, actor_rec::aux_point + 4, s1);                                    \
+    r.ori(v1, s3, 1);                                                          \
+    r.sw(v0, 16, sp);                                                          \
+    r.li(v0, ::area01::falling::sphere_class2);                                \
+    r.sw(v1, 20, sp);                                                          \
+    JAL(res_actor_add_sphere, r.sw(v0, 24, sp))
+
+// The rest's area test, blocks from AT to AT + 0x48: res_actor_prepare_move (actor, SPEED,
+// 0, 1), then res_actor_test_area (actor, &pos, 200, spawn_param - 1 as a byte); when its
+// low half is not 0, BREAK (actor) and on to END (the record is gone); else on at AT + 0x48.
+#define FALLING_REST_AREA_TEST(AT, SPEED, BREAK, END)                          \
+  BLOCK(AT, 4)                                                                 \
+    r.li(a1, (SPEED));                                                         \
+    r.move(a2, zero);                                                          \
+    JAL(res_actor_prepare_move, r.li(a3, 1));                                  \
+  BLOCK((AT) + 0x10, 7)                                                        \
+    r.lbu(v0, actor_rec::spawn_param, s1);                                     \
+    r.move(a0, s1);                                                            \
+    r.addiu(a1, s1, actor_rec::pos);                                           \
+    r.li(a2, ::area01::falling::area_radius);                                  \
+    r.addiu(v0, v0, -1);                                                       \
+    JAL(res_actor_test_area, r.andi(a3, v0, 0xFF));                            \
+  BLOCK((AT) + 0x2C, 3)                                                        \
+    r.andi(v0, v0, 0xFFFF);                                                    \
+    BEQ(v0, zero, (AT) + 0x48, r.nop());                                       \
+  BLOCK((AT) + 0x38, 2)                                                        \
+    JAL(BREAK, r.move(a0, s1));                                                \
+  BLOCK((AT) + 0x40, 2)                                                        \
+    J(END, r.nop())
+
+// The rest's contact and sphere, blocks from AT to AT + 0x3C: res_actor_sphere_contact
+// (actor, 0) = 6 arms the timer for 10 frames; then while res_run_actor_timer (actor, -1)
+// runs on to END with no sphere, else SPHERE (actor).
+#define FALLING_REST_CONTACT(AT, END, SPHERE)                                  \
+  BLOCK(AT, 3)                                                                 \
+    r.move(a0, s1);                                                            \
+    JAL(res_actor_sphere_contact, r.move(a1, zero));                           \
+  BLOCK((AT) + 0x0C, 3)                                                        \
+    r.li(v1, ::area01::falling::contact_hit);                                  \
+    BNE(v0, v1, (AT) + 0x20, r.move(a0, s1));                                  \
+  BLOCK((AT) + 0x18, 2)                                                        \
+    JAL(res_run_actor_timer, r.li(a1, ::area01::falling::cool_down));          \
+  BLOCK((AT) + 0x20, 3)                                                        \
+    r.move(a0, s1);                                                            \
+    JAL(res_run_actor_timer, r.li(a1, -1));                                    \
+  BLOCK((AT) + 0x2C, 2)                                                        \
+    BNE(v0, zero, END, r.nop());                                               \
+  BLOCK((AT) + 0x34, 2)                                                        \
+    JAL(SPHERE, r.move(a0, s1))

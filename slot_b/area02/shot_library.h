@@ -69,6 +69,63 @@ constexpr int16_t near_range = 1024;                  // aimed shots within it f
 constexpr int16_t lob_floor = -100;                   // the lob's height difference, lowest
 }  // namespace shots
 
+// Steps of the per-frame shot routine that area04's lobbed shot pool (slot_b/area04/shot_pool.h)
+// runs as well, each written once here and used in both. They are macros so that each routine
+// compiles to the same code as when it wrote them out. The record is in s0.
+
+// The shot moved by its velocity (16-bit sums, x, y, z). 12 instructions.
+#define SHOT_ADVANCE()                                                        \
+    r.lhu(v0, ::area02::shots::pos_x, s0);                                    \
+    r.lhu(v1, ::area02::shots::vel_x, s0);                                    \
+    r.lhu(a0, ::area02::shots::pos_y, s0);                                    \
+    r.addu(v0, v0, v1);                                                       \
+    r.lhu(v1, ::area02::shots::vel_y, s0);                                    \
+    r.sh(v0, ::area02::shots::pos_x, s0);                                     \
+    r.addu(a0, a0, v1);                                                       \
+    r.lhu(v0, ::area02::shots::pos_z, s0);                                    \
+    r.lhu(v1, ::area02::shots::vel_z, s0);                                    \
+    r.sh(a0, ::area02::shots::pos_y, s0);                                     \
+    r.addu(v0, v0, v1);                                                       \
+    r.sh(v0, ::area02::shots::pos_z, s0)
+
+// The shot model (its model_rec in MODEL) placed at the shot, its direction the shot's
+// velocity, normalised by res_normalize_vector (&dir, &dir): a block of 19 instructions to
+// the call.
+#define SHOT_MODEL_AT(MODEL)                                                  \
+    r.lh(v0, ::area02::shots::pos_x, s0);                                     \
+    r.lh(v1, ::area02::shots::pos_y, s0);                                     \
+    r.lh(a0, ::area02::shots::pos_z, s0);                                     \
+    r.sw(v0, model_rec::pos, MODEL);                                          \
+    r.sw(v1, model_rec::pos + 4, MODEL);                                      \
+    r.sw(a0, model_rec::pos + 8, MODEL);                                      \
+    r.lhu(v0, ::area02::shots::vel_x, s0);                                    \
+    r.lhu(v1, ::area02::shots::vel_y, s0);                                    \
+    r.lhu(a0, ::area02::shots::vel_z, s0);                                    \
+    r.nop();                                                                  \
+    r.sh(v0, model_rec::dir, MODEL);                                          \
+    r.sh(v1, model_rec::dir + 2, MODEL);                                      \
+    r.sh(a0, model_rec::dir + 4, MODEL);                                      \
+    r.nop();                                                                  \
+    r.nop();                                                                  \
+    r.addiu(a0, MODEL, model_rec::dir);                                       \
+    r.nop();                                                                  \
+    JAL(res_normalize_vector, r.addiu(a1, MODEL, model_rec::dir))
+
+// The thrower's (OWNER's) sphere at the shot: res_actor_add_sphere_alt (owner, RADIUS, x, y,
+// sp+16 = z, sp+20 = CLASS_A, sp+24 = CLASS_B) from the shot's halfwords. 11 instructions to
+// the end of the call.
+#define SHOT_SPHERE_AT(OWNER, RADIUS, CLASS_A, CLASS_B)                       \
+    r.lh(v0, ::area02::shots::pos_z, s0);                                     \
+    r.lh(a2, ::area02::shots::pos_x, s0);                                     \
+    r.lh(a3, ::area02::shots::pos_y, s0);                                     \
+    r.sw(v0, 16, sp);                                                         \
+    r.li(v0, (CLASS_A));                                                      \
+    r.sw(v0, 20, sp);                                                         \
+    r.li(v0, (CLASS_B));                                                      \
+    r.sw(v0, 24, sp);                                                         \
+    r.move(a0, OWNER);                                                        \
+    JAL(res_actor_add_sphere_alt, r.li(a1, (RADIUS)))
+
 // 5 instructions: a0 := v0 / 72, rounding toward zero, by the multiply-high of v0 with `m`
 // = 0x38E38E39 shifted right by 4, less v0's sign (left in v0).
 PSX_INLINE void div_by_72(Cpu& r, Reg m) {
@@ -262,18 +319,7 @@ PSX_CODE(shots_frame)
     r.addu(s2, v0, s5);
     JAL(A::trail_fx, r.move(a0, s0));                  // where the shot was
   BLOCK(A::shot_routine + 0x88, 15)
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, vel_x, s0);
-    r.lhu(a0, pos_y, s0);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, vel_y, s0);
-    r.sh(v0, pos_x, s0);
-    r.addu(a0, a0, v1);
-    r.lhu(v0, pos_z, s0);
-    r.lhu(v1, vel_z, s0);
-    r.sh(a0, pos_y, s0);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_z, s0);
+    SHOT_ADVANCE();
     r.move(a0, s2);
     JAL(res_actor_sphere_contact, r.move(a1, zero));
   BLOCK(A::shot_routine + 0xC4, 3)
@@ -312,37 +358,11 @@ PSX_CODE(shots_frame)
   BLOCK(A::shot_routine + 0x148, 2)
     J(A::shot_routine + 0x1D8, r.addiu(s4, s4, -1));
   BLOCK(A::shot_routine + 0x150, 19)                   // flight goes on: the shot model there
-    r.lh(v0, pos_x, s0);
-    r.lh(v1, pos_y, s0);
-    r.lh(a0, pos_z, s0);
-    r.sw(v0, model_rec::pos, s3);
-    r.sw(v1, model_rec::pos + 4, s3);
-    r.sw(a0, model_rec::pos + 8, s3);
-    r.lhu(v0, vel_x, s0);
-    r.lhu(v1, vel_y, s0);
-    r.lhu(a0, vel_z, s0);
-    r.nop();
-    r.sh(v0, model_rec::dir, s3);
-    r.sh(v1, model_rec::dir + 2, s3);
-    r.sh(a0, model_rec::dir + 4, s3);
-    r.nop();
-    r.nop();
-    r.addiu(a0, s3, model_rec::dir);
-    r.nop();
-    JAL(res_normalize_vector, r.addiu(a1, s3, model_rec::dir));
+    SHOT_MODEL_AT(s3);
   BLOCK(A::shot_routine + 0x19C, 2)
     JAL(A::model_draw, r.li(a0, 3));
   BLOCK(A::shot_routine + 0x1A4, 11)
-    r.lh(v0, pos_z, s0);
-    r.lh(a2, pos_x, s0);
-    r.lh(a3, pos_y, s0);
-    r.sw(v0, 16, sp);
-    r.li(v0, shot_class_a);
-    r.sw(v0, 20, sp);
-    r.li(v0, shot_class_b);
-    r.sw(v0, 24, sp);
-    r.move(a0, s2);
-    JAL(res_actor_add_sphere_alt, r.li(a1, shot_radius));
+    SHOT_SPHERE_AT(s2, shot_radius, shot_class_a, shot_class_b);
   BLOCK(A::shot_routine + 0x1D0, 1)
     r.sw(v0, actor_rec::sphere, s2);
   BLOCK(A::shot_routine + 0x1D4, 1)

@@ -102,6 +102,190 @@ constexpr int16_t marker_shape = 2;
 constexpr uint32_t idle_link_kind = 0xB;
 }  // namespace flyer
 
+// Steps of the dive that area04's diving flyer (slot_b/area04/diver.h) runs as well, each
+// written once here and used in both kinds' routines. They are macros: written out as
+// functions, even always inlined ones, they change what the compiler makes of the routines
+// around them, and each routine must compile to the same code as before.
+
+// The turn toward the player at once, up to its call: s1 := &gv_player, a1 and a2 := the low
+// halves of player x - x and player z - z (sign-extended), sp+16 := 4096, a0 := the actor
+// (s0). 15 instructions; res_turn_actor_toward follows, a3 = 0 in its delay slot.
+#define FLYER_FACE_PLAYER()                                                   \
+    r.lui(s1, hi(::area03::flyer::player));                                   \
+    r.addiu(s1, s1, lo(::area03::flyer::player));                             \
+    r.lhu(v0, actor_rec::pos, s1);                                            \
+    r.lhu(v1, actor_rec::pos, s0);                                            \
+    r.lhu(a2, ::area03::flyer::pos_z, s1);                                    \
+    r.lhu(a0, ::area03::flyer::pos_z, s0);                                    \
+    r.li(t0, ::area03::flyer::turn_at_once);                                  \
+    r.sw(t0, 16, sp);                                                         \
+    r.subu(v0, v0, v1);                                                       \
+    r.sll(a1, v0, 16);                                                        \
+    r.sra(a1, a1, 16);                                                        \
+    r.subu(a2, a2, a0);                                                       \
+    r.sll(a2, a2, 16);                                                        \
+    r.sra(a2, a2, 16);                                                        \
+    r.move(a0, s0)
+
+// The dive's start (v0 = 3, s0 the actor, s1 = &gv_player), up to the store of the aim's y:
+// state 3, flags bit 16 set, speed and the dive's frame counter 0, target x and z the
+// player's, v0 := player y - 200 (16 bits, sign-extended). 15 instructions; the next stores
+// v0 to target y.
+#define FLYER_START_DIVE()                                                    \
+    r.sb(v0, actor_rec::state, s0);                                           \
+    r.lw(v0, actor_rec::flags, s0);                                           \
+    r.lui(v1, ::area03::flyer::dive_bit16_hi);                                \
+    r.sh(zero, actor_rec::speed, s0);                                         \
+    r.or_(v0, v0, v1);                                                        \
+    r.sw(v0, actor_rec::flags, s0);                                           \
+    r.lhu(v0, actor_rec::pos, s1);                                            \
+    r.lhu(v1, ::area03::flyer::pos_z, s1);                                    \
+    r.sh(v0, actor_rec::target, s0);                                          \
+    r.lhu(v0, ::area03::flyer::pos_y, s1);                                    \
+    r.sh(v1, ::area03::flyer::target_z, s0);                                  \
+    r.sb(zero, actor_rec::timer, s0);                                         \
+    r.addiu(v0, v0, ::area03::flyer::aim_above);                              \
+    r.sll(v0, v0, 16);                                                        \
+    r.sra(v0, v0, 16)
+
+// The dive step's flight on (s0 the actor): work_vec := vel, flags bits 22-23 := 10. 13
+// instructions.
+#define FLYER_FLY_ON()                                                        \
+    r.lhu(v0, actor_rec::vel, s0);                                            \
+    r.lhu(v1, actor_rec::vel + 2, s0);                                        \
+    r.lhu(a0, actor_rec::vel + 4, s0);                                        \
+    r.sh(v0, actor_rec::work_vec, s0);                                        \
+    r.sh(v1, actor_rec::work_vec + 2, s0);                                    \
+    r.sh(a0, actor_rec::work_vec + 4, s0);                                    \
+    r.lw(v0, actor_rec::flags, s0);                                           \
+    r.lui(v1, ::area03::flyer::keep_hi);                                      \
+    r.ori(v1, v1, 0xFFFF);                                                    \
+    r.and_(v0, v0, v1);                                                       \
+    r.lui(v1, ::area03::flyer::bit23_hi);                                     \
+    r.or_(v0, v0, v1);                                                        \
+    r.sw(v0, actor_rec::flags, s0)
+
+// The attack sphere's arguments, up to its call (s0 the actor): a1 := radius + 50, a2, a3 :=
+// pos x, pos y - 30 (16 bits, sign-extended), sp+16 := pos z, sp+20 := CLASS_A, sp+24 :=
+// 0x103. 15 instructions; res_actor_add_sphere follows, a0 := the actor in its delay slot.
+#define FLYER_ATTACK_SPHERE(CLASS_A)                                          \
+    r.lhu(a1, actor_rec::radius, s0);                                         \
+    r.lh(a2, actor_rec::pos, s0);                                             \
+    r.lhu(a3, ::area03::flyer::pos_y, s0);                                    \
+    r.lh(v0, ::area03::flyer::pos_z, s0);                                     \
+    r.li(v1, (CLASS_A));                                                      \
+    r.sw(v1, 20, sp);                                                         \
+    r.li(v1, ::area03::flyer::sphere_class_b);                                \
+    r.sw(v1, 24, sp);                                                         \
+    r.sw(v0, 16, sp);                                                         \
+    r.addiu(a1, a1, ::area03::flyer::sphere_grow);                            \
+    r.sll(a1, a1, 16);                                                        \
+    r.sra(a1, a1, 16);                                                        \
+    r.addiu(a3, a3, ::area03::flyer::sphere_lift);                            \
+    r.sll(a3, a3, 16);                                                        \
+    r.sra(a3, a3, 16)
+
+// The watch, blocks from AT to AT + 0x50 (s0 the actor): res_update_actor_flight_b (actor,
+// 8) and the clearance check CLEARANCE; while res_run_actor_timer (actor, -1) runs, or the
+// player is not within 1024 in any direction (res_test_player_in_view (actor, 360, -4096,
+// 1024)), on to END; else WIND_UP (actor) and on to END.
+#define FLYER_WATCH(AT, CLEARANCE, WIND_UP, END)                              \
+  BLOCK(AT, 3)                                                                \
+    r.move(a0, s0);                                                           \
+    JAL(res_update_actor_flight_b, r.li(a1, ::area03::flyer::flight));        \
+  BLOCK((AT) + 0x0C, 2)                                                       \
+    JAL(CLEARANCE, r.move(a0, s0));                                           \
+  BLOCK((AT) + 0x14, 3)                                                       \
+    r.move(a0, s0);                                                           \
+    JAL(res_run_actor_timer, r.li(a1, ::area03::flyer::step_timer));         \
+  BLOCK((AT) + 0x20, 2)                                                       \
+    BNE(v0, zero, END, r.move(a0, s0));                                       \
+  BLOCK((AT) + 0x28, 4)                                                       \
+    r.li(a1, ::area03::flyer::view_angle);                                    \
+    r.li(a2, ::area03::flyer::view_cos);                                      \
+    JAL(res_test_player_in_view, r.li(a3, ::area03::flyer::view_range));      \
+  BLOCK((AT) + 0x38, 2)                                                       \
+    BEQ(v0, zero, END, r.nop());                                              \
+  BLOCK((AT) + 0x40, 2)                                                       \
+    JAL(WIND_UP, r.move(a0, s0));                                             \
+  BLOCK((AT) + 0x48, 2)                                                       \
+    J(END, r.nop())
+
+// The dive's frame counter, then the dive step, blocks from AT to AT + 0x34 (s0 the actor,
+// s1 = 3): the timer byte counts the dive's first three frames, the third cries 166; then
+// DIVE_STEP (actor).
+#define FLYER_DIVE_COUNT(AT, DIVE_STEP)                                       \
+  BLOCK(AT, 5)                                                                \
+    r.lbu(v0, actor_rec::timer, s0);                                          \
+    r.nop();                                                                  \
+    r.sltiu(v1, v0, ::area03::flyer::cry_frame);                              \
+    BEQ(v1, zero, (AT) + 0x2C, r.addiu(v0, v0, 1));                           \
+  BLOCK((AT) + 0x14, 4)                                                       \
+    r.sb(v0, actor_rec::timer, s0);                                           \
+    r.andi(v0, v0, 0xFF);                                                     \
+    BNE(v0, s1, (AT) + 0x2C, r.move(a0, s0));                                 \
+  BLOCK((AT) + 0x24, 2)                                                       \
+    JAL(res_play_actor_sound, r.li(a1, ::area03::flyer::dive_cry));           \
+  BLOCK((AT) + 0x2C, 2)                                                       \
+    JAL(DIVE_STEP, r.move(a0, s0))
+
+// The floor test that ends a dive, blocks from AT to AT + 0x34 (s0 the actor): a floor
+// (res_get_actor_floor (actor, 0, 0, 0), s16) above pos y (the whole word, signed) calls
+// ENTER_RETURN (actor); otherwise on to AFTER.
+#define FLYER_FLOOR_TEST(AT, AFTER, ENTER_RETURN)                             \
+  BLOCK(AT, 5)                                                                \
+    r.move(a0, s0);                                                           \
+    r.move(a1, zero);                                                         \
+    r.move(a2, zero);                                                         \
+    JAL(res_get_actor_floor, r.move(a3, zero));                               \
+  BLOCK((AT) + 0x14, 6)                                                       \
+    r.lw(v1, ::area03::flyer::pos_y, s0);                                     \
+    r.sll(v0, v0, 16);                                                        \
+    r.sra(v0, v0, 16);                                                        \
+    r.slt(v0, v0, v1);                                                        \
+    BEQ(v0, zero, AFTER, r.nop());                                            \
+  BLOCK((AT) + 0x2C, 2)                                                       \
+    JAL(ENTER_RETURN, r.move(a0, s0))
+
+// The dive step's opening (a0 = the actor; frame 40 bytes, s0 the actor at sp+32, ra at
+// sp+36), its blocks from AT to AT + 0x80: sphere contact code 6 cries 95 and goes on at
+// CONTACT_END; otherwise, while flags bit 16 is set, res_pick_actor_target (actor, 83, 55,
+// 0); then res_move_actor_toward (actor, target, speed >> 3), arrival going on at AT + 0x80
+// (the block after this) and the way on at AT + 0x90.
+#define FLYER_DIVE_OPENING(AT, CONTACT_END)                                   \
+  BLOCK(AT, 6)                                                                \
+    r.addiu(sp, sp, -40);                                                     \
+    r.sw(s0, 32, sp);                                                         \
+    r.move(s0, a0);                                                           \
+    r.sw(ra, 36, sp);                                                         \
+    JAL(res_actor_sphere_contact, r.move(a1, zero));                          \
+  BLOCK(AT + 0x18, 3)                                                         \
+    r.li(v1, ::area03::flyer::contact_code);                                  \
+    BNE(v0, v1, AT + 0x34, r.move(a0, s0));                                   \
+  BLOCK(AT + 0x24, 2)                                                         \
+    JAL(res_play_actor_sound, r.li(a1, ::area03::flyer::contact_cry));        \
+  BLOCK(AT + 0x2C, 2)                                                         \
+    J(CONTACT_END, r.nop());                                                  \
+  BLOCK(AT + 0x34, 5)                                                         \
+    r.lhu(v0, ::area03::flyer::flags_hi, s0);                                 \
+    r.li(a1, ::area03::flyer::pick_a);                                        \
+    r.andi(v0, v0, ::area03::flyer::dive_bit16_hi);                           \
+    BEQ(v0, zero, AT + 0x54, r.li(a2, ::area03::flyer::pick_b));              \
+  BLOCK(AT + 0x48, 3)                                                         \
+    r.move(a0, s0);                                                           \
+    JAL(res_pick_actor_target, r.move(a3, zero));                             \
+  BLOCK(AT + 0x54, 9)                                                         \
+    r.lh(v0, actor_rec::speed, s0);                                           \
+    r.nop();                                                                  \
+    r.lh(a1, actor_rec::target, s0);                                          \
+    r.lh(a2, ::area03::flyer::target_y, s0);                                  \
+    r.lh(a3, ::area03::flyer::target_z, s0);                                  \
+    r.sra(v0, v0, 3);                                                         \
+    r.sw(v0, 16, sp);                                                         \
+    JAL(res_move_actor_toward, r.move(a0, s0));                               \
+  BLOCK(AT + 0x78, 2)                                                         \
+    BEQ(v0, zero, AT + 0x90, r.nop())
+
 // The launch effect (a0 = actor): res_emit_effect (attach record 1, the launch definition,
 // 1, 0, sp+16 = &actor_rec.work_vec). Frame 32 bytes, ra at sp+24.
 PSX_CODE(flyer_launch_effect)
@@ -358,92 +542,24 @@ PSX_END
 // (s16) above pos y (the whole word, signed) ends the dive too. Frame 40 bytes: s0 (the
 // actor) at sp+32, ra at sp+36; sp+16.. the stack arguments.
 PSX_CODE(flyer_dive_step)
-  BLOCK(A::dive_step, 6)
-    r.addiu(sp, sp, -40);
-    r.sw(s0, 32, sp);
-    r.move(s0, a0);
-    r.sw(ra, 36, sp);
-    JAL(res_actor_sphere_contact, r.move(a1, zero));
-  BLOCK(A::dive_step + 0x18, 3)
-    r.li(v1, flyer::contact_code);
-    BNE(v0, v1, A::dive_step + 0x34, r.move(a0, s0));
-  BLOCK(A::dive_step + 0x24, 2)                        // contact: the cry, then home
-    JAL(res_play_actor_sound, r.li(a1, flyer::contact_cry));
-  BLOCK(A::dive_step + 0x2C, 2)
-    J(A::dive_step + 0x14C, r.nop());
-  BLOCK(A::dive_step + 0x34, 5)                        // flags bit 16: the resident picker
-    r.lhu(v0, flyer::flags_hi, s0);
-    r.li(a1, flyer::pick_a);
-    r.andi(v0, v0, flyer::dive_bit16_hi);
-    BEQ(v0, zero, A::dive_step + 0x54, r.li(a2, flyer::pick_b));
-  BLOCK(A::dive_step + 0x48, 3)
-    r.move(a0, s0);
-    JAL(res_pick_actor_target, r.move(a3, zero));
-  BLOCK(A::dive_step + 0x54, 9)
-    r.lh(v0, actor_rec::speed, s0);
-    r.nop();
-    r.lh(a1, actor_rec::target, s0);
-    r.lh(a2, flyer::target_y, s0);
-    r.lh(a3, flyer::target_z, s0);
-    r.sra(v0, v0, 3);
-    r.sw(v0, 16, sp);
-    JAL(res_move_actor_toward, r.move(a0, s0));
-  BLOCK(A::dive_step + 0x78, 2)
-    BEQ(v0, zero, A::dive_step + 0x90, r.nop());
+  FLYER_DIVE_OPENING(A::dive_step, A::dive_step + 0x14C);
   BLOCK(A::dive_step + 0x80, 2)                        // the target reached
     JAL(A::enter_return, r.move(a0, s0));
   BLOCK(A::dive_step + 0x88, 2)
     J(A::dive_step + 0x120, r.nop());
   BLOCK(A::dive_step + 0x90, 16)                       // on the way: fly and strike
-    r.lhu(v0, actor_rec::vel, s0);
-    r.lhu(v1, actor_rec::vel + 2, s0);
-    r.lhu(a0, actor_rec::vel + 4, s0);
-    r.sh(v0, actor_rec::work_vec, s0);
-    r.sh(v1, actor_rec::work_vec + 2, s0);
-    r.sh(a0, actor_rec::work_vec + 4, s0);
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, flyer::keep_hi);
-    r.ori(v1, v1, 0xFFFF);
-    r.and_(v0, v0, v1);
-    r.lui(v1, flyer::bit23_hi);
-    r.or_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
+    FLYER_FLY_ON();
     r.addiu(a0, s0, actor_rec::work_vec);
     JAL(res_normalize_vector, r.move(a1, a0));
   BLOCK(A::dive_step + 0xD0, 2)
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(A::dive_step + 0xD8, 17)
-    r.lhu(a1, actor_rec::radius, s0);
-    r.lh(a2, actor_rec::pos, s0);
-    r.lhu(a3, flyer::pos_y, s0);
-    r.lh(v0, flyer::pos_z, s0);
-    r.li(v1, flyer::sphere_class_a);
-    r.sw(v1, 20, sp);
-    r.li(v1, flyer::sphere_class_b);
-    r.sw(v1, 24, sp);
-    r.sw(v0, 16, sp);
-    r.addiu(a1, a1, flyer::sphere_grow);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);
-    r.addiu(a3, a3, flyer::sphere_lift);
-    r.sll(a3, a3, 16);
-    r.sra(a3, a3, 16);
+    FLYER_ATTACK_SPHERE(flyer::sphere_class_a);
     JAL(res_actor_add_sphere, r.move(a0, s0));
   BLOCK(A::dive_step + 0x11C, 1)
     r.sw(v0, actor_rec::sphere, s0);
-  BLOCK(A::dive_step + 0x120, 5)                       // the floor test, after every move
-    r.move(a0, s0);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_get_actor_floor, r.move(a3, zero));
-  BLOCK(A::dive_step + 0x134, 6)
-    r.lw(v1, flyer::pos_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, A::dive_step + 0x154, r.nop());
-  BLOCK(A::dive_step + 0x14C, 2)                       // below the floor, or the contact's end
-    JAL(A::enter_return, r.move(a0, s0));
+  // the floor test after every move; the contact's end joins its call of the state-4 entry
+  FLYER_FLOOR_TEST(A::dive_step + 0x120, A::dive_step + 0x154, A::enter_return);
   BLOCK(A::dive_step + 0x154, 4)
     r.lw(ra, 36, sp);
     r.lw(s0, 32, sp);
@@ -589,47 +705,14 @@ PSX_CODE(flyer_update)
   BLOCK(A::update + 0x158, 3)
     r.move(a0, s0);
     JAL(res_update_actor_flight, r.li(a1, flyer::flight));
-  BLOCK(A::update + 0x164, 3)
-    r.move(a0, s0);
-    JAL(res_update_actor_flight_b, r.li(a1, flyer::flight));
-  BLOCK(A::update + 0x170, 2)
-    JAL(A::clearance, r.move(a0, s0));
-  BLOCK(A::update + 0x178, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, flyer::step_timer));
-  BLOCK(A::update + 0x184, 2)
-    BNE(v0, zero, A::update + 0x300, r.move(a0, s0));
-  BLOCK(A::update + 0x18C, 4)
-    r.li(a1, flyer::view_angle);
-    r.li(a2, flyer::view_cos);
-    JAL(res_test_player_in_view, r.li(a3, flyer::view_range));
-  BLOCK(A::update + 0x19C, 2)
-    BEQ(v0, zero, A::update + 0x300, r.nop());
-  BLOCK(A::update + 0x1A4, 2)                          // seen: wind up
-    JAL(A::enter_wind_up, r.move(a0, s0));
-  BLOCK(A::update + 0x1AC, 2)
-    J(A::update + 0x300, r.nop());
+  FLYER_WATCH(A::update + 0x164, A::clearance, A::enter_wind_up, A::update + 0x300);   // seen: wind up
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x1B4, 7)
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
   BLOCK(A::update + 0x1D0, 17)                         // face the player at once
-    r.lui(s1, hi(flyer::player));
-    r.addiu(s1, s1, lo(flyer::player));
-    r.lhu(v0, actor_rec::pos, s1);
-    r.lhu(v1, actor_rec::pos, s0);
-    r.lhu(a2, flyer::pos_z, s1);
-    r.lhu(a0, flyer::pos_z, s0);
-    r.li(t0, flyer::turn_at_once);
-    r.sw(t0, 16, sp);
-    r.subu(v0, v0, v1);
-    r.sll(a1, v0, 16);
-    r.sra(a1, a1, 16);
-    r.subu(a2, a2, a0);
-    r.sll(a2, a2, 16);
-    r.sra(a2, a2, 16);
-    r.move(a0, s0);
+    FLYER_FACE_PLAYER();
     JAL(res_turn_actor_toward, r.move(a3, zero));
   BLOCK(A::update + 0x214, 2)
     JAL(A::marker, r.move(a0, s0));
@@ -641,21 +724,7 @@ PSX_CODE(flyer_update)
   BLOCK(A::update + 0x230, 2)
     BNE(v0, zero, A::update + 0x300, r.li(v0, flyer::state_dive));
   BLOCK(A::update + 0x238, 18)                         // the dive starts
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, flyer::dive_bit16_hi);
-    r.sh(zero, actor_rec::speed, s0);
-    r.or_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
-    r.lhu(v0, actor_rec::pos, s1);
-    r.lhu(v1, flyer::pos_z, s1);
-    r.sh(v0, actor_rec::target, s0);
-    r.lhu(v0, flyer::pos_y, s1);
-    r.sh(v1, flyer::target_z, s0);
-    r.sb(zero, actor_rec::timer, s0);
-    r.addiu(v0, v0, flyer::aim_above);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
+    FLYER_START_DIVE();
     r.sh(v0, flyer::target_y, s0);
     JAL(A::launch_effect, r.move(a0, s0));
   BLOCK(A::update + 0x280, 2)
@@ -665,19 +734,7 @@ PSX_CODE(flyer_update)
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
-  BLOCK(A::update + 0x2A4, 5)                          // the dive's frame counter, 0..3
-    r.lbu(v0, actor_rec::timer, s0);
-    r.nop();
-    r.sltiu(v1, v0, flyer::cry_frame);
-    BEQ(v1, zero, A::update + 0x2D0, r.addiu(v0, v0, 1));
-  BLOCK(A::update + 0x2B8, 4)
-    r.sb(v0, actor_rec::timer, s0);
-    r.andi(v0, v0, 0xFF);
-    BNE(v0, s1, A::update + 0x2D0, r.move(a0, s0));   // s1 = 3 in this state
-  BLOCK(A::update + 0x2C8, 2)
-    JAL(res_play_actor_sound, r.li(a1, flyer::dive_cry));
-  BLOCK(A::update + 0x2D0, 2)
-    JAL(A::dive_step, r.move(a0, s0));
+  FLYER_DIVE_COUNT(A::update + 0x2A4, A::dive_step);   // s1 = 3 in this state
   BLOCK(A::update + 0x2D8, 2)
     JAL(A::marker, r.move(a0, s0));
   BLOCK(A::update + 0x2E0, 2)

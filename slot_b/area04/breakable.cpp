@@ -20,11 +20,15 @@
 // (work_vec z (A - B)) >> 12 to vel x and takes (work_vec x (A - B)) >> 12 from vel z, any
 // other mode sets vel y := A. Frame 40 bytes: s0 to s4 at sp+16..+32, ra at +36; s2 the
 // actor, s0 the step, s3 the amplitude, s1 the mode, s4 = B.
+//
+// The update routine is a variant of area01's falling object's root: its fall start, variant
+// draw, shadow and cue test, falling sphere, area test and contact are the same guest code and
+// are written once in slot_b/area01/falling_object.h.
 #include "psx_routine.h"
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "shared/seed_advance.h"
+#include "slot_b/area01/falling_object.h"
 
 using namespace psx;
 using namespace area04;
@@ -35,8 +39,6 @@ constexpr int16_t clear_bit6 = ~0x40;
 constexpr int16_t shadow_base = 300;
 constexpr int16_t actor_height = 800;
 constexpr uint16_t actor_class = 0x8103;
-constexpr int16_t param2 = 8;
-constexpr int16_t fall_lift = -2000;
 constexpr int16_t gravity = 7;
 constexpr int16_t cue_effect = 6;
 constexpr int16_t cue_sound = 0xAF;
@@ -44,14 +46,9 @@ constexpr int16_t rest_landing = 5;
 constexpr uint16_t bounce_class = 0xA00;
 constexpr int16_t loop_sound = 0x707C;
 constexpr int16_t loop_range = 0x1000;
-constexpr int16_t sphere_radius = 200;
-constexpr int16_t sphere_class2 = 0x201;
 constexpr int16_t rest_speed = 0x31;
-constexpr int16_t area_range = 200;
 constexpr int16_t sway_step = 0x10;
 constexpr int16_t sway_amplitude = 200;
-constexpr int16_t contact_hit = 6;
-constexpr int16_t cool_down = 10;
 constexpr uint32_t epilogue = 0x8013E5E0;
 }  // namespace
 
@@ -159,17 +156,7 @@ PSX_ROUTINE(8013E200, 8013E274, 8013E280, 8013E310, 8013E338, 8013E3A4, 8013E3B0
     r.move(a0, s1);
     JAL(res_actor_init_free, r.li(a1, 1));
   BLOCK(0x8013E280, 36)
-    r.li(v0, param2);
-    r.sb(v0, actor_rec::res_param2, s1);
-    r.sh(zero, actor_rec::vel + 2, s1);
-    r.sb(zero, actor_rec::timer, s1);
-    r.sh(zero, actor_rec::heading, s1);
-    r.sh(zero, actor_rec::move_result, s1);
-    r.lw(v0, actor_rec::pos + 4, s1);
-    r.lh(v1, actor_rec::work_vec, s1);
-    r.lh(a1, actor_rec::work_vec + 4, s1);
-    r.addiu(v0, v0, fall_lift);
-    r.sw(v0, actor_rec::pos + 4, s1);
+    FALLING_FALL_START();
     r.sll(v0, v1, 1);                                 // drift: work_vec * 49 >> 12
     r.addu(v0, v0, v1);
     r.sll(v0, v0, 4);
@@ -182,12 +169,7 @@ PSX_ROUTINE(8013E200, 8013E274, 8013E280, 8013E310, 8013E338, 8013E3A4, 8013E3B0
     r.addu(v0, v0, a1);
     r.sra(v0, v0, 12);
     r.sh(v0, actor_rec::vel + 4, s1);
-    r.lui(a0, hi(gv_rand_seed));                      // the variant: bit 8 of a new seed
-    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a0, r.li(a2, -1));
-    r.srl(v0, v0, 8);
-    r.andi(v0, v0, 1);
-    r.sb(v0, actor_rec::work_dd, s1);
-    r.sb(a2, actor_rec::sound, s1);
+    FALLING_DRAW_VARIANT();                           // the variant: bit 8 of a new seed
     JAL(debris_a_setup, r.move(a0, s1));
   BLOCK(0x8013E310, 7)
     r.sb(s0, actor_rec::anim, s1);
@@ -201,29 +183,7 @@ PSX_ROUTINE(8013E200, 8013E274, 8013E280, 8013E310, 8013E338, 8013E3A4, 8013E3B0
   BLOCK(0x8013E32C, 3)
     r.lh(a1, actor_rec::radius, s1);
     JAL(res_actor_begin_frame, r.move(a0, s1));
-  BLOCK(0x8013E338, 11)                               // shadow: 300 - d * 100 / 1024
-    r.lw(v0, actor_rec::pos + 4, s1);
-    r.lh(v1, actor_rec::aux_point + 2, s1);
-    r.nop();
-    r.subu(v1, v0, v1);
-    r.sll(v0, v1, 1);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 3);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    BGEZ(v0, 0x8013E368, r.li(v1, shadow_base));
-  BLOCK(0x8013E364, 1)
-    r.addiu(v0, v0, 1023);
-  BLOCK(0x8013E368, 8)
-    r.sra(v0, v0, 10);
-    r.subu(v0, v1, v0);
-    r.sh(v0, actor_rec::shadow_size, s1);
-    r.lbu(v0, actor_rec::work_dd, s1);
-    r.lhu(v1, actor_rec::anim_frame, s1);
-    r.nop();
-    BNE(v0, zero, 0x8013E3BC, r.nop());
-  BLOCK(0x8013E388, 2)
-    BNE(v1, zero, 0x8013E3BC, r.move(a0, s1));
+  FALLING_SHADOW_CUE_TEST(0x8013E338, 0x8013E3BC);   // shadow: 300 - d * 100 / 1024
   BLOCK(0x8013E390, 5)                                // variant 0 at frame 0: the cue
     r.li(a1, cue_effect);
     r.move(a2, zero);
@@ -319,37 +279,12 @@ PSX_ROUTINE(8013E200, 8013E274, 8013E280, 8013E310, 8013E338, 8013E3A4, 8013E3B0
     r.sra(v0, v0, 1);
     r.sh(v0, actor_rec::vel + 2, s1);
   BLOCK(0x8013E500, 11)                               // the falling sphere (not kept)
-    r.move(a0, s1);
-    r.li(a1, sphere_radius);
-    r.lh(a2, actor_rec::aux_point, s1);
-    r.lh(a3, actor_rec::aux_point + 2, s1);
-    r.lh(v0, actor_rec::aux_point + 4, s1);
-    r.ori(v1, s3, 1);
-    r.sw(v0, 16, sp);
-    r.li(v0, sphere_class2);
-    r.sw(v1, 20, sp);
-    JAL(res_actor_add_sphere, r.sw(v0, 24, sp));
+    FALLING_SPHERE();
   BLOCK(0x8013E52C, 2)
     J(epilogue, r.nop());
   // ---- state 2: at rest ----
-  BLOCK(0x8013E534, 4)
-    r.li(a1, rest_speed);
-    r.move(a2, zero);
-    JAL(res_actor_prepare_move, r.li(a3, 1));
-  BLOCK(0x8013E544, 7)
-    r.lbu(v0, actor_rec::spawn_param, s1);
-    r.move(a0, s1);
-    r.addiu(a1, s1, actor_rec::pos);
-    r.li(a2, area_range);
-    r.addiu(v0, v0, -1);
-    JAL(res_actor_test_area, r.andi(a3, v0, 0xFF));
-  BLOCK(0x8013E560, 3)
-    r.andi(v0, v0, 0xFFFF);
-    BEQ(v0, zero, 0x8013E57C, r.nop());
-  BLOCK(0x8013E56C, 2)                                // the area test fired: destroyed
-    JAL(breakable_destroy, r.move(a0, s1));
-  BLOCK(0x8013E574, 2)                                // the record is gone: nothing more
-    J(epilogue, r.nop());
+  // the area test: destroyed, the record gone
+  FALLING_REST_AREA_TEST(0x8013E534, rest_speed, breakable_destroy, epilogue);
   BLOCK(0x8013E57C, 4)
     r.lbu(v0, actor_rec::work_dd, s1);
     r.nop();
@@ -360,21 +295,7 @@ PSX_ROUTINE(8013E200, 8013E274, 8013E280, 8013E310, 8013E338, 8013E3A4, 8013E3B0
     JAL(breakable_sway, r.move(a3, zero));
   BLOCK(0x8013E59C, 2)
     JAL(res_move_actor, r.move(a0, s1));
-  BLOCK(0x8013E5A4, 3)
-    r.move(a0, s1);
-    JAL(res_actor_sphere_contact, r.move(a1, zero));
-  BLOCK(0x8013E5B0, 3)
-    r.li(v1, contact_hit);
-    BNE(v0, v1, 0x8013E5C4, r.move(a0, s1));
-  BLOCK(0x8013E5BC, 2)                                // touched: a wait
-    JAL(res_run_actor_timer, r.li(a1, cool_down));
-  BLOCK(0x8013E5C4, 3)
-    r.move(a0, s1);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x8013E5D0, 2)
-    BNE(v0, zero, epilogue, r.nop());                 // waiting: no sphere
-  BLOCK(0x8013E5D8, 2)
-    JAL(breakable_sphere, r.move(a0, s1));
+  FALLING_REST_CONTACT(0x8013E5A4, epilogue, breakable_sphere);   // waiting: no sphere
   BLOCK(0x8013E5E0, 7)
     r.lw(ra, 48, sp);
     r.lw(s3, 44, sp);

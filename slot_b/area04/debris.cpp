@@ -20,13 +20,13 @@
 #include "guest/area04/debris.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/fragment_steps.h"
 
 using namespace psx;
 using namespace area04;
 
 namespace {
 constexpr int16_t gravity = 7;
-constexpr int16_t model_mode = 3;
 constexpr int16_t ot_offset = main_rec::buf + frame_buf_rec::ot;
 static_assert(gv_main + ot_offset == 0x800EC3D0);
 constexpr uint16_t floor_b_hi = 0xFFFF, floor_b_lo = 0xF600;
@@ -111,11 +111,7 @@ PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000
     r.addiu(a0, s0, debris_rec::pos);
     r.move(a1, zero);
     JAL(res_test_point_culled, r.move(a2, zero));
-  BLOCK(0x8013DF8C, 2)
-    BNE(v0, zero, 0x8013E000, r.addiu(a0, s0, debris_rec::angles));   // culled: moved, not drawn
-  BLOCK(0x8013DF94, 3)
-    r.lw(a1, debris_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
+  FRAGMENT_ROTATE(0x8013DF8C, 0x8013E000, debris_rec::angles, debris_rec::matrix);   // culled: not drawn
   BLOCK(0x8013DFA0, 8)                                // the uniform scale vector at sp+16
     r.lh(v0, debris_rec::scale, s0);
     r.addiu(a1, sp, 16);
@@ -124,22 +120,7 @@ PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000
     r.sw(v0, 16, sp);
     r.lw(a0, debris_rec::matrix, s0);
     JAL(res_scale_matrix, r.nop());
-  BLOCK(0x8013DFC0, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, model_mode));
-  BLOCK(0x8013DFCC, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013DFD4, 11)                               // into the ordering table being built
-    r.lw(v0, main_rec::buf_index, s2);
-    r.move(a2, s0);
-    r.sll(v1, v0, 7);                                 // buf_index * 16504
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.addu(a0, v1, s3);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+  FRAGMENT_MODEL_DRAW(0x8013DFC0, s2, s3);
   BLOCK(0x8013E000, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, debris_a_count);
@@ -176,20 +157,7 @@ PSX_ROUTINE(8013FAB8, 8013FBF8, 8013FC0C, 8013FC18, 8013FC20, 8013FC4C)
     BEQ(v0, zero, 0x8013FC4C, r.addiu(v0, v0, -1));   // idle
   BLOCK(0x8013FAF8, 20)
     r.sb(v0, debris_rec::life, s0);
-    r.lw(v0, debris_rec::pos, s0);
-    r.lh(v1, debris_rec::vel, s0);
-    r.lw(a0, debris_rec::pos + 4, s0);
-    r.lh(a1, debris_rec::vel + 2, s0);
-    r.lw(a2, debris_rec::pos + 8, s0);
-    r.lh(a3, debris_rec::vel + 4, s0);
-    r.addu(v0, v0, v1);
-    r.addu(a0, a0, a1);
-    r.addu(a2, a2, a3);
-    r.sw(v0, debris_rec::pos, s0);
-    r.sw(a0, debris_rec::pos + 4, s0);
-    r.sw(a2, debris_rec::pos + 8, s0);
-    r.addiu(a1, a1, gravity);
-    r.sh(a1, debris_rec::vel + 2, s0);
+    FRAGMENT_MOVE_FALL(debris_rec::pos, debris_rec::vel, gravity);
     r.lui(v1, floor_b_hi);
     r.ori(v1, v1, floor_b_lo);
     r.slt(v0, a0, v1);
@@ -205,64 +173,9 @@ PSX_ROUTINE(8013FAB8, 8013FBF8, 8013FC0C, 8013FC18, 8013FC20, 8013FC4C)
     r.sra(v1, v1, 1);
     r.sh(v1, debris_rec::vel + 2, s0);
   BLOCK(0x8013FB6C, 6)                                // tumble
-    r.lh(v0, debris_rec::angles, s0);
-    r.lh(v1, debris_rec::spin, s0);
-    r.lh(a0, debris_rec::angles + 2, s0);
-    r.addu(v0, v0, v1);
-    BGEZ(v0, 0x8013FB88, r.move(v1, v0));
-  BLOCK(0x8013FB84, 1)
-    r.addiu(v1, v0, 4095);
-  BLOCK(0x8013FB88, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(v0, v0, v1);
-    r.sh(v0, debris_rec::angles, s0);
-    r.lh(v1, debris_rec::spin + 2, s0);
-    r.lh(a1, debris_rec::angles + 4, s0);
-    r.addu(a0, a0, v1);
-    BGEZ(a0, 0x8013FBB0, r.move(v1, a0));
-  BLOCK(0x8013FBAC, 1)
-    r.addiu(v1, a0, 4095);
-  BLOCK(0x8013FBB0, 9)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a0, a0, v1);
-    r.sh(a0, debris_rec::angles + 2, s0);
-    r.lh(v1, debris_rec::spin + 4, s0);
-    r.nop();
-    r.addu(a1, a1, v1);
-    BGEZ(a1, 0x8013FBD8, r.move(v1, a1));
-  BLOCK(0x8013FBD4, 1)
-    r.addiu(v1, a1, 4095);
-  BLOCK(0x8013FBD8, 8)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(a1, a1, v1);
-    r.sh(a1, debris_rec::angles + 4, s0);
-    r.addiu(a0, s0, debris_rec::pos);
-    r.move(a1, zero);
-    JAL(res_test_point_culled, r.move(a2, zero));
-  BLOCK(0x8013FBF8, 2)
-    BNE(v0, zero, 0x8013FC4C, r.addiu(a0, s0, debris_rec::angles));   // culled: moved, not drawn
-  BLOCK(0x8013FC00, 3)
-    r.lw(a1, debris_rec::matrix, s0);
-    JAL(res_make_rot_matrix_d, r.nop());
-  BLOCK(0x8013FC0C, 3)
-    r.move(a0, s0);
-    JAL(res_prepare_model, r.li(a1, model_mode));
-  BLOCK(0x8013FC18, 2)
-    JAL(res_update_model, r.move(a0, s0));
-  BLOCK(0x8013FC20, 11)                               // into the ordering table being built
-    r.lw(v0, main_rec::buf_index, s2);
-    r.move(a2, s0);
-    r.sll(v1, v0, 7);                                 // buf_index * 16504
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 4);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.addu(a0, v1, s3);
-    r.lui(a1, hi(gv_model_view));
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)));
+    FRAGMENT_TUMBLE_CULL(0x8013FB6C, debris_rec::angles, debris_rec::spin, debris_rec::pos);
+  FRAGMENT_ROTATE(0x8013FBF8, 0x8013FC4C, debris_rec::angles, debris_rec::matrix);   // culled: not drawn
+  FRAGMENT_MODEL_DRAW(0x8013FC0C, s2, s3);
   BLOCK(0x8013FC4C, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, debris_b_count);

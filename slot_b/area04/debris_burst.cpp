@@ -20,6 +20,7 @@
 #include "guest/area04/debris.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/shard_draws.h"
 
 using namespace psx;
 using namespace area04;
@@ -39,36 +40,6 @@ constexpr uint32_t owner_offset = actor_rec::index;   // the weight's byte +0xCB
 constexpr int16_t weight_motion = 2;
 constexpr int16_t weight_sound = 182;
 }  // namespace
-
-// RD := the high byte of the new seed at OFF(BASE) (seed * 5 + 1, stored); T is scratch and
-// FILL the instruction in the load's delay slot. 8 instructions.
-#define B_DRAW(RD, T, OFF, BASE, FILL)      \
-    r.lhu(RD, OFF, BASE);                   \
-    FILL;                                   \
-    r.sll(T, RD, 2);                        \
-    r.addu(RD, T, RD);                      \
-    r.addiu(RD, RD, 1);                     \
-    r.sh(RD, OFF, BASE);                    \
-    r.andi(RD, RD, 0xFFFF);                 \
-    r.srl(RD, RD, 8)
-
-// A spin from the draw in RD: ((RD mod 20) * 4096) / 360, stored at OFF(s1). 15 instructions.
-#define B_SPIN(RD, OFF)                     \
-    r.multu(RD, s7);                        \
-    r.mfhi(v0);                             \
-    r.srl(v0, v0, 4);                       \
-    r.sll(v1, v0, 2);                       \
-    r.addu(v1, v1, v0);                     \
-    r.sll(v1, v1, 2);                       \
-    r.subu(v0, RD, v1);                     \
-    r.sll(v0, v0, 12);                      \
-    r.mult(v0, s5);                         \
-    r.mfhi(v1);                             \
-    r.addu(v1, v1, v0);                     \
-    r.sra(v1, v1, 8);                       \
-    r.sra(v0, v0, 31);                      \
-    r.subu(v1, v1, v0);                     \
-    r.sh(v1, OFF, s1)
 
 // A horizontal velocity from the draw in v0: (v0 - 128) / 6 toward zero, stored at OFF(s1).
 #define B_DRIFT(OFF)                        \
@@ -119,32 +90,32 @@ PSX_ROUTINE(8013F78C, 8013F804, 8013F810, 8013FA88)
     r.sh(zero, debris_rec::dir, s1);
     r.li(v0, model_mode);
     r.sh(v0, debris_rec::model_mode, s1);
-    B_DRAW(v0, a0, seed2, s2, r.lw(v1, 0, fp));       // pos x: C.x + Q1 - 128
+    SEED_DRAW_HIGH(v0, a0, seed2, s2, r.lw(v1, 0, fp));   // pos x: C.x + Q1 - 128
     r.addu(v1, v1, v0);
     r.addiu(v1, v1, -128);
     r.sw(v1, debris_rec::pos, s1);
-    B_DRAW(v0, a0, seed2, s2, r.lw(v1, 4, fp));       // pos y: C.y - Q2
+    SEED_DRAW_HIGH(v0, a0, seed2, s2, r.lw(v1, 4, fp));   // pos y: C.y - Q2
     r.subu(v1, v1, v0);
     r.sw(v1, debris_rec::pos + 4, s1);
-    B_DRAW(v0, a0, seed2, s2, r.lw(v1, 8, fp));       // pos z: C.z + Q3 - 128
+    SEED_DRAW_HIGH(v0, a0, seed2, s2, r.lw(v1, 8, fp));   // pos z: C.z + Q3 - 128
     r.addu(v1, v1, v0);
     r.addiu(v1, v1, -128);
     r.sw(v1, debris_rec::pos + 8, s1);
-    B_DRAW(v0, v1, seed, s4, r.sh(zero, debris_rec::angles + 4, s1));
+    SEED_DRAW_HIGH(v0, v1, seed, s4, r.sh(zero, debris_rec::angles + 4, s1));
     B_DRIFT(debris_rec::vel);                         // vel x
-    B_DRAW(v0, v1, seed, s4, r.sh(zero, debris_rec::angles + 2, s1));
+    SEED_DRAW_HIGH(v0, v1, seed, s4, r.sh(zero, debris_rec::angles + 2, s1));
     B_DRIFT(debris_rec::vel + 4);                     // vel z
-    B_DRAW(v0, v1, seed, s4, r.sh(zero, debris_rec::angles, s1));
+    SEED_DRAW_HIGH(v0, v1, seed, s4, r.sh(zero, debris_rec::angles, s1));
     r.srl(v0, v0, 2);                                 // vel y: -(K3 / 4) - 64
     r.negu(v0, v0);
     r.addiu(v0, v0, lift);
     r.sh(v0, debris_rec::vel + 2, s1);
-    B_DRAW(a0, v1, seed, s4, r.li(t0, life));
-    B_SPIN(a0, debris_rec::spin);
-    B_DRAW(a0, v1, seed, s4, r.lw(t1, 72, sp));       // the weight
-    B_SPIN(a0, debris_rec::spin + 2);
-    B_DRAW(a0, v1, seed, s4, r.nop());
-    B_SPIN(a0, debris_rec::spin + 4);
+    SEED_DRAW_HIGH(a0, v1, seed, s4, r.li(t0, life));
+    SPIN_FROM_DRAW(a0, s7, s5, debris_rec::spin, s1);
+    SEED_DRAW_HIGH(a0, v1, seed, s4, r.lw(t1, 72, sp));   // the weight
+    SPIN_FROM_DRAW(a0, s7, s5, debris_rec::spin + 2, s1);
+    SEED_DRAW_HIGH(a0, v1, seed, s4, r.nop());
+    SPIN_FROM_DRAW(a0, s7, s5, debris_rec::spin + 4, s1);
     r.lbu(t1, owner_offset, t1);
     r.sb(t0, debris_rec::life, s1);
     r.sb(t1, debris_rec::owner_byte, s1);
@@ -168,8 +139,6 @@ PSX_ROUTINE(8013F78C, 8013F804, 8013F810, 8013FA88)
     JR(ra, r.addiu(sp, sp, 72));
 PSX_END
 
-#undef B_DRAW
-#undef B_SPIN
 #undef B_DRIFT
 
 PSX_ROUTINE(8013FC78, 8013FC8C, 8013FC98, 8013FCA4)

@@ -11,7 +11,11 @@
 //
 // The dive step is carried again by area06, area08 and area15 (as their swooping flyers'
 // attack step); one source, instantiated per carrier with a layout of its routine addresses.
-// Every other code address keeps its distance from its routine's start.
+// Every other code address keeps its distance from its routine's start. The kind is not
+// area03's flyer (its set-up, wind-up, dive step and frame end differ), but the dive step's
+// opening, flight, attack sphere and the update's watch, turn toward the player, dive start,
+// dive counter and floor test are the same guest code as area03's flyer's and are written
+// once in slot_b/area03/diving_flyer.h.
 //
 // Layout A (guest addresses):
 //   A::wind_up, A::dive_step, A::update      this kind's own routines (a partial carrier
@@ -25,6 +29,7 @@
 
 #include "psx_routine.h"
 #include "shared/anim_entry.h"
+#include "slot_b/area03/diving_flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -32,13 +37,11 @@ namespace area04 {
 using namespace psx;
 
 namespace diver {
-constexpr uint32_t player = gv_player;                            // its actor_rec.pos: the dive's aim
-constexpr int16_t pos_y = actor_rec::pos + 4;
-constexpr int16_t pos_z = actor_rec::pos + 8;
-constexpr int16_t home_y = actor_rec::home + 2;
-constexpr int16_t target_y = actor_rec::target + 2;
-constexpr int16_t target_z = actor_rec::target + 4;
-constexpr int16_t flags_hi = actor_rec::flags + 2;                // bit 16 of the flags is its bit 0
+// the record's fields and the steps' constants it shares with area03's flyer
+using area03::flyer::pos_y;
+using area03::flyer::home_y;
+using area03::flyer::target_y;
+using area03::flyer::flight;
 
 constexpr int16_t state_hover = 1, state_wind_up = 2, state_dive = 3, state_return = 4;
 // set-up
@@ -50,27 +53,13 @@ constexpr int16_t height = 100;
 constexpr int16_t lift = -200;                  // home y and pos y raised by 200 (y grows down)
 constexpr int16_t keep_bit12_clear = -4097;     // flags & ~0x1000
 constexpr uint16_t setup_done = 8;              // flags bit 3
-constexpr int16_t flight = 8;                   // a1 of the resident flight routines
 // hover and wind-up
-constexpr int16_t view_angle = 360, view_cos = -4096, view_range = 1024;
-constexpr int16_t step_timer = -1;
 constexpr int16_t wind_up_anim = 2;
 constexpr int16_t wind_up_cry = 98;
-constexpr int16_t turn_at_once = 0x1000;
 constexpr int16_t dive_lead = 10;               // the dive starts 10 frames before the last
-// the dive
-constexpr uint16_t dive_bit16_hi = 1;
-constexpr int16_t aim_above = -200;
-constexpr int16_t dive_cry = 166;
-constexpr int16_t cry_frame = 3;
-constexpr int16_t contact_code = 6;
-constexpr int16_t contact_cry = 95;
-constexpr int16_t pick_a = 83, pick_b = 55;
-constexpr uint16_t keep_hi = 0xFF3F;            // flags & 0xFF3FFFFF: bits 22 and 23 cleared
-constexpr uint16_t bit23_hi = 0x0080;
-constexpr int16_t sphere_grow = 50;
-constexpr int16_t sphere_lift = -30;
-constexpr int16_t sphere_class_a = 1, sphere_class_b = 0x103;
+// the dive (its opening, flight, sphere, start, counter and floor test, and the watch:
+// slot_b/area03/diving_flyer.h)
+constexpr int16_t sphere_class_a = 1;           // area03's flyer strikes with 0x401
 constexpr int16_t dive_anim = 2, dive_anim_next = 4;
 constexpr int16_t ended = 2;                    // v0 of a frame the contact check ended
 }  // namespace diver
@@ -108,73 +97,16 @@ PSX_END
 // 0x103) kept in actor_rec.sphere. Frame 40 bytes: s0 (the actor) at sp+32, ra at sp+36;
 // sp+16.. the stack arguments.
 PSX_CODE(diving_step)
-  BLOCK(A::dive_step, 6)
-    r.addiu(sp, sp, -40);
-    r.sw(s0, 32, sp);
-    r.move(s0, a0);
-    r.sw(ra, 36, sp);
-    JAL(res_actor_sphere_contact, r.move(a1, zero));
-  BLOCK(A::dive_step + 0x18, 3)
-    r.li(v1, diver::contact_code);
-    BNE(v0, v1, A::dive_step + 0x34, r.move(a0, s0));
-  BLOCK(A::dive_step + 0x24, 2)                        // contact: the cry, then home
-    JAL(res_play_actor_sound, r.li(a1, diver::contact_cry));
-  BLOCK(A::dive_step + 0x2C, 2)
-    J(A::dive_step + 0x80, r.nop());
-  BLOCK(A::dive_step + 0x34, 5)                        // flags bit 16: the resident picker
-    r.lhu(v0, diver::flags_hi, s0);
-    r.li(a1, diver::pick_a);
-    r.andi(v0, v0, diver::dive_bit16_hi);
-    BEQ(v0, zero, A::dive_step + 0x54, r.li(a2, diver::pick_b));
-  BLOCK(A::dive_step + 0x48, 3)
-    r.move(a0, s0);
-    JAL(res_pick_actor_target, r.move(a3, zero));
-  BLOCK(A::dive_step + 0x54, 9)
-    r.lh(v0, actor_rec::speed, s0);
-    r.nop();
-    r.lh(a1, actor_rec::target, s0);
-    r.lh(a2, diver::target_y, s0);
-    r.lh(a3, diver::target_z, s0);
-    r.sra(v0, v0, 3);
-    r.sw(v0, 16, sp);
-    JAL(res_move_actor_toward, r.move(a0, s0));
-  BLOCK(A::dive_step + 0x78, 2)
-    BEQ(v0, zero, A::dive_step + 0x90, r.nop());
+  FLYER_DIVE_OPENING(A::dive_step, A::dive_step + 0x80);
   BLOCK(A::dive_step + 0x80, 2)                        // the target reached, or the contact's end
     JAL(A::enter_return, r.move(a0, s0));
   BLOCK(A::dive_step + 0x88, 2)
     J(A::dive_step + 0x114, r.nop());
   BLOCK(A::dive_step + 0x90, 15)                       // on the way: fly and strike
-    r.lhu(v0, actor_rec::vel, s0);
-    r.lhu(v1, actor_rec::vel + 2, s0);
-    r.lhu(a0, actor_rec::vel + 4, s0);
-    r.sh(v0, actor_rec::work_vec, s0);
-    r.sh(v1, actor_rec::work_vec + 2, s0);
-    r.sh(a0, actor_rec::work_vec + 4, s0);
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, diver::keep_hi);
-    r.ori(v1, v1, 0xFFFF);
-    r.and_(v0, v0, v1);
-    r.lui(v1, diver::bit23_hi);
-    r.or_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
+    FLYER_FLY_ON();
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(A::dive_step + 0xCC, 17)
-    r.lhu(a1, actor_rec::radius, s0);
-    r.lh(a2, actor_rec::pos, s0);
-    r.lhu(a3, diver::pos_y, s0);
-    r.lh(v0, diver::pos_z, s0);
-    r.li(v1, diver::sphere_class_a);
-    r.sw(v1, 20, sp);
-    r.li(v1, diver::sphere_class_b);
-    r.sw(v1, 24, sp);
-    r.sw(v0, 16, sp);
-    r.addiu(a1, a1, diver::sphere_grow);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);
-    r.addiu(a3, a3, diver::sphere_lift);
-    r.sll(a3, a3, 16);
-    r.sra(a3, a3, 16);
+    FLYER_ATTACK_SPHERE(diver::sphere_class_a);
     JAL(res_actor_add_sphere, r.move(a0, s0));
   BLOCK(A::dive_step + 0x110, 1)
     r.sw(v0, actor_rec::sphere, s0);
@@ -265,43 +197,10 @@ PSX_CODE(diving_update)
   // ---- state 1: hover ----
   BLOCK(A::update + 0x114, 2)
     JAL(res_update_actor_flight, r.li(a1, diver::flight));
-  BLOCK(A::update + 0x11C, 3)
-    r.move(a0, s0);
-    JAL(res_update_actor_flight_b, r.li(a1, diver::flight));
-  BLOCK(A::update + 0x128, 2)
-    JAL(A::clearance, r.move(a0, s0));
-  BLOCK(A::update + 0x130, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, diver::step_timer));
-  BLOCK(A::update + 0x13C, 2)
-    BNE(v0, zero, A::update + 0x2D8, r.move(a0, s0));
-  BLOCK(A::update + 0x144, 4)
-    r.li(a1, diver::view_angle);
-    r.li(a2, diver::view_cos);
-    JAL(res_test_player_in_view, r.li(a3, diver::view_range));
-  BLOCK(A::update + 0x154, 2)
-    BEQ(v0, zero, A::update + 0x2D8, r.nop());
-  BLOCK(A::update + 0x15C, 2)                          // seen: wind up
-    JAL(A::wind_up, r.move(a0, s0));
-  BLOCK(A::update + 0x164, 2)
-    J(A::update + 0x2D8, r.nop());
+  FLYER_WATCH(A::update + 0x11C, A::clearance, A::wind_up, A::update + 0x2D8);   // seen: wind up
   // ---- state 2: wind-up ----
   BLOCK(A::update + 0x16C, 17)                         // face the player at once
-    r.lui(s1, hi(diver::player));
-    r.addiu(s1, s1, lo(diver::player));
-    r.lhu(v0, actor_rec::pos, s1);
-    r.lhu(v1, actor_rec::pos, s0);
-    r.lhu(a2, diver::pos_z, s1);
-    r.lhu(a0, diver::pos_z, s0);
-    r.li(t0, diver::turn_at_once);
-    r.sw(t0, 16, sp);
-    r.subu(v0, v0, v1);
-    r.sll(a1, v0, 16);
-    r.sra(a1, a1, 16);
-    r.subu(a2, a2, a0);
-    r.sll(a2, a2, 16);
-    r.sra(a2, a2, 16);
-    r.move(a0, s0);
+    FLYER_FACE_PLAYER();
     JAL(res_turn_actor_toward, r.move(a3, zero));
   BLOCK(A::update + 0x1B0, 10)                         // 10 frames before the last: dive
     ANIM_ENTRY(v0, v1, s0);
@@ -311,49 +210,11 @@ PSX_CODE(diving_update)
     r.slt(v0, v0, v1);
     BNE(v0, zero, A::update + 0x2D8, r.li(v0, diver::state_dive));
   BLOCK(A::update + 0x1D8, 17)                         // the dive starts
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, diver::dive_bit16_hi);
-    r.sh(zero, actor_rec::speed, s0);
-    r.or_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
-    r.lhu(v0, actor_rec::pos, s1);
-    r.lhu(v1, diver::pos_z, s1);
-    r.sh(v0, actor_rec::target, s0);
-    r.lhu(v0, diver::pos_y, s1);
-    r.sh(v1, diver::target_z, s0);
-    r.sb(zero, actor_rec::timer, s0);
-    r.addiu(v0, v0, diver::aim_above);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
+    FLYER_START_DIVE();
     J(A::update + 0x2D8, r.sh(v0, diver::target_y, s0));
   // ---- state 3: dive ----
-  BLOCK(A::update + 0x21C, 5)                          // the dive's frame counter, 0..3
-    r.lbu(v0, actor_rec::timer, s0);
-    r.nop();
-    r.sltiu(v1, v0, diver::cry_frame);
-    BEQ(v1, zero, A::update + 0x248, r.addiu(v0, v0, 1));
-  BLOCK(A::update + 0x230, 4)
-    r.sb(v0, actor_rec::timer, s0);
-    r.andi(v0, v0, 0xFF);
-    BNE(v0, s1, A::update + 0x248, r.move(a0, s0));   // s1 = 3 in this state
-  BLOCK(A::update + 0x240, 2)
-    JAL(res_play_actor_sound, r.li(a1, diver::dive_cry));
-  BLOCK(A::update + 0x248, 2)
-    JAL(A::dive_step, r.move(a0, s0));
-  BLOCK(A::update + 0x250, 5)                          // the floor test, after every step
-    r.move(a0, s0);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(res_get_actor_floor, r.move(a3, zero));
-  BLOCK(A::update + 0x264, 6)
-    r.lw(v1, diver::pos_y, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, A::update + 0x28C, r.nop());
-  BLOCK(A::update + 0x27C, 2)                          // below the floor: home
-    JAL(A::enter_return, r.move(a0, s0));
+  FLYER_DIVE_COUNT(A::update + 0x21C, A::dive_step);   // s1 = 3 in this state
+  FLYER_FLOOR_TEST(A::update + 0x250, A::update + 0x28C, A::enter_return);   // below the floor: home
   BLOCK(A::update + 0x284, 2)
     J(A::update + 0x2D8, r.nop());
   BLOCK(A::update + 0x28C, 10)                         // animation 2 run out: animation 4

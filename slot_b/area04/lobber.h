@@ -26,6 +26,7 @@
 
 #include "psx_routine.h"
 #include "shared/anim_entry.h"
+#include "slot_b/area04/shot_pool.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -38,12 +39,14 @@ constexpr int16_t pos_y = actor_rec::pos + 4;
 constexpr int16_t pos_z = actor_rec::pos + 8;
 constexpr int16_t home_z = actor_rec::home + 4;
 constexpr int16_t shadow_arg = 0xD0;                      // u32 handed to res_draw_shadow
-// the shot records
-constexpr int16_t shot_pos_x = 0x00, shot_pos_y = 0x02, shot_pos_z = 0x04;
-constexpr int16_t shot_vel_x = 0x06, shot_vel_y = 0x08, shot_vel_z = 0x0A;
-constexpr int16_t shot_age = 0x0C, shot_owner = 0x0E;
-constexpr int16_t stride = 20;
-constexpr int16_t last = 7;
+// the shot records: the pool's (slot_b/area04/shot_pool.h), laid out as area02's
+constexpr int16_t shot_pos_x = shot_pool::pos_x, shot_pos_y = shot_pool::pos_y;
+constexpr int16_t shot_pos_z = shot_pool::pos_z;
+constexpr int16_t shot_vel_x = shot_pool::vel_x, shot_vel_y = shot_pool::vel_y;
+constexpr int16_t shot_vel_z = shot_pool::vel_z;
+constexpr int16_t shot_age = shot_pool::age, shot_owner = shot_pool::owner;
+using shot_pool::stride;
+using shot_pool::last;
 constexpr int16_t shot_model_id = 131;
 constexpr int16_t throw_vel_y = -40;
 constexpr uint16_t div48_hi = 0x2AAA, div48_lo = 0xAAAB;  // x / 48 = (hi (x * 0x2AAAAAAB) >> 3) - sign

@@ -18,6 +18,9 @@
 //                 (class words 1, 0x203). The owner index is trusted. Frame 56: s0 the record,
 //                 s1 its thrower, s2 the shot model, s3 the count, s4 gv_actor_table.
 //
+// The record is area02's shot record; the move, the shot model's placement and the sphere are
+// the same guest code as in area02's shot routine, written once in slot_b/area02/shot_library.h.
+//
 // Layout A (guest addresses): A::burst, A::shot_routine; A::trail, A::floor_test,
 // A::model_draw the routines it calls; A::shots (8 records), A::shot_model.
 #pragma once
@@ -25,6 +28,7 @@
 #include <cstdint>
 
 #include "psx_routine.h"
+#include "slot_b/area02/shot_library.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -32,10 +36,16 @@ namespace area04 {
 using namespace psx;
 
 namespace shot_pool {
-constexpr int16_t pos_x = 0x00, pos_y = 0x02, pos_z = 0x04;
-constexpr int16_t vel_x = 0x06, vel_y = 0x08, vel_z = 0x0A;
-constexpr int16_t age = 0x0C, owner = 0x0E;
-constexpr int16_t stride = 20;
+// area02's 20-byte shot record (its gravity halfword unused here)
+using area02::shots::pos_x;
+using area02::shots::pos_y;
+using area02::shots::pos_z;
+using area02::shots::vel_x;
+using area02::shots::vel_y;
+using area02::shots::vel_z;
+using area02::shots::age;
+using area02::shots::owner;
+using area02::shots::stride;
 constexpr int16_t last = 7;                           // records 7 .. 0
 constexpr int16_t owner_y = actor_rec::pos + 4;
 constexpr int16_t gravity = 4;
@@ -112,18 +122,7 @@ PSX_CODE(shots_frame)
     r.move(a0, s0);
     JAL(A::trail, r.nop());                            // where the shot was
   BLOCK(A::shot_routine + 0x80, 15)
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, vel_x, s0);
-    r.lhu(a0, pos_y, s0);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, vel_y, s0);
-    r.sh(v0, pos_x, s0);
-    r.addu(a0, a0, v1);
-    r.lhu(v0, pos_z, s0);
-    r.lhu(v1, vel_z, s0);
-    r.sh(a0, pos_y, s0);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_z, s0);
+    SHOT_ADVANCE();
     r.move(a0, s1);
     JAL(res_actor_sphere_contact, r.move(a1, zero));
   BLOCK(A::shot_routine + 0xBC, 3)
@@ -153,38 +152,12 @@ PSX_CODE(shots_frame)
   BLOCK(A::shot_routine + 0x11C, 2)
     J(A::shot_routine + 0x1AC, r.nop());
   BLOCK(A::shot_routine + 0x124, 19)                   // flight goes on: the shot model there
-    r.lh(v0, pos_x, s0);
-    r.lh(v1, pos_y, s0);
-    r.lh(a0, pos_z, s0);
-    r.sw(v0, model_rec::pos, s2);
-    r.sw(v1, model_rec::pos + 4, s2);
-    r.sw(a0, model_rec::pos + 8, s2);
-    r.lhu(v0, vel_x, s0);
-    r.lhu(v1, vel_y, s0);
-    r.lhu(a0, vel_z, s0);
-    r.nop();
-    r.sh(v0, model_rec::dir, s2);
-    r.sh(v1, model_rec::dir + 2, s2);
-    r.sh(a0, model_rec::dir + 4, s2);
-    r.nop();
-    r.nop();
-    r.addiu(a0, s2, model_rec::dir);
-    r.nop();
-    JAL(res_normalize_vector, r.addiu(a1, s2, model_rec::dir));
+    SHOT_MODEL_AT(s2);
   BLOCK(A::shot_routine + 0x170, 3)
     r.move(a0, zero);
     JAL(A::model_draw, r.li(a1, draw_scale));
   BLOCK(A::shot_routine + 0x17C, 11)                   // the thrower's sphere at the shot
-    r.lh(v0, pos_z, s0);
-    r.lh(a2, pos_x, s0);
-    r.lh(a3, pos_y, s0);
-    r.sw(v0, 16, sp);
-    r.li(v0, class_a);
-    r.sw(v0, 20, sp);
-    r.li(v0, class_b);
-    r.sw(v0, 24, sp);
-    r.move(a0, s1);
-    JAL(res_actor_add_sphere_alt, r.li(a1, radius));
+    SHOT_SPHERE_AT(s1, radius, class_a, class_b);
   BLOCK(A::shot_routine + 0x1A8, 1)
     r.sw(v0, actor_rec::sphere, s1);
   BLOCK(A::shot_routine + 0x1AC, 4)                    // the next record down

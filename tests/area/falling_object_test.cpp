@@ -10,6 +10,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
 
@@ -412,13 +413,7 @@ TEST_F(FallingObject, WholeFlowFallsRestsAndBreaksIntoTwentyShardsForThirtyFrame
         h.log_writes(false);
         h.log_calls(false);
         svc->otherwise[res_get_actor_floor] = 0;
-        h.stand_in(res_move_actor, [](Host& host) {   // the frame's motion: pos += vel
-            const uint32_t actor = host.arg(0);
-            for (uint32_t k = 0; k < 3; ++k) {
-                const int16_t v = static_cast<int16_t>(host.read16(actor + actor_rec::vel + 2 * k));
-                host.write32(actor + actor_rec::pos + 4 * k, host.read32(actor + actor_rec::pos + 4 * k) + static_cast<uint32_t>(v));
-            }
-        }, "res_move_actor");
+        stand_in_plain_motion(h);   // the frame's motion: pos += vel
         uint32_t a = place(seed);
         unsigned frames = 0;
         while (h.read8(a + actor_rec::state) == 1 && frames < 200) {

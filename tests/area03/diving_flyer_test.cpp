@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/area03/flyer_fixture.h"
+#include "tests/support/dive_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -149,17 +150,8 @@ TEST_P(Flyer, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
 
 // ---- dispatch ----
 TEST_P(Flyer, EachStateRunsItsOwnWorkAndOtherStatesNone) {
-    struct Case {
-        uint8_t state;
-        bool watch, wind_up, dive, ret;
-    };
-    const Case cases[] = {
-        {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
-        {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
-        {255, false, false, false, false},
-    };
     set_up(1);
-    for (const Case& c : cases) {
+    for (const auto& c : kFlyerDispatch) {
         SCOPED_TRACE(static_cast<int>(c.state));
         h.write8(actor + actor_rec::state, c.state);
         h.write8(actor + actor_rec::hit_count, 5);   // a running timer: no state changes
@@ -380,34 +372,14 @@ TEST_P(Flyer, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
         set16(actor + actor_rec::vel + 2, -300);
         set16(actor + actor_rec::vel + 4, 400);
         run(flyer_dive_step);
-        const auto pick = svc->of(res_pick_actor_target);
-        ASSERT_EQ(pick.size(), c.picks ? 1u : 0u);
-        if (c.picks) {
-            EXPECT_EQ(pick[0].args[1], 83u);
-            EXPECT_EQ(pick[0].args[2], 55u);
-            EXPECT_EQ(pick[0].args[3], 0u);
-        }
-        const auto move = svc->of(res_move_actor_toward);
-        ASSERT_EQ(move.size(), 1u);
-        EXPECT_EQ(move[0].args[1], 3000u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[2]), -5);
-        EXPECT_EQ(move[0].args[3], 7u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), c.step);
+        expect_dive_toward(*svc, c.picks, 3000, -5, 7, c.step);
         // not arrived: the flight direction, the flags and the sphere
         EXPECT_EQ(get16(actor + actor_rec::work_vec), 0);
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 2), -2457);   // (0, -300, 400) / 500 in 4.12
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 4), 3276);
         EXPECT_EQ(flags() & (kBit22 | kBit23), kBit23);
         EXPECT_EQ(svc->of(res_move_actor).size(), 1u);
-        ASSERT_EQ(svc->spheres.size(), 1u);
-        const auto& s = svc->spheres[0];
-        EXPECT_EQ(s.radius, 110);
-        EXPECT_EQ(s.at.x, static_cast<int16_t>(pos(0)));
-        EXPECT_EQ(s.at.y, static_cast<int16_t>(pos(1) - 30));
-        EXPECT_EQ(s.at.z, static_cast<int16_t>(pos(2)));
-        EXPECT_EQ(s.class_a, 0x401u);
-        EXPECT_EQ(s.class_b, 0x103u);
-        EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
+        expect_attack_sphere(h, *svc, actor, 110, 0x401);
         EXPECT_EQ(state(), 3u);
     }
 }

@@ -6,15 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "guest/area03/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 
 namespace area03test {
 
@@ -68,14 +66,13 @@ constexpr FlyerCarrier kArea15 = entry_copy("area15", 0x12E4);
 
 inline std::string carrier_name(const testing::TestParamInfo<FlyerCarrier>& info) { return info.param.module; }
 
-class FlyerHost : public psxhost::HostTest {
+class FlyerHost : public psxhost::ActorTest {
 protected:
     // Loads the carrier, installs the actor library and places one flyer (not yet set up)
     // in slot 1, driven by the carrier's update routine when it has one.
     void load(const FlyerCarrier& c) {
         car = c;
-        module = &h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
-        svc = psxhost::install_actor_services(h);
+        load_with_actors(c.module);
         anims = svc->anim_table({{10, 14}, {20, 23}, {30, 36}});
         actor = svc->place(1, c.full ? c.at(flyer_update) : 0, {.state = flyer_watch, .anim_table = anims});
         marker_rec = svc->attach_base;
@@ -86,13 +83,6 @@ protected:
     // Runs the carrier's copy of area03's routine `routine` with the actor in a0.
     uint32_t run(uint32_t routine) { return h.call(car.at(routine), {actor}); }
 
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
-    void put3(uint32_t at, int32_t x, int32_t y, int32_t z) {
-        h.write32(at, static_cast<uint32_t>(x));
-        h.write32(at + 4, static_cast<uint32_t>(y));
-        h.write32(at + 8, static_cast<uint32_t>(z));
-    }
     void set_pos(int32_t x, int32_t y, int32_t z) { put3(actor + actor_rec::pos, x, y, z); }
     void set_player(int32_t x, int32_t y, int32_t z) { put3(kPlayerPos, x, y, z); }
     void set_home(int16_t x, int16_t y, int16_t z) {
@@ -100,29 +90,9 @@ protected:
         set16(actor + actor_rec::home + 2, y);
         set16(actor + actor_rec::home + 4, z);
     }
-    int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
     uint8_t timer() { return h.read8(actor + actor_rec::hit_count); }   // res_run_actor_timer's countdown
-    // Argument i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
-    // The records of calls so far dropped.
-    void forget() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
-    }
 
     FlyerCarrier car{};
-    const psxhost::Module* module = nullptr;
-    std::shared_ptr<psxhost::ActorService> svc;
-    uint32_t anims = 0;
-    uint32_t actor = 0;
     uint32_t marker_rec = 0, emitter_rec = 0;
 };
 

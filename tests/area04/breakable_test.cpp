@@ -9,8 +9,7 @@
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,11 +23,10 @@ constexpr uint16_t kSeedVariant1 = 0x0033;      // 0x33 * 5 + 1 = 0x100: bit 8 s
 
 uint32_t piece(unsigned i) { return ov_debris_pool_a + debris_a_size * i; }
 
-class Breakable : public HostTest {
+class Breakable : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         anims = svc->anim_table({{5, 9}, {20, 29}});
         for (unsigned i = 0; i < debris_a_count; ++i) h.write32(piece(i) + debris_rec::matrix, kMatrices + 32 * i);
     }
@@ -49,20 +47,9 @@ protected:
         return a;
     }
     void frame() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
+        forget();
         svc->run_frame();
     }
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->calls) v.push_back(c.routine);
-        return v;
-    }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
 };
 
 TEST_F(Breakable, SetUpLiftsTheActorDrawsItsVariantAndPreparesPoolA) {
@@ -387,13 +374,7 @@ TEST_F(Breakable, WholeFlowFallsRestsAndBreaksIntoTwentyPiecesForThirtyFrames) {
         h.log_writes(false);
         h.log_calls(false);
         svc->otherwise[res_get_actor_floor] = 0;
-        h.stand_in(res_move_actor, [](Host& host) {   // the frame's motion: pos += vel
-            const uint32_t actor = host.arg(0);
-            for (uint32_t k = 0; k < 3; ++k) {
-                const int16_t v = static_cast<int16_t>(host.read16(actor + actor_rec::vel + 2 * k));
-                host.write32(actor + actor_rec::pos + 4 * k, host.read32(actor + actor_rec::pos + 4 * k) + static_cast<uint32_t>(v));
-            }
-        }, "res_move_actor");
+        stand_in_plain_motion(h);   // the frame's motion: pos += vel
         uint32_t a = place(breakable_falling, static_cast<uint8_t>(variant), true);
         h.write16(a + actor_rec::aux_point + 2, static_cast<uint16_t>(-1000));
         unsigned frames = 0;

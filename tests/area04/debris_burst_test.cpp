@@ -7,9 +7,9 @@
 #include "guest/area04/debris.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 using namespace psxhost;
 using namespace area04;
@@ -18,20 +18,15 @@ namespace {
 
 uint32_t rec(unsigned i) { return ov_debris_pool_b + debris_b_size * i; }
 
-uint16_t advance(uint16_t s) { return static_cast<uint16_t>(s * 5 + 1); }
-uint16_t retreat(uint16_t s) { return static_cast<uint16_t>((s - 1) * 0xCCCD); }   // 5 * 0xCCCD = 1 mod 65536
 // The seed that makes the draw number `j` (0 = the next) of a seed yield `k`.
 uint16_t seed_giving(unsigned j, uint8_t k) {
-    uint16_t s = static_cast<uint16_t>(k << 8);
-    for (unsigned i = 0; i <= j; ++i) s = retreat(s);
-    return s;
+    return seeddraws::rewind(static_cast<uint16_t>(k << 8), static_cast<int>(j) + 1);
 }
 
-class DebrisBurst : public HostTest {
+class DebrisBurst : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         weight = svc->place(3, 0x8013FFA8);        // the weight's root is not run here
         h.write8(weight + actor_rec::index, 0x93);
         h.write32(weight + actor_rec::pos, 0x7777);     // not the centre
@@ -47,9 +42,6 @@ protected:
         h.write16(gv_rand_seed2, seed2);
         h.call(debris_b_setup, {weight});
     }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
     uint32_t weight = 0;
 };
 
@@ -103,11 +95,8 @@ TEST_F(DebrisBurst, FirstRecordFromZeroSeedsAndTheSeedsAfterTheBurst) {
     EXPECT_EQ(s16(rec(0) + debris_rec::spin), 0);
     EXPECT_EQ(s16(rec(0) + debris_rec::spin + 2), 34);
     EXPECT_EQ(s16(rec(0) + debris_rec::spin + 4), 170);
-    uint16_t s1 = 0, s2 = 0;
-    for (int i = 0; i < 96; ++i) s1 = advance(s1);
-    for (int i = 0; i < 48; ++i) s2 = advance(s2);
-    EXPECT_EQ(h.read16(gv_rand_seed), s1);
-    EXPECT_EQ(h.read16(gv_rand_seed2), s2);
+    EXPECT_EQ(h.read16(gv_rand_seed), seeddraws::advance(0, 96));
+    EXPECT_EQ(h.read16(gv_rand_seed2), seeddraws::advance(0, 48));
 }
 
 TEST_F(DebrisBurst, EachFieldFollowsItsDraw) {

@@ -7,8 +7,7 @@
 #include "guest/area04/debris.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -28,11 +27,10 @@ const Pool kPoolA{"pool A", debris_a_walker, ov_debris_pool_a, debris_a_count, d
 const Pool kPoolB{"pool B", debris_b_walker, ov_debris_pool_b, debris_b_count, debris_b_size, false};
 const Pool kPools[] = {kPoolA, kPoolB};
 
-class Debris : public HostTest {
+class Debris : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         for (const Pool& p : kPools)
             for (unsigned i = 0; i < p.count; ++i) h.write32(p.rec(i) + debris_rec::matrix, kMatrices + 32 * (i + 20 * !p.a));
     }
@@ -52,9 +50,6 @@ protected:
         }
         return r;
     }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
 };
 
 TEST_F(Debris, AnIdlePoolMakesNoCallAndWritesNoRecord) {

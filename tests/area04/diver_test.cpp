@@ -3,14 +3,13 @@
 // flyer. The exports, the set-up, the dispatch, each state's edges, and the flyer's whole
 // life over real frames of the actor library's frame driver.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "guest/area04/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
+#include "tests/support/dive_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,11 +23,10 @@ constexpr uint32_t kDiving = 1u << 16;
 constexpr uint32_t kBit22 = 1u << 22, kBit23 = 1u << 23;
 constexpr uint32_t kFinished = 0x55;    // res_finish_actor_frame's answer
 
-class Diver : public HostTest {
+class Diver : public ActorTest {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         svc->otherwise[res_finish_actor_frame] = kFinished;
         svc->otherwise[res_get_actor_floor] = 0x7FFF;       // far below: never under the floor
         anims = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53}, {60, 66}});
@@ -42,33 +40,6 @@ protected:
         h.write8(actor + actor_rec::state, s);
         forget();
     }
-    void forget() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
-    }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
-    void put3(uint32_t at, int32_t x, int32_t y, int32_t z) {
-        h.write32(at, static_cast<uint32_t>(x));
-        h.write32(at + 4, static_cast<uint32_t>(y));
-        h.write32(at + 8, static_cast<uint32_t>(z));
-    }
-    int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
-    size_t calls(uint32_t routine) const { return h.calls_to(routine).size(); }
-
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
-    uint32_t actor = 0;
 };
 
 TEST_F(Diver, ExportsEveryRoutineWithItsReturnPoints) {
@@ -135,22 +106,14 @@ TEST_F(Diver, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
 
 // ---- dispatch and the contact check ----
 TEST_F(Diver, EachStateRunsItsOwnWorkAndOtherStatesNone) {
-    const struct {
-        uint8_t state;
-        bool hover, wind_up, dive, ret;
-    } cases[] = {
-        {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
-        {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
-        {255, false, false, false, false},
-    };
     set_up(1);
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerDispatch) {
         SCOPED_TRACE(static_cast<int>(c.state));
         h.write8(actor + actor_rec::state, c.state);
         h.write8(actor + actor_rec::hit_count, 5);        // a running timer
         forget();
         EXPECT_EQ(run(diver_update), kFinished);
-        EXPECT_EQ(!svc->of(res_update_actor_flight).empty(), c.hover);
+        EXPECT_EQ(!svc->of(res_update_actor_flight).empty(), c.watch);   // the hover
         EXPECT_EQ(!svc->of(res_turn_actor_toward).empty(), c.wind_up);
         EXPECT_EQ(calls(diver_dive_step) != 0, c.dive);
         EXPECT_EQ(calls(diver_return_step) != 0, c.ret);
@@ -338,35 +301,15 @@ TEST_F(Diver, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
         set16(actor + actor_rec::vel + 2, -300);
         set16(actor + actor_rec::vel + 4, 400);
         run(diver_dive_step);
-        const auto pick = svc->of(res_pick_actor_target);
-        ASSERT_EQ(pick.size(), c.picks ? 1u : 0u);
-        if (c.picks) {
-            EXPECT_EQ(pick[0].args[1], 83u);
-            EXPECT_EQ(pick[0].args[2], 55u);
-            EXPECT_EQ(pick[0].args[3], 0u);
-        }
-        const auto move = svc->of(res_move_actor_toward);
-        ASSERT_EQ(move.size(), 1u);
-        EXPECT_EQ(move[0].args[1], 3000u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[2]), -5);
-        EXPECT_EQ(move[0].args[3], 7u);
-        EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), c.step);
+        expect_dive_toward(*svc, c.picks, 3000, -5, 7, c.step);
         // not arrived: the flight direction copied, the flags, the move and the sphere
         EXPECT_EQ(get16(actor + actor_rec::work_vec), 11);
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 2), -300);
         EXPECT_EQ(get16(actor + actor_rec::work_vec + 4), 400);
         EXPECT_EQ(flags() & (kBit22 | kBit23), kBit23);
         EXPECT_EQ(svc->of(res_move_actor).size(), 1u);
-        ASSERT_EQ(svc->spheres.size(), 1u);
-        const auto& s = svc->spheres[0];
-        EXPECT_EQ(s.radius, static_cast<int16_t>(0x7FF0 + 50)) << "wrapped to 16 bits";
-        EXPECT_EQ(s.at.x, static_cast<int16_t>(pos(0)));
-        EXPECT_EQ(s.at.y, static_cast<int16_t>(pos(1) - 30));
-        EXPECT_EQ(s.at.z, static_cast<int16_t>(pos(2)));
-        EXPECT_EQ(s.class_a, 1u);
-        EXPECT_EQ(s.class_b, 0x103u);
-        EXPECT_FALSE(s.alt);
-        EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
+        expect_attack_sphere(h, *svc, actor, static_cast<int16_t>(0x7FF0 + 50), 1);   // the radius wrapped
+        EXPECT_FALSE(svc->spheres[0].alt);
         EXPECT_EQ(state(), 3u);
         EXPECT_TRUE(sounds().empty());
     }

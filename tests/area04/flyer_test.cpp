@@ -7,9 +7,9 @@
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/seed_draws.h"
 
 using namespace psxhost;
 using namespace area04;
@@ -19,13 +19,10 @@ namespace {
 constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 constexpr int16_t kHomeY = -1000;
 
-uint16_t retreat(uint16_t s) { return static_cast<uint16_t>((s - 1) * 0xCCCD); }   // the seed before s
-
-class Flyer : public HostTest {
+class Flyer : public ActorTest {
 protected:
     void SetUp() override {
-        h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         anims = svc->anim_table({{12, 15}, {30, 33}});
     }
     // A flyer at its home (100, -1000, 200), set up already unless `fresh`.
@@ -48,15 +45,6 @@ protected:
         h.clear_records();
         svc->run_frame();
     }
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->calls) v.push_back(c.routine);
-        return v;
-    }
-    int32_t s32(uint32_t a) { return static_cast<int32_t>(h.read32(a)); }
-    int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
 };
 
 TEST_F(Flyer, SetUpOnceThenTheFrameInTheSameCall) {
@@ -160,7 +148,7 @@ TEST_F(Flyer, TheSwoopTimerTakesFortyToFiftyNineFrames) {
         h.write32(kPlayerY, static_cast<uint32_t>(kHomeY + 100));
         svc->answer(res_get_actor_floor, {static_cast<uint32_t>(kHomeY + 100) & 0xFFFF});
         svc->answer(res_test_player_in_view, {1});
-        h.write16(gv_rand_seed2, retreat(static_cast<uint16_t>(c.high << 8)));
+        h.write16(gv_rand_seed2, seeddraws::rewind(static_cast<uint16_t>(c.high << 8), 1));
         frame();
         svc->answers.clear();
         EXPECT_EQ(h.read16(gv_rand_seed2), c.high << 8);

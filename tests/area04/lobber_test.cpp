@@ -3,14 +3,12 @@
 // module's own model slot set-up, free-record search and shot routine; the exports, each
 // state's edges, and a whole throwing cycle over real frames of the actor library's driver.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "guest/area04/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -22,11 +20,10 @@ constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 constexpr uint32_t kSetUp = 8;
 constexpr uint32_t kShadowArg = 0xD0;
 
-class Lobber : public HostTest {
+class Lobber : public ActorTest {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };
         // 0 retreat, 1 dormant and first emerging, 3 throwing, 4 second emerging, 5 flinch
         anims = svc->anim_table({{10, 12}, {20, 23}, {0, 0}, {30, 60}, {40, 44}, {50, 52}});
@@ -40,42 +37,20 @@ protected:
         h.write8(actor + actor_rec::state, s);
         forget();
     }
+    // The records dropped, the effects spawned too.
     void forget() {
-        svc->calls.clear();
-        svc->spheres.clear();
+        ActorTest::forget();
         svc->effects->spawned.clear();
-        h.clear_records();
-    }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
-    void put3(uint32_t at, int32_t x, int32_t y, int32_t z) {
-        h.write32(at, static_cast<uint32_t>(x));
-        h.write32(at + 4, static_cast<uint32_t>(y));
-        h.write32(at + 8, static_cast<uint32_t>(z));
     }
     static uint32_t rec(unsigned i) { return ov_shots + shot_rec::size * i; }
     int16_t shot16(unsigned i, uint32_t off) { return static_cast<int16_t>(h.read16(rec(i) + off)); }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
     uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
     void set_anim(uint8_t a, uint16_t f) {
         h.write8(actor + actor_rec::anim, a);
         h.write16(actor + actor_rec::anim_frame, f);
     }
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
-    size_t calls(uint32_t routine) const { return h.calls_to(routine).size(); }
     size_t effects_106() const { return svc->of(res_spawn_actor_effect).size(); }
-
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
-    uint32_t anims = 0;
-    uint32_t actor = 0;
 };
 
 TEST_F(Lobber, ExportsEveryUnitWithItsReturnPoints) {

@@ -2,14 +2,12 @@
 // flight, the three endings, the drawing through the shot model and the thrower's sphere)
 // and the burst, run with the module's own floor test, trail and scaled model draw.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "guest/area04/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/resident/actor_services.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -19,11 +17,10 @@ namespace {
 
 constexpr uint32_t kModelDir = ov_shot_model + model_rec::dir;
 
-class ShotPool : public HostTest {
+class ShotPool : public ActorTest {
 protected:
     void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area04.so");
-        svc = install_actor_services(h);
+        load_with_actors("area04");
         svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return floor; };
         thrower = svc->place(2, 0, {.y = 1000});
         other = svc->place(5, 0, {.y = 1000});
@@ -37,12 +34,11 @@ protected:
     int16_t field(unsigned i, uint32_t off) { return static_cast<int16_t>(h.read16(rec(i) + off)); }
     uint16_t age(unsigned i) { return h.read16(rec(i) + shot_rec::age); }
     void step() { h.call(shot_routine); }
+    // The records dropped, the model draws and effects too.
     void forget() {
-        svc->calls.clear();
-        svc->spheres.clear();
+        ActorTest::forget();
         svc->model_draws.clear();
         svc->effects->spawned.clear();
-        h.clear_records();
     }
     std::vector<EffectService::Effect> effects(uint32_t kind) const {
         std::vector<EffectService::Effect> v;
@@ -50,14 +46,7 @@ protected:
             if (e.kind == kind) v.push_back(e);
         return v;
     }
-    std::vector<uint32_t> sounds() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(res_play_actor_sound)) v.push_back(c.args[1]);
-        return v;
-    }
 
-    const Module* module = nullptr;
-    std::shared_ptr<ActorService> svc;
     int32_t floor = 30000;                 // far below every shot
     uint32_t thrower = 0, other = 0;
 };

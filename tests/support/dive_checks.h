@@ -1,0 +1,62 @@
+// The diving flyers' shared steps as their tests check them: area03's flyer and area04's
+// diving flyer run the same dispatch shape, dive opening, flight and attack sphere
+// (slot_b/area03/diving_flyer.h), so their tests check them with the same cases and code.
+#pragma once
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/psxhost_gtest.h"
+
+namespace psxhost {
+
+// The diving flyers' state dispatch (2; below 3: 1; 3; 4): the state's work each state byte
+// runs, 1 watching (hovering), 2 winding up, 3 diving, 4 returning, any other none.
+struct FlyerDispatchCase {
+    uint8_t state;
+    bool watch, wind_up, dive, ret;
+};
+inline constexpr FlyerDispatchCase kFlyerDispatch[] = {
+    {0, false, false, false, false}, {1, true, false, false, false}, {2, false, true, false, false},
+    {3, false, false, true, false},  {4, false, false, false, true},  {5, false, false, false, false},
+    {255, false, false, false, false},
+};
+
+// The picker res_pick_actor_target (actor, 83, 55, 0) once when `picks` (flags bit 16), none
+// otherwise; then one res_move_actor_toward (actor, target (x, y, z), step).
+inline void expect_dive_toward(const ActorService& svc, bool picks, uint32_t x, int32_t y, uint32_t z, int32_t step) {
+    const auto pick = svc.of(res_pick_actor_target);
+    ASSERT_EQ(pick.size(), picks ? 1u : 0u);
+    if (picks) {
+        EXPECT_EQ(pick[0].args[1], 83u);
+        EXPECT_EQ(pick[0].args[2], 55u);
+        EXPECT_EQ(pick[0].args[3], 0u);
+    }
+    const auto move = svc.of(res_move_actor_toward);
+    ASSERT_EQ(move.size(), 1u);
+    EXPECT_EQ(move[0].args[1], x);
+    EXPECT_EQ(static_cast<int32_t>(move[0].args[2]), y);
+    EXPECT_EQ(move[0].args[3], z);
+    EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), step);
+}
+
+// One attack sphere of `radius` at the actor's (x, y - 30, z), each kept to 16 bits, with
+// class words class_a and 0x103, its body kept in actor_rec.sphere.
+inline void expect_attack_sphere(Host& h, const ActorService& svc, uint32_t actor, int16_t radius, uint32_t class_a) {
+    ASSERT_EQ(svc.spheres.size(), 1u);
+    const auto& s = svc.spheres[0];
+    const auto pos = [&](unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); };
+    EXPECT_EQ(s.radius, radius);
+    EXPECT_EQ(s.at.x, static_cast<int16_t>(pos(0)));
+    EXPECT_EQ(s.at.y, static_cast<int16_t>(pos(1) - 30));
+    EXPECT_EQ(s.at.z, static_cast<int16_t>(pos(2)));
+    EXPECT_EQ(s.class_a, class_a);
+    EXPECT_EQ(s.class_b, 0x103u);
+    EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
+}
+
+}  // namespace psxhost

@@ -105,6 +105,8 @@ const Recorder kRecorders[] = {
     {res_enter_alt_view, "res_enter_alt_view", 0, Points::None, false},
     {res_refresh_view, "res_refresh_view", 0, Points::None, false},
     {res_refresh_scene_state, "res_refresh_scene_state", 0, Points::None, false},
+    {res_draw_volume, "res_draw_volume", 3, Points::A0Wide, false},
+    {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {
@@ -247,8 +249,9 @@ void ActorService::run_frame() {
     uint32_t buf = h_.read32(gv_main + main_rec::buf_index) & 1;
     h_.write32(gv_main + main_rec::packet_ptr, packet_area[buf]);
     empty_ot(h_, buf);
+    const std::array<bool, kActorSlots> at_start = live_;
     for (unsigned i = 0; i < kActorSlots; ++i) {
-        if (!live_[i]) continue;
+        if (!at_start[i] || !live_[i]) continue;
         h_.call(roots_[i], {actor_slot(i)});
         if (live_[i]) step_anim(actor_slot(i));
     }
@@ -477,6 +480,33 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         uint32_t rec = svc->attach_base + 0x80 * n;
         host.fill(rec, 0x80, 0);
         return rec;
+    });
+
+    record(h, s, res_spawn_object, "res_spawn_object", 3, Points::None, [svc](Host& host, Call& c) {
+        ActorService::Spawned sp;
+        sp.kind = c.args[0];
+        sp.param = static_cast<int8_t>(c.args[2]);
+        if (c.args[1] != 0) c.points.push_back(s32_point(host, c.args[1]));
+        auto kind = svc->object_kinds.find(sp.kind);
+        if (kind != svc->object_kinds.end()) {
+            unsigned slot = 0;
+            while (slot < kActorSlots && svc->live(slot)) ++slot;
+            if (slot == kActorSlots) {
+                host.fault("res_spawn_object: no free actor-table entry for kind " + std::to_string(sp.kind));
+            } else {
+                ActorService::Placement p = kind->second.placement;
+                p.type = static_cast<uint8_t>(sp.kind);
+                if (!c.points.empty()) {
+                    p.x = c.points[0].x;
+                    p.y = c.points[0].y;
+                    p.z = c.points[0].z;
+                }
+                sp.actor = svc->place(slot, kind->second.root, p);
+                host.write8(sp.actor + actor_rec::offset_ca, static_cast<uint8_t>(sp.param));
+            }
+        }
+        svc->spawned.push_back(sp);
+        return sp.actor;
     });
 
     record(h, s, res_start_loop_sound, "res_start_loop_sound", 3, Points::A2, [svc](Host&, Call&) {

@@ -68,6 +68,23 @@ public:
     uint32_t place(unsigned slot, uint32_t root, const Placement& p);
     uint32_t place(unsigned slot, uint32_t root) { return place(slot, root, Placement{}); }
     bool live(unsigned slot) const { return slot < kActorSlots && live_[slot]; }
+
+    // res_spawn_object places an object of a kind mapped here: in the first table entry not
+    // live, with the kind's root and placement, its type byte (+0x7E) the kind, its position
+    // the point at a1 (three s32) when a1 is not 0, its first +0xCA byte a2 (the spawner's
+    // own index it hands over) and +0xCB its own index; the frame driver calls it from the
+    // next frame on. Each call is kept in `spawned` (actor 0 when the kind is not mapped).
+    struct ObjectKind {
+        uint32_t root = 0;
+        Placement placement;               // state, position without a point, animation table, flags
+    };
+    std::map<uint32_t, ObjectKind> object_kinds;   // by object kind (a0)
+    struct Spawned {
+        uint32_t kind = 0;
+        int8_t param = 0;                  // a2
+        uint32_t actor = 0;                // the entry placed, 0 = none
+    };
+    std::vector<Spawned> spawned;
     // The s16 at kActorCount.
     void set_actor_count(int16_t n);
 
@@ -99,8 +116,9 @@ public:
     void step_path(uint32_t entry);
 
     // One resident frame: main_rec.packet_ptr := the packet area of main_rec.buf_index, that
-    // buffer's ordering table emptied; the root of every live actor in table order (an actor
-    // removed during the frame is not called again), each followed by its animation step
+    // buffer's ordering table emptied; the root of every actor live at the frame's start in
+    // table order (an actor removed during the frame is not called again, one spawned during
+    // it waits for the next frame), each followed by its animation step
     // (`anim_step`); every routine registered so far, in order of registration; every task's
     // handler in task order; then main_rec.frame_count + 1. Nothing is called for a slot
     // removed before its turn. Between the registered routines and the tasks, every scene
@@ -246,6 +264,12 @@ private:
 //   res_find_actor_by_type   a0 = type, a1: the scripted answer, else the first live actor of
 //                            that type, else -1
 //   res_attach_actor_object  a0 = actor, a1 = kind, a2 = id: v0 = the next attach record
+//   res_spawn_object         a0 = object kind, a1 = point (three s32, copied) or 0, a2 = s8:
+//                            an actor of a kind in `object_kinds` placed (see there); v0 = its
+//                            actor_rec; v0 = 0 for a kind not mapped; a full table is a host
+//                            fault (v0 = 0)
+//   res_draw_volume          a0 = point (s32 x, y, z, copied), a1 = radius, a2 = height: recorded
+//   res_spawn_hit_effect     a0 = point (s16 x, y, z, copied): recorded
 //   res_start_loop_sound     a0 = code, a1, a2 = position (s16 x, y, z copied): v0 = the next
 //                            handle
 //   res_draw_model           a0 = ordering table, a1 = model view, a2 = record: a marker

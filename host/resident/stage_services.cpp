@@ -118,6 +118,12 @@ std::vector<StageService::Call> StageService::of(uint32_t routine) const {
     return r;
 }
 
+void StageService::set_link(Host& h, uint32_t body, uint32_t kind, uint32_t id, uint32_t toucher) {
+    const uint32_t keep = h.read32(body + body_rec::link) & 0x0FFFF000u;
+    h.write32(body + body_rec::link, ((kind & 15u) << 28) | keep | (id & 0xFFFu));
+    if (toucher != 0) named_bodies[id & 0xFFFu] = toucher;
+}
+
 std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<SceneBodyService> bodies) {
     auto s = std::make_shared<StageService>();
     for (const Recorder& r : kRecorders) {
@@ -187,6 +193,10 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
         [s, bodies](Host& host) {
             s->calls.push_back(call_of(host, res_find_body, 1));
             const uint32_t id = host.arg(0);
+            if (auto named = s->named_bodies.find(id); named != s->named_bodies.end()) {
+                host.ret(named->second);
+                return;
+            }
             if (id >= bodies->count) {
                 host.fault("res_find_body: body id " + std::to_string(id) + " beyond the pool");
                 host.ret(0);
@@ -198,6 +208,20 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
             host.ret(body);
         },
         "res_find_body");
+    h.stand_in(
+        res_test_body_contact,
+        [s](Host& host) {
+            s->calls.push_back(call_of(host, res_test_body_contact, 2));
+            uint32_t v0;
+            if (!s->contact_results.empty()) {
+                v0 = s->contact_results.front();
+                s->contact_results.pop_front();
+            } else {
+                v0 = s->body_contact(host.arg(0), host.arg(1));
+            }
+            host.ret(v0);
+        },
+        "res_test_body_contact");
     h.stand_in(
         res_get_body_kind,
         [s](Host& host) {

@@ -39,6 +39,17 @@ struct StageService {
     // res_find_body: the class word (+0x24) a body id's pool body is given before it is
     // handed out; ids without an entry keep the body's own class word.
     std::map<uint32_t, uint16_t> body_class;
+    // res_find_body: bodies named by id outside the pool (any body_rec, an overlay's own or one
+    // embedded in a record); a named id is answered with its body instead of the pool's.
+    std::map<uint32_t, uint32_t> named_bodies;
+    // The link word (body_rec.link, +0x2C) as the resident collision pass leaves it on `body`
+    // (any body, overlay bodies included): bits 28-31 the kind of the body in contact, bits
+    // 0-11 its id, bits 12-27 kept as they were. With `toucher` given, res_find_body(id)
+    // answers it (named_bodies[id] = toucher); without, the id keeps its answer.
+    void set_link(Host& h, uint32_t body, uint32_t kind, uint32_t id, uint32_t toucher = 0);
+    // res_test_body_contact: v0 of the next calls in order, then `body_contact(actor, body)`.
+    std::deque<uint32_t> contact_results;
+    std::function<uint32_t(uint32_t actor, uint32_t body)> body_contact = [](uint32_t, uint32_t) { return 0u; };
     // res_get_body_kind: the kind of a body id.
     std::function<uint32_t(uint32_t id)> body_kind = [](uint32_t) { return 0u; };
     // res_transition_busy: v0 of the next calls in order, then `busy_otherwise`.
@@ -91,9 +102,12 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //                            `markers` (a record already there gets a second entry)
 //   res_remove_point_marker  a0 = marker point record: every entry of it leaves `markers`
 //   res_transition_busy      v0 = the next scripted result, else `busy_otherwise`
-//   res_find_body            a0 = body id: v0 = the pool's body of that index, its class
-//                            word set first when `body_class` names the id; an id beyond
-//                            the pool is a host fault (v0 = 0)
+//   res_find_body            a0 = body id: v0 = the body `named_bodies` gives the id, else
+//                            the pool's body of that index, its class word set first when
+//                            `body_class` names the id; an unnamed id beyond the pool is a
+//                            host fault (v0 = 0)
+//   res_test_body_contact    a0 = actor, a1 = body: v0 = the next of `contact_results`, else
+//                            `body_contact(actor, body)`
 //   res_get_body_kind        a0 = body id: v0 = `body_kind(id)`
 //   res_task_test_player_on  a0 = id: v0 = `player_on(id)`
 //   res_unlink_body          a0 = body: every link of that body leaves the pool's lists (a body

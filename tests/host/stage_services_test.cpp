@@ -114,6 +114,38 @@ TEST_F(StageServices, FindBodyHandsOutThePoolBodyWithItsChosenClass) {
     EXPECT_EQ(faults.size(), 1u);
 }
 
+// A link set on a body outside the pool (an overlay's own body) names the touching body by
+// its id: res_find_body answers that body before the pool's, and the link word keeps the
+// bits the collision pass does not own here.
+TEST_F(StageServices, LinkOnAnyBodyIsAnsweredByFindBody) {
+    const uint32_t slot = 0x80143780, toucher = 0x80150000;
+    h.write32(slot + body_rec::link, 0x5ABCD777);
+    svc->set_link(h, slot, 11, 0x123, toucher);
+    EXPECT_EQ(h.read32(slot + body_rec::link), 0xBABCD123u) << "kind 11 in bits 28-31, id in 0-11";
+    EXPECT_EQ(h.call(res_find_body, {0x123}), toucher);
+    svc->set_link(h, slot, 10, 0x123);                                   // the id keeps its body
+    EXPECT_EQ(h.read32(slot + body_rec::link), 0xABCD123u | 0xA0000000u);
+    EXPECT_EQ(h.call(res_find_body, {0x123}), toucher);
+    svc->set_link(h, slot, 11, 2);                                       // an unnamed id: the pool's
+    EXPECT_EQ(h.call(res_find_body, {2}), bodies->body(2));
+    svc->named_bodies[bodies->count] = toucher;                          // beyond the pool, named
+    EXPECT_EQ(h.call(res_find_body, {bodies->count}), toucher);
+    EXPECT_EQ(svc->of(res_find_body).size(), 4u);
+}
+
+TEST_F(StageServices, BodyContactAnswersTheScriptThenTheFunction) {
+    svc->contact_results = {1, 0};
+    svc->body_contact = [](uint32_t actor, uint32_t body) { return actor == 0x800E6960 && body == 0x80150000 ? 7u : 0u; };
+    EXPECT_EQ(h.call(res_test_body_contact, {0x800E6A44, 0x80150000}), 1u);
+    EXPECT_EQ(h.call(res_test_body_contact, {0x800E6960, 0x80150000}), 0u);
+    EXPECT_EQ(h.call(res_test_body_contact, {0x800E6960, 0x80150000}), 7u);
+    EXPECT_EQ(h.call(res_test_body_contact, {0x800E6960, 0x80150040}), 0u);
+    const auto calls = svc->of(res_test_body_contact);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].args[0], 0x800E6A44u);
+    EXPECT_EQ(calls[3].args[1], 0x80150040u);
+}
+
 TEST_F(StageServices, BodyKindAndTransitionAnswerAsScripted) {
     svc->body_kind = [](uint32_t id) { return id == 5 ? 1u : 2u; };
     EXPECT_EQ(h.call(res_get_body_kind, {5}), 1u);

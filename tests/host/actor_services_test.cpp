@@ -1,0 +1,102 @@
+// The actor library's objects spawned by kind (res_spawn_object placing an actor in the
+// table, run from the next frame on) and its recorded volume and hit-effect calls.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/psxhost_gtest.h"
+
+namespace psxhost {
+namespace {
+
+constexpr uint32_t kSpawner = 0x80300000, kObject = 0x80300100, kPoint = 0x80180000;
+
+class ActorObjects : public HostTest {
+protected:
+    void SetUp() override {
+        s = install_actor_services(h);
+        ActorService::ObjectKind k;
+        k.root = kObject;
+        k.placement.state = 0;
+        k.placement.y = -50;
+        s->object_kinds[0x70] = k;
+        h.stand_in(kObject, [this](Host& host) { object_calls.push_back(host.arg(0)); host.ret(0); }, "object root");
+    }
+    std::shared_ptr<ActorService> s;
+    std::vector<uint32_t> object_calls;
+};
+
+TEST_F(ActorObjects, SpawnPlacesTheMappedKindInTheFirstFreeEntry) {
+    s->place(0, kSpawner);
+    s->place(2, kSpawner);
+    h.write32(kPoint, static_cast<uint32_t>(-300));
+    h.write32(kPoint + 4, 0x12345);
+    h.write32(kPoint + 8, 7);
+    const uint32_t a = h.call(res_spawn_object, {0x70, 0, 0xFFFFFFFE});
+    const uint32_t b = h.call(res_spawn_object, {0x70, kPoint, 5});
+    EXPECT_EQ(a, actor_slot(1));
+    EXPECT_EQ(b, actor_slot(3));
+    EXPECT_EQ(h.read8(a + actor_rec::type), 0x70u);
+    EXPECT_EQ(h.read8(a + actor_rec::state), 0u);
+    EXPECT_EQ(h.read8(a + actor_rec::offset_ca), 0xFEu) << "a2's byte";
+    EXPECT_EQ(h.read8(a + actor_rec::index), 1u) << "its own index";
+    EXPECT_EQ(static_cast<int32_t>(h.read32(a + actor_rec::pos + 4)), -50) << "the kind's placement without a point";
+    EXPECT_EQ(static_cast<int32_t>(h.read32(b + actor_rec::pos)), -300);
+    EXPECT_EQ(h.read32(b + actor_rec::pos + 4), 0x12345u);
+    EXPECT_EQ(h.read8(b + actor_rec::offset_ca), 5u);
+    EXPECT_EQ(h.call(res_spawn_object, {0x30, 0, 5}), 0u) << "a kind not mapped places nothing";
+    ASSERT_EQ(s->spawned.size(), 3u);
+    EXPECT_EQ(s->spawned[0].param, -2);
+    EXPECT_EQ(s->spawned[2].actor, 0u);
+    EXPECT_EQ(s->of(res_spawn_object)[1].points, (std::vector<ActorService::Point>{{-300, 0x12345, 7}}));
+}
+
+// An object spawned by a root during a frame is first called on the next frame, even from an
+// entry after its spawner's.
+TEST_F(ActorObjects, SpawnedObjectRunsFromTheNextFrame) {
+    // The spawner's root goes on into res_spawn_object(0x70, 0, 0), which returns to its caller.
+    h.stand_in(kSpawner, [](Host& host) {
+        host.set_reg(reg::a0, 0x70);
+        host.set_reg(reg::a1, 0);
+        host.set_reg(reg::a2, 0);
+        host.jump(res_spawn_object);
+    }, "spawner");
+    s->place(0, kSpawner);
+    s->run_frame();
+    ASSERT_EQ(s->spawned.size(), 1u);
+    EXPECT_EQ(s->spawned[0].actor, actor_slot(1));
+    EXPECT_TRUE(object_calls.empty());
+    s->run_frame();
+    EXPECT_EQ(object_calls, (std::vector<uint32_t>{actor_slot(1)}));
+}
+
+TEST_F(ActorObjects, FullTableIsAFault) {
+    for (unsigned i = 0; i < kActorSlots; ++i) s->place(i, kSpawner);
+    const auto faults = faults_of([&] { EXPECT_EQ(h.call(res_spawn_object, {0x70, 0, 0}), 0u); });
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST_F(ActorObjects, VolumeAndHitEffectKeepTheirPoints) {
+    h.write32(kPoint, 1);
+    h.write32(kPoint + 4, static_cast<uint32_t>(-70000));
+    h.write32(kPoint + 8, 3);
+    h.call(res_draw_volume, {kPoint, 150, 250});
+    h.write16(kPoint, 0xFFF0);
+    h.write16(kPoint + 2, 20);
+    h.write16(kPoint + 4, 30);
+    h.call(res_spawn_hit_effect, {kPoint});
+    const auto vol = s->of(res_draw_volume);
+    ASSERT_EQ(vol.size(), 1u);
+    EXPECT_EQ(vol[0].points, (std::vector<ActorService::Point>{{1, -70000, 3}}));
+    EXPECT_EQ(vol[0].args[1], 150u);
+    EXPECT_EQ(vol[0].args[2], 250u);
+    const auto hit = s->of(res_spawn_hit_effect);
+    ASSERT_EQ(hit.size(), 1u);
+    EXPECT_EQ(hit[0].points, (std::vector<ActorService::Point>{{-16, 20, 30}}));
+}
+
+}  // namespace
+}  // namespace psxhost

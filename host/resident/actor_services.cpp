@@ -75,6 +75,7 @@ const Recorder kRecorders[] = {
     {res_move_actor, "res_move_actor", 1, Points::None, false},
     {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
     {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},
+    {res_set_actor_speed, "res_set_actor_speed", 2, Points::None, false},
     {res_init_actor_flight, "res_init_actor_flight", 2, Points::None, false},
     {res_update_actor_flight, "res_update_actor_flight", 2, Points::None, false},
     {res_update_actor_flight_b, "res_update_actor_flight_b", 2, Points::None, false},
@@ -527,6 +528,12 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
 
     record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
         host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);
+        return 0u;
+    });
+
+    record(h, s, res_apply_actor_step, "res_apply_actor_step", 2, Points::None, [](Host& host, Call& c) {
+        const uint32_t heading = c.args[0] + actor_rec::heading;
+        host.write16(heading, (host.read16(heading) + c.args[1]) & 0xFFF);
         return 0u;
     });
 

@@ -278,6 +278,8 @@ private:
 //                            the table at a0; packet_ptr advanced by 8
 //   res_turn_actor_toward    a0 = actor, a1 = dx, a2 = dz, a3, sp+16 = rate:
 //                            actor_rec.move_result := the next scripted answer (0: turn done)
+//   res_apply_actor_step     a0 = actor, a1 = step: actor_rec.heading := (heading + step) & 0xFFF
+//                            (the step's turn of the heading, which its callers read after)
 //   res_make_rot_matrix_d    a0 = three s16 angles, a1 = matrix: as res_rotate_matrix_by_angles
 //   res_actor_emit_particles a0 = start point, a1 = actor, a2 = count/kind, a3 = velocity:
 //                            points {a0's s16 x, y, z} and, when a3 is a main-RAM address
@@ -314,6 +316,7 @@ private:
 //                            the scripted answers
 //   the other actor routines (motion, states, models, effects, sounds at a point, the
 //   flight set-up and the two flight updates res_update_actor_flight(_b) (a0 = actor, a1),
+//   res_set_actor_speed (a0 = actor, a1 = speed),
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,
 //   res_stop_loop_sound, res_play_actor_sound, res_play_sound_at, res_run_pool_entry,
 //   res_start_script, res_task_set_model (a0 = id, a1 = scene entry: its position copied, a2),

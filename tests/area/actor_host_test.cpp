@@ -45,6 +45,28 @@ TEST_F(ActorHostTest, TimerArmsAndCountsDownInItsByte) {
     }
 }
 
+TEST_F(ActorHostTest, ActorStepTurnsTheHeadingWithinATurn) {
+    struct Case {
+        uint16_t heading;
+        uint32_t step;
+        uint16_t after;
+    };
+    const Case cases[] = {{0, 0x10, 0x10}, {4090, 0x10, 10}, {4095, 1, 0}, {100, 0xFFFFFFF0, 84}, {5, 0xFFFFFFF0, 4085}};
+    uint32_t a = svc->place(2, kRootA);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        h.write16(a + actor_rec::heading, c.heading);
+        h.call(res_apply_actor_step, {a, c.step});
+        EXPECT_EQ(h.read16(a + actor_rec::heading), c.after);
+    }
+    ASSERT_EQ(svc->of(res_apply_actor_step).size(), 5u);
+    h.call(res_set_actor_speed, {a, 18});
+    const auto speed = svc->of(res_set_actor_speed);
+    ASSERT_EQ(speed.size(), 1u);
+    EXPECT_EQ(speed[0].args[0], a);
+    EXPECT_EQ(speed[0].args[1], 18u);
+}
+
 TEST_F(ActorHostTest, AnimationStepStopsAtTheLastFrameOfItsEntry) {
     uint32_t table = svc->anim_table({{0, 3}, {10, 12}});
     uint32_t a = svc->place(0, kRootA, {.state = 1, .anim_table = table});

@@ -29,7 +29,6 @@ protected:
     void load(const Instance& in) {
         h.load(in.module);
         svc = install_actor_services(h);
-        h.stand_in_value(in.walker, 0, "shard walker");   // area04's own routine is not built here
     }
     std::shared_ptr<ActorService> svc;
 };
@@ -70,6 +69,22 @@ TEST_F(FallingCopies, BurstFillsItsOwnPoolAroundTheActor) {
             EXPECT_EQ(h.read8(in.pool + i * shard_rec::size + shard_rec::tag), 5u);
         }
         EXPECT_EQ(h.read16(in.pool + 19 * shard_rec::size + shard_rec::scale), 0x3000u);
+    }
+}
+
+TEST_F(FallingCopies, TheRegisteredWalkerRunsItsOwnPool) {
+    for (const Instance& in : kInstances) {
+        SCOPED_TRACE(in.module);
+        load(in);
+        for (unsigned i = 0; i < 20; ++i) h.write32(in.pool + i * shard_rec::size + shard_rec::matrix, 0x801E0000 + 32 * i);
+        uint32_t a = svc->place(5, 0x80170000, {.y = -5000});
+        h.call(in.setup, {0});
+        h.call(in.burst, {a});
+        h.call(in.walker);
+        ASSERT_EQ(svc->model_draws.size(), 20u);
+        EXPECT_EQ(svc->model_draws[0].record, in.pool);
+        EXPECT_EQ(svc->model_draws[19].record, in.pool + 19 * shard_rec::size);
+        EXPECT_EQ(h.read8(in.pool + shard_rec::life), 29u);
     }
 }
 

@@ -214,6 +214,7 @@ struct actor_rec {
     static constexpr uint32_t anim_frame = 0x5C;   // u16: current animation frame
     static constexpr uint32_t aux_count = 0x5E;    // u16: a count the resident routines read
     static constexpr uint32_t work_vec = 0x60;     // four s16 (+0x60..+0x67): kind's work vector
+    static constexpr uint32_t scene_index = 0x70;  // u16: index of the actor's own scene entry
     static constexpr uint32_t attach = 0x74;       // u32 +0x74, +0x78: records of res_attach_actor_object
     static constexpr uint32_t attach_b = 0x78;
     static constexpr uint32_t sound = 0x7C;        // s8: handle of the looping sound, -1 = none
@@ -268,6 +269,7 @@ struct anim_entry {
 constexpr uint32_t gv_actor_table = 0x800E6960;
 constexpr uint32_t actor_table_entries = 16;
 constexpr uint32_t gv_spawn_count = 0x800E77A1;    // u8
+constexpr uint32_t gv_platform_point = 0x800E77A8; // s16 x, y, z: a moving platform's x, top height and z, written every frame
 constexpr uint32_t gv_area_vars = 0x800E77E0;      // s16: actor-table entries the area occupies; bytes at +2, +0xA, +0xC
 // player_rec (gv_player): the player's actor_rec with player-only fields.
 constexpr uint32_t gv_player = 0x800EC1E0;

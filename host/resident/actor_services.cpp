@@ -204,6 +204,16 @@ uint32_t ActorService::anim_table(const std::vector<std::pair<uint16_t, uint16_t
     return at;
 }
 
+uint32_t ActorService::set_camera(uint32_t controller) {
+    if (camera_record == 0) {
+        camera_record = data_next_;
+        h_.fill(camera_record, 0x80, 0);
+        data_next_ += 0x80;
+    }
+    camera_controller = controller;
+    return camera_record;
+}
+
 uint32_t ActorService::place_task(unsigned n, uint32_t handler) {
     if (!tasks_set_) {
         h_.write32(gv_main + main_rec::tasks, tasks_base);
@@ -268,6 +278,7 @@ void ActorService::run_frame() {
         uint32_t base = h_.read32(gv_main + main_rec::tasks);
         for (const auto& [n, handler] : tasks_) h_.call(handler, {base + task_rec::size * n});
     }
+    if (camera_controller != 0) h_.call(camera_controller, {camera_record});
     h_.write32(gv_main + main_rec::frame_count, h_.read32(gv_main + main_rec::frame_count) + 1);
     ++frames;
 }

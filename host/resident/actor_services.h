@@ -124,8 +124,17 @@ public:
     // removed before its turn. Between the registered routines and the tasks, every scene
     // entry handed out so far (0 up to the highest index asked for) whose mode
     // (scene_entry_rec.flags bits 0-3) is 2 makes one path step (`step_path`), in entry
-    // order.
+    // order. Last, when a camera controller is set, the controller with the camera record in
+    // a0.
     void run_frame();
+    // The camera: the resident program calls its camera controller through a routine pointer
+    // once per frame with the camera record (a camera_rec) in a0. `set_camera` makes
+    // `controller` that routine (0: none) and returns the record, 128 zeroed bytes laid out in
+    // the service's data area at the first call and kept from then on.
+    uint32_t set_camera(uint32_t controller);
+    uint32_t camera_controller = 0;        // called last in each frame when set
+    uint32_t camera_record = 0;            // a0 of the controller (0 until set_camera)
+
     // The resident animation step after an actor's root (while it is still live and has an
     // animation table): Off none (the default: the kinds step their own); Hold anim_frame + 1
     // up to the last frame of entry actor_rec.anim, where it stays; Loop the same, then back to

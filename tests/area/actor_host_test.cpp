@@ -112,6 +112,35 @@ TEST_F(ActorHostTest, FrameDriverCallsLiveRootsThenRoutinesThenTasksAndStopsAtRe
     EXPECT_EQ(order, (std::vector<uint32_t>{kWalker, t1}));
 }
 
+TEST_F(ActorHostTest, FrameDriverCallsTheCameraControllerLastWithItsRecord) {
+    constexpr uint32_t kCamera = 0x80170400;
+    std::vector<uint32_t> order;
+    h.stand_in(kRootA, [&](Host& host) { order.push_back(host.arg(0)); });
+    h.stand_in(kCamera, [&](Host& host) { order.push_back(host.arg(0)); });
+    h.stand_in(kTask, [&](Host& host) { order.push_back(host.arg(0)); });
+    uint32_t a = svc->place(0, kRootA);
+    uint32_t t = svc->place_task(0, kTask);
+    svc->run_frame();
+    EXPECT_EQ(order, (std::vector<uint32_t>{a, t})) << "no controller until one is set";
+
+    const uint32_t rec = svc->set_camera(kCamera);
+    ASSERT_NE(rec, 0u);
+    EXPECT_EQ(h.read32(rec + camera_rec::eye), 0u);
+    EXPECT_EQ(h.read32(rec + 0x7C), 0u);
+    h.write16(rec + camera_rec::eye_y, 0x1234);
+    EXPECT_EQ(svc->set_camera(kCamera), rec) << "one record, kept";
+    EXPECT_EQ(h.read16(rec + camera_rec::eye_y), 0x1234u);
+    EXPECT_GE(svc->anim_table({{1, 2}}), rec + 0x80) << "the data area goes on past the record";
+    order.clear();
+    svc->run_frames(2);
+    EXPECT_EQ(order, (std::vector<uint32_t>{a, t, rec, a, t, rec}));
+
+    svc->set_camera(0);
+    order.clear();
+    svc->run_frame();
+    EXPECT_EQ(order, (std::vector<uint32_t>{a, t}));
+}
+
 TEST_F(ActorHostTest, FrameDriverStepsTheAnimationOfLiveActors) {
     h.stand_in(kRootA, [](Host&) {});
     h.stand_in(kRootB, [&](Host& host) { svc->note_removed(host.arg(0)); });

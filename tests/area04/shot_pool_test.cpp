@@ -1,0 +1,241 @@
+// area04's lobbed shot pool: the registered shot routine over the eight shot records (the
+// flight, the three endings, the drawing through the shot model and the thrower's sphere)
+// and the burst, run with the module's own floor test, trail and scaled model draw.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "guest/area04/shots.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident/actor_services.h"
+#include "host/testing/psxhost_gtest.h"
+#include "tests/support/export_checks.h"
+
+using namespace psxhost;
+using namespace area04;
+
+namespace {
+
+constexpr uint32_t kModelDir = ov_shot_model + model_rec::dir;
+
+class ShotPool : public HostTest {
+protected:
+    void SetUp() override {
+        module = &h.load(PSX_MODULE_DIR "/area04.so");
+        svc = install_actor_services(h);
+        svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return floor; };
+        thrower = svc->place(2, 0, {.y = 1000});
+        other = svc->place(5, 0, {.y = 1000});
+    }
+    static uint32_t rec(unsigned i) { return ov_shots + shot_rec::size * i; }
+    void shot(unsigned i, int16_t x, int16_t y, int16_t z, int16_t vx, int16_t vy, int16_t vz, uint16_t age = 1,
+              int16_t owner = 2) {
+        const int16_t w[] = {x, y, z, vx, vy, vz, static_cast<int16_t>(age), owner};
+        for (unsigned k = 0; k < 8; ++k) h.write16(rec(i) + 2 * k, static_cast<uint16_t>(w[k]));
+    }
+    int16_t field(unsigned i, uint32_t off) { return static_cast<int16_t>(h.read16(rec(i) + off)); }
+    uint16_t age(unsigned i) { return h.read16(rec(i) + shot_rec::age); }
+    void step() { h.call(shot_routine); }
+    void forget() {
+        svc->calls.clear();
+        svc->spheres.clear();
+        svc->model_draws.clear();
+        svc->effects->spawned.clear();
+        h.clear_records();
+    }
+    std::vector<EffectService::Effect> effects(uint32_t kind) const {
+        std::vector<EffectService::Effect> v;
+        for (const auto& e : svc->effects->spawned)
+            if (e.kind == kind) v.push_back(e);
+        return v;
+    }
+    std::vector<uint32_t> sounds() const {
+        std::vector<uint32_t> v;
+        for (const auto& c : svc->of(res_play_actor_sound)) v.push_back(c.args[1]);
+        return v;
+    }
+
+    const Module* module = nullptr;
+    std::shared_ptr<ActorService> svc;
+    int32_t floor = 30000;                 // far below every shot
+    uint32_t thrower = 0, other = 0;
+};
+
+TEST_F(ShotPool, ExportsTheRoutineAndTheBurstWithTheirReturnPoints) {
+    expect_exports(*module, {shot_burst, {0x80140C8C}});
+    expect_exports(*module, {shot_routine,
+                             {0x80140D2C, 0x80140D68, 0x80140D80, 0x80140D8C, 0x80140D9C, 0x80140DC8, 0x80140E1C,
+                              0x80140E28, 0x80140E54}});
+    expect_body_entry(0x80140D2C, shot_routine, false);
+    expect_body_entry(0x80140D2C, 0x80140CE4, false);    // the record test: from the plain entry only
+    expect_body_entry(0x80140D2C, 0x80140E58, true);
+    expect_body_entry(0x80140C8C, shot_burst, false);
+}
+
+TEST_F(ShotPool, WithEveryRecordFreeACallTouchesOnlyItsFrame) {
+    for (unsigned i = 0; i < shot_count; ++i) shot(i, 5, 6, 7, 1, 1, 1, 0);
+    forget();
+    step();
+    EXPECT_TRUE(svc->calls.empty());
+    EXPECT_TRUE(svc->effects->spawned.empty());
+    EXPECT_TRUE(svc->model_draws.empty());
+    const auto writes = h.writes_in(0x80000000, 0x80200000);
+    EXPECT_EQ(writes.size(), 6u) << "the six saved registers";
+    for (const auto& w : writes) {
+        EXPECT_GE(w.addr, kDefaultStackTop - 56);
+        EXPECT_LT(w.addr, kDefaultStackTop);
+    }
+}
+
+// A shot thrown with vel y -40 rises by 36, 32, ... 4 on its first nine steps, keeps its
+// height on the tenth and falls from the eleventh; each step leaves the trail where it was,
+// draws the model at the moved point along the displacement and gives the thrower a sphere.
+TEST_F(ShotPool, FlightRisesNineStepsHoldsOneAndFallsWithATrailADrawAndASphere) {
+    shot(3, 100, -500, 40, 85, -40, -3);
+    const int16_t rises[] = {36, 32, 28, 24, 20, 16, 12, 8, 4, 0, -4, -8};
+    int16_t y = -500;
+    int16_t x = 100, z = 40;
+    for (unsigned n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        forget();
+        step();
+        const int16_t was_x = x, was_y = y, was_z = z;
+        y = static_cast<int16_t>(y - rises[n]);
+        x = static_cast<int16_t>(x + 85);
+        z = static_cast<int16_t>(z - 3);
+        EXPECT_EQ(field(3, 2), y);
+        EXPECT_EQ(field(3, 8), -rises[n]);
+        EXPECT_EQ(age(3), n + 2);
+        EXPECT_EQ(effects(4), (std::vector<EffectService::Effect>{{4, was_x, was_y, was_z}})) << "the trail";
+        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos)), x);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos + 4)), y);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos + 8)), z);
+        const auto norm = h.calls_to(res_normalize_vector);
+        ASSERT_EQ(norm.size(), 1u);
+        EXPECT_EQ(norm[0].a[0], kModelDir);
+        EXPECT_EQ(norm[0].a[1], kModelDir);
+        const auto draws = h.calls_to(model_draw_scaled);
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].a[0], 0u);
+        EXPECT_EQ(draws[0].a[1], 3u);
+        ASSERT_EQ(svc->model_draws.size(), 1u);
+        EXPECT_EQ(svc->model_draws[0].record, ov_shot_model);
+        ASSERT_EQ(svc->spheres.size(), 1u);
+        const auto& s = svc->spheres[0];
+        EXPECT_TRUE(s.alt);
+        EXPECT_EQ(s.actor, thrower);
+        EXPECT_EQ(s.radius, 30);
+        EXPECT_EQ(s.at, (ActorService::Point{x, y, z}));
+        EXPECT_EQ(s.class_a, 1u);
+        EXPECT_EQ(s.class_b, 0x203u);
+        EXPECT_EQ(h.read32(thrower + actor_rec::sphere), s.body);
+        EXPECT_TRUE(sounds().empty());
+    }
+    // the model's vector: the displacement (85, 8, -3) scaled by the stand-in to 4096 / 85
+    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir)), 4096);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir + 2)), 385);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir + 4)), -144);
+}
+
+// The three endings, each at the moved point with the 32-effect burst and no draw or
+// sphere: contact code 6 with the thrower's sound 107, the floor and the fall limit silent.
+TEST_F(ShotPool, AShotEndsOnContactBelowTheFloorOrFarBelowItsThrower) {
+    const struct {
+        const char* name;
+        bool touching;
+        int32_t floor;
+        int32_t thrower_y;
+        int16_t y_after;
+        bool ends, sound;
+    } cases[] = {
+        {"flies", false, 30000, 1000, 2536, false, false},
+        {"contact", true, 30000, 1000, 2536, true, true},
+        {"on the floor", false, 2536, 1000, 2536, false, false},
+        {"below the floor", false, 2535, 1000, 2536, true, false},
+        {"floor's low half", false, 0x10000 + 2535, 1000, 2536, true, false},
+        {"1536 below", false, 30000, 1000, 2536, false, false},
+        {"1537 below", false, 30000, 999, 2536, true, false},
+        {"thrower dropped", false, 30000, 1100, 2636, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        floor = c.floor;
+        h.write32(thrower + actor_rec::pos + 4, static_cast<uint32_t>(c.thrower_y));
+        h.write32(thrower + actor_rec::sphere, 0x801D0100);
+        svc->touching.clear();
+        if (c.touching) svc->touching.insert(0x801D0100);
+        shot(6, -20, static_cast<int16_t>(c.y_after - 4), 9, 7, 0, -2, 40);
+        step();
+        EXPECT_EQ(field(6, 2), c.y_after);
+        EXPECT_EQ(age(6), c.ends ? 0u : 41u);
+        const auto burst = effects(10);
+        if (c.ends) {
+            EXPECT_EQ(burst, std::vector<EffectService::Effect>(32, {10, -13, c.y_after, 7}));
+            EXPECT_TRUE(svc->model_draws.empty());
+            EXPECT_TRUE(svc->spheres.empty());
+            EXPECT_EQ(h.read32(thrower + actor_rec::sphere), 0x801D0100u);
+        } else {
+            EXPECT_TRUE(burst.empty());
+            EXPECT_EQ(svc->spheres.size(), 1u);
+        }
+        EXPECT_EQ(sounds(), c.sound ? std::vector<uint32_t>{107} : std::vector<uint32_t>{});
+        if (c.sound) {
+            EXPECT_EQ(svc->of(res_play_actor_sound)[0].args[0], thrower);
+        }
+        EXPECT_EQ(effects(4).size(), 1u) << "the trail still left";
+    }
+}
+
+// Records are visited from 7 down to 0: a thrower with two shots drawn in one call ends it
+// holding the sphere of its lower-indexed shot; each shot's sphere goes to its own thrower.
+TEST_F(ShotPool, RecordsRunFromSevenDownAndTheLowerShotKeepsTheSphere) {
+    shot(1, 10, 0, 0, 1, 0, 0);
+    shot(4, 20, 0, 0, 1, 0, 0, 1, 5);
+    shot(6, 30, 0, 0, 1, 0, 0);
+    step();
+    const auto trail = h.calls_to(shot_trail);
+    ASSERT_EQ(trail.size(), 3u);
+    EXPECT_EQ(trail[0].a[0], rec(6));
+    EXPECT_EQ(trail[1].a[0], rec(4));
+    EXPECT_EQ(trail[2].a[0], rec(1));
+    ASSERT_EQ(svc->spheres.size(), 3u);
+    EXPECT_EQ(svc->spheres[0].actor, thrower);
+    EXPECT_EQ(svc->spheres[1].actor, other);
+    EXPECT_EQ(svc->spheres[2].actor, thrower);
+    EXPECT_EQ(svc->spheres[2].at.x, 11);
+    EXPECT_EQ(h.read32(thrower + actor_rec::sphere), svc->spheres[2].body);
+    EXPECT_EQ(h.read32(other + actor_rec::sphere), svc->spheres[1].body);
+    // the contact test of the next call asks about that last sphere: the first shot visited
+    // (record 6) ends on it without a sphere, so record 1 sees the same body and ends too
+    svc->touching.insert(svc->spheres[2].body);
+    forget();
+    step();
+    EXPECT_EQ(age(6), 0u);
+    EXPECT_EQ(age(4), 3u);
+    EXPECT_EQ(age(1), 0u);
+    EXPECT_EQ(sounds(), (std::vector<uint32_t>{107, 107}));
+}
+
+TEST_F(ShotPool, TheAgeWrapsAfter65535StepsAndTheRecordCountsAsFreeNextCall) {
+    shot(0, 0, 0, 0, 0, 0, 0, 0xFFFF);
+    step();
+    EXPECT_EQ(age(0), 0u);
+    EXPECT_EQ(svc->model_draws.size(), 1u) << "still stepped to the end of that call";
+    EXPECT_EQ(field(0, 8), 4);
+    forget();
+    step();
+    EXPECT_TRUE(h.calls_to(shot_trail).empty());
+    EXPECT_EQ(field(0, 8), 4);
+}
+
+TEST_F(ShotPool, BurstSpawnsThirtyTwoEffectsOfKindTenAtTheShot) {
+    shot(2, -7, 0x7FFF, -0x8000, 0, 0, 0);
+    h.call(shot_burst, {rec(2)});
+    EXPECT_EQ(svc->effects->spawned, std::vector<EffectService::Effect>(32, {10, -7, 0x7FFF, -0x8000}));
+    for (const auto& e : svc->effects->spawned) EXPECT_EQ(e.point, kDefaultStackTop - 40 + 16);
+    EXPECT_EQ(age(2), 1u) << "the burst frees nothing";
+}
+
+}  // namespace

@@ -7,6 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "guest/area04/bouncer.h"
+#include "guest/area04/debris.h"
+#include "guest/area04/flyer.h"
+#include "guest/area04/large.h"
+#include "guest/area04/platform.h"
+#include "guest/area04/shots.h"
 #include "tests/area04/gimmick_fixture.h"
 
 using namespace psxhost;
@@ -14,8 +20,47 @@ using namespace a04test;
 
 namespace {
 
+constexpr uint32_t kSentryCases[sentry_state_count] = {sentry_on_post,  sentry_strike,   sentry_recoil,
+                                                      sentry_knocked_up, sentry_hovering, sentry_held,
+                                                      sentry_dropping, sentry_dying,    sentry_bursting,
+                                                      sentry_departing};
+constexpr uint32_t kWeightCases[weight_state_count] = {weight_waiting, weight_parked, weight_falling,
+                                                      weight_down,    weight_rising, weight_destroyed};
+constexpr uint32_t kPlatformCases[platform_state_count] = {0x8013D5F8, 0x8013D624, 0x8013D688, 0x8013D6B0,
+                                                          0x8013D6CC};
+constexpr uint32_t kProximityCases[proximity_step_count] = {0x80142460, 0x80142480, 0x80142584, 0x801425C8,
+                                                           0x801426BC, 0x80142480, 0x801426BC};
+constexpr uint32_t kMatrices = 0x801E0000;   // one matrix_rec per debris record of either pool
+constexpr uint32_t kPosY = actor_rec::pos + 4;
+
 class Area04Flow : public GimmickTest {
 protected:
+    // The overlay image's tables and the debris records' matrix words; the resident motion
+    // routine moving an actor by its velocity.
+    void SetUp() override {
+        GimmickTest::SetUp();
+        for (uint32_t i = 0; i < sentry_state_count; ++i) h.write32(ov_sentry_state_table + 4 * i, kSentryCases[i]);
+        for (uint32_t i = 0; i < weight_state_count; ++i) h.write32(ov_weight_state_table + 4 * i, kWeightCases[i]);
+        for (uint32_t i = 0; i < platform_state_count; ++i)
+            h.write32(ov_platform_state_table + 4 * i, kPlatformCases[i]);
+        for (uint32_t i = 0; i < proximity_step_count; ++i)
+            h.write32(ov_proximity_step_table + 4 * i, kProximityCases[i]);
+        for (uint32_t i = 0; i < debris_a_count; ++i)
+            h.write32(ov_debris_pool_a + debris_a_size * i + debris_rec::matrix, kMatrices + 32 * i);
+        for (uint32_t i = 0; i < debris_b_count; ++i)
+            h.write32(ov_debris_pool_b + debris_b_size * i + debris_rec::matrix, kMatrices + 32 * (20 + i));
+        h.stand_in(
+            res_move_actor,
+            [this](Host& host) {
+                const uint32_t a = host.arg(0);
+                moves.push_back(a);
+                for (uint32_t k = 0; k < 3; ++k) {
+                    const int16_t v = static_cast<int16_t>(host.read16(a + actor_rec::vel + 2 * k));
+                    host.write32(a + actor_rec::pos + 4 * k, host.read32(a + actor_rec::pos + 4 * k) + static_cast<uint32_t>(v));
+                }
+            },
+            "res_move_actor");
+    }
     // Frames until `done` holds (at most `limit`); returns the frames run.
     unsigned until(const std::function<bool()>& done, unsigned limit) {
         unsigned n = 0;
@@ -32,6 +77,40 @@ protected:
         h.write32(kPlayerY, static_cast<uint32_t>(y));
         h.write32(kPlayerZ, static_cast<uint32_t>(z));
     }
+    uint32_t place(unsigned slot, uint32_t root, uint8_t state, int32_t x, int32_t y, int32_t z, uint32_t anims,
+                   uint8_t type = 0, uint32_t flags = 0) {
+        const uint32_t a = svc->place(slot, root, {.state = state, .x = x, .y = y, .z = z, .anim_table = anims,
+                                                   .type = type, .flags = flags});
+        set16(a + actor_rec::home, x);
+        set16(a + actor_rec::home + 2, y);
+        set16(a + actor_rec::home + 4, z);
+        return a;
+    }
+    uint8_t state(uint32_t a) { return h.read8(a + actor_rec::state); }
+    int32_t s32(uint32_t at) { return static_cast<int32_t>(h.read32(at)); }
+    bool all_in(const std::vector<uint32_t>& as, uint8_t s) {
+        for (uint32_t a : as)
+            if (state(a) != s) return false;
+        return true;
+    }
+    // Sound ids an actor played (res_play_actor_sound), in order.
+    std::vector<uint32_t> sounds_of(uint32_t a) const {
+        std::vector<uint32_t> v;
+        for (const auto& c : svc->of(res_play_actor_sound))
+            if (c.args[0] == a) v.push_back(c.args[1]);
+        return v;
+    }
+    size_t draws_of(uint32_t first, uint32_t count, uint32_t size) const {
+        size_t n = 0;
+        for (const auto& d : svc->model_draws) n += d.record >= first && d.record < first + count * size;
+        return n;
+    }
+    unsigned live_pieces(uint32_t base, uint32_t count, uint32_t size) {
+        unsigned n = 0;
+        for (uint32_t i = 0; i < count; ++i) n += h.read8(base + size * i + debris_rec::life) != 0;
+        return n;
+    }
+    std::vector<uint32_t> moves;   // actors handed to res_move_actor, in order
 };
 
 // ---- the gimmick tasks ----
@@ -40,15 +119,11 @@ protected:
 // runs on its own, a proximity raise follows the player in and out, and an effect column
 // sprays every frame.
 constexpr uint32_t kCounter = 0x80170100;
-constexpr uint32_t kProximityCases[proximity_step_count] = {0x80142460, 0x80142480, 0x80142584, 0x801425C8,
-                                                             0x801426BC, 0x80142480, 0x801426BC};
 
 class GimmickFlow : public Area04Flow {
 protected:
     void SetUp() override {
         Area04Flow::SetUp();
-        for (uint32_t i = 0; i < proximity_step_count; ++i)
-            h.write32(ov_proximity_step_table + 4 * i, kProximityCases[i]);
         h.stand_in(
             kCounter,
             [](Host& host) {
@@ -187,4 +262,108 @@ TEST_F(GimmickFlow, TasksDriveEachOtherFrameByFrame) {
     }
 }
 
+
+// ---- the large actors, the follower on the weight and the fixed camera ----
+// The weight's set-up spawns its four sentries and, as the object of kind 0x30, the follower
+// riding on it; the group rule holds the sentries aloft until the weight has risen, drops
+// them, and the fourth knocked up again lets the weight fall; a hit on the lying weight
+// throws pool B and destroys it, and the follower leaves with it. The fixed camera runs last
+// in every frame.
+constexpr uint32_t kFollowerKind = weight_extra_kind;
+constexpr int16_t kCamX = 1220, kCamZ = 2639;
+
+class LargeGroupFlow : public Area04Flow {
+protected:
+    void SetUp() override {
+        Area04Flow::SetUp();
+        std::vector<std::pair<uint16_t, uint16_t>> large;
+        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
+        large_anims = svc->anim_table(large);
+        follower_anims = svc->anim_table({{1, 4}, {10, 12}, {20, 26}, {30, 33}});
+        svc->object_kinds[sentry_kind] = {.root = sentry_root, .placement = {.state = 0, .anim_table = large_anims}};
+        svc->object_kinds[kFollowerKind] = {.root = follower_root, .placement = {.state = 0, .anim_table = follower_anims}};
+        svc->stage->body_contact = [](uint32_t, uint32_t) { return 1u; };
+        svc->otherwise[res_test_player_near] = 0;
+        cam = svc->set_camera(fixed_camera);
+        set16(cam + camera_rec::eye_y, -4438);
+        set16(cam + camera_rec::look_at + 2, -4694);
+        set_player(1220, 0, 4000);
+        weight = place(0, weight_root, 0, 1000, -500, 2000, large_anims, 0x30);
+    }
+    static constexpr uint32_t body_slot(uint32_t n) { return ov_large_body_slots + 56 * n; }
+    uint32_t large_anims = 0, follower_anims = 0, cam = 0, weight = 0;
+};
+
+TEST_F(LargeGroupFlow, WeightSentriesFollowerPoolBAndTheFixedCamera) {
+    frames(1);                                        // the weight's set-up spawns its group
+    ASSERT_EQ(svc->spawned.size(), 5u);
+    std::vector<uint32_t> sentries;
+    for (unsigned i = 0; i < 4; ++i) sentries.push_back(actor_slot(1 + i));
+    const uint32_t follower = actor_slot(5);
+    EXPECT_EQ(svc->spawned[4].actor, follower);
+    EXPECT_EQ(h.read8(follower + actor_rec::offset_ca), 0u) << "the weight's entry";
+    EXPECT_EQ(h.read32(ov_sentry_hold), 1u);
+    EXPECT_EQ(h.read32(ov_sentries_aloft), 4u);
+    const uint32_t point = h.read32(weight + actor_rec::attach);
+    ASSERT_NE(point, 0u);
+    set16(point, 1000);
+    set16(point + 2, -900);
+    set16(point + 4, 2000);
+
+    frames(1);                                        // the group sets up, held aloft
+    for (unsigned i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(h.read32(sentries[i] + actor_rec::sphere), body_slot(1 + i));
+        EXPECT_EQ(state(sentries[i]), 6u);
+    }
+    EXPECT_EQ(s32(follower + kPosY), -900 + 190) << "the follower hangs below the weight's point";
+    EXPECT_EQ(h.read32(ov_weight_unparked), 0u);
+
+    // ---- the weight sees the player and rises; the hold goes, the sentries drop onto their posts ----
+    svc->answer(res_test_player_near, {1});
+    frames(1);
+    EXPECT_EQ(state(weight), 5u);
+    EXPECT_EQ(h.read32(ov_weight_unparked), 1u);
+    EXPECT_EQ(until([&] { return state(weight) == 2; }, 100), 45u);
+    EXPECT_EQ(h.read32(ov_sentry_hold), 0u);
+    EXPECT_EQ(h.read32(ov_weight_unparked), 0u);
+    until([&] { return all_in(sentries, 1); }, 200);
+    EXPECT_EQ(h.read32(ov_sentries_aloft), 0u);
+    for (uint32_t s : sentries) EXPECT_EQ(s32(s + kPosY), -650);
+
+    // ---- four knock-ups: the fourth sets the hold, the weight falls and lies down ----
+    for (unsigned i = 0; i < 4; ++i) {
+        svc->stage->set_link(h, body_slot(1 + i), 11, 1);
+        frames(1);
+        svc->stage->set_link(h, body_slot(1 + i), 0, 0);
+        EXPECT_EQ(state(sentries[i]), 4u);
+        EXPECT_EQ(h.read32(ov_sentries_aloft), i + 1);
+        EXPECT_EQ(h.read32(ov_sentry_hold), i == 3 ? 1u : 0u);
+    }
+    until([&] { return state(weight) == 4; }, 200);
+    EXPECT_EQ(s32(weight + kPosY), -1000);
+    EXPECT_EQ(svc->stage->of(res_shake_camera).size(), 1u);
+    until([&] { return all_in(sentries, 6); }, 100);
+
+    // ---- a hit on the lying weight: pool B thrown and walked, the weight destroyed ----
+    EXPECT_TRUE(svc->registered.empty());
+    svc->stage->set_link(h, body_slot(0), 11, 2);
+    frames(1);
+    EXPECT_EQ(state(weight), 6u);
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_b_walker}));
+    EXPECT_EQ(live_pieces(ov_debris_pool_b, debris_b_count, debris_b_size), debris_b_count);
+    EXPECT_EQ(sounds_of(weight).back(), 182u);
+    svc->model_draws.clear();
+    frames(1);                                        // the follower leaves with its parent
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{follower}));
+    EXPECT_EQ(svc->stage->of(res_post_event).size(), 1u);
+    EXPECT_EQ(draws_of(ov_debris_pool_b, debris_b_count, debris_b_size), debris_b_count) << "pool B drawn";
+    until([&] { return live_pieces(ov_debris_pool_b, debris_b_count, debris_b_size) == 0; }, 100);
+    EXPECT_TRUE(all_in(sentries, 6)) << "the weight never parks again: held for good";
+
+    // ---- the fixed camera ran last in every frame, its eye fixed in x and z ----
+    EXPECT_EQ(h.calls_to(res_normalize_vector).size(), svc->frames);
+    EXPECT_EQ(get16(cam + camera_rec::eye), kCamX);
+    EXPECT_EQ(get16(cam + camera_rec::eye + 4), kCamZ);
+}
 }  // namespace

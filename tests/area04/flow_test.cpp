@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "guest/area04/bouncer.h"
@@ -365,5 +366,118 @@ TEST_F(LargeGroupFlow, WeightSentriesFollowerPoolBAndTheFixedCamera) {
     EXPECT_EQ(h.calls_to(res_normalize_vector).size(), svc->frames);
     EXPECT_EQ(get16(cam + camera_rec::eye), kCamX);
     EXPECT_EQ(get16(cam + camera_rec::eye + 4), kCamZ);
+}
+
+// ---- the breakable actors, the swooping flyer and the side-view camera ----
+// Two breakable actors drawn as variants 0 and 1 fall, rest and are destroyed one after the
+// other into pool A; the swooping flyer hovers, swoops, returns and is removed on contact; the
+// side-view camera eases toward its goals every frame. The floor under each actor is the
+// resident program's answer for that actor.
+class OpenAirFlow : public Area04Flow {
+protected:
+    void SetUp() override {
+        Area04Flow::SetUp();
+        h.stand_in(
+            res_get_actor_floor,
+            [this](Host& host) {
+                const auto f = floors.find(host.arg(0));
+                host.ret(f == floors.end() ? 0u : f->second);
+            },
+            "res_get_actor_floor");
+        svc->set_camera(side_camera);
+        set_player(100, 500, 200);
+        const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
+        h.write16(gv_rand_seed, 0x000A);              // the two set-ups draw 0x33, then 0x100: variants 0, 1
+        for (unsigned i = 0; i < 2; ++i) {
+            const uint32_t a = place(i, breakable_update, breakable_falling, 1000 + 3000 * i, 0, 3000, fall_anims);
+            h.write16(a + actor_rec::work_vec, 4096);
+            h.write8(a + actor_rec::spawn_param, 3);
+            h.write16(a + actor_rec::radius, 1);
+            h.write16(a + actor_rec::anim_frame, 7);
+            h.write8(a + actor_rec::sound, 0xFF);
+            set16(a + actor_rec::aux_point + 2, -1000);
+            breakable[i] = a;
+        }
+        flyer = place(2, flyer_update, flyer_hover, 100, -1000, 200, svc->anim_table({{12, 15}, {30, 33}}));
+        h.write16(flyer + actor_rec::range_b, 64);
+        h.write16(flyer + actor_rec::radius, 77);
+        h.write16(flyer + actor_rec::hit_class, 1);
+        h.write16(flyer + actor_rec::hit_class_b, 0x8103);
+        h.write16(flyer + actor_rec::turn_rate, 125);
+        h.write8(flyer + actor_rec::sound, 1);
+        floors[flyer] = 600;                          // 1600 below its home
+        svc->otherwise[res_test_player_in_view] = 1;
+        svc->otherwise[res_test_within_radius] = 1;
+        h.write16(gv_rand_seed2, 0);
+    }
+    std::map<uint32_t, uint32_t> floors;
+    uint32_t breakable[2] = {}, flyer = 0;
+};
+
+TEST_F(OpenAirFlow, BreakablesFallAndShatterWhileTheFlyerSwoops) {
+    frames(1);
+    EXPECT_EQ(h.read8(breakable[0] + actor_rec::work_dd), 0u);
+    EXPECT_EQ(h.read8(breakable[1] + actor_rec::work_dd), 1u);
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_a_walker}));
+    std::vector<uint8_t> flyer_states{state(flyer)};
+    auto note = [&] {
+        if (svc->live(2) && flyer_states.back() != state(flyer)) flyer_states.push_back(state(flyer));
+    };
+    unsigned n = 1;
+    while ((state(breakable[0]) == breakable_falling || state(breakable[1]) == breakable_falling) && n < 400) {
+        frames(1);
+        note();
+        ++n;
+    }
+    for (unsigned i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(state(breakable[i]), breakable_resting);
+        EXPECT_EQ(s32(breakable[i] + kPosY), 0) << "on the floor the resident program reports";
+        EXPECT_EQ(h.read8(breakable[i] + actor_rec::timer), i ? 5u : 1u);
+    }
+    EXPECT_EQ(h.read8(breakable[0] + actor_rec::sound), 0xFFu);
+    EXPECT_NE(h.read8(breakable[1] + actor_rec::sound), 0xFFu) << "variant 1 alone loops a sound";
+
+    // ---- the first breakable's area test fires: twenty pieces fly thirty frames ----
+    svc->answer(res_actor_test_area, {1});
+    frames(1);
+    note();
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{breakable[0]}));
+    EXPECT_EQ(live_pieces(ov_debris_pool_a, debris_a_count, debris_a_size), debris_a_count);
+    svc->model_draws.clear();
+    for (int f = 0; f < 30; ++f) {
+        frames(1);
+        note();
+    }
+    EXPECT_EQ(draws_of(ov_debris_pool_a, debris_a_count, debris_a_size), 20u * 29u)
+        << "every piece drawn in each of the 29 frames left of its life";
+    EXPECT_EQ(live_pieces(ov_debris_pool_a, debris_a_count, debris_a_size), 0u);
+
+    // ---- then the second, stopping its looping sound ----
+    svc->answer(res_actor_test_area, {1});
+    frames(1);
+    note();
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{breakable[0], breakable[1]}));
+    EXPECT_EQ(svc->of(res_stop_loop_sound).back().args[0], h.read8(breakable[1] + actor_rec::sound));
+    EXPECT_EQ(live_pieces(ov_debris_pool_a, debris_a_count, debris_a_size), debris_a_count);
+
+    // ---- the flyer went on swooping meanwhile; it is removed once its sphere is touched ----
+    n = 0;
+    while (flyer_states.size() < 4 && n < 300) {
+        frames(1);
+        note();
+        ++n;
+    }
+    EXPECT_EQ(flyer_states, (std::vector<uint8_t>{flyer_swoop, flyer_return, flyer_hover, flyer_swoop}))
+        << "the set-up frame already swoops";
+    frames(1);
+    svc->touching.insert(h.read32(flyer + actor_rec::sphere));
+    frames(1);
+    EXPECT_EQ(svc->removed.back(), flyer);
+    EXPECT_EQ(static_cast<int8_t>(h.read8(flyer + actor_rec::sound)), -1);
+
+    // ---- the side-view camera eased every frame ----
+    EXPECT_EQ(svc->stage->of(res_ease_camera_eye).size(), svc->frames);
+    EXPECT_EQ(svc->stage->of(res_ease_camera_target).size(), svc->frames);
 }
 }  // namespace

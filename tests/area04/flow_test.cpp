@@ -3,6 +3,7 @@
 // actors, tasks or camera, runs the frames its story needs and checks what every frame left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -479,5 +480,85 @@ TEST_F(OpenAirFlow, BreakablesFallAndShatterWhileTheFlyerSwoops) {
     // ---- the side-view camera eased every frame ----
     EXPECT_EQ(svc->stage->of(res_ease_camera_eye).size(), svc->frames);
     EXPECT_EQ(svc->stage->of(res_ease_camera_target).size(), svc->frames);
+}
+
+// ---- a lone sentry of type 0x2C and the contact-opened gate ----
+// The resident program plays the animations out (each holds on its last frame). The sentry
+// stands on its post until a hit kills it: it plays its death, bursts while its hit count
+// lasts, rises away and is removed with an event; then the gate opens on a link-kind-11
+// contact, stays open while the player is near and closes again. Whether the player is near
+// is answered by the range asked about (the gate's 0x600, the sentry's 0x400).
+class PostAndGateFlow : public Area04Flow {
+protected:
+    void SetUp() override {
+        Area04Flow::SetUp();
+        svc->anim_step = ActorService::AnimStep::Hold;
+        h.stand_in(
+            res_test_player_near,
+            [this](Host& host) {
+                const auto f = near.find(host.arg(2));
+                host.ret(f == near.end() ? 0u : f->second);
+            },
+            "res_test_player_near");
+        svc->stage->body_contact = [](uint32_t, uint32_t) { return 1u; };
+        std::vector<std::pair<uint16_t, uint16_t>> large;
+        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
+        h.write32(ov_next_body_slot, 3);              // the overlay image: slots 0 to 2 taken
+        sentry = place(0, sentry_root, 0, 1000, -500, 2000, svc->anim_table(large), sentry_lone_type);
+        gate = place(1, gate_update, 1, 1000, -200, 3000, svc->anim_table({{5, 6}, {10, 30}, {40, 50}}));
+        set16(gate + actor_rec::work_vec, 4096);
+        set16(gate + actor_rec::work_vec + 4, 0);
+        near[gate_keep_range] = 1;
+    }
+    bool gate_listed() {
+        const auto l = svc->bodies->list(gate_body_list);
+        return std::find(l.begin(), l.end(), ov_gate_body) != l.end();
+    }
+    void gate_contact(uint32_t kind) { h.write32(ov_gate_body + body_rec::link, (kind << 28) | 0x0ABCDEF); }
+    std::map<uint32_t, uint32_t> near;                // by range
+    uint32_t sentry = 0, gate = 0;
+};
+
+TEST_F(PostAndGateFlow, TheSentryDiesAndDepartsThenTheGateOpensAndCloses) {
+    const uint32_t body = ov_large_body_slots + 56 * 3;
+    frames(1);
+    EXPECT_EQ(state(sentry), 1u);
+    EXPECT_EQ(h.read32(sentry + actor_rec::sphere), body);
+    EXPECT_EQ(s32(sentry + kPosY), -500 - 650) << "standing on its post";
+    EXPECT_TRUE(gate_listed());
+
+    // ---- a real hit: death, bursts, departure ----
+    svc->stage->set_link(h, body, 11, 1);
+    frames(1);
+    svc->stage->set_link(h, body, 0, 0);
+    EXPECT_EQ(state(sentry), 8u);
+    const uint32_t at_hit = h.read16(sentry + actor_rec::anim_frame);
+    EXPECT_EQ(until([&] { return state(sentry) == 9; }, 100), 30u - at_hit + 1);
+    const size_t effects = svc->of(res_spawn_actor_effect).size() + svc->effects->spawned.size();
+    EXPECT_EQ(until([&] { return state(sentry) == 10; }, 100), 40u);
+    EXPECT_GT(svc->of(res_spawn_actor_effect).size() + svc->effects->spawned.size(), effects) << "bursts meanwhile";
+    EXPECT_EQ(until([&] { return !svc->removed.empty(); }, 100), 56u);
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{sentry}));
+    EXPECT_EQ(svc->stage->of(res_post_event).size(), 1u);
+    EXPECT_EQ(state(gate), 1u) << "the gate stayed shut through it all";
+
+    // ---- the gate: a contact of kind 6 does nothing, kind 11 opens it ----
+    gate_contact(6);
+    frames(1);
+    EXPECT_EQ(state(gate), 1u);
+    gate_contact(11);
+    frames(1);
+    EXPECT_EQ(state(gate), 2u);
+    EXPECT_FALSE(gate_listed());
+    h.write32(ov_gate_body + body_rec::link, 0);
+    EXPECT_EQ(until([&] { return state(gate) == 3; }, 100), 20u);
+    frames(250);
+    EXPECT_EQ(state(gate), 3u) << "open 240 frames, then while the player is near";
+    near[gate_keep_range] = 0;
+    frames(1);
+    EXPECT_EQ(state(gate), 4u);
+    EXPECT_TRUE(gate_listed());
+    EXPECT_EQ(until([&] { return state(gate) == 1; }, 100), 18u);
+    EXPECT_EQ(svc->removed.size(), 1u);
 }
 }  // namespace

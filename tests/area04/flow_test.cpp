@@ -63,17 +63,25 @@ protected:
             },
             "res_move_actor");
     }
+    // One frame of the resident program, then the test's look at it.
+    void frame() {
+        svc->run_frame();
+        observe();
+    }
+    virtual void observe() {}
     // Frames until `done` holds (at most `limit`); returns the frames run.
     unsigned until(const std::function<bool()>& done, unsigned limit) {
         unsigned n = 0;
         while (!done() && n < limit) {
-            svc->run_frame();
+            frame();
             ++n;
         }
         EXPECT_TRUE(done()) << "not reached in " << limit << " frames";
         return n;
     }
-    void frames(unsigned n) { svc->run_frames(n); }
+    void frames(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) frame();
+    }
     void set_player(int32_t x, int32_t y, int32_t z) {
         h.write32(kPlayerX, static_cast<uint32_t>(x));
         h.write32(kPlayerY, static_cast<uint32_t>(y));
@@ -560,5 +568,100 @@ TEST_F(PostAndGateFlow, TheSentryDiesAndDepartsThenTheGateOpensAndCloses) {
     EXPECT_TRUE(gate_listed());
     EXPECT_EQ(until([&] { return state(gate) == 1; }, 100), 18u);
     EXPECT_EQ(svc->removed.size(), 1u);
+}
+
+// ---- the moving platform and the shot thrower with its shots ----
+// The resident program loops the animations. The platform waits for the start word, travels
+// its route, waits at the far end for the player on top, pauses and travels back, publishing
+// its point every frame; meanwhile the thrower, woken by its countdown each time, emerges,
+// lobs a shot that flies on under the registered shot routine, retreats and lies dormant
+// again, as long as the player is not near it.
+constexpr uint32_t kRoute = 0x801C8000;
+
+class PlatformAndThrowerFlow : public Area04Flow {
+protected:
+    void SetUp() override {
+        Area04Flow::SetUp();
+        svc->anim_step = ActorService::AnimStep::Loop;
+        svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };
+        svc->otherwise[res_actor_prepare_move] = 1;
+        svc->otherwise[res_test_player_near_point] = 0;
+        h.write8(gv_platform_start, 0);
+        platform = svc->place(0, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5,
+                                                   .anim_table = svc->anim_table({{100, 126}, {40, 40}})});
+        h.write32(platform + actor_rec::path, kRoute);
+        h.write16(platform + actor_rec::scene_index, 3);
+        entry(3);
+        set16(platform + actor_rec::aux_point + 2, -1000);
+        h.write16(platform + actor_rec::spawn_param, 1);
+        thrower = svc->place(3, lobber_update, {.state = lobber_dormant,
+                                                .anim_table = svc->anim_table({{10, 12}, {20, 23}, {0, 0}, {30, 50},
+                                                                              {40, 44}, {50, 52}})});
+        set16(thrower + actor_rec::home, 0);
+        h.write32(thrower + kPosY, 2000);
+        set_player(500, 0, 0);
+    }
+    // The thrower's states as they change, and the oldest age each shot record reached.
+    void observe() override {
+        if (thrower_states.empty() || thrower_states.back() != state(thrower)) thrower_states.push_back(state(thrower));
+        for (unsigned i = 0; i < shot_count; ++i)
+            oldest[i] = std::max<uint32_t>(oldest[i], h.read16(shot(i) + shot_rec::age));
+    }
+    size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
+    static uint32_t shot(unsigned i) { return ov_shots + shot_rec::size * i; }
+    uint32_t platform = 0, thrower = 0;
+    std::vector<uint8_t> thrower_states{lobber_dormant};   // as placed
+    uint32_t oldest[shot_count] = {};
+};
+
+TEST_F(PlatformAndThrowerFlow, ThePlatformRoundTripsWhileTheThrowerLobsShots) {
+    frames(3);
+    EXPECT_EQ(state(platform), 1u);
+    EXPECT_EQ(s32(platform + kPosY), 400);
+    EXPECT_EQ(get16(gv_platform_point + 2), -1170);
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{shot_routine}));
+
+    // ---- the start: travel after a 40-frame wait; the far end waits for the player on top ----
+    h.write8(gv_platform_start, 1);
+    frames(1);
+    EXPECT_EQ(state(platform), 2u);
+    frames(39);
+    EXPECT_EQ(count(res_move_actor), 0u);
+    frames(1);
+    EXPECT_EQ(count(res_move_actor), 1u);
+    h.write8(platform + actor_rec::flag_8e, platform_arrived);
+    frames(1);
+    EXPECT_EQ(state(platform), 3u);
+    frames(5);
+    EXPECT_EQ(state(platform), 3u) << "no player on top";
+    set_player(500, -1170 - 20, 0);
+    frames(1);
+    EXPECT_EQ(state(platform), 4u);
+    EXPECT_EQ(until([&] { return state(platform) == 5; }, 100), 30u);
+    h.write8(platform + actor_rec::flag_8e, platform_returned);
+    frames(1);
+    EXPECT_EQ(state(platform), 2u);
+    EXPECT_EQ(count(platform_publish), svc->frames) << "its point every frame";
+
+    // ---- the thrower's cycles meanwhile: one shot each, flying on after the throw ----
+    until([&] { return state(thrower) == lobber_dormant && thrower_states.size() > 5; }, 300);
+    const std::vector<uint8_t> cycle{lobber_emerging, lobber_throwing, lobber_retreating, lobber_dormant};
+    ASSERT_GE(thrower_states.size(), 5u);
+    EXPECT_EQ(thrower_states.front(), lobber_dormant);
+    const size_t cycles = (thrower_states.size() - 1) / cycle.size();
+    for (size_t i = 1; i < thrower_states.size(); ++i) EXPECT_EQ(thrower_states[i], cycle[(i - 1) % cycle.size()]) << i;
+    std::vector<uint32_t> want;
+    for (size_t c = 0; c < cycles; ++c) want.insert(want.end(), {75, 72, 72});
+    EXPECT_EQ(sounds_of(thrower), want);
+    EXPECT_EQ(count(lobber_launch), cycles);
+    EXPECT_GT(oldest[7], 10u) << "the first shot flew on under the registered routine";
+    EXPECT_EQ(get16(shot(7) + shot_rec::owner), 3);
+
+    // ---- the player near: it stays dormant ----
+    svc->otherwise[res_test_player_near_point] = 1;
+    const size_t launches = count(lobber_launch);
+    frames(100);
+    EXPECT_EQ(state(thrower), lobber_dormant);
+    EXPECT_EQ(count(lobber_launch), launches);
 }
 }  // namespace

@@ -62,6 +62,13 @@ protected:
                 }
             },
             "res_move_actor");
+        h.stand_in(
+            res_get_actor_floor,
+            [this](Host& host) {
+                const auto f = floors.find(host.arg(0));
+                host.ret(f == floors.end() ? 0u : f->second);
+            },
+            "res_get_actor_floor");
     }
     // One frame of the resident program, then the test's look at it.
     void frame() {
@@ -120,7 +127,8 @@ protected:
         for (uint32_t i = 0; i < count; ++i) n += h.read8(base + size * i + debris_rec::life) != 0;
         return n;
     }
-    std::vector<uint32_t> moves;   // actors handed to res_move_actor, in order
+    std::vector<uint32_t> moves;           // actors handed to res_move_actor, in order
+    std::map<uint32_t, uint32_t> floors;   // res_get_actor_floor's answer by actor (else 0)
 };
 
 // ---- the gimmick tasks ----
@@ -380,19 +388,11 @@ TEST_F(LargeGroupFlow, WeightSentriesFollowerPoolBAndTheFixedCamera) {
 // ---- the breakable actors, the swooping flyer and the side-view camera ----
 // Two breakable actors drawn as variants 0 and 1 fall, rest and are destroyed one after the
 // other into pool A; the swooping flyer hovers, swoops, returns and is removed on contact; the
-// side-view camera eases toward its goals every frame. The floor under each actor is the
-// resident program's answer for that actor.
+// side-view camera eases toward its goals every frame.
 class OpenAirFlow : public Area04Flow {
 protected:
     void SetUp() override {
         Area04Flow::SetUp();
-        h.stand_in(
-            res_get_actor_floor,
-            [this](Host& host) {
-                const auto f = floors.find(host.arg(0));
-                host.ret(f == floors.end() ? 0u : f->second);
-            },
-            "res_get_actor_floor");
         svc->set_camera(side_camera);
         set_player(100, 500, 200);
         const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
@@ -419,7 +419,6 @@ protected:
         svc->otherwise[res_test_within_radius] = 1;
         h.write16(gv_rand_seed2, 0);
     }
-    std::map<uint32_t, uint32_t> floors;
     uint32_t breakable[2] = {}, flyer = 0;
 };
 
@@ -663,5 +662,84 @@ TEST_F(PlatformAndThrowerFlow, ThePlatformRoundTripsWhileTheThrowerLobsShots) {
     frames(100);
     EXPECT_EQ(state(thrower), lobber_dormant);
     EXPECT_EQ(count(lobber_launch), launches);
+}
+
+// ---- the dropping bouncer and the diving flyer ----
+// The resident program plays the animations out. The bouncer drops from high above its level,
+// bounces three times and rests at the fourth landing, moves with its looping sound and a
+// sphere every frame, bursts on contact and drops anew 240 frames later onto the level it now
+// stands on; the diving flyer winds up at the player in view, dives, is sent home by the touch
+// of its sphere and flies home.
+constexpr uint16_t seed_before(uint16_t next) { return static_cast<uint16_t>((next - 1u) * 0xCCCDu); }
+
+class BouncerAndDiverFlow : public Area04Flow {
+protected:
+    void SetUp() override {
+        Area04Flow::SetUp();
+        svc->anim_step = ActorService::AnimStep::Hold;
+        svc->otherwise[res_finish_actor_frame] = 0x55;
+        bouncer = svc->place(0, bouncer_root, {.state = 0, .x = 100, .y = 0, .z = -200,
+                                               .anim_table = svc->anim_table({{5, 9}, {20, 30}})});
+        diver = svc->place(1, diver_update, {.state = diver_hover,
+                                             .anim_table = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53},
+                                                                           {60, 66}})});
+        floors[diver] = 0x7FFF;                       // far below: never under the floor
+        set16(diver + actor_rec::speed, 0);
+        set_player(80, 400, 0);
+        svc->otherwise[res_test_player_in_view] = 1;
+        h.write16(gv_rand_seed, seed_before(0));
+        h.write8(gv_spawn_count, 3);
+    }
+    int32_t bouncer_y() { return s32(bouncer + kPosY); }
+    uint32_t bouncer = 0, diver = 0;
+};
+
+TEST_F(BouncerAndDiverFlow, TheBouncerCyclesWhileTheDiverDivesAndFliesHome) {
+    frames(1);
+    EXPECT_EQ(bouncer_y(), -3000 + 14);
+    EXPECT_EQ(s32(diver + kPosY), -200) << "the diver's set-up lifts it";
+    EXPECT_EQ(state(diver), diver_winding);
+    EXPECT_EQ(sounds_of(diver), (std::vector<uint32_t>{98}));
+
+    // ---- the diver dives; its sphere touches; it flies home ----
+    until([&] { return state(diver) == diver_diving; }, 40);
+    EXPECT_EQ(get16(diver + actor_rec::target + 2), 200) << "aimed 200 above the player";
+    frames(3);
+    EXPECT_EQ(sounds_of(diver), (std::vector<uint32_t>{98, 166}));
+    svc->touching.insert(h.read32(diver + actor_rec::sphere));
+    frames(1);
+    svc->touching.clear();
+    EXPECT_EQ(state(diver), diver_homing);
+    EXPECT_EQ(sounds_of(diver), (std::vector<uint32_t>{98, 166, 95}));
+    h.write32(diver + actor_rec::pos, 100);           // 100 off home: five frames at 20
+    svc->otherwise[res_test_player_in_view] = 0;
+    EXPECT_EQ(until([&] { return state(diver) == diver_hover; }, 40), 5u);
+    EXPECT_EQ(s32(diver + actor_rec::pos), 0);
+    EXPECT_EQ(s32(diver + kPosY), -200);
+
+    // ---- the bouncer lands four times, a sound each, and moves ----
+    until([&] { return state(bouncer) == 2; }, 400);
+    EXPECT_EQ(bouncer_y(), 0);
+    EXPECT_EQ(sounds_of(bouncer), (std::vector<uint32_t>(4, 77)));
+    const uint8_t handle = h.read8(bouncer + actor_rec::sound);
+    const size_t spheres = svc->spheres.size();
+    frames(3);
+    EXPECT_GE(svc->spheres.size(), spheres + 3) << "a sphere every moving frame";
+    h.write32(bouncer + kPosY, 640);                  // moved by the resident routines
+    svc->touching.insert(h.read32(bouncer + actor_rec::sphere));
+    frames(1);
+    EXPECT_EQ(state(bouncer), 3u);
+    frames(1);
+    EXPECT_EQ(state(bouncer), 4u);
+    EXPECT_EQ(h.read8(gv_spawn_count), 2u);
+    EXPECT_EQ(svc->of(res_stop_loop_sound).back().args[0], handle);
+    frames(239);
+    EXPECT_EQ(state(bouncer), 4u);
+    const int32_t level = bouncer_y();                // where the resident motion left it
+    frames(1);
+    EXPECT_EQ(state(bouncer), 1u);
+    EXPECT_EQ(get16(bouncer + actor_rec::home + 2), level) << "the level it now stands on";
+    EXPECT_LE(bouncer_y(), level - 3000);
+    EXPECT_EQ(state(diver), diver_hover) << "the diver, not in view, hovers at home";
 }
 }  // namespace

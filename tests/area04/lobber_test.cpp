@@ -97,7 +97,7 @@ TEST_F(Lobber, ExportsEveryUnitWithItsReturnPoints) {
     expect_body_entry(0x801411A0, lobber_update, false);
     expect_body_entry(0x801411A0, 0x80141194, false);   // the set-up call: plain entry only
     expect_body_entry(0x801411A0, 0x801412F0, true);    // the emerged state
-    expect_body_entry(0x80140F24, 0x80140EA4 + 0x80, true);
+    expect_body_entry(0x80140F24, 0x80140F34, true);    // the flinch's end, where its tests leave
     expect_body_entry(0x80140F24, 0x80140ED8, false);
 }
 

@@ -1,6 +1,10 @@
-// area04 over real frames of the host's actor library, on a synthetic overlay image (the
-// state and step tables the overlay's data holds, written by the test): each flow places its
-// actors, tasks or camera, runs the frames its story needs and checks what every frame left.
+// area04 over real frames of the host's actor library, on a synthetic overlay image (the state
+// and step tables the overlay's data holds and the debris records' matrix words, written by the
+// test): the scene tasks driving one another; the large actors' group with the follower riding
+// on the weight, pool B and the fixed camera; both breakable variants into pool A beside the
+// swooping flyer and the side-view camera; a type-0x2C sentry's death beside the gate; the
+// platform beside the shot thrower and its shots; the bouncer beside the diving flyer; and the
+// whole area at once. Each flow runs the frames its story needs and checks what they left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +59,6 @@ protected:
             res_move_actor,
             [this](Host& host) {
                 const uint32_t a = host.arg(0);
-                moves.push_back(a);
                 for (uint32_t k = 0; k < 3; ++k) {
                     const int16_t v = static_cast<int16_t>(host.read16(a + actor_rec::vel + 2 * k));
                     host.write32(a + actor_rec::pos + 4 * k, host.read32(a + actor_rec::pos + 4 * k) + static_cast<uint32_t>(v));
@@ -77,13 +80,13 @@ protected:
     }
     virtual void observe() {}
     // Frames until `done` holds (at most `limit`); returns the frames run.
-    unsigned until(const std::function<bool()>& done, unsigned limit) {
+    unsigned until(const std::function<bool()>& done, unsigned limit, const char* what = "") {
         unsigned n = 0;
         while (!done() && n < limit) {
             frame();
             ++n;
         }
-        EXPECT_TRUE(done()) << "not reached in " << limit << " frames";
+        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
         return n;
     }
     void frames(unsigned n) {
@@ -127,7 +130,6 @@ protected:
         for (uint32_t i = 0; i < count; ++i) n += h.read8(base + size * i + debris_rec::life) != 0;
         return n;
     }
-    std::vector<uint32_t> moves;           // actors handed to res_move_actor, in order
     std::map<uint32_t, uint32_t> floors;   // res_get_actor_floor's answer by actor (else 0)
 };
 
@@ -741,5 +743,245 @@ TEST_F(BouncerAndDiverFlow, TheBouncerCyclesWhileTheDiverDivesAndFliesHome) {
     EXPECT_EQ(get16(bouncer + actor_rec::home + 2), level) << "the level it now stands on";
     EXPECT_LE(bouncer_y(), level - 3000);
     EXPECT_EQ(state(diver), diver_hover) << "the diver, not in view, hovers at home";
+}
+
+// ---- the whole area at once ----
+// Every kind in one actor table beside the scene tasks, both debris pools, the shot routine and
+// a camera, over one run of frames: the weight with its sentries and the follower riding on
+// it, both breakable variants, the swooping and the diving flyer, the gate, the platform, the
+// thrower and the bouncer. The resident program answers its tests per actor (the proximity
+// test by the range asked about) and steps each kind's animation the way that kind's own flow
+// has it, in a task after the actors: held on the last frame, looped, or left to the kind.
+constexpr uint32_t kAnimSteps = 0x80170200;
+
+class WholeAreaFlow : public GimmickFlow {
+protected:
+    void SetUp() override {
+        GimmickFlow::SetUp();
+        answer_by_actor(res_test_player_in_view, in_view);
+        answer_by_actor(res_test_player_near_point, near_point);
+        answer_by_actor(res_actor_prepare_move, prepare_move);
+        h.stand_in(
+            res_test_player_near,
+            [this](Host& host) {
+                const auto f = near_by_range.find(host.arg(2));
+                host.ret(f == near_by_range.end() ? 0u : f->second);
+            },
+            "res_test_player_near");
+        h.stand_in(kAnimSteps, [this](Host&) { step_animations(); }, "resident animation step");
+        svc->place_task(9, kAnimSteps);
+        svc->stage->body_contact = [](uint32_t, uint32_t) { return 1u; };
+        svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };
+        svc->otherwise[res_finish_actor_frame] = 0x55;
+
+        std::vector<std::pair<uint16_t, uint16_t>> large;
+        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
+        const uint32_t large_anims = svc->anim_table(large);
+        svc->object_kinds[sentry_kind] = {.root = sentry_root, .placement = {.state = 0, .anim_table = large_anims}};
+        svc->object_kinds[kFollowerKind] = {
+            .root = follower_root,
+            .placement = {.state = 0, .anim_table = svc->anim_table({{1, 4}, {10, 12}, {20, 26}, {30, 33}})}};
+        weight = place(0, weight_root, 0, 1000, -500, 2000, large_anims, 0x30);
+        h.write16(gv_rand_seed, 0x000A);              // the breakables' set-ups draw 0x33, then 0x100
+
+        const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
+        for (unsigned i = 0; i < 2; ++i) {
+            const uint32_t a = place(6 + i, breakable_update, breakable_falling, 5000 + 3000 * i, 0, 3000, fall_anims);
+            h.write16(a + actor_rec::work_vec, 4096);
+            h.write8(a + actor_rec::spawn_param, 3);
+            h.write16(a + actor_rec::radius, 1);
+            h.write16(a + actor_rec::anim_frame, 7);
+            h.write8(a + actor_rec::sound, 0xFF);
+            set16(a + actor_rec::aux_point + 2, -1000);
+            breakable[i] = a;
+        }
+        flyer = place(8, flyer_update, flyer_hover, 100, -1000, 200, svc->anim_table({{12, 15}, {30, 33}}));
+        h.write16(flyer + actor_rec::range_b, 64);
+        h.write16(flyer + actor_rec::radius, 77);
+        h.write16(flyer + actor_rec::hit_class, 1);
+        h.write16(flyer + actor_rec::hit_class_b, 0x8103);
+        h.write16(flyer + actor_rec::turn_rate, 125);
+        h.write8(flyer + actor_rec::sound, 1);
+        floors[flyer] = 600;
+        in_view[flyer] = 1;
+        svc->otherwise[res_test_within_radius] = 1;
+
+        gate = place(9, gate_update, 1, 1000, -200, 3000, svc->anim_table({{5, 6}, {10, 30}, {40, 50}}));
+        set16(gate + actor_rec::work_vec, 4096);
+        set16(gate + actor_rec::work_vec + 4, 0);
+        near_by_range[gate_keep_range] = 1;
+        hold.push_back(gate);
+
+        h.write8(gv_platform_start, 0);
+        platform = svc->place(10, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5,
+                                                    .anim_table = svc->anim_table({{100, 126}, {40, 40}})});
+        h.write32(platform + actor_rec::path, kRoute);
+        h.write16(platform + actor_rec::scene_index, 6);
+        entry(6);
+        set16(platform + actor_rec::aux_point + 2, -1000);
+        h.write16(platform + actor_rec::spawn_param, 1);
+        prepare_move[platform] = 1;
+        loop.push_back(platform);
+
+        thrower = svc->place(11, lobber_update, {.state = lobber_dormant,
+                                                 .anim_table = svc->anim_table({{10, 12}, {20, 23}, {0, 0}, {30, 50},
+                                                                               {40, 44}, {50, 52}})});
+        set16(thrower + actor_rec::home, 0);
+        h.write32(thrower + kPosY, 2000);
+        loop.push_back(thrower);
+
+        bouncer = svc->place(12, bouncer_root, {.state = 0, .x = 100, .y = 0, .z = -200,
+                                                .anim_table = svc->anim_table({{5, 9}, {20, 30}})});
+        hold.push_back(bouncer);
+        h.write8(gv_spawn_count, 3);
+
+        diver = svc->place(13, diver_update, {.state = diver_hover,
+                                              .anim_table = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53},
+                                                                            {60, 66}})});
+        floors[diver] = 0x7FFF;
+        set16(diver + actor_rec::speed, 0);
+        in_view[diver] = 1;
+        hold.push_back(diver);
+
+        cam = svc->set_camera(fixed_camera);
+        set16(cam + camera_rec::eye_y, -4438);
+        set16(cam + camera_rec::look_at + 2, -4694);
+        set_player(100, 500, 200);
+    }
+    void answer_by_actor(uint32_t routine, std::map<uint32_t, uint32_t>& by_actor) {
+        h.stand_in(
+            routine,
+            [&by_actor](Host& host) {
+                const auto f = by_actor.find(host.arg(0));
+                host.ret(f == by_actor.end() ? 0u : f->second);
+            },
+            "per actor");
+    }
+    // anim_frame + 1 up to the last frame of the actor's animation, held there or back to its
+    // first frame.
+    void step_animations() {
+        auto step = [this](uint32_t a, bool wrap) {
+            if (!svc->live((a - kActorTable) / 228)) return;
+            const uint32_t entry_at = h.read32(a + actor_rec::anim_table) + 4 * h.read8(a + actor_rec::anim);
+            const uint16_t first = h.read16(entry_at), last = h.read16(entry_at + 2);
+            const uint16_t f = h.read16(a + actor_rec::anim_frame);
+            if (f < last) h.write16(a + actor_rec::anim_frame, static_cast<uint16_t>(f + 1));
+            else if (wrap) h.write16(a + actor_rec::anim_frame, first);
+        };
+        for (uint32_t a : hold) step(a, false);
+        for (uint32_t a : loop) step(a, true);
+    }
+    static constexpr uint32_t body_slot(uint32_t n) { return ov_large_body_slots + 56 * n; }
+    std::map<uint32_t, uint32_t> in_view, near_point, prepare_move, near_by_range;
+    std::vector<uint32_t> hold, loop;
+    uint32_t weight = 0, breakable[2] = {}, flyer = 0, gate = 0, platform = 0, thrower = 0, bouncer = 0, diver = 0,
+             cam = 0;
+};
+
+TEST_F(WholeAreaFlow, EveryKindTaskPoolAndCameraInOneRun) {
+    frames(1);                                        // every set-up
+    ASSERT_EQ(svc->spawned.size(), 5u);
+    std::vector<uint32_t> sentries;
+    for (unsigned i = 0; i < 4; ++i) sentries.push_back(actor_slot(1 + i));
+    const uint32_t follower = actor_slot(5);
+    EXPECT_EQ(h.read8(breakable[0] + actor_rec::work_dd) + h.read8(breakable[1] + actor_rec::work_dd), 1u)
+        << "one of each variant";
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_a_walker, shot_routine}));
+    frames(1);
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(h.read32(sentries[i] + actor_rec::sphere), body_slot(1 + i));
+    EXPECT_TRUE(all_in(sentries, 6)) << "held aloft";
+
+    // ---- the flyers: the swooper swoops and is touched away; the diver dives and flies home ----
+    until([&] { return state(flyer) == flyer_return; }, 300, "flyer returns");
+    until([&] { return state(diver) == diver_diving; }, 100, "diver dives");
+    EXPECT_EQ(get16(diver + actor_rec::target + 2), 500 - 200) << "aimed 200 above the player";
+    frames(3);
+    svc->touching.insert(h.read32(diver + actor_rec::sphere));
+    frames(1);
+    svc->touching.clear();
+    EXPECT_EQ(state(diver), diver_homing);
+    in_view[diver] = 0;
+    until([&] { return state(diver) == diver_hover; }, 100, "diver home");
+    // the swooper's sphere is made anew every frame: the one it holds is the one touched
+    until([&] {
+        if (std::find(svc->removed.begin(), svc->removed.end(), flyer) != svc->removed.end()) return true;
+        svc->touching.insert(h.read32(flyer + actor_rec::sphere));
+        return false;
+    }, 300, "flyer removed");
+    svc->touching.clear();
+
+    // ---- the breakables rest; the bouncer rests at its fourth landing and moves ----
+    until([&] { return state(breakable[0]) == breakable_resting && state(breakable[1]) == breakable_resting; }, 400, "breakables rest");
+    until([&] { return state(bouncer) == 2; }, 400, "bouncer moves");
+    EXPECT_EQ(sounds_of(bouncer), (std::vector<uint32_t>(4, 77)));
+
+    // ---- the weight rises, releasing its sentries onto their posts ----
+    near_by_range[0x800] = 1;
+    frames(1);
+    near_by_range[0x800] = 0;
+    EXPECT_EQ(state(weight), 5u);
+    until([&] { return state(weight) == 2; }, 100, "weight parked");
+    until([&] { return all_in(sentries, 1); }, 200, "sentries on posts");
+    for (unsigned i = 0; i < 4; ++i) {
+        svc->stage->set_link(h, body_slot(1 + i), 11, 1);
+        frames(1);
+        svc->stage->set_link(h, body_slot(1 + i), 0, 0);
+    }
+    EXPECT_EQ(h.read32(ov_sentry_hold), 1u);
+    until([&] { return state(weight) == 4; }, 200, "weight down");
+
+    // ---- hits everywhere: the weight into pool B, a breakable into pool A, the bouncer bursts ----
+    svc->stage->set_link(h, body_slot(0), 11, 2);
+    svc->answer(res_actor_test_area, {1});
+    svc->touching.insert(h.read32(bouncer + actor_rec::sphere));
+    frames(1);
+    svc->touching.clear();
+    svc->stage->set_link(h, body_slot(0), 0, 0);
+    EXPECT_EQ(state(weight), 6u);
+    EXPECT_EQ(state(bouncer), 3u);
+    EXPECT_EQ(live_pieces(ov_debris_pool_b, debris_b_count, debris_b_size), debris_b_count);
+    EXPECT_EQ(live_pieces(ov_debris_pool_a, debris_a_count, debris_a_size), debris_a_count);
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_a_walker, shot_routine, debris_b_walker}));
+    frames(1);
+    EXPECT_NE(std::find(svc->removed.begin(), svc->removed.end(), follower), svc->removed.end())
+        << "the follower leaves with the weight";
+    EXPECT_EQ(state(bouncer), 4u);
+
+    // ---- the gate opens on a contact; the platform starts and carries the player ----
+    h.write32(ov_gate_body + body_rec::link, (11u << 28) | 1);
+    frames(1);
+    h.write32(ov_gate_body + body_rec::link, 0);
+    EXPECT_EQ(state(gate), 2u);
+    until([&] { return state(gate) == 3; }, 100, "gate open");
+    h.write8(gv_platform_start, 1);
+    until([&] { return state(platform) == 2; }, 100, "platform travels");
+    frames(40);
+    h.write8(platform + actor_rec::flag_8e, platform_arrived);
+    frames(1);
+    EXPECT_EQ(state(platform), 3u);
+    set_player(100, -1170 - 20, 200);
+    frames(1);
+    EXPECT_EQ(state(platform), 4u);
+
+    // ---- the tasks: event word 0 sends the raise up; its rest fires the other triggers ----
+    h.write16(kEventWord, 0);
+    until([&] { return step_of(stepper) == 1; }, 20, "step trigger fires");
+    EXPECT_EQ(step_of(table), 1);
+    EXPECT_EQ(y_of(1), -1128);
+
+    // ---- the camera: fixed until now, then the side view ----
+    EXPECT_GE(h.calls_to(res_normalize_vector).size(), svc->frames);
+    EXPECT_EQ(get16(cam + camera_rec::eye), kCamX);
+    EXPECT_EQ(get16(cam + camera_rec::eye + 4), kCamZ);
+    svc->set_camera(side_camera);
+    const size_t eased = svc->stage->of(res_ease_camera_eye).size();
+    frames(10);
+    EXPECT_EQ(svc->stage->of(res_ease_camera_eye).size(), eased + 10);
+
+    // ---- what ran meanwhile: the thrower's throws with their shots, the column, pool A's end ----
+    EXPECT_GE(h.calls_to(lobber_launch).size(), 1u);
+    EXPECT_EQ(get16(ov_shots + shot_rec::size * 7 + shot_rec::owner), 11) << "the first shot's thrower";
+    EXPECT_EQ(live_pieces(ov_debris_pool_a, debris_a_count, debris_a_size), 0u);
+    EXPECT_GE(svc->effects->spawned.size(), 20u * svc->frames) << "the column's twenty every frame";
 }
 }  // namespace

@@ -57,7 +57,7 @@ protected:
             h.write32(ov_debris_pool_b + debris_b_size * i + debris_rec::matrix, kMatrices + 32 * (20 + i));
         h.stand_in(
             res_move_actor,
-            [this](Host& host) {
+            [](Host& host) {
                 const uint32_t a = host.arg(0);
                 for (uint32_t k = 0; k < 3; ++k) {
                     const int16_t v = static_cast<int16_t>(host.read16(a + actor_rec::vel + 2 * k));

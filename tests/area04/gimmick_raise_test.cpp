@@ -145,6 +145,10 @@ TEST_F(CommandedRaise, ACommandMidMovementGoesOnFromTheTimer) {
     expect({{-660, 3072, 160, 5}});
     set16(t + task_rec::step, 2);                     // lowered again from there
     expect({{-628, 1536, 128, 2}});
+    start(5, 256, kLevel, 8192);                      // a raise at the raised rest
+    expect({{-628, 8192, 256, 1}});
+    start(2, 0, kLevel, 0);                           // a lowering at the lowered rest
+    expect({{-628, 0, 0, 4}});
     EXPECT_TRUE(sounds_at().empty());
     // A zero divisor (a rise resumed below the floor with a travel under 32) divides as the
     // guest's div does: 0x2000 / 0 gives -1.

@@ -379,6 +379,7 @@ struct scene_entry_rec {
     static constexpr uint32_t sound_word = 0x20;   // s16: result of res_start_record_sound, stored at every path step
     static constexpr uint32_t target = 0x22;       // s16: index in main_rec.points of the point headed for, negative = no path
     static constexpr uint32_t leg_start = 0x24;    // s16 x, y, z: start point of the current path leg
+    static constexpr uint32_t cur_pos = 0x24;      // the same words where the entry does not travel: its current position
     static constexpr uint32_t value_2a = 0x2A;     // s16: moved by the entry-pair ramps (in an entry and the next)
     static constexpr uint32_t value_2e = 0x2E;     // s16
     static constexpr uint32_t path_count = 0x32;   // s16: path steps since the last jump point (some kinds read
@@ -410,6 +411,7 @@ struct scene_model_rec {
     static constexpr uint32_t pos = 0x10;          // s16 x, y, z
     static constexpr uint32_t value_16 = 0x16;     // s16
     static constexpr uint32_t flag_16 = 0x16;      // the same: handlers store 0 or -1 there
+    static constexpr uint32_t level = 0x18;        // s16: a raising handler's level, 0 (lowered) to 0x2000 (raised)
     static constexpr uint32_t matrix = 0x1C;       // u32: the instance's matrix_rec
 };
 

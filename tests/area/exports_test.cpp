@@ -1,4 +1,4 @@
-// What each area module exports, loaded alone: area01's, area02's and area03's routines with the
+// What each area module exports, loaded alone: area01's to area04's routines with the
 // wrappers of their return points and state blocks, and each carrier's copies of them, nothing more. A routine
 // that gained or lost an entry changes these figures.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct ExportFigures {
 };
 
 const ExportFigures kFigures[] = {
-    {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 90, 344}, {"area04", 9, 19},
+    {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 90, 344}, {"area04", 80, 353},
     {"area05", 12, 61},  {"area06", 9, 54},   {"area07", 16, 55},  {"area08", 4, 11},
     {"area09", 1, 0},    {"area10", 12, 33},  {"area11", 20, 73},  {"area12", 31, 118},
     {"area13", 10, 15},  {"area14", 2, 2},    {"area15", 1, 1},    {"area16", 11, 27},

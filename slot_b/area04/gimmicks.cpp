@@ -124,6 +124,32 @@ PSX_INLINE void timer_up_past_travel(Cpu& r, int16_t move) {
   BLOCK((B) + 0x68, 1)                                             \
     r.sh(zero, (LEVEL), s1)
 
+// Step 5 of the commanded raise and of the one-way rise, by 32 (T in s1, E in s0): the sound
+// through PLAY (a0 = the sound, a1 = E) when the timer is 0, then the count; past the travel
+// the rise completes (timer = travel, step 1, level 0x2000) and v0 := E.model * 32, for a
+// negative model on to SKIP; else on to UP (the level up, v0 = 0x2000). Blocks A, A + 0x10,
+// A + 0x20 (a resume point after the call), A + 0x48.
+#define A04_RISE_BY_32(A, PLAY, UP, SKIP)                          \
+  BLOCK((A), 4)                                                    \
+    r.lh(v0, task_rec::timer, s1);                                 \
+    r.nop();                                                       \
+    BNE(v0, zero, (A) + 0x20, r.nop());                            \
+  BLOCK((A) + 0x10, 4)                                             \
+    r.li(a0, sound);                                               \
+    r.move(a1, s0);                                                \
+    JAL((PLAY), r.nop());                                          \
+  BLOCK((A) + 0x20, 10)                                            \
+    timer_up_past_travel(r, step_move);                            \
+    BEQ(v0, zero, (UP), r.li(v0, level_raised));                   \
+  BLOCK((A) + 0x48, 8)                                             \
+    r.sh(a0, task_rec::timer, s1);                                 \
+    r.li(v1, static_cast<int16_t>(a04_raised_step));               \
+    r.sh(v1, task_rec::step, s1);                                  \
+    r.sh(v0, task_rec::arg_0a, s1);                                \
+    r.lh(v0, scene_entry_rec::model, s0);                          \
+    r.nop();                                                       \
+    BLTZ(v0, (SKIP), r.sll(v0, v0, 5))
+
 // The level at T + LEVEL (T in s1) to E's model (E in s0), when E.model is not negative.
 // Blocks B, B + 0x10; both ways go on at B + 0x24.
 #define A04_LEVEL_TO_MODEL(B, LEVEL)                               \
@@ -363,25 +389,7 @@ PSX_ROUTINE(80141E44, 80141EC0, 80141FB8)
   BLOCK(0x80141E98, 2)
     BNE(v1, v0, 0x80142078, r.nop());
     // ---- 5: rise ----
-  BLOCK(0x80141EA0, 4)
-    r.lh(v0, task_rec::timer, s1);
-    r.nop();
-    BNE(v0, zero, 0x80141EC0, r.nop());
-  BLOCK(0x80141EB0, 4)
-    r.li(a0, sound);
-    r.move(a1, s0);
-    JAL(res_play_sound_at, r.nop());
-  BLOCK(0x80141EC0, 10)
-    timer_up_past_travel(r, step_move);
-    BEQ(v0, zero, 0x80141F20, r.li(v0, level_raised));
-  BLOCK(0x80141EE8, 8)                                // raised
-    r.sh(a0, task_rec::timer, s1);
-    r.li(v1, static_cast<int16_t>(a04_raised_step));
-    r.sh(v1, task_rec::step, s1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80142054, r.sll(v0, v0, 5));
+    A04_RISE_BY_32(0x80141EA0, res_play_sound_at, 0x80141F20, 0x80142054);  // raised at 0x80141EE8
   BLOCK(0x80141F08, 6)
     r.lui(v1, hi(gv_scene_models));
     r.lw(v1, lo(gv_scene_models), v1);
@@ -442,25 +450,7 @@ PSX_ROUTINE(80142164, 801421D8)
     BNE(v0, zero, 0x801422DC, r.li(v0, static_cast<int16_t>(a04_raise_step)));
   BLOCK(0x801421B0, 2)
     BNE(v1, v0, 0x801422DC, r.nop());
-  BLOCK(0x801421B8, 4)
-    r.lh(v0, task_rec::timer, s1);
-    r.nop();
-    BNE(v0, zero, 0x801421D8, r.nop());
-  BLOCK(0x801421C8, 4)
-    r.li(a0, sound);
-    r.move(a1, s0);
-    JAL(res_play_sound, r.nop());
-  BLOCK(0x801421D8, 10)
-    timer_up_past_travel(r, step_move);
-    BEQ(v0, zero, 0x80142248, r.li(v0, level_raised));
-  BLOCK(0x80142200, 8)                                // risen
-    r.sh(a0, task_rec::timer, s1);
-    r.li(v1, static_cast<int16_t>(a04_raised_step));
-    r.sh(v1, task_rec::step, s1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80142234, r.sll(v0, v0, 5));
+    A04_RISE_BY_32(0x801421B8, res_play_sound, 0x80142248, 0x80142234);    // risen at 0x80142200
   BLOCK(0x80142220, 5)
     r.lui(v1, hi(gv_scene_models));
     r.lw(v1, lo(gv_scene_models), v1);

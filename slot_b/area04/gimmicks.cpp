@@ -633,55 +633,42 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
 PSX_END
 
 // ---------------------------------------------------------------------------------------
+// One axis of the player box test (E in a0, the half-extents in a1): the player's s32
+// coordinate at PLAYER against E's s16 coordinate at E + POS, the distance either way below
+// the s16 half-extent at a1 + HALF, else on to OUT. Blocks B, B + 0x1C, B + 0x30, B + 0x38
+// (the player on the near side); inside, on at B + 0x58.
+#define A04_BOX_AXIS(B, PLAYER, POS, HALF, OUT)                    \
+  BLOCK((B), 7)                                                    \
+    r.lui(v0, hi(PLAYER));                                         \
+    r.lw(v0, lo(PLAYER), v0);                                      \
+    r.lh(v1, (POS), a0);                                           \
+    r.nop();                                                       \
+    r.subu(v0, v0, v1);                                            \
+    BLTZ(v0, (B) + 0x38, r.nop());                                 \
+  BLOCK((B) + 0x1C, 5)                                             \
+    r.lh(v1, (HALF), a1);                                          \
+    r.nop();                                                       \
+    r.slt(v0, v0, v1);                                             \
+    BEQ(v0, zero, (OUT), r.nop());                                 \
+  BLOCK((B) + 0x30, 2)                                             \
+    J((B) + 0x58, r.nop());                                        \
+  BLOCK((B) + 0x38, 8)                                             \
+    r.lui(v0, hi(PLAYER));                                         \
+    r.lw(v0, lo(PLAYER), v0);                                      \
+    r.lh(v1, (POS), a0);                                           \
+    r.lh(a2, (HALF), a1);                                          \
+    r.subu(v1, v1, v0);                                            \
+    r.slt(v1, v1, a2);                                             \
+    BEQ(v1, zero, (OUT), r.nop())
+
+// ---------------------------------------------------------------------------------------
 // Player box test (0x801426D4; leaf, no frame): a0 = scene entry E, a1 = two s16
 // half-extents (x, then z). v0 = 1 when the player's s32 position lies strictly inside:
 // |z - E.cur_pos z| below the z half-extent, |x - E.cur_pos x| below the x half-extent, and
 // E.cur_pos y - travel < y < E.cur_pos y + travel; else 0.
 PSX_ROUTINE(801426D4)
-  BLOCK(0x801426D4, 7)
-    r.lui(v0, hi(player_z));
-    r.lw(v0, lo(player_z), v0);
-    r.lh(v1, scene_entry_rec::cur_pos + 4, a0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    BLTZ(v0, 0x8014270C, r.nop());
-  BLOCK(0x801426F0, 5)
-    r.lh(v1, 2, a1);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427B0, r.nop());
-  BLOCK(0x80142704, 2)
-    J(0x8014272C, r.nop());
-  BLOCK(0x8014270C, 8)                                // the player on the near side in z
-    r.lui(v0, hi(player_z));
-    r.lw(v0, lo(player_z), v0);
-    r.lh(v1, scene_entry_rec::cur_pos + 4, a0);
-    r.lh(a2, 2, a1);
-    r.subu(v1, v1, v0);
-    r.slt(v1, v1, a2);
-    BEQ(v1, zero, 0x801427B0, r.nop());
-  BLOCK(0x8014272C, 7)
-    r.lui(v0, hi(player_x));
-    r.lw(v0, lo(player_x), v0);
-    r.lh(v1, scene_entry_rec::cur_pos, a0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    BLTZ(v0, 0x80142764, r.nop());
-  BLOCK(0x80142748, 5)
-    r.lh(v1, 0, a1);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427B0, r.nop());
-  BLOCK(0x8014275C, 2)
-    J(0x80142784, r.nop());
-  BLOCK(0x80142764, 8)                                // the player on the near side in x
-    r.lui(v0, hi(player_x));
-    r.lw(v0, lo(player_x), v0);
-    r.lh(v1, scene_entry_rec::cur_pos, a0);
-    r.lh(a2, 0, a1);
-    r.subu(v1, v1, v0);
-    r.slt(v1, v1, a2);
-    BEQ(v1, zero, 0x801427B0, r.nop());
+    A04_BOX_AXIS(0x801426D4, player_z, scene_entry_rec::cur_pos + 4, 2, 0x801427B0);   // z
+    A04_BOX_AXIS(0x8014272C, player_x, scene_entry_rec::cur_pos, 0, 0x801427B0);       // x
   BLOCK(0x80142784, 8)                                // within the travel above and below
     r.lh(v1, scene_entry_rec::cur_pos + 2, a0);
     r.lh(a2, travel, a0);

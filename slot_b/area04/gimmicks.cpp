@@ -68,6 +68,16 @@ PSX_INLINE void timer_up_past_travel(Cpu& r, int16_t move) {
     r.sra(v0, v0, 16);
     r.slt(v0, a0, v0);
 }
+
+// A lowering's count (T in s1): timer - `move` (stored as 16 bits), v0 := the new timer << 16
+// (negative once the lowering is through); five instructions.
+PSX_INLINE void timer_down(Cpu& r, int16_t move) {
+    r.lhu(v0, task_rec::timer, s1);
+    r.nop();
+    r.addiu(v0, v0, -move);
+    r.sh(v0, task_rec::timer, s1);
+    r.sll(v0, v0, 16);
+}
 }  // namespace
 
 // E (s0) up by 1 << SHIFT and the level at T + LEVEL (T in s1) up by 0x2000 / (travel >>
@@ -411,11 +421,7 @@ PSX_ROUTINE(80141E44, 80141EC0, 80141FB8)
     r.li(a0, sound);
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x80141FB8, 7)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, -step_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
+    timer_down(r, step_move);
     BGEZ(v0, 0x80141FE8, r.nop());
   BLOCK(0x80141FD4, 5)                                // lowered
     r.li(v0, static_cast<int16_t>(a04_lowered_step));
@@ -602,11 +608,7 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
   BLOCK(0x801425DC, 2)
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x801425E4, 7)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, -prox_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
+    timer_down(r, prox_move);
     BGEZ(v0, 0x8014262C, r.nop());
   BLOCK(0x80142600, 8)                                // lowered: the side the player stands on
     r.sh(zero, task_rec::timer, s1);

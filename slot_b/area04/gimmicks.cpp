@@ -8,6 +8,7 @@
 #include "guest/area04/gimmicks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 using namespace area04;
@@ -310,13 +311,7 @@ PSX_ROUTINE(80141C38, 80141CBC, 80141CD4, 80141CE0, 80141D18)
     J(0x80141D20, r.nop());
     // ---- 1: the continuing sound runs its calls ----
   BLOCK(0x80141CE8, 9)
-    r.lhu(v0, task_rec::timer, s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, static_cast<int16_t>(a04_step_trigger_calls));
+    a03::timer_up_below(r, s0, static_cast<int16_t>(a04_step_trigger_calls));
     BNE(v0, zero, 0x80141D20, r.nop());
   BLOCK(0x80141D0C, 3)
     r.lh(a1, task_rec::work_16, s0);

@@ -87,4 +87,18 @@ PSX_INLINE void task_numbered(psx::Cpu& r, psx::Reg dst, psx::Reg t, int16_t fie
     r.sll(dst, dst, 3);
     r.addu(dst, dst, v0);
 }
+
+// A task's call count (T in `t`): timer + 1 (stored as 16 bits), v0 := 1 while the new timer
+// (s16) is below `calls`; seven instructions. area03's drift pause and area04's step trigger
+// count their calls so.
+PSX_INLINE void timer_up_below(psx::Cpu& r, psx::Reg t, int16_t calls) {
+    using namespace psx;
+    r.lhu(v0, task_rec::timer, t);
+    r.nop();
+    r.addiu(v0, v0, 1);
+    r.sh(v0, task_rec::timer, t);
+    r.sll(v0, v0, 16);
+    r.sra(v0, v0, 16);
+    r.slti(v0, v0, calls);
+}
 }  // namespace a03

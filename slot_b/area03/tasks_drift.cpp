@@ -21,6 +21,7 @@
 #include "guest/area03/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 
@@ -257,13 +258,7 @@ PSX_ROUTINE(80140F24, 801411F8, 80141428)
     J(0x801413B0, r.nop());
   // ---- step 1: the pause ----
   BLOCK(0x80141220, 9)
-    r.lhu(v0, task_rec::timer, s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, pause_calls);
+    a03::timer_up_below(r, s0, pause_calls);
     BNE(v0, zero, 0x80141428, r.li(v0, 2));
   BLOCK(0x80141244, 3)
     r.sh(v0, task_rec::step, s0);

@@ -8,6 +8,7 @@
 #include "guest/area04/gimmicks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area03/task_steps.h"
 
 using namespace psx;
 using namespace area04;
@@ -30,7 +31,149 @@ constexpr int16_t sound = static_cast<int16_t>(a04_mechanism_sound);
 constexpr int16_t step_move = static_cast<int16_t>(a04_commanded_move);
 constexpr int16_t prox_move = static_cast<int16_t>(a04_proximity_move);
 static_assert(hi(player_x) == hi(player_z) && hi(player_y) == hi(player_z));
+static_assert(step_move == 1 << 5 && prox_move == 1 << 6);  // the shifts A04_LEVEL_UP/DOWN take
+
+// `e` := the scene entry numbered by task T's entry field (T in `t`): main_rec.scene_entries
+// + 56 * index, through v0 and v1; eight instructions.
+PSX_INLINE void entry_of(Cpu& r, Reg e, Reg t) {
+    r.lh(v1, task_rec::entry, t);
+    r.lui(v0, hi(main_hi));
+    r.addiu(v0, v0, lo(main_hi));
+    r.lw(v0, entries_off, v0);
+    r.sll(e, v1, 3);
+    r.subu(e, e, v1);
+    r.sll(e, e, 3);
+    r.addu(e, e, v0);
+}
+
+// The raising mechanisms' opening: the 32-byte frame (s0 at sp+16, s1 at sp+20, ra at
+// sp+24), s1 := T (a0), s0 := T's scene entry E; thirteen instructions.
+PSX_INLINE void open_with_entry(Cpu& r) {
+    r.addiu(sp, sp, -32);
+    r.sw(s1, 20, sp);
+    r.move(s1, a0);
+    r.sw(s0, 16, sp);
+    r.sw(ra, 24, sp);
+    entry_of(r, s0, s1);
+}
+
+// A rise's count (T in s1, E in s0): timer + `move` (stored as 16 bits), a0 := the travel,
+// v0 := 1 when the new timer is past it; eight instructions.
+PSX_INLINE void timer_up_past_travel(Cpu& r, int16_t move) {
+    r.lhu(v0, task_rec::timer, s1);
+    r.nop();
+    r.addiu(v0, v0, move);
+    r.sh(v0, task_rec::timer, s1);
+    r.lh(a0, travel, s0);
+    r.sll(v0, v0, 16);
+    r.sra(v0, v0, 16);
+    r.slt(v0, a0, v0);
+}
+
+// A lowering's count (T in s1): timer - `move` (stored as 16 bits), v0 := the new timer << 16
+// (negative once the lowering is through); five instructions.
+PSX_INLINE void timer_down(Cpu& r, int16_t move) {
+    r.lhu(v0, task_rec::timer, s1);
+    r.nop();
+    r.addiu(v0, v0, -move);
+    r.sh(v0, task_rec::timer, s1);
+    r.sll(v0, v0, 16);
+}
 }  // namespace
+
+// E (s0) up by 1 << SHIFT and the level at T + LEVEL (T in s1) up by 0x2000 / (travel >>
+// SHIFT), rounded toward zero; a0 holds the travel. Blocks B, B + 0x18, B + 0x1C, the
+// division at B + 0x24, B + 0x48; ends inside that block with v0 = 1 while the new level
+// (s16) is at most 0x2000, the branch that holds it left to the caller.
+#define A04_LEVEL_UP(B, SHIFT, LEVEL)                              \
+  BLOCK((B), 6)                                                    \
+    r.lhu(v0, entry_y, s0);                                        \
+    r.nop();                                                       \
+    r.addiu(v0, v0, -(1 << (SHIFT)));                              \
+    r.sh(v0, entry_y, s0);                                         \
+    BGEZ(a0, (B) + 0x1C, r.move(v0, a0));                          \
+  BLOCK((B) + 0x18, 1)                                             \
+    r.addiu(v0, a0, (1 << (SHIFT)) - 1);                           \
+  BLOCK((B) + 0x1C, 4)                                             \
+    r.sra(v0, v0, (SHIFT));                                        \
+    r.li(v1, level_raised);                                        \
+    DIV_CHECKED((B) + 0x24, v1, v0)                                \
+  BLOCK((B) + 0x48, 10)                                            \
+    r.mflo(v1);                                                    \
+    r.lhu(v0, (LEVEL), s1);                                        \
+    r.nop();                                                       \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(v0, (LEVEL), s1);                                         \
+    r.sll(v0, v0, 16);                                             \
+    r.sra(v0, v0, 16);                                             \
+    r.slti(v0, v0, level_raised + 1)
+
+// E (s0) down by 1 << SHIFT and the level at T + LEVEL (T in s1) down by AMOUNT / (travel >>
+// SHIFT), rounded toward zero, held to 0. Blocks B, B + 0x18, B + 0x1C, the division at
+// B + 0x24, B + 0x48, B + 0x68; both ways go on at B + 0x6C.
+#define A04_LEVEL_DOWN(B, SHIFT, AMOUNT, LEVEL)                    \
+  BLOCK((B), 6)                                                    \
+    r.lhu(v0, entry_y, s0);                                        \
+    r.lh(a0, travel, s0);                                          \
+    r.addiu(v0, v0, 1 << (SHIFT));                                 \
+    r.sh(v0, entry_y, s0);                                         \
+    BGEZ(a0, (B) + 0x1C, r.move(v0, a0));                          \
+  BLOCK((B) + 0x18, 1)                                             \
+    r.addiu(v0, a0, (1 << (SHIFT)) - 1);                           \
+  BLOCK((B) + 0x1C, 4)                                             \
+    r.sra(v0, v0, (SHIFT));                                        \
+    r.li(v1, (AMOUNT));                                            \
+    DIV_CHECKED((B) + 0x24, v1, v0)                                \
+  BLOCK((B) + 0x48, 8)                                             \
+    r.mflo(v1);                                                    \
+    r.lhu(v0, (LEVEL), s1);                                        \
+    r.nop();                                                       \
+    r.subu(v0, v0, v1);                                            \
+    r.sh(v0, (LEVEL), s1);                                         \
+    r.sll(v0, v0, 16);                                             \
+    BGEZ(v0, (B) + 0x6C, r.nop());                                 \
+  BLOCK((B) + 0x68, 1)                                             \
+    r.sh(zero, (LEVEL), s1)
+
+// Step 5 of the commanded raise and of the one-way rise, by 32 (T in s1, E in s0): the sound
+// through PLAY (a0 = the sound, a1 = E) when the timer is 0, then the count; past the travel
+// the rise completes (timer = travel, step 1, level 0x2000) and v0 := E.model * 32, for a
+// negative model on to SKIP; else on to UP (the level up, v0 = 0x2000). Blocks A, A + 0x10,
+// A + 0x20 (a resume point after the call), A + 0x48.
+#define A04_RISE_BY_32(A, PLAY, UP, SKIP)                          \
+  BLOCK((A), 4)                                                    \
+    r.lh(v0, task_rec::timer, s1);                                 \
+    r.nop();                                                       \
+    BNE(v0, zero, (A) + 0x20, r.nop());                            \
+  BLOCK((A) + 0x10, 4)                                             \
+    r.li(a0, sound);                                               \
+    r.move(a1, s0);                                                \
+    JAL((PLAY), r.nop());                                          \
+  BLOCK((A) + 0x20, 10)                                            \
+    timer_up_past_travel(r, step_move);                            \
+    BEQ(v0, zero, (UP), r.li(v0, level_raised));                   \
+  BLOCK((A) + 0x48, 8)                                             \
+    r.sh(a0, task_rec::timer, s1);                                 \
+    r.li(v1, static_cast<int16_t>(a04_raised_step));               \
+    r.sh(v1, task_rec::step, s1);                                  \
+    r.sh(v0, task_rec::arg_0a, s1);                                \
+    r.lh(v0, scene_entry_rec::model, s0);                          \
+    r.nop();                                                       \
+    BLTZ(v0, (SKIP), r.sll(v0, v0, 5))
+
+// The level at T + LEVEL (T in s1) to E's model (E in s0), when E.model is not negative.
+// Blocks B, B + 0x10; both ways go on at B + 0x24.
+#define A04_LEVEL_TO_MODEL(B, LEVEL)                               \
+  BLOCK((B), 4)                                                    \
+    r.lh(v0, scene_entry_rec::model, s0);                          \
+    r.nop();                                                       \
+    BLTZ(v0, (B) + 0x24, r.sll(v0, v0, 5));                        \
+  BLOCK((B) + 0x10, 5)                                             \
+    r.lui(v1, hi(gv_scene_models));                                \
+    r.lw(v1, lo(gv_scene_models), v1);                             \
+    r.lhu(a0, (LEVEL), s1);                                        \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(a0, scene_model_rec::level, v0)
 
 // ---------------------------------------------------------------------------------------
 // Count trigger (0x80141AD0). A negative link switches it off. Step 0: once the linked task's
@@ -168,13 +311,7 @@ PSX_ROUTINE(80141C38, 80141CBC, 80141CD4, 80141CE0, 80141D18)
     J(0x80141D20, r.nop());
     // ---- 1: the continuing sound runs its calls ----
   BLOCK(0x80141CE8, 9)
-    r.lhu(v0, task_rec::timer, s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, static_cast<int16_t>(a04_step_trigger_calls));
+    a03::timer_up_below(r, s0, static_cast<int16_t>(a04_step_trigger_calls));
     BNE(v0, zero, 0x80141D20, r.nop());
   BLOCK(0x80141D0C, 3)
     r.lh(a1, task_rec::work_16, s0);
@@ -246,19 +383,7 @@ PSX_END
 // Frame 32 bytes: s0 (E) at sp+16, s1 (T) at sp+20, ra at sp+24.
 PSX_ROUTINE(80141E44, 80141EC0, 80141FB8)
   BLOCK(0x80141E44, 17)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);
-    r.sw(s0, 16, sp);
-    r.sw(ra, 24, sp);
-    r.lh(v1, task_rec::entry, s1);
-    r.lui(v0, hi(main_hi));
-    r.addiu(v0, v0, lo(main_hi));
-    r.lw(v0, entries_off, v0);
-    r.sll(s0, v1, 3);
-    r.subu(s0, s0, v1);
-    r.sll(s0, s0, 3);
-    r.addu(s0, s0, v0);                               // E
+    open_with_entry(r);                               // E
     r.lh(v1, task_rec::step, s1);
     r.li(v0, static_cast<int16_t>(a04_lower_step));
     BEQ(v1, v0, 0x80141F98, r.slti(v0, v1, 3));
@@ -269,59 +394,15 @@ PSX_ROUTINE(80141E44, 80141EC0, 80141FB8)
   BLOCK(0x80141E98, 2)
     BNE(v1, v0, 0x80142078, r.nop());
     // ---- 5: rise ----
-  BLOCK(0x80141EA0, 4)
-    r.lh(v0, task_rec::timer, s1);
-    r.nop();
-    BNE(v0, zero, 0x80141EC0, r.nop());
-  BLOCK(0x80141EB0, 4)
-    r.li(a0, sound);
-    r.move(a1, s0);
-    JAL(res_play_sound_at, r.nop());
-  BLOCK(0x80141EC0, 10)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, step_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.lh(a0, travel, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, a0, v0);
-    BEQ(v0, zero, 0x80141F20, r.li(v0, level_raised));
-  BLOCK(0x80141EE8, 8)                                // raised
-    r.sh(a0, task_rec::timer, s1);
-    r.li(v1, static_cast<int16_t>(a04_raised_step));
-    r.sh(v1, task_rec::step, s1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80142054, r.sll(v0, v0, 5));
+    A04_RISE_BY_32(0x80141EA0, res_play_sound_at, 0x80141F20, 0x80142054);  // raised at 0x80141EE8
   BLOCK(0x80141F08, 6)
     r.lui(v1, hi(gv_scene_models));
     r.lw(v1, lo(gv_scene_models), v1);
     r.nop();
     r.addu(v0, v0, v1);
     J(0x80142054, r.sh(zero, scene_model_rec::value_16, v0));
-  BLOCK(0x80141F20, 6)                                // up 32, the level up
-    r.lhu(v0, entry_y, s0);
-    r.nop();
-    r.addiu(v0, v0, -step_move);
-    r.sh(v0, entry_y, s0);
-    BGEZ(a0, 0x80141F3C, r.move(v0, a0));
-  BLOCK(0x80141F38, 1)
-    r.addiu(v0, a0, 31);
-  BLOCK(0x80141F3C, 4)
-    r.sra(v0, v0, 5);
-    r.li(v1, level_raised);
-    DIV_CHECKED(0x80141F44, v1, v0)
-  BLOCK(0x80141F68, 10)
-    r.mflo(v1);
-    r.lhu(v0, task_rec::arg_0a, s1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, level_raised + 1);
+    // up 32, the level up
+    A04_LEVEL_UP(0x80141F20, 5, task_rec::arg_0a);
     BNE(v0, zero, 0x80142054, r.li(v0, level_raised));
   BLOCK(0x80141F90, 2)
     J(0x80142054, r.sh(v0, task_rec::arg_0a, s1));
@@ -335,50 +416,17 @@ PSX_ROUTINE(80141E44, 80141EC0, 80141FB8)
     r.li(a0, sound);
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x80141FB8, 7)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, -step_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
+    timer_down(r, step_move);
     BGEZ(v0, 0x80141FE8, r.nop());
   BLOCK(0x80141FD4, 5)                                // lowered
     r.li(v0, static_cast<int16_t>(a04_lowered_step));
     r.sh(zero, task_rec::timer, s1);
     r.sh(v0, task_rec::step, s1);
     J(0x80142054, r.sh(zero, task_rec::arg_0a, s1));
-  BLOCK(0x80141FE8, 6)                                // down 32, the level down
-    r.lhu(v0, entry_y, s0);
-    r.lh(a0, travel, s0);
-    r.addiu(v0, v0, step_move);
-    r.sh(v0, entry_y, s0);
-    BGEZ(a0, 0x80142004, r.move(v0, a0));
-  BLOCK(0x80142000, 1)
-    r.addiu(v0, a0, 31);
-  BLOCK(0x80142004, 4)
-    r.sra(v0, v0, 5);
-    r.li(v1, 0x3000);
-    DIV_CHECKED(0x8014200C, v1, v0)
-  BLOCK(0x80142030, 8)
-    r.mflo(v1);
-    r.lhu(v0, task_rec::arg_0a, s1);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.sll(v0, v0, 16);
-    BGEZ(v0, 0x80142054, r.nop());
-  BLOCK(0x80142050, 1)
-    r.sh(zero, task_rec::arg_0a, s1);
+    // down 32, the level down
+    A04_LEVEL_DOWN(0x80141FE8, 5, 0x3000, task_rec::arg_0a);
     // ---- the level to the model ----
-  BLOCK(0x80142054, 4)
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80142078, r.sll(v0, v0, 5));
-  BLOCK(0x80142064, 5)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, task_rec::arg_0a, s1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, scene_model_rec::level, v0);
+    A04_LEVEL_TO_MODEL(0x80142054, task_rec::arg_0a);
   BLOCK(0x80142078, 6)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);
@@ -395,19 +443,7 @@ PSX_END
 // Frame 32 bytes: s0 (E) at sp+16, s1 (T) at sp+20, ra at sp+24.
 PSX_ROUTINE(80142164, 801421D8)
   BLOCK(0x80142164, 17)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);
-    r.sw(s0, 16, sp);
-    r.sw(ra, 24, sp);
-    r.lh(v1, task_rec::entry, s1);
-    r.lui(v0, hi(main_hi));
-    r.addiu(v0, v0, lo(main_hi));
-    r.lw(v0, entries_off, v0);
-    r.sll(s0, v1, 3);
-    r.subu(s0, s0, v1);
-    r.sll(s0, s0, 3);
-    r.addu(s0, s0, v0);                               // E
+    open_with_entry(r);                               // E
     r.lh(v1, task_rec::step, s1);
     r.li(v0, 4);
     BEQ(v1, v0, 0x801422DC, r.slti(v0, v1, 5));
@@ -415,32 +451,7 @@ PSX_ROUTINE(80142164, 801421D8)
     BNE(v0, zero, 0x801422DC, r.li(v0, static_cast<int16_t>(a04_raise_step)));
   BLOCK(0x801421B0, 2)
     BNE(v1, v0, 0x801422DC, r.nop());
-  BLOCK(0x801421B8, 4)
-    r.lh(v0, task_rec::timer, s1);
-    r.nop();
-    BNE(v0, zero, 0x801421D8, r.nop());
-  BLOCK(0x801421C8, 4)
-    r.li(a0, sound);
-    r.move(a1, s0);
-    JAL(res_play_sound, r.nop());
-  BLOCK(0x801421D8, 10)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, step_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.lh(a0, travel, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, a0, v0);
-    BEQ(v0, zero, 0x80142248, r.li(v0, level_raised));
-  BLOCK(0x80142200, 8)                                // risen
-    r.sh(a0, task_rec::timer, s1);
-    r.li(v1, static_cast<int16_t>(a04_raised_step));
-    r.sh(v1, task_rec::step, s1);
-    r.sh(v0, task_rec::arg_0a, s1);
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x80142234, r.sll(v0, v0, 5));
+    A04_RISE_BY_32(0x801421B8, res_play_sound, 0x80142248, 0x80142234);    // risen at 0x80142200
   BLOCK(0x80142220, 5)
     r.lui(v1, hi(gv_scene_models));
     r.lw(v1, lo(gv_scene_models), v1);
@@ -475,16 +486,8 @@ PSX_ROUTINE(80142164, 801421D8)
     BNE(v0, zero, 0x801422B8, r.li(v0, level_raised));
   BLOCK(0x801422B4, 1)
     r.sh(v0, task_rec::arg_0a, s1);
-  BLOCK(0x801422B8, 4)                                // the level to the model
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x801422DC, r.sll(v0, v0, 5));
-  BLOCK(0x801422C8, 5)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, task_rec::arg_0a, s1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, scene_model_rec::level, v0);
+    // the level to the model
+    A04_LEVEL_TO_MODEL(0x801422B8, task_rec::arg_0a);
   BLOCK(0x801422DC, 6)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);
@@ -515,19 +518,7 @@ PSX_END
 PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590, 801425C8, 801425E4,
             801426BC)
   BLOCK(0x801423F8, 18)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);
-    r.sw(s0, 16, sp);
-    r.sw(ra, 24, sp);
-    r.lh(v1, task_rec::entry, s1);
-    r.lui(v0, hi(main_hi));
-    r.addiu(v0, v0, lo(main_hi));
-    r.lw(v0, entries_off, v0);
-    r.sll(s0, v1, 3);
-    r.subu(s0, s0, v1);
-    r.sll(s0, s0, 3);
-    r.addu(s0, s0, v0);                               // E
+    open_with_entry(r);                               // E
     r.lh(v0, task_rec::step, s1);
     r.nop();
     r.sltiu(v1, v0, static_cast<int16_t>(proximity_step_count));
@@ -557,14 +548,7 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
   BLOCK(0x80142490, 2)
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x80142498, 10)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, prox_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.lh(a0, travel, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, a0, v0);
+    timer_up_past_travel(r, prox_move);
     BEQ(v0, zero, 0x80142508, r.li(v0, level_raised));
   BLOCK(0x801424C0, 6)                                // raised
     r.sh(a0, task_rec::timer, s1);
@@ -585,27 +569,8 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
     r.nop();
     r.addu(v0, v0, v1);
     J(0x80142698, r.sh(zero, scene_model_rec::value_16, v0));
-  BLOCK(0x80142508, 6)                                // up 64, the level up
-    r.lhu(v0, entry_y, s0);
-    r.nop();
-    r.addiu(v0, v0, -prox_move);
-    r.sh(v0, entry_y, s0);
-    BGEZ(a0, 0x80142524, r.move(v0, a0));
-  BLOCK(0x80142520, 1)
-    r.addiu(v0, a0, 63);
-  BLOCK(0x80142524, 4)
-    r.sra(v0, v0, 6);
-    r.li(v1, level_raised);
-    DIV_CHECKED(0x8014252C, v1, v0)
-  BLOCK(0x80142550, 10)
-    r.mflo(v1);
-    r.lhu(v0, task_rec::link, s1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, task_rec::link, s1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, level_raised + 1);
+    // up 64, the level up
+    A04_LEVEL_UP(0x80142508, 6, task_rec::link);
     BNE(v0, zero, 0x80142698, r.nop());
   BLOCK(0x80142578, 3)
     r.li(v0, level_raised);
@@ -638,11 +603,7 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
   BLOCK(0x801425DC, 2)
     JAL(res_play_sound_at, r.move(a1, s0));
   BLOCK(0x801425E4, 7)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, -prox_move);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
+    timer_down(r, prox_move);
     BGEZ(v0, 0x8014262C, r.nop());
   BLOCK(0x80142600, 8)                                // lowered: the side the player stands on
     r.sh(zero, task_rec::timer, s1);
@@ -656,39 +617,10 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
     r.li(v0, 4);
   BLOCK(0x80142624, 2)
     J(0x80142698, r.sh(v0, task_rec::step, s1));
-  BLOCK(0x8014262C, 6)                                // down 64, the level down
-    r.lhu(v0, entry_y, s0);
-    r.lh(a0, travel, s0);
-    r.addiu(v0, v0, prox_move);
-    r.sh(v0, entry_y, s0);
-    BGEZ(a0, 0x80142648, r.move(v0, a0));
-  BLOCK(0x80142644, 1)
-    r.addiu(v0, a0, 63);
-  BLOCK(0x80142648, 4)
-    r.sra(v0, v0, 6);
-    r.li(v1, level_raised);
-    DIV_CHECKED(0x80142650, v1, v0)
-  BLOCK(0x80142674, 8)
-    r.mflo(v1);
-    r.lhu(v0, task_rec::link, s1);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, task_rec::link, s1);
-    r.sll(v0, v0, 16);
-    BGEZ(v0, 0x80142698, r.nop());
-  BLOCK(0x80142694, 1)
-    r.sh(zero, task_rec::link, s1);
+    // down 64, the level down
+    A04_LEVEL_DOWN(0x8014262C, 6, level_raised, task_rec::link);
     // ---- the level to the model ----
-  BLOCK(0x80142698, 4)
-    r.lh(v0, scene_entry_rec::model, s0);
-    r.nop();
-    BLTZ(v0, 0x801426BC, r.sll(v0, v0, 5));
-  BLOCK(0x801426A8, 5)
-    r.lui(v1, hi(gv_scene_models));
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.lhu(a0, task_rec::link, s1);
-    r.addu(v0, v0, v1);
-    r.sh(a0, scene_model_rec::level, v0);
+    A04_LEVEL_TO_MODEL(0x80142698, task_rec::link);
   BLOCK(0x801426BC, 6)                                // idle, and every case's return
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);
@@ -698,55 +630,42 @@ PSX_ROUTINE(801423F8, 80142460, 8014246C, 80142480, 80142498, 80142584, 80142590
 PSX_END
 
 // ---------------------------------------------------------------------------------------
+// One axis of the player box test (E in a0, the half-extents in a1): the player's s32
+// coordinate at PLAYER against E's s16 coordinate at E + POS, the distance either way below
+// the s16 half-extent at a1 + HALF, else on to OUT. Blocks B, B + 0x1C, B + 0x30, B + 0x38
+// (the player on the near side); inside, on at B + 0x58.
+#define A04_BOX_AXIS(B, PLAYER, POS, HALF, OUT)                    \
+  BLOCK((B), 7)                                                    \
+    r.lui(v0, hi(PLAYER));                                         \
+    r.lw(v0, lo(PLAYER), v0);                                      \
+    r.lh(v1, (POS), a0);                                           \
+    r.nop();                                                       \
+    r.subu(v0, v0, v1);                                            \
+    BLTZ(v0, (B) + 0x38, r.nop());                                 \
+  BLOCK((B) + 0x1C, 5)                                             \
+    r.lh(v1, (HALF), a1);                                          \
+    r.nop();                                                       \
+    r.slt(v0, v0, v1);                                             \
+    BEQ(v0, zero, (OUT), r.nop());                                 \
+  BLOCK((B) + 0x30, 2)                                             \
+    J((B) + 0x58, r.nop());                                        \
+  BLOCK((B) + 0x38, 8)                                             \
+    r.lui(v0, hi(PLAYER));                                         \
+    r.lw(v0, lo(PLAYER), v0);                                      \
+    r.lh(v1, (POS), a0);                                           \
+    r.lh(a2, (HALF), a1);                                          \
+    r.subu(v1, v1, v0);                                            \
+    r.slt(v1, v1, a2);                                             \
+    BEQ(v1, zero, (OUT), r.nop())
+
+// ---------------------------------------------------------------------------------------
 // Player box test (0x801426D4; leaf, no frame): a0 = scene entry E, a1 = two s16
 // half-extents (x, then z). v0 = 1 when the player's s32 position lies strictly inside:
 // |z - E.cur_pos z| below the z half-extent, |x - E.cur_pos x| below the x half-extent, and
 // E.cur_pos y - travel < y < E.cur_pos y + travel; else 0.
 PSX_ROUTINE(801426D4)
-  BLOCK(0x801426D4, 7)
-    r.lui(v0, hi(player_z));
-    r.lw(v0, lo(player_z), v0);
-    r.lh(v1, scene_entry_rec::cur_pos + 4, a0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    BLTZ(v0, 0x8014270C, r.nop());
-  BLOCK(0x801426F0, 5)
-    r.lh(v1, 2, a1);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427B0, r.nop());
-  BLOCK(0x80142704, 2)
-    J(0x8014272C, r.nop());
-  BLOCK(0x8014270C, 8)                                // the player on the near side in z
-    r.lui(v0, hi(player_z));
-    r.lw(v0, lo(player_z), v0);
-    r.lh(v1, scene_entry_rec::cur_pos + 4, a0);
-    r.lh(a2, 2, a1);
-    r.subu(v1, v1, v0);
-    r.slt(v1, v1, a2);
-    BEQ(v1, zero, 0x801427B0, r.nop());
-  BLOCK(0x8014272C, 7)
-    r.lui(v0, hi(player_x));
-    r.lw(v0, lo(player_x), v0);
-    r.lh(v1, scene_entry_rec::cur_pos, a0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    BLTZ(v0, 0x80142764, r.nop());
-  BLOCK(0x80142748, 5)
-    r.lh(v1, 0, a1);
-    r.nop();
-    r.slt(v0, v0, v1);
-    BEQ(v0, zero, 0x801427B0, r.nop());
-  BLOCK(0x8014275C, 2)
-    J(0x80142784, r.nop());
-  BLOCK(0x80142764, 8)                                // the player on the near side in x
-    r.lui(v0, hi(player_x));
-    r.lw(v0, lo(player_x), v0);
-    r.lh(v1, scene_entry_rec::cur_pos, a0);
-    r.lh(a2, 0, a1);
-    r.subu(v1, v1, v0);
-    r.slt(v1, v1, a2);
-    BEQ(v1, zero, 0x801427B0, r.nop());
+    A04_BOX_AXIS(0x801426D4, player_z, scene_entry_rec::cur_pos + 4, 2, 0x801427B0);   // z
+    A04_BOX_AXIS(0x8014272C, player_x, scene_entry_rec::cur_pos, 0, 0x801427B0);       // x
   BLOCK(0x80142784, 8)                                // within the travel above and below
     r.lh(v1, scene_entry_rec::cur_pos + 2, a0);
     r.lh(a2, travel, a0);
@@ -788,14 +707,7 @@ PSX_ROUTINE(80142810, 801429B0)
     r.sw(s4, 40, sp);
     r.sw(s5, 44, sp);
     r.sw(ra, 48, sp);
-    r.lh(v1, task_rec::entry, a0);
-    r.lui(v0, hi(main_hi));
-    r.addiu(v0, v0, lo(main_hi));
-    r.lw(v0, entries_off, v0);
-    r.sll(s1, v1, 3);
-    r.subu(s1, s1, v1);
-    r.sll(s1, s1, 3);
-    r.addu(s1, s1, v0);                               // E
+    entry_of(r, s1, a0);                              // E
     r.lh(v0, entry_y, s1);
     r.li(v1, static_cast<int16_t>(a04_column_span_from));
     r.subu(s5, v1, v0);

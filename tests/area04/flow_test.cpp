@@ -38,6 +38,7 @@ constexpr uint32_t kProximityCases[proximity_step_count] = {0x80142460, 0x801424
                                                            0x801426BC, 0x80142480, 0x801426BC};
 constexpr uint32_t kMatrices = 0x801E0000;   // one matrix_rec per debris record of either pool
 constexpr uint32_t kPosY = actor_rec::pos + 4;
+constexpr uint32_t kRoute = 0x801C8000;   // the moving platform's route
 
 class Area04Flow : public GimmickTest {
 protected:
@@ -131,6 +132,75 @@ protected:
         return n;
     }
     std::map<uint32_t, uint32_t> floors;   // res_get_actor_floor's answer by actor (else 0)
+
+    // The actors the single-group flows and the whole-area flow place alike, at the given slots.
+    uint32_t large_anim_table() {                     // five 30-frame animations, 100 apart
+        std::vector<std::pair<uint16_t, uint16_t>> large;
+        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
+        return svc->anim_table(large);
+    }
+    void place_breakables(unsigned first_slot, int32_t first_x, uint32_t (&out)[2]) {
+        const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
+        for (unsigned i = 0; i < 2; ++i) {
+            const uint32_t a = place(first_slot + i, breakable_update, breakable_falling, first_x + 3000 * i, 0, 3000,
+                                     fall_anims);
+            h.write16(a + actor_rec::work_vec, 4096);
+            h.write8(a + actor_rec::spawn_param, 3);
+            h.write16(a + actor_rec::radius, 1);
+            h.write16(a + actor_rec::anim_frame, 7);
+            h.write8(a + actor_rec::sound, 0xFF);
+            set16(a + actor_rec::aux_point + 2, -1000);
+            out[i] = a;
+        }
+    }
+    uint32_t place_flyer(unsigned slot) {
+        const uint32_t flyer = place(slot, flyer_update, flyer_hover, 100, -1000, 200, svc->anim_table({{12, 15}, {30, 33}}));
+        h.write16(flyer + actor_rec::range_b, 64);
+        h.write16(flyer + actor_rec::radius, 77);
+        h.write16(flyer + actor_rec::hit_class, 1);
+        h.write16(flyer + actor_rec::hit_class_b, 0x8103);
+        h.write16(flyer + actor_rec::turn_rate, 125);
+        h.write8(flyer + actor_rec::sound, 1);
+        floors[flyer] = 600;                          // 1600 below its home
+        return flyer;
+    }
+    uint32_t place_gate(unsigned slot) {
+        const uint32_t gate = place(slot, gate_update, 1, 1000, -200, 3000, svc->anim_table({{5, 6}, {10, 30}, {40, 50}}));
+        set16(gate + actor_rec::work_vec, 4096);
+        set16(gate + actor_rec::work_vec + 4, 0);
+        return gate;
+    }
+    uint32_t place_platform(unsigned slot, uint16_t scene) {
+        h.write8(gv_platform_start, 0);
+        const uint32_t platform = svc->place(slot, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5,
+                                                                     .anim_table = svc->anim_table({{100, 126}, {40, 40}})});
+        h.write32(platform + actor_rec::path, kRoute);
+        h.write16(platform + actor_rec::scene_index, scene);
+        entry(scene);
+        set16(platform + actor_rec::aux_point + 2, -1000);
+        h.write16(platform + actor_rec::spawn_param, 1);
+        return platform;
+    }
+    uint32_t place_thrower(unsigned slot) {
+        const uint32_t thrower = svc->place(slot, lobber_update, {.state = lobber_dormant,
+                                                                  .anim_table = svc->anim_table({{10, 12}, {20, 23}, {0, 0},
+                                                                                                 {30, 50}, {40, 44}, {50, 52}})});
+        set16(thrower + actor_rec::home, 0);
+        h.write32(thrower + kPosY, 2000);
+        return thrower;
+    }
+    uint32_t place_bouncer(unsigned slot) {
+        return svc->place(slot, bouncer_root, {.state = 0, .x = 100, .y = 0, .z = -200,
+                                               .anim_table = svc->anim_table({{5, 9}, {20, 30}})});
+    }
+    uint32_t place_diver(unsigned slot) {
+        const uint32_t diver = svc->place(slot, diver_update, {.state = diver_hover,
+                                                               .anim_table = svc->anim_table({{10, 14}, {20, 23}, {30, 45},
+                                                                                              {50, 53}, {60, 66}})});
+        floors[diver] = 0x7FFF;                       // far below: never under the floor
+        set16(diver + actor_rec::speed, 0);
+        return diver;
+    }
 };
 
 // ---- the gimmick tasks ----
@@ -296,9 +366,7 @@ class LargeGroupFlow : public Area04Flow {
 protected:
     void SetUp() override {
         Area04Flow::SetUp();
-        std::vector<std::pair<uint16_t, uint16_t>> large;
-        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
-        large_anims = svc->anim_table(large);
+        large_anims = large_anim_table();
         follower_anims = svc->anim_table({{1, 4}, {10, 12}, {20, 26}, {30, 33}});
         svc->object_kinds[sentry_kind] = {.root = sentry_root, .placement = {.state = 0, .anim_table = large_anims}};
         svc->object_kinds[kFollowerKind] = {.root = follower_root, .placement = {.state = 0, .anim_table = follower_anims}};
@@ -397,26 +465,9 @@ protected:
         Area04Flow::SetUp();
         svc->set_camera(side_camera);
         set_player(100, 500, 200);
-        const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
         h.write16(gv_rand_seed, 0x000A);              // the two set-ups draw 0x33, then 0x100: variants 0, 1
-        for (unsigned i = 0; i < 2; ++i) {
-            const uint32_t a = place(i, breakable_update, breakable_falling, 1000 + 3000 * i, 0, 3000, fall_anims);
-            h.write16(a + actor_rec::work_vec, 4096);
-            h.write8(a + actor_rec::spawn_param, 3);
-            h.write16(a + actor_rec::radius, 1);
-            h.write16(a + actor_rec::anim_frame, 7);
-            h.write8(a + actor_rec::sound, 0xFF);
-            set16(a + actor_rec::aux_point + 2, -1000);
-            breakable[i] = a;
-        }
-        flyer = place(2, flyer_update, flyer_hover, 100, -1000, 200, svc->anim_table({{12, 15}, {30, 33}}));
-        h.write16(flyer + actor_rec::range_b, 64);
-        h.write16(flyer + actor_rec::radius, 77);
-        h.write16(flyer + actor_rec::hit_class, 1);
-        h.write16(flyer + actor_rec::hit_class_b, 0x8103);
-        h.write16(flyer + actor_rec::turn_rate, 125);
-        h.write8(flyer + actor_rec::sound, 1);
-        floors[flyer] = 600;                          // 1600 below its home
+        place_breakables(0, 1000, breakable);
+        flyer = place_flyer(2);
         svc->otherwise[res_test_player_in_view] = 1;
         svc->otherwise[res_test_within_radius] = 1;
         h.write16(gv_rand_seed2, 0);
@@ -510,13 +561,9 @@ protected:
             },
             "res_test_player_near");
         svc->stage->body_contact = [](uint32_t, uint32_t) { return 1u; };
-        std::vector<std::pair<uint16_t, uint16_t>> large;
-        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
         h.write32(ov_next_body_slot, 3);              // the overlay image: slots 0 to 2 taken
-        sentry = place(0, sentry_root, 0, 1000, -500, 2000, svc->anim_table(large), sentry_lone_type);
-        gate = place(1, gate_update, 1, 1000, -200, 3000, svc->anim_table({{5, 6}, {10, 30}, {40, 50}}));
-        set16(gate + actor_rec::work_vec, 4096);
-        set16(gate + actor_rec::work_vec + 4, 0);
+        sentry = place(0, sentry_root, 0, 1000, -500, 2000, large_anim_table(), sentry_lone_type);
+        gate = place_gate(1);
         near[gate_keep_range] = 1;
     }
     bool gate_listed() {
@@ -577,8 +624,6 @@ TEST_F(PostAndGateFlow, TheSentryDiesAndDepartsThenTheGateOpensAndCloses) {
 // its point every frame; meanwhile the thrower, woken by its countdown each time, emerges,
 // lobs a shot that flies on under the registered shot routine, retreats and lies dormant
 // again, as long as the player is not near it.
-constexpr uint32_t kRoute = 0x801C8000;
-
 class PlatformAndThrowerFlow : public Area04Flow {
 protected:
     void SetUp() override {
@@ -587,19 +632,8 @@ protected:
         svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };
         svc->otherwise[res_actor_prepare_move] = 1;
         svc->otherwise[res_test_player_near_point] = 0;
-        h.write8(gv_platform_start, 0);
-        platform = svc->place(0, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5,
-                                                   .anim_table = svc->anim_table({{100, 126}, {40, 40}})});
-        h.write32(platform + actor_rec::path, kRoute);
-        h.write16(platform + actor_rec::scene_index, 3);
-        entry(3);
-        set16(platform + actor_rec::aux_point + 2, -1000);
-        h.write16(platform + actor_rec::spawn_param, 1);
-        thrower = svc->place(3, lobber_update, {.state = lobber_dormant,
-                                                .anim_table = svc->anim_table({{10, 12}, {20, 23}, {0, 0}, {30, 50},
-                                                                              {40, 44}, {50, 52}})});
-        set16(thrower + actor_rec::home, 0);
-        h.write32(thrower + kPosY, 2000);
+        platform = place_platform(0, 3);
+        thrower = place_thrower(3);
         set_player(500, 0, 0);
     }
     // The thrower's states as they change, and the oldest age each shot record reached.
@@ -680,13 +714,8 @@ protected:
         Area04Flow::SetUp();
         svc->anim_step = ActorService::AnimStep::Hold;
         svc->otherwise[res_finish_actor_frame] = 0x55;
-        bouncer = svc->place(0, bouncer_root, {.state = 0, .x = 100, .y = 0, .z = -200,
-                                               .anim_table = svc->anim_table({{5, 9}, {20, 30}})});
-        diver = svc->place(1, diver_update, {.state = diver_hover,
-                                             .anim_table = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53},
-                                                                           {60, 66}})});
-        floors[diver] = 0x7FFF;                       // far below: never under the floor
-        set16(diver + actor_rec::speed, 0);
+        bouncer = place_bouncer(0);
+        diver = place_diver(1);
         set_player(80, 400, 0);
         svc->otherwise[res_test_player_in_view] = 1;
         h.write16(gv_rand_seed, seed_before(0));
@@ -774,9 +803,7 @@ protected:
         svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };
         svc->otherwise[res_finish_actor_frame] = 0x55;
 
-        std::vector<std::pair<uint16_t, uint16_t>> large;
-        for (uint16_t n = 0; n < 5; ++n) large.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 30)});
-        const uint32_t large_anims = svc->anim_table(large);
+        const uint32_t large_anims = large_anim_table();
         svc->object_kinds[sentry_kind] = {.root = sentry_root, .placement = {.state = 0, .anim_table = large_anims}};
         svc->object_kinds[kFollowerKind] = {
             .root = follower_root,
@@ -784,62 +811,27 @@ protected:
         weight = place(0, weight_root, 0, 1000, -500, 2000, large_anims, 0x30);
         h.write16(gv_rand_seed, 0x000A);              // the breakables' set-ups draw 0x33, then 0x100
 
-        const uint32_t fall_anims = svc->anim_table({{5, 9}, {20, 29}});
-        for (unsigned i = 0; i < 2; ++i) {
-            const uint32_t a = place(6 + i, breakable_update, breakable_falling, 5000 + 3000 * i, 0, 3000, fall_anims);
-            h.write16(a + actor_rec::work_vec, 4096);
-            h.write8(a + actor_rec::spawn_param, 3);
-            h.write16(a + actor_rec::radius, 1);
-            h.write16(a + actor_rec::anim_frame, 7);
-            h.write8(a + actor_rec::sound, 0xFF);
-            set16(a + actor_rec::aux_point + 2, -1000);
-            breakable[i] = a;
-        }
-        flyer = place(8, flyer_update, flyer_hover, 100, -1000, 200, svc->anim_table({{12, 15}, {30, 33}}));
-        h.write16(flyer + actor_rec::range_b, 64);
-        h.write16(flyer + actor_rec::radius, 77);
-        h.write16(flyer + actor_rec::hit_class, 1);
-        h.write16(flyer + actor_rec::hit_class_b, 0x8103);
-        h.write16(flyer + actor_rec::turn_rate, 125);
-        h.write8(flyer + actor_rec::sound, 1);
-        floors[flyer] = 600;
+        place_breakables(6, 5000, breakable);
+        flyer = place_flyer(8);
         in_view[flyer] = 1;
         svc->otherwise[res_test_within_radius] = 1;
 
-        gate = place(9, gate_update, 1, 1000, -200, 3000, svc->anim_table({{5, 6}, {10, 30}, {40, 50}}));
-        set16(gate + actor_rec::work_vec, 4096);
-        set16(gate + actor_rec::work_vec + 4, 0);
+        gate = place_gate(9);
         near_by_range[gate_keep_range] = 1;
         hold.push_back(gate);
 
-        h.write8(gv_platform_start, 0);
-        platform = svc->place(10, platform_update, {.state = 0, .x = 0x12345, .y = 500, .z = -5,
-                                                    .anim_table = svc->anim_table({{100, 126}, {40, 40}})});
-        h.write32(platform + actor_rec::path, kRoute);
-        h.write16(platform + actor_rec::scene_index, 6);
-        entry(6);
-        set16(platform + actor_rec::aux_point + 2, -1000);
-        h.write16(platform + actor_rec::spawn_param, 1);
+        platform = place_platform(10, 6);
         prepare_move[platform] = 1;
         loop.push_back(platform);
 
-        thrower = svc->place(11, lobber_update, {.state = lobber_dormant,
-                                                 .anim_table = svc->anim_table({{10, 12}, {20, 23}, {0, 0}, {30, 50},
-                                                                               {40, 44}, {50, 52}})});
-        set16(thrower + actor_rec::home, 0);
-        h.write32(thrower + kPosY, 2000);
+        thrower = place_thrower(11);
         loop.push_back(thrower);
 
-        bouncer = svc->place(12, bouncer_root, {.state = 0, .x = 100, .y = 0, .z = -200,
-                                                .anim_table = svc->anim_table({{5, 9}, {20, 30}})});
+        bouncer = place_bouncer(12);
         hold.push_back(bouncer);
         h.write8(gv_spawn_count, 3);
 
-        diver = svc->place(13, diver_update, {.state = diver_hover,
-                                              .anim_table = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53},
-                                                                            {60, 66}})});
-        floors[diver] = 0x7FFF;
-        set16(diver + actor_rec::speed, 0);
+        diver = place_diver(13);
         in_view[diver] = 1;
         hold.push_back(diver);
 

@@ -738,6 +738,17 @@ PSX_END
 
 // ---- the update routine ----
 
+// 7 instructions in three blocks from AT, in a case of the update routine (the actor in s0): the
+// facing step, then the timer stepped; while it still runs the case ends.
+#define FACE_THEN_TIMER(AT)                      \
+  BLOCK(AT, 2)                                   \
+    JAL(walker_face, r.move(a0, s0));            \
+  BLOCK((AT) + 8, 3)                             \
+    r.move(a0, s0);                              \
+    JAL(res_run_actor_timer, r.li(a1, -1));      \
+  BLOCK((AT) + 0x14, 2)                          \
+    BNE(v0, zero, 0x801404F4, r.nop())
+
 PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380, 80140388, 80140394,
             801403A8, 801403B8, 801403F4, 801403FC, 80140440, 80140448, 80140450, 8014045C, 80140480,
             80140488, 801404D0, 801404D8, 801404E4, 801404EC, 801404F4)
@@ -770,13 +781,7 @@ PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380
     JAL(walker_leg_walk, r.move(a0, s0));
   BLOCK(0x80140378, 2)
     J(0x801404F4, r.nop());
-  BLOCK(0x80140380, 2)                                   // watching the point ahead
-    JAL(walker_face, r.move(a0, s0));
-  BLOCK(0x80140388, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x80140394, 2)
-    BNE(v0, zero, 0x801404F4, r.nop());
+  FACE_THEN_TIMER(0x80140380);                           // watching the point ahead
   BLOCK(0x8014039C, 3)
     r.move(a0, s0);
     JAL(walker_point_ahead, r.addiu(a1, sp, 16));
@@ -812,13 +817,7 @@ PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380
     J(0x801404F4, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x80140440, 2)                                   // the action
     JAL(walker_action, r.move(a0, s0));
-  BLOCK(0x80140448, 2)
-    JAL(walker_face, r.move(a0, s0));
-  BLOCK(0x80140450, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x8014045C, 2)
-    BNE(v0, zero, 0x801404F4, r.nop());
+  FACE_THEN_TIMER(0x80140448);
   BLOCK(0x80140464, 5)
     r.lw(v0, actor_rec::flags, s0);
     r.nop();

@@ -132,7 +132,7 @@ TEST_F(Walker, FrontBodyLiesSixHundredAlongTheDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wx << ", " << c.wz);
         direction(c.wx, c.wz);
-        set16(a + actor_rec::work_vec + 2, 1234);            // y plays no part
+        set16(a + actor_rec::work_vec + 2, 1234);            // y is not read
         h.call(walker_place_front, {a});
         EXPECT_EQ(s32(kBody), -70000 + c.dx);
         EXPECT_EQ(s32(kBody + 4), 100 + 530);
@@ -637,6 +637,9 @@ TEST_F(Spray, SoundPlayerEffectAndEightRandomEffects) {
         {7, 0x1234, true, false, false},                     // next seed 0x5B05: bits 8, 9 = 3
         {9, 0x2000, true, true, true},                       // next 0xA001
         {4, 0x1111, true, false, false},                     // next 0x5556: bits 8, 9 = 1
+        {5, 0x0000, false, true, false},                     // the first pass's length 0: the point itself
+        {5, 0x013A, false, true, false},                     // the first pass's length 1024 (high byte 255)
+        {5, 0x199A, false, true, false},                     // the first pass's vector (0, 0, 0)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " seed " << std::hex << c.seed);
@@ -659,6 +662,15 @@ TEST_F(Spray, SoundPlayerEffectAndEightRandomEffects) {
         const Expected e = passes(s);
         EXPECT_EQ(h.read16(gv_rand_seed), e.seed) << (c.draws_for_sound ? "33" : "32") << " draws";
         EXPECT_EQ(vectors, e.vectors);
+        if (c.seed == 0x0000) {
+            EXPECT_EQ(targets()[0], (std::vector<int16_t>{1000, -200, 0x7FF0})) << "length 0: the point itself";
+        }
+        if (c.seed == 0x013A) {
+            EXPECT_EQ(targets()[0][0], 1000 + 8 * vectors[0][0]) << "length 1024 of the direction 32 v";
+        }
+        if (c.seed == 0x199A) {
+            EXPECT_EQ(vectors[0], (std::vector<int16_t>{0, 0, 0})) << "the zero vector handed over as it is";
+        }
         auto want = e.ends;
         if (c.to_player) want.insert(want.begin(), {0x11, 0x22, -0x33});
         EXPECT_EQ(targets(), want);

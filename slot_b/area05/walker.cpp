@@ -112,54 +112,48 @@ constexpr int16_t shadow = 0x12C, height = 0x12C, radius = 0x10E;
 
 // 9 instructions: one draw from the seed below s0 (s0 = seed_page), its bits 8-15 less 128
 // left in RD; T is scratch; FILL in the load's delay slot.
-#define SPRAY_COMPONENT(RD, T, FILL)     \
-    SEED_ADVANCE(RD, T, seed_off, s0, FILL); \
-    r.andi(RD, RD, 0xFFFF);               \
-    r.srl(RD, RD, 8);                     \
+#define SPRAY_COMPONENT(RD, T, FILL)             \
+    SEED_ADVANCE(RD, T, seed_off, s0, FILL);     \
+    r.andi(RD, RD, 0xFFFF);                      \
+    r.srl(RD, RD, 8);                            \
     r.addiu(RD, RD, -128)
 
-// 3 instructions: the product 75 x the s16 at OFF(a0) started (RD, T scratch), the front body's
-// offset before its shift.
-#define FRONT_OFFSET(RD, T, OFF) \
-    r.lh(RD, OFF, a0);           \
-    r.li(T, front_factor);       \
-    r.mult(RD, T)
+// 9 instructions: the front body's coordinate at OUT := the position word at POS(a0) + (75 x
+// the s16 at DIR(a0)) >> 9; leaves v0 = the body's page. Uses v0 and v1 only.
+#define FRONT_COORD(POS, DIR, OUT)                       \
+    r.lh(v0, DIR, a0);                                   \
+    r.li(v1, front_factor);                              \
+    r.mult(v0, v1);                                      \
+    r.lw(v1, POS, a0);                                   \
+    r.mflo(v0);                                          \
+    r.sra(v0, v0, 9);                                    \
+    r.addu(v1, v1, v0);                                  \
+    r.lui(v0, hi(walker_front_body));                    \
+    r.sw(v1, lo(walker_front_body + (OUT)), v0)
 
 // 9 instructions: v0 := the low half of the position word at OFF(a0) + (195 x the s16 at
 // DOFF(a0)) >> 9, the factor formed as 3c << 6 + 3c without a multiply; uses v1.
-#define AHEAD_COORD(OFF, DOFF) \
-    r.lh(v1, DOFF, a0);             \
-    r.nop();                        \
-    r.sll(v0, v1, 1);               \
-    r.addu(v0, v0, v1);             \
-    r.sll(v1, v0, 6);               \
-    r.addu(v1, v1, v0);             \
-    r.lhu(v0, OFF, a0);             \
-    r.sra(v1, v1, 9);               \
+#define AHEAD_COORD(OFF, DOFF)                       \
+    r.lh(v1, DOFF, a0);                              \
+    r.nop();                                         \
+    r.sll(v0, v1, 1);                                \
+    r.addu(v0, v0, v1);                              \
+    r.sll(v1, v0, 6);                                \
+    r.addu(v1, v1, v0);                              \
+    r.lhu(v0, OFF, a0);                              \
+    r.sra(v1, v1, 9);                                \
     r.addu(v0, v0, v1)
 
 // ---- the front body ----
 
 PSX_ROUTINE(8013F844)
   BLOCK(0x8013F844, 24)
-    FRONT_OFFSET(v0, v1, dir_x);
-    r.lw(v1, pos_x, a0);
-    r.mflo(v0);
-    r.sra(v0, v0, 9);
-    r.addu(v1, v1, v0);
-    r.lui(v0, hi(walker_front_body));
-    r.sw(v1, lo(walker_front_body + body_rec::pos), v0);
+    FRONT_COORD(pos_x, dir_x, body_rec::pos);
     r.lw(v1, pos_y, a0);
     r.nop();
     r.addiu(v1, v1, front_rise);                         // 530 below (y grows downward)
     r.sw(v1, lo(walker_front_body + body_rec::pos + 4), v0);
-    FRONT_OFFSET(v0, v1, dir_z);
-    r.lw(v1, pos_z, a0);
-    r.mflo(v0);
-    r.sra(v0, v0, 9);
-    r.addu(v1, v1, v0);
-    r.lui(v0, hi(walker_front_body));
-    r.sw(v1, lo(walker_front_body + body_rec::pos + 8), v0);
+    FRONT_COORD(pos_z, dir_z, body_rec::pos + 8);
     JR(ra, r.nop());
 PSX_END
 

@@ -109,6 +109,18 @@ TEST_F(WalkerFlow, RestsWalksActsSettlesAndWalksBack) {
     EXPECT_GE(live_effects(), 8u);
     const auto drawn = svc->of(res_run_pool_entry);
     EXPECT_GE(drawn.size(), 8u * 3);
+    for (const auto& d : drawn) {
+        EXPECT_GE(d.args[0], two_point_effect_pool);
+        EXPECT_LT(d.args[0], two_point_effect_pool + two_point_effect_size * two_point_effect_count);
+        EXPECT_EQ(d.args[1], d.args[0] + 8) << "the record's second point";
+    }
+    for (uint32_t i = 0; i < two_point_effect_count; ++i) {
+        const uint32_t r = two_point_effect_pool + two_point_effect_size * i;
+        if (h.read32(r + two_point_effect_left) == 0) continue;
+        EXPECT_EQ(get16(r), 4600) << "every effect starts at the point ahead";
+        EXPECT_EQ(get16(r + 2), -150);
+        EXPECT_EQ(get16(r + 4), 0);
+    }
     EXPECT_EQ(svc->of(res_actor_add_sphere).size(), 4u) << "a new sphere every open frame";
     const auto models = args(res_set_object_model, 1);
     ASSERT_EQ(models.size(), 4u);

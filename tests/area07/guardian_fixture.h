@@ -32,6 +32,8 @@ constexpr uint32_t kChargeOver = 0x801D6000;   // v0 of the charge step 0x8013F7
 constexpr uint32_t kInHomeRange = 0x801D6004;  // v0 of the home-range test 0x8013F9C0
 constexpr uint32_t kSwipeBody = 0x801D7F00;    // v0 of 0x8013F80C: the sphere at the attached object
 
+constexpr uint32_t kSecondEntry = 0x8013F660;  // the guardian's second entry: rising from below
+
 constexpr uint32_t kPlayerX = gv_player_x, kPlayerY = gv_player_y, kPlayerZ = gv_player_z;
 constexpr uint32_t kEventWord = gv_main + main_rec::event_word;
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
@@ -76,6 +78,18 @@ inline void pending_callees(Host& h) {
         host.write8(host.arg(0) + actor_rec::state, 21);
         host.write8(host.arg(0) + actor_rec::hit_count, 60);
     }, "guardian_defeat");
+    h.stand_in(kSecondEntry, [](Host& host) {           // 0x538 below home, launched up
+        const uint32_t a = host.arg(0);
+        if (host.read8(a + actor_rec::state) == 15) return;
+        const uint32_t table = host.read32(a + actor_rec::anim_table);
+        host.write8(a + actor_rec::state, 15);
+        host.write8(a + actor_rec::anim, 3);
+        host.write16(a + actor_rec::anim_frame, host.read16(table + 12));
+        host.write32(a + kPosY, static_cast<uint32_t>(static_cast<int16_t>(host.read16(a + kHomeY)) + 0x538));
+        const int32_t len = static_cast<int32_t>(host.read16(table + 18)) - host.read16(table + 16) + 4;
+        host.write16(a + kVelY, static_cast<uint16_t>(-(5 * len) / 2));
+        host.write8(a + actor_rec::hit_count, 20);
+    }, "guardian_second_entry");
     h.stand_in(guardian_hit_reaction, [](Host& host) {  // a hit (link kind 0xB) but in state 6
         const uint32_t a = host.arg(0);
         if ((host.read32(a + actor_rec::link) >> 28) != 0xB || host.read8(a + actor_rec::state) == 6) return;

@@ -149,27 +149,32 @@ constexpr int16_t slam_sphere_above = 0x190, slam_radius = 0x12C, slam_class_a =
     r.addiu(v1, v1, back_margin);                    \
     r.slt(v0, v0, v1)
 
-// 7 instructions with the call: vel y += GRAVITY, then res_get_actor_floor(actor, 0, 0, 0)
-// (a0 set before).
-#define FALL_FLOOR(GRAVITY)                          \
+// 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
+// the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
+// the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
+// a2 := the next y (pos y + vel y); to NO_LANDING when the floor is not above the next y;
+// a0 := the actor on both ways.
+#define FALL_AFTER_COUNTDOWN(AT, NO_LANDING)         \
+  BLOCK(AT, 3)                                       \
+    r.move(a0, s0);                                  \
+    JAL(res_run_actor_timer, r.li(a1, -1));          \
+  BLOCK((AT) + 0x0C, 2)                              \
+    BNE(v0, zero, tail, r.move(a0, s0));             \
+  BLOCK((AT) + 0x14, 7)                              \
     r.lhu(v0, vel_y, s0);                            \
     r.move(a1, zero);                                \
-    r.addiu(v0, v0, GRAVITY);                        \
+    r.addiu(v0, v0, fall_gravity);                   \
     r.sh(v0, vel_y, s0);                             \
     r.move(a2, zero);                                \
-    JAL(res_get_actor_floor, r.move(a3, zero))
-
-// 8 instructions with the delay slot, after FALL_FLOOR: v0 := the floor y (s16 of its result),
-// a2 := the next y (pos y + vel y); to TARGET when the floor is not above the next y (no
-// landing); a0 := the actor.
-#define NEXT_Y_BELOW_FLOOR(TARGET)                   \
+    JAL(res_get_actor_floor, r.move(a3, zero));      \
+  BLOCK((AT) + 0x30, 8)                              \
     r.sll(v0, v0, 16);                               \
     r.lh(v1, vel_y, s0);                             \
     r.lw(a2, pos_y, s0);                             \
     r.sra(v0, v0, 16);                               \
     r.addu(a2, a2, v1);                              \
     r.slt(v1, v0, a2);                               \
-    BEQ(v1, zero, TARGET, r.move(a0, s0))
+    BEQ(v1, zero, NO_LANDING, r.move(a0, s0))
 
 PSX_BODY_FROM(8013FB34, 0x8013FB68)
 PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18, 8013FC34, 8013FC7C, 8013FC84,
@@ -196,10 +201,10 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.nop();
     r.srl(v0, v0, 3);
     r.andi(v0, v0, 1);
-    BNE(v0, zero, 0x8013FB90, r.nop());                   // set up already
+    BNE(v0, zero, 0x8013FB90, r.nop());               // set up already
   BLOCK(0x8013FB60, 2)
     JAL(guardian_setup, r.move(a0, s0));
-  BLOCK(0x8013FB68, 10)                                   // state 1 with animation 9, flags bit 3
+  BLOCK(0x8013FB68, 10)                               // state 1 with animation 9, flags bit 3
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, 1);
     r.sb(v0, actor_rec::state, s0);
@@ -255,7 +260,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.subu(v0, v1, v0);
     r.slti(v0, v0, wait_below + 1);
     BEQ(v0, zero, tail, r.li(v0, 2));                 // the player more than 199 below
-  BLOCK(0x8013FC58, 9)                                             // the opening charge
+  BLOCK(0x8013FC58, 9)                                // the opening charge
     r.lw(v1, actor_rec::anim_table, s0);
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, stand_anim);
@@ -272,7 +277,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_charge_step, r.li(a1, opening_target));
   BLOCK(0x8013FC90, 2)
     BEQ(v0, zero, 0x8013FCC4, r.li(v0, 3));
-  BLOCK(0x8013FC98, 11)                                             // the run is over: animation 10
+  BLOCK(0x8013FC98, 11)                               // the run is over: animation 10
     r.sb(v0, actor_rec::state, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, turn_anim);
@@ -305,7 +310,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FD18, 2)
     J(tail, r.nop());
   // ---- 4 walk: the step sound, then going on, home, stop, charge or swipe ----
-  BLOCK(0x8013FD20, 14)                                   // k % h of the walk cycle
+  BLOCK(0x8013FD20, 14)                               // k % h of the walk cycle
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a0, anim_entry::first, v0);
     r.lhu(v1, anim_entry::last, v0);
@@ -331,7 +336,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_check_actor_ground, r.li(a1, walk_ground_test));
   BLOCK(0x8013FDA8, 2)
     BEQ(v0, zero, 0x8013FE04, r.move(a0, s0));
-  BLOCK(0x8013FDB0, 2)                                             // the ground stops it: home or give up
+  BLOCK(0x8013FDB0, 2)                                // the ground stops it: home or give up
     JAL(guardian_in_home_range, r.move(a1, zero));
   BLOCK(0x8013FDB8, 2)
     BEQ(v0, zero, 0x8013FDD8, r.move(a0, s0));
@@ -341,7 +346,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_steer_actor_to_point, r.li(a3, walk_rate));
   BLOCK(0x8013FDD0, 2)
     J(0x8013FED0, r.nop());
-  BLOCK(0x8013FDD8, 11)                                   // state 23: animation 10 backwards
+  BLOCK(0x8013FDD8, 11)                               // state 23: animation 10 backwards
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, 23);
     r.sb(v0, actor_rec::state, s0);
@@ -361,7 +366,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_test_player_in_view, r.move(a3, zero));
   BLOCK(0x8013FE20, 2)
     BEQ(v0, zero, 0x8013FED0, r.move(a0, s0));
-  BLOCK(0x8013FE28, 6)                                             // in view: near enough to charge?
+  BLOCK(0x8013FE28, 6)                                // in view: near enough to charge?
     r.lw(a1, actor_rec::pos, s0);
     r.lw(a2, pos_y, s0);
     r.lw(a3, pos_z, s0);
@@ -369,7 +374,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_test_player_near_point, r.sw(v0, arg5, sp));
   BLOCK(0x8013FE40, 2)
     BEQ(v0, zero, 0x8013FE80, r.move(a0, s0));
-  BLOCK(0x8013FE48, 12)                                             // state 19: the charge wind-up
+  BLOCK(0x8013FE48, 12)                               // state 19: the charge wind-up
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, 19);
     r.sb(v0, actor_rec::state, s0);
@@ -389,7 +394,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_test_player_in_view, r.li(a3, swipe_range));
   BLOCK(0x8013FE90, 2)
     BEQ(v0, zero, 0x8013FED0, r.li(v0, 9));
-  BLOCK(0x8013FE98, 14)                                             // state 9: the swipe
+  BLOCK(0x8013FE98, 14)                               // state 9: the swipe
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, swipe_anim);
     r.sb(v0, actor_rec::anim, s0);
@@ -417,7 +422,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FEF8, 13)
     BACKWARD_FRAME();
     BEQ(v0, zero, tail, r.li(v0, stand_anim));
-  BLOCK(0x8013FF2C, 8)                                             // run back: animation 9 and the cry
+  BLOCK(0x8013FF2C, 8)                                // run back: animation 9 and the cry
     r.lw(v1, actor_rec::anim_table, s0);
     r.sb(v0, actor_rec::anim, s0);
     r.lhu(v1, first_of(stand_anim), v1);
@@ -439,7 +444,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_run_actor_timer, r.li(a1, -1));
   BLOCK(0x8013FF7C, 2)
     BNE(v0, zero, tail, r.li(v0, 17));
-  BLOCK(0x8013FF84, 4)                                             // state 17: the charge
+  BLOCK(0x8013FF84, 4)                                // state 17: the charge
     r.sb(v0, actor_rec::state, s0);
     r.move(a0, s0);
     JAL(guardian_set_speed, r.li(a1, charge_speed));
@@ -455,7 +460,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_charge_step, r.li(a1, charge_target));
   BLOCK(0x8013FFB8, 2)
     BEQ(v0, zero, tail, r.move(a0, s0));
-  BLOCK(0x8013FFC0, 6)                                 // state 18 for 90 frames
+  BLOCK(0x8013FFC0, 6)                                // state 18 for 90 frames
     r.li(v0, 18);
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, body_radius);
@@ -470,7 +475,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(v1, v0, 0x80140000, r.li(v0, turn_anim));
   BLOCK(0x8013FFF0, 2)
     BNE(v1, v0, tail, r.lhu(v0, actor_rec::anim_frame, s0));
-  BLOCK(0x8013FFF8, 2)                                             // animation 10: the frame stepped here
+  BLOCK(0x8013FFF8, 2)                                // animation 10: the frame stepped here
     J(0x8014004C, r.lw(v1, actor_rec::anim_table, s0));
   BLOCK(0x80140000, 2)
     JAL(guardian_dust_pair, r.move(a0, s0));
@@ -483,7 +488,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_in_home_range, r.move(a1, zero));
   BLOCK(0x80140024, 2)
     BNE(v0, zero, 0x80140034, r.li(v0, 22));
-  BLOCK(0x8014002C, 2)                                             // the player away: wait in place
+  BLOCK(0x8014002C, 2)                                // the player away: wait in place
     J(tail, r.sb(v0, actor_rec::state, s0));
   BLOCK(0x80140034, 6)
     r.lw(v1, actor_rec::anim_table, s0);
@@ -498,7 +503,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.andi(v0, v0, 0xFFFF);
     r.sltu(v0, v0, a0);
     BNE(v0, zero, tail, r.li(v0, 12));
-  BLOCK(0x80140068, 8)                                             // state 12: the leap's take-off
+  BLOCK(0x80140068, 8)                                // state 12: the leap's take-off
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, takeoff_anim);
     r.sb(v0, actor_rec::anim, s0);
@@ -514,7 +519,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140098, 13)
     BACKWARD_FRAME();
     BEQ(v0, zero, tail, r.nop());
-  BLOCK(0x801400CC, 8)                                             // state 22 with animation 9
+  BLOCK(0x801400CC, 8)                                // state 22 with animation 9
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, stand_anim);
     r.sb(v0, actor_rec::anim, s0);
@@ -529,7 +534,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lbu(v1, actor_rec::anim, s0);
     r.li(v0, stand_anim);
     BNE(v1, v0, 0x801401B4, r.li(v0, turn_anim));
-  BLOCK(0x80140104, 18)                                             // s1 := frame_count % 60
+  BLOCK(0x80140104, 18)                               // s1 := frame_count % 60
     r.lui(v0, hi(gv_main + main_rec::frame_count));
     r.lw(v0, lo(gv_main + main_rec::frame_count), v0);
     r.nop();
@@ -549,7 +554,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_in_home_range, r.move(a1, zero));
   BLOCK(0x8014014C, 2)
     BEQ(v0, zero, 0x8014016C, r.move(a0, s0));
-  BLOCK(0x80140154, 6)                                             // back in range: animation 10
+  BLOCK(0x80140154, 6)                                // back in range: animation 10
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, turn_anim);
     r.sb(v0, actor_rec::anim, s0);
@@ -561,7 +566,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x8014017C, 2)
     BNE(s1, zero, 0x80140198, r.nop());
-  BLOCK(0x80140184, 3)                                             // count 0: the shots
+  BLOCK(0x80140184, 3)                                // count 0: the shots
     r.move(a0, s0);
     JAL(guardian_twin_shot, r.li(a1, wait_shot_height));
   BLOCK(0x80140190, 2)
@@ -601,7 +606,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     TURN_TOWARD_PLAYER();
   BLOCK(0x80140274, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 14));
-  BLOCK(0x8014029C, 9)                                             // state 14: flight, with the loop sound
+  BLOCK(0x8014029C, 9)                                // state 14: flight, with the loop sound
     r.sb(v0, actor_rec::state, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, flight_anim);
@@ -628,7 +633,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(v0, vel_y, s0);
     r.sll(v0, v0, 16);
     BLTZ(v0, tail, r.move(a0, s0));
-  BLOCK(0x80140340, 2)                                             // the apex: state 13 for 45 frames
+  BLOCK(0x80140340, 2)                                // the apex: state 13 for 45 frames
     JAL(res_run_actor_timer, r.li(a1, hover_frames));
   BLOCK(0x80140348, 6)
     r.li(v0, 13);
@@ -647,7 +652,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(v0, zero, 0x8014042C, r.nop());
   BLOCK(0x8014038C, 2)
     JAL(guardian_jets, r.move(a0, s0));
-  BLOCK(0x80140394, 5)                                   // v1 = hit_count
+  BLOCK(0x80140394, 5)                                // v1 = hit_count
     r.lbu(v1, actor_rec::hit_count, s0);
     r.nop();
     r.sltiu(v0, v1, hover_turn_above + 1);
@@ -663,7 +668,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_twin_shot, r.li(a1, hover_shot_height));
   BLOCK(0x80140408, 2)
     J(0x80140434, r.nop());
-  BLOCK(0x80140410, 3)                                 // counts 6..9: puff 10 - count
+  BLOCK(0x80140410, 3)                                // counts 6..9: puff 10 - count
     r.sltiu(a2, v1, hover_puff_from);
     BNE(a2, zero, 0x80140434, r.lbu(v1, actor_rec::hit_count, s0));
   BLOCK(0x8014041C, 2)
@@ -672,16 +677,8 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     J(0x80140434, r.nop());
   BLOCK(0x8014042C, 2)
     JAL(guardian_loop_sound_stop, r.move(a0, s0));
-  BLOCK(0x80140434, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x80140440, 2)
-    BNE(v0, zero, tail, r.move(a0, s0));
-  BLOCK(0x80140448, 7)
-    FALL_FLOOR(fall_gravity);
-  BLOCK(0x80140464, 8)
-    NEXT_Y_BELOW_FLOOR(0x8014049C);
-  BLOCK(0x80140484, 6)                                             // onto the floor: state 8
+  FALL_AFTER_COUNTDOWN(0x80140434, 0x8014049C);
+  BLOCK(0x80140484, 6)                                // onto the floor: state 8
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(a1, land_state);
     r.sb(a1, actor_rec::state, s0);
@@ -713,7 +710,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(a0, vel_y, s0);
   BLOCK(0x80140510, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 7));
-  BLOCK(0x80140538, 9)                                             // state 7: the flight, radius 1
+  BLOCK(0x80140538, 9)                                // state 7: the flight, radius 1
     r.sb(v0, actor_rec::state, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, flight_anim);
@@ -752,7 +749,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_actor_add_sphere_alt, r.li(a1, body_radius));
   BLOCK(0x801405C8, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, land_state));
-  BLOCK(0x801405F0, 9)                                             // state 8: landing
+  BLOCK(0x801405F0, 9)                                // state 8: landing
     r.sb(v0, actor_rec::state, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, land_anim);
@@ -782,7 +779,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v1, first_of(walk_anim), v1);
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 9 swipe: the hit window, the floor band, then hold or walk ----
-  BLOCK(0x80140680, 10)                                   // v1 = first, v0 = the frame
+  BLOCK(0x80140680, 10)                               // v1 = first, v0 = the frame
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, anim_entry::first, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
@@ -794,7 +791,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(a0, zero, 0x80140708, r.addiu(v1, v1, window_after + 1));
   BLOCK(0x801406B4, 2)
     BNE(v0, v1, 0x801406C8, r.nop());
-  BLOCK(0x801406BC, 3)                                             // the window's first frame: the sound
+  BLOCK(0x801406BC, 3)                                // the window's first frame: the sound
     r.move(a0, s0);
     JAL(res_play_actor_sound, r.li(a1, swipe_hit_sound));
   BLOCK(0x801406C8, 5)
@@ -821,7 +818,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(v0, zero, 0x80140724, r.nop());
   BLOCK(0x8014071C, 2)
     JAL(guardian_swipe_puffs, r.move(a0, s0));
-  BLOCK(0x80140724, 5)                     // moves only within 199 of the floor
+  BLOCK(0x80140724, 5)                                // moves only within 199 of the floor
     r.lh(a1, actor_rec::vel, s0);
     r.lh(a3, vel_z, s0);
     r.move(a0, s0);
@@ -853,7 +850,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v0, lo(gv_main + main_rec::event_word), v1);
     r.li(v1, hold_event);
     BNE(v0, v1, 0x801407EC, r.nop());
-  BLOCK(0x801407C4, 10)                                             // state 10: the hold
+  BLOCK(0x801407C4, 10)                               // state 10: the hold
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, 10);
     r.sb(v0, actor_rec::state, s0);
@@ -863,7 +860,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.li(v0, back_turn_rate);
     r.sh(v0, actor_rec::turn_rate, s0);
     J(0x80140818, r.sh(v1, actor_rec::anim_frame, s0));
-  BLOCK(0x801407EC, 11)                                  // state 4, 20 frames into the walk
+  BLOCK(0x801407EC, 11)                               // state 4, 20 frames into the walk
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, walk_state);
     r.sb(v0, actor_rec::state, s0);
@@ -875,7 +872,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(v0, actor_rec::turn_rate, s0);
     r.addiu(v1, v1, after_swipe_frames);
     r.sh(v1, actor_rec::anim_frame, s0);
-  BLOCK(0x80140818, 5)                                 // flags bit 0 cleared
+  BLOCK(0x80140818, 5)                                // flags bit 0 cleared
     r.lw(v0, actor_rec::flags, s0);
     r.li(v1, ~touched);
     r.and_(v0, v0, v1);
@@ -900,7 +897,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(guardian_swipe_puffs, r.move(a0, s0));
   BLOCK(0x80140870, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 11));
-  BLOCK(0x80140898, 8)                                             // state 11: the slam
+  BLOCK(0x80140898, 8)                                // state 11: the slam
     r.sb(v0, actor_rec::state, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.sh(zero, vel_y, s0);
@@ -909,7 +906,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v1, first_of(slam_anim), v1);
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 11 swipe_slam: the sphere kept, one large sphere ahead at frame 32 ----
-  BLOCK(0x801408B8, 10)                                   // v1 = first, v0 = the frame
+  BLOCK(0x801408B8, 10)                               // v1 = first, v0 = the frame
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, anim_entry::first, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
@@ -923,7 +920,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x801408F0, 3)
     r.addiu(v1, v1, slam_frame);
     BNE(v0, v1, 0x80140974, r.nop());
-  BLOCK(0x801408FC, 30)                                             // 200 ahead along the facing vector
+  BLOCK(0x801408FC, 30)                               // 200 ahead along the facing vector
     r.lh(v0, actor_rec::work_vec, s0);
     r.lh(v1, facing_z, s0);
     r.lhu(a2, actor_rec::pos, s0);
@@ -955,7 +952,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_actor_add_sphere_alt, r.move(a0, s0));
   BLOCK(0x80140974, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, body_radius));
-  BLOCK(0x8014099C, 8)                                             // the walk again
+  BLOCK(0x8014099C, 8)                                // the walk again
     r.sh(v0, actor_rec::radius, s0);
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, walk_state);
@@ -979,7 +976,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.addiu(v0, v0, -emerge_height);
     r.slt(v1, v1, v0);
     BEQ(v1, zero, tail, r.move(a0, s0));
-  BLOCK(0x801409F8, 4)                                             // high enough: state 16
+  BLOCK(0x801409F8, 4)                                // high enough: state 16
     r.lh(a1, home_x, s0);
     r.lh(a2, home_z, s0);
     JAL(res_steer_actor_to_point, r.li(a3, emerge_steer));
@@ -991,21 +988,13 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
     JAL(res_step_actor_anim_to, r.move(a0, s0));
-  BLOCK(0x80140A30, 3)
-    r.move(a0, s0);
-    JAL(res_run_actor_timer, r.li(a1, -1));
-  BLOCK(0x80140A3C, 2)
-    BNE(v0, zero, tail, r.move(a0, s0));
-  BLOCK(0x80140A44, 7)
-    FALL_FLOOR(fall_gravity);
-  BLOCK(0x80140A60, 8)
-    NEXT_Y_BELOW_FLOOR(0x80140ABC);
-  BLOCK(0x80140A80, 4)                                             // onto the floor: state 8
+  FALL_AFTER_COUNTDOWN(0x80140A30, 0x80140ABC);
+  BLOCK(0x80140A80, 4)                                // onto the floor: state 8
     r.lw(v1, actor_rec::anim_table, s0);
     r.sw(v0, pos_y, s0);
     r.li(v0, land_state);
     r.sb(v0, actor_rec::state, s0);
-  BLOCK(0x80140A90, 6)                                 // animation 5, its sound, motion mode 0
+  BLOCK(0x80140A90, 6)                                // animation 5, its sound, motion mode 0
     r.li(v0, land_anim);
     r.sb(v0, actor_rec::anim, s0);
     r.lhu(v1, first_of(land_anim), v1);
@@ -1032,7 +1021,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(v0, zero, 0x80140B28, r.nop());
   BLOCK(0x80140AF0, 2)
     JAL(guardian_circle_fx, r.move(a0, s0));
-  BLOCK(0x80140AF8, 10)                                   // animation 2 loops over first .. first + 2
+  BLOCK(0x80140AF8, 10)                               // animation 2 loops over first .. first + 2
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v0, anim_entry::first, v0);
     r.lhu(v1, actor_rec::anim_frame, s0);
@@ -1041,7 +1030,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     BEQ(a0, zero, 0x80140B5C, r.nop());
   BLOCK(0x80140B20, 2)
     J(0x80140B5C, r.sh(v0, actor_rec::anim_frame, s0));
-  BLOCK(0x80140B28, 8)                                  // the frame held; animation 2 at 20
+  BLOCK(0x80140B28, 8)                                // the frame held; animation 2 at 20
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.nop();
     r.lbu(v1, actor_rec::hit_count, s0);

@@ -458,6 +458,46 @@ TEST_F(Spinner, GrowingBackFollowsTheCountdownAndEndsAtFullSize) {
     }
 }
 
+// A time slice that stops the routine before a block resumes it there: the frame ends as an
+// unbroken one does.
+TEST_F(Spinner, ATimeSliceStopResumesAtTheStoppedBlock) {
+    struct Case {
+        uint32_t block;
+        uint8_t state, count_before;
+        uint8_t state_after, count_after;
+    };
+    const Case cases[] = {
+        {0x8013DCB8, 7, 5, 7, 4},      // the spin's countdown
+        {0x8013DCE8, 7, 9, 7, 8},
+        {0x8013DD28, 9, 3, 9, 2},      // the shadow's draw
+        {0x8013DD88, 9, 1, 10, 25},    // the fifth time-out
+        {0x8013DE00, 10, 1, 1, 0},     // full size again
+        {0x8013DB48, 4, 9, 5, 9},      // overcome
+        {0x8013D9D0, 8, 1, 1, 0},      // the table's half of the dispatch
+    };
+    levels(1601, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.block);
+        uint64_t dispatches[2] = {};
+        for (bool stop : {false, true}) {
+            forget();
+            actor = place(c.state);
+            h.write8(actor + actor_rec::timer, 4);
+            set16(actor + actor_rec::shadow_size, 20);
+            anim(c.state == 4 ? 3 : 0, 7);
+            countdown(c.count_before);
+            if (stop) h.stop_at_block(c.block);
+            const uint64_t before = h.counters().dispatches;
+            update();
+            dispatches[stop] = h.counters().dispatches - before;
+            EXPECT_EQ(state(), c.state_after);
+            EXPECT_EQ(count(), c.count_after);
+            EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        }
+        EXPECT_EQ(dispatches[1], dispatches[0] + 1) << "one more entry: the resume at the block";
+    }
+}
+
 // ---- the body ----
 
 TEST_F(Spinner, BodyRefusesTheStartAndTheSetUpBlocks) {

@@ -90,6 +90,7 @@ struct input_rec {
     static constexpr uint32_t repeat = 0x168;      // u32: menu auto-repeat word, one direction bit on a repeat frame
     static constexpr uint32_t axes = 0xA0;         // 4 x s8 (0x800E53C0): stick 0 x, y, stick 1 x, y (0 at rest)
     static constexpr uint32_t stroke_power = 0x1A4;  // 2 x s32 (0x800E54C4, 0x800E54C8): signed strength of a hand stroke per stick
+    static constexpr uint32_t limit_1bc = 0x1BC;   // 2 x s16 (0x800E54DC, 0x800E54DE): the two input levels the resident program keeps
 };
 // Direction bits of input_rec.repeat (and of the button words).
 constexpr uint32_t pad_up = 0x1000;
@@ -253,6 +254,7 @@ struct actor_rec {
     static constexpr uint32_t anim2 = 0xCD;        // u8
     static constexpr uint32_t anim_prev = 0xCE;    // u8
     static constexpr uint32_t event = 0xCF;        // u8: event code the resident program delivers
+    static constexpr uint32_t shadow_arg = 0xD0;   // u32: a3 of res_draw_shadow
     static constexpr uint32_t res_param3 = 0xDC;   // u8
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8

@@ -1,0 +1,133 @@
+// area05's input-level challenge object on the host's actor library: one object in table
+// slot 0 with its animation table, the input levels, and resumes inside a routine's frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "guest/area05/spinner.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "host/resident/actor_services.h"
+#include "tests/area05/area05_fixture.h"
+
+namespace area05test {
+
+// The animations the kind uses: 0 idle, 1 reaction, 2 strike or collapse, 3 window and wind-up.
+constexpr uint16_t kIdleFirst = 0, kIdleLast = 20;
+constexpr uint16_t kReactFirst = 30, kReactLast = 45;
+constexpr uint16_t kStrikeFirst = 50, kStrikeLast = 60;
+constexpr uint16_t kWindowFirst = 70, kWindowLast = 90;
+constexpr uint32_t kSetUp = 8, kOvercome = 0x800;
+constexpr uint32_t kLevel1 = gv_input + input_rec::limit_1bc;
+constexpr uint32_t kLevel2 = kLevel1 + 2;
+constexpr uint32_t kSeed = gv_rand_seed;
+constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
+constexpr uint32_t kTable = area05::spinner_state_table;
+
+// The ten case blocks, in state order, as the overlay's data holds them.
+constexpr uint32_t kCases[10] = {0x8013D9EC, 0x8013DA18, 0x8013DA88, 0x8013DAE0, 0x8013DBBC,
+                                 0x8013DB8C, 0x8013DC68, 0x8013DC4C, 0x8013DD18, 0x8013DDC4};
+
+class SpinnerTest : public Area05Test {
+protected:
+    void SetUp() override {
+        Area05Test::SetUp();
+        anims = svc->anim_table({{kIdleFirst, kIdleLast}, {kReactFirst, kReactLast}, {kStrikeFirst, kStrikeLast},
+                                 {kWindowFirst, kWindowLast}});
+        for (uint32_t i = 0; i < 10; ++i) h.write32(kTable + 4 * i, kCases[i]);
+        actor = place(1);
+    }
+    // The object in slot 0 at (1000, -50, 2000), home (1000, 0, 2000), its set-up done unless
+    // `fresh`.
+    uint32_t place(uint8_t state, bool fresh = false) {
+        psxhost::ActorService::Placement p;
+        p.state = state;
+        p.x = 1000;
+        p.y = -50;
+        p.z = 2000;
+        p.anim_table = anims;
+        p.flags = fresh ? 0 : kSetUp;
+        const uint32_t a = svc->place(0, area05::spinner_root, p);
+        set16(a + actor_rec::home, 1000);
+        set16(a + actor_rec::home + 2, 0);
+        set16(a + actor_rec::home + 4, 2000);
+        return a;
+    }
+    void levels(int16_t first, int16_t second) {
+        set16(kLevel1, first);
+        set16(kLevel2, second);
+    }
+    void anim(uint8_t n, uint16_t frame) {
+        h.write8(actor + actor_rec::anim, n);
+        h.write16(actor + actor_rec::anim_frame, frame);
+    }
+    uint8_t state() { return h.read8(actor + actor_rec::state); }
+    uint8_t anim_no() { return h.read8(actor + actor_rec::anim); }
+    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
+    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
+    uint8_t count() { return h.read8(actor + actor_rec::hit_count); }
+    uint8_t size() { return h.read8(actor + actor_rec::res_param2); }
+    int16_t shadow() { return get16(actor + actor_rec::shadow_size); }
+    int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); }
+
+    // Argument i of the library's calls of `routine`.
+    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
+        std::vector<uint32_t> v;
+        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
+        return v;
+    }
+    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
+    std::vector<uint32_t> timers() const { return args(res_run_actor_timer, 1); }
+    // The library calls of the routines in `which`, in order.
+    std::vector<uint32_t> routines_of(std::vector<uint32_t> which) const {
+        std::vector<uint32_t> v;
+        for (const auto& c : svc->calls)
+            for (uint32_t w : which)
+                if (c.routine == w) v.push_back(w);
+        return v;
+    }
+    size_t calls(uint32_t pc) const { return h.calls_to(pc).size(); }
+    void forget() {
+        svc->calls.clear();
+        svc->spheres.clear();
+        svc->stage->calls.clear();
+        h.clear_records();
+    }
+
+    // Runs the update routine once with the object in a0.
+    void update() { h.call(area05::spinner_root, {actor}); }
+    // Resumes at `entry` inside a routine's frame of `frame` bytes whose ra slot is sp +
+    // `ra_at`, with s0 = the object. Returns v0.
+    uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at, std::vector<uint32_t> args = {}) {
+        const uint32_t sp = psxhost::kDefaultStackTop - frame;
+        h.set_stack_top(sp);
+        h.write32(sp + ra_at, psxhost::kReturnSentinel);
+        h.set_reg(psxhost::reg::s0, actor);
+        const uint32_t v0 = h.call(entry, args);
+        h.set_stack_top(psxhost::kDefaultStackTop);
+        return v0;
+    }
+
+    // A body entered at `pc` through the export `entry` reports a bad entry naming `expected`
+    // and leaves the pc as it found it.
+    void expect_refused(uint32_t entry, uint32_t pc, uint32_t expected) {
+        SCOPED_TRACE(testing::Message() << std::hex << "entry " << entry << " pc " << pc);
+        psx_func_fn f = h.export_at(entry);
+        ASSERT_NE(f, nullptr);
+        h.expect_bad_entries(true);
+        const size_t before = h.bad_entries().size();
+        h.cpu().pc = pc;
+        f(&h.cpu());
+        ASSERT_EQ(h.bad_entries().size(), before + 1);
+        EXPECT_EQ(h.bad_entries().back().expected, expected);
+        EXPECT_EQ(h.bad_entries().back().received, pc);
+        EXPECT_EQ(h.cpu().pc, pc);
+        h.expect_bad_entries(false);
+    }
+
+    uint32_t anims = 0;
+    uint32_t actor = 0;
+};
+
+}  // namespace area05test

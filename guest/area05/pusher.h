@@ -1,10 +1,12 @@
 // area05's pushing object and its two linked parts: their routines, the two state tables in
-// the overlay's data, the three words they share and the spinning-quad pool routines they
-// call. The tables come into guest RAM with the overlay's image; the update routines read
-// their words at run time.
+// the overlay's data and the three words they share. The tables come into guest RAM with the
+// overlay's image; the update routines read their words at run time. The debris pool the
+// parts fill and its routines are in guest/area05/debris.h.
 #pragma once
 
 #include <cstdint>
+
+#include "guest/area05/debris.h"
 
 namespace area05 {
 
@@ -27,12 +29,6 @@ constexpr uint32_t part_impact_burst = 0x8013EEB8;    // camera shake, 1 + 21 ef
 constexpr uint32_t part_debris_trickle = 0x8013F1F8;  // one spinning quad on one call in four
 constexpr uint32_t part_hit_reaction = 0x8013F020;    // a hit of link kind 11 reported to the parent
 constexpr uint32_t part_debris_burst = 0x8013F354;    // up to 20 spinning quads above the part
-
-// ---- the spinning-quad pool (64 records of 36 bytes at 0x80142860) ----
-constexpr uint32_t quad_pool_clear = 0x8013DF48;      // every record free
-constexpr uint32_t quad_pool_fill_one = 0x8013DF6C;   // a0 = point, a1 = velocity, a2 = floor y
-constexpr uint32_t quad_pool_fill_burst = 0x8013E068; // a0 = point, a1 = floor y: up to 20
-constexpr uint32_t quad_pool_routine = 0x8013E1E0;    // registered: moves and draws the pool
 
 // ---- overlay data ----
 // push_state_table: nine words, the case run in state s is word s - 1.

@@ -351,7 +351,7 @@ PSX_ROUTINE(8013F1F8, 8013F250, 8013F29C, 8013F338)
     r.addiu(v0, v0, -7);
     r.sh(v0, 36, sp);
     COPY8_VIA(a3, t0, 32, sp, 24, sp);
-    JAL(quad_pool_fill_one, r.sh(t1, seed_at, s1));
+    JAL(debris_add, r.sh(t1, seed_at, s1));
   BLOCK(0x8013F338, 7)
     r.lw(ra, 56, sp);
     r.lw(s3, 52, sp);
@@ -407,7 +407,7 @@ PSX_ROUTINE(8013F354, 8013F37C, 8013F434)
     COPY8_VIA(t0, t1, 24, sp, 16, sp);
     r.lh(a1, pos_y, s1);                               // the floor: the object's height
     r.addiu(a0, sp, 16);
-    JAL(quad_pool_fill_burst, r.sh(a2, seed_at, a3));
+    JAL(debris_add_burst, r.sh(a2, seed_at, a3));
   BLOCK(0x8013F434, 5)
     r.lw(ra, 40, sp);
     r.lw(s1, 36, sp);

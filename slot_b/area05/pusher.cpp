@@ -383,10 +383,10 @@ PSX_ROUTINE(8013E8A8, 8013E920, 8013E934, 8013E948, 8013E958, 8013E988, 8013E9B4
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_set_object_model, r.li(a1, model_closed));
   BLOCK(0x8013E9B4, 2)
-    JAL(quad_pool_clear, r.nop());
+    JAL(debris_clear, r.nop());
   BLOCK(0x8013E9BC, 3)
-    r.lui(a0, hi(quad_pool_routine));
-    JAL(res_register_routine, r.addiu(a0, a0, lo(quad_pool_routine)));
+    r.lui(a0, hi(debris_routine));
+    JAL(res_register_routine, r.addiu(a0, a0, lo(debris_routine)));
   BLOCK(0x8013E9C8, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

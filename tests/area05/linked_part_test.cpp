@@ -303,6 +303,7 @@ TEST_F(LinkedPart, ImpactBurstSpawnsTwentyOneEffects) {
 TEST_F(LinkedPart, TrickleFillsOneQuadOnOneCallInFour) {
     constexpr uint32_t kFrame = kDefaultStackTop - 64;
     set16(pusher + actor_rec::pos + 4, -300);
+    mark_debris_pool(h, 1);
     struct Case {
         uint16_t first;   // the first draw
         bool fills;
@@ -313,7 +314,7 @@ TEST_F(LinkedPart, TrickleFillsOneQuadOnOneCallInFour) {
         h.clear_records();
         h.write16(gv_rand_seed, seeddraws::rewind(c.first, 1));
         h.call(part_debris_trickle, {part, pusher});
-        const auto fills = h.calls_to(quad_pool_fill_one);
+        const auto fills = h.calls_to(debris_add);
         ASSERT_EQ(fills.size(), c.fills ? 1u : 0u);
         EXPECT_EQ(h.read16(gv_rand_seed), seeddraws::advance(c.first, c.fills ? 3 : 0));
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
@@ -381,7 +382,7 @@ TEST_F(LinkedPart, HitReactionReportsTheHitToThePushingObject) {
         EXPECT_EQ(byte(part, actor_rec::hit_mark), 20u);
         EXPECT_EQ(word(gv_part_hit_wait), 10u);
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_play_actor_sound, res_enter_actor_state, part_debris_burst,
-                                                             res_memset, quad_pool_fill_burst, res_memset, res_spawn_effect, res_emit_effect, res_emit_effect,
+                                                             res_memset, debris_add_burst, res_memset, res_spawn_effect, res_emit_effect, res_emit_effect,
                                                              res_emit_effect}));
         expect_calls(h.calls_to(res_play_actor_sound), {{res_play_actor_sound, {part, 183}}});
         expect_calls(h.calls_to(part_debris_burst), {{part_debris_burst, {part, pusher}}});
@@ -399,6 +400,7 @@ TEST_F(LinkedPart, HitReactionReportsTheHitToThePushingObject) {
 }
 
 TEST_F(LinkedPart, HitReactionAnglesFromTheSeed) {
+    mark_debris_pool(h, 1);
     const uint16_t seed0 = 0xBEEF;
     h.write16(gv_rand_seed, seed0);
     h.write32(part + actor_rec::link, 11u << 28);
@@ -423,10 +425,11 @@ TEST_F(LinkedPart, HitReactionAnglesFromTheSeed) {
 TEST_F(LinkedPart, QuadBurstFromARandomPointAboveThePart) {
     constexpr uint32_t kFrame = kDefaultStackTop - 48;
     set16(pusher + actor_rec::pos + 4, -300);
+    mark_debris_pool(h, 1);
     const uint16_t seed0 = 0x4242;
     h.write16(gv_rand_seed, seed0);
     h.call(part_debris_burst, {part, pusher});
-    const auto fills = h.calls_to(quad_pool_fill_burst);
+    const auto fills = h.calls_to(debris_add_burst);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].a[0], kFrame + 16);
     EXPECT_EQ(static_cast<int32_t>(fills[0].a[1]), -300);

@@ -1,6 +1,6 @@
 // area05's pushing object and its linked parts on the host's actor library: the two state
 // tables as the overlay's image holds them, an animation table, the pushing object and its
-// parts placed in the actor table, and the spinning-quad pool routines the parts fill.
+// parts placed in the actor table, and the debris pool the parts fill.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,10 @@ constexpr unsigned kPushSlot = 2;
 constexpr uint32_t kFirstPoint = 0x80160000;       // the pushing object's attached records
 constexpr uint32_t kSecondPoint = 0x80160040;
 
-// Routines of the spinning-quad pool another branch builds: stand-ins until it is merged.
-inline void pending_callees(Host& h) {
-    h.stand_in_value(quad_pool_clear, 0, "quad_pool_clear");
-    h.stand_in_value(quad_pool_fill_one, 0, "quad_pool_fill_one");
-    h.stand_in_value(quad_pool_fill_burst, 0, "quad_pool_fill_burst");
-    h.stand_in_value(quad_pool_routine, 0, "quad_pool_routine");
+// Marks every record of the debris pool in use (or free): a full pool takes no fill and
+// draws no seed.
+inline void mark_debris_pool(Host& h, uint8_t active) {
+    for (uint32_t i = 0; i < debris_count; ++i) h.write8(gv_debris_pool + debris_size * i + debris_rec::active, active);
 }
 
 // The parts' case per state of the pushing object (2..8), as the overlay's table gives it.
@@ -42,7 +40,6 @@ class PusherTest : public Area05Test {
 protected:
     void SetUp() override {
         Area05Test::SetUp();
-        pending_callees(h);
         const uint32_t push_cases[] = {push_case_asleep, push_case_waking, push_case_awake,
                                        push_case_idle,   push_case_flinch, push_case_contact,
                                        push_case_single, push_case_double, push_case_finished};

@@ -62,8 +62,8 @@ TEST_F(PusherFlow, WakesPushesStrikesFlinchesAndCollapses) {
     ASSERT_EQ(part1, actor_slot(1));
     for (uint32_t p : {part0, part1}) EXPECT_EQ(byte(p, actor_rec::offset_ca), kPushSlot) << "the pushing object's entry";
     EXPECT_EQ(state(), 1u);
-    EXPECT_EQ(h.calls_to(quad_pool_clear).size(), 1u);
-    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{quad_pool_routine}));
+    EXPECT_EQ(h.calls_to(debris_clear).size(), 1u);
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_routine}));
     // The attached records the set-up took, as the resident program keeps them.
     const uint32_t first = word(pusher + actor_rec::attach), second = word(pusher + actor_rec::attach_b);
     set16(first, 1000), set16(first + 2, -780), set16(first + 4, 3000);
@@ -131,7 +131,7 @@ TEST_F(PusherFlow, WakesPushesStrikesFlinchesAndCollapses) {
     EXPECT_EQ(spheres_of(part0), 37u) << "offsets 24..60 of animation 5";
     EXPECT_EQ(spheres_of(part1), 0u);
     EXPECT_EQ(h.calls_to(res_shake_camera).size() - shakes, 3u) << "impacts at offsets 27, 42 and 59";
-    EXPECT_FALSE(h.calls_to(quad_pool_fill_one).empty()) << "the trickle of the striking part";
+    EXPECT_FALSE(h.calls_to(debris_add).empty()) << "the trickle of the striking part";
 
     // A hit on part 1 while it strikes: its bit, the flinch with animation 3, then idle again
     // with the mask clear.
@@ -140,7 +140,10 @@ TEST_F(PusherFlow, WakesPushesStrikesFlinchesAndCollapses) {
     EXPECT_EQ(state(), 5u);
     EXPECT_EQ(anim(), 3u);
     EXPECT_EQ(word(gv_part_hit_mask), 2u);
-    EXPECT_EQ(h.calls_to(quad_pool_fill_burst).size(), 1u);
+    EXPECT_EQ(h.calls_to(debris_add_burst).size(), 1u);
+    unsigned flying = 0;
+    for (uint32_t i = 0; i < debris_count; ++i) flying += h.read8(gv_debris_pool + debris_size * i + debris_rec::active);
+    EXPECT_GE(flying, 20u) << "the hit's burst of debris, moved and drawn by the registered routine";
     ASSERT_LT(run_until([&] { return state() != 5; }, 100), 100u);
     EXPECT_EQ(state(), 4u);
     EXPECT_EQ(word(gv_part_hit_mask), 0u);

@@ -79,12 +79,12 @@ TEST_F(Pusher, SetUpSpawnsThePartsClearsTheWordsAndRegistersThePoolRoutine) {
         EXPECT_EQ(anim(), 4u);
         EXPECT_EQ(h.read16(pusher + actor_rec::anim_frame), 460u) << "last - 1, stepped to the last";
         EXPECT_EQ(arg_list(res_set_object_model, 1), (std::vector<uint32_t>{120}));
-        EXPECT_EQ(h.calls_to(quad_pool_clear).size(), 1u);
-        expect_calls(h.calls_to(res_register_routine), {{res_register_routine, {quad_pool_routine}}});
+        EXPECT_EQ(h.calls_to(debris_clear).size(), 1u);
+        expect_calls(h.calls_to(res_register_routine), {{res_register_routine, {debris_routine}}});
         std::vector<uint32_t> sequence = {push_setup, res_attach_actor_object, res_attach_actor_object, res_spawn_object,
                                           res_spawn_object};
         if (spawn_param) sequence.push_back(res_actor_init_free);
-        for (uint32_t pc : {res_set_object_model, quad_pool_clear, res_register_routine, res_actor_begin_frame,
+        for (uint32_t pc : {res_set_object_model, debris_clear, res_register_routine, res_actor_begin_frame,
                             res_step_actor_anim_to})
             sequence.push_back(pc);
         EXPECT_EQ(h.call_sequence(), sequence);

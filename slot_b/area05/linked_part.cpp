@@ -84,6 +84,28 @@ constexpr int16_t emissions = 3;
     r.addiu(v0, v0, 1);                         \
     r.sh(v0, seed_at, BASE)
 
+// 9 instructions: v1 := the low half of FIELD of the actor in A + (the next draw of the seed
+// at BASE >> SHIFT), the draw stored back; T is scratch.
+#define OFFSET_DRAW(BASE, A, FIELD, SHIFT, T)   \
+    r.lhu(v0, seed_at, BASE);                   \
+    r.lhu(v1, FIELD, A);                        \
+    SEED_STEP_AT(BASE, T);                      \
+    r.andi(v0, v0, 0xFFFF);                     \
+    r.srl(v0, v0, SHIFT)
+
+// 9 instructions: the halfword at sp+OUT := 16 (draw >> 8), an angle from the next draw of the
+// seed (base s2, the addend 1 in a2); FILL fills the load's delay slot.
+#define ANGLE_DRAW(FILL, OUT)                   \
+    r.lhu(v0, seed_at, s2);                     \
+    FILL;                                       \
+    r.sll(v1, v0, 2);                           \
+    r.addu(v0, v1, v0);                         \
+    r.addu(v0, v0, a2);                         \
+    r.sh(v0, seed_at, s2);                      \
+    r.srl(v0, v0, 4);                           \
+    r.andi(v0, v0, 0xFF0);                      \
+    r.sh(v0, OUT, sp)
+
 // ---- the impact burst ----
 
 PSX_BODY_FROM(8013EEB8, 0x8013EEDC)
@@ -117,26 +139,14 @@ PSX_ROUTINE(8013EEB8, 8013EEDC, 8013EF1C, 8013EFAC, 8013EFC0)
   BLOCK(0x8013EF20, 35)                                // 21 effects around the part
     r.addiu(a1, sp, 24);
     r.addiu(s2, s2, -1);
-    r.lhu(v0, seed_at, s0);
-    r.lhu(v1, pos_x, s1);
-    SEED_STEP_AT(s0, t0);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
+    OFFSET_DRAW(s0, s1, pos_x, 8, t0);
     r.addu(v1, v1, v0);
     r.addu(v1, v1, s3);
     r.sh(v1, 24, sp);
-    r.lhu(v0, seed_at, s0);
-    r.lhu(v1, pos_y, s1);
-    SEED_STEP_AT(s0, t0);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 10);
+    OFFSET_DRAW(s0, s1, pos_y, 10, t0);                // 0..63 below
     r.addu(v1, v1, v0);
     r.sh(v1, 26, sp);
-    r.lhu(v0, seed_at, s0);
-    r.lhu(v1, pos_z, s1);
-    SEED_STEP_AT(s0, t0);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
+    OFFSET_DRAW(s0, s1, pos_z, 8, t0);
     r.addu(v1, v1, v0);
     r.addu(v1, v1, s3);
     JAL(res_spawn_effect, r.sh(v1, 28, sp));
@@ -250,33 +260,9 @@ PSX_ROUTINE(8013F020, 8013F0B0, 8013F0B8, 8013F0EC, 8013F100, 8013F150, 8013F1CC
     r.addiu(a0, sp, 24);
   BLOCK(0x8013F154, 30)                                // three emissions at random angles
     r.li(a2, 1);
-    r.lhu(v0, seed_at, s2);
-    r.addiu(a1, s4, effect_at(part_hit_effect_def));
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addu(v0, v0, a2);
-    r.sh(v0, seed_at, s2);
-    r.srl(v0, v0, 4);
-    r.andi(v0, v0, 0xFF0);
-    r.sh(v0, 32, sp);
-    r.lhu(v0, seed_at, s2);
-    r.move(a3, s1);                                    // the emission's number
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addu(v0, v0, a2);
-    r.sh(v0, seed_at, s2);
-    r.srl(v0, v0, 4);
-    r.andi(v0, v0, 0xFF0);
-    r.sh(v0, 34, sp);
-    r.lhu(v0, seed_at, s2);
-    r.addiu(s1, s1, 1);
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addu(v0, v0, a2);
-    r.sh(v0, seed_at, s2);
-    r.srl(v0, v0, 4);
-    r.andi(v0, v0, 0xFF0);
-    r.sh(v0, 36, sp);
+    ANGLE_DRAW(r.addiu(a1, s4, effect_at(part_hit_effect_def)), 32);
+    ANGLE_DRAW(r.move(a3, s1), 34);                    // a3: the emission's number
+    ANGLE_DRAW(r.addiu(s1, s1, 1), 36);
     JAL(res_emit_effect, r.sw(s0, 16, sp));
   BLOCK(0x8013F1CC, 3)
     r.slti(v0, s1, emissions);
@@ -377,20 +363,12 @@ PSX_ROUTINE(8013F354, 8013F37C, 8013F434)
     JAL(res_memset, r.li(a2, 8));
   BLOCK(0x8013F37C, 46)                                // a random point above the part
     r.lui(a3, seed_base);
-    r.lhu(v0, seed_at, a3);
     r.nop();
-    r.lhu(v1, pos_x, s0);
-    SEED_STEP_AT(a3, a0);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
+    OFFSET_DRAW(a3, s0, pos_x, 8, a0);
     r.addu(v1, v1, v0);
     r.addiu(v1, v1, -128);
     r.sh(v1, 24, sp);
-    r.lhu(v0, seed_at, a3);
-    r.lhu(v1, pos_y, s0);
-    SEED_STEP_AT(a3, a0);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
+    OFFSET_DRAW(a3, s0, pos_y, 8, a0);                 // 64..319 above
     r.subu(v1, v1, v0);
     r.addiu(v1, v1, -64);
     r.sh(v1, 26, sp);

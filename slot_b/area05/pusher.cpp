@@ -70,6 +70,25 @@ constexpr uint32_t setup_done = 8;
     r.lhu(a1, anim_entry::last, v0);            \
     JAL(res_step_actor_anim_to, r.move(a0, s0))
 
+// 7 instructions: the halfword at sp+OUT := the low half of the actor's (s1) POS + 15/1024 of
+// its FACING component.
+#define BLAST_COORD(FACING, POS, OUT)           \
+    r.lh(v0, FACING, s1);                       \
+    r.lhu(v1, POS, s1);                         \
+    r.sll(a0, v0, 4);                           \
+    r.subu(a0, a0, v0);                         \
+    r.sra(a0, a0, 10);                          \
+    r.addu(v1, v1, a0);                         \
+    r.sh(v1, OUT, sp)
+
+// 6 instructions: the first effect group of KIND at the blast point.
+#define FIRST_GROUP(KIND)                       \
+    r.li(a0, KIND);                             \
+    r.addiu(a1, sp, 16);                        \
+    r.move(a2, s0);                             \
+    r.move(a3, zero);                           \
+    JAL(res_spawn_effect_group, r.nop())
+
 // ---- the blast and push ----
 
 PSX_BODY_FROM(8013E560, 0x8013E590)
@@ -89,24 +108,12 @@ PSX_ROUTINE(8013E560, 8013E590, 8013E618, 8013E638, 8013E64C, 8013E668)
   BLOCK(0x8013E590, 2)
     BEQ(v0, zero, 0x8013E674, r.nop());                // not seen
   BLOCK(0x8013E598, 26)                                // the blast point, 710 above
-    r.lh(v0, facing_x, s1);
-    r.lhu(v1, pos_x, s1);
-    r.sll(a0, v0, 4);
-    r.subu(a0, a0, v0);                                // 15 work_vec x
-    r.sra(a0, a0, 10);
-    r.addu(v1, v1, a0);
-    r.sh(v1, 16, sp);
+    BLAST_COORD(facing_x, pos_x, 16);
     r.lhu(v0, pos_y, s1);
     r.nop();
     r.addiu(v0, v0, -blast_rise);
     r.sh(v0, 18, sp);
-    r.lh(v0, facing_z, s1);
-    r.lhu(v1, pos_z, s1);
-    r.sll(a0, v0, 4);
-    r.subu(a0, a0, v0);                                // 15 work_vec z
-    r.sra(a0, a0, 10);
-    r.addu(v1, v1, a0);
-    r.sh(v1, 20, sp);
+    BLAST_COORD(facing_z, pos_z, 20);
     r.lui(s0, hi(effect_group_params));
     r.addiu(s0, s0, lo(effect_group_params));
     r.lui(v0, hi(scene_id));
@@ -115,19 +122,11 @@ PSX_ROUTINE(8013E560, 8013E590, 8013E618, 8013E638, 8013E64C, 8013E668)
     r.li(v1, diagonal_scene);
     BNE(v0, v1, 0x8013E620, r.nop());
   BLOCK(0x8013E600, 6)                                 // scene 9: the diagonal blast
-    r.li(a0, blast_kind_diagonal);
-    r.addiu(a1, sp, 16);
-    r.move(a2, s0);
-    r.move(a3, zero);
-    JAL(res_spawn_effect_group, r.nop());
+    FIRST_GROUP(blast_kind_diagonal);
   BLOCK(0x8013E618, 2)
     J(0x8013E63C, r.li(a0, blast_kind_diagonal));
   BLOCK(0x8013E620, 6)
-    r.li(a0, blast_kind);
-    r.addiu(a1, sp, 16);
-    r.move(a2, s0);
-    r.move(a3, zero);
-    JAL(res_spawn_effect_group, r.nop());
+    FIRST_GROUP(blast_kind);
   BLOCK(0x8013E638, 1)
     r.li(a0, blast_kind);
   BLOCK(0x8013E63C, 4)                                 // the second group

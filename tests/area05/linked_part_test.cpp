@@ -441,5 +441,49 @@ TEST_F(LinkedPart, QuadBurstFromARandomPointAboveThePart) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
+// A body refuses the blocks only the plain routine runs and pcs that start no block,
+// naming its lowest extra entry; the pc stays in the context.
+TEST_F(LinkedPart, BodiesRefuseWhatTheyDoNotOwn) {
+    struct Case {
+        uint32_t entry, pc, expected;
+    };
+    for (const Case& c : {Case{0x8013EA28, push_root, 0x8013EA0C}, Case{0x8013EA28, 0x8013EA04, 0x8013EA0C},
+                          Case{0x8013EA28, 0x8013EA2C, 0x8013EA0C}, Case{0x8013E590, 0x8013E584, 0x8013E590},
+                          Case{0x8013E6E0, 0x8013E6B0, 0x8013E6B8}, Case{0x8013E870, 0x8013E878, 0x8013E870},
+                          Case{0x8013E920, 0x8013E8A8, 0x8013E920}, Case{0x8013F770, 0x8013F768, 0x8013F770},
+                          Case{0x8013F6C0, 0x8013F69C, 0x8013F6C0}, Case{0x8013F0B0, 0x8013F054, 0x8013F0B0},
+                          Case{0x8013F50C, 0x8013F498, 0x8013F50C}, Case{0x8013F250, 0x8013F23C, 0x8013F250},
+                          Case{0x8013EEDC, 0x8013EEB8, 0x8013EEDC}, Case{0x8013EFFC, 0x8013EFDC, 0x8013EFFC},
+                          Case{0x8013F37C, 0x8013F354, 0x8013F37C}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.entry << " " << c.pc);
+        h.expect_bad_entries(true);
+        const size_t before = h.bad_entries().size();
+        enter(c.entry, c.pc);
+        ASSERT_EQ(h.bad_entries().size(), before + 1);
+        EXPECT_EQ(h.bad_entries().back().expected, c.expected);
+        EXPECT_EQ(h.bad_entries().back().received, c.pc);
+        EXPECT_EQ(h.cpu().pc, c.pc);
+        h.expect_bad_entries(false);
+    }
+}
+
+// Resumed at its dispatch (after a time-slice stop there) the update routine jumps on the
+// registers as they stand: v1 = state - 2, v0 = the table's page.
+TEST_F(LinkedPart, DispatchResumesOnTheRegistersAsTheyStand) {
+    h.write8(pusher + actor_rec::state, 2);                // not read again
+    h.set_reg(reg::v1, 6);
+    h.set_reg(reg::v0, 0x80140000);
+    h.set_reg(reg::s0, part);
+    h.set_reg(reg::s1, pusher);
+    h.set_reg(reg::sp, kDefaultStackTop - 32);
+    enter(0x8013F770, 0x8013F7B0);
+    EXPECT_EQ(h.cpu().pc, part_strike_window);
+    EXPECT_EQ(h.reg(reg::a0), part);
+    EXPECT_EQ(h.reg(reg::a1), pusher);
+    EXPECT_EQ(h.reg(reg::a2), 24u);
+    EXPECT_EQ(h.reg(reg::a3), 80u);
+    EXPECT_EQ(h.reg(reg::ra), 0x8013F808u);
+}
+
 }  // namespace
 }  // namespace area05test

@@ -82,6 +82,14 @@ protected:
     void set_offset(uint32_t a, int offset) {
         set16(a + actor_rec::anim_frame, 100 * h.read8(a + actor_rec::anim) + offset);
     }
+    // Enters export `entry` once with ctx.pc = `pc` (no host run: the routine comes back at its
+    // next guest call or exit, the next pc left in the context).
+    void enter(uint32_t entry, uint32_t pc) {
+        psx_func_fn f = h.export_at(entry);
+        ASSERT_NE(f, nullptr);
+        h.cpu().pc = pc;
+        f(&h.cpu());
+    }
     uint32_t word(uint32_t at) { return h.read32(at); }
     uint32_t byte(uint32_t a, uint32_t field) { return h.read8(a + field); }
     std::vector<uint32_t> arg_list(uint32_t pc, unsigned n) {

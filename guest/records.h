@@ -226,6 +226,7 @@ struct actor_rec {
     static constexpr uint32_t state = 0x80;        // u8: state of the kind's state machine
     static constexpr uint32_t hit_timer = 0x81;    // u8
     static constexpr uint32_t suspend = 0x82;      // u8: non-zero ends the frame after begin-frame
+    static constexpr uint32_t hit_mark = 0x84;     // u8: frames the hit mark shows
     static constexpr uint32_t anim_table = 0x88;   // u32: 4-byte entries {u16 first, u16 last frame}
     static constexpr uint32_t spawn_param = 0x8C;  // u16
     static constexpr uint32_t flag_8e = 0x8E;      // u8

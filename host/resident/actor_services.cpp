@@ -432,6 +432,15 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return 0u;
     });
 
+    record(h, s, res_pick_actor_variant, "res_pick_actor_variant", 3, Points::None, [](Host& host, Call& c) {
+        uint32_t a = c.args[0], n = c.args[2] & 0xFF;
+        uint32_t table = host.read32(a + actor_rec::anim_table);
+        host.write8(a + actor_rec::anim, n);
+        if (table) host.write16(a + actor_rec::anim_frame, host.read16(table + 4 * n));
+        host.write8(a + actor_rec::state, 2);
+        return 0u;
+    });
+
     record(h, s, res_step_actor_anim_to, "res_step_actor_anim_to", 2, Points::None, [](Host& host, Call& c) {
         uint32_t a = c.args[0];
         uint32_t f = host.read16(a + actor_rec::anim_frame);

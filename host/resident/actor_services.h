@@ -261,6 +261,9 @@ private:
 //   res_step_actor_anim      a0 = actor: actor_rec.anim_frame + 1 while below the last frame of
 //                            entry actor_rec.anim of actor_rec.anim_table
 //   res_step_actor_anim_to   a0 = actor, a1 = limit: anim_frame + 1 while below the limit
+//   res_pick_actor_variant   a0 = actor, a1 = 2, a2 = n: animation n started (actor_rec.anim
+//                            := n, anim_frame := entry n's first frame when the actor has an
+//                            animation table) and actor_rec.state := 2
 //   res_register_routine     a0 = routine: v0 = 1 and the frame driver calls it from then on
 //                            when new, else v0 = 0
 //   res_remove_actor         a0 = actor, a1: recorded; the actor's root is not called again

@@ -32,6 +32,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/copy8.h"
+#include "slot_b/area05/kind_steps.h"
 
 using namespace psx;
 using namespace area05;
@@ -269,18 +270,7 @@ PSX_ROUTINE(80140BC8, 80140C54, 80140C7C, 80140CD8, 80140CF4, 80140D6C, 80140DA4
     JAL(res_move_actor, r.nop());
   BLOCK(0x80140D6C, 14)                               // the sphere, 400 above
     r.lh(a3, actor_rec::pos + 4, s1);
-    r.lh(v0, actor_rec::pos + 8, s1);
-    r.addiu(a3, a3, -sphere_above);
-    r.sll(a3, a3, 16);
-    r.sra(a3, a3, 16);
-    r.sw(v0, 16, sp);
-    r.li(v0, sphere_class_a);
-    r.sw(v0, 20, sp);
-    r.li(v0, sphere_class_b);
-    r.sw(v0, 24, sp);
-    r.move(a0, s1);
-    r.li(a1, sphere_radius);
-    JAL(res_actor_add_sphere, r.lh(a2, actor_rec::pos, s1));
+    SPHERE_ABOVE(s1, sphere_radius, sphere_above, sphere_class_a, sphere_class_b);
   BLOCK(0x80140DA4, 5)
     r.lw(v0, actor_rec::flags, s1);
     r.nop();

@@ -35,6 +35,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/kind_steps.h"
 
 namespace area05 {
 using namespace psx;
@@ -138,18 +139,7 @@ PSX_CODE(swoop_return_step)
     r.sw(s0, 24, sp);
     r.move(s0, a0);
     r.sw(ra, 28, sp);
-    r.lhu(v0, actor_rec::home, a0);                   // toward home, 16-bit differences
-    r.lhu(v1, actor_rec::pos, a0);
-    r.lhu(a2, actor_rec::home + 4, a0);
-    r.lhu(a3, actor_rec::pos + 8, a0);
-    r.lh(t0, actor_rec::turn_rate, a0);
-    r.subu(a1, v0, v1);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);
-    r.subu(a2, a2, a3);
-    r.sll(a2, a2, 16);
-    r.sra(a2, a2, 16);
-    r.sw(t0, 16, sp);
+    TURN_HOME_ARGS(a0);                               // toward home, 16-bit differences
     JAL(res_turn_actor_toward, r.move(a3, zero));
   BLOCK(A::return_step + 0x48, 3)
     r.move(a0, s0);

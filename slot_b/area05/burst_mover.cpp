@@ -32,6 +32,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/copy8.h"
+#include "shared/seed_advance.h"
 #include "slot_b/area05/kind_steps.h"
 
 using namespace psx;
@@ -108,12 +109,7 @@ PSX_ROUTINE(80140A70, 80140BB8)
   BLOCK(0x80140AFC, 47)
     r.mflo(t1);
     r.lui(a3, hi(gv_rand_seed));                      // s1, then s2
-    r.lhu(v0, lo(gv_rand_seed), a3);
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a3);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a3, r.nop());
     r.andi(v0, v0, 0xFFFF);
     r.sll(v1, v0, 2);
     r.addu(v1, v1, v0);
@@ -131,12 +127,7 @@ PSX_ROUTINE(80140A70, 80140BB8)
     r.nop();
     r.subu(v0, v0, v1);
     r.sh(v0, puff_point + 2, sp);
-    r.lhu(v0, lo(gv_rand_seed), a3);                  // s3: z = pos z - dz + j3
-    r.nop();
-    r.sll(v1, v0, 2);
-    r.addu(v0, v1, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), a3);
+    SEED_ADVANCE(v0, v1, lo(gv_rand_seed), a3, r.nop());   // s3: z = pos z - dz + j3
     r.andi(v0, v0, 0xFFFF);
     PUFF_JITTER(t3);
     r.lhu(t2, actor_rec::pos + 8, a0);

@@ -35,6 +35,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area04/swoop_steps.h"
 #include "slot_b/area05/kind_steps.h"
 
 namespace area05 {
@@ -257,21 +258,7 @@ PSX_CODE(swoop_update)
   BLOCK(A::update + 0xCC, 2)
     BEQ(v0, zero, A::update + 0x25C, r.li(a2, swoop::dive_turn_rate));
   BLOCK(A::update + 0xD4, 16)                         // the dive starts: 40..59 frames
-    r.lui(v1, hi(gv_rand_seed2));
-    r.lhu(v0, lo(gv_rand_seed2), v1);
-    r.sb(s1, actor_rec::state, s0);
-    r.sh(a2, actor_rec::turn_rate, s0);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed2), v1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.sll(a1, v0, 2);
-    r.addu(a1, a1, v0);
-    r.sra(a1, a1, 6);
-    r.addiu(a1, a1, swoop::timer_base);
-    JAL(res_run_actor_timer, r.move(a0, s0));
+    SWOOP_START(s1, swoop::timer_base);
   BLOCK(A::update + 0x114, 2)
     J(A::update + 0x25C, r.nop());
   // ---- state 2: dive ----
@@ -288,16 +275,7 @@ PSX_CODE(swoop_update)
   BLOCK(A::update + 0x144, 2)
     J(A::update + 0x264, r.nop());
   BLOCK(A::update + 0x14C, 11)                        // this frame's sphere
-    r.move(a0, s0);
-    r.li(a1, swoop::sphere_radius);
-    r.lh(a2, actor_rec::pos, s0);
-    r.lh(a3, actor_rec::pos + 4, s0);
-    r.lh(v0, actor_rec::pos + 8, s0);
-    r.lh(v1, actor_rec::hit_class, s0);
-    r.sw(v0, 16, sp);
-    r.lh(v0, actor_rec::hit_class_b, s0);
-    r.sw(v1, 20, sp);
-    JAL(res_actor_add_sphere, r.sw(v0, 24, sp));
+    SWOOP_SPHERE(swoop::sphere_radius);
   BLOCK(A::update + 0x178, 4)
     r.sw(v0, actor_rec::sphere, s0);
     r.move(a0, s0);
@@ -310,54 +288,12 @@ PSX_CODE(swoop_update)
   BLOCK(A::update + 0x198, 2)
     JAL(A::return_step, r.move(a0, s0));
   BLOCK(A::update + 0x1A0, 8)
-    r.lh(v0, actor_rec::home, s0);
-    r.lw(v1, actor_rec::pos, s0);
-    r.lh(a1, actor_rec::home + 4, s0);
-    r.lw(a2, actor_rec::pos + 8, s0);
-    r.subu(a0, v0, v1);
-    r.subu(a1, a1, a2);
-    JAL(res_test_within_radius, r.lh(a2, actor_rec::range_b, s0));
+    SWOOP_HOME_TEST();
   BLOCK(A::update + 0x1C0, 2)
     BEQ(v0, zero, A::update + 0x25C, r.nop());
-  BLOCK(A::update + 0x1C8, 7)                         // and within 19 of home y
-    r.lh(v0, actor_rec::home + 2, s0);
-    r.lw(v1, actor_rec::pos + 4, s0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.slti(v1, v0, swoop::arrival_height);
-    BEQ(v1, zero, A::update + 0x25C, r.nop());
-  BLOCK(A::update + 0x1E4, 3)
-    r.slti(v0, v0, 1 - swoop::arrival_height);
-    BNE(v0, zero, A::update + 0x25C, r.nop());
-  BLOCK(A::update + 0x1F0, 11)                        // home: hover again
-    r.lw(a0, actor_rec::pos, s0);
-    r.lh(v0, actor_rec::home, s0);
-    r.nop();
-    r.subu(a0, a0, v0);
-    r.lw(a1, actor_rec::pos + 8, s0);
-    r.lh(v1, actor_rec::home + 4, s0);
-    r.nop();
-    r.subu(a1, a1, v1);
-    r.nop();
-    JAL(res_atan2, r.nop());
-  BLOCK(A::update + 0x21C, 3)                         // a quarter turn on from home -> actor
-    r.addiu(v0, v0, swoop::quarter_turn);
-    BGEZ(v0, A::update + 0x22C, r.move(v1, v0));
-  BLOCK(A::update + 0x228, 1)
-    r.addiu(v1, v0, 4095);
-  BLOCK(A::update + 0x22C, 12)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(v0, v0, v1);
-    r.sh(v0, actor_rec::heading, s0);
-    r.li(v0, swoop::hover);
-    r.sb(v0, actor_rec::state, s0);
-    r.sh(zero, actor_rec::vel + 2, s0);
-    r.li(v0, swoop::hover_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.lh(v0, actor_rec::home + 2, s0);
-    r.nop();
-    r.sw(v0, actor_rec::pos + 4, s0);
+  // within 19 of home y: home, hovering again a quarter turn on from home -> actor
+  SWOOP_ARRIVAL(A::update + 0x1C8, A::update + 0x25C, swoop::arrival_height, swoop::quarter_turn, swoop::hover,
+                swoop::hover_turn_rate);
   // ---- every frame but the removal's ----
   BLOCK(A::update + 0x25C, 2)
     JAL(A::tail, r.move(a0, s0));

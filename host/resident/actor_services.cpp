@@ -62,6 +62,7 @@ const Recorder kRecorders[] = {
     {res_link_object_model, "res_link_object_model", 2, Points::None, true},
     {res_test_actor_landed, "res_test_actor_landed", 1, Points::None, true},
     {res_test_actor_height, "res_test_actor_height", 2, Points::None, true},
+    {res_test_actor_trigger, "res_test_actor_trigger", 1, Points::None, true},
     // recorded
     {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
     {res_enter_actor_state, "res_enter_actor_state", 1, Points::None, false},

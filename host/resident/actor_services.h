@@ -327,6 +327,7 @@ private:
 //   res_query_event, res_check_actor_clearance,
 //   res_apply_actor_accel, res_finish_actor_frame,
 //   res_test_actor_landed (a0 = actor), res_test_actor_height (a0 = actor, a1 = its pos y)
+//   res_test_actor_trigger (a0 = actor; its address not yet known, called at its placeholder)
 //                            the scripted answers
 //   the other actor routines (motion, states, models, effects, sounds at a point, the
 //   flight set-up and the two flight updates res_update_actor_flight(_b) (a0 = actor, a1),

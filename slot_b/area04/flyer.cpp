@@ -16,6 +16,7 @@
 #include "guest/area04/flyer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area04/swoop_steps.h"
 
 using namespace psx;
 using namespace area04;
@@ -179,21 +180,7 @@ PSX_ROUTINE(8013E6BC, 8013E740, 8013E750, 8013E778, 8013E7BC, 8013E7C8, 8013E804
   BLOCK(0x8013E82C, 2)
     BEQ(v0, zero, tail, r.li(a2, swoop_turn_rate));
   BLOCK(0x8013E834, 16)                               // the swoop starts: 40..59 frames
-    r.lui(v1, hi(gv_rand_seed2));
-    r.lhu(v0, lo(gv_rand_seed2), v1);
-    r.sb(s2, actor_rec::state, s0);
-    r.sh(a2, actor_rec::turn_rate, s0);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed2), v1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 8);
-    r.sll(a1, v0, 2);
-    r.addu(a1, a1, v0);
-    r.sra(a1, a1, 6);
-    r.addiu(a1, a1, timer_base);
-    JAL(res_run_actor_timer, r.move(a0, s0));
+    SWOOP_START(s2, timer_base);
   BLOCK(0x8013E874, 2)
     J(tail, r.nop());
   // ---- state 2: swoop ----
@@ -235,16 +222,7 @@ PSX_ROUTINE(8013E6BC, 8013E740, 8013E750, 8013E778, 8013E7BC, 8013E7C8, 8013E804
   BLOCK(0x8013E93C, 2)
     J(0x8013EB54, r.nop());
   BLOCK(0x8013E944, 11)                               // this frame's sphere at the moved position
-    r.move(a0, s0);
-    r.li(a1, sphere_radius);
-    r.lh(a2, actor_rec::pos, s0);
-    r.lh(a3, actor_rec::pos + 4, s0);
-    r.lh(v0, actor_rec::pos + 8, s0);
-    r.lh(v1, actor_rec::hit_class, s0);
-    r.sw(v0, 16, sp);
-    r.lh(v0, actor_rec::hit_class_b, s0);
-    r.sw(v1, 20, sp);
-    JAL(res_actor_add_sphere, r.sw(v0, 24, sp));
+    SWOOP_SPHERE(sphere_radius);
   BLOCK(0x8013E970, 6)
     r.sw(v0, actor_rec::sphere, s0);
     r.move(a0, s0);
@@ -307,54 +285,11 @@ PSX_ROUTINE(8013E6BC, 8013E740, 8013E750, 8013E778, 8013E7BC, 8013E7C8, 8013E804
   BLOCK(0x8013EA70, 8)
     WEAVE_MOVE();
   BLOCK(0x8013EA90, 8)
-    r.lh(v0, actor_rec::home, s0);
-    r.lw(v1, actor_rec::pos, s0);
-    r.lh(a1, actor_rec::home + 4, s0);
-    r.lw(a2, actor_rec::pos + 8, s0);
-    r.subu(a0, v0, v1);
-    r.subu(a1, a1, a2);
-    JAL(res_test_within_radius, r.lh(a2, actor_rec::range_b, s0));
+    SWOOP_HOME_TEST();
   BLOCK(0x8013EAB0, 2)
     BEQ(v0, zero, tail, r.nop());
-  BLOCK(0x8013EAB8, 7)                                // and within 20 of home height
-    r.lh(v0, actor_rec::home + 2, s0);
-    r.lw(v1, actor_rec::pos + 4, s0);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.slti(v1, v0, arrival_height);
-    BEQ(v1, zero, tail, r.nop());
-  BLOCK(0x8013EAD4, 3)
-    r.slti(v0, v0, 1 - arrival_height);
-    BNE(v0, zero, tail, r.nop());
-  BLOCK(0x8013EAE0, 11)                               // arrived: hover again
-    r.lw(a0, actor_rec::pos, s0);
-    r.lh(v0, actor_rec::home, s0);
-    r.nop();
-    r.subu(a0, a0, v0);
-    r.lw(a1, actor_rec::pos + 8, s0);
-    r.lh(v1, actor_rec::home + 4, s0);
-    r.nop();
-    r.subu(a1, a1, v1);
-    r.nop();
-    JAL(res_atan2, r.nop());
-  BLOCK(0x8013EB0C, 3)                                // a quarter turn from home -> actor
-    r.addiu(v0, v0, quarter_turn);
-    BGEZ(v0, 0x8013EB1C, r.move(v1, v0));
-  BLOCK(0x8013EB18, 1)
-    r.addiu(v1, v0, 4095);
-  BLOCK(0x8013EB1C, 12)
-    r.sra(v1, v1, 12);
-    r.sll(v1, v1, 12);
-    r.subu(v0, v0, v1);
-    r.sh(v0, actor_rec::heading, s0);
-    r.li(v0, flyer_hover);
-    r.sb(v0, actor_rec::state, s0);
-    r.sh(zero, actor_rec::vel + 2, s0);
-    r.li(v0, hover_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.lh(v0, actor_rec::home + 2, s0);
-    r.nop();
-    r.sw(v0, actor_rec::pos + 4, s0);
+  // within 20 of home height: arrived, hovering again a quarter turn from home -> actor
+  SWOOP_ARRIVAL(0x8013EAB8, tail, arrival_height, quarter_turn, flyer_hover, hover_turn_rate);
   // ---- every frame but the removal's ----
   BLOCK(0x8013EB4C, 2)
     JAL(flyer_release, r.move(a0, s0));

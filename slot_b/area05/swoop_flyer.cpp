@@ -1,0 +1,86 @@
+// area05's swooping flyer (slot_b/area05/swoop_flyer.h), with its own looping-sound start and
+// contact tail:
+//
+//   0x80140504  (a0 = actor) res_start_loop_sound (0x70B4, range 0x1000, &actor_rec.pos); the
+//               handle's low byte kept in actor_rec.sound. Frame 24 bytes: s0 (the actor) at
+//               sp+16, ra at +20.
+//   0x801405AC  (a0 = actor) when the link kind (actor_rec.link >> 28) is 11: the sound stop
+//               0x80140538, res_return_actor_idle and res_reset_actor_action, each with the
+//               actor; any other kind does nothing. Frame as the start's.
+#include "slot_b/area05/swoop_flyer.h"
+
+#include "guest/area05/flyer_kinds.h"
+
+namespace {
+using namespace psx;
+using area05::flyer_stop;
+
+constexpr int16_t loop_sound = 0x70B4;
+constexpr int16_t loop_range = 0x1000;
+constexpr int16_t release_kind = 11;
+
+struct Area05Flyer {
+    static constexpr uint32_t climb = area05::flyer_climb;
+    static constexpr uint32_t dive_step = area05::flyer_dive_step;
+    static constexpr uint32_t return_step = area05::flyer_return_step;
+    static constexpr uint32_t setup = area05::flyer_setup;
+    static constexpr uint32_t update = area05::flyer_update;
+    static constexpr uint32_t sound_start = area05::flyer_sound_start;
+    static constexpr uint32_t tail = area05::flyer_tail;
+    static constexpr uint32_t removal = area05::flyer_removal;
+};
+using L = Area05Flyer;
+}  // namespace
+
+PSX_BODY_FROM(80140504, 0x80140524)
+PSX_ROUTINE(80140504, 80140524)
+  BLOCK(0x80140504, 8)
+    r.addiu(sp, sp, -24);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+    r.sw(ra, 20, sp);
+    r.li(a0, loop_sound);
+    r.li(a1, loop_range);
+    JAL(res_start_loop_sound, r.addiu(a2, s0, actor_rec::pos));
+  BLOCK(0x80140524, 5)
+    r.sb(v0, actor_rec::sound, s0);
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+PSX_BODY_FROM(801405AC, 0x801405D8)
+PSX_ROUTINE(801405AC, 801405D8, 801405E0, 801405E8)
+  BLOCK(0x801405AC, 9)
+    r.addiu(sp, sp, -24);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+    r.sw(ra, 20, sp);
+    r.lw(v0, actor_rec::link, a0);
+    r.li(v1, release_kind);
+    r.srl(v0, v0, 28);
+    BNE(v0, v1, 0x801405E8, r.nop());                 // not kind 11: nothing to do
+  BLOCK(0x801405D0, 2)
+    JAL(flyer_stop, r.move(a0, s0));
+  BLOCK(0x801405D8, 2)
+    JAL(res_return_actor_idle, r.move(a0, s0));
+  BLOCK(0x801405E0, 2)
+    JAL(res_reset_actor_action, r.move(a0, s0));
+  BLOCK(0x801405E8, 4)
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+PSX_BODY_FROM(801405F8, 0x80140620)
+PSX_ROUTINE_USING(801405F8, area05::swoop_climb<L>, 80140620, 80140654)
+PSX_BODY_FROM(80140684, 0x8014069C)
+PSX_ROUTINE_USING(80140684, area05::swoop_dive_step<L>, 8014069C, 801406C0, 801406C8)
+PSX_BODY_FROM(801406D8, 0x80140720)
+PSX_ROUTINE_USING(801406D8, area05::swoop_return_step<L>, 80140720, 8014072C, 80140748, 80140750)
+PSX_BODY_FROM(80140760, 0x801407C8)
+PSX_ROUTINE_USING(80140760, area05::swoop_setup<L>, 801407C8, 801407D4)
+PSX_BODY_FROM(801407F8, 0x8014082C)
+PSX_ROUTINE_USING(801407F8, area05::swoop_update<L>, 8014082C, 80140880, 8014088C, 801408C4, 8014090C,
+                  8014091C, 80140928, 8014093C, 80140970, 80140980, 80140998, 801409B8, 80140A14,
+                  80140A5C)

@@ -1,0 +1,13 @@
+// area20's copy of area05's proximity sound cue (slot_b/area05/proximity_cue.h), 0x390C bytes below
+// area05's, with the distance 0xA00.
+#include "slot_b/area05/proximity_cue.h"
+
+namespace {
+struct Cue {
+    static constexpr uint32_t cue = 0x8013DAA0;
+    static constexpr int16_t distance = 0xA00;
+};
+}  // namespace
+
+PSX_BODY_FROM(8013DAA0, 0x8013DAC8)
+PSX_ROUTINE_USING(8013DAA0, area05::proximity_cue<Cue>, 8013DAC8, 8013DAD8)

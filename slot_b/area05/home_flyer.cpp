@@ -14,6 +14,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 
 using namespace psx;
 
@@ -54,15 +55,7 @@ PSX_END
 PSX_BODY_ACCEPTS(8013DE78, 8013DEDC, 8013DEF8, 8013DF04, 8013DF14, 8013DF20, 8013DF30, 8013DF38)
 PSX_ROUTINE(8013DE78, 8013DEDC, 8013DF04, 8013DF20, 8013DF30, 8013DF38)
   BLOCK(0x8013DE78, 10)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, 0x8013DEF8, r.nop());                // set up already
+    AREA05_ROOT_START(0x8013DEF8);
   BLOCK(0x8013DEA0, 15)                                // the kind's set-up
     r.li(v0, 50);
     r.sh(v0, actor_rec::shadow_size, s0);

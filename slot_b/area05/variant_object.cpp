@@ -32,6 +32,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
@@ -232,15 +233,7 @@ PSX_BODY_ACCEPTS(8013D300, 8013D330, 8013D340, 8013D34C, 8013D354, 8013D364, 801
                  8013D420)
 PSX_ROUTINE(8013D300, 8013D330, 8013D34C, 8013D354, 8013D394, 8013D3A4)
   BLOCK(0x8013D300, 10)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, 0x8013D340, r.nop());                // set up already
+    AREA05_ROOT_START(0x8013D340);
   BLOCK(0x8013D328, 2)
     JAL(kind_setup, r.move(a0, s0));
   BLOCK(0x8013D330, 4)

@@ -286,6 +286,32 @@ TEST_F(DebrisRoutine, SixtyFourQuadsAdvanceTheCursorByTwoAndAHalfKilobytes) {
     EXPECT_TRUE(drawn().empty()) << "buffer 0's table untouched";
 }
 
+TEST_F(DebrisRoutine, ATimeSliceStopAtAnyBlockResumesToTheSameFrame) {
+    for (uint32_t pc : {0x8013E2B0u, 0x8013E308u, 0x8013E310u, 0x8013E328u, 0x8013E330u, 0x8013E3ACu, 0x8013E414u,
+                        0x8013E434u, 0x8013E440u, 0x8013E448u, 0x8013E514u, 0x8013E528u}) {
+        SCOPED_TRACE(pc);
+        prepare();
+        start(0, 0, 11, 100);          // held at 12, drawn
+        start(1, 200, 0, 100);         // ends
+        start(2, 0, 0, 100);
+        screen(-100, 120);             // corner 0 off screen: every quad stepped, none drawn
+        h.stop_at_block(pc);
+        run();
+        EXPECT_EQ(get16(rec(0) + debris_rec::vel + 2), 12);
+        EXPECT_EQ(h.read8(rec(1)), 0u);
+        EXPECT_EQ(h.read8(rec(2) + debris_rec::age), 1u);
+        EXPECT_TRUE(drawn().empty()) << "corner 0 off screen for all";
+        screen(160, 120);
+        prepare();
+        start(0, 0, 0, 100);
+        h.stop_at_block(pc);
+        run();
+        EXPECT_EQ(drawn().size(), 1u);
+        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), cursor_start + 40);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
 TEST_F(DebrisRoutine, BodyRefusesTheStartAndPcsThatAreNoBlockStarts) {
     expect_refused(0x8013E374, debris_routine, 0x8013E374);
     expect_refused(0x8013E3AC, 0x8013E2B4, 0x8013E374);

@@ -1,0 +1,20 @@
+// The start of area05's object roots that keep the actor in s0 over a 24-byte frame: what
+// each update routine runs before its kind's set-up.
+#pragma once
+
+#include "psx_routine.h"
+#include "guest/records.h"
+
+// 10 instructions (one block, from the routine's start): the frame (s0 at sp+16, ra at
+// sp+20), s0 = the actor, and on to SET_UP when bit 3 of actor_rec.flags (the kind's set-up
+// has run) is set; else on into the set-up block right after.
+#define AREA05_ROOT_START(SET_UP)                    \
+    r.addiu(sp, sp, -24);                            \
+    r.sw(s0, 16, sp);                                \
+    r.move(s0, a0);                                  \
+    r.sw(ra, 20, sp);                                \
+    r.lw(v0, actor_rec::flags, s0);                  \
+    r.nop();                                         \
+    r.srl(v0, v0, 3);                                \
+    r.andi(v0, v0, 1);                               \
+    BNE(v0, zero, SET_UP, r.nop())

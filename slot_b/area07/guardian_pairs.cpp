@@ -45,18 +45,18 @@ constexpr int16_t run_side = 0xB4, run_up = 0x32;
 constexpr int16_t run_pair_step = 10;                 // a step over this throws up the pair
 }  // namespace
 
-// From step K (s16): a1 := s16(0x104 + 50 K), a2 := s16(UP - 10 K). 15 instructions; v0, v1
-// scratch.
+// From step K (s16; it may be a1 itself): a1 := s16(0x104 + 50 K), a2 := s16(UP - 10 K). 15
+// instructions; v0, v1 scratch.
 PSX_INLINE void pair_offsets(Cpu& r, Reg k, int16_t up) {
+    r.sll(v1, k, 2);
+    r.addu(v1, v1, k);
+    r.sll(v1, v1, 1);                                 // 10 K
     r.sll(v0, k, 1);
     r.addu(v0, v0, k);
     r.sll(v0, v0, 3);
     r.addu(v0, v0, k);
     r.sll(v0, v0, 1);                                 // 50 K
     r.addiu(a1, v0, pair_side);
-    r.sll(v1, k, 2);
-    r.addu(v1, v1, k);
-    r.sll(v1, v1, 1);                                 // 10 K
     r.li(a2, up);
     r.subu(a2, a2, v1);
     r.sll(a1, a1, 16);

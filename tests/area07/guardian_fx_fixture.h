@@ -57,6 +57,7 @@ protected:
         svc->effects->spawned.clear();
         svc->stage->calls.clear();
         svc->model_draws.clear();
+        svc->audio->played.clear();
         h.clear_records();
     }
 

@@ -31,7 +31,6 @@
 using namespace psx;
 
 namespace {
-constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t seed = lo(gv_rand_seed), seed2 = lo(gv_rand_seed2);
 constexpr int16_t quarter_arc = 0x600, half_arc = 0xC00;
 constexpr int16_t arc_effect_kind = 7;
@@ -64,66 +63,39 @@ PSX_INLINE void arc_angle(Cpu& r, int16_t shift, int16_t k) {
 
 // The arc point of the arc effect and the arc emission at CODE up to the call of res_sin: the
 // height (bits SHIFT.. of a gv_rand_seed2 draw) + RISE above the guardian.
+// One arc's angle from AT: arc_angle, then the remainder by 4096 with the dividend's sign,
+// up to the angle's last instruction (into s0), which the caller writes.
+#define ARC_REDUCE(AT, SHIFT, K, TAIL)                             \
+  BLOCK(AT, 16)                                                    \
+    arc_angle(r, SHIFT, K);                                        \
+    BGEZ(a0, (AT) + 0x44, r.move(v0, a0));                         \
+  BLOCK((AT) + 0x40, 1)                                            \
+    r.addiu(v0, a0, 4095);                                         \
+  BLOCK((AT) + 0x44, TAIL)                                         \
+    r.sra(v0, v0, 12);                                             \
+    r.sll(v0, v0, 12)
+
 #define ARC_POINT(CODE, SHIFT, RISE)                               \
   BLOCK(CODE, 14)                                                  \
-    r.addiu(sp, sp, -40);                                          \
-    r.sw(s1, 28, sp);                                              \
-    r.move(s1, a0);                                                \
-    r.sw(ra, 32, sp);                                              \
-    r.sw(s0, 24, sp);                                              \
-    r.lui(v1, hi(gv_rand_seed));                                   \
-    SEED_ADVANCE(v0, a0, seed, v1, r.nop());                       \
+    area03::emitter_open(r);                                       \
     BEQ(a1, zero, (CODE) + 0x8C, r.nop());                         \
-  BLOCK((CODE) + 0x38, 16)                                         \
-    arc_angle(r, 9, quarter_arc);                                  \
-    BGEZ(a0, (CODE) + 0x7C, r.move(v0, a0));                       \
-  BLOCK((CODE) + 0x78, 1)                                          \
-    r.addiu(v0, a0, 4095);                                         \
-  BLOCK((CODE) + 0x7C, 4)                                          \
-    r.sra(v0, v0, 12);                                             \
-    r.sll(v0, v0, 12);                                             \
+  ARC_REDUCE((CODE) + 0x38, 9, quarter_arc, 4);                    \
     J((CODE) + 0xDC, r.subu(s0, a0, v0));                          \
-  BLOCK((CODE) + 0x8C, 16)                                         \
-    arc_angle(r, 8, half_arc);                                     \
-    BGEZ(a0, (CODE) + 0xD0, r.move(v0, a0));                       \
-  BLOCK((CODE) + 0xCC, 1)                                          \
-    r.addiu(v0, a0, 4095);                                         \
-  BLOCK((CODE) + 0xD0, 3)                                          \
-    r.sra(v0, v0, 12);                                             \
-    r.sll(v0, v0, 12);                                             \
+  ARC_REDUCE((CODE) + 0x8C, 8, half_arc, 3);                       \
     r.subu(s0, a0, v0);                                            \
   BLOCK((CODE) + 0xDC, 3)                                          \
     r.move(a0, s0);                                                \
     JAL(res_cos, r.nop());                                         \
   BLOCK((CODE) + 0xE8, 19)                                         \
-    r.lhu(v1, pos_x, s1);                                          \
-    r.sll(v0, v0, 8);                                              \
-    r.sra(v0, v0, 12);                                             \
-    r.addu(v1, v1, v0);                                            \
-    r.sh(v1, 16, sp);                                              \
+    area03::emitter_point_x(r, s1);                                \
     r.lui(a1, hi(gv_rand_seed2));                                  \
-    r.lhu(v0, seed2, a1);                                          \
-    r.lhu(v1, pos_y, s1);                                          \
-    SEED_STEP_SWAPPED(v0, a2, seed2, a1);                          \
-    r.andi(v0, v0, 0xFFFF);                                        \
-    r.srl(v0, v0, SHIFT);                                          \
-    r.addiu(v0, v0, RISE);                                         \
-    r.subu(v1, v1, v0);                                            \
-    r.sh(v1, 18, sp);                                              \
+    area03::emitter_point_y(r, s1, seed2, a1, SHIFT, RISE);        \
     JAL(res_sin, r.move(a0, s0));
-
-// The point's z from the sine in v0, stored at sp+20 (5 instructions).
-#define POINT_Z(ACTOR)                                             \
-    r.lhu(v1, pos_z, ACTOR);                                       \
-    r.sll(v0, v0, 8);                                              \
-    r.sra(v0, v0, 12);                                             \
-    r.addu(v1, v1, v0);                                            \
-    r.sh(v1, 20, sp)
 
 PSX_ROUTINE(8013F058, 8013F140, 8013F18C, 8013F1AC)
   ARC_POINT(0x8013F058, 8, arc_effect_rise)
   BLOCK(0x8013F18C, 8)
-    POINT_Z(s1);
+    area03::emitter_point_z(r, s1);
     r.li(a0, arc_effect_kind);
     JAL(res_spawn_effect, r.addiu(a1, sp, 16));
   BLOCK(0x8013F1AC, 5)
@@ -136,7 +108,7 @@ PSX_END
 PSX_ROUTINE(8013F240, 8013F328, 8013F374, 8013F390)
   ARC_POINT(0x8013F240, 9, arc_emission_rise)
   BLOCK(0x8013F374, 7)
-    POINT_Z(s1);
+    area03::emitter_point_z(r, s1);
     JAL(res_emit_at_point, r.addiu(a0, sp, 16));
   BLOCK(0x8013F390, 5)
     r.lw(ra, 32, sp);
@@ -146,6 +118,7 @@ PSX_ROUTINE(8013F240, 8013F328, 8013F374, 8013F390)
 PSX_END
 
 #undef ARC_POINT
+#undef ARC_REDUCE
 
 PSX_ROUTINE(8013F1C0, 8013F1FC, 8013F230)
   BLOCK(0x8013F1C0, 10)
@@ -289,22 +262,11 @@ PSX_ROUTINE(8013F860, 8013F934, 8013F97C, 8013F99C, 8013F9A8)
     r.move(a0, s0);
     JAL(res_cos, r.nop());
   BLOCK(0x8013F934, 18)
-    r.lhu(v1, pos_x, s2);
-    r.sll(v0, v0, 8);
-    r.sra(v0, v0, 12);
-    r.addu(v1, v1, v0);
-    r.sh(v1, 16, sp);
-    r.lhu(v0, seed, s1);                              // the height, from gv_rand_seed again
-    r.lhu(v1, pos_y, s2);
-    SEED_STEP_SWAPPED(v0, a2, seed, s1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 9);
-    r.addiu(v0, v0, circle_rise);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 18, sp);
+    area03::emitter_point_x(r, s2);
+    area03::emitter_point_y(r, s2, seed, s1, 9, circle_rise);   // the height, from gv_rand_seed again
     JAL(res_sin, r.move(a0, s0));
   BLOCK(0x8013F97C, 8)
-    POINT_Z(s2);
+    area03::emitter_point_z(r, s2);
     r.li(a0, circle_kind);
     JAL(res_spawn_effect, r.addiu(a1, sp, 16));
   BLOCK(0x8013F99C, 3)
@@ -318,4 +280,3 @@ PSX_ROUTINE(8013F860, 8013F934, 8013F97C, 8013F99C, 8013F9A8)
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
-#undef POINT_Z

@@ -16,7 +16,7 @@
 // 11, 65 (-wx) >> 11) (arithmetic shifts), base = position - back; the points are base + side
 // and base - side at y = pos y + vel y - 300, all stored as s16. Frame 48 bytes: P at sp+16,
 // s0 (the guardian) +24, s1 base x +28, s2 base z +32, s3 side x +36, s4 side z +40, ra +44.
-#include "psx_routine.h"
+#include "slot_b/area03/debris.h"
 #include "guest/area07/guardian_fx.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -38,13 +38,7 @@ PSX_ROUTINE(8013E908, 8013E954, 8013E96C)
     r.sw(s0, 32, sp);
     r.addiu(s0, sp, 24);
     r.sw(ra, 36, sp);
-    r.lhu(v0, pos_x, a0);
-    r.lhu(v1, pos_y, a0);
-    r.lhu(a1, pos_z, a0);
-    r.addiu(v1, v1, -burst_lift);
-    r.sh(v0, 24, sp);
-    r.sh(v1, 26, sp);
-    r.sh(a1, 28, sp);
+    area03::point_above(r, burst_lift);              // P: 64 above the guardian
     r.move(a0, s0);
     r.lui(a1, hi(area07::landing_fx));
     r.addiu(a1, a1, lo(area07::landing_fx));

@@ -52,6 +52,7 @@ const Recorder kRecorders[] = {
     {res_test_player_in_cone, "res_test_player_in_cone", 3, Points::None, true},
     {res_test_within_radius, "res_test_within_radius", 3, Points::None, true},
     {res_test_point_culled, "res_test_point_culled", 3, Points::A0Wide, true},
+    {res_test_other_in_view, "res_test_other_in_view", 4, Points::None, true},
     {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
     {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true},
     {res_ramp_actor_speed, "res_ramp_actor_speed", 4, Points::None, true},
@@ -486,12 +487,37 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             host.write16(sp.body + body_rec::class_a, sp.class_a);
             host.write16(sp.body + body_rec::class_b, sp.class_b);
             c.points.push_back(sp.at);
+            sp.routine = c.routine;
             svc->spheres.push_back(sp);
             return sp.body;
         };
     };
     record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, add_sphere(false));
     record(h, s, res_actor_add_sphere_alt, "res_actor_add_sphere_alt", 7, Points::None, add_sphere(true));
+    // The two sphere routines that take their centre from a point record (three s16 at a1,
+    // copied at the call): _at with a2 = radius, _atc with a2 = radius and a3 = one class word.
+    auto add_sphere_at = [svc](bool with_class) {
+        return [svc, with_class](Host& host, Call& c) {
+            ActorService::Sphere sp;
+            sp.actor = c.args[0];
+            sp.routine = c.routine;
+            sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
+            sp.radius = static_cast<int16_t>(c.args[2]);
+            sp.at = s16_point(host, c.args[1]);
+            sp.class_a = with_class ? static_cast<uint16_t>(c.args[3]) : 0;
+            host.fill(sp.body, 0x40, 0);
+            host.write32(sp.body + body_rec::pos, static_cast<uint32_t>(sp.at.x));
+            host.write32(sp.body + body_rec::pos + 4, static_cast<uint32_t>(sp.at.y));
+            host.write32(sp.body + body_rec::pos + 8, static_cast<uint32_t>(sp.at.z));
+            host.write16(sp.body + body_rec::radius, static_cast<uint16_t>(sp.radius));
+            host.write16(sp.body + body_rec::class_a, sp.class_a);
+            c.points.push_back(sp.at);
+            svc->spheres.push_back(sp);
+            return sp.body;
+        };
+    };
+    record(h, s, res_actor_add_sphere_at, "res_actor_add_sphere_at", 3, Points::None, add_sphere_at(false));
+    record(h, s, res_actor_add_sphere_atc, "res_actor_add_sphere_atc", 4, Points::None, add_sphere_at(true));
 
     record(h, s, res_actor_sphere_contact, "res_actor_sphere_contact", 2, Points::None, [svc](Host& host, Call& c) {
         uint32_t body = host.read32(c.args[0] + (c.args[1] == 1 ? actor_rec::sphere2 : actor_rec::sphere));

@@ -185,8 +185,9 @@ public:
         Point at;                          // a2, a3, sp+16 (s16 each)
         uint16_t class_a = 0, class_b = 0;
         bool alt = false;                  // made by res_actor_add_sphere_alt
+        uint32_t routine = 0;              // the sphere routine that made it
     };
-    std::vector<Sphere> spheres;           // both sphere routines, with the body handed out
+    std::vector<Sphere> spheres;           // every sphere routine's, with the body handed out
     uint32_t sphere_base = 0x801D0000;     // bodies of res_actor_add_sphere: base + 0x40 n
     uint32_t attach_base = 0x801D8000;     // records of res_attach_actor_object: base + 0x80 n
     uint32_t next_loop_handle = 1;         // res_start_loop_sound hands out 1, 2, ...
@@ -271,6 +272,10 @@ private:
 //                            a0 = actor, a1 = radius, a2, a3, sp+16 = x, y, z, sp+20, sp+24 =
 //                            class words: the next body (position, radius, class words
 //                            written; `alt` tells the second routine's); v0 = the body
+//   res_actor_add_sphere_at, res_actor_add_sphere_atc
+//                            a0 = actor, a1 = centre record (s16 x, y, z, copied), a2 = radius,
+//                            a3 = class word (_atc only, kept as class A): the next body, as
+//                            above; v0 = the body
 //   res_actor_sphere_contact a0 = actor, a1 = 0 or 1: v0 = 6 while the body address in
 //                            actor_rec.sphere (a1 0) or sphere2 (a1 1) is in `touching`, else 0
 //   res_find_actor_by_type   a0 = type, a1: the scripted answer, else the first live actor of
@@ -322,6 +327,7 @@ private:
 //   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
 //   res_test_player_near_point, res_test_player_in_cone, res_test_within_radius,
+//   res_test_other_in_view,
 //   res_test_point_culled,
 //   res_pick_actor_target, res_steer_actor_to_point, res_ramp_actor_speed,
 //   res_query_event, res_check_actor_clearance,

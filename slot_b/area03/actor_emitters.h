@@ -67,17 +67,56 @@ PSX_INLINE void emitter_angle(Cpu& r, Reg actor) {
     r.addiu(a0, a0, 3072);
 }
 
+// The half-circle point's frame (40 bytes: s0 at sp+0x18, s1 := the actor at +0x1C, ra
+// +0x20) and its first draw of gv_rand_seed into v0. 12 instructions; v1 (the seed's page)
+// and a0 scratch.
+PSX_INLINE void emitter_open(Cpu& r) {
+    r.addiu(sp, sp, -40);
+    r.sw(s1, 28, sp);
+    r.move(s1, a0);
+    r.sw(ra, 32, sp);
+    r.sw(s0, 24, sp);
+    r.lui(v1, hi(gv_rand_seed));
+    EMITTER_DRAW(v0, a0, emitters::seed, v1);
+}
+
+// The point's x at sp+16 from the cosine in v0: pos x's low half + (cos << 8 >> 12). 5
+// instructions; v1 scratch.
+PSX_INLINE void emitter_point_x(Cpu& r, Reg actor) {
+    r.lhu(v1, emitters::pos_x, actor);
+    r.sll(v0, v0, 8);
+    r.sra(v0, v0, 12);
+    r.addu(v1, v1, v0);
+    r.sh(v1, 16, sp);
+}
+
+// The point's z at sp+20 from the sine in v0, likewise. 5 instructions; v1 scratch.
+PSX_INLINE void emitter_point_z(Cpu& r, Reg actor) {
+    r.lhu(v1, emitters::pos_z, actor);
+    r.sll(v0, v0, 8);
+    r.sra(v0, v0, 12);
+    r.addu(v1, v1, v0);
+    r.sh(v1, 20, sp);
+}
+
+// The point's y at sp+18: pos y's low half - (bits SHIFT.. of a draw of the seed at
+// OFF(PAGE), + RISE). 11 instructions; v0, v1, a2 scratch.
+PSX_INLINE void emitter_point_y(Cpu& r, Reg actor, int16_t off, Reg page, int16_t shift, int16_t rise) {
+    r.lhu(v0, off, page);
+    r.lhu(v1, emitters::pos_y, actor);
+    SEED_STEP_SWAPPED(v0, a2, off, page);
+    r.andi(v0, v0, 0xFFFF);
+    r.srl(v0, v0, shift);
+    r.addiu(v0, v0, rise);
+    r.subu(v1, v1, v0);
+    r.sh(v1, 18, sp);
+}
+
 // The half-circle point of effect7 and emit at CODE up to the call of res_sin: the height
 // (bits SHIFT.. of a gv_rand_seed2 draw) + RISE above the actor.
 #define EMITTER_HALF_CIRCLE(CODE, SHIFT, RISE)            \
   BLOCK(CODE, 26)                                         \
-    r.addiu(sp, sp, -40);                                 \
-    r.sw(s1, 28, sp);                                     \
-    r.move(s1, a0);                                       \
-    r.sw(ra, 32, sp);                                     \
-    r.sw(s0, 24, sp);                                     \
-    r.lui(v1, hi(gv_rand_seed));                          \
-    EMITTER_DRAW(v0, a0, seed, v1);                       \
+    emitter_open(r);                                      \
     emitter_angle(r, s1);                                 \
     BGEZ(a0, (CODE) + 0x6C, r.move(v0, a0));              \
   BLOCK((CODE) + 0x68, 1)                                 \
@@ -89,31 +128,16 @@ PSX_INLINE void emitter_angle(Cpu& r, Reg actor) {
     r.move(a0, s0);                                       \
     JAL(res_cos, r.nop());                                \
   BLOCK((CODE) + 0x84, 19)                                \
-    r.lhu(v1, pos_x, s1);                                 \
-    r.sll(v0, v0, 8);                                     \
-    r.sra(v0, v0, 12);                                    \
-    r.addu(v1, v1, v0);                                   \
-    r.sh(v1, 16, sp);                                     \
+    emitter_point_x(r, s1);                               \
     r.lui(a1, hi(gv_rand_seed2));                         \
-    r.lhu(v0, seed2, a1);                                 \
-    r.lhu(v1, pos_y, s1);                                 \
-    SEED_STEP_SWAPPED(v0, a2, seed2, a1);                 \
-    r.andi(v0, v0, 0xFFFF);                               \
-    r.srl(v0, v0, SHIFT);                                 \
-    r.addiu(v0, v0, RISE);                                \
-    r.subu(v1, v1, v0);                                   \
-    r.sh(v1, 18, sp);                                     \
+    emitter_point_y(r, s1, seed2, a1, SHIFT, RISE);       \
     JAL(res_sin, r.move(a0, s0));
 
 PSX_CODE(emitter_effect7)
   using namespace emitters;
   EMITTER_HALF_CIRCLE(A::effect7, 8, 300)             // 300..555 above
   BLOCK(A::effect7 + 0xD0, 8)
-    r.lhu(v1, pos_z, s1);
-    r.sll(v0, v0, 8);
-    r.sra(v0, v0, 12);
-    r.addu(v1, v1, v0);
-    r.sh(v1, 20, sp);
+    emitter_point_z(r, s1);
     r.li(a0, effect7_kind);
     JAL(res_spawn_effect, r.addiu(a1, sp, 16));
   BLOCK(A::effect7 + 0xF0, 5)
@@ -127,11 +151,7 @@ PSX_CODE(emitter_emit)
   using namespace emitters;
   EMITTER_HALF_CIRCLE(A::emit, 9, 200)                // 200..327 above
   BLOCK(A::emit + 0xD0, 7)
-    r.lhu(v1, pos_z, s1);
-    r.sll(v0, v0, 8);
-    r.sra(v0, v0, 12);
-    r.addu(v1, v1, v0);
-    r.sh(v1, 20, sp);
+    emitter_point_z(r, s1);
     JAL(res_emit_at_point, r.addiu(a0, sp, 16));
   BLOCK(A::emit + 0xEC, 5)
     r.lw(ra, 32, sp);
@@ -189,26 +209,11 @@ PSX_CODE(emitter_ring)
     r.move(a0, s0);
     JAL(res_cos, r.nop());
   BLOCK(A::ring + 0x88, 18)
-    r.lhu(v1, pos_x, s2);
-    r.sll(v0, v0, 8);
-    r.sra(v0, v0, 12);
-    r.addu(v1, v1, v0);
-    r.sh(v1, 16, sp);
-    r.lhu(v0, seed, s1);                              // the height, from gv_rand_seed again
-    r.lhu(v1, pos_y, s2);
-    SEED_STEP_SWAPPED(v0, a2, seed, s1);
-    r.andi(v0, v0, 0xFFFF);
-    r.srl(v0, v0, 9);
-    r.addiu(v0, v0, 250);
-    r.subu(v1, v1, v0);
-    r.sh(v1, 18, sp);
+    emitter_point_x(r, s2);
+    emitter_point_y(r, s2, seed, s1, 9, 250);         // the height, from gv_rand_seed again
     JAL(res_sin, r.move(a0, s0));
   BLOCK(A::ring + 0xD0, 8)
-    r.lhu(v1, pos_z, s2);
-    r.sll(v0, v0, 8);
-    r.sra(v0, v0, 12);
-    r.addu(v1, v1, v0);
-    r.sh(v1, 20, sp);
+    emitter_point_z(r, s2);
     r.li(a0, ring_kind);
     JAL(res_spawn_effect, r.addiu(a1, sp, 16));
   BLOCK(A::ring + 0xF0, 3)

@@ -97,18 +97,25 @@ PSX_INLINE void spin_draw(Cpu& r, int16_t field) {
     r.sh(v1, field, s1);
 }
 
+// The point P = (x, y - LIFT, z) of the actor in a0 as three s16 at sp+24 (LIFT above it: y
+// grows downward). 7 instructions; v0, v1, a1 scratch.
+PSX_INLINE void point_above(Cpu& r, int16_t lift) {
+    using namespace debris;
+    r.lhu(v0, actor_x, a0);
+    r.lhu(v1, actor_y, a0);
+    r.lhu(a1, actor_z, a0);
+    r.addiu(v1, v1, -lift);
+    r.sh(v0, 24, sp);
+    r.sh(v1, 26, sp);
+    r.sh(a1, 28, sp);
+}
+
 PSX_CODE(debris_landing_routine)
   using namespace debris;
   BLOCK(A::landing, 16)
     r.addiu(sp, sp, -40);
     r.sw(ra, 32, sp);
-    r.lhu(v0, actor_x, a0);
-    r.lhu(v1, actor_y, a0);
-    r.lhu(a1, actor_z, a0);
-    r.addiu(v1, v1, -landing_lift);
-    r.sh(v0, 24, sp);
-    r.sh(v1, 26, sp);
-    r.sh(a1, 28, sp);
+    point_above(r, landing_lift);
     r.addiu(a0, sp, 24);
     r.lui(a1, hi(A::landing_fx));
     r.addiu(a1, a1, lo(A::landing_fx));

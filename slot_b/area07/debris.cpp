@@ -2,14 +2,15 @@
 // below area03's: six fragments of area07's own table, models 114 to 119, each started with
 // the active word 2.
 #include "slot_b/area03/debris.h"
+#include "guest/area07/guardian_fx.h"
 
 namespace {
 struct Debris {
-    static constexpr uint32_t burst = 0x8013E388;
-    static constexpr uint32_t table = 0x80142008;
-    static constexpr int16_t count = 6;
-    static constexpr int16_t first_model = 114;
-    static constexpr int16_t in_flight = 2;
+    static constexpr uint32_t burst = area07::debris_launch;
+    static constexpr uint32_t table = area07::gv_debris_pool;
+    static constexpr int16_t count = area07::debris_count;
+    static constexpr int16_t first_model = area07::debris_first_model;
+    static constexpr int16_t in_flight = area07::debris_in_flight;
 };
 }  // namespace
 

@@ -222,6 +222,40 @@ TEST_F(ActorHostTest, SpheresAreBodiesAndTouchAsScripted) {
     EXPECT_EQ(h.call(res_actor_sphere_contact, {a, 0}), 6u);
 }
 
+// The point-record sphere routines hand out the next body too, the centre copied from the
+// record at the call (the record may change after), _atc keeping its class word.
+TEST_F(ActorHostTest, PointRecordSpheresCopyTheirCentre) {
+    uint32_t a = svc->place(0, kRootA);
+    const uint32_t rec = 0x801E0000;
+    h.write16(rec, 0xFF9C);
+    h.write16(rec + 2, 20);
+    h.write16(rec + 4, 300);
+    uint32_t b0 = h.call(res_actor_add_sphere_at, {a, rec, 0xC8});
+    h.write16(rec, 7);
+    uint32_t b1 = h.call(res_actor_add_sphere_atc, {a, rec, 0x104, 0x201});
+    EXPECT_NE(b0, b1);
+    EXPECT_EQ(static_cast<int32_t>(h.read32(b0 + body_rec::pos)), -100);
+    EXPECT_EQ(h.read32(b0 + body_rec::pos + 4), 20u);
+    EXPECT_EQ(h.read32(b0 + body_rec::pos + 8), 300u);
+    EXPECT_EQ(h.read16(b0 + body_rec::radius), 0xC8u);
+    EXPECT_EQ(h.read32(b1 + body_rec::pos), 7u);
+    EXPECT_EQ(h.read16(b1 + body_rec::radius), 0x104u);
+    EXPECT_EQ(h.read16(b1 + body_rec::class_a), 0x201u);
+    ASSERT_EQ(svc->spheres.size(), 2u);
+    EXPECT_EQ(svc->spheres[0].routine, res_actor_add_sphere_at);
+    EXPECT_EQ(svc->spheres[0].at, (ActorService::Point{-100, 20, 300}));
+    EXPECT_EQ(svc->spheres[1].routine, res_actor_add_sphere_atc);
+    EXPECT_EQ(svc->spheres[1].actor, a);
+    h.write32(a + actor_rec::sphere, b1);
+    svc->touching.insert(b1);
+    EXPECT_EQ(h.call(res_actor_sphere_contact, {a, 0}), 6u);
+    // The cone test of another actor answers as scripted.
+    svc->answer(res_test_other_in_view, {1});
+    EXPECT_EQ(h.call(res_test_other_in_view, {a, 0xB4, 0, 0}), 1u);
+    EXPECT_EQ(h.call(res_test_other_in_view, {a, 0xB4, 0, 0}), 0u);
+    EXPECT_EQ(svc->of(res_test_other_in_view).at(0).args[1], 0xB4u);
+}
+
 TEST_F(ActorHostTest, AnswersComeFromTheScriptThenOtherwise) {
     svc->answer(res_test_player_in_view, {1, 0});
     svc->otherwise[res_test_player_in_view] = 7;

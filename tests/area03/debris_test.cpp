@@ -1,7 +1,8 @@
 // The debris of a beaten drop-in actor, routine by routine, over every module that carries
 // each routine, each module loaded alone: the debris burst (area03, area11, area07), the
-// debris step and the landing burst (area03, area11), with their exports. The fragment
-// tables are overlay data: each test lays out the fragments' matrix pointers itself.
+// debris step (area03, area11, area07) and the landing burst (area03, area11), with their
+// exports. The fragment tables are overlay data: each test lays out the fragments' matrix
+// pointers itself.
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -232,7 +233,7 @@ TEST_P(DebrisBurst, RestartsFragmentsStillInFlight) {
     EXPECT_EQ(svc->of(res_set_object_model).size(), 2 * c.count);
 }
 
-// ---- the debris step (area03, area11) ----
+// ---- the debris step (area03, area11, area07) ----
 
 class DebrisStep : public Debris {};
 
@@ -312,15 +313,16 @@ TEST_P(DebrisStep, AnglesTurnByTheirSpinsWithinATurn) {
         {4095, 56, 55},   {-10, 0, -10},      {-4100, 4, 0}, {-4100, 0, -4}, {-1, 56, 55},
     };
     set_home_y(1000);
+    const uint32_t last = GetParam().count - 1;           // the table's last fragment
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.angle << " + " << k.spin);
         for (uint32_t axis = 0; axis < 3; ++axis) {
-            only(6, 0, 0, 0, 0, 0, 0);
-            h.write16(rec(6) + debris_rec::angles + 2 * axis, static_cast<uint16_t>(k.angle));
-            h.write16(rec(6) + debris_rec::spin + 2 * axis, static_cast<uint16_t>(k.spin));
+            only(last, 0, 0, 0, 0, 0, 0);
+            h.write16(rec(last) + debris_rec::angles + 2 * axis, static_cast<uint16_t>(k.angle));
+            h.write16(rec(last) + debris_rec::spin + 2 * axis, static_cast<uint16_t>(k.spin));
             h.call(step(), {actor});
             for (uint32_t o = 0; o < 3; ++o)
-                EXPECT_EQ(s16(rec(6) + debris_rec::angles + 2 * o), o == axis ? k.after : 0) << "axis " << axis << " " << o;
+                EXPECT_EQ(s16(rec(last) + debris_rec::angles + 2 * o), o == axis ? k.after : 0) << "axis " << axis << " " << o;
         }
     }
 }
@@ -465,12 +467,10 @@ TEST_P(LandingBurst, EmitsTheDefinitionThirtyAboveTheActor) {
 TEST_P(Debris, ExportsTheRoutinesItCarriesWithTheirResumes) {
     const Module& m = *h.modules().back();
     expect_exports(m, {burst(), {at(0x8013EA40), at(0x8013EA4C)}});
-    if (GetParam().landing_fx == 0) {
-        EXPECT_FALSE(std::binary_search(m.plain.begin(), m.plain.end(), step()));
+    if (GetParam().landing_fx == 0)
         EXPECT_FALSE(std::binary_search(m.plain.begin(), m.plain.end(), landing()));
-        return;
-    }
-    expect_exports(m, {landing(), {at(0x8013E9D0)}});
+    else
+        expect_exports(m, {landing(), {at(0x8013E9D0)}});
     expect_exports(m, {step(),
                        {at(0x8013EDA0), at(0x8013EDAC), at(0x8013EE40), at(0x8013EE54), at(0x8013EE60), at(0x8013EE68),
                         at(0x8013EE94), at(0x8013EEA0), at(0x8013EEA8)}});
@@ -478,7 +478,7 @@ TEST_P(Debris, ExportsTheRoutinesItCarriesWithTheirResumes) {
 
 INSTANTIATE_TEST_SUITE_P(Carriers, Debris, testing::Values(kArea03, kArea11, kArea07), carrier_name);
 INSTANTIATE_TEST_SUITE_P(Carriers, DebrisBurst, testing::Values(kArea03, kArea11, kArea07), carrier_name);
-INSTANTIATE_TEST_SUITE_P(Carriers, DebrisStep, testing::Values(kArea03, kArea11), carrier_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, DebrisStep, testing::Values(kArea03, kArea11, kArea07), carrier_name);
 INSTANTIATE_TEST_SUITE_P(Carriers, LandingBurst, testing::Values(kArea03, kArea11), carrier_name);
 
 }  // namespace

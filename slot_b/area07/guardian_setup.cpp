@@ -65,11 +65,9 @@ PSX_ROUTINE(8013FA24, 8013FABC, 8013FB0C, 8013FB18, 8013FB20)
     r.sw(v1, actor_rec::flags, s1);                   // F | bit 21
     r.li(v0, res_param3);
     r.sb(v0, actor_rec::res_param3, s1);
-    r.lui(v0, hi(clear_25));
-    r.ori(v0, v0, clear_25 & 0xFFFF);
+    r.li(v0, clear_25);
     r.and_(v1, v1, v0);
-    r.lui(v0, hi(set_24_13));
-    r.ori(v0, v0, set_24_13 & 0xFFFF);
+    r.li(v0, set_24_13);
     r.or_(v1, v1, v0);
     r.li(a1, attach_kind);
     r.li(a2, attach_id);

@@ -81,7 +81,7 @@ PSX_ROUTINE(80141090)
     TASK_SCENE_ENTRY(a1, a0, task_rec::entry, v1, a2);
     r.lh(v0, task_rec::step, a0);
     r.nop();
-    BNE(v0, zero, 0x8014112C, r.nop());         // the wait is over already
+    BNE(v0, zero, 0x80141128, r.nop());         // the wait is over already
   BLOCK(0x801410C0, 10)
     r.lhu(v0, task_rec::timer, a0);
     r.nop();
@@ -91,7 +91,7 @@ PSX_ROUTINE(80141090)
     r.sll(v0, v0, 16);
     r.sra(v0, v0, 16);
     r.slt(v0, v1, v0);
-    BEQ(v0, zero, 0x8014112C, r.li(v0, 1));           // the timer not yet past the link
+    BEQ(v0, zero, 0x80141128, r.li(v0, 1));           // the timer not yet past the link
   BLOCK(0x801410E8, 5)                                // the wait is over
     r.sh(v0, task_rec::step, a0);
     r.lh(v1, scene_entry_rec::model, a1);
@@ -106,6 +106,6 @@ PSX_ROUTINE(80141090)
     r.sh(v0, model_shown, v1);
   BLOCK(0x80141114, 5)
     SCENE_ENTRY_MODE(a1, scene_mode_travel, r.nop());
-  BLOCK(0x8014112C, 2)
+  BLOCK(0x80141128, 2)
     JR(ra, r.move(v0, zero));
 PSX_END

@@ -383,97 +383,109 @@ PSX_END
 
 // ---- the launch ----
 
+// The shot launch's first part, which area07's launcher shares (slot_b/area07/shot_launch.cpp):
+// the frame (64 bytes: s0-s7, fp, ra from sp+24), the free-record search (SEARCH), the exit to
+// FULL with v0 = -1 when no record is free, the record at SHOTS + 20 index in s1, the reduced
+// launch angle, res_cos and res_sin, the start point at the offsets (age + 1 on the way), and
+// res_vector_length from there to the player, whose answer the block at L + 0x160 takes.
+// Blocks from L to L + 0x15C; the thrower in fp, the height in s7, gv_player in s3, the
+// sign-extended cosine and sine in s4 and s2 (shifted left by 16 in s6 and s5).
+#define SHOT_LAUNCH_START(L, SEARCH, SHOTS, FULL)                                                   \
+  BLOCK((L), 16)                                                                                    \
+    r.addiu(sp, sp, -64);                                                                           \
+    r.sw(fp, 56, sp);                                                                               \
+    r.move(fp, a0);                                                                                 \
+    r.sw(s3, 36, sp);                                                                               \
+    r.move(s3, a1);                                                                                 \
+    r.sw(s7, 52, sp);                                                                               \
+    r.move(s7, a2);                                                                                 \
+    r.sw(s2, 32, sp);                                                                               \
+    r.move(s2, a3);                                                                                 \
+    r.sw(ra, 60, sp);                                                                               \
+    r.sw(s6, 48, sp);                                                                               \
+    r.sw(s5, 44, sp);                                                                               \
+    r.sw(s4, 40, sp);                                                                               \
+    r.sw(s1, 28, sp);                                                                               \
+    JAL((SEARCH), r.sw(s0, 24, sp));                                                                \
+  BLOCK((L) + 0x40, 4)                                                                              \
+    r.move(v1, v0);                                                                                 \
+    r.li(v0, -1);                                                                                   \
+    BEQ(v1, v0, (FULL), r.lh(a0, actor_rec::angle_base, fp));                                       \
+  BLOCK((L) + 0x50, 12)                                                                             \
+    r.lh(v0, actor_rec::angle2, fp);                                                                \
+    r.addiu(a0, a0, 0x1000);                                                                        \
+    r.addu(a0, a0, v0);                                                                             \
+    r.sll(v0, v1, 2);                                                                               \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sll(v0, v0, 2);                                                                               \
+    r.lui(v1, hi((SHOTS)));                                                                         \
+    r.addiu(v1, v1, lo((SHOTS)));                                                                   \
+    r.addu(s1, v0, v1);                                                                             \
+    r.move(v0, a0);                                                                                 \
+    BGEZ(a0, (L) + 0x84, r.nop());                                                                  \
+  BLOCK((L) + 0x80, 1)                                                                              \
+    r.addiu(v0, a0, 4095);                                                                          \
+  BLOCK((L) + 0x84, 5)                                                                              \
+    r.sra(v0, v0, 12);                                                                              \
+    r.sll(v0, v0, 12);                                                                              \
+    r.subu(s0, a0, v0);                                                                             \
+    JAL(res_cos, r.move(a0, s0));                                                                   \
+  BLOCK((L) + 0x98, 3)                                                                              \
+    r.move(a0, s0);                                                                                 \
+    JAL(res_sin, r.move(s0, v0));                                                                   \
+  BLOCK((L) + 0xA4, 47)                                                                             \
+    r.sll(v1, s2, 16);                                                                              \
+    r.sra(t0, v1, 16);                                                                              \
+    r.sll(v1, s3, 16);                                                                              \
+    r.sra(t1, v1, 16);                                                                              \
+    r.sll(s6, s0, 16);                                                                              \
+    r.sra(s4, s6, 16);                                                                              \
+    r.sll(s5, v0, 16);                                                                              \
+    r.sra(s2, s5, 16);                                                                              \
+    r.mult(s4, t0);                                                                                 \
+    r.lhu(v0, ::area02::shots::apos_x, fp);                                                         \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.mult(s2, t1);                                                                                 \
+    r.addu(v0, v0, v1);                                                                             \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sh(v0, ::area02::shots::pos_x, s1);                                                           \
+    r.lhu(v0, ::area02::shots::apos_y, fp);                                                         \
+    r.nop();                                                                                        \
+    r.subu(v0, v0, s7);                                                                             \
+    r.sh(v0, ::area02::shots::pos_y, s1);                                                           \
+    r.lhu(v0, ::area02::shots::age, s1);                                                            \
+    r.mult(s2, t0);                                                                                 \
+    r.addiu(v0, v0, 1);                                                                             \
+    r.sh(v0, ::area02::shots::age, s1);                                                             \
+    r.lhu(v0, ::area02::shots::apos_z, fp);                                                         \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.mult(s4, t1);                                                                                 \
+    r.addu(v0, v0, v1);                                                                             \
+    r.mflo(v1);                                                                                     \
+    r.negu(v1, v1);                                                                                 \
+    r.sra(v1, v1, 12);                                                                              \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sh(v0, ::area02::shots::pos_z, s1);                                                           \
+    r.lui(s3, hi(gv_player));                                                                       \
+    r.addiu(s3, s3, lo(gv_player));                                                                 \
+    r.lh(v0, ::area02::shots::pos_x, s1);                                                           \
+    r.lw(a0, ::area02::shots::apos_x, s3);                                                          \
+    r.lh(v1, ::area02::shots::pos_z, s1);                                                           \
+    r.lw(a2, ::area02::shots::apos_z, s3);                                                          \
+    r.subu(a0, a0, v0);                                                                             \
+    r.subu(a2, a2, v1);                                                                             \
+    r.move(a1, zero);                                                                               \
+    JAL(res_vector_length, r.nop());                                                                \
+    static_assert(true)
+
+
 PSX_CODE(launch_shot)
   using namespace shots;
-  BLOCK(A::launch, 16)
-    r.addiu(sp, sp, -64);
-    r.sw(fp, 56, sp);
-    r.move(fp, a0);
-    r.sw(s3, 36, sp);
-    r.move(s3, a1);
-    r.sw(s7, 52, sp);
-    r.move(s7, a2);
-    r.sw(s2, 32, sp);
-    r.move(s2, a3);
-    r.sw(ra, 60, sp);
-    r.sw(s6, 48, sp);
-    r.sw(s5, 44, sp);
-    r.sw(s4, 40, sp);
-    r.sw(s1, 28, sp);
-    JAL(A::search, r.sw(s0, 24, sp));
-  BLOCK(A::launch + 0x40, 4)
-    r.move(v1, v0);
-    r.li(v0, -1);
-    BEQ(v1, v0, A::launch + 0x41C, r.lh(a0, actor_rec::angle_base, fp));   // none free: v0 = -1
-  BLOCK(A::launch + 0x50, 12)
-    r.lh(v0, actor_rec::angle2, fp);
-    r.addiu(a0, a0, 0x1000);
-    r.addu(a0, a0, v0);                                // angle
-    r.sll(v0, v1, 2);                                  // record = shots + 20 index
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.lui(v1, hi(A::shots));
-    r.addiu(v1, v1, lo(A::shots));
-    r.addu(s1, v0, v1);
-    r.move(v0, a0);
-    BGEZ(a0, A::launch + 0x84, r.nop());
-  BLOCK(A::launch + 0x80, 1)
-    r.addiu(v0, a0, 4095);                             // the quotient toward zero
-  BLOCK(A::launch + 0x84, 5)
-    r.sra(v0, v0, 12);
-    r.sll(v0, v0, 12);
-    r.subu(s0, a0, v0);                                // reduced angle, its sign kept
-    JAL(res_cos, r.move(a0, s0));
-  BLOCK(A::launch + 0x98, 3)
-    r.move(a0, s0);
-    JAL(res_sin, r.move(s0, v0));
-  BLOCK(A::launch + 0xA4, 47)                          // the start point
-    r.sll(v1, s2, 16);
-    r.sra(t0, v1, 16);                                 // F: forward
-    r.sll(v1, s3, 16);
-    r.sra(t1, v1, 16);                                 // S: side
-    r.sll(s6, s0, 16);
-    r.sra(s4, s6, 16);                                 // c
-    r.sll(s5, v0, 16);
-    r.sra(s2, s5, 16);                                 // s
-    r.mult(s4, t0);
-    r.lhu(v0, apos_x, fp);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.mult(s2, t1);
-    r.addu(v0, v0, v1);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_x, s1);                               // x + cF + sS
-    r.lhu(v0, apos_y, fp);
-    r.nop();
-    r.subu(v0, v0, s7);
-    r.sh(v0, pos_y, s1);                               // y - height
-    r.lhu(v0, age, s1);
-    r.mult(s2, t0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, age, s1);
-    r.lhu(v0, apos_z, fp);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.mult(s4, t1);
-    r.addu(v0, v0, v1);
-    r.mflo(v1);
-    r.negu(v1, v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_z, s1);                               // z + sF - cS
-    r.lui(s3, hi(gv_player));
-    r.addiu(s3, s3, lo(gv_player));
-    r.lh(v0, pos_x, s1);
-    r.lw(a0, apos_x, s3);
-    r.lh(v1, pos_z, s1);
-    r.lw(a2, apos_z, s3);
-    r.subu(a0, a0, v0);
-    r.subu(a2, a2, v1);
-    r.move(a1, zero);
-    JAL(res_vector_length, r.nop());
+  SHOT_LAUNCH_START(A::launch, A::search, A::shots, A::launch + 0x41C);
   BLOCK(A::launch + 0x160, 4)
     r.lw(v1, 80, sp);                                  // mode
     r.move(s0, v0);                                    // len

@@ -483,6 +483,40 @@ PSX_END
     static_assert(true)
 
 
+// The launch's aim vector straight at the point 0x80 above the player (gv_player in s3, the
+// record in s1, the shot's x in v1) at sp+16, normalised in place: 15 instructions to the end
+// of the call.
+#define SHOT_AIM_STRAIGHT()                                                                         \
+    r.lhu(v0, ::area02::shots::apos_x, s3);                                                         \
+    r.lhu(a0, ::area02::shots::apos_y, s3);                                                         \
+    r.lhu(a1, ::area02::shots::pos_y, s1);                                                          \
+    r.subu(v0, v0, v1);                                                                             \
+    r.sh(v0, 16, sp);                                                                               \
+    r.addiu(a1, a1, ::area02::shots::aim_lift);                                                     \
+    r.subu(a0, a0, a1);                                                                             \
+    r.sh(a0, 18, sp);                                                                               \
+    r.lhu(v0, ::area02::shots::apos_z, s3);                                                         \
+    r.lhu(v1, ::area02::shots::pos_z, s1);                                                          \
+    r.nop();                                                                                        \
+    r.subu(v0, v0, v1);                                                                             \
+    r.sh(v0, 20, sp);                                                                               \
+    r.addiu(a0, sp, 16);                                                                            \
+    JAL(res_normalize_vector, r.addiu(a1, sp, 16))
+
+// The launch's horizontal aim vector toward the player (as SHOT_AIM_STRAIGHT, y 0): 10
+// instructions to the end of the call.
+#define SHOT_AIM_FLAT()                                                                             \
+    r.lhu(v0, ::area02::shots::apos_x, s3);                                                         \
+    r.lhu(a0, ::area02::shots::apos_z, s3);                                                         \
+    r.lhu(a1, ::area02::shots::pos_z, s1);                                                          \
+    r.subu(v0, v0, v1);                                                                             \
+    r.subu(a0, a0, a1);                                                                             \
+    r.sh(v0, 16, sp);                                                                               \
+    r.sh(zero, 18, sp);                                                                             \
+    r.sh(a0, 20, sp);                                                                               \
+    r.addiu(a0, sp, 16);                                                                            \
+    JAL(res_normalize_vector, r.addiu(a1, sp, 16))
+
 PSX_CODE(launch_shot)
   using namespace shots;
   SHOT_LAUNCH_START(A::launch, A::search, A::shots, A::launch + 0x41C);
@@ -494,16 +528,7 @@ PSX_CODE(launch_shot)
     r.slti(v0, s0, near_range + 1);
     BNE(v0, zero, A::launch + 0x278, r.lhu(v1, pos_x, s1));
   BLOCK(A::launch + 0x17C, 11)                         // far: an arc toward the player
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_z, s3);
-    r.lhu(a1, pos_z, s1);
-    r.subu(v0, v0, v1);
-    r.subu(a0, a0, a1);
-    r.sh(v0, 16, sp);
-    r.sh(zero, 18, sp);
-    r.sh(a0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_FLAT();
   BLOCK(A::launch + 0x1A8, 31)
     r.lh(v0, 16, sp);
     r.lui(v1, 0x38E3);
@@ -546,21 +571,7 @@ PSX_CODE(launch_shot)
     r.subu(v0, v0, v1);                                // dy / t - t / 2
     J(A::launch + 0x400, r.sh(v0, vel_y, s1));
   BLOCK(A::launch + 0x278, 16)                         // near: straight at the player
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_y, s3);
-    r.lhu(a1, pos_y, s1);
-    r.subu(v0, v0, v1);
-    r.sh(v0, 16, sp);
-    r.addiu(a1, a1, aim_lift);
-    r.subu(a0, a0, a1);
-    r.sh(a0, 18, sp);
-    r.lhu(v0, apos_z, s3);
-    r.lhu(v1, pos_z, s1);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_STRAIGHT();
   BLOCK(A::launch + 0x2B8, 33)
     r.lui(a1, 0x38E3);
     r.ori(a1, a1, 0x8E39);

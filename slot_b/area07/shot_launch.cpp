@@ -59,16 +59,7 @@ PSX_ROUTINE(8013D2E8, 8013D328, 8013D380, 8013D38C, 8013D448, 8013D4B8, 8013D630
   BLOCK(0x8013D488, 1)
     r.li(s0, fast);                                   // beyond the range: twice as fast
   BLOCK(0x8013D48C, 11)
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_z, s3);
-    r.lhu(a1, pos_z, s1);
-    r.subu(v0, v0, v1);
-    r.subu(a0, a0, a1);
-    r.sh(v0, 16, sp);
-    r.sh(zero, 18, sp);
-    r.sh(a0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_FLAT();
   BLOCK(0x8013D4B8, 4)
     r.lh(v0, 16, sp);
     r.nop();
@@ -105,21 +96,7 @@ PSX_ROUTINE(8013D2E8, 8013D328, 8013D380, 8013D38C, 8013D448, 8013D4B8, 8013D630
     r.subu(v0, v0, v1);                               // dy / T - T / 2
     J(finish, r.sh(v0, vel_y, s1));
   BLOCK(straight, 16)                                 // v1 = shot x
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_y, s3);
-    r.lhu(a1, pos_y, s1);
-    r.subu(v0, v0, v1);
-    r.sh(v0, 16, sp);
-    r.addiu(a1, a1, aim_lift);
-    r.subu(a0, a0, a1);
-    r.sh(a0, 18, sp);
-    r.lhu(v0, apos_z, s3);
-    r.lhu(v1, pos_z, s1);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_STRAIGHT();
   BLOCK(0x8013D630, 28)
     r.lui(a1, 0x51EB);
     r.ori(a1, a1, 0x851F);

@@ -118,4 +118,13 @@ TEST_F(ShotLaunch, AimsStraightNearAndOnAnArcFarther) {
     }
 }
 
+// No caller passes an aim flag of 0; the launcher then aims straight whatever the distance.
+TEST_F(ShotLaunch, AnAimFlagOfZeroAimsStraightAtAnyDistance) {
+    d = 5000;
+    n[0] = 4096;
+    launch(0, 0, 0, 0);
+    EXPECT_EQ(field(3, shot_rec::vel), 40);
+    EXPECT_EQ(field(3, shot_rec::gravity), 0);
+}
+
 }  // namespace

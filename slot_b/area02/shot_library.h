@@ -126,6 +126,23 @@ constexpr int16_t lob_floor = -100;                   // the lob's height differ
     r.move(a0, OWNER);                                                        \
     JAL(res_actor_add_sphere_alt, r.li(a1, (RADIUS)))
 
+// The shot's position (record in s0) copied to sp+FIRST, then from there to sp+SECOND (an
+// unaligned word and a halfword), through v0, v1 and a0: 13 instructions.
+#define SHOT_POINT_ON_STACK(FIRST, SECOND)                                    \
+    r.lhu(v0, ::area02::shots::pos_x, s0);                                    \
+    r.lhu(v1, ::area02::shots::pos_y, s0);                                    \
+    r.lhu(a0, ::area02::shots::pos_z, s0);                                    \
+    r.sh(v0, (FIRST), sp);                                                    \
+    r.sh(v1, (FIRST) + 2, sp);                                                \
+    r.sh(a0, (FIRST) + 4, sp);                                                \
+    r.lwl(v0, (FIRST) + 3, sp);                                               \
+    r.lwr(v0, (FIRST), sp);                                                   \
+    r.lhu(v1, (FIRST) + 4, sp);                                               \
+    r.nop();                                                                  \
+    r.swl(v0, (SECOND) + 3, sp);                                              \
+    r.swr(v0, (SECOND), sp);                                                  \
+    r.sh(v1, (SECOND) + 4, sp)
+
 // 5 instructions: a0 := v0 / 72, rounding toward zero, by the multiply-high of v0 with `m`
 // = 0x38E38E39 shifted right by 4, less v0's sign (left in v0).
 PSX_INLINE void div_by_72(Cpu& r, Reg m) {
@@ -336,19 +353,7 @@ PSX_CODE(shots_frame)
   BLOCK(A::shot_routine + 0xF0, 2)
     BNE(s1, v0, A::shot_routine + 0x150, r.nop());     // no contact: it flies on
   BLOCK(A::shot_routine + 0xF8, 17)                    // the shot ends
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, pos_y, s0);
-    r.lhu(a0, pos_z, s0);
-    r.sh(v0, 40, sp);
-    r.sh(v1, 42, sp);
-    r.sh(a0, 44, sp);
-    r.lwl(v0, 43, sp);                                 // the point again at sp+32
-    r.lwr(v0, 40, sp);
-    r.lhu(v1, 44, sp);
-    r.nop();
-    r.swl(v0, 35, sp);
-    r.swr(v0, 32, sp);
-    r.sh(v1, 36, sp);
+    SHOT_POINT_ON_STACK(40, 32);
     r.li(a0, end_sound);
     r.addiu(a1, sp, 32);
     JAL(res_play_sound_at, r.nop());

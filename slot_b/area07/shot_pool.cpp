@@ -47,19 +47,7 @@ PSX_ROUTINE(8013D890, 8013D8E8, 8013D8F4, 8013D960)
     r.sw(s1, 36, sp);
     r.move(s1, a1);
     r.sw(ra, 40, sp);
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, pos_y, s0);
-    r.lhu(a0, pos_z, s0);
-    r.sh(v0, 24, sp);
-    r.sh(v1, 26, sp);
-    r.sh(a0, 28, sp);
-    r.lwl(v0, 27, sp);                                // the point again at sp+16
-    r.lwr(v0, 24, sp);
-    r.lhu(v1, 28, sp);
-    r.nop();
-    r.swl(v0, 19, sp);
-    r.swr(v0, 16, sp);
-    r.sh(v1, 20, sp);
+    SHOT_POINT_ON_STACK(24, 16);                      // the point at sp+24, then at sp+16
     r.sh(zero, shot_rec::age, s0);                    // free from now on
     JAL(shot_burst_fx, r.move(a0, s0));
   BLOCK(0x8013D8E8, 3)

@@ -522,6 +522,20 @@ PSX_END
     r.addiu(a0, sp, 16);                                                                            \
     JAL(res_normalize_vector, r.addiu(a1, sp, 16))
 
+// The shot launch's return: its registers restored from the 64-byte frame (11 instructions).
+#define SHOT_LAUNCH_END()                                                     \
+    r.lw(ra, 60, sp);                                                         \
+    r.lw(fp, 56, sp);                                                         \
+    r.lw(s7, 52, sp);                                                         \
+    r.lw(s6, 48, sp);                                                         \
+    r.lw(s5, 44, sp);                                                         \
+    r.lw(s4, 40, sp);                                                         \
+    r.lw(s3, 36, sp);                                                         \
+    r.lw(s2, 32, sp);                                                         \
+    r.lw(s1, 28, sp);                                                         \
+    r.lw(s0, 24, sp);                                                         \
+    JR(ra, r.addiu(sp, sp, 64))
+
 PSX_CODE(launch_shot)
   using namespace shots;
   SHOT_LAUNCH_START(A::launch, A::search, A::shots, A::launch + 0x41C);
@@ -650,17 +664,7 @@ PSX_CODE(launch_shot)
     r.li(a1, launch_sound);
     JAL(res_play_actor_sound, r.nop());
   BLOCK(A::launch + 0x41C, 12)
-    r.lw(ra, 60, sp);
-    r.lw(fp, 56, sp);
-    r.lw(s7, 52, sp);
-    r.lw(s6, 48, sp);
-    r.lw(s5, 44, sp);
-    r.lw(s4, 40, sp);
-    r.lw(s3, 36, sp);
-    r.lw(s2, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+    SHOT_LAUNCH_END();
 PSX_END
 
 }  // namespace area02

@@ -122,15 +122,5 @@ PSX_ROUTINE(8013D2E8, 8013D328, 8013D380, 8013D38C, 8013D448, 8013D4B8, 8013D630
     r.li(a1, launch_sound);
     JAL(res_play_actor_sound, r.nop());
   BLOCK(done, 12)
-    r.lw(ra, 60, sp);
-    r.lw(fp, 56, sp);
-    r.lw(s7, 52, sp);
-    r.lw(s6, 48, sp);
-    r.lw(s5, 44, sp);
-    r.lw(s4, 40, sp);
-    r.lw(s3, 36, sp);
-    r.lw(s2, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+    SHOT_LAUNCH_END();
 PSX_END

@@ -47,6 +47,16 @@ constexpr uint32_t move = 0x8014170C, done = 0x80141720;
     r.nop();                                                  \
     BNE(v0, zero, release, r.nop())
 
+// 15 instructions: E in mode 2, a1 := STEP, the two stores of the latch (s2 = 1) and the step
+// in the leg's order, E's position saved in T, then on to the partner and the looping sound.
+#define LEG_STARTS(STEP, FIRST, SECOND)                       \
+    SCENE_ENTRY_MODE(s0, scene_mode_travel, r.nop());         \
+    r.li(a1, STEP);                                           \
+    FIRST;                                                    \
+    SECOND;                                                   \
+    TASK_SAVE_ENTRY_POS(s1, s0);                              \
+    J(leg_start, r.sh(a0, saved_pos + 4, s1))
+
 // 6 instructions of a leg in two blocks (the call's at CALL): res_task_set_model(T +0x10, E,
 // &T +0x12) unless T +0x10 is negative; AFTER is the block that tests the leg's end.
 #define LEG_SET_MODEL(CALL, AFTER)                            \
@@ -88,12 +98,7 @@ PSX_ROUTINE(80141494, 80141594, 80141648, 80141654, 801416A0, 801416DC, 80141704
     r.lh(v0, actor_rec::touch_entry, v0);
     TOUCH_STARTS_LEG(0x80141530);
   BLOCK(0x80141540, 15)                               // the first leg starts
-    SCENE_ENTRY_MODE(s0, scene_mode_travel, r.nop());
-    r.li(a1, 1);
-    r.sh(s2, task_rec::timer, s1);
-    r.sh(a1, task_rec::step, s1);
-    TASK_SAVE_ENTRY_POS(s1, s0);
-    J(leg_start, r.sh(a0, saved_pos + 4, s1));
+    LEG_STARTS(1, r.sh(s2, task_rec::timer, s1), r.sh(a1, task_rec::step, s1));
   BLOCK(step1, 4)                                     // 1: the first leg
     LEG_SET_MODEL(0x8014158C, 0x80141594);
   BLOCK(0x80141594, 7)
@@ -115,12 +120,7 @@ PSX_ROUTINE(80141494, 80141594, 80141648, 80141654, 801416A0, 801416DC, 80141704
     r.lh(v0, lo(player_touch), v0);
     TOUCH_STARTS_LEG(0x801415E4);
   BLOCK(0x801415F4, 15)                               // the second leg starts
-    SCENE_ENTRY_MODE(s0, scene_mode_travel, r.nop());
-    r.li(a1, 3);
-    r.sh(a1, task_rec::step, s1);
-    r.sh(s2, task_rec::timer, s1);
-    TASK_SAVE_ENTRY_POS(s1, s0);
-    J(leg_start, r.sh(a0, saved_pos + 4, s1));
+    LEG_STARTS(3, r.sh(a1, task_rec::step, s1), r.sh(s2, task_rec::timer, s1));
   BLOCK(leg_start, 4)                                 // a1 = the leg's step
     r.lh(a0, partner, s1);
     r.nop();

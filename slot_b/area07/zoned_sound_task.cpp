@@ -38,6 +38,17 @@ static_assert(hi(player_y) == hi(player_z));
   BLOCK(CALL, 2)                                              \
     JAL(res_adjust_sound, r.li(a3, full))
 
+// 8 instructions in two blocks (the call's at CALL), v0 = the position's upper half: on to
+// SKIP unless z <= 0xDFF, else res_start_sound(1, ID).
+#define ZONE_START(CALL, SKIP, ID)                            \
+    r.lw(v0, lo(player_z), v0);                               \
+    r.nop();                                                  \
+    r.slti(v0, v0, zone_end);                                 \
+    BEQ(v0, zero, SKIP, r.li(a0, 1));                         \
+  BLOCK(CALL, 3)                                              \
+    r.li(a1, ID);                                             \
+    JAL(res_start_sound, r.nop())
+
 // 3 instructions: the handle at OFF is -1 after its stop; on to NEXT.
 #define ZONE_STOPPED(OFF, NEXT)                               \
     r.li(v0, -1);                                             \
@@ -79,13 +90,7 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
     r.slt(v0, v1, v0);
     BEQ(v0, zero, lower, r.lui(v0, hi(player_z)));
   BLOCK(0x8014187C, 5)
-    r.lw(v0, lo(player_z), v0);
-    r.nop();
-    r.slti(v0, v0, zone_end);
-    BEQ(v0, zero, lower, r.li(a0, 1));
-  BLOCK(0x80141890, 3)
-    r.li(a1, upper_sound);
-    JAL(res_start_sound, r.nop());
+    ZONE_START(0x80141890, lower, upper_sound);
   BLOCK(0x8014189C, 1)
     r.sh(v0, upper_handle, s0);
   BLOCK(lower, 4)
@@ -117,13 +122,7 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
     r.slti(v1, v1, lower_top + 1);
     BNE(v1, zero, done, r.nop());
   BLOCK(0x80141928, 5)
-    r.lw(v0, lo(player_z), v0);
-    r.nop();
-    r.slti(v0, v0, zone_end);
-    BEQ(v0, zero, done, r.li(a0, 1));
-  BLOCK(0x8014193C, 3)
-    r.li(a1, lower_sound);
-    JAL(res_start_sound, r.nop());
+    ZONE_START(0x8014193C, done, lower_sound);
   BLOCK(0x80141948, 1)
     r.sh(v0, lower_handle, s0);
   BLOCK(done, 5)

@@ -176,11 +176,23 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
         [s](Host& host) {
             Call c = call_of(host, res_get_camera_anchor, 3);
             host.write16(c.args[2], static_cast<uint16_t>(s->anchor_x));
+            if (s->anchor_y) host.write16(c.args[2] + 2, static_cast<uint16_t>(*s->anchor_y));
             host.write16(c.args[2] + 4, static_cast<uint16_t>(s->anchor_z));
             s->calls.push_back(std::move(c));
             host.ret(0);
         },
         "res_get_camera_anchor");
+    // The test record is copied at the call: the guest builds it on its stack.
+    h.stand_in(
+        res_task_test_point,
+        [s](Host& host) {
+            Call c = call_of(host, res_task_test_point, 3);
+            c.points.push_back(s16_point(host, c.args[1]));
+            c.points.push_back(s16_point(host, c.args[1] + 6));
+            s->calls.push_back(std::move(c));
+            host.ret(0);
+        },
+        "res_task_test_point");
     h.stand_in(
         res_transition_busy,
         [s](Host& host) {

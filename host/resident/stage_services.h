@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/core/host.h"
@@ -60,8 +61,10 @@ struct StageService {
     std::function<uint32_t(int16_t id)> player_on = [](int16_t) { return 0u; };
     // res_get_floor_height: the floor y under a point.
     std::function<int32_t(int32_t x, int32_t y, int32_t z)> floor_height = [](int32_t, int32_t, int32_t) { return 0; };
-    // res_get_camera_anchor: the anchor's x and z (its y is not written).
+    // res_get_camera_anchor: the anchor's x and z, and its y when one is scripted (else the
+    // y is not written).
     int16_t anchor_x = 0, anchor_z = 0;
+    std::optional<int16_t> anchor_y;
 };
 
 // A guest point as a recording stand-in copies it: three s16 or three s32 words at `at`.
@@ -93,8 +96,11 @@ constexpr uint32_t kMaxTrailPoints = 256;
 //   res_prepare_draw_e, res_draw_model_e, res_orbit_camera_begin, res_orbit_camera_update,
 //   res_orbit_camera_finish, res_begin_view_refresh
 //                            arguments only
-//   res_get_camera_anchor    a0 = camera record, a1, a2 = buffer: s16 `anchor_x` at a2 + 0 and
-//                            `anchor_z` at a2 + 4 (guest writes)
+//   res_get_camera_anchor    a0 = camera record, a1, a2 = buffer: s16 `anchor_x` at a2 + 0,
+//                            `anchor_y` (when set) at a2 + 2 and `anchor_z` at a2 + 4 (guest
+//                            writes)
+//   res_task_test_point      a0 = side code, a1 = test record (six s16, copied as two points:
+//                            the position, then the extents), a2 = range: recorded
 //   res_start_area_effect    a0 = point, a1, a2, a3 = size: point a0 (s16)
 //   res_spawn_vector_effect  a0 = 16-byte record: its four words (`words`)
 //   res_get_floor_height     a0, a1, a2 = x, y, z (s16): that point; v0 = `floor_height(x, y, z)`

@@ -126,6 +126,23 @@ constexpr int16_t lob_floor = -100;                   // the lob's height differ
     r.move(a0, OWNER);                                                        \
     JAL(res_actor_add_sphere_alt, r.li(a1, (RADIUS)))
 
+// The shot's position (record in s0) copied to sp+FIRST, then from there to sp+SECOND (an
+// unaligned word and a halfword), through v0, v1 and a0: 13 instructions.
+#define SHOT_POINT_ON_STACK(FIRST, SECOND)                                    \
+    r.lhu(v0, ::area02::shots::pos_x, s0);                                    \
+    r.lhu(v1, ::area02::shots::pos_y, s0);                                    \
+    r.lhu(a0, ::area02::shots::pos_z, s0);                                    \
+    r.sh(v0, (FIRST), sp);                                                    \
+    r.sh(v1, (FIRST) + 2, sp);                                                \
+    r.sh(a0, (FIRST) + 4, sp);                                                \
+    r.lwl(v0, (FIRST) + 3, sp);                                               \
+    r.lwr(v0, (FIRST), sp);                                                   \
+    r.lhu(v1, (FIRST) + 4, sp);                                               \
+    r.nop();                                                                  \
+    r.swl(v0, (SECOND) + 3, sp);                                              \
+    r.swr(v0, (SECOND), sp);                                                  \
+    r.sh(v1, (SECOND) + 4, sp)
+
 // 5 instructions: a0 := v0 / 72, rounding toward zero, by the multiply-high of v0 with `m`
 // = 0x38E38E39 shifted right by 4, less v0's sign (left in v0).
 PSX_INLINE void div_by_72(Cpu& r, Reg m) {
@@ -336,19 +353,7 @@ PSX_CODE(shots_frame)
   BLOCK(A::shot_routine + 0xF0, 2)
     BNE(s1, v0, A::shot_routine + 0x150, r.nop());     // no contact: it flies on
   BLOCK(A::shot_routine + 0xF8, 17)                    // the shot ends
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, pos_y, s0);
-    r.lhu(a0, pos_z, s0);
-    r.sh(v0, 40, sp);
-    r.sh(v1, 42, sp);
-    r.sh(a0, 44, sp);
-    r.lwl(v0, 43, sp);                                 // the point again at sp+32
-    r.lwr(v0, 40, sp);
-    r.lhu(v1, 44, sp);
-    r.nop();
-    r.swl(v0, 35, sp);
-    r.swr(v0, 32, sp);
-    r.sh(v1, 36, sp);
+    SHOT_POINT_ON_STACK(40, 32);
     r.li(a0, end_sound);
     r.addiu(a1, sp, 32);
     JAL(res_play_sound_at, r.nop());
@@ -383,97 +388,157 @@ PSX_END
 
 // ---- the launch ----
 
+// The shot launch's first part, which area07's launcher shares (slot_b/area07/shot_launch.cpp):
+// the frame (64 bytes: s0-s7, fp, ra from sp+24), the free-record search (SEARCH), the exit to
+// FULL with v0 = -1 when no record is free, the record at SHOTS + 20 index in s1, the reduced
+// launch angle, res_cos and res_sin, the start point at the offsets (age + 1 on the way), and
+// res_vector_length from there to the player, whose answer the block at L + 0x160 takes.
+// Blocks from L to L + 0x15C; the thrower in fp, the height in s7, gv_player in s3, the
+// sign-extended cosine and sine in s4 and s2 (shifted left by 16 in s6 and s5).
+#define SHOT_LAUNCH_START(L, SEARCH, SHOTS, FULL)                                                   \
+  BLOCK((L), 16)                                                                                    \
+    r.addiu(sp, sp, -64);                                                                           \
+    r.sw(fp, 56, sp);                                                                               \
+    r.move(fp, a0);                                                                                 \
+    r.sw(s3, 36, sp);                                                                               \
+    r.move(s3, a1);                                                                                 \
+    r.sw(s7, 52, sp);                                                                               \
+    r.move(s7, a2);                                                                                 \
+    r.sw(s2, 32, sp);                                                                               \
+    r.move(s2, a3);                                                                                 \
+    r.sw(ra, 60, sp);                                                                               \
+    r.sw(s6, 48, sp);                                                                               \
+    r.sw(s5, 44, sp);                                                                               \
+    r.sw(s4, 40, sp);                                                                               \
+    r.sw(s1, 28, sp);                                                                               \
+    JAL((SEARCH), r.sw(s0, 24, sp));                                                                \
+  BLOCK((L) + 0x40, 4)                                                                              \
+    r.move(v1, v0);                                                                                 \
+    r.li(v0, -1);                                                                                   \
+    BEQ(v1, v0, (FULL), r.lh(a0, actor_rec::angle_base, fp));                                       \
+  BLOCK((L) + 0x50, 12)                                                                             \
+    r.lh(v0, actor_rec::angle2, fp);                                                                \
+    r.addiu(a0, a0, 0x1000);                                                                        \
+    r.addu(a0, a0, v0);                                                                             \
+    r.sll(v0, v1, 2);                                                                               \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sll(v0, v0, 2);                                                                               \
+    r.lui(v1, hi((SHOTS)));                                                                         \
+    r.addiu(v1, v1, lo((SHOTS)));                                                                   \
+    r.addu(s1, v0, v1);                                                                             \
+    r.move(v0, a0);                                                                                 \
+    BGEZ(a0, (L) + 0x84, r.nop());                                                                  \
+  BLOCK((L) + 0x80, 1)                                                                              \
+    r.addiu(v0, a0, 4095);                                                                          \
+  BLOCK((L) + 0x84, 5)                                                                              \
+    r.sra(v0, v0, 12);                                                                              \
+    r.sll(v0, v0, 12);                                                                              \
+    r.subu(s0, a0, v0);                                                                             \
+    JAL(res_cos, r.move(a0, s0));                                                                   \
+  BLOCK((L) + 0x98, 3)                                                                              \
+    r.move(a0, s0);                                                                                 \
+    JAL(res_sin, r.move(s0, v0));                                                                   \
+  BLOCK((L) + 0xA4, 47)                                                                             \
+    r.sll(v1, s2, 16);                                                                              \
+    r.sra(t0, v1, 16);                                                                              \
+    r.sll(v1, s3, 16);                                                                              \
+    r.sra(t1, v1, 16);                                                                              \
+    r.sll(s6, s0, 16);                                                                              \
+    r.sra(s4, s6, 16);                                                                              \
+    r.sll(s5, v0, 16);                                                                              \
+    r.sra(s2, s5, 16);                                                                              \
+    r.mult(s4, t0);                                                                                 \
+    r.lhu(v0, ::area02::shots::apos_x, fp);                                                         \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.mult(s2, t1);                                                                                 \
+    r.addu(v0, v0, v1);                                                                             \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sh(v0, ::area02::shots::pos_x, s1);                                                           \
+    r.lhu(v0, ::area02::shots::apos_y, fp);                                                         \
+    r.nop();                                                                                        \
+    r.subu(v0, v0, s7);                                                                             \
+    r.sh(v0, ::area02::shots::pos_y, s1);                                                           \
+    r.lhu(v0, ::area02::shots::age, s1);                                                            \
+    r.mult(s2, t0);                                                                                 \
+    r.addiu(v0, v0, 1);                                                                             \
+    r.sh(v0, ::area02::shots::age, s1);                                                             \
+    r.lhu(v0, ::area02::shots::apos_z, fp);                                                         \
+    r.mflo(v1);                                                                                     \
+    r.sra(v1, v1, 12);                                                                              \
+    r.mult(s4, t1);                                                                                 \
+    r.addu(v0, v0, v1);                                                                             \
+    r.mflo(v1);                                                                                     \
+    r.negu(v1, v1);                                                                                 \
+    r.sra(v1, v1, 12);                                                                              \
+    r.addu(v0, v0, v1);                                                                             \
+    r.sh(v0, ::area02::shots::pos_z, s1);                                                           \
+    r.lui(s3, hi(gv_player));                                                                       \
+    r.addiu(s3, s3, lo(gv_player));                                                                 \
+    r.lh(v0, ::area02::shots::pos_x, s1);                                                           \
+    r.lw(a0, ::area02::shots::apos_x, s3);                                                          \
+    r.lh(v1, ::area02::shots::pos_z, s1);                                                           \
+    r.lw(a2, ::area02::shots::apos_z, s3);                                                          \
+    r.subu(a0, a0, v0);                                                                             \
+    r.subu(a2, a2, v1);                                                                             \
+    r.move(a1, zero);                                                                               \
+    JAL(res_vector_length, r.nop());                                                                \
+    static_assert(true)
+
+
+// The launch's aim vector straight at the point 0x80 above the player (gv_player in s3, the
+// record in s1, the shot's x in v1) at sp+16, normalised in place: 15 instructions to the end
+// of the call.
+#define SHOT_AIM_STRAIGHT()                                                                         \
+    r.lhu(v0, ::area02::shots::apos_x, s3);                                                         \
+    r.lhu(a0, ::area02::shots::apos_y, s3);                                                         \
+    r.lhu(a1, ::area02::shots::pos_y, s1);                                                          \
+    r.subu(v0, v0, v1);                                                                             \
+    r.sh(v0, 16, sp);                                                                               \
+    r.addiu(a1, a1, ::area02::shots::aim_lift);                                                     \
+    r.subu(a0, a0, a1);                                                                             \
+    r.sh(a0, 18, sp);                                                                               \
+    r.lhu(v0, ::area02::shots::apos_z, s3);                                                         \
+    r.lhu(v1, ::area02::shots::pos_z, s1);                                                          \
+    r.nop();                                                                                        \
+    r.subu(v0, v0, v1);                                                                             \
+    r.sh(v0, 20, sp);                                                                               \
+    r.addiu(a0, sp, 16);                                                                            \
+    JAL(res_normalize_vector, r.addiu(a1, sp, 16))
+
+// The launch's horizontal aim vector toward the player (as SHOT_AIM_STRAIGHT, y 0): 10
+// instructions to the end of the call.
+#define SHOT_AIM_FLAT()                                                                             \
+    r.lhu(v0, ::area02::shots::apos_x, s3);                                                         \
+    r.lhu(a0, ::area02::shots::apos_z, s3);                                                         \
+    r.lhu(a1, ::area02::shots::pos_z, s1);                                                          \
+    r.subu(v0, v0, v1);                                                                             \
+    r.subu(a0, a0, a1);                                                                             \
+    r.sh(v0, 16, sp);                                                                               \
+    r.sh(zero, 18, sp);                                                                             \
+    r.sh(a0, 20, sp);                                                                               \
+    r.addiu(a0, sp, 16);                                                                            \
+    JAL(res_normalize_vector, r.addiu(a1, sp, 16))
+
+// The shot launch's return: its registers restored from the 64-byte frame (11 instructions).
+#define SHOT_LAUNCH_END()                                                     \
+    r.lw(ra, 60, sp);                                                         \
+    r.lw(fp, 56, sp);                                                         \
+    r.lw(s7, 52, sp);                                                         \
+    r.lw(s6, 48, sp);                                                         \
+    r.lw(s5, 44, sp);                                                         \
+    r.lw(s4, 40, sp);                                                         \
+    r.lw(s3, 36, sp);                                                         \
+    r.lw(s2, 32, sp);                                                         \
+    r.lw(s1, 28, sp);                                                         \
+    r.lw(s0, 24, sp);                                                         \
+    JR(ra, r.addiu(sp, sp, 64))
+
 PSX_CODE(launch_shot)
   using namespace shots;
-  BLOCK(A::launch, 16)
-    r.addiu(sp, sp, -64);
-    r.sw(fp, 56, sp);
-    r.move(fp, a0);
-    r.sw(s3, 36, sp);
-    r.move(s3, a1);
-    r.sw(s7, 52, sp);
-    r.move(s7, a2);
-    r.sw(s2, 32, sp);
-    r.move(s2, a3);
-    r.sw(ra, 60, sp);
-    r.sw(s6, 48, sp);
-    r.sw(s5, 44, sp);
-    r.sw(s4, 40, sp);
-    r.sw(s1, 28, sp);
-    JAL(A::search, r.sw(s0, 24, sp));
-  BLOCK(A::launch + 0x40, 4)
-    r.move(v1, v0);
-    r.li(v0, -1);
-    BEQ(v1, v0, A::launch + 0x41C, r.lh(a0, actor_rec::angle_base, fp));   // none free: v0 = -1
-  BLOCK(A::launch + 0x50, 12)
-    r.lh(v0, actor_rec::angle2, fp);
-    r.addiu(a0, a0, 0x1000);
-    r.addu(a0, a0, v0);                                // angle
-    r.sll(v0, v1, 2);                                  // record = shots + 20 index
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.lui(v1, hi(A::shots));
-    r.addiu(v1, v1, lo(A::shots));
-    r.addu(s1, v0, v1);
-    r.move(v0, a0);
-    BGEZ(a0, A::launch + 0x84, r.nop());
-  BLOCK(A::launch + 0x80, 1)
-    r.addiu(v0, a0, 4095);                             // the quotient toward zero
-  BLOCK(A::launch + 0x84, 5)
-    r.sra(v0, v0, 12);
-    r.sll(v0, v0, 12);
-    r.subu(s0, a0, v0);                                // reduced angle, its sign kept
-    JAL(res_cos, r.move(a0, s0));
-  BLOCK(A::launch + 0x98, 3)
-    r.move(a0, s0);
-    JAL(res_sin, r.move(s0, v0));
-  BLOCK(A::launch + 0xA4, 47)                          // the start point
-    r.sll(v1, s2, 16);
-    r.sra(t0, v1, 16);                                 // F: forward
-    r.sll(v1, s3, 16);
-    r.sra(t1, v1, 16);                                 // S: side
-    r.sll(s6, s0, 16);
-    r.sra(s4, s6, 16);                                 // c
-    r.sll(s5, v0, 16);
-    r.sra(s2, s5, 16);                                 // s
-    r.mult(s4, t0);
-    r.lhu(v0, apos_x, fp);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.mult(s2, t1);
-    r.addu(v0, v0, v1);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_x, s1);                               // x + cF + sS
-    r.lhu(v0, apos_y, fp);
-    r.nop();
-    r.subu(v0, v0, s7);
-    r.sh(v0, pos_y, s1);                               // y - height
-    r.lhu(v0, age, s1);
-    r.mult(s2, t0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, age, s1);
-    r.lhu(v0, apos_z, fp);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.mult(s4, t1);
-    r.addu(v0, v0, v1);
-    r.mflo(v1);
-    r.negu(v1, v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, pos_z, s1);                               // z + sF - cS
-    r.lui(s3, hi(gv_player));
-    r.addiu(s3, s3, lo(gv_player));
-    r.lh(v0, pos_x, s1);
-    r.lw(a0, apos_x, s3);
-    r.lh(v1, pos_z, s1);
-    r.lw(a2, apos_z, s3);
-    r.subu(a0, a0, v0);
-    r.subu(a2, a2, v1);
-    r.move(a1, zero);
-    JAL(res_vector_length, r.nop());
+  SHOT_LAUNCH_START(A::launch, A::search, A::shots, A::launch + 0x41C);
   BLOCK(A::launch + 0x160, 4)
     r.lw(v1, 80, sp);                                  // mode
     r.move(s0, v0);                                    // len
@@ -482,16 +547,7 @@ PSX_CODE(launch_shot)
     r.slti(v0, s0, near_range + 1);
     BNE(v0, zero, A::launch + 0x278, r.lhu(v1, pos_x, s1));
   BLOCK(A::launch + 0x17C, 11)                         // far: an arc toward the player
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_z, s3);
-    r.lhu(a1, pos_z, s1);
-    r.subu(v0, v0, v1);
-    r.subu(a0, a0, a1);
-    r.sh(v0, 16, sp);
-    r.sh(zero, 18, sp);
-    r.sh(a0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_FLAT();
   BLOCK(A::launch + 0x1A8, 31)
     r.lh(v0, 16, sp);
     r.lui(v1, 0x38E3);
@@ -534,21 +590,7 @@ PSX_CODE(launch_shot)
     r.subu(v0, v0, v1);                                // dy / t - t / 2
     J(A::launch + 0x400, r.sh(v0, vel_y, s1));
   BLOCK(A::launch + 0x278, 16)                         // near: straight at the player
-    r.lhu(v0, apos_x, s3);
-    r.lhu(a0, apos_y, s3);
-    r.lhu(a1, pos_y, s1);
-    r.subu(v0, v0, v1);
-    r.sh(v0, 16, sp);
-    r.addiu(a1, a1, aim_lift);
-    r.subu(a0, a0, a1);
-    r.sh(a0, 18, sp);
-    r.lhu(v0, apos_z, s3);
-    r.lhu(v1, pos_z, s1);
-    r.nop();
-    r.subu(v0, v0, v1);
-    r.sh(v0, 20, sp);
-    r.addiu(a0, sp, 16);
-    JAL(res_normalize_vector, r.addiu(a1, sp, 16));
+    SHOT_AIM_STRAIGHT();
   BLOCK(A::launch + 0x2B8, 33)
     r.lui(a1, 0x38E3);
     r.ori(a1, a1, 0x8E39);
@@ -622,17 +664,7 @@ PSX_CODE(launch_shot)
     r.li(a1, launch_sound);
     JAL(res_play_actor_sound, r.nop());
   BLOCK(A::launch + 0x41C, 12)
-    r.lw(ra, 60, sp);
-    r.lw(fp, 56, sp);
-    r.lw(s7, 52, sp);
-    r.lw(s6, 48, sp);
-    r.lw(s5, 44, sp);
-    r.lw(s4, 40, sp);
-    r.lw(s3, 36, sp);
-    r.lw(s2, 32, sp);
-    r.lw(s1, 28, sp);
-    r.lw(s0, 24, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+    SHOT_LAUNCH_END();
 PSX_END
 
 }  // namespace area02

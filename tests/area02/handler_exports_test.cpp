@@ -1,5 +1,6 @@
 // The exports of area02's task handlers and path stepper - each plain routine with the
-// wrappers of its resume points - and of the path stepper's copies, plain routines only.
+// wrappers of its resume points - and of the path stepper's copies: area07's with the wrapper of
+// its resume after res_start_record_sound (area02's, moved), area13's and area19's plain only.
 #include <string>
 #include <vector>
 
@@ -31,12 +32,12 @@ TEST_F(HandlerExports, Area02HandlersAndPathStepper) {
     for (const ExportedRoutine& r : routines) expect_exports(m, r);
 }
 
-TEST_F(HandlerExports, PathStepperCopiesArePlainRoutines) {
-    const std::pair<const char*, uint32_t> copies[] = {
-        {"area07", 0x80141134}, {"area13", 0x80140368}, {"area19", 0x8013E54C}};
-    for (const auto& [module, plain] : copies) {
+TEST_F(HandlerExports, PathStepperCopies) {
+    const std::pair<const char*, ExportedRoutine> copies[] = {
+        {"area07", {0x80141134, {0x801412D0}}}, {"area13", {0x80140368, {}}}, {"area19", {0x8013E54C, {}}}};
+    for (const auto& [module, routine] : copies) {
         SCOPED_TRACE(module);
-        expect_exports(load(module), {plain, {}});
+        expect_exports(load(module), routine);
     }
 }
 

@@ -523,4 +523,107 @@ TEST_F(DebrisRoutine, EveryRecordOfThePoolIsWalked) {
     EXPECT_EQ(drawn, even);
 }
 
+// ---- time-slice stops and entries ----
+
+// What a run leaves: the actor's record, the pool, the count and the calls made.
+struct Outcome {
+    std::vector<uint8_t> memory;
+    std::vector<uint32_t> calls;
+    bool operator==(const Outcome&) const = default;
+};
+
+class BreakableResume : public DebrisRoutine {
+protected:
+    Outcome outcome() {
+        Outcome o;
+        for (uint32_t a = actor; a < actor + actor_rec::size; ++a) o.memory.push_back(h.read8(a));
+        for (uint32_t a = gv_debris_pool; a < piece(debris_count); ++a) o.memory.push_back(h.read8(a));
+        o.memory.push_back(h.read8(gv_spawn_count));
+        o.calls = h.call_sequence();
+        return o;
+    }
+    // The object through the set-up into its loop sound, an area hit, the burst, then the
+    // pool's routine with a bouncing, a culled and a drawn fragment.
+    Outcome object_run(uint32_t stop) {
+        svc->next_loop_handle = 1;
+        svc->registered.clear();
+        h.write16(gv_rand_seed, 0x4321);
+        h.write16(gv_rand_seed2, 0x1357);
+        h.write8(gv_spawn_count, 4);
+        for (unsigned i = 0; i < debris_count; ++i) h.write8(piece(i) + debris_rec::life, 0);
+        place(1, true);
+        h.write8(actor + actor_rec::flag_8e, 2);
+        forget();
+        if (stop) h.stop_at_block(stop, true);
+        h.call(breakable_update, {actor});             // set-up, loop sound, moving frame
+        h.write8(actor + actor_rec::flag_8e, 1);
+        svc->answer(res_actor_test_area, {0x10001});
+        h.call(breakable_update, {actor});             // slow motion, the area hit
+        h.write8(actor + actor_rec::state, 0);
+        h.call(breakable_update, {actor});             // state 0
+        h.write8(actor + actor_rec::state, 7);
+        h.call(breakable_update, {actor});             // state 7
+        h.write8(actor + actor_rec::state, 3);
+        h.call(breakable_update, {actor});             // the burst
+        for (unsigned i = 3; i < debris_count; ++i) h.write8(piece(i) + debris_rec::life, 0);
+        h.write32(piece(0) + debris_rec::pos + 4, 5000);   // below its floor
+        svc->answer(res_test_point_culled, {0, 1, 0});
+        h.call(debris_routine);
+        Outcome o = outcome();
+        h.stop_at_block(stop ? stop : 1, false);
+        return o;
+    }
+};
+
+TEST_F(BreakableResume, ATimeSliceStopAtAnyBlockEndsInTheSameState) {
+    const Outcome plain = object_run(0);
+    const uint32_t blocks[] = {
+        // the object
+        0x8013DD40, 0x8013DD6C, 0x8013DDD0, 0x8013DDDC, 0x8013DDE4, 0x8013DE00, 0x8013DE0C, 0x8013DE1C, 0x8013DE24,
+        0x8013DE2C, 0x8013DE34, 0x8013DE40, 0x8013DE48, 0x8013DE58, 0x8013DE64, 0x8013DE74, 0x8013DE84, 0x8013DE88,
+        0x8013DE98, 0x8013DE9C, 0x8013DEAC, 0x8013DEC8, 0x8013DED4, 0x8013DEDC, 0x8013DEE4, 0x8013DF1C, 0x8013DF24,
+        0x8013DF2C, 0x8013DF38, 0x8013DF44, 0x8013DF64,
+        // the pool's set-up and the burst
+        0x8013D804, 0x8013D828, 0x8013D834, 0x8013D844, 0x8013D850, 0x8013D85C, 0x8013D880, 0x8013D89C, 0x8013D8DC,
+        0x8013D910, 0x8013D91C, 0x8013D928, 0x8013DB24,
+        // the registered routine
+        0x8013DB40, 0x8013DB70, 0x8013DB80, 0x8013DBD0, 0x8013DC14, 0x8013DC2C, 0x8013DC30, 0x8013DC54, 0x8013DC58,
+        0x8013DC7C, 0x8013DC80, 0x8013DCA0, 0x8013DCA8, 0x8013DCB4, 0x8013DCD4, 0x8013DCE0, 0x8013DCE8, 0x8013DD14,
+        0x8013DD24,
+    };
+    for (uint32_t pc : blocks) {
+        SCOPED_TRACE(hex8(pc));
+        const Outcome o = object_run(pc);
+        EXPECT_EQ(o.memory, plain.memory);
+        EXPECT_EQ(o.calls, plain.calls);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
+TEST_F(BreakableResume, BodiesRefuseTheirStartsAndPcsThatAreNoBlockStarts) {
+    struct Case {
+        uint32_t wrapper, pc, expected;
+    };
+    const Case cases[] = {
+        {0x8013DDD0, breakable_update, 0x8013DDD0}, {0x8013DF64, 0x8013DD6C, 0x8013DDD0}, {0x8013DE0C, 0x8013DE10, 0x8013DDD0},
+        {0x8013D828, debris_setup, 0x8013D828},     {0x8013D85C, 0x8013D830, 0x8013D828}, {0x8013D850, 0x8013D848, 0x8013D828},
+        {0x8013DCA0, debris_routine, 0x8013DCA0},   {0x8013DD14, 0x8013DB50, 0x8013DCA0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << hex8(c.wrapper) << " " << hex8(c.pc));
+        psx_func_fn f = h.export_at(c.wrapper);
+        ASSERT_NE(f, nullptr);
+        h.expect_bad_entries(true);
+        const size_t before = h.bad_entries().size();
+        h.cpu().pc = c.pc;
+        f(&h.cpu());
+        ASSERT_EQ(h.bad_entries().size(), before + 1);
+        EXPECT_EQ(h.bad_entries().back().expected, c.expected);
+        EXPECT_EQ(h.bad_entries().back().received, c.pc);
+        EXPECT_EQ(h.cpu().pc, c.pc);
+        h.expect_bad_entries(false);
+    }
+}
+
+
 }  // namespace

@@ -230,18 +230,7 @@ PSX_END
 PSX_BODY_FROM(8013DB40, 0x8013DB70)
 PSX_ROUTINE(8013DB40, 8013DCA0, 8013DCB4, 8013DCD4, 8013DCE0, 8013DCE8, 8013DD14)
   BLOCK(0x8013DB40, 12)
-    r.addiu(sp, sp, -64);
-    r.sw(s1, 44, sp);
-    r.move(s1, zero);
-    r.sw(s3, 52, sp);
-    r.sw(s2, 48, sp);
-    r.lui(s2, hi(gv_main));
-    r.addiu(s2, s2, lo(gv_main));
-    r.addiu(s3, s2, ot_offset);
-    r.sw(ra, 56, sp);
-    r.sw(s0, 40, sp);
-    r.lui(s0, hi(gv_debris_pool));
-    r.addiu(s0, s0, lo(gv_debris_pool));
+    FRAGMENT_WALK_OPEN_64(gv_debris_pool);
   BLOCK(0x8013DB70, 4)                                // per record
     r.lbu(v0, debris_rec::life, s0);
     r.nop();
@@ -274,24 +263,7 @@ PSX_ROUTINE(8013DB40, 8013DCA0, 8013DCB4, 8013DCD4, 8013DCE0, 8013DCE8, 8013DD14
   BLOCK(0x8013DC14, 6)                                // tumble
     FRAGMENT_TUMBLE_CULL(0x8013DC14, debris_rec::angle, debris_rec::spin, debris_rec::pos);
   FRAGMENT_ROTATE(0x8013DCA0, 0x8013DD14, debris_rec::angle, debris_rec::matrix);   // culled: not drawn
-  BLOCK(0x8013DCB4, 8)                                // the uniform scale vector at sp+16
-    r.lh(v0, debris_rec::scale, s0);
-    r.addiu(a1, sp, 16);
-    r.sw(v0, 24, sp);
-    r.sw(v0, 20, sp);
-    r.sw(v0, 16, sp);
-    r.lw(a0, debris_rec::matrix, s0);
-    JAL(res_scale_matrix, r.nop());
+  FRAGMENT_SCALE(0x8013DCB4, debris_rec::scale, debris_rec::matrix);   // the uniform scale vector at sp+16
   FRAGMENT_MODEL_DRAW(0x8013DCD4, s2, s3);
-  BLOCK(0x8013DD14, 4)
-    r.addiu(s1, s1, 1);
-    r.slti(v0, s1, debris_count);
-    BNE(v0, zero, 0x8013DB70, r.addiu(s0, s0, debris_size));
-  BLOCK(0x8013DD24, 7)
-    r.lw(ra, 56, sp);
-    r.lw(s3, 52, sp);
-    r.lw(s2, 48, sp);
-    r.lw(s1, 44, sp);
-    r.lw(s0, 40, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+  FRAGMENT_WALK_CLOSE_64(0x8013DD14, 0x8013DB70, debris_count, debris_size);
 PSX_END

@@ -123,9 +123,9 @@ PSX_ROUTINE(8013DD40, 8013DDD0, 8013DDDC, 8013DDE4, 8013DE0C, 8013DE64, 8013DEAC
     r.lw(v0, actor_rec::flags, s0);
     r.lhu(v1, anim_entry::first, v1);
     r.sb(zero, actor_rec::anim, s0);
+    r.sh(v1, actor_rec::anim_frame, s0);
     r.ori(v0, v0, set_up_bit);
     r.sw(v0, actor_rec::flags, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
   // ---- every frame ----
   BLOCK(0x8013DE00, 3)
     r.lh(a1, actor_rec::radius, s0);

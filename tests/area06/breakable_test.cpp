@@ -315,7 +315,12 @@ TEST_F(Breakable, TheBurstThrowsEveryRecordAroundTheActor) {
         uint16_t seed, seed2;
         int32_t x, y, z;
     };
-    const Case cases[] = {{0x1234, 0xBEEF, 1000, 2000, 3000}, {0, 0, -5, 0, 7}, {0xFFFF, 0x8000, 40000, -32700, -1}};
+    const Case cases[] = {
+        {0x1234, 0xBEEF, 1000, 2000, 3000},
+        {0, 0, -5, 0, 7},
+        {0xFFFF, 0x8000, 40000, 40000, -1},      // the floor level wraps in 16 bits: -25586
+        {0x00FF, 0x0101, 0, -32760, 0},          // and the other way: 32726
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << hex8(c.seed) << " " << hex8(c.seed2));
         place(3);

@@ -103,3 +103,47 @@
     JAL(res_update_model, r.move(a0, s0));                  \
   BLOCK((AT) + 0x14, 11)                                    \
     FRAGMENT_DRAW(MAIN, OT)
+
+// The 64-byte frame of a walker that scales its fragments, opened (s0 to s3 at sp+40..+52, ra
+// at +56; the scale vector goes to sp+16..+24): s0 = the first record of POOL, s1 = 0 (its
+// number), s2 = gv_main and s3 = buffer 0's ordering table. 12 instructions.
+#define FRAGMENT_WALK_OPEN_64(POOL)                               \
+    r.addiu(sp, sp, -64);                                         \
+    r.sw(s1, 44, sp);                                             \
+    r.move(s1, zero);                                             \
+    r.sw(s3, 52, sp);                                             \
+    r.sw(s2, 48, sp);                                             \
+    r.lui(s2, hi(gv_main));                                       \
+    r.addiu(s2, s2, lo(gv_main));                                 \
+    r.addiu(s3, s2, main_rec::buf + frame_buf_rec::ot);           \
+    r.sw(ra, 56, sp);                                             \
+    r.sw(s0, 40, sp);                                             \
+    r.lui(s0, hi(POOL));                                          \
+    r.addiu(s0, s0, lo(POOL))
+
+// A block of 8 at AT: the uniform scale vector (the halfword at SCALE, sign-extended, at
+// sp+24, +20 and +16), then res_scale_matrix (the matrix word at MATRIX, sp+16).
+#define FRAGMENT_SCALE(AT, SCALE, MATRIX)                         \
+  BLOCK(AT, 8)                                                    \
+    r.lh(v0, (SCALE), s0);                                        \
+    r.addiu(a1, sp, 16);                                          \
+    r.sw(v0, 24, sp);                                             \
+    r.sw(v0, 20, sp);                                             \
+    r.sw(v0, 16, sp);                                             \
+    r.lw(a0, (MATRIX), s0);                                       \
+    JAL(res_scale_matrix, r.nop())
+
+// The next record (s1 + 1, s0 + SIZE) back at HEAD while s1 is below COUNT, then the frame
+// of FRAGMENT_WALK_OPEN_64 closed: blocks at AT and AT + 0x10.
+#define FRAGMENT_WALK_CLOSE_64(AT, HEAD, COUNT, SIZE)             \
+  BLOCK(AT, 4)                                                    \
+    r.addiu(s1, s1, 1);                                           \
+    r.slti(v0, s1, (COUNT));                                      \
+    BNE(v0, zero, HEAD, r.addiu(s0, s0, (SIZE)));                 \
+  BLOCK((AT) + 0x10, 7)                                           \
+    r.lw(ra, 56, sp);                                             \
+    r.lw(s3, 52, sp);                                             \
+    r.lw(s2, 48, sp);                                             \
+    r.lw(s1, 44, sp);                                             \
+    r.lw(s0, 40, sp);                                             \
+    JR(ra, r.addiu(sp, sp, 64))

@@ -52,18 +52,7 @@ static_assert(static_cast<int32_t>((uint32_t{floor_b_hi} << 16) | floor_b_lo) ==
 // ---- pool A ----
 PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000)
   BLOCK(0x8013DE2C, 12)
-    r.addiu(sp, sp, -64);
-    r.sw(s1, 44, sp);
-    r.move(s1, zero);
-    r.sw(s3, 52, sp);
-    r.sw(s2, 48, sp);
-    r.lui(s2, hi(gv_main));
-    r.addiu(s2, s2, lo(gv_main));
-    r.addiu(s3, s2, ot_offset);
-    r.sw(ra, 56, sp);
-    r.sw(s0, 40, sp);
-    r.lui(s0, hi(ov_debris_pool_a));
-    r.addiu(s0, s0, lo(ov_debris_pool_a));
+    FRAGMENT_WALK_OPEN_64(ov_debris_pool_a);
   BLOCK(0x8013DE5C, 4)                                // per record
     r.lbu(v0, debris_rec::life, s0);
     r.nop();
@@ -112,26 +101,9 @@ PSX_ROUTINE(8013DE2C, 8013DF8C, 8013DFA0, 8013DFC0, 8013DFCC, 8013DFD4, 8013E000
     r.move(a1, zero);
     JAL(res_test_point_culled, r.move(a2, zero));
   FRAGMENT_ROTATE(0x8013DF8C, 0x8013E000, debris_rec::angles, debris_rec::matrix);   // culled: not drawn
-  BLOCK(0x8013DFA0, 8)                                // the uniform scale vector at sp+16
-    r.lh(v0, debris_rec::scale, s0);
-    r.addiu(a1, sp, 16);
-    r.sw(v0, 24, sp);
-    r.sw(v0, 20, sp);
-    r.sw(v0, 16, sp);
-    r.lw(a0, debris_rec::matrix, s0);
-    JAL(res_scale_matrix, r.nop());
+  FRAGMENT_SCALE(0x8013DFA0, debris_rec::scale, debris_rec::matrix);   // the uniform scale vector at sp+16
   FRAGMENT_MODEL_DRAW(0x8013DFC0, s2, s3);
-  BLOCK(0x8013E000, 4)
-    r.addiu(s1, s1, 1);
-    r.slti(v0, s1, debris_a_count);
-    BNE(v0, zero, 0x8013DE5C, r.addiu(s0, s0, debris_a_size));
-  BLOCK(0x8013E010, 7)
-    r.lw(ra, 56, sp);
-    r.lw(s3, 52, sp);
-    r.lw(s2, 48, sp);
-    r.lw(s1, 44, sp);
-    r.lw(s0, 40, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+  FRAGMENT_WALK_CLOSE_64(0x8013E000, 0x8013DE5C, debris_a_count, debris_a_size);
 PSX_END
 
 #undef TUMBLE_A

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/actor_mends.h"
 #include "shared/anim_entry.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -99,15 +100,6 @@ constexpr int16_t smoke_kind = 7;
 constexpr int16_t smoke_lift = 300;
 constexpr int16_t area_fx_size = 256;
 }  // namespace turret
-
-// The loop sound was just stopped through actor_rec.sound: the handle is dropped (-1), so that
-// the lowering, which stops whatever handle it finds there, stops no sound that has since
-// been handed to another owner.
-PSX_INLINE void drop_loop_sound(Cpu& r) {
-    r.hand_over();
-    psx_flush_cycles();
-    r.ctx->write8(r.get(s0) + actor_rec::sound, 0xFF);
-}
 
 // The home-point effects (a0 = actor, a1 = variant 0 or 1): on frames whose frame_count has
 // both low bits clear, res_emit_effect twice at the turret's home point (s16 x, y, z, then a
@@ -223,7 +215,7 @@ PSX_CODE(rise_step)
     r.lb(a0, actor_rec::sound, s0);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(A::rise_step + 0x9C, 3)
-    drop_loop_sound(r);
+    shared::drop_sound_handle(r, s0);                  // the lowering stops no other owner's sound
     r.move(a0, s0);
     JAL(res_play_actor_sound, r.li(a1, turret::cue_rise));
   BLOCK(A::rise_step + 0xA8, 5)                        // the home effects, variant by the clock
@@ -274,7 +266,7 @@ PSX_CODE(rise_step)
     r.lb(a0, actor_rec::sound, s0);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(A::rise_step + 0x15C, 3)
-    drop_loop_sound(r);
+    shared::drop_sound_handle(r, s0);
     r.li(v0, 2);
     J(A::rise_step + 0x1A4, r.sb(v0, actor_rec::timer, s0));
   // ---- phase 2: the clock on to 55 ----

@@ -30,6 +30,7 @@
 #include "guest/area04/bouncer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/actor_mends.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 
@@ -55,12 +56,6 @@ constexpr int16_t turn_rate = 91, shadow = 400, radius = 280, height = 700;
 constexpr int16_t class_a = 1;
 constexpr uint16_t class_b = 0x8103;
 constexpr uint32_t setup_done = 8;
-
-// The count of live actors (v0, just decremented from the byte loaded) stays at 0 when it
-// was 0: a burst with nothing counted leaves nothing to take away.
-PSX_INLINE void keep_spawn_count_at_zero(Cpu& r) {
-    if (r.get(v0) == 0xFFFFFFFFu) r.set(v0, 0);
-}
 }  // namespace
 
 // ---- the contact routine ----
@@ -320,7 +315,7 @@ PSX_ROUTINE(80140624, 801406C0, 801406E8, 80140790, 801407B8, 801407FC, 80140804
     r.lbu(v0, lo(gv_spawn_count), v1);
     r.nop();
     r.addiu(v0, v0, -1);
-    keep_spawn_count_at_zero(r);
+    shared::keep_spawn_count_at_zero(r);
     r.sb(v0, lo(gv_spawn_count), v1);
     JAL(bouncer_burst, r.move(a0, s0));
   BLOCK(0x80140830, 5)

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "shared/actor_mends.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -37,8 +38,6 @@ PSX_INLINE void keep_actor(Cpu& r) {
     psx_flush_cycles();
     r.ctx->write32(r.get(sp) + kept_actor, r.get(a0));
 }
-// The handle just loaded into a0 is -1: there is no sound to stop.
-PSX_INLINE bool no_sound(const Cpu& r) { return static_cast<int32_t>(r.get(a0)) == -1; }
 // After the stop: the actor's handle byte is dropped (-1).
 PSX_INLINE void drop_handle(Cpu& r) {
     r.hand_over();
@@ -54,7 +53,7 @@ PSX_CODE(flyer_stop)
     r.sw(ra, 16, sp);
     flyer_sound::keep_actor(r);
     r.lb(a0, actor_rec::sound, a0);
-    if (flyer_sound::no_sound(r)) GOTO_BLOCK(A::stop + 0x14);
+    if (shared::no_sound(r)) GOTO_BLOCK(A::stop + 0x14);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(A::stop + 0x14, 4)
     flyer_sound::drop_handle(r);

@@ -31,6 +31,7 @@
 #include "guest/area05/flyer_kinds.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/actor_mends.h"
 #include "shared/copy8.h"
 #include "shared/seed_advance.h"
 #include "slot_b/area05/kind_steps.h"
@@ -59,21 +60,6 @@ constexpr int16_t jitter_centre = 128;
 constexpr int16_t point_a = 40, point_b = 32;        // the burst's points in the frame
 constexpr int16_t puff_point = 16;
 constexpr uint32_t exit_block = 0x80140E88;
-
-// The set-up leaves no looping-sound handle: the burst stops only a handle the quiet run
-// started, never whatever byte the record held before.
-PSX_INLINE void no_sound_yet(Cpu& r) {
-    r.hand_over();
-    psx_flush_cycles();
-    r.ctx->write8(r.get(s1) + actor_rec::sound, 0xFF);
-}
-// The handle just loaded into a0 is -1: no sound was started, none is stopped.
-PSX_INLINE bool no_sound(const Cpu& r) { return static_cast<int32_t>(r.get(a0)) == -1; }
-// The count of live objects (v0, just decremented from the byte loaded) stays at 0 when it
-// was 0.
-PSX_INLINE void keep_spawn_count_at_zero(Cpu& r) {
-    if (r.get(v0) == 0xFFFFFFFFu) r.set(v0, 0);
-}
 }  // namespace
 
 // v1 := (25 x the s16 at OFF(a0)) >> 9, the dividend of a puff offset. 7 instructions.
@@ -181,7 +167,7 @@ PSX_ROUTINE(80140BC8, 80140C54, 80140C7C, 80140CD8, 80140CF4, 80140D6C, 80140DA4
     r.li(v0, clear_bits12_6);
     r.and_(v1, v1, v0);
     r.sw(v1, actor_rec::flags, s1);
-    no_sound_yet(r);
+    shared::drop_sound_handle(r, s1);                 // the burst stops only a sound the run started
     JAL(res_actor_init_linked, r.move(a0, s1));       // a1 = 0
   BLOCK(0x80140C54, 7)                                // animation 0 from its first frame
     r.lw(v1, actor_rec::anim_table, s1);
@@ -302,7 +288,7 @@ PSX_ROUTINE(80140BC8, 80140C54, 80140C7C, 80140CD8, 80140CF4, 80140D6C, 80140DA4
     BNE(v0, zero, 0x80140E34, r.nop());
   BLOCK(0x80140E50, 3)
     r.lb(a0, actor_rec::sound, s1);
-    if (no_sound(r)) GOTO_BLOCK(0x80140E5C);
+    if (shared::no_sound(r)) GOTO_BLOCK(0x80140E5C);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(0x80140E5C, 3)
     r.move(a0, s1);
@@ -312,7 +298,7 @@ PSX_ROUTINE(80140BC8, 80140C54, 80140C7C, 80140CD8, 80140CF4, 80140D6C, 80140DA4
     r.lbu(v0, lo(gv_spawn_count), v1);
     r.move(a0, s1);
     r.addiu(v0, v0, -1);
-    keep_spawn_count_at_zero(r);
+    shared::keep_spawn_count_at_zero(r);
     r.sb(v0, lo(gv_spawn_count), v1);
     r.move(a1, zero);
     JAL(res_remove_actor, r.nop());

@@ -26,6 +26,7 @@
 #include "guest/area06/breakable.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/actor_mends.h"
 
 using namespace psx;
 using namespace area06;
@@ -50,26 +51,6 @@ constexpr int16_t sphere_class_a = 0xA01, sphere_class_b = 0x200;
 constexpr int16_t burst_sound = 189;
 constexpr uint32_t exit_block = 0x8013DF64;
 
-// The set-up leaves no looping-sound handle: the burst stops only a handle the quiet state
-// started, never whatever byte the record held before.
-PSX_INLINE void no_sound_yet(Cpu& r) {
-    r.hand_over();
-    psx_flush_cycles();
-    r.ctx->write8(r.get(s0) + actor_rec::sound, 0xFF);
-}
-// The handle just loaded into a0 is -1: no sound was started, none is stopped.
-PSX_INLINE bool no_sound(const Cpu& r) { return static_cast<int32_t>(r.get(a0)) == -1; }
-// After the burst the record holds no handle any more.
-PSX_INLINE void sound_stopped(Cpu& r) {
-    r.hand_over();
-    psx_flush_cycles();
-    r.ctx->write8(r.get(s0) + actor_rec::sound, 0xFF);
-}
-// The count of live objects (v0, just decremented from the byte loaded) stays at 0 when it
-// was 0.
-PSX_INLINE void keep_spawn_count_at_zero(Cpu& r) {
-    if (r.get(v0) == 0xFFFFFFFFu) r.set(v0, 0);
-}
 }  // namespace
 
 PSX_BODY_FROM(8013DD40, 0x8013DDD0)
@@ -111,7 +92,7 @@ PSX_ROUTINE(8013DD40, 8013DDD0, 8013DDDC, 8013DDE4, 8013DE0C, 8013DE64, 8013DEAC
     r.sw(v1, actor_rec::flags, s0);
     r.li(v0, clear_bits12_6);
     r.and_(v1, v1, v0);
-    no_sound_yet(r);
+    shared::drop_sound_handle(r, s0);                 // the burst stops only a sound the run started
     JAL(res_actor_init_linked, r.sw(v1, actor_rec::flags, s0));
   BLOCK(0x8013DDD0, 3)
     r.move(a0, s0);
@@ -210,10 +191,10 @@ PSX_ROUTINE(8013DD40, 8013DDD0, 8013DDDC, 8013DDE4, 8013DE0C, 8013DE64, 8013DEAC
     JAL(debris_burst, r.move(a0, s0));
   BLOCK(0x8013DF2C, 3)
     r.lb(a0, actor_rec::sound, s0);
-    if (no_sound(r)) GOTO_BLOCK(0x8013DF38);
+    if (shared::no_sound(r)) GOTO_BLOCK(0x8013DF38);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(0x8013DF38, 3)
-    sound_stopped(r);
+    shared::drop_sound_handle(r, s0);                 // the record holds no handle any more
     r.move(a0, s0);
     JAL(res_play_actor_sound, r.li(a1, burst_sound));
   BLOCK(0x8013DF44, 8)
@@ -223,7 +204,7 @@ PSX_ROUTINE(8013DD40, 8013DDD0, 8013DDDC, 8013DDE4, 8013DE0C, 8013DE64, 8013DEAC
     r.move(a1, zero);
     r.nop();
     r.addiu(v0, v0, -1);
-    keep_spawn_count_at_zero(r);
+    shared::keep_spawn_count_at_zero(r);
     JAL(res_remove_actor, r.sb(v0, lo(gv_spawn_count), v1));
   BLOCK(0x8013DF64, 5)
     r.lw(ra, 40, sp);

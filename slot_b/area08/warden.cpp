@@ -94,14 +94,15 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
 }  // namespace
 
 // 7 instructions with the jump: the state in v0 stored, then animation ANIM started at its
-// first frame; on to the end step.
-#define START_ANIM(ANIM)                             \
+// first frame; on to THEN (the end step for START_ANIM).
+#define START_ANIM_THEN(ANIM, THEN)                  \
     r.lw(v1, actor_rec::anim_table, s1);             \
     r.sb(v0, actor_rec::state, s1);                  \
     r.li(v0, ANIM);                                  \
     r.sb(v0, actor_rec::anim, s1);                   \
     r.lhu(v1, first_of(ANIM), v1);                   \
-    J(end_step, r.sh(v1, actor_rec::anim_frame, s1))
+    J(THEN, r.sh(v1, actor_rec::anim_frame, s1))
+#define START_ANIM(ANIM) START_ANIM_THEN(ANIM, end_step)
 
 // 6 instructions with the jump: the state in v0 stored, then animation 0 at its first frame;
 // on to the end step.
@@ -111,6 +112,22 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
     r.sb(zero, actor_rec::anim, s1);                 \
     r.lhu(v1, first_of(walk_anim), v1);              \
     J(end_step, r.sh(v1, actor_rec::anim_frame, s1))
+
+// 17 instructions in two blocks from AT: at the end of the animation, state STATE with
+// animation ANIM from its first frame; on to the end step either way.
+#define AT_END_START(AT, STATE, ANIM)                \
+  BLOCK(AT, 10)                                      \
+    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, STATE));  \
+  BLOCK((AT) + 0x28, 7)                              \
+    START_ANIM(ANIM)
+
+// 16 instructions in two blocks from AT: at the end of the animation, the walk (state 3 with
+// animation 0); on to the end step either way.
+#define AT_END_WALK(AT)                              \
+  BLOCK(AT, 10)                                      \
+    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, walk_state));  \
+  BLOCK((AT) + 0x28, 6)                              \
+    START_WALK_ANIM()
 
 // 6 instructions with the delay slot, two blocks from AT: on to HIT when the animation offset
 // in s0 is A or B, else to MISS.
@@ -124,6 +141,30 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
 
 // 2 instructions: a guest call of ROUTINE with a0 = the actor.
 #define CALL_WITH_ACTOR(ROUTINE) JAL(ROUTINE, r.move(a0, s1))
+
+// 4 instructions, the block at AT: the footfall cue at animation offsets A and B.
+#define FRAME_CUE(AT, A, B)                          \
+  BLOCK(AT, 4)                                       \
+    r.move(a0, s1);                                  \
+    r.li(a1, A);                                     \
+    JAL(warden_frame_cue, r.li(a2, B))
+
+// 13 instructions in six blocks from AT: motion at RATE (res_apply_actor_rate, res_move_actor),
+// then the sight trigger and the reaction test, either of which, firing, ends the frame.
+#define MOVE_THEN_TESTS(AT, RATE)                    \
+  BLOCK(AT, 3)                                       \
+    r.move(a0, s1);                                  \
+    JAL(res_apply_actor_rate, r.li(a1, RATE));       \
+  BLOCK((AT) + 0x0C, 2)                              \
+    CALL_WITH_ACTOR(res_move_actor);                 \
+  BLOCK((AT) + 0x14, 2)                              \
+    CALL_WITH_ACTOR(warden_sight_trigger);           \
+  BLOCK((AT) + 0x1C, 2)                              \
+    BNE(v0, zero, end_step, r.nop());                \
+  BLOCK((AT) + 0x24, 2)                              \
+    CALL_WITH_ACTOR(warden_reaction_test);           \
+  BLOCK((AT) + 0x2C, 2)                              \
+    BNE(v0, zero, end_step, r.nop())
 
 // ---- set-up: the body, the facing, the placement calls, the attached record, animation 4 ----
 PSX_ROUTINE(8013DD5C, 8013DDD8, 8013DDE4, 8013DE00, 8013DE0C, 8013DE28)
@@ -286,23 +327,8 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013DFA8, 6)
     START_WALK_ANIM();
   // ---- 3 walk: footfalls, rate 5, the sight trigger and the reaction test ----
-  BLOCK(0x8013DFC0, 4)
-    r.move(a0, s1);
-    r.li(a1, walk_cue_a);
-    JAL(warden_frame_cue, r.li(a2, walk_cue_b));
-  BLOCK(0x8013DFD0, 3)
-    r.move(a0, s1);
-    JAL(res_apply_actor_rate, r.li(a1, walk_rate));
-  BLOCK(0x8013DFDC, 2)
-    CALL_WITH_ACTOR(res_move_actor);
-  BLOCK(0x8013DFE4, 2)
-    CALL_WITH_ACTOR(warden_sight_trigger);
-  BLOCK(0x8013DFEC, 2)
-    BNE(v0, zero, end_step, r.nop());
-  BLOCK(0x8013DFF4, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
-  BLOCK(0x8013DFFC, 2)
-    BNE(v0, zero, end_step, r.nop());
+  FRAME_CUE(0x8013DFC0, walk_cue_a, walk_cue_b);
+  MOVE_THEN_TESTS(0x8013DFD0, walk_rate);
   BLOCK(0x8013E004, 10)
     ANIM_BELOW_LAST_OF(s1, end_step, r.li(a1, near_range));
   BLOCK(0x8013E02C, 2)
@@ -310,35 +336,12 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013E034, 2)
     BEQ(v0, zero, 0x8013E104, r.li(v0, turn_state));  // beyond 0x600: the home check only
   BLOCK(0x8013E03C, 7)                                // near: 18 with animation 15
-    r.lw(v1, actor_rec::anim_table, s1);
-    r.sb(v0, actor_rec::state, s1);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s1);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(0x8013E104, r.sh(v1, actor_rec::anim_frame, s1));
+    START_ANIM_THEN(turn_anim, 0x8013E104);
   // ---- approach: rate 5 until the end of the animation, then the pursuit ----
-  BLOCK(0x8013E058, 3)
-    r.move(a0, s1);
-    JAL(res_apply_actor_rate, r.li(a1, walk_rate));
-  BLOCK(0x8013E064, 2)
-    CALL_WITH_ACTOR(res_move_actor);
-  BLOCK(0x8013E06C, 2)
-    CALL_WITH_ACTOR(warden_sight_trigger);
-  BLOCK(0x8013E074, 2)
-    BNE(v0, zero, end_step, r.nop());
-  BLOCK(0x8013E07C, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
-  BLOCK(0x8013E084, 2)
-    BNE(v0, zero, end_step, r.nop());
-  BLOCK(0x8013E08C, 10)
-    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, pursuit_state));
-  BLOCK(0x8013E0B4, 7)
-    START_ANIM(pursuit_anim);
+  MOVE_THEN_TESTS(0x8013E058, walk_rate);
+  AT_END_START(0x8013E08C, pursuit_state, pursuit_anim);
   // ---- 4 pursuit: footfalls, rate 30 and all three tests every frame ----
-  BLOCK(0x8013E0D0, 4)
-    r.move(a0, s1);
-    r.li(a1, pursuit_cue_a);
-    JAL(warden_frame_cue, r.li(a2, pursuit_cue_b));
+  FRAME_CUE(0x8013E0D0, pursuit_cue_a, pursuit_cue_b);
   BLOCK(0x8013E0E0, 3)
     r.move(a0, s1);
     JAL(res_apply_actor_rate, r.li(a1, pursuit_rate));
@@ -448,19 +451,13 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
     r.move(a3, zero);
     r.addiu(v0, s1, actor_rec::work_vec);
     JAL(res_emit_effect, r.sw(v0, arg5, sp));
-  BLOCK(0x8013E2B8, 10)
-    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, after_strike_state));
-  BLOCK(0x8013E2E0, 7)
-    START_ANIM(after_strike_anim);
+  AT_END_START(0x8013E2B8, after_strike_state, after_strike_anim);
   // ---- strike_over: the reaction test, then the walk ----
   BLOCK(0x8013E2FC, 2)
     CALL_WITH_ACTOR(warden_reaction_test);
   BLOCK(0x8013E304, 2)
     BNE(v0, zero, end_step, r.nop());
-  BLOCK(0x8013E30C, 10)
-    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, walk_state));
-  BLOCK(0x8013E334, 6)
-    START_WALK_ANIM();
+  AT_END_WALK(0x8013E30C);
   // ---- 6 airborne: animation 7 from the exact last frame of another, the airborne step ----
   BLOCK(0x8013E34C, 9)
     r.lbu(v0, actor_rec::anim, s1);
@@ -497,35 +494,21 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
     r.sh(v0, actor_rec::radius, s1);
     J(warden_store_9, r.nop());
   // ---- to_10, to_walk: at the end of the animation ----
-  BLOCK(0x8013E3E8, 10)
-    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, rise_state));
-  BLOCK(0x8013E410, 7)
-    START_ANIM(rise_anim);
-  BLOCK(0x8013E42C, 10)
-    ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, walk_state));
-  BLOCK(0x8013E454, 6)
-    START_WALK_ANIM();
+  AT_END_START(0x8013E3E8, rise_state, rise_anim);
+  AT_END_WALK(0x8013E42C);
   // ---- 11 return_home ----
   BLOCK(0x8013E46C, 4)
     r.lbu(v0, actor_rec::anim, s1);
     r.nop();
     BNE(v0, zero, 0x8013E4BC, r.li(a3, pursuit_rate));
-  BLOCK(0x8013E47C, 4)                                // animation 0: footfalls and the home test
-    r.move(a0, s1);
-    r.li(a1, walk_cue_a);
-    JAL(warden_frame_cue, r.li(a2, walk_cue_b));
+  FRAME_CUE(0x8013E47C, walk_cue_a, walk_cue_b);     // animation 0: footfalls and the home test
   BLOCK(0x8013E48C, 2)
     CALL_WITH_ACTOR(warden_home_test);
   BLOCK(0x8013E494, 2)
     BNE(v0, zero, 0x8013E4BC, r.li(a3, walk_rate));
   BLOCK(0x8013E49C, 8)                                // the player is back: 18, animation 15
     r.li(v0, turn_state);
-    r.lw(v1, actor_rec::anim_table, s1);
-    r.sb(v0, actor_rec::state, s1);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s1);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(0x8013E4E0, r.sh(v1, actor_rec::anim_frame, s1));
+    START_ANIM_THEN(turn_anim, 0x8013E4E0);
   BLOCK(0x8013E4BC, 9)                                // steering home at the rate in a3
     r.lhu(a1, home_x, s1);
     r.lhu(a2, home_z, s1);

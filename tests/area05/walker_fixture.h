@@ -21,17 +21,20 @@ constexpr uint32_t kWalkerCases[area05::walker_state_count] = {
     area05::walker_return_block};
 constexpr uint32_t kRoute = 0x801C8000;       // the walker's route record
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
-constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 constexpr uint32_t kSetUpDone = 8;
+
+inline void write_walker_table(psxhost::Host& h) {
+    for (uint32_t i = 0; i < area05::walker_state_count; ++i) h.write32(area05::walker_state_table + 4 * i, kWalkerCases[i]);
+}
+// rest, action, lead-in, end of the action
+inline uint32_t walker_anims(psxhost::ActorService& svc) { return svc.anim_table({{10, 14}, {20, 26}, {30, 33}, {40, 45}}); }
 
 class WalkerTest : public Area05Test {
 protected:
     void SetUp() override {
         Area05Test::SetUp();
-        for (uint32_t i = 0; i < area05::walker_state_count; ++i)
-            h.write32(area05::walker_state_table + 4 * i, kWalkerCases[i]);
-        // rest, action, lead-in, end of the action
-        anims = svc->anim_table({{10, 14}, {20, 26}, {30, 33}, {40, 45}});
+        write_walker_table(h);
+        anims = walker_anims(*svc);
     }
     // A walker in table slot 0 at (x, y, z), its set-up done unless `fresh`, on a route from
     // P0 = (x, z) to P1.

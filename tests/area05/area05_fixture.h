@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "host/resident/actor_services.h"
@@ -14,6 +15,19 @@ namespace area05test {
 
 constexpr uint32_t kSetUp = 8;                     // actor_rec.flags bit 3: the kind's set-up done
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
+
+// Runs `frame` until `done` holds, at most `limit` times, and reports `what` when it never
+// did; returns how often it ran.
+inline unsigned frames_until(const std::function<void()>& frame, const std::function<bool()>& done, unsigned limit,
+                             const char* what) {
+    unsigned n = 0;
+    while (!done() && n < limit) {
+        frame();
+        ++n;
+    }
+    EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
+    return n;
+}
 
 class Area05Test : public psxhost::HostTest {
 protected:

@@ -64,13 +64,7 @@ protected:
         answer_by_actor(res_test_player_in_view, in_view);
         answer_by_actor(res_test_player_in_reach, in_reach);
         answer_by_actor(res_pick_actor_target, picks);
-        // The walk back's velocity: the vector, at most 160 a frame on each axis.
-        h.stand_in(res_set_actor_velocity, [](Host& host) {
-            for (uint32_t i = 0; i < 3; ++i) {
-                const int32_t v = static_cast<int16_t>(host.read16(host.arg(1) + 2 * i));
-                host.write16(host.arg(0) + actor_rec::vel + 2 * i, static_cast<uint16_t>(std::clamp(v, -160, 160)));
-            }
-        }, "res_set_actor_velocity");
+        stand_in_walk_velocity(h);
         h.stand_in(kAnimSteps, [this](Host&) { step_animations(); }, "resident animation step");
         svc->place_task(0, kAnimSteps);
         svc->otherwise[res_test_within_radius] = 1;
@@ -167,13 +161,7 @@ protected:
             swoop_states.push_back(state(swoop));
     }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-        return n;
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     void frames(unsigned n) {
         for (unsigned i = 0; i < n; ++i) frame();
@@ -240,6 +228,7 @@ TEST_F(Area05Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     const uint32_t part0 = svc->spawned[0].actor, part1 = svc->spawned[1].actor;
     EXPECT_EQ(part0, actor_slot(0));
     EXPECT_EQ(part1, actor_slot(1));
+    for (const auto& sp : svc->spawned) EXPECT_EQ(sp.kind, kPartKind);
     for (uint32_t p : {part0, part1}) {
         EXPECT_EQ(h.read8(p + actor_rec::offset_ca), kPushSlot) << "the pushing object's entry";
         hold.push_back(p);
@@ -302,7 +291,6 @@ TEST_F(Area05Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
         EXPECT_EQ(get16(r + 2), -150);
     }
     EXPECT_FALSE(svc->of(res_run_pool_entry).empty()) << "the plume pool's routine runs them";
-    for (size_t f = 0; f < drawn.size(); ++f) EXPECT_EQ(drawn[f], live_quads[f]) << "frame " << f;
 
     // ---- the burst mover bursts and leaves: the spawn count drops by one ----
     h.write8(burst + actor_rec::flag_8e, 0);
@@ -381,7 +369,6 @@ TEST_F(Area05Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     // ---- the challenge object, at rest again, touched and overcome by the input levels:
     // it spins down to size 0 and grows back at home; the machine's run ends meanwhile ----
     until([&] { return state(spinner) == 1; }, 100, "the challenge object at rest");
-    svc->touching.insert(svc->spheres.back().body);
     for (const auto& s : svc->spheres)
         if (s.actor == spinner) svc->touching.insert(s.body);
     until([&] { return state(spinner) == 2; }, 2, "the reaction");
@@ -419,6 +406,11 @@ TEST_F(Area05Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     EXPECT_EQ(state(home_flyer), 1u);
     EXPECT_EQ(static_cast<int32_t>(h.read32(home_flyer + actor_rec::pos + 4)), -100) << "at its home height";
     EXPECT_EQ(svc->of(res_patrol_actor_home).size(), svc->frames) << "the patroller patrols every frame";
+    // every frame the debris routine drew each quad live after its step, and only those
+    ASSERT_EQ(drawn.size(), svc->frames);
+    for (size_t f = 0; f < drawn.size(); ++f) EXPECT_EQ(drawn[f], live_quads[f]) << "frame " << f;
+    EXPECT_GE(*std::max_element(drawn.begin(), drawn.end()), 20u) << "the hit's burst";
+    EXPECT_GT(h.calls_to(debris_add).size(), 0u) << "the double strike's trickle";
     EXPECT_GE(h.calls_to(hopper_idle_step).size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 // fields its tests set and read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,17 @@ inline void write_walker_table(psxhost::Host& h) {
 }
 // rest, action, lead-in, end of the action
 inline uint32_t walker_anims(psxhost::ActorService& svc) { return svc.anim_table({{10, 14}, {20, 26}, {30, 33}, {40, 45}}); }
+
+// Stands in for res_set_actor_velocity as the walk back uses it: the actor's velocity (a0) is
+// the vector at a1, at most 160 a frame on each axis.
+inline void stand_in_walk_velocity(psxhost::Host& h) {
+    h.stand_in(res_set_actor_velocity, [](psxhost::Host& host) {
+        for (uint32_t i = 0; i < 3; ++i) {
+            const int32_t v = static_cast<int16_t>(host.read16(host.arg(1) + 2 * i));
+            host.write16(host.arg(0) + actor_rec::vel + 2 * i, static_cast<uint16_t>(std::clamp(v, -160, 160)));
+        }
+    }, "res_set_actor_velocity");
+}
 
 class WalkerTest : public Area05Test {
 protected:

@@ -22,6 +22,7 @@
 #include "guest/area05/flyer_kinds.h"
 #include "guest/area05/pusher.h"
 #include "guest/area05/spinner.h"
+#include "guest/area05/two_form.h"
 #include "guest/area05/walker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -36,8 +37,6 @@
 namespace area05test {
 namespace {
 
-constexpr uint32_t kVariantRoot = 0x8013D300;
-constexpr uint32_t kHomeFlyerRoot = 0x8013DE78;
 constexpr uint32_t kMachineRoot = machine_root + 0x2828;   // area03's machine, carried 0x2828 higher
 constexpr uint32_t kStrokeFrame = 0x8014186C;
 constexpr uint32_t kAnimSteps = 0x80170200;                 // the resident animation step, as a task
@@ -85,11 +84,11 @@ protected:
 
         std::vector<std::pair<uint16_t, uint16_t>> forms;   // animation k: frames 10k .. 10k + 4
         for (uint16_t k = 0; k < 8; ++k) forms.push_back({static_cast<uint16_t>(10 * k), static_cast<uint16_t>(10 * k + 4)});
-        variant = place(kVariantSlot, kVariantRoot, 1, 400, 0, 800, svc->anim_table(forms));
+        variant = place(kVariantSlot, variant_root, 1, 400, 0, 800, svc->anim_table(forms));
         h.write32(variant + actor_rec::flags, 1);
         hold.push_back(variant);
 
-        home_flyer = place(kHomeFlyerSlot, kHomeFlyerRoot, 1, -2000, 0, 0, svc->anim_table({{3, 9}}));
+        home_flyer = place(kHomeFlyerSlot, home_flyer_root, 1, -2000, 0, 0, svc->anim_table({{3, 9}}));
         set16(home_flyer + actor_rec::home + 2, -100);
 
         walker = place(kWalkerSlot, walker_root, 0, 0, -50, 0, walker_anims(*svc));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guest/area05/debris.h"
+#include "guest/area05/two_form.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/testing/gpu_packets.h"
@@ -16,9 +17,6 @@ using namespace psxhost;
 using namespace area05;
 
 namespace {
-
-constexpr uint32_t variant_root = 0x8013D300;
-constexpr uint32_t flyer_root = 0x8013DE78;
 
 class TwoformFlow : public area05test::ObjectTest {
 protected:
@@ -100,7 +98,7 @@ TEST_F(TwoformFlow, VariantObjectRaisesLowersAndRisesWhenThePlayerLeaves) {
 
 TEST_F(TwoformFlow, HomeFlyerClosesOnItsHomeHeightAtTwentyEightAFrame) {
     stand_in_plain_motion(h);
-    place(flyer_root, {{3, 9}});
+    place(home_flyer_root, {{3, 9}});
     set16(actor + actor_rec::home + 2, -100);
     h.write32(actor + actor_rec::pos + 4, 0);
     std::vector<int32_t> ys;

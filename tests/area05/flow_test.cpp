@@ -6,8 +6,9 @@
 // walker, the swooping flyer, the burst mover, the patroller, the hopper and the machine - with
 // the stroke mode's frame routine registered beside the debris routine and the plume pool
 // routine the set-ups register. The kinds share the spawn count, the looping-sound handles, the
-// debris pool (filled by a part's hit, drawn as 0x2D packets) and the plume pool (the walker's
-// sprays), and each registered routine runs once a frame.
+// debris pool (filled by a part's hit and the double strike's trickle, drawn as 0x2D packets on
+// every frame) and the plume pool (the walker's sprays, run by its registered routine); the
+// stroke frame queries the floor at the player once a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "guest/area05/debris.h"
+#include "guest/area05/effect_groups.h"
 
 namespace area05 {
 
@@ -38,8 +39,6 @@ constexpr uint32_t push_state_count = 9;
 // s - 2.
 constexpr uint32_t part_state_table = 0x80142590;
 constexpr uint32_t part_state_count = 7;
-// The parameter block handed to res_spawn_effect_group.
-constexpr uint32_t effect_group_params = 0x801426C0;
 // u32 words shared by the pushing object and its parts.
 constexpr uint32_t gv_part_hit_mask = 0x80143160;     // bit 0 part 0 hit, bit 1 part 1 hit
 constexpr uint32_t gv_part_strike_sel = 0x80143164;   // serial of the part striking now

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "guest/area05/effect_groups.h"
+
 namespace area05 {
 
 // ---- overlay data ----
 constexpr uint32_t spinner_state_table = 0x80142540;  // 10 words: the case block of states 1..10
-constexpr uint32_t effect_group_params = 0x801426C0;  // parameter block of res_spawn_effect_group
 constexpr uint32_t spinner_emit_def = 0x801426CC;     // effect definition of res_emit_effect_at
 
 // ---- routines ----

@@ -47,19 +47,27 @@ struct Vec3 {
 };
 inline std::ostream& operator<<(std::ostream& os, const Vec3& v) { return os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 
+// The motion model record behind gv_model_rec_ptr with its matrix, mesh and companion record,
+// the player's matrix and mesh, and the player heading along z.
+inline void lay_motion_records(psxhost::Host& h) {
+    h.write32(gv_model_rec_ptr, kModel);
+    h.write32(kModel + model_rec::matrix, kModelMatrix);
+    h.write32(kModel + model_rec::frame_data, kModelMesh);
+    h.write32(kModel + motion_model_rec::part, kPart);
+    h.write32(gv_player + model_rec::matrix, kPlayerMatrix);
+    h.write32(gv_player + model_rec::frame_data, kPlayerMesh);
+    h.write16(kHeading, 0);
+    h.write16(kHeading + 2, 0);
+    h.write16(kHeading + 4, 4096);
+}
+
 class MotionHost : public psxhost::HostTest {
 protected:
     void load(const MotionCarrier& c) {
         carrier = c;
         module = &h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
         svc = psxhost::install_actor_services(h);
-        h.write32(gv_model_rec_ptr, kModel);
-        h.write32(kModel + model_rec::matrix, kModelMatrix);
-        h.write32(kModel + model_rec::frame_data, kModelMesh);
-        h.write32(kModel + motion_model_rec::part, kPart);
-        h.write32(gv_player + model_rec::matrix, kPlayerMatrix);
-        h.write32(gv_player + model_rec::frame_data, kPlayerMesh);
-        set_heading(0, 0, 4096);
+        lay_motion_records(h);
         // class-1 ground with its surface level at 0, the floor far below
         svc->ground_at = [this](int32_t, int32_t, int32_t) { return ground; };
         svc->floor_at = [this](int32_t, int32_t, int32_t) { return floor; };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "guest/area05/two_form.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/area05/object_fixture.h"
@@ -13,8 +14,8 @@ using namespace psxhost;
 
 namespace {
 
-constexpr uint32_t height_pull = 0x8013DE24;
-constexpr uint32_t update = 0x8013DE78;
+constexpr uint32_t height_pull = area05::home_flyer_pull;
+constexpr uint32_t update = area05::home_flyer_root;
 
 class HomeFlyer : public area05test::ObjectTest {
 protected:

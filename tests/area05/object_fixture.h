@@ -44,21 +44,6 @@ protected:
         svc->calls.clear();
         h.clear_records();
     }
-    // Enters export `entry` with ctx.pc = `pc`, expecting a refusal naming `expected`.
-    void expect_refused(uint32_t entry, uint32_t pc, uint32_t expected) {
-        SCOPED_TRACE(testing::Message() << std::hex << "entry " << entry << " pc " << pc);
-        psx_func_fn f = h.export_at(entry);
-        ASSERT_NE(f, nullptr);
-        h.expect_bad_entries(true);
-        const size_t before = h.bad_entries().size();
-        h.cpu().pc = pc;
-        f(&h.cpu());
-        ASSERT_EQ(h.bad_entries().size(), before + 1);
-        EXPECT_EQ(h.bad_entries().back().expected, expected);
-        EXPECT_EQ(h.bad_entries().back().received, pc);
-        EXPECT_EQ(h.cpu().pc, pc);
-        h.expect_bad_entries(false);
-    }
     // Calls export `fn` once with ctx.pc = `pc`, sp = `sp` (no host run: the routine comes
     // back at its next guest call or its return, the next pc left in the context).
     void enter(uint32_t fn, uint32_t pc, uint32_t sp_value) {

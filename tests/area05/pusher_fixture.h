@@ -17,7 +17,6 @@ namespace area05test {
 using namespace psxhost;
 using namespace area05;
 
-constexpr uint32_t kSetUp = 8;                     // flags bit 3
 constexpr uint32_t kPartKind = 0x50;               // the object kind of the parts
 constexpr unsigned kPushSlot = 2;
 constexpr uint32_t kFirstPoint = 0x80160000;       // the pushing object's attached records
@@ -36,19 +35,38 @@ inline const std::vector<uint32_t>& part_cases() {
     return cases;
 }
 
+// The pushing object's and its parts' state tables as the overlay's image holds them.
+inline void write_pusher_tables(Host& h) {
+    const uint32_t push_cases[] = {push_case_asleep, push_case_waking, push_case_awake,
+                                   push_case_idle,   push_case_flinch, push_case_contact,
+                                   push_case_single, push_case_double, push_case_finished};
+    for (uint32_t i = 0; i < push_state_count; ++i) h.write32(push_state_table + 4 * i, push_cases[i]);
+    for (uint32_t i = 0; i < part_state_count; ++i) h.write32(part_state_table + 4 * i, part_cases()[i]);
+}
+
+// Twelve animations, animation n from 100 n to 100 n + 60.
+inline uint32_t pusher_anims(ActorService& svc) {
+    std::vector<std::pair<uint16_t, uint16_t>> entries;
+    for (uint16_t n = 0; n < 12; ++n) entries.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 60)});
+    return svc.anim_table(entries);
+}
+
+// res_spawn_object places the parts (object kind kPartKind) with their root, in state 0, on
+// the animation table `anims`.
+inline void map_part_kind(ActorService& svc, uint32_t anims) {
+    ActorService::ObjectKind part;
+    part.root = part_root;
+    part.placement.state = 0;
+    part.placement.anim_table = anims;
+    svc.object_kinds[kPartKind] = part;
+}
+
 class PusherTest : public Area05Test {
 protected:
     void SetUp() override {
         Area05Test::SetUp();
-        const uint32_t push_cases[] = {push_case_asleep, push_case_waking, push_case_awake,
-                                       push_case_idle,   push_case_flinch, push_case_contact,
-                                       push_case_single, push_case_double, push_case_finished};
-        for (uint32_t i = 0; i < push_state_count; ++i) h.write32(push_state_table + 4 * i, push_cases[i]);
-        for (uint32_t i = 0; i < part_state_count; ++i) h.write32(part_state_table + 4 * i, part_cases()[i]);
-        // Twelve animations, animation n from 100 n to 100 n + 60.
-        std::vector<std::pair<uint16_t, uint16_t>> entries;
-        for (uint16_t n = 0; n < 12; ++n) entries.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 60)});
-        anims = svc->anim_table(entries);
+        write_pusher_tables(h);
+        anims = pusher_anims(*svc);
     }
     // The pushing object in kPushSlot, set up (flags bit 3) unless `fresh`, in `state` with
     // animation `anim` at frame offset `offset`.

@@ -17,11 +17,7 @@ class PusherFlow : public PusherTest {
 protected:
     void SetUp() override {
         PusherTest::SetUp();
-        ActorService::ObjectKind part;
-        part.root = part_root;
-        part.placement.state = 0;
-        part.placement.anim_table = anims;
-        svc->object_kinds[kPartKind] = part;
+        map_part_kind(*svc, anims);
         svc->anim_step = ActorService::AnimStep::Hold;
         svc->otherwise[res_test_player_in_view] = 0;
         h.write8(gv_spawn_count, 0);

@@ -18,24 +18,30 @@ constexpr uint16_t kIdleFirst = 0, kIdleLast = 20;
 constexpr uint16_t kReactFirst = 30, kReactLast = 45;
 constexpr uint16_t kStrikeFirst = 50, kStrikeLast = 60;
 constexpr uint16_t kWindowFirst = 70, kWindowLast = 90;
-constexpr uint32_t kSetUp = 8, kOvercome = 0x800;
+constexpr uint32_t kOvercome = 0x800;
 constexpr uint32_t kLevel1 = gv_input + input_rec::limit_1bc;
 constexpr uint32_t kLevel2 = kLevel1 + 2;
 constexpr uint32_t kSeed = gv_rand_seed;
-constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 constexpr uint32_t kTable = area05::spinner_state_table;
 
 // The ten case blocks, in state order, as the overlay's data holds them.
 constexpr uint32_t kCases[10] = {0x8013D9EC, 0x8013DA18, 0x8013DA88, 0x8013DAE0, 0x8013DBBC,
                                  0x8013DB8C, 0x8013DC68, 0x8013DC4C, 0x8013DD18, 0x8013DDC4};
 
+inline void write_spinner_table(psxhost::Host& h) {
+    for (uint32_t i = 0; i < 10; ++i) h.write32(kTable + 4 * i, kCases[i]);
+}
+inline uint32_t spinner_anims(psxhost::ActorService& svc) {
+    return svc.anim_table({{kIdleFirst, kIdleLast}, {kReactFirst, kReactLast}, {kStrikeFirst, kStrikeLast},
+                           {kWindowFirst, kWindowLast}});
+}
+
 class SpinnerTest : public Area05Test {
 protected:
     void SetUp() override {
         Area05Test::SetUp();
-        anims = svc->anim_table({{kIdleFirst, kIdleLast}, {kReactFirst, kReactLast}, {kStrikeFirst, kStrikeLast},
-                                 {kWindowFirst, kWindowLast}});
-        for (uint32_t i = 0; i < 10; ++i) h.write32(kTable + 4 * i, kCases[i]);
+        anims = spinner_anims(*svc);
+        write_spinner_table(h);
         actor = place(1);
     }
     // The object in slot 0 at (1000, -50, 2000), home (1000, 0, 2000), its set-up done unless
@@ -109,22 +115,6 @@ protected:
         return v0;
     }
 
-    // A body entered at `pc` through the export `entry` reports a bad entry naming `expected`
-    // and leaves the pc as it found it.
-    void expect_refused(uint32_t entry, uint32_t pc, uint32_t expected) {
-        SCOPED_TRACE(testing::Message() << std::hex << "entry " << entry << " pc " << pc);
-        psx_func_fn f = h.export_at(entry);
-        ASSERT_NE(f, nullptr);
-        h.expect_bad_entries(true);
-        const size_t before = h.bad_entries().size();
-        h.cpu().pc = pc;
-        f(&h.cpu());
-        ASSERT_EQ(h.bad_entries().size(), before + 1);
-        EXPECT_EQ(h.bad_entries().back().expected, expected);
-        EXPECT_EQ(h.bad_entries().back().received, pc);
-        EXPECT_EQ(h.cpu().pc, pc);
-        h.expect_bad_entries(false);
-    }
 
     uint32_t anims = 0;
     uint32_t actor = 0;

@@ -5,21 +5,18 @@
 #include <vector>
 
 #include "guest/area05/debris.h"
+#include "guest/area05/two_form.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/hardware/gte_slots.h"
-#include "host/resident/scene_draw_services.h"
 #include "host/testing/gpu_packets.h"
 #include "tests/area05/object_fixture.h"
+#include "tests/area05/quad_view.h"
 #include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
 using namespace area05;
 
 namespace {
-
-constexpr uint32_t variant_root = 0x8013D300;
-constexpr uint32_t flyer_root = 0x8013DE78;
 
 class TwoformFlow : public area05test::ObjectTest {
 protected:
@@ -101,7 +98,7 @@ TEST_F(TwoformFlow, VariantObjectRaisesLowersAndRisesWhenThePlayerLeaves) {
 
 TEST_F(TwoformFlow, HomeFlyerClosesOnItsHomeHeightAtTwentyEightAFrame) {
     stand_in_plain_motion(h);
-    place(flyer_root, {{3, 9}});
+    place(home_flyer_root, {{3, 9}});
     set16(actor + actor_rec::home + 2, -100);
     h.write32(actor + actor_rec::pos + 4, 0);
     std::vector<int32_t> ys;
@@ -123,16 +120,7 @@ TEST_F(TwoformFlow, HomeFlyerClosesOnItsHomeHeightAtTwentyEightAFrame) {
 }
 
 TEST_F(TwoformFlow, DebrisBurstFallsSpinsAndEndsBelowItsFloor) {
-    write_matrix(h, gv_view_matrix, MatrixValue{});
-    gte_slots::write_ctrl(&h.cpu(), 26, 1000);
-    gte_slots::write_ctrl(&h.cpu(), 24, 160u << 16);
-    gte_slots::write_ctrl(&h.cpu(), 25, 120u << 16);
-    const int16_t corners[4][3] = {{-8, -8, 0}, {8, -8, 0}, {-8, 8, 0}, {8, 8, 0}};
-    for (unsigned k = 0; k < 4; ++k)
-        for (unsigned j = 0; j < 3; ++j) set16(spin_quad_verts + 8 * k + 2 * j, corners[k][j]);
-    h.write32(0x1F80004C, 0);                          // the composed translation: 2000 ahead
-    h.write32(0x1F800050, 0);
-    h.write32(0x1F800054, 2000);
+    area05test::lay_quad_view(h, 2000);                // the composed translation: 2000 ahead
     h.fill(gv_debris_pool, debris_count * debris_size, 0xEE);   // stale records
     h.call(debris_clear, {});
     h.call(res_register_routine, {debris_routine});

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "guest/area05/two_form.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/area05/object_fixture.h"
@@ -15,10 +16,10 @@ using namespace psxhost;
 
 namespace {
 
-constexpr uint32_t variant_set = 0x8013D080;
-constexpr uint32_t reaction_pass = 0x8013D0EC;
-constexpr uint32_t kind_setup = 0x8013D274;
-constexpr uint32_t update = 0x8013D300;
+using area05::variant_set;
+constexpr uint32_t reaction_pass = area05::variant_reactions;
+constexpr uint32_t kind_setup = area05::variant_setup;
+constexpr uint32_t update = area05::variant_root;
 constexpr uint32_t no_variant = 0xFFFFFFFF;
 
 class VariantObject : public area05test::ObjectTest {

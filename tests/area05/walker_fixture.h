@@ -3,6 +3,7 @@
 // fields its tests set and read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,17 +22,31 @@ constexpr uint32_t kWalkerCases[area05::walker_state_count] = {
     area05::walker_return_block};
 constexpr uint32_t kRoute = 0x801C8000;       // the walker's route record
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
-constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 constexpr uint32_t kSetUpDone = 8;
+
+inline void write_walker_table(psxhost::Host& h) {
+    for (uint32_t i = 0; i < area05::walker_state_count; ++i) h.write32(area05::walker_state_table + 4 * i, kWalkerCases[i]);
+}
+// rest, action, lead-in, end of the action
+inline uint32_t walker_anims(psxhost::ActorService& svc) { return svc.anim_table({{10, 14}, {20, 26}, {30, 33}, {40, 45}}); }
+
+// Stands in for res_set_actor_velocity as the walk back uses it: the actor's velocity (a0) is
+// the vector at a1, at most 160 a frame on each axis.
+inline void stand_in_walk_velocity(psxhost::Host& h) {
+    h.stand_in(res_set_actor_velocity, [](psxhost::Host& host) {
+        for (uint32_t i = 0; i < 3; ++i) {
+            const int32_t v = static_cast<int16_t>(host.read16(host.arg(1) + 2 * i));
+            host.write16(host.arg(0) + actor_rec::vel + 2 * i, static_cast<uint16_t>(std::clamp(v, -160, 160)));
+        }
+    }, "res_set_actor_velocity");
+}
 
 class WalkerTest : public Area05Test {
 protected:
     void SetUp() override {
         Area05Test::SetUp();
-        for (uint32_t i = 0; i < area05::walker_state_count; ++i)
-            h.write32(area05::walker_state_table + 4 * i, kWalkerCases[i]);
-        // rest, action, lead-in, end of the action
-        anims = svc->anim_table({{10, 14}, {20, 26}, {30, 33}, {40, 45}});
+        write_walker_table(h);
+        anims = walker_anims(*svc);
     }
     // A walker in table slot 0 at (x, y, z), its set-up done unless `fresh`, on a route from
     // P0 = (x, z) to P1.

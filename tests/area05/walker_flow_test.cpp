@@ -36,13 +36,7 @@ protected:
             const int64_t d = static_cast<int32_t>(host.arg(2));
             host.ret(dx * dx + dz * dz < d * d ? 1u : 0u);
         }, "res_test_player_near");
-        // The walk back's velocity: the vector, at most 160 a frame on each axis.
-        h.stand_in(res_set_actor_velocity, [](Host& host) {
-            for (uint32_t i = 0; i < 3; ++i) {
-                const int32_t v = static_cast<int16_t>(host.read16(host.arg(1) + 2 * i));
-                host.write16(host.arg(0) + actor_rec::vel + 2 * i, static_cast<uint16_t>(std::clamp(v, -160, 160)));
-            }
-        }, "res_set_actor_velocity");
+        stand_in_walk_velocity(h);                        // the walk back's velocity
         svc->anim_step = ActorService::AnimStep::Hold;
     }
     // One frame; the front body is placed from where the walker stood before it moved.
@@ -54,13 +48,7 @@ protected:
         EXPECT_EQ(s32(walker_front_body + 8), z);
     }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-        return n;
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     void frames(unsigned n) {
         for (unsigned i = 0; i < n; ++i) frame();

@@ -23,3 +23,13 @@
     r.nop();                                          \
     r.sltu(v1, v1, v0);                               \
     BNE(v1, zero, TARGET, DELAY)
+
+// The same test for the actor in A, as routines that keep the actor in another register write
+// it (10 instructions with the delay slot).
+#define ANIM_BELOW_LAST_OF(A, TARGET, DELAY)          \
+    ANIM_ENTRY(v0, v1, A);                            \
+    r.lhu(v1, actor_rec::anim_frame, A);              \
+    r.lhu(v0, anim_entry::last, v0);                  \
+    r.nop();                                          \
+    r.sltu(v1, v1, v0);                               \
+    BNE(v1, zero, TARGET, DELAY)

@@ -1,5 +1,6 @@
-// area08's copy of the wake step: its own wake test at 0x8013D520 decides, and a woken
-// actor goes to state 11.
+// area08's copy of the wake step, the warden's home check: its own home-range test at
+// 0x8013D520 decides, and a warden beyond its home range goes to state 11 (the walk home).
+// The return point of the test's call (0x8013D58C) has its wrapper.
 #include "slot_b/area01/wake_step.h"
 
 namespace {
@@ -10,4 +11,4 @@ struct Area08Wake {
 };
 }  // namespace
 
-PSX_ROUTINE_USING(8013D578, area01::wake_step<Area08Wake>)
+PSX_ROUTINE_USING(8013D578, area01::wake_step<Area08Wake>, 8013D58C)

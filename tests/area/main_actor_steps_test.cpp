@@ -55,15 +55,18 @@ TEST_F(Steps, WakeTestNeedsTheNearTestAndThePlayerLessThan300Above) {
     EXPECT_EQ(calls[0].args[4], 0xFFFF8000u) << "a range of 0x8000 goes on as a negative distance";
 }
 
-// The wake step of both modules that carry it, with its own wake test answering.
+// The wake step of both modules that carry it, with its own wake test answering: a stand-in
+// for area01's, area08's own home-range test (range 300 + 200 around home (0, 0)) with the
+// player at the home point (0) or 501 away (1).
 struct WakeInstance {
     const char* module;
     uint32_t code, wake_test;
     unsigned woken_state;
+    bool own_test;
 };
 const WakeInstance kWakeInstances[] = {
-    {PSX_MODULE_DIR "/area01.so", 0x8013E8EC, 0x8013E888, 3},
-    {PSX_MODULE_DIR "/area08.so", 0x8013D578, 0x8013D520, 11},
+    {PSX_MODULE_DIR "/area01.so", 0x8013E8EC, 0x8013E888, 3, false},
+    {PSX_MODULE_DIR "/area08.so", 0x8013D578, 0x8013D520, 11, true},
 };
 
 class WakeStep : public HostTest, public ::testing::WithParamInterface<WakeInstance> {};
@@ -77,8 +80,15 @@ TEST_P(WakeStep, AWokenTestSetsTheStateWithAnimation0EveryTime) {
     h.write8(a + actor_rec::anim, 1);
     h.write16(a + actor_rec::anim_frame, 25);
     h.write8(a + actor_rec::timer, 9);
-    h.stand_in_values(w.wake_test, {0, 1, 1}, "wake test");
+    const uint32_t player_x = gv_player + actor_rec::pos;
+    if (w.own_test) {
+        h.write16(a + actor_rec::range, 300);
+        h.write32(player_x, 0);
+    } else {
+        h.stand_in_values(w.wake_test, {0, 1, 1}, "wake test");
+    }
     EXPECT_EQ(h.call(w.code, {a}), 0u);
+    if (w.own_test) h.write32(player_x, 501);
     EXPECT_EQ(h.read8(a + actor_rec::state), 8u) << "not woken: the record is untouched";
     EXPECT_EQ(h.read8(a + actor_rec::anim), 1u);
     EXPECT_EQ(h.read16(a + actor_rec::anim_frame), 25u);

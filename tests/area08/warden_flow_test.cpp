@@ -1,0 +1,155 @@
+// area08's warden over real frames on the actor library's frame driver, from its set-up on:
+// asleep with its looping sound, woken, walking, sent home by the home check, back at home
+// and asleep again; and a walk near the player into the pursuit and the double strike. The
+// module routines the warden calls that are not built yet are the fixture's pending stand-ins.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tests/area08/warden_fixture.h"
+
+namespace area08test {
+namespace {
+
+using V = std::vector<uint32_t>;
+
+class WardenFlow : public WardenTest {
+protected:
+    void SetUp() override {
+        WardenTest::SetUp();
+        stand_in_plain_motion(h);
+        svc->anim_step = ActorService::AnimStep::Hold;
+        actor = svc->place(0, warden_root, {.state = 1, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
+        set16(actor + actor_rec::home, 1000);
+        set16(actor + actor_rec::home + 2, -500);
+        set16(actor + kHomeZ, 2000);
+        set16(actor + actor_rec::range, 300);
+        set16(actor + actor_rec::range_b, 800);
+        set_player(1200, -500, 2000);
+    }
+    void next_frame() {
+        forget();
+        svc->run_frame();
+        ++frames;
+        ASSERT_EQ(count(warden_model_select), 1u) << "every frame ends in the end step";
+        ASSERT_EQ(count(warden_setup), frames == 1 ? 1u : 0u);
+    }
+    // Runs frames until the warden is in state `s`, at most `limit`; returns the frames run.
+    unsigned until_state(uint32_t s, unsigned limit = 200) {
+        unsigned n = 0;
+        while (state() != s && n < limit) {
+            next_frame();
+            ++n;
+        }
+        EXPECT_EQ(state(), s);
+        return n;
+    }
+    // Counts the calls of `pc` over `n` frames.
+    unsigned counting(uint32_t pc, unsigned n) {
+        unsigned c = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            next_frame();
+            c += static_cast<unsigned>(count(pc));
+        }
+        return c;
+    }
+    unsigned frames = 0;
+};
+
+TEST_F(WardenFlow, SleepsWakesWalksHomeAndFallsAsleepAgain) {
+    // Asleep: the set-up in the first frame, one looping sound for as long as the player is away.
+    next_frame();
+    EXPECT_EQ(flags() & 8u, 8u);
+    EXPECT_EQ(anim(), 4u);
+    EXPECT_EQ(h.read8(actor + actor_rec::sound), 1u);
+    EXPECT_EQ(counting(res_start_loop_sound, 10), 0u);
+    EXPECT_EQ(state(), 1u);
+
+    // The player in the wake range: the sound stopped, the wake (animation 5) played through.
+    answer(kInRange, 1);
+    next_frame();
+    EXPECT_EQ(state(), 2u);
+    EXPECT_EQ(arg_of(res_stop_loop_sound, 0), 1u);
+    EXPECT_EQ(arg_of(res_play_actor_sound, 1), 180u);
+    EXPECT_EQ(h.read8(actor + actor_rec::sound), 0xFFu);
+    answer(kInRange, 0);
+    const unsigned waking = until_state(3);
+    EXPECT_GT(waking, 10u);
+    EXPECT_LT(waking, 41u);
+    EXPECT_EQ(anim(), 0u);
+
+    // Walking within the home range: the walk goes on past its animation's end.
+    for (unsigned i = 0; i < 50; ++i) next_frame();
+    EXPECT_EQ(state(), 3u);
+    EXPECT_EQ(frame(), last_frame(0));
+
+    // The player beyond the home range plus 200: the home check sends the warden home.
+    set_player(1000 + 501, -500, 2000);
+    next_frame();
+    EXPECT_EQ(state(), 11u);
+    EXPECT_EQ(anim(), 0u);
+    next_frame();
+    EXPECT_EQ(arg_of(res_steer_actor_to_point, 3), 5u) << "animation 0 with the player away: rate 5";
+
+    // Within 200 of home: at home, then asleep once its animation has ended.
+    svc->otherwise[res_test_within_radius] = 1;
+    next_frame();
+    EXPECT_EQ(state(), 20u);
+    until_state(19);
+    EXPECT_EQ(anim(), 5u);
+    EXPECT_EQ(frame(), last_frame(5) - 1u + 1u) << "its last frame - 1, then the resident step";
+    until_state(1);
+    EXPECT_EQ(anim(), 4u);
+    EXPECT_EQ(frame(), first_frame(4) + 1u);
+    next_frame();
+    EXPECT_EQ(count(res_start_loop_sound), 1u) << "asleep again: the looping sound restarted";
+    EXPECT_EQ(h.read8(actor + actor_rec::sound), 2u);
+    EXPECT_EQ(state(), 1u);
+}
+
+TEST_F(WardenFlow, WalksNearThePlayerIntoThePursuitAndStrikesTwice) {
+    answer(kInRange, 1);
+    next_frame();
+    EXPECT_EQ(state(), 2u);
+    until_state(3);
+
+    // At the end of the walk with the player within 0x600: 18 and animation 15, then the pursuit.
+    until_state(18);
+    EXPECT_EQ(anim(), 15u);
+    until_state(4);
+    EXPECT_EQ(anim(), 2u);
+    next_frame();
+    EXPECT_EQ(s16(actor + actor_rec::turn_rate), 45);
+    EXPECT_EQ(arg_of(res_apply_actor_rate, 1), 30u);
+
+    // Sighted: the strike. It steps animation 3 itself.
+    answer(kSighted, 1);
+    next_frame();
+    answer(kSighted, 0);
+    EXPECT_EQ(state(), 5u);
+    EXPECT_EQ(anim(), 3u);
+    svc->anim_step = ActorService::AnimStep::Off;
+    h.write32(actor + actor_rec::link, 0x60000000);
+    unsigned sounds = 0, spheres = 0, hits = 0;
+    while (state() == 5 && frames < 400) {
+        next_frame();
+        sounds += static_cast<unsigned>(count(res_play_actor_sound));
+        spheres += static_cast<unsigned>(count(res_actor_add_sphere));
+        hits += static_cast<unsigned>(count(res_emit_effect));
+    }
+    EXPECT_EQ(sounds, 2u);
+    EXPECT_EQ(spheres, 2u);
+    EXPECT_EQ(hits, 2u) << "link kind 6 at both contact frames";
+    EXPECT_EQ(state(), 14u);
+    EXPECT_EQ(anim(), 1u);
+
+    // After the strike: back to the walk.
+    svc->anim_step = ActorService::AnimStep::Hold;
+    until_state(3);
+    EXPECT_EQ(anim(), 0u);
+}
+
+}  // namespace
+}  // namespace area08test

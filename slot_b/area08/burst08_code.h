@@ -22,3 +22,13 @@
     r.li(T, ~0x10000u);                    \
     r.and_(V, V, T);                       \
     r.sw(V, actor_rec::flags, A)
+
+// 6 instructions: task_rec.timer of the task in s1 advanced by N (16 bits) and stored; v0 := the
+// new count read as s16.
+#define TASK_TIMER_ADD(N)                  \
+    r.lhu(v0, task_rec::timer, s1);        \
+    r.nop();                               \
+    r.addiu(v0, v0, N);                    \
+    r.sh(v0, task_rec::timer, s1);         \
+    r.sll(v0, v0, 16);                     \
+    r.sra(v0, v0, 16)

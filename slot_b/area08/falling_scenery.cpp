@@ -13,6 +13,7 @@
 #include "guest/area08/burst08.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area08/burst08_code.h"
 
 using namespace psx;
 using namespace area08;
@@ -76,14 +77,9 @@ PSX_ROUTINE(80140730, 80140800, 80140908)
     J(0x80140958, r.nop());
     // ---- 1: delay ----
   BLOCK(0x801407C0, 11)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s1);
+    TASK_TIMER_ADD(1);
     r.lh(v1, task_rec::link, s1);
     r.nop();
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
     r.slt(v1, v1, v0);
     BEQ(v1, zero, 0x80140958, r.li(v0, 2));
   BLOCK(0x801407EC, 5)                                // the drop starts

@@ -21,6 +21,7 @@
 #include "guest/resident.h"
 #include "shared/copy8.h"
 #include "shared/seed_advance.h"
+#include "slot_b/area08/burst08_code.h"
 
 using namespace psx;
 using namespace area08;
@@ -151,13 +152,8 @@ PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4
     BNE(v1, zero, 0x80140F78, r.nop());
     // ---- 0: rest ----
   BLOCK(0x801409EC, 10)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s1);
+    TASK_TIMER_ADD(1);
     r.lh(v1, rest, s1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
     r.slt(v1, v1, v0);
     BEQ(v1, zero, 0x80140F78, r.li(v0, 1));
   BLOCK(0x80140A14, 3)
@@ -172,12 +168,7 @@ PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4
     J(0x80140F78, r.nop());
     // ---- 1: warning ----
   BLOCK(0x80140A3C, 9)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
+    TASK_TIMER_ADD(1);
     r.slti(v0, v0, 21);
     BNE(v0, zero, 0x80140A78, r.li(v0, 2));
   BLOCK(0x80140A60, 5)                                // the eruption starts with its sound
@@ -207,12 +198,7 @@ PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4
     J(0x80140F78, r.nop());
     // ---- 2: rising ----
   BLOCK(0x80140B0C, 9)
-    r.lhu(v0, task_rec::timer, s1);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, s1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
+    TASK_TIMER_ADD(1);
     r.slti(v0, v0, 13);
     BNE(v0, zero, 0x80140B38, r.li(v0, 3));
   BLOCK(0x80140B30, 2)                                // full height: on to sinking

@@ -49,8 +49,8 @@ TEST(AreaExportsAt8013D000, PlainEntryOnly) {
 }
 
 // Each carrier's copies export what area01's routines export, moved by the carrier's shift:
-// the plain entry, and every wrapper at its distance from the routine's start. The area08
-// wake step and area02's script start at 0x8013D000 export their plain entry only.
+// the plain entry, and every wrapper at its distance from the routine's start. area02's
+// script start at 0x8013D000 exports its plain entry only.
 struct CopiedRoutines {
     const char* module;
     int32_t shift;
@@ -66,7 +66,7 @@ const CopiedRoutines kCopies[] = {
     {"area03", 0x55C, {0x801426B4, 0x80142740}, false},
     {"area04", -0x1688, {0x8013F124, 0x8013F1CC}, false},
     {"area04", -0x1540, {0x8013F65C, 0x8013F6DC}, false},
-    {"area08", -0x1374, {0x8013E8EC}, true},
+    {"area08", -0x1374, {0x8013E8EC}, false},
     {"area10", -0x1434, {0x8013FF2C}, false},
     {"area10", -0x1BFC, {0x80141D64, 0x80141DDC, 0x80141EB8, 0x80141F38, 0x80141FDC}, false},
     {"area17", 0x3AC, {0x8013D4F8}, false},

@@ -33,6 +33,36 @@ TEST_F(WardenTest, ExportsTheRoutinesWithTheirCasesAndReturnPoints) {
     expect_exports(*module, {warden_home_check, {0x8013D58C}});
 }
 
+// Entered with a pc it does not own, an export reports it (naming the pc it expected) and
+// leaves everything as it was.
+TEST_F(WardenTest, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x8013DEAC, warden_root, 0x8013DE90},    // the update routine's body starts at 0x8013DE90
+        {0x8013DEAC, 0x8013DE88, 0x8013DE90},
+        {0x8013E6F8, 0x8013E6FC, 0x8013DE90},     // no block start
+        {warden_root, 0x8013DE60, warden_root},
+        {0x8013DE28, warden_setup, 0x8013DDD8},
+        {warden_setup, 0x8013DDDC, warden_setup},
+        {0x8013D58C, warden_home_check, 0x8013D58C},
+        {warden_home_test, 0x8013D524, warden_home_test},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.entry << " " << c.pc);
+        psx_func_fn f = h.export_at(c.entry);
+        ASSERT_NE(f, nullptr);
+        h.expect_bad_entries(true);
+        const size_t before = h.bad_entries().size();
+        h.cpu().pc = c.pc;
+        f(&h.cpu());
+        ASSERT_EQ(h.bad_entries().size(), before + 1);
+        EXPECT_EQ(h.bad_entries().back().expected, c.expected);
+        EXPECT_EQ(h.bad_entries().back().received, c.pc);
+        EXPECT_EQ(h.cpu().pc, c.pc);
+        h.expect_bad_entries(false);
+    }
+}
+
 // ---- the set-up, on the first call ----
 
 TEST_F(WardenTest, FirstCallSetsUpThenRunsTheFrameAndItsState) {

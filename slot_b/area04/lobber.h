@@ -105,6 +105,81 @@ PSX_CODE(lobbing_pool_setup)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// The launcher's code up to the owner byte (actor_rec s8 +0xCB) loaded into v0: the search
+// (FIND_FREE; none free: on to DONE with v0 = -1), the record of SHOTS, res_cos and res_sin of
+// angle2 and the start point's block at AT + 0x64 of COUNT instructions, whose last ones the
+// caller writes (the owner's store and what follows it). Frame 40 as below.
+#define LOBBER_LAUNCH_TO_OWNER(AT, DONE, COUNT, FIND_FREE, SHOTS)  \
+  BLOCK((AT), 11)                                                  \
+    r.addiu(sp, sp, -40);                                          \
+    r.sw(s2, 24, sp);                                              \
+    r.move(s2, a0);                                                \
+    r.sw(s4, 32, sp);                                              \
+    r.move(s4, a1);                                                \
+    r.sw(s3, 28, sp);                                              \
+    r.move(s3, a2);                                                \
+    r.sw(ra, 36, sp);                                              \
+    r.sw(s1, 20, sp);                                              \
+    JAL((FIND_FREE), r.sw(s0, 16, sp));                            \
+  BLOCK((AT) + 0x2C, 4)                                            \
+    r.li(v1, -1);                                                  \
+    r.sll(s0, v0, 2);                                              \
+    BEQ(v0, v1, (DONE), r.addu(s0, s0, v0));                       \
+  BLOCK((AT) + 0x3C, 7)                                            \
+    r.sll(s0, s0, 2);                                              \
+    r.lui(v0, hi((SHOTS)));                                        \
+    r.addiu(v0, v0, lo((SHOTS)));                                  \
+    r.addu(s0, s0, v0);                                            \
+    r.lh(a0, actor_rec::angle2, s2);                               \
+    JAL(res_cos, r.nop());                                         \
+  BLOCK((AT) + 0x58, 3)                                            \
+    r.lh(a0, actor_rec::angle2, s2);                               \
+    JAL(res_sin, r.move(s1, v0));                                  \
+  BLOCK((AT) + 0x64, (COUNT))                                      \
+    r.sll(v1, s1, 16);                                             \
+    r.sra(t0, v1, 16);                                             \
+    r.sll(v0, v0, 16);                                             \
+    r.sra(t1, v0, 16);                                             \
+    r.lhu(v0, actor_rec::pos, s2);                                 \
+    r.mult(t0, s3);                                                \
+    r.mflo(v1);                                                    \
+    r.sra(v1, v1, 12);                                             \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_x, s0);                    \
+    r.lhu(v0, ::area04::lobber::pos_y, s2);                        \
+    r.nop();                                                       \
+    r.subu(v0, v0, s4);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_y, s0);                    \
+    r.lui(a1, ::area04::lobber::div48_hi);                         \
+    r.ori(a1, a1, ::area04::lobber::div48_lo);                     \
+    r.mult(t0, a1);                                                \
+    r.mfhi(a2);                                                    \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.mult(t1, a1);                                                \
+    r.sra(v0, a2, 3);                                              \
+    r.sra(v1, t0, 31);                                             \
+    r.subu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_vel_x, s0);                    \
+    r.mfhi(a2);                                                    \
+    r.sra(v0, a2, 3);                                              \
+    r.sra(v1, t1, 31);                                             \
+    r.subu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_vel_z, s0);                    \
+    r.li(v0, ::area04::lobber::throw_vel_y);                       \
+    r.sh(v0, ::area04::lobber::shot_vel_y, s0);                    \
+    r.lhu(v0, ::area04::lobber::shot_age, s0);                     \
+    r.nop();                                                       \
+    r.addiu(v0, v0, 1);                                            \
+    r.sh(v0, ::area04::lobber::shot_age, s0);                      \
+    r.lhu(v0, ::area04::lobber::pos_z, s2);                        \
+    r.mult(t1, s3);                                                \
+    r.mflo(v1);                                                    \
+    r.sra(v1, v1, 12);                                             \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_z, s0);                    \
+    r.lb(v0, actor_rec::index, s2);
+
 // The launcher (a0 = actor, a1 = height above it, a2 = distance ahead): a free record (the
 // search's index, none: back at once) gets, in this order, pos x = (s16) pos x + ((c x
 // distance) >> 12), pos y = (s16) pos y - height, vel x = c / 48, vel z = s / 48 (toward
@@ -113,75 +188,7 @@ PSX_END
 // Frame 40: s0 the record, s1 the cosine, s2 the actor, s3 the distance, s4 the height.
 PSX_CODE(lobbing_launch)
   using namespace lobber;
-  BLOCK(A::launch, 11)
-    r.addiu(sp, sp, -40);
-    r.sw(s2, 24, sp);
-    r.move(s2, a0);
-    r.sw(s4, 32, sp);
-    r.move(s4, a1);
-    r.sw(s3, 28, sp);
-    r.move(s3, a2);
-    r.sw(ra, 36, sp);
-    r.sw(s1, 20, sp);
-    JAL(A::find_free, r.sw(s0, 16, sp));
-  BLOCK(A::launch + 0x2C, 4)
-    r.li(v1, -1);
-    r.sll(s0, v0, 2);
-    BEQ(v0, v1, A::launch + 0x118, r.addu(s0, s0, v0));   // none free
-  BLOCK(A::launch + 0x3C, 7)
-    r.sll(s0, s0, 2);                                  // record = shots + 20 i
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addu(s0, s0, v0);
-    r.lh(a0, actor_rec::angle2, s2);
-    JAL(res_cos, r.nop());
-  BLOCK(A::launch + 0x58, 3)
-    r.lh(a0, actor_rec::angle2, s2);
-    JAL(res_sin, r.move(s1, v0));
-  BLOCK(A::launch + 0x64, 45)
-    r.sll(v1, s1, 16);
-    r.sra(t0, v1, 16);                                 // t0 = c
-    r.sll(v0, v0, 16);
-    r.sra(t1, v0, 16);                                 // t1 = s
-    r.lhu(v0, actor_rec::pos, s2);
-    r.mult(t0, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, shot_pos_x, s0);
-    r.lhu(v0, pos_y, s2);
-    r.nop();
-    r.subu(v0, v0, s4);
-    r.sh(v0, shot_pos_y, s0);
-    r.lui(a1, div48_hi);
-    r.ori(a1, a1, div48_lo);
-    r.mult(t0, a1);
-    r.mfhi(a2);
-    r.nop();
-    r.nop();
-    r.mult(t1, a1);
-    r.sra(v0, a2, 3);
-    r.sra(v1, t0, 31);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shot_vel_x, s0);
-    r.mfhi(a2);
-    r.sra(v0, a2, 3);
-    r.sra(v1, t1, 31);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shot_vel_z, s0);
-    r.li(v0, throw_vel_y);
-    r.sh(v0, shot_vel_y, s0);
-    r.lhu(v0, shot_age, s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, shot_age, s0);
-    r.lhu(v0, pos_z, s2);
-    r.mult(t1, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, shot_pos_z, s0);
-    r.lb(v0, actor_rec::index, s2);
+  LOBBER_LAUNCH_TO_OWNER(A::launch, A::launch + 0x118, 45, A::find_free, A::shots)
     r.nop();
     r.sh(v0, shot_owner, s0);
   BLOCK(A::launch + 0x118, 8)

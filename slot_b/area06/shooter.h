@@ -339,9 +339,8 @@ PSX_END
     r.lw(v1, actor_rec::anim_table, s0);                   \
     r.sb(zero, actor_rec::anim, s0);                       \
     r.lhu(v0, anim_entry::first, v1);                      \
-    r.nop();                                               \
-    r.sh(v0, actor_rec::anim_frame, s0);                   \
-    J(TAIL, r.move(a0, s0))
+    r.move(a0, s0);                                        \
+    J(TAIL, r.sh(v0, actor_rec::anim_frame, s0))
 
 // The update routine (a0 = actor), once per frame from the resident actor loop: the kind's
 // set-up while flags bit 3 is clear (then bit 3 set); res_actor_begin_frame (actor, radius);

@@ -77,25 +77,31 @@ constexpr uint32_t retreat_link = 6, flinch_link = 0xB;
 constexpr uint16_t no_flinch = 2;                         // flags bit 1
 }  // namespace lobber
 
+// The pool's set-up up to its emptied records: frame 24 with ra at sp+16, the shot model placed
+// from the actor (MODEL_SETUP (a0, MODEL, 131)), then the ages of records 7..0 of SHOTS cleared;
+// three blocks from AT, the caller's code follows at AT + 0x38.
+#define LOBBER_POOL_EMPTY(AT, MODEL_SETUP, MODEL, SHOTS)                 \
+  BLOCK((AT), 6)                                                         \
+    r.addiu(sp, sp, -24);                                                \
+    r.sw(ra, 16, sp);                                                    \
+    r.lui(a1, hi((MODEL)));                                              \
+    r.addiu(a1, a1, lo((MODEL)));                                        \
+    JAL((MODEL_SETUP), r.li(a2, ::area04::lobber::shot_model_id));       \
+  BLOCK((AT) + 0x18, 4)                                                  \
+    r.li(v1, ::area04::lobber::last);                                    \
+    r.lui(v0, hi((SHOTS)));                                              \
+    r.addiu(v0, v0, lo((SHOTS)));                                        \
+    r.addiu(v0, v0, ::area04::lobber::last * ::area04::lobber::stride);  \
+  BLOCK((AT) + 0x28, 4)                                                  \
+    r.sh(zero, ::area04::lobber::shot_age, v0);                          \
+    r.addiu(v1, v1, -1);                                                 \
+    BGEZ(v1, (AT) + 0x28, r.addiu(v0, v0, -::area04::lobber::stride))
+
 // The shot pool's set-up (a0 = actor): the shot model from the actor (model 131), the ages of
 // records 7..0 cleared, then res_register_routine (the shot routine). Frame 24, ra at sp+16.
 PSX_CODE(lobbing_pool_setup)
   using namespace lobber;
-  BLOCK(A::pool_setup, 6)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    r.lui(a1, hi(A::shot_model));
-    r.addiu(a1, a1, lo(A::shot_model));
-    JAL(A::model_setup, r.li(a2, shot_model_id));
-  BLOCK(A::pool_setup + 0x18, 4)
-    r.li(v1, last);
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addiu(v0, v0, last * stride);                    // record 7 first
-  BLOCK(A::pool_setup + 0x28, 4)
-    r.sh(zero, shot_age, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, A::pool_setup + 0x28, r.addiu(v0, v0, -stride));
+  LOBBER_POOL_EMPTY(A::pool_setup, A::model_setup, A::shot_model, A::shots);
   BLOCK(A::pool_setup + 0x38, 3)
     r.lui(a0, hi(A::shot_routine));
     JAL(res_register_routine, r.addiu(a0, a0, lo(A::shot_routine)));
@@ -337,6 +343,39 @@ PSX_CODE(lobbing_cue)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// The end of the kind's set-up (actor in s0), 28 instructions to the end of the call: flags bit
+// 12 cleared with shadow size and the first class word 0 stored on the way, animation 1's first
+// frame, and res_run_actor_timer (actor, 60 + (home x remainder 60, with the sign of home x)).
+#define LOBBER_SETUP_COUNTDOWN()                                                           \
+    r.lw(v0, actor_rec::flags, s0);                                                        \
+    r.lui(v1, ::area04::lobber::keep_bit12_hi);                                            \
+    r.ori(v1, v1, ::area04::lobber::keep_bit12_lo);                                        \
+    r.sh(zero, actor_rec::shadow_size, s0);                                                \
+    r.sh(zero, actor_rec::hit_class, s0);                                                  \
+    r.and_(v0, v0, v1);                                                                    \
+    r.sw(v0, actor_rec::flags, s0);                                                        \
+    r.lw(v0, actor_rec::anim_table, s0);                                                   \
+    r.lhu(a1, actor_rec::home, s0);                                                        \
+    r.lhu(v0, ::area04::lobber::anim_dormant * anim_entry::size + anim_entry::first, v0);  \
+    r.sll(a1, a1, 16);                                                                     \
+    r.sra(a1, a1, 16);                                                                     \
+    r.lui(v1, ::area04::lobber::div60_hi);                                                 \
+    r.ori(v1, v1, ::area04::lobber::div60_lo);                                             \
+    r.mult(a1, v1);                                                                        \
+    r.sh(v0, actor_rec::anim_frame, s0);                                                   \
+    r.sra(v0, a1, 31);                                                                     \
+    r.mfhi(v1);                                                                            \
+    r.addu(v1, v1, a1);                                                                    \
+    r.sra(v1, v1, 5);                                                                      \
+    r.subu(v1, v1, v0);                                                                    \
+    r.sll(v0, v1, 4);                                                                      \
+    r.subu(v0, v0, v1);                                                                    \
+    r.sll(v0, v0, 2);                                                                      \
+    r.subu(a1, a1, v0);                                                                    \
+    r.addiu(a1, a1, ::area04::lobber::countdown);                                          \
+    r.nop();                                                                               \
+    JAL(res_run_actor_timer, r.move(a0, s0))
+
 // The kind's set-up (a0 = actor), storing in this order: radius 200, turn rate 91, the second
 // class word 0x8103, anim2 5, the parameters 8, 14 and 1, animation 1, shadow size 0, the
 // first class word 0, flags bit 12 cleared, animation 1's first frame; then the countdown
@@ -364,34 +403,7 @@ PSX_CODE(lobbing_setup)
     r.li(v0, param3);
     r.sb(v0, actor_rec::res_param3, s0);
     r.sb(v0, actor_rec::anim, s0);                     // animation 1
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, keep_bit12_hi);
-    r.ori(v1, v1, keep_bit12_lo);
-    r.sh(zero, actor_rec::shadow_size, s0);
-    r.sh(zero, actor_rec::hit_class, s0);
-    r.and_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
-    r.lw(v0, actor_rec::anim_table, s0);
-    r.lhu(a1, actor_rec::home, s0);
-    r.lhu(v0, anim_dormant * anim_entry::size + anim_entry::first, v0);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);                                 // h = home x
-    r.lui(v1, div60_hi);
-    r.ori(v1, v1, div60_lo);
-    r.mult(a1, v1);
-    r.sh(v0, actor_rec::anim_frame, s0);
-    r.sra(v0, a1, 31);
-    r.mfhi(v1);
-    r.addu(v1, v1, a1);
-    r.sra(v1, v1, 5);
-    r.subu(v1, v1, v0);                                // h / 60, toward zero
-    r.sll(v0, v1, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.subu(a1, a1, v0);                                // h - 60 (h / 60)
-    r.addiu(a1, a1, countdown);
-    r.nop();
-    JAL(res_run_actor_timer, r.move(a0, s0));
+    LOBBER_SETUP_COUNTDOWN();
   BLOCK(A::setup + 0xC0, 2)
     JAL(res_enter_actor_state, r.move(a0, s0));
   BLOCK(A::setup + 0xC8, 4)

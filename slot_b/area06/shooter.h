@@ -95,21 +95,7 @@ constexpr int16_t motion_a = 60;
 // of slots 7..0 cleared. Frame 24, ra at sp+16.
 PSX_CODE(shooting_shot_setup)
   using namespace shooter;
-  BLOCK(A::shot_setup, 6)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    r.lui(a1, hi(A::shot_model));
-    r.addiu(a1, a1, lo(A::shot_model));
-    JAL(A::model_setup, r.li(a2, shot_model_id));
-  BLOCK(A::shot_setup + 0x18, 4)
-    r.li(v1, last);
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addiu(v0, v0, last * stride);                    // slot 7 first
-  BLOCK(A::shot_setup + 0x28, 4)
-    r.sh(zero, age, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, A::shot_setup + 0x28, r.addiu(v0, v0, -stride));
+  LOBBER_POOL_EMPTY(A::shot_setup, A::model_setup, A::shot_model, A::shots);
   BLOCK(A::shot_setup + 0x38, 4)
     r.lw(ra, 16, sp);
     r.nop();
@@ -294,34 +280,7 @@ PSX_CODE(shooting_setup)
     r.li(v0, reaction_anim);
     r.sb(v0, actor_rec::anim2, s0);
     r.sb(v0, actor_rec::res_param3, s0);               // 5 as well
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, keep_bit12_hi);
-    r.ori(v1, v1, keep_bit12_lo);
-    r.sh(zero, actor_rec::shadow_size, s0);
-    r.sh(zero, actor_rec::hit_class, s0);
-    r.and_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
-    r.lw(v0, actor_rec::anim_table, s0);
-    r.lhu(a1, actor_rec::home, s0);
-    r.lhu(v0, anim_wander * anim_entry::size + anim_entry::first, v0);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);                                 // h = home x
-    r.lui(v1, div60_hi);
-    r.ori(v1, v1, div60_lo);
-    r.mult(a1, v1);
-    r.sh(v0, actor_rec::anim_frame, s0);
-    r.sra(v0, a1, 31);
-    r.mfhi(v1);
-    r.addu(v1, v1, a1);
-    r.sra(v1, v1, 5);
-    r.subu(v1, v1, v0);                                // h / 60, toward zero
-    r.sll(v0, v1, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.subu(a1, a1, v0);                                // h - 60 (h / 60)
-    r.addiu(a1, a1, countdown);
-    r.nop();
-    JAL(res_run_actor_timer, r.move(a0, s0));
+    LOBBER_SETUP_COUNTDOWN();
   BLOCK(A::setup + 0xC0, 2)
     JAL(A::shot_setup, r.move(a0, s0));
   BLOCK(A::setup + 0xC8, 2)

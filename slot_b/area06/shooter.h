@@ -52,7 +52,6 @@ using area02::shots::stride;
 constexpr int16_t last = 7;                       // slots 7 down to 0
 constexpr int16_t vel_y = area02::shots::vel_y;
 constexpr int16_t gravity = 4;
-constexpr int16_t shot_model_id = 131;
 constexpr int16_t launch_sound = 0x77, end_sound = 0x4D;
 constexpr int16_t owner_drop = 0x600;             // a shot this far below its owner ends
 constexpr int16_t ending_contact = 6;
@@ -64,18 +63,15 @@ constexpr int16_t apos_y = actor_rec::pos + 4;
 constexpr int16_t radius = 200;
 constexpr int16_t turn_rate = 91;
 constexpr uint16_t hit_class_b = 0x8103;
-constexpr int16_t param1 = 8, param2 = 14, param3 = 5;
-constexpr int16_t reaction_anim = 5;              // anim2: the contact reaction's animation
-constexpr uint16_t keep_bit12_hi = 0xFFFF, keep_bit12_lo = 0xEFFF;   // flags & ~0x1000
-constexpr uint16_t div60_hi = 0x8888, div60_lo = 0x8889;  // x / 60 = ((hi (x * 0x88888889) + x) >> 5) - sign
-constexpr int16_t countdown = 60;
+constexpr int16_t param1 = 8, param2 = 14;
+constexpr int16_t reaction_anim = 5;              // anim2 (the contact reaction's animation) and res_param3
 constexpr uint16_t setup_done = 8;                // flags bit 3
 constexpr uint16_t hit_bit_hi = 0x0010;           // flags bit 20
 constexpr uint16_t keep_hit_hi = 0xFFEF, keep_hit_lo = 0xFFFF;
 // states and animations
 constexpr int16_t state_wander = 1, state_watch = 2, state_shoot = 4, state_withdraw = 6;
 constexpr int16_t state_alert = 7, state_close = 8;
-constexpr int16_t anim_withdraw = 0, anim_wander = 1, anim_watch = 2, anim_shoot = 3, anim_alert = 4;
+constexpr int16_t anim_wander = 1, anim_watch = 2, anim_shoot = 3, anim_alert = 4;
 constexpr int16_t wander_motion = 60;
 constexpr int16_t step_timer = -1;
 constexpr int16_t shadow_step = 5;
@@ -92,7 +88,8 @@ constexpr int16_t motion_a = 60;
 // ---- the shots ----
 
 // The shot set-up (a0 = the shooter): the shot model from the actor (model 131), then the ages
-// of slots 7..0 cleared. Frame 24, ra at sp+16.
+// of slots 7..0 cleared, as area04's lobbed shot pool does it (slot_b/area04/lobber.h). Frame 24,
+// ra at sp+16.
 PSX_CODE(shooting_shot_setup)
   using namespace shooter;
   LOBBER_POOL_EMPTY(A::shot_setup, A::model_setup, A::shot_model, A::shots);
@@ -255,8 +252,8 @@ PSX_END
 // The kind's set-up (a0 = actor), storing in this order: radius 200, turn rate 91, the second
 // class word 0x8103, the parameters 8 and 14, animation 1, anim2 5, the third parameter 5,
 // shadow size 0, the first class word 0, flags bit 12 cleared, animation 1's first frame; then
-// the countdown armed with 60 + (home x remainder 60, with the sign of home x), the shot set-up
-// and res_enter_actor_state. The state byte is left as placed. Frame 24, s0 (the actor) at
+// the countdown armed with 60 + (home x remainder 60, with the sign of home x) as area04's
+// lobbing actor arms it (slot_b/area04/lobber.h), the shot set-up and res_enter_actor_state. The state byte is left as placed. Frame 24, s0 (the actor) at
 // sp+16, ra at sp+20.
 PSX_CODE(shooting_setup)
   using namespace shooter;
@@ -279,7 +276,7 @@ PSX_CODE(shooting_setup)
     r.sb(v0, actor_rec::anim, s0);
     r.li(v0, reaction_anim);
     r.sb(v0, actor_rec::anim2, s0);
-    r.sb(v0, actor_rec::res_param3, s0);               // 5 as well
+    r.sb(v0, actor_rec::res_param3, s0);
     LOBBER_SETUP_COUNTDOWN();
   BLOCK(A::setup + 0xC0, 2)
     JAL(A::shot_setup, r.move(a0, s0));

@@ -186,13 +186,16 @@ TEST_P(ActorLibrary, TheTurnToThePlayerStopsTheActorAndFacesThePlayerAtOnce) {
 TEST_P(ActorLibrary, TheDiveStepEndsOnContactOrArrivalElseFliesWithItsSphere) {
     const struct {
         const char* name;
-        bool touching, arrived;
-    } cases[] = {{"contact", true, false}, {"arrived", false, true}, {"flies", false, false}};
+        bool touching, arrived, picks;
+    } cases[] = {{"contact", true, false, false},
+                 {"arrived", false, true, false},
+                 {"flies", false, false, false},
+                 {"flies, picking its target", false, false, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         forget();
         h.write8(actor + actor_rec::state, 3);
-        h.write32(actor + actor_rec::flags, 0x00400000);   // bit 22
+        h.write32(actor + actor_rec::flags, 0x00400000 | (k.picks ? 0x00010000u : 0u));   // bits 22 and 16
         h.write32(actor + actor_rec::sphere, 0x801D0040);
         svc->touching.clear();
         if (k.touching) svc->touching.insert(0x801D0040);
@@ -209,6 +212,12 @@ TEST_P(ActorLibrary, TheDiveStepEndsOnContactOrArrivalElseFliesWithItsSphere) {
         EXPECT_EQ(state(), ends ? 4u : 3u);
         EXPECT_EQ(sounds(), k.touching ? std::vector<uint32_t>{95} : std::vector<uint32_t>{});
         EXPECT_EQ(svc->of(res_move_actor).size(), ends ? 0u : 1u);
+        const auto picked = svc->of(res_pick_actor_target);
+        ASSERT_EQ(picked.size(), k.picks ? 1u : 0u);
+        if (k.picks) {
+            EXPECT_EQ(picked[0].args[1], 83u);
+            EXPECT_EQ(picked[0].args[2], 55u);
+        }
         if (!ends) {
             ASSERT_EQ(svc->spheres.size(), 1u);
             EXPECT_EQ(svc->spheres[0].radius, 90);

@@ -253,8 +253,8 @@ PSX_END
 // class word 0x8103, the parameters 8 and 14, animation 1, anim2 5, the third parameter 5,
 // shadow size 0, the first class word 0, flags bit 12 cleared, animation 1's first frame; then
 // the countdown armed with 60 + (home x remainder 60, with the sign of home x) as area04's
-// lobbing actor arms it (slot_b/area04/lobber.h), the shot set-up and res_enter_actor_state. The state byte is left as placed. Frame 24, s0 (the actor) at
-// sp+16, ra at sp+20.
+// lobbing actor arms it (slot_b/area04/lobber.h), the shot set-up and res_enter_actor_state. The
+// state byte is left as placed. Frame 24, s0 (the actor) at sp+16, ra at sp+20.
 PSX_CODE(shooting_setup)
   using namespace shooter;
   BLOCK(A::setup, 48)

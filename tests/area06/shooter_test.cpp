@@ -152,6 +152,27 @@ TEST_P(Shooter, EachStateRunsTheHandlerOfItsTableWordAndEveryFrameEndsInTheTail)
     }
 }
 
+// A table word that is none of the eight handlers leaves to the host with that word as the pc
+// (here a routine of the host's that goes on at the common tail).
+TEST_P(Shooter, ATableWordOutsideTheHandlersLeavesToTheHostAtThatPc) {
+    constexpr uint32_t kElsewhere = 0x80150000;
+    set_up(kHold);
+    h.write32(c.state_table + 4 * (kHold - 1), kElsewhere);
+    unsigned reached = 0;
+    h.stand_in(
+        kElsewhere,
+        [&](Host& host) {
+            ++reached;
+            host.jump(at(0x8013EC40));
+        },
+        "elsewhere");
+    run();
+    EXPECT_EQ(reached, 1u);
+    EXPECT_TRUE(svc->of(res_test_player_in_view).empty()) << "the hold handler did not run";
+    EXPECT_EQ(calls(at(area06::contact_reaction)), 1u);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 // A hit clears flags bit 20, enters state 6 with animation 0 and the effect, and the state-6
 // handler runs in the same frame, whatever the state was (6 included).
 TEST_P(Shooter, AHitWithdrawsAtOnceFromAnyState) {

@@ -559,6 +559,27 @@ TEST_P(Leaper, LeapStepOutsideTheWindow) {
     }
 }
 
+// The launch frame is the first frame + 8 in 32 bits: from a first frame of 0xFFF8 on no
+// frame is ever it.
+TEST_P(Leaper, LaunchFrameIsNotTruncatedToSixteenBits) {
+    const struct {
+        uint16_t first, frame;
+        bool launches;
+    } cases[] = {{0xFFF7, 0xFFFF, true}, {0xFFF8, 0x0000, false}, {0xFFF8, 0xFFFF, false}, {0xFFFF, 0x0007, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        forget();
+        h.write16(anims + 3 * anim_entry::size + anim_entry::first, c.first);
+        h.write16(anims + 3 * anim_entry::size + anim_entry::last, 0xFFFF);
+        h.write8(actor + actor_rec::state, 3);
+        set_anim(3, c.frame);
+        put3(actor + actor_rec::pos, 900, 0, 0);
+        svc->answer(res_test_player_near, {0});
+        run(leap_step());
+        EXPECT_EQ(calls(launch()), c.launches ? 1u : 0u);
+    }
+}
+
 // The turn's deltas are home - the position's low half, truncated to 16 bits.
 TEST_P(Leaper, LeapStepTurnDeltasWrapToSixteenBits) {
     const struct {

@@ -76,6 +76,7 @@ const Recorder kRecorders[] = {
     {res_set_actor_motion_mode, "res_set_actor_motion_mode", 2, Points::None, false},
     {res_play_actor_sound, "res_play_actor_sound", 2, Points::None, false},
     {res_apply_actor_velocity, "res_apply_actor_velocity", 1, Points::None, false},
+    {res_prime_actor_motion_b, "res_prime_actor_motion_b", 2, Points::None, false},
     {res_move_actor, "res_move_actor", 1, Points::None, false},
     {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
     {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},

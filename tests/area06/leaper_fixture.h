@@ -27,22 +27,6 @@ inline const LeaperCarrier kLeaperCarriers[] = {
     {"area15", 0x8013E4FC, 0x80140990, 0x80140A74, true},
 };
 
-// Answers of res_test_actor_trigger, in order (0 when none is left).
-inline std::deque<uint32_t> g_trigger_answers;
-
-// Stand-ins of callees whose host stand-in is not in the actor library yet.
-inline void pending_callees(Host& h) {
-    g_trigger_answers.clear();
-    h.stand_in(res_test_actor_trigger, [](Host& host) {
-        uint32_t v = 0;
-        if (!g_trigger_answers.empty()) {
-            v = g_trigger_answers.front();
-            g_trigger_answers.pop_front();
-        }
-        host.ret(v);
-    }, "res_test_actor_trigger");
-}
-
 // Animations: 0 rest, 1 rest variant, 2 rousing, 3 leap, 4 settling, 5 link kind 11 reaction.
 inline const std::vector<std::pair<uint16_t, uint16_t>> kLeaperAnims = {
     {10, 20}, {30, 35}, {40, 45}, {100, 140}, {50, 55}, {60, 62}};
@@ -72,7 +56,6 @@ protected:
 
     void SetUp() override {
         load_with_actors(GetParam().module);
-        pending_callees(h);
         set_table({idle(), rouse(), leap(), contact(), settle()});
         anims = svc->anim_table(kLeaperAnims);
         actor = svc->place(2, update(), {.state = 1, .anim_table = anims, .flags = 8});

@@ -622,7 +622,7 @@ TEST_P(Leaper, LeapStepInsideTheWindow) {
         set16(actor + actor_rec::speed, 1);
         set16(actor + actor_rec::vel + 2, 0xFFFF);
         h.write8(actor + actor_rec::work_dd, c.latch);
-        g_trigger_answers = {c.trigger};
+        svc->answer(res_test_actor_trigger, {c.trigger});
         svc->answer(res_test_player_near, {1});
         run(leap_step());
         EXPECT_EQ(h.read16(actor + actor_rec::vel + 2), 0u) << "0xFFFF + 1 in 16 bits";

@@ -1,6 +1,5 @@
 // The guardian's twin shot, charge speed, attached-object sphere and home-range test, with
-// their exports. The shot launcher (0x8013D2E8) is built beside these routines: a stand-in
-// here records its calls.
+// their exports. The twin shot's two launches run area07's own shot launcher (0x8013D2E8).
 #include "tests/area07/guardian_fx_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -11,12 +10,6 @@ using namespace area07;
 
 class GuardianSmall : public GuardianFxTest {
 protected:
-    void SetUp() override {
-        GuardianFxTest::SetUp();
-        pending_callees(h);
-    }
-    // Stand-ins for module routines not in this branch yet: the shot launcher answers -1.
-    static void pending_callees(psxhost::Host& h) { h.stand_in_value(shot_launch, 0xFFFFFFFF, "shot_launch"); }
     uint32_t flags_at_sound = 0;
 };
 

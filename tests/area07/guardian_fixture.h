@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "tests/area07/area07_fixture.h"
+#include "tests/support/actor_fixture.h"
 
 namespace area07test {
 
@@ -133,6 +135,43 @@ protected:
 
     uint32_t anims = 0;
     uint32_t a = 0;
+};
+
+// The guardian over real frames: the library's frame driver with its looping animation step
+// and plain motion, the call records of each frame only.
+class GuardianFrames : public GuardianTest {
+protected:
+    void SetUp() override {
+        GuardianTest::SetUp();
+        stand_in_plain_motion(h);
+        svc->anim_step = ActorService::AnimStep::Loop;
+    }
+    void next_frame() {
+        svc->calls.clear();
+        svc->spheres.clear();
+        h.clear_records();
+        svc->run_frame();
+    }
+    // Runs frames until `done` holds or `limit` frames have run; returns the frames run.
+    unsigned run_until(const std::function<bool()>& done, unsigned limit) {
+        unsigned n = 0;
+        while (!done() && n < limit) {
+            next_frame();
+            ++n;
+        }
+        return n;
+    }
+    unsigned until_state(uint32_t s, unsigned limit = 400) { return run_until([&] { return state() == s; }, limit); }
+    // Counts of calls over a run of frames.
+    unsigned run_counting(uint32_t pc, const std::function<bool()>& done, unsigned limit) {
+        unsigned n = 0, calls = 0;
+        while (!done() && n < limit) {
+            next_frame();
+            calls += static_cast<unsigned>(count(pc));
+            ++n;
+        }
+        return calls;
+    }
 };
 
 }  // namespace area07test

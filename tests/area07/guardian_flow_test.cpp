@@ -5,49 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "tests/area07/guardian_fixture.h"
-#include "tests/support/actor_fixture.h"
 
 namespace area07test {
 namespace {
 
-class GuardianFlow : public GuardianTest {
-protected:
-    void SetUp() override {
-        GuardianTest::SetUp();
-        stand_in_plain_motion(h);
-        svc->anim_step = ActorService::AnimStep::Loop;
-    }
-    void next_frame() {
-        svc->calls.clear();
-        svc->spheres.clear();
-        h.clear_records();
-        svc->run_frame();
-    }
-    // Runs frames until `done` holds or `limit` frames have run; returns the frames run.
-    unsigned run_until(const std::function<bool()>& done, unsigned limit) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            next_frame();
-            ++n;
-        }
-        return n;
-    }
-    unsigned until_state(uint32_t s, unsigned limit = 400) { return run_until([&] { return state() == s; }, limit); }
-    // Counts of calls over a run of frames.
-    unsigned run_counting(uint32_t pc, const std::function<bool()>& done, unsigned limit) {
-        unsigned n = 0, calls = 0;
-        while (!done() && n < limit) {
-            next_frame();
-            calls += static_cast<unsigned>(count(pc));
-            ++n;
-        }
-        return calls;
-    }
-};
+using GuardianFlow = GuardianFrames;
 
 TEST_F(GuardianFlow, FromSetUpThroughItsAttacksToDefeatAndRemoval) {
     a = svc->place(0, guardian_root, {.state = 0, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});

@@ -45,7 +45,8 @@ protected:
         tasks();
     }
     // The five tasks on a two-point loop path (point 0 at x 0, point 1 at x 400, legs of 2 x 2
-    // steps): the path start on scene entry 0, the shuttle on entry 1, the follower on entry 2.
+    // steps): the path start on scene entry 0, the shuttle on entry 1, the follower on entry 2
+    // (its linked task, 5, one of the resident program's, not run here).
     void tasks() {
         const uint32_t p0 = svc->path_point(0), p1 = svc->path_point(1);
         set16(p0 + path_point_rec::duration, 2);
@@ -68,20 +69,21 @@ protected:
         set16(shuttle + task_rec::arg, 1);
         set16(shuttle + task_rec::arg_10, -1);
         h.write16(svc->scene_entry(1) + scene_entry_rec::flags, 1);
-        follower = svc->place_task(2, kFollower);
-        set16(follower + task_rec::link, 1);
+        scene_test = svc->place_task(2, kSceneTest);
+        set16(scene_test + task_rec::link, 5);
+        zoned = svc->place_task(3, kZoned);
+        set16(zoned + task_rec::arg_0a, 0x100);
+        set16(zoned + task_rec::work_14, -1);   // the creator starts the handles at -1
+        set16(zoned + task_rec::work_16, -1);
+        follower = svc->place_task(4, kFollower);
+        set16(follower + task_rec::link, 5);
         set16(follower + task_rec::arg_0a, 60);
         set16(follower + task_rec::arg, 1);
         set16(follower + task_rec::arg_0e, 20);
         set16(follower + task_rec::arg_10, -1);
         set16(follower + task_rec::work_16, -1);
         set16(svc->scene_entry(2) + scene_entry_rec::leg_start + 2, 1000);
-        zoned = svc->place_task(3, kZoned);
-        set16(zoned + task_rec::arg_0a, 0x100);
-        set16(zoned + task_rec::work_14, -1);   // the creator starts the handles at -1
-        set16(zoned + task_rec::work_16, -1);
-        scene_test = svc->place_task(4, kSceneTest);
-        set16(scene_test + task_rec::link, 5);
+        set16(follower + task_rec::size + task_rec::work_16, 90);   // the linked task's level
     }
     // Every frame: the camera eased once, its look-at goal on the player's x.
     void next_frame() {
@@ -138,6 +140,8 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(h.read16(svc->scene_entry(0) + scene_entry_rec::flags) & 0xF, 2u) << "the path runs";
     EXPECT_NE(get16(zoned + task_rec::work_14), -1) << "the zoned sounds started at the player's depth";
+    EXPECT_NE(get16(zoned + task_rec::work_16), -1);
+    const int16_t path_x = get16(svc->scene_entry(0));
     EXPECT_EQ(get16(shuttle + task_rec::step), 0) << "the shuttle waits for a touch";
 
     // The opening charge, its recovery, walking; the swipe with the player close in front.
@@ -157,6 +161,7 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     svc->otherwise[res_test_player_in_view] = 0;
 
     // The shuttle's first leg on the player's touch.
+    EXPECT_NE(get16(svc->scene_entry(0)), path_x) << "the path's entry moved along";
     set16(kTouch, 1);
     next_frame();
     EXPECT_EQ(get16(shuttle + task_rec::step), 1);
@@ -228,11 +233,14 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     while (svc->live(0) && frames < 5000) {
         next_frame();
         if (!svc->live(0)) break;
-        size_t in_flight = 0;
-        for (uint32_t i = 0; i < debris_count; ++i)
-            in_flight += h.read16(gv_debris_pool + debris_rec::size * i + debris_rec::active) != 0;
-        EXPECT_EQ(drawn_records().size(), in_flight);
-        drawn.push_back(in_flight);
+        std::vector<uint32_t> in_flight;
+        for (uint32_t i = 0; i < debris_count; ++i) {
+            const uint32_t rec = gv_debris_pool + debris_rec::size * i;
+            if (h.read16(rec + debris_rec::active) != 0) in_flight.push_back(rec);
+        }
+        std::reverse(in_flight.begin(), in_flight.end());   // linked at one entry: the last drawn first
+        EXPECT_EQ(drawn_records(), in_flight) << "frame " << frames;
+        drawn.push_back(in_flight.size());
     }
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.front(), debris_count);
@@ -243,7 +251,8 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
 
     // The tasks ran every frame beside it.
     EXPECT_EQ(svc->stage->of(res_task_test_point).size(), frames);
-    EXPECT_EQ(get16(follower + task_rec::work_12), 0) << "its linked task stayed at level 0";
+    EXPECT_EQ(get16(follower + task_rec::work_12), 60) << "up to its linked task's level, at most its own 60";
+    EXPECT_EQ(get16(shuttle + task_rec::step), 2) << "the first leg over";
 }
 
 }  // namespace

@@ -14,79 +14,44 @@
 #include <vector>
 
 #include "guest/area07/shots.h"
-#include "host/testing/gpu_packets.h"
 #include "tests/area07/guardian_fixture.h"
 
 namespace area07test {
 namespace {
 
-constexpr uint32_t kPathStart = 0x80140F9C, kShuttle = 0x80141494, kFollower = 0x80140D60, kZoned = 0x801417DC;
-constexpr uint32_t kSceneTest = 0x80140BD0, kCamera = 0x8013D000;
+constexpr uint32_t kCamera = 0x8013D000;
 constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
-constexpr uint32_t kMatrices = 0x801E8000;   // the fragments' matrix_rec, 32 bytes apart
 
 class Area07Flow : public GuardianFrames {
 protected:
     void SetUp() override {
         GuardianFrames::SetUp();
-        for (uint32_t i = 0; i < debris_count; ++i)
-            h.write32(gv_debris_pool + debris_rec::size * i + debris_rec::matrix, kMatrices + 32 * i);
+        lay_out_debris_matrices(h);
         set16(kTouch, -1);
         svc->set_camera(kCamera);
         svc->stage->anchor_x = 800;
         svc->stage->anchor_y = -300;
         svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return -500; };   // the shots' floor
         svc->otherwise[res_test_other_in_view] = 1;   // hits are taken, not turned aside
-        h.stand_in(res_reset_actor_action, [this](Host& host) {   // each taken hit costs 6 of hit_timer
-            const uint8_t t = host.read8(a + actor_rec::hit_timer);
-            host.write8(a + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-            host.ret(0);
-        }, "res_reset_actor_action");
         tasks();
     }
     // The five tasks on a two-point loop path (point 0 at x 0, point 1 at x 400, legs of 2 x 2
     // steps): the path start on scene entry 0, the shuttle on entry 1, the follower on entry 2
     // (its linked task, 5, one of the resident program's, not run here).
     void tasks() {
-        const uint32_t p0 = svc->path_point(0), p1 = svc->path_point(1);
-        set16(p0 + path_point_rec::duration, 2);
-        set16(p0 + path_point_rec::next, 1);
-        set16(p1, 400);
-        set16(p1 + path_point_rec::duration, 2);
-        set16(p1 + path_point_rec::next, 0);
-        for (uint32_t e = 0; e < 3; ++e) {
-            set16(svc->scene_entry(e) + scene_entry_rec::target, 1);
-            set16(svc->scene_entry(e) + scene_entry_rec::model, -1);
-        }
-        path = svc->place_task(0, kPathStart);
-        set16(path + task_rec::link, 1);
-        set16(path + task_rec::arg_0a, 2);
-        set16(path + task_rec::arg, -1);
-        shuttle = svc->place_task(1, kShuttle);
-        set16(shuttle + task_rec::entry, 1);
-        set16(shuttle + task_rec::link, 0x21);
-        set16(shuttle + task_rec::arg_0a, -1);
-        set16(shuttle + task_rec::arg, 1);
-        set16(shuttle + task_rec::arg_10, -1);
-        h.write16(svc->scene_entry(1) + scene_entry_rec::flags, 1);
-        scene_test = svc->place_task(2, kSceneTest);
+        for (uint32_t e = 0; e < 3; ++e) two_point_path(svc->scene_entry(e));
+        path = place_path_task(0);
+        shuttle = place_shuttle_task(1, 1);
+        scene_test = svc->place_task(2, scene_test_task);
         set16(scene_test + task_rec::link, 5);
-        zoned = svc->place_task(3, kZoned);
-        set16(zoned + task_rec::arg_0a, 0x100);
-        set16(zoned + task_rec::work_14, -1);   // the creator starts the handles at -1
-        set16(zoned + task_rec::work_16, -1);
-        follower = svc->place_task(4, kFollower);
-        set16(follower + task_rec::link, 5);
-        set16(follower + task_rec::arg_0a, 60);
-        set16(follower + task_rec::arg, 1);
-        set16(follower + task_rec::arg_0e, 20);
-        set16(follower + task_rec::arg_10, -1);
-        set16(follower + task_rec::work_16, -1);
+        zoned = place_zoned_task(3);
+        follower = place_follower_task(4, 5);
+        set16(follower + task_rec::entry, 2);
         set16(svc->scene_entry(2) + scene_entry_rec::leg_start + 2, 1000);
         set16(follower + task_rec::size + task_rec::work_16, 90);   // the linked task's level
     }
     // Every frame: the camera eased once, its look-at goal on the player's x.
-    void next_frame() {
+    void next_frame() override {
         const size_t eased = svc->stage->of(res_ease_camera_eye).size();
         GuardianFrames::next_frame();
         ++frames;
@@ -96,41 +61,19 @@ protected:
         for (uint32_t i = 0; i < shot_count; ++i)
             if (get16(gv_shots + shot_rec::size * i + shot_rec::age) != 0) ++shot_frames;
     }
-    unsigned run_until(const std::function<bool()>& done, unsigned limit) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            next_frame();
-            ++n;
-        }
-        return n;
-    }
-    unsigned until_state(uint32_t s, unsigned limit = 400) { return run_until([&] { return state() == s; }, limit); }
     size_t live_shots() {
         size_t n = 0;
         for (uint32_t i = 0; i < shot_count; ++i) n += get16(gv_shots + shot_rec::size * i + shot_rec::age) != 0;
         return n;
     }
-    // The fragments drawn in this frame's ordering table: the records of the model markers.
-    std::vector<uint32_t> drawn_records() {
-        std::vector<uint32_t> v;
-        const uint32_t buffer = h.read32(gv_main + main_rec::buf_index);
-        for (const auto& p : psxhost::walk_frame(h, buffer))
-            if (!p.words.empty()) v.push_back(0x80000000u | p.words.back());
-        return v;
-    }
-
     uint32_t path = 0, shuttle = 0, follower = 0, zoned = 0, scene_test = 0;
     unsigned frames = 0, shot_frames = 0;
     size_t bursts = 0;                      // res_play_sound_at calls so far (the shots' bursts)
 };
 
 TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
-    a = svc->place(0, guardian_root, {.state = 0, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
-    set16(a + actor_rec::home, 1000);
-    set16(a + kHomeY, -500);
-    set16(a + kHomeZ, 2000);
-    set16(a + actor_rec::range_b, 0x600);
-    h.write8(a + actor_rec::anim2, 1);
+    unset_guardian();
+    hits_cost_hit_timer(a);
     set_player(1300, -500 + 400, 1900);
     svc->otherwise[res_get_actor_floor] = static_cast<uint16_t>(-500);
 
@@ -252,6 +195,7 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     // The tasks ran every frame beside it.
     EXPECT_EQ(svc->stage->of(res_task_test_point).size(), frames);
     EXPECT_EQ(get16(follower + task_rec::work_12), 60) << "up to its linked task's level, at most its own 60";
+    EXPECT_EQ(get16(svc->scene_entry(2) + 2), 1000 - 60) << "its entry's y: rest y + level x scale (-1)";
     EXPECT_EQ(get16(shuttle + task_rec::step), 2) << "the first leg over";
 }
 

@@ -35,6 +35,13 @@ inline void lay_out_state_table(Host& h) {
     for (uint32_t i = 0; i < guardian_state_count; ++i) h.write32(guardian_state_table + 4 * i, kGuardianCases[i]);
 }
 
+// The debris pool's matrix words as the image holds them: fragment i's matrix_rec at
+// 0x801E8000 + 32 i.
+inline void lay_out_debris_matrices(Host& h) {
+    for (uint32_t i = 0; i < debris_count; ++i)
+        h.write32(gv_debris_pool + debris_rec::size * i + debris_rec::matrix, 0x801E8000 + 32 * i);
+}
+
 constexpr uint32_t kRootFrame = 48;          // the update routine's stack frame
 constexpr uint32_t kNoBodySphere = 100000;   // a body-sphere cool-down no test runs out
 
@@ -90,6 +97,17 @@ protected:
             if (it->routine == res_actor_add_sphere_at) return it->body;
         return 0;
     }
+    // A guardian not set up yet in table entry 0 at (1000, -500, 2000), its home there, its
+    // range 0x600 and anim2 1.
+    uint32_t unset_guardian() {
+        a = svc->place(0, guardian_root, {.state = 0, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
+        set16(a + actor_rec::home, 1000);
+        set16(a + kHomeY, -500);
+        set16(a + kHomeZ, 2000);
+        set16(a + actor_rec::range_b, 0x600);
+        h.write8(a + actor_rec::anim2, 1);
+        return a;
+    }
     // One call of the update routine, the records so far forgotten.
     void step() {
         svc->calls.clear();
@@ -121,11 +139,6 @@ protected:
         return c.size() >= 3 && c[c.size() - 3] == body_sphere && c[c.size() - 2] == damage_effects &&
                c.back() == hit_reaction;
     }
-    std::vector<uint32_t> args_of(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
     uint32_t state() { return h.read8(a + actor_rec::state); }
     uint32_t anim() { return h.read8(a + actor_rec::anim); }
     uint32_t frame() { return h.read16(a + actor_rec::anim_frame); }
@@ -146,7 +159,7 @@ protected:
         stand_in_plain_motion(h);
         svc->anim_step = ActorService::AnimStep::Loop;
     }
-    void next_frame() {
+    virtual void next_frame() {
         svc->calls.clear();
         svc->spheres.clear();
         h.clear_records();

@@ -15,21 +15,12 @@ namespace {
 using GuardianFlow = GuardianFrames;
 
 TEST_F(GuardianFlow, FromSetUpThroughItsAttacksToDefeatAndRemoval) {
-    a = svc->place(0, guardian_root, {.state = 0, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
-    set16(a + actor_rec::home, 1000);
-    set16(a + kHomeY, -500);
-    set16(a + kHomeZ, 2000);
-    set16(a + actor_rec::range_b, 0x600);
-    h.write8(a + actor_rec::anim2, 1);
+    unset_guardian();
     set_player(1300, -500 + 400, 1900);               // 400 below: no opening charge
     svc->otherwise[res_test_player_near_point] = 0;
     svc->otherwise[res_get_actor_floor] = static_cast<uint16_t>(-500);
     svc->otherwise[res_test_other_in_view] = 1;       // hits are taken, not turned aside
-    h.stand_in(res_reset_actor_action, [this](Host& host) {   // each taken hit costs 6 of hit_timer
-        const uint8_t t = host.read8(a + actor_rec::hit_timer);
-        host.write8(a + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-        host.ret(0);
-    }, "res_reset_actor_action");
+    hits_cost_hit_timer(a);
 
     next_frame();                                          // set-up, state 1
     EXPECT_EQ(count(guardian_setup), 1u);

@@ -7,7 +7,6 @@
 #include <map>
 #include <set>
 
-#include "host/testing/gpu_packets.h"
 #include "tests/area07/guardian_fixture.h"
 #include "tests/area07/guardian_fx_fixture.h"
 #include "tests/support/actor_fixture.h"
@@ -17,7 +16,6 @@ namespace {
 
 using namespace area07;
 
-constexpr uint32_t kMatrices = 0x801E8000;           // the fragments' matrix_rec, 32 bytes apart
 constexpr uint32_t kBody = 0x801E4000;               // the body that hits, id 0x123
 constexpr uint32_t kHitLink = 0xB0000123;
 
@@ -37,10 +35,8 @@ protected:
         h.write8(guardian + actor_rec::sound, 0xFF);
         h.write16(guardian + actor_rec::radius, 0xC8);
         h.write32(gv_sphere2_cooldown, 0);
-        for (uint32_t i = 0; i < debris_count; ++i) {
-            h.write32(gv_debris_pool + debris_rec::size * i + debris_rec::matrix, kMatrices + 32 * i);
-            h.write16(gv_debris_pool + debris_rec::size * i + debris_rec::active, 0);
-        }
+        for (uint32_t i = 0; i < debris_count; ++i) h.write16(gv_debris_pool + debris_rec::size * i + debris_rec::active, 0);
+        lay_out_debris_matrices(h);
         svc->stage->named_bodies[0x123] = kBody;
         svc->anim_step = psxhost::ActorService::AnimStep::Hold;
     }
@@ -51,15 +47,6 @@ protected:
         svc->run_frame();
     }
     uint8_t state() { return h.read8(guardian + actor_rec::state); }
-
-    // The fragments drawn in this frame's ordering table: the records of the model markers.
-    std::vector<uint32_t> drawn_records() {
-        std::vector<uint32_t> v;
-        const uint32_t buffer = h.read32(gv_main + main_rec::buf_index);
-        for (const auto& p : psxhost::walk_frame(h, buffer))
-            if (!p.words.empty()) v.push_back(0x80000000u | p.words.back());
-        return v;
-    }
 
     std::set<uint32_t> link_on_;             // frames on which the collision pass reports a hit
 };
@@ -143,11 +130,7 @@ TEST_F(GuardianFxFlow, HitsRecoilTheGuardianUntilItDies) {
     h.write32(gv_main + main_rec::frame_count, 0);
     svc->otherwise[res_test_other_in_view] = 1;
     svc->otherwise[res_get_actor_floor] = static_cast<uint16_t>(-1000);
-    h.stand_in(res_reset_actor_action, [this](psxhost::Host& hh) {
-        const uint8_t t = hh.read8(guardian + actor_rec::hit_timer);
-        hh.write8(guardian + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-        hh.ret(0);
-    }, "res_reset_actor_action");
+    hits_cost_hit_timer(guardian);
     std::vector<uint32_t> timers_at_recoil;       // hit_timer on each frame that enters state 20
     std::vector<uint32_t> after_recoil;           // the state on the frame after
     bool walked = false;

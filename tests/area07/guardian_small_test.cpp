@@ -24,6 +24,7 @@ TEST_F(GuardianSmall, TwinShotLaunchesOneShotToEachSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a1);
         h.clear_records();
+        h.fill(gv_shots, shot_count * shot_rec::size, 0);   // the pool free
         call_keeping(twin_shot, {c.a1});
         const auto shots = h.calls_to(shot_launch);
         ASSERT_EQ(shots.size(), 2u);
@@ -36,7 +37,12 @@ TEST_F(GuardianSmall, TwinShotLaunchesOneShotToEachSide) {
             EXPECT_EQ(shots[n].arg(3), 0xC8u);
             EXPECT_EQ(shots[n].arg(4), 1u) << "aimed";
             EXPECT_EQ(shots[n].arg(5), n == 0 ? 1u : 0u) << "floor query";
+            // Launched into the pool from its last record down, the floor query kept.
+            const uint32_t rec = gv_shots + shot_rec::size * (3 - n);
+            EXPECT_EQ(h.read16(rec + shot_rec::age), 1u);
+            EXPECT_EQ(h.read16(rec + shot_rec::floor_query), n == 0 ? 1u : 0u);
         }
+        EXPECT_EQ(h.read16(gv_shots + shot_rec::age), 0u) << "two shots only";
     }
 }
 

@@ -37,7 +37,7 @@ protected:
             if (!p.words.empty()) v.push_back(0x80000000u | p.words.back());
         return v;
     }
-    // The resident program's part of a taken hit: each res_reset_actor_action costs `actor` 6
+    // The resident program's share in a taken hit: each res_reset_actor_action costs `actor` 6
     // of its hit_timer, down to 0.
     void hits_cost_hit_timer(uint32_t actor) {
         h.stand_in(res_reset_actor_action, [actor](psxhost::Host& host) {

@@ -117,12 +117,7 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     EXPECT_EQ(state(), 19u);
     svc->otherwise[res_test_player_in_view] = 0;
     until_state(17);
-    next_frame();
-    charge_over(1);
-    next_frame();
-    EXPECT_EQ(state(), 18u);
-    charge_over(0);
-    in_home_range(1);
+    end_the_charge(1);
     until_state(12, 200);
     until_state(13);
     EXPECT_EQ(live_shots(), 0u);

@@ -175,6 +175,16 @@ protected:
         return n;
     }
     unsigned until_state(uint32_t s, unsigned limit = 400) { return run_until([&] { return state() == s; }, limit); }
+    // The charge (state 17) runs `frames` frames, then the target pick settles it: the charge's
+    // end (18); from then on the player is in the home range, for the leap.
+    void end_the_charge(unsigned frames) {
+        for (unsigned n = 0; n < frames; ++n) next_frame();
+        charge_over(1);
+        next_frame();
+        EXPECT_EQ(state(), 18u);
+        charge_over(0);
+        in_home_range(1);
+    }
     // Counts of calls over a run of frames.
     unsigned run_counting(uint32_t pc, const std::function<bool()>& done, unsigned limit) {
         unsigned n = 0, calls = 0;

@@ -66,13 +66,7 @@ TEST_F(GuardianFlow, FromSetUpThroughItsAttacksToDefeatAndRemoval) {
     const unsigned windup = until_state(17);
     EXPECT_GT(windup, 60u);
     EXPECT_EQ(h.read16(a + actor_rec::speed), 0x410u);
-    next_frame();
-    next_frame();
-    charge_over(1);
-    next_frame();
-    EXPECT_EQ(state(), 18u);
-    charge_over(0);
-    in_home_range(1);
+    end_the_charge(2);
     EXPECT_EQ(until_state(12), 90u + 20u) << "90 frames standing, then animation 10 stepped twice a frame";
     EXPECT_EQ(vel_y(), -44);
     EXPECT_EQ(until_state(14), 40u) << "the take-off animation from its second frame";

@@ -36,7 +36,10 @@
 //   16 emerge_fall     gravity 7 onto the floor steering home (0x50): 8
 //   5 dying            the frame held above hit_count 20, animation 2 at 20, its first three
 //                      frames with circle effects below; the countdown: the defeat (21)
-//   21 defeated        the debris stepped; the countdown: removed, the tail still run
+//   21 defeated        the debris stepped; the countdown: removed, and the frame ends there
+//                      (the tail's sphere, effects and hit test are not made for the
+//                      removed record: the return from res_remove_actor, the only path into
+//                      the tail with ra = 0x80140BA4, goes straight to the epilogue)
 // Frame 48 bytes: the stack-argument words at sp+16..+24, s0 (the actor) at sp+32, s1 (state
 // 22's frame count modulo 60) at sp+36, ra at sp+40.
 #include "psx_routine.h"
@@ -103,6 +106,9 @@ constexpr int16_t after_swipe_rate = 0x16, after_swipe_frames = 20;
 constexpr int16_t slam_puffs_below = 20, slam_frame = 32;
 constexpr int16_t ahead_scale = 25, ahead_shift = 9;       // 200 along the 4.12 facing vector
 constexpr int16_t slam_sphere_above = 0x190, slam_radius = 0x12C, slam_class_a = 0x801, slam_class_b = 0x204;
+// Back from res_remove_actor: ra is then the tail's own address, which the jumps into the tail
+// never leave there (they follow calls that return elsewhere).
+PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_common_tail; }
 }  // namespace
 
 // 9 instructions with the delay slot: to TARGET unless the frame of the actor in s0 is past
@@ -1065,6 +1071,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_remove_actor, r.li(a1, 1));
   // ---- guardian_common_tail: body sphere, damage effects, hit reaction ----
   BLOCK(0x80140BA4, 2)
+    if (back_from_removal(r)) GOTO_BLOCK(0x80140BBC);
     JAL(body_sphere, r.move(a0, s0));
   BLOCK(0x80140BAC, 2)
     JAL(damage_effects, r.move(a0, s0));

@@ -742,7 +742,7 @@ TEST_F(GuardianTest, DefeatedStepsTheDebrisUntilItsRemoval) {
         V expected{res_actor_begin_frame, debris_step, res_run_actor_timer};
         if (n == 1) expected.push_back(res_remove_actor);
         EXPECT_EQ(calls_before_tail(), expected);
-        EXPECT_TRUE(tail_ran()) << "also on the frame of the removal";
+        EXPECT_EQ(tail_ran(), n == 2) << "the removed guardian gets no sphere, effects or hit test";
     }
 }
 

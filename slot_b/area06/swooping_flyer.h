@@ -31,6 +31,7 @@
 #include "shared/anim_entry.h"
 #include "shared/state_dispatch.h"
 #include "slot_b/area03/diving_flyer.h"
+#include "slot_b/area04/diver.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -50,24 +51,27 @@ constexpr int16_t vel_y = actor_rec::vel + 2;
 constexpr int16_t state_hover = 1, state_wind_up = 2, state_attack = 3, state_fall = 5;
 constexpr int16_t state_count = 5;
 // set-up
+// the set-up's values, the wind-up's animation and sound and the run's lead are area04's
+// diving flyer's
+using area04::diver::shadow;
+using area04::diver::turn_rate;
+using area04::diver::radius;
+using area04::diver::hit_class_a;
+using area04::diver::hit_class_b;
+using area04::diver::height;
+using area04::diver::lift;
+using area04::diver::wind_up_anim;
+using area04::diver::wind_up_cry;
+using area04::diver::dive_lead;
 constexpr int16_t setup_done = 8;              // flags bit 3
-constexpr int16_t shadow = 50;
-constexpr int16_t turn_rate = 91;
-constexpr int16_t radius = 60;
-constexpr uint16_t hit_class_a = 0x0201, hit_class_b = 0x8103;
-constexpr int16_t height = 100;
 constexpr int16_t hit_timer = 6;
 constexpr int16_t param3 = 8;                  // res_param3, and a1 of res_init_actor_flight
-constexpr int16_t lift = -200;                 // home y and pos y raised by 200 (y grows down)
 constexpr uint16_t bit21_hi = 0x0020;
 // suspended frames
 constexpr uint16_t keep_hi = 0xFF3F;           // flags bits 22 and 23 cleared
 constexpr uint16_t clear21_hi = 0xFFDF, clear20_hi = 0xFFEF;
 constexpr int16_t fall_speed = 57;             // vel y from which the fall starts
 // wind-up and attack run
-constexpr int16_t wind_up_anim = 2;
-constexpr int16_t wind_up_sound = 98;
-constexpr int16_t attack_lead = 10;            // the run starts 10 frames before the last
 constexpr uint16_t attack_bit16_hi = 1;
 constexpr int16_t aim_above = -200;
 constexpr int16_t run_sound = 166;
@@ -90,7 +94,7 @@ PSX_CODE(swoop_wind_up)
     r.lw(v1, actor_rec::anim_table, a0);
     r.sb(v0, actor_rec::anim, a0);                     // animation 2 = state 2
     r.lhu(v0, flyer::wind_up_anim * anim_entry::size + anim_entry::first, v1);
-    r.li(a1, flyer::wind_up_sound);
+    r.li(a1, flyer::wind_up_cry);
     JAL(res_play_actor_sound, r.sh(v0, actor_rec::anim_frame, a0));
   BLOCK(A::wind_up + 0x28, 4)
     r.lw(ra, 16, sp);
@@ -269,7 +273,7 @@ PSX_CODE(swoop_update)
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, anim_entry::last, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
-    r.addiu(v1, v1, -flyer::attack_lead);
+    r.addiu(v1, v1, -flyer::dive_lead);
     r.slt(v0, v0, v1);
     BNE(v0, zero, A::update + 0x380, r.nop());
   BLOCK(A::update + 0x1F0, 2)

@@ -15,18 +15,10 @@ using namespace area06;
 
 namespace {
 
-// The attack steps of area06 and area08 (area04's dive step copied there) are being built
-// beside this kind: stood in, recorded only.
-void pending_callees(Host& h) {
-    h.stand_in(flyer_attack_step, [](Host&) {}, "area06 attack step 0x8013F278");
-    h.stand_in(flyer_attack_step + 0xEE8, [](Host&) {}, "area08 attack step 0x80140160");
-}
-
 class KindFlow : public CarrierTest {
 protected:
     void SetUp() override {
         CarrierTest::SetUp();
-        if (!GetParam().attack_step_built) pending_callees(h);
         svc->anim_step = ActorService::AnimStep::Hold;
     }
     // Runs frames until `done` holds or `limit` frames have run; returns the frames run. The

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/area06/flyer_fixture.h"
+#include "tests/support/dive_checks.h"
 #include "tests/support/export_checks.h"
 
 using namespace area06test;
@@ -12,18 +13,10 @@ using namespace area06;
 
 namespace {
 
-// The attack steps of area06 and area08 (area04's dive step copied there) are being built
-// beside this kind: stood in, recorded only.
-void pending_callees(Host& h) {
-    h.stand_in(flyer_attack_step, [](Host&) {}, "area06 attack step 0x8013F278");
-    h.stand_in(flyer_attack_step + 0xEE8, [](Host&) {}, "area08 attack step 0x80140160");
-}
-
 class Flyer : public CarrierTest {
 protected:
     void SetUp() override {
         CarrierTest::SetUp();
-        if (!GetParam().attack_step_built) pending_callees(h);
         actor = svc->place(1, at(flyer_update), {.state = 1, .anim_table = anims});
     }
     // The flyer set up by one call in state 0, then placed in `s` with the records cleared.
@@ -236,17 +229,10 @@ TEST_P(Flyer, HoverLooksOutOnlyOnceTheTimerHasRunOut) {
 
 // ---- wind-up ----
 TEST_P(Flyer, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
-    const struct {
-        int32_t player_x, actor_x, player_z, actor_z, dx, dz;
-    } cases[] = {
-        {1000, 400, -50, 50, 600, -100},
-        {0x12345, 0x2340, 0x10000, 0, 5, 0},
-        {0x7FFF, -1, -0x8000, 0, -32768, -32768},
-    };
     for (uint8_t s : {2, 5}) {                            // the wind-up and the recovery
         set_up(s);
         h.write8(actor + actor_rec::anim, 2);
-        for (const auto& c : cases) {
+        for (const auto& c : kFlyerTurns) {
             SCOPED_TRACE(testing::Message() << int{s} << "/" << c.dx);
             forget();
             h.write16(actor + actor_rec::anim_frame, 30);
@@ -266,15 +252,8 @@ TEST_P(Flyer, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
 }
 
 TEST_P(Flyer, WindUpStartsTheRunTenFramesBeforeTheLastFrame) {
-    // animation 2 runs 30..45, animation 3 ends at 53, animation 1 at 23; a signed compare,
-    // so a last frame below 10 starts at once
-    const struct {
-        uint8_t anim;
-        uint16_t frame;
-        bool starts;
-    } cases[] = {{2, 34, false}, {2, 35, true}, {2, 46, true}, {3, 42, false}, {3, 43, true}, {1, 0, false},
-                 {1, 13, true}};
-    for (const auto& c : cases) {
+    // a signed compare, so a last frame below 10 starts at once
+    for (const auto& c : kFlyerLeads) {
         SCOPED_TRACE(c.frame);
         set_up(2);
         h.write8(actor + actor_rec::anim, c.anim);
@@ -293,11 +272,7 @@ TEST_P(Flyer, WindUpStartsTheRunTenFramesBeforeTheLastFrame) {
 }
 
 TEST_P(Flyer, AttackStartAimsTwoHundredAboveThePlayer) {
-    const struct {
-        int32_t player_y;
-        int16_t target_y;
-    } cases[] = {{0, -200}, {0x10064, -100}, {-32568, -32768}, {-32569, 32767}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerAims) {
         SCOPED_TRACE(c.player_y);
         set_up(1);
         h.write32(actor + actor_rec::flags, kSetUp | kBit23);
@@ -318,13 +293,9 @@ TEST_P(Flyer, AttackStartAimsTwoHundredAboveThePlayer) {
 
 // ---- attack run ----
 TEST_P(Flyer, AttackRunCountsItsFirstThreeFramesAndSoundsOnTheThird) {
-    const struct {
-        uint8_t before, after;
-        bool sound;
-    } cases[] = {{0, 1, false}, {1, 2, false}, {2, 3, true}, {3, 3, false}, {255, 255, false}};
     set_up(3);
     set16(actor + actor_rec::target + 2, 0x1000);
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerCounts) {
         SCOPED_TRACE(static_cast<int>(c.before));
         h.write8(actor + actor_rec::state, 3);
         h.write8(actor + actor_rec::timer, c.before);

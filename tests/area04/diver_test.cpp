@@ -90,11 +90,7 @@ TEST_F(Diver, SetUpWritesTheKindOnceAndLeavesTheState) {
 }
 
 TEST_F(Diver, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
-    const struct {
-        int16_t home_y, home_after;
-        int32_t pos_y;
-    } cases[] = {{0, -200, -200}, {-32568, -32768, -32768}, {-32569, 32767, 32767}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerLifts) {
         SCOPED_TRACE(c.home_y);
         h.write32(actor + actor_rec::flags, 0);
         set16(actor + actor_rec::home + 2, c.home_y);
@@ -260,12 +256,7 @@ TEST_F(Diver, DiveStepEndsOnContactWithTheCryAndNoMove) {
 }
 
 TEST_F(Diver, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
-    const struct {
-        int16_t speed;
-        int32_t step;
-        bool picks;
-    } cases[] = {{800, 100, true}, {7, 0, false}, {-8, -1, true}, {-9, -2, false}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerDiveSpeeds) {
         SCOPED_TRACE(c.speed);
         set_up(3);
         set16(actor + actor_rec::speed, c.speed);

@@ -69,12 +69,7 @@ TEST_P(DiveStep, ContactEndsTheRunWithTheSoundAndNoMove) {
 }
 
 TEST_P(DiveStep, FliesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
-    const struct {
-        int16_t speed;
-        int32_t step;
-        bool picks;
-    } cases[] = {{800, 100, true}, {7, 0, false}, {-8, -1, true}, {-9, -2, false}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerDiveSpeeds) {
         SCOPED_TRACE(c.speed);
         set16(actor + actor_rec::speed, c.speed);
         h.write32(actor + actor_rec::flags, 8 | (c.picks ? kDiving : 0) | kBit22);

@@ -86,11 +86,7 @@ TEST_P(Flyer, SetUpWritesTheKindOnceAndLeavesTheState) {
 }
 
 TEST_P(Flyer, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
-    const struct {
-        int16_t home_y, home_after;
-        int32_t pos_y;
-    } cases[] = {{0, -200, -200}, {-32568, -32768, -32768}, {-32569, 32767, 32767}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerLifts) {
         SCOPED_TRACE(c.home_y);
         h.write32(actor + actor_rec::flags, 0);
         set16(actor + actor_rec::home + 2, c.home_y);

@@ -93,4 +93,19 @@ struct FlyerCountCase {
 inline constexpr FlyerCountCase kFlyerCounts[] = {{0, 1, false}, {1, 2, false}, {2, 3, true}, {3, 3, false},
                                                   {255, 255, false}};
 
+// The set-up's lift: home y 200 up, pos y that value, each kept to 16 bits.
+struct FlyerLiftCase {
+    int16_t home_y, home_after;
+    int32_t pos_y;
+};
+inline constexpr FlyerLiftCase kFlyerLifts[] = {{0, -200, -200}, {-32568, -32768, -32768}, {-32569, 32767, 32767}};
+// The dive step's move at an eighth of the speed (arithmetic shift), picking a target only
+// while flags bit 16 is set.
+struct FlyerDiveSpeedCase {
+    int16_t speed;
+    int32_t step;
+    bool picks;
+};
+inline constexpr FlyerDiveSpeedCase kFlyerDiveSpeeds[] = {{800, 100, true}, {7, 0, false}, {-8, -1, true}, {-9, -2, false}};
+
 }  // namespace psxhost

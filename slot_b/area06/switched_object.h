@@ -38,7 +38,7 @@ constexpr int16_t switch_event = 1;
 constexpr int16_t variant_kind = 2, variant_on = 1, variant_off = 3;
 constexpr int16_t countdown = 50;
 constexpr int16_t state_idle = 1, state_playing = 2;
-constexpr int16_t anim_rest = 0, anim_last_variant = 3;   // animation 2 follows any other
+constexpr int16_t anim_last_variant = 3;   // animation 0 follows it, animation 2 any other
 }  // namespace switched
 
 PSX_CODE(switched_object_update)

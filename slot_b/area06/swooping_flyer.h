@@ -13,9 +13,9 @@
 // animation turns to animation 4 once it has played out. Homeward (state 4) it flies to the
 // point range_b along its heading from home and hovers again after 30 frames. While the
 // resident program holds it suspended, the suspend routine runs instead of the state
-// machine: with hit_timer 0 it clears flags bit 21; with vel y 57 or more it starts the fall
-// (state 5), after which the recovery turns it to the player and, three frames after the
-// animation's end, winds up again or hovers.
+// machine: with hit_timer 0 it clears flags bit 21, otherwise with vel y 57 or more it starts
+// the fall (state 5), after which the recovery turns it to the player and, three frames
+// after the animation's end, winds up again or hovers.
 //
 // Layout A (guest addresses):
 //   A::wind_up, A::home_step, A::attack_start, A::suspend, A::update
@@ -40,7 +40,6 @@ using namespace psx;
 
 namespace flyer {
 using area03::flyer::pos_y;
-using area03::flyer::pos_z;
 using area03::flyer::home_y;
 using area03::flyer::target_y;
 using area03::flyer::target_z;

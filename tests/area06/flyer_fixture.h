@@ -26,12 +26,11 @@ struct Carrier {
     uint32_t state_table;       // the flyer's state table
     int32_t switched_offset;    // the event-switched object (0 where the carrier has none)
     bool has_switched;
-    bool attack_step_built;     // the carrier's attack step is in this tree
 };
 inline const Carrier kCarriers[] = {
-    {"area06", 0, area06::flyer_state_table, 0, true, false},
-    {"area08", 0xEE8, 0x80141098, 0, false, false},
-    {"area15", -0x180, 0x801409A8, -0xBF0, true, true},
+    {"area06", 0, area06::flyer_state_table, 0, true},
+    {"area08", 0xEE8, 0x80141098, 0, false},
+    {"area15", -0x180, 0x801409A8, -0xBF0, true},
 };
 inline void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
 inline std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
@@ -46,18 +45,10 @@ constexpr uint32_t kFinished = 0x55;    // res_finish_actor_frame's answer
 constexpr uint32_t kHoverCase = 0x8013F58C, kWindUpCase = 0x8013F5E4, kAttackCase = 0x8013F660,
                    kHomewardCase = 0x8013F718, kRecoveryCase = 0x8013F728;
 
-// The attack steps of area06 and area08 (area04's dive step copied there) are being built
-// beside these kinds: stood in, recorded only.
-inline void pending_callees(Host& h) {
-    h.stand_in(area06::flyer_attack_step, [](Host&) {}, "area06 attack step 0x8013F278");
-    h.stand_in(area06::flyer_attack_step + 0xEE8, [](Host&) {}, "area08 attack step 0x80140160");
-}
-
 class CarrierTest : public ActorTest, public testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override {
         load_with_actors(GetParam().module);
-        if (!GetParam().attack_step_built) pending_callees(h);
         svc->otherwise[res_finish_actor_frame] = kFinished;
         svc->otherwise[res_get_actor_floor] = 0x7FFF;       // far below: never under the floor
         anims = svc->anim_table({{10, 14}, {20, 23}, {30, 45}, {50, 53}, {60, 66}});

@@ -134,7 +134,7 @@ TEST_P(FlyerFlow, HoversAttacksFliesHomeFallsRecoversAndWindsUpAgain) {
     EXPECT_EQ(svc->of(res_init_actor_flight).size(), 0u) << "set up once";
 }
 
-// Where the carrier's attack step is in this tree, a run it ends on contact.
+// A run that the carrier's attack step ends on contact.
 class ContactFlow : public KindFlow {};
 
 TEST_P(ContactFlow, ARunTheAttackStepEndsOnContactGoesHome) {
@@ -153,6 +153,6 @@ TEST_P(ContactFlow, ARunTheAttackStepEndsOnContactGoesHome) {
 
 INSTANTIATE_TEST_SUITE_P(Carriers, SwitchedFlow, testing::Values(kCarriers[0], kCarriers[2]), carrier_name);
 INSTANTIATE_TEST_SUITE_P(Carriers, FlyerFlow, testing::ValuesIn(kCarriers), carrier_name);
-INSTANTIATE_TEST_SUITE_P(Carriers, ContactFlow, testing::Values(kCarriers[2]), carrier_name);
+INSTANTIATE_TEST_SUITE_P(Carriers, ContactFlow, testing::ValuesIn(kCarriers), carrier_name);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// area04's dive step in area04 and in the copy area15 carries 0x24C0 bytes below it as its
-// swooping flyer's attack step, each carrier loaded alone: its exports, the end on contact,
+// area04's dive step in area04 and in the copies area06, area08 and area15 carry as their
+// swooping flyers' attack steps (0x2340, 0x1458 and 0x24C0 bytes below it), each carrier
+// loaded alone: its exports, the end on contact,
 // the flight at an eighth of the speed with the attack sphere, and the end on arrival, each
 // through the carrier's own homeward start.
 #include <cstdint>
@@ -28,6 +29,8 @@ struct DiveCarrier {
 void PrintTo(const DiveCarrier& c, std::ostream* os) { *os << c.module; }
 const DiveCarrier kDiveCarriers[] = {
     {"area04", 0x801415B8, 0x801413F8},
+    {"area06", 0x801415B8 - 0x2340, 0x8013F0EC},
+    {"area08", 0x801415B8 - 0x1458, 0x8013FFD4},
     {"area15", 0x801415B8 - 0x24C0, 0x8013EF6C},
 };
 

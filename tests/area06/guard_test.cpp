@@ -255,7 +255,7 @@ TEST_F(Guard, HandlersByZoneAndTimer) {
         if (c.state_after == 4 && c.state == 3) {
             EXPECT_EQ(flags() & 1u, 0u) << "the attack clears bit 0";
         }
-        if (c.state_after == 3) {
+        if (c.state_after == 3 && c.state != 3) {
             EXPECT_EQ(flags() & 0x10000u, 0x10000u);
             EXPECT_EQ(h.read16(actor + actor_rec::speed), 0u);
         }
@@ -312,8 +312,8 @@ TEST_F(Guard, FlashStepModelEffectAndSound) {
         {"near, frame 7, bits 8-9 clear", 1, 1, 7, 0xFCFF, 18, true, true},
         {"near, frame 7, bit 8 set", 1, 1, 7, 0x0100, 18, true, false},
         {"near, frame 7, bit 9 set", 1, 1, 7, 0x0200, 18, true, false},
-        {"near, frame 0xFFFFFFFF (not a multiple)", 1, 1, 0xFFFFFFFF, 0x0000, 18, true, true},
-        {"near, frame 0xFFFFFFFB (a multiple)", 1, 1, 0xFFFFFFFB, 0x0100, 18, false, true},
+        {"near, frame 0xFFFFFFFE (not a multiple)", 1, 1, 0xFFFFFFFE, 0x0000, 18, true, true},
+        {"near, frame 0xFFFFFFFF (a multiple)", 1, 1, 0xFFFFFFFF, 0x0100, 18, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The flashing zone guard's movement routines, each a0 = the actor:
 //
-//   0x8013FA40  a0 = n (s32): v0 = 1, 0 or -1 by its sign. Leaf.
+//   0x8013FA40  a0 = n (s32): v0 = 1, 0 or -1 by its sign (slot_b/area02/trace_sign.h).
 //   0x8013FAB8  the movement-direction counters: the sign of pos x - target x (pos as s32,
 //               target as s16, the difference in 32 bits) times 10 is added to the halfword
 //               counter at +0xD4, the sign of pos z - target z times 10 to the one at +0xD6;
@@ -23,11 +23,15 @@
 #include "guest/area06/guard.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area02/trace_sign.h"
 
 using namespace psx;
 using namespace area06;
 
 namespace {
+struct TraceSign {
+    static constexpr uint32_t code = guard_sign;
+};
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t target_x = actor_rec::target, target_z = actor_rec::target + 4;
 constexpr int16_t count_x = actor_rec::work_d4, count_z = actor_rec::work_d4 + 2;
@@ -42,16 +46,7 @@ constexpr int16_t sphere_class_a = 0x401, sphere_class_b = 0x202;
 }  // namespace
 
 // ---- sign (leaf) ----
-PSX_ROUTINE(8013FA40)
-  BLOCK(0x8013FA40, 2)
-    BEQ(a0, zero, 0x8013FA58, r.move(v0, zero));
-  BLOCK(0x8013FA48, 2)
-    BGTZ(a0, 0x8013FA58, r.li(v0, 1));
-  BLOCK(0x8013FA50, 2)
-    JR(ra, r.li(v0, -1));
-  BLOCK(0x8013FA58, 2)
-    JR(ra, r.nop());
-PSX_END
+PSX_ROUTINE_USING(8013FA40, area02::trace_sign<TraceSign>)
 
 // ---- movement-direction counters ----
 PSX_BODY_ACCEPTS(8013FAB8, 8013FAD8, 8013FB04, 8013FB28, 8013FB34)

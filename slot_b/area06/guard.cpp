@@ -51,6 +51,7 @@ constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = ac
 constexpr int16_t home_x = actor_rec::home, home_z = actor_rec::home + 4;
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr uint32_t player_y = player_x + 4, player_z = player_x + 8;
+constexpr uint32_t frame_count_at = gv_main + main_rec::frame_count;   // its bit 0 picks the flash model
 
 constexpr uint32_t tail = 0x8013FFB0;                 // move_result := 0, counters, return
 constexpr uint32_t tail_a0 = 0x8013FFAC;              // the same with a0 := the actor first
@@ -100,9 +101,9 @@ PSX_ROUTINE(8013F7F8, 8013F824, 8013F838, 8013F848, 8013F8AC)
     r.lw(a1, pos_z, s0);
     JAL(res_test_player_near, r.li(a2, hear_range));
   BLOCK(0x8013F848, 2)
-    BEQ(v0, zero, 0x8013F8AC, r.lui(a0, hi(gv_main + main_rec::frame_count)));  // too far: no sound
+    BEQ(v0, zero, 0x8013F8AC, r.lui(a0, hi(frame_count_at)));  // too far: no sound
   BLOCK(0x8013F850, 10)                               // frame count a multiple of 5: the sound
-    r.lw(v1, lo(gv_main + main_rec::frame_count), a0);
+    r.lw(v1, lo(frame_count_at), a0);
     r.lui(v0, div5_hi);
     r.ori(v0, v0, div5_lo);
     r.multu(v1, v0);
@@ -334,8 +335,8 @@ PSX_ROUTINE(8013FCE0, 8013FDC8, 8013FE14, 8013FE24, 8013FE34, 8013FE40, 8013FE58
   BLOCK(0x8013FE84, 2)
     J(0x8013FEA8, r.move(a0, s0));
   BLOCK(0x8013FE8C, 4)                                // else a flash by the frame parity
-    r.lui(v0, hi(gv_main + main_rec::frame_count));
-    r.lw(a1, lo(gv_main + main_rec::frame_count), v0);
+    r.lui(v0, hi(frame_count_at));
+    r.lw(a1, lo(frame_count_at), v0);
     JAL(guard_flash, r.andi(a1, a1, 1));
   BLOCK(0x8013FE9C, 2)
     JAL(guard_home_step, r.move(a0, s0));
@@ -381,8 +382,8 @@ PSX_ROUTINE(8013FCE0, 8013FDC8, 8013FE14, 8013FE24, 8013FE34, 8013FE40, 8013FE58
     J(tail, r.move(a0, s0));
   // ---- attack flash ----
   BLOCK(0x8013FF3C, 5)
-    r.lui(v0, hi(gv_main + main_rec::frame_count));
-    r.lw(a1, lo(gv_main + main_rec::frame_count), v0);
+    r.lui(v0, hi(frame_count_at));
+    r.lw(a1, lo(frame_count_at), v0);
     r.move(a0, s0);
     JAL(guard_flash, r.andi(a1, a1, 1));
   BLOCK(0x8013FF50, 2)

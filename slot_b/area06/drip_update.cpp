@@ -337,7 +337,7 @@ PSX_ROUTINE(80140124, 80140324, 80140388, 80140390)
     r.nop();
     r.addiu(v0, a1, edge);
     r.andi(v0, v0, 0xFFFF);
-    r.sltiu(v0, v0, screen_w + edge + edge + 1);
+    r.sltiu(v0, v0, screen_w + edge + 1);               // x -32..416
     BEQ(v0, zero, next_3, r.nop());
   BLOCK(0x8014046C, 3)
     r.slti(v0, a2, -edge);

@@ -103,7 +103,7 @@ TEST_P(DripSetup, RefusesABlockWithoutTheHeader) {
         h.clear_records();
         EXPECT_EQ(run(), c.v0);
         EXPECT_EQ(h.read8(count_byte), c.v0 ? 0u : 3u);
-        EXPECT_EQ(h.calls_to(res_get_floor_height).size(), c.v0 ? 0u : 6u) << "three points, two queries each";
+        EXPECT_EQ(h.calls_to(res_get_floor_height).size(), c.v0 ? 0u : 3u) << "three points under their floors";
     }
 }
 
@@ -199,9 +199,7 @@ protected:
         write_matrix(h, gv_view_matrix, MatrixValue{});
         gte_slots::write_ctrl(&h.cpu(), kH, 1000);
         screen(160, 120);
-        h.write32(gv_main + main_rec::packet_ptr, kCursor);
         h.write32(gv_main + main_rec::buf_index, 0);
-        for (uint32_t i = 0; i < 2048; ++i) h.write32(kOt0 + 4 * i, i == 0 ? 0x00FFFFFF : (kOt0 + 4 * (i - 1)) & 0x00FFFFFF);
     }
     void screen(int32_t x, int32_t y) {
         gte_slots::write_ctrl(&h.cpu(), kOfx, static_cast<uint32_t>(x) << 16);
@@ -221,7 +219,11 @@ protected:
         h.write8(rec(i) + drip_rec::frame, frame);
         h.write16(rec(i) + drip_rec::pos + 4, static_cast<uint16_t>(4 * depth));
     }
+    // One frame: the ordering table emptied and the cursor at its start, as the resident
+    // program leaves them for the frame's packet builders.
     void update() {
+        h.write32(gv_main + main_rec::packet_ptr, kCursor);
+        for (uint32_t i = 0; i < 2048; ++i) h.write32(kOt0 + 4 * i, i == 0 ? 0x00FFFFFF : (kOt0 + 4 * (i - 1)) & 0x00FFFFFF);
         h.clear_records();
         EXPECT_EQ(h.call(kUpdate, {}), 0u);
     }
@@ -237,9 +239,10 @@ TEST_F(DripUpdate, ExportsTheStartAndItsReturnPoints) {
 
 TEST_F(DripUpdate, DoesNothingWithoutPoints) {
     h.write8(kCount, 0);
-    update();
+    h.write32(gv_main + main_rec::packet_ptr, 0x80181234);
+    EXPECT_EQ(h.call(kUpdate, {}), 0u);
     EXPECT_TRUE(h.calls_to(res_load_rotation).empty());
-    EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), kCursor);
+    EXPECT_TRUE(h.writes_in(gv_main + main_rec::packet_ptr, gv_main + main_rec::packet_ptr + 4).empty());
 }
 
 TEST_F(DripUpdate, TheFirstCallStartsEveryDropAndDrawsIt) {

@@ -114,6 +114,18 @@ PSX_INLINE void drop_packet(Cpu& r, uint32_t colour, int16_t height) {
 }
 }  // namespace
 
+// 8 instructions at AT: the next record of passes 1 and 2 (s2, s1 and s0 on), back to HEAD
+// while the index is below the count read again.
+#define NEXT_RECORD(AT, HEAD)                                    \
+  BLOCK((AT), 8)                                                 \
+    r.lui(v0, hi(count));                                        \
+    r.lbu(v0, lo(count), v0);                                    \
+    r.addiu(s2, s2, 1);                                          \
+    r.addiu(s1, s1, drip_rec::size);                             \
+    r.slt(v0, s2, v0);                                           \
+    r.nop();                                                     \
+    BNE(v0, zero, (HEAD), r.addiu(s0, s0, drip_rec::size))
+
 PSX_BODY_FROM(80140124, 0x80140324)
 PSX_ROUTINE(80140124, 80140324, 80140388, 80140390)
   BLOCK(0x80140124, 10)
@@ -166,14 +178,7 @@ PSX_ROUTINE(80140124, 80140324, 80140388, 80140390)
     r.ori(v0, v0, start_tex & 0xFFFF);
     r.sw(v0, drip_rec::tex, s1);
     r.nop();
-  BLOCK(0x801401E4, 8)
-    r.lui(v0, hi(count));
-    r.lbu(v0, lo(count), v0);
-    r.addiu(s2, s2, 1);
-    r.addiu(s1, s1, drip_rec::size);
-    r.slt(v0, s2, v0);
-    r.nop();
-    BNE(v0, zero, 0x80140164, r.addiu(s0, s0, drip_rec::size));
+  NEXT_RECORD(0x801401E4, 0x80140164);
   // ---- pass 2: the drops form, fall and splash ----
   BLOCK(0x80140204, 7)
     r.lui(v0, hi(count));
@@ -269,14 +274,7 @@ PSX_ROUTINE(80140124, 80140324, 80140388, 80140390)
     r.addiu(v0, v0, 1);
     falling_frame_stops_at_255(r);
     r.sb(v0, 0, s0);
-  BLOCK(0x80140358, 8)
-    r.lui(v0, hi(count));
-    r.lbu(v0, lo(count), v0);
-    r.addiu(s2, s2, 1);
-    r.addiu(s1, s1, drip_rec::size);
-    r.slt(v0, s2, v0);
-    r.nop();
-    BNE(v0, zero, 0x80140224, r.addiu(s0, s0, drip_rec::size));
+  NEXT_RECORD(0x80140358, 0x80140224);
   // ---- pass 3: the draw ----
   BLOCK(0x80140378, 4)
     r.lui(s0, hi(gv_view_matrix));

@@ -52,6 +52,19 @@ constexpr uint32_t ramp_done = ramp_idle;
     r.sh(zero, task_rec::timer, a0);                \
     J(ramp_done, r.sh(STEP, task_rec::step, a0))
 
+// 9 instructions at AT: a hold's counter (the timer) + 1; while it is not past the s16 at
+// LIMIT of the task, on at GOES_ON.
+#define HOLD_COUNT(AT, LIMIT, GOES_ON)              \
+  BLOCK((AT), 9)                                    \
+    r.lhu(v0, task_rec::timer, a0);                 \
+    r.lh(v1, (LIMIT), a0);                          \
+    r.addiu(v0, v0, 1);                             \
+    r.sh(v0, task_rec::timer, a0);                  \
+    r.sll(v0, v0, 16);                              \
+    r.sra(v0, v0, 16);                              \
+    r.slt(v0, v1, v0);                              \
+    BEQ(v0, zero, (GOES_ON), r.nop())
+
 // ---- entry box test ----
 PSX_BODY_FROM(80140738, 0x80140798)
 PSX_ROUTINE(80140738, 80140798, 8014084C)
@@ -162,15 +175,7 @@ PSX_ROUTINE(8014090C, 80140970, 801409A4, 801409E0, 80140A0C, 80140A8C, 80140AC0
     BNE(a2, zero, 0x80140A3C, r.nop());
   RAMP_END(0x80140998, t0);
   // ---- hold at the full level ----
-  BLOCK(0x801409A4, 9)
-    r.lhu(v0, task_rec::timer, a0);
-    r.lh(v1, hold_time, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, a0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v1, v0);
-    BEQ(v0, zero, 0x801409E0, r.nop());
+  HOLD_COUNT(0x801409A4, hold_time, 0x801409E0);
   BLOCK(0x801409C8, 6)
     r.li(v0, full_level);
     r.sh(v0, task_rec::timer, a0);
@@ -223,15 +228,7 @@ PSX_ROUTINE(8014090C, 80140970, 801409A4, 801409E0, 80140A0C, 80140A8C, 80140AC0
     r.sh(v0, scene_model_level, v1);
     J(ramp_done, r.nop());
   // ---- hold off ----
-  BLOCK(0x80140A8C, 9)
-    r.lhu(v0, task_rec::timer, a0);
-    r.lh(v1, hold_off_time, a0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, task_rec::timer, a0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v1, v0);
-    BEQ(v0, zero, 0x80140AC0, r.nop());
+  HOLD_COUNT(0x80140A8C, hold_off_time, 0x80140AC0);
   BLOCK(0x80140AB0, 4)
     r.sh(zero, task_rec::timer, a0);
     r.sh(zero, task_rec::step, a0);

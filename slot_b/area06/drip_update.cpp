@@ -64,6 +64,18 @@ PSX_INLINE void falling_frame_stops_at_255(Cpu& r) {
     if (r.get(v0) == 0x100 && r.ctx->read8(r.get(s1) + drip_rec::stage) == 0) r.set(v0, 0xFF);
 }
 
+// 7 instructions: the vertex words at OFF and OFF + 8 of the packet at t4, left (t2) and
+// right (a3) at the y in Y (high halves).
+PSX_INLINE void vertex_row(Cpu& r, Reg y, int16_t off) {
+    r.sll(v0, y, 16);
+    r.andi(a0, t2, 0xFFFF);
+    r.or_(a0, a0, v0);
+    r.sw(a0, off, t4);
+    r.andi(a2, a3, 0xFFFF);
+    r.or_(a2, a2, v0);
+    r.sw(a2, off + 8, t4);
+}
+
 // 44 instructions: the packet at t4 for the sprite left t2, top t3, right a3, bottom t1 with
 // the record's u and v (s1) and the texture height HEIGHT; its tag keeps the link for later.
 PSX_INLINE void drop_packet(Cpu& r, uint32_t colour, int16_t height) {
@@ -72,20 +84,8 @@ PSX_INLINE void drop_packet(Cpu& r, uint32_t colour, int16_t height) {
     r.lui(at, hi(colour));
     r.ori(at, at, colour & 0xFFFF);
     r.sw(at, 4, t4);
-    r.sll(v0, t3, 16);                                // top row
-    r.andi(a0, t2, 0xFFFF);
-    r.or_(a0, a0, v0);
-    r.sw(a0, 8, t4);
-    r.andi(a2, a3, 0xFFFF);
-    r.or_(a2, a2, v0);
-    r.sw(a2, 16, t4);
-    r.sll(v0, t1, 16);                                // bottom row
-    r.andi(a0, t2, 0xFFFF);
-    r.or_(a0, a0, v0);
-    r.sw(a0, 24, t4);
-    r.andi(a2, a3, 0xFFFF);
-    r.or_(a2, a2, v0);
-    r.sw(a2, 32, t4);
+    vertex_row(r, t3, 8);                             // top row
+    vertex_row(r, t1, 24);                            // bottom row
     r.lbu(a0, drip_rec::tex, s1);                     // u
     r.lbu(v0, drip_rec::tex + 1, s1);                 // v
     r.nop();

@@ -358,6 +358,19 @@ TEST_F(DripUpdate, ASplashShowsThreeFramesAndTheNextDropFollowsTheInterval) {
     }
 }
 
+// A point whose entry gives an interval of 0 drops again in the call after its splash ended,
+// not 65536 calls later.
+TEST_F(DripUpdate, AnIntervalOf0StartsTheNextDropInTheNextCall) {
+    points(1, 500, 100, 0);
+    update();                                        // the first drop starts
+    drop(0, 1, 3);                                   // its splash's last frame
+    update();
+    ASSERT_EQ(h.read8(rec(0) + drip_rec::active), 0u);
+    update();
+    EXPECT_EQ(h.read8(rec(0) + drip_rec::active), 1u);
+    EXPECT_EQ(frame(0), 1u);
+}
+
 TEST_F(DripUpdate, OtherStagesAreNeitherAnimatedNorDrawn) {
     points(1);
     drop(0, 2, 40);

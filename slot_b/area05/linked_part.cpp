@@ -39,6 +39,7 @@
 #include "guest/area05/pusher.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 #include "shared/anim_entry.h"
 #include "shared/copy8.h"
 #include "shared/seed_advance.h"
@@ -601,10 +602,7 @@ PSX_ROUTINE(8013F71C, 8013F770, 8013F78C, 8013F798, 8013F7CC, 8013F7D8, 8013F7EC
   BLOCK(0x8013F768, 2)
     JAL(part_setup, r.move(a0, s0));
   BLOCK(0x8013F770, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x8013F780, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));

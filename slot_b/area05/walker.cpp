@@ -58,6 +58,7 @@
 #include "guest/area05/walker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
@@ -759,10 +760,7 @@ PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380
     r.move(a0, s0);
     JAL(walker_setup, r.nop());
   BLOCK(0x80140318, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x80140328, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

@@ -155,6 +155,31 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.addiu(v1, v1, back_margin);                    \
     r.slt(v0, v0, v1)
 
+// 9 instructions: state STATE with animation 10 run backwards from its last frame - 1 and the
+// turn rate 0x5B; v1 := that frame, which the caller stores as the animation frame. Uses v0.
+#define TURN_BACK_START(STATE)                       \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, STATE);                                 \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.li(v0, turn_anim);                             \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, last_of(turn_anim), v1);               \
+    r.li(v0, back_turn_rate);                        \
+    r.sh(v0, actor_rec::turn_rate, s0);              \
+    r.addiu(v1, v1, -1)
+
+// 9 instructions with the call: the state in v0 with animation ANIM from its first frame, and
+// res_play_actor_sound(actor, SOUND). Uses v1.
+#define ANIM_START_WITH_SOUND(ANIM, SOUND)           \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, ANIM);                                  \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, first_of(ANIM), v1);                   \
+    r.move(a0, s0);                                  \
+    r.sh(v1, actor_rec::anim_frame, s0);             \
+    JAL(res_play_actor_sound, r.li(a1, SOUND))
+
 // 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
 // the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
 // the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
@@ -353,15 +378,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FDD0, 2)
     J(0x8013FED0, r.nop());
   BLOCK(0x8013FDD8, 11)                               // state 23: animation 10 backwards
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 23);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, last_of(turn_anim), v1);
-    r.li(v0, back_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.addiu(v1, v1, -1);
+    TURN_BACK_START(23);
     J(0x8013FED0, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013FE04, 2)
     JAL(res_apply_actor_rate, r.li(a1, walk_rate));
@@ -381,15 +398,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FE40, 2)
     BEQ(v0, zero, 0x8013FE80, r.move(a0, s0));
   BLOCK(0x8013FE48, 12)                               // state 19: the charge wind-up
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 19);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, last_of(turn_anim), v1);
-    r.li(v0, back_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.addiu(v1, v1, -1);
+    TURN_BACK_START(19);
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_run_actor_timer, r.li(a1, windup_frames));
   BLOCK(0x8013FE78, 2)
@@ -613,14 +622,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140274, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 14));
   BLOCK(0x8014029C, 9)                                // state 14: flight, with the loop sound
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, flight_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(flight_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, flight_sound));
+    ANIM_START_WITH_SOUND(flight_anim, flight_sound);
   BLOCK(0x801402C0, 2)
     JAL(loop_sound_start, r.move(a0, s0));
   BLOCK(0x801402C8, 2)
@@ -717,14 +719,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140510, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 7));
   BLOCK(0x80140538, 9)                                // state 7: the flight, radius 1
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, flight_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(flight_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, flight_sound));
+    ANIM_START_WITH_SOUND(flight_anim, flight_sound);
   BLOCK(0x8014055C, 3)
     r.li(v0, 1);
     J(tail, r.sh(v0, actor_rec::radius, s0));
@@ -756,14 +751,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x801405C8, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, land_state));
   BLOCK(0x801405F0, 9)                                // state 8: landing
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, land_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(land_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, land_sound));
+    ANIM_START_WITH_SOUND(land_anim, land_sound);
   BLOCK(0x80140614, 3)
     r.move(a0, s0);
     JAL(res_set_actor_motion_mode, r.move(a1, zero));

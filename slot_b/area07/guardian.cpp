@@ -180,6 +180,24 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.sh(v1, actor_rec::anim_frame, s0);             \
     JAL(res_play_actor_sound, r.li(a1, SOUND))
 
+// 6 instructions with the delay slot: animation 10 from its first frame, then the common tail
+// (the state kept). Uses v0 and v1.
+#define TURN_ANIM_THEN_TAIL()                        \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, turn_anim);                             \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, first_of(turn_anim), v1);              \
+    J(tail, r.sh(v1, actor_rec::anim_frame, s0))
+
+// 5 instructions: the walk (state 4, animation 0); v1 := the walk's first frame, which the
+// caller stores as the animation frame. Uses v0.
+#define WALK_START()                                 \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, walk_state);                            \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.sb(zero, actor_rec::anim, s0);                 \
+    r.lhu(v1, first_of(walk_anim), v1)
+
 // 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
 // the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
 // the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
@@ -506,11 +524,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8014002C, 2)                                // the player away: wait in place
     J(tail, r.sb(v0, actor_rec::state, s0));
   BLOCK(0x80140034, 6)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(tail, r.sh(v1, actor_rec::anim_frame, s0));
+    TURN_ANIM_THEN_TAIL();
   BLOCK(0x8014004C, 7)
     r.addiu(v0, v0, 1);
     r.sh(v0, actor_rec::anim_frame, s0);
@@ -570,11 +584,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8014014C, 2)
     BEQ(v0, zero, 0x8014016C, r.move(a0, s0));
   BLOCK(0x80140154, 6)                                // back in range: animation 10
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(tail, r.sh(v1, actor_rec::anim_frame, s0));
+    TURN_ANIM_THEN_TAIL();
   BLOCK(0x8014016C, 2)
     JAL(near_home, r.move(a1, zero));
   BLOCK(0x80140174, 2)
@@ -855,11 +865,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(v0, actor_rec::turn_rate, s0);
     J(0x80140818, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x801407EC, 11)                               // state 4, 20 frames into the walk
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, walk_state);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(walk_anim), v1);
+    WALK_START();
     r.li(v0, body_radius);
     r.sh(v0, actor_rec::radius, s0);
     r.li(v0, after_swipe_rate);
@@ -948,11 +954,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     ANIM_BELOW_LAST(tail, r.li(v0, body_radius));
   BLOCK(0x8014099C, 8)                                // the walk again
     r.sh(v0, actor_rec::radius, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, walk_state);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(walk_anim), v1);
+    WALK_START();
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 15 emerge_rise: up at the launch speed until 0x400 above home ----
   BLOCK(0x801409BC, 3)

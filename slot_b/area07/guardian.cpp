@@ -198,6 +198,13 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.sb(zero, actor_rec::anim, s0);                 \
     r.lhu(v1, first_of(walk_anim), v1)
 
+// 6 instructions: v1 := the first frame of the current animation entry of the actor in s0,
+// v0 := its frame (u16); the swipe's and the slam's frame windows count from there.
+#define ANIM_FIRST_AND_FRAME()                       \
+    ANIM_ENTRY(v0, v1, s0);                          \
+    r.lhu(v1, anim_entry::first, v0);                \
+    r.lhu(v0, actor_rec::anim_frame, s0)
+
 // 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
 // the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
 // the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
@@ -784,9 +791,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 9 swipe: the hit window, the floor band, then hold or walk ----
   BLOCK(0x80140680, 10)                               // v1 = first, v0 = the frame
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, anim_entry::first, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
+    ANIM_FIRST_AND_FRAME();
     r.addiu(a0, v1, window_after);
     r.slt(a0, a0, v0);
     BEQ(a0, zero, 0x80140708, r.addiu(a0, v1, window_before));
@@ -907,9 +912,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 11 swipe_slam: the sphere kept, one large sphere ahead at frame 32 ----
   BLOCK(0x801408B8, 10)                               // v1 = first, v0 = the frame
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, anim_entry::first, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
+    ANIM_FIRST_AND_FRAME();
     r.addiu(a0, v1, slam_puffs_below);
     r.slt(a0, v0, a0);
     BEQ(a0, zero, 0x801408F0, r.nop());

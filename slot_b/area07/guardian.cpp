@@ -205,6 +205,13 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.lhu(v1, anim_entry::first, v0);                \
     r.lhu(v0, actor_rec::anim_frame, s0)
 
+// 4 instructions with the delay slot: res_steer_actor_to_point(a0, home x, home z, RATE), the
+// actor in a0 set before.
+#define STEER_HOME(RATE)                             \
+    r.lh(a1, home_x, s0);                            \
+    r.lh(a2, home_z, s0);                            \
+    JAL(res_steer_actor_to_point, r.li(a3, RATE))
+
 // 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
 // the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
 // the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
@@ -397,9 +404,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FDB8, 2)
     BEQ(v0, zero, 0x8013FDD8, r.move(a0, s0));
   BLOCK(0x8013FDC0, 4)
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, walk_rate));
+    STEER_HOME(walk_rate);
   BLOCK(0x8013FDD0, 2)
     J(0x8013FED0, r.nop());
   BLOCK(0x8013FDD8, 11)                               // state 23: animation 10 backwards
@@ -976,9 +981,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.slt(v1, v1, v0);
     BEQ(v1, zero, tail, r.move(a0, s0));
   BLOCK(0x801409F8, 4)                                // high enough: state 16
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, emerge_steer));
+    STEER_HOME(emerge_steer);
   BLOCK(0x80140A08, 3)
     r.li(v0, 16);
     J(tail, r.sb(v0, actor_rec::state, s0));
@@ -1005,9 +1008,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140AB4, 2)
     J(tail, r.nop());
   BLOCK(0x80140ABC, 4)
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, emerge_steer));
+    STEER_HOME(emerge_steer);
   BLOCK(0x80140ACC, 2)
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(0x80140AD4, 2)

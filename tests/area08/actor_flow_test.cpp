@@ -44,18 +44,10 @@ TEST_F(ActorFlow, FromSleepThroughStrikeLeapBurstAndCountdownBackToSleep) {
     EXPECT_GT(until_anim(3), 0u);
 
     // The double strike: a contact of link kind 6 at both contact frames.
-    svc->anim_step = ActorService::AnimStep::Off;
-    h.write32(actor + actor_rec::link, 0x60000000);
-    unsigned spheres = 0, hits = 0;
-    while (state() == 5 && frames < 600) {
-        next_frame();
-        spheres += static_cast<unsigned>(count(res_actor_add_sphere));
-        hits += static_cast<unsigned>(count(res_emit_effect));
-    }
-    EXPECT_EQ(spheres, 2u);
-    EXPECT_EQ(hits, 2u);
+    const Strike strike = strike_through();
+    EXPECT_EQ(strike.spheres, 2u);
+    EXPECT_EQ(strike.hits, 2u);
     EXPECT_EQ(state(), 14u);
-    svc->anim_step = ActorService::AnimStep::Hold;
 
     // A link-11 contact: the leap away from the player, the burst 200 above.
     h.write32(gv_player + actor_rec::pos, 1300);

@@ -75,13 +75,7 @@ protected:
     uint32_t warden(uint8_t state, uint8_t anim, uint16_t frame) {
         svc->answers.clear();
         svc->otherwise.clear();
-        actor = svc->place(0, warden_root, {.state = state, .x = 1000, .y = -500, .z = 2000,
-                                            .anim_table = anims, .flags = 8});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + kHomeZ, 2000);
-        set16(actor + actor_rec::range, 300);
-        set16(actor + actor_rec::range_b, 800);
+        place_at_home(state, 8);
         set16(actor + actor_rec::radius, 280);
         set16(actor + actor_rec::height, 400);
         set16(actor + actor_rec::work_vec, 4096);
@@ -90,6 +84,17 @@ protected:
         h.write16(actor + actor_rec::anim_frame, frame);
         set_player(1000, -500, 2000);
         return actor;
+    }
+    // A warden in table entry 0 at its home (1000, -500, 2000) with range 300 and wake range
+    // 800, in `state` with `flags`.
+    void place_at_home(uint8_t state, uint32_t flags) {
+        actor = svc->place(0, warden_root, {.state = state, .x = 1000, .y = -500, .z = 2000,
+                                            .anim_table = anims, .flags = flags});
+        set16(actor + actor_rec::home, 1000);
+        set16(actor + actor_rec::home + 2, -500);
+        set16(actor + kHomeZ, 2000);
+        set16(actor + actor_rec::range, 300);
+        set16(actor + actor_rec::range_b, 800);
     }
     // One call of the update routine, the records so far forgotten.
     void step() {
@@ -146,12 +151,7 @@ protected:
         WardenTest::SetUp();
         stand_in_plain_motion(h);
         svc->anim_step = ActorService::AnimStep::Hold;
-        actor = svc->place(0, warden_root, {.state = 1, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + kHomeZ, 2000);
-        set16(actor + actor_rec::range, 300);
-        set16(actor + actor_rec::range_b, 800);
+        place_at_home(1, 0);
         set_player(1200, -500, 2000);
         sighted(0);
     }
@@ -168,25 +168,45 @@ protected:
     }
     // Runs frames until the warden is in state `s`, at most `limit`; returns the frames run.
     unsigned until_state(uint32_t s, unsigned limit = 300) {
-        unsigned n = 0;
-        while (state() != s && n < limit) {
-            next_frame();
-            ++n;
-        }
+        const unsigned n = run_until([&] { return state() == s; }, limit);
         EXPECT_EQ(state(), s);
         return n;
     }
     // Runs frames until animation `a` plays, at most `limit`; returns the frames run.
     unsigned until_anim(uint32_t a, unsigned limit = 60) {
-        unsigned n = 0;
-        while (anim() != a && n < limit) {
-            next_frame();
-            ++n;
-        }
+        const unsigned n = run_until([&] { return anim() == a; }, limit);
         EXPECT_EQ(anim(), a);
         return n;
     }
+    // What the frames of a strike did.
+    struct Strike {
+        unsigned sounds = 0, spheres = 0, hits = 0;   // res_play_actor_sound, res_actor_add_sphere, res_emit_effect
+    };
+    // The strike in animation 3 with the body reporting link kind 6 on every frame and the
+    // library's animation step off (the strike steps its animation itself), until the state
+    // changes (at most `limit` frames); the animations are held again afterwards.
+    Strike strike_through(unsigned limit = 200) {
+        svc->anim_step = ActorService::AnimStep::Off;
+        h.write32(actor + actor_rec::link, 0x60000000);
+        Strike n;
+        for (unsigned i = 0; state() == 5 && i < limit; ++i) {
+            next_frame();
+            n.sounds += static_cast<unsigned>(count(res_play_actor_sound));
+            n.spheres += static_cast<unsigned>(count(res_actor_add_sphere));
+            n.hits += static_cast<unsigned>(count(res_emit_effect));
+        }
+        svc->anim_step = ActorService::AnimStep::Hold;
+        return n;
+    }
     unsigned frames = 0;
+
+private:
+    template <typename Done>
+    unsigned run_until(Done done, unsigned limit) {
+        unsigned n = 0;
+        for (; !done() && n < limit; ++n) next_frame();
+        return n;
+    }
 };
 
 }  // namespace area08test

@@ -100,23 +100,14 @@ TEST_F(WardenFlow, WalksNearThePlayerIntoThePursuitAndStrikesTwice) {
     EXPECT_EQ(state(), 5u);
     EXPECT_EQ(anim(), 2u);
     EXPECT_GT(until_anim(3), 0u);
-    svc->anim_step = ActorService::AnimStep::Off;
-    h.write32(actor + actor_rec::link, 0x60000000);
-    unsigned sounds = 0, spheres = 0, hits = 0;
-    while (state() == 5 && frames < 400) {
-        next_frame();
-        sounds += static_cast<unsigned>(count(res_play_actor_sound));
-        spheres += static_cast<unsigned>(count(res_actor_add_sphere));
-        hits += static_cast<unsigned>(count(res_emit_effect));
-    }
-    EXPECT_EQ(sounds, 2u);
-    EXPECT_EQ(spheres, 2u);
-    EXPECT_EQ(hits, 2u) << "link kind 6 at both contact frames";
+    const Strike strike = strike_through();
+    EXPECT_EQ(strike.sounds, 2u);
+    EXPECT_EQ(strike.spheres, 2u);
+    EXPECT_EQ(strike.hits, 2u) << "link kind 6 at both contact frames";
     EXPECT_EQ(state(), 14u);
     EXPECT_EQ(anim(), 1u);
 
     // After the strike: back to the walk.
-    svc->anim_step = ActorService::AnimStep::Hold;
     until_state(3);
     EXPECT_EQ(anim(), 0u);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guest/area07/guardian_fx.h"
+#include "guest/area07/player.h"
 #include "guest/records.h"
 
 namespace area07 {
@@ -42,31 +44,9 @@ constexpr uint32_t guardian_wait_here = 0x801400EC;        // 22
 constexpr uint32_t guardian_stop_walk = 0x80140090;        // 23
 
 // ---- module routines the update routine calls (a0 = the guardian each) ----
-constexpr uint32_t guardian_setup = 0x8013FA24;        // kind set-up, once
-constexpr uint32_t guardian_suspended = 0x8013F010;    // the suspended frame's blink
-constexpr uint32_t guardian_body_sphere = 0x8013EF34;
-constexpr uint32_t guardian_damage_fx = 0x8013F3A4;
-constexpr uint32_t guardian_hit_reaction = 0x8013F4B4;
-constexpr uint32_t guardian_set_speed = 0x8013F724;    // a1: speed / 8, with the charge sound
-constexpr uint32_t guardian_charge_step = 0x8013F760;  // a1: target parameter; v0 non-zero: run over
-constexpr uint32_t guardian_attack_sphere = 0x8013EEA8;
-constexpr uint32_t guardian_dust_pair = 0x8013ED7C;
-constexpr uint32_t guardian_in_home_range = 0x8013F9C0;  // a1 = 0; v0 non-zero: player in range
-constexpr uint32_t guardian_twin_shot = 0x8013EE38;    // a1: shot height
-constexpr uint32_t guardian_puff_pair = 0x8013ED10;    // a1: count of the cycle
-constexpr uint32_t guardian_jump_launch = 0x8013EB94;  // a1: jump factor
-constexpr uint32_t guardian_jets = 0x8013E9D8;
-constexpr uint32_t guardian_landing_dust = 0x8013E908;
-constexpr uint32_t guardian_swipe_puffs = 0x8013F80C;  // v0: the sphere at the attached object
-constexpr uint32_t guardian_circle_fx = 0x8013F860;
-constexpr uint32_t guardian_defeat = 0x8013EADC;
-constexpr uint32_t guardian_debris_step = 0x8013E674;
-constexpr uint32_t guardian_loop_sound_start = 0x8013E884;
-constexpr uint32_t guardian_loop_sound_stop = 0x8013E8C4;
-
-// The player's position words (gv_player's actor_rec.pos).
-constexpr uint32_t gv_player_x = gv_player + actor_rec::pos;
-constexpr uint32_t gv_player_y = gv_player + actor_rec::pos + 4;
-constexpr uint32_t gv_player_z = gv_player + actor_rec::pos + 8;
+// The kind's set-up, once; the state steps' helpers and the common tail's three routines
+// (the blink, spheres, effects, jumps, the hit reaction, the debris) are named with their
+// own words in guest/area07/guardian_fx.h.
+constexpr uint32_t guardian_setup = 0x8013FA24;
 
 }  // namespace area07

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "guest/area03/debris.h"
+#include "guest/area07/shots.h"
 
 namespace area07 {
 
@@ -71,8 +72,5 @@ constexpr uint32_t target_step = 0x8013F760;        // a0 guardian, a1 target: r
 constexpr uint32_t attach_puffs = 0x8013F80C;       // a0 guardian: puffs and a sphere at the attached object
 constexpr uint32_t circle_effect = 0x8013F860;      // a0 guardian: effect 0x102 on frames of 5 or 17
 constexpr uint32_t near_home = 0x8013F9C0;          // a0 guardian, a1 distance: player near home?
-
-// ---- routines of the guardian's other parts that the helpers call ----
-constexpr uint32_t shot_launch = 0x8013D2E8;        // a0 actor, a1 side, a2 rise, a3 forward, sp+16 aim, sp+20 floor query
 
 }  // namespace area07

@@ -64,6 +64,8 @@ const Recorder kRecorders[] = {
     {res_test_actor_landed, "res_test_actor_landed", 1, Points::None, true},
     {res_test_actor_height, "res_test_actor_height", 2, Points::None, true},
     {res_test_actor_trigger, "res_test_actor_trigger", 1, Points::None, true},
+    {res_test_player_in_range, "res_test_player_in_range", 2, Points::None, true},
+    {res_prime_actor_motion, "res_prime_actor_motion", 2, Points::None, true},
     // recorded
     {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
     {res_enter_actor_state, "res_enter_actor_state", 1, Points::None, false},
@@ -74,6 +76,7 @@ const Recorder kRecorders[] = {
     {res_set_actor_motion_mode, "res_set_actor_motion_mode", 2, Points::None, false},
     {res_play_actor_sound, "res_play_actor_sound", 2, Points::None, false},
     {res_apply_actor_velocity, "res_apply_actor_velocity", 1, Points::None, false},
+    {res_prime_actor_motion_b, "res_prime_actor_motion_b", 2, Points::None, false},
     {res_move_actor, "res_move_actor", 1, Points::None, false},
     {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
     {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},
@@ -111,6 +114,7 @@ const Recorder kRecorders[] = {
     {res_draw_volume, "res_draw_volume", 3, Points::A0Wide, false},
     {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
     {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
+    {res_start_actor_motion, "res_start_actor_motion", 3, Points::None, false},   // unset row: bound by name
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

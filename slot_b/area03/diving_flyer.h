@@ -107,15 +107,15 @@ constexpr uint32_t idle_link_kind = 0xB;
 // functions, even always inlined ones, they change what the compiler makes of the routines
 // around them, and each routine must compile to the same code as before.
 
-// The turn toward the player at once, up to its call: s1 := &gv_player, a1 and a2 := the low
+// The turn toward the player at once, up to its call: P := &gv_player, a1 and a2 := the low
 // halves of player x - x and player z - z (sign-extended), sp+16 := 4096, a0 := the actor
 // (s0). 15 instructions; res_turn_actor_toward follows, a3 = 0 in its delay slot.
-#define FLYER_FACE_PLAYER()                                                   \
-    r.lui(s1, hi(::area03::flyer::player));                                   \
-    r.addiu(s1, s1, lo(::area03::flyer::player));                             \
-    r.lhu(v0, actor_rec::pos, s1);                                            \
+#define FLYER_FACE_PLAYER_VIA(P)                                              \
+    r.lui(P, hi(::area03::flyer::player));                                    \
+    r.addiu(P, P, lo(::area03::flyer::player));                               \
+    r.lhu(v0, actor_rec::pos, P);                                             \
     r.lhu(v1, actor_rec::pos, s0);                                            \
-    r.lhu(a2, ::area03::flyer::pos_z, s1);                                    \
+    r.lhu(a2, ::area03::flyer::pos_z, P);                                     \
     r.lhu(a0, ::area03::flyer::pos_z, s0);                                    \
     r.li(t0, ::area03::flyer::turn_at_once);                                  \
     r.sw(t0, 16, sp);                                                         \
@@ -126,6 +126,8 @@ constexpr uint32_t idle_link_kind = 0xB;
     r.sll(a2, a2, 16);                                                        \
     r.sra(a2, a2, 16);                                                        \
     r.move(a0, s0)
+// The same with s1 := &gv_player, as the flyers that keep it for the dive's start write it.
+#define FLYER_FACE_PLAYER() FLYER_FACE_PLAYER_VIA(s1)
 
 // The dive's start (v0 = 3, s0 the actor, s1 = &gv_player), up to the store of the aim's y:
 // state 3, flags bit 16 set, speed and the dive's frame counter 0, target x and z the
@@ -185,6 +187,27 @@ constexpr uint32_t idle_link_kind = 0xB;
     r.sll(a3, a3, 16);                                                        \
     r.sra(a3, a3, 16)
 
+// The look-out, blocks from AT to AT + 0x2C (s0 the actor): while res_run_actor_timer
+// (actor, -1) runs, or the player is not within 1024 in any direction
+// (res_test_player_in_view (actor, 360, -4096, 1024)), on to END; else on to AT + 0x2C.
+#define FLYER_LOOK_OUT(AT, END)                                               \
+  BLOCK(AT, 3)                                                                \
+    r.move(a0, s0);                                                           \
+    JAL(res_run_actor_timer, r.li(a1, ::area03::flyer::step_timer));         \
+  BLOCK((AT) + 0x0C, 2)                                                       \
+    BNE(v0, zero, END, r.move(a0, s0));                                       \
+  FLYER_VIEW_TEST((AT) + 0x14)                                                \
+  BLOCK((AT) + 0x24, 2)                                                       \
+    BEQ(v0, zero, END, r.nop());
+
+// The player test of the look-out, one block at AT (a0 the actor):
+// res_test_player_in_view (actor, 360, -4096, 1024).
+#define FLYER_VIEW_TEST(AT)                                                   \
+  BLOCK(AT, 4)                                                                \
+    r.li(a1, ::area03::flyer::view_angle);                                    \
+    r.li(a2, ::area03::flyer::view_cos);                                      \
+    JAL(res_test_player_in_view, r.li(a3, ::area03::flyer::view_range));
+
 // The watch, blocks from AT to AT + 0x50 (s0 the actor): res_update_actor_flight_b (actor,
 // 8) and the clearance check CLEARANCE; while res_run_actor_timer (actor, -1) runs, or the
 // player is not within 1024 in any direction (res_test_player_in_view (actor, 360, -4096,
@@ -195,17 +218,7 @@ constexpr uint32_t idle_link_kind = 0xB;
     JAL(res_update_actor_flight_b, r.li(a1, ::area03::flyer::flight));        \
   BLOCK((AT) + 0x0C, 2)                                                       \
     JAL(CLEARANCE, r.move(a0, s0));                                           \
-  BLOCK((AT) + 0x14, 3)                                                       \
-    r.move(a0, s0);                                                           \
-    JAL(res_run_actor_timer, r.li(a1, ::area03::flyer::step_timer));         \
-  BLOCK((AT) + 0x20, 2)                                                       \
-    BNE(v0, zero, END, r.move(a0, s0));                                       \
-  BLOCK((AT) + 0x28, 4)                                                       \
-    r.li(a1, ::area03::flyer::view_angle);                                    \
-    r.li(a2, ::area03::flyer::view_cos);                                      \
-    JAL(res_test_player_in_view, r.li(a3, ::area03::flyer::view_range));      \
-  BLOCK((AT) + 0x38, 2)                                                       \
-    BEQ(v0, zero, END, r.nop());                                              \
+  FLYER_LOOK_OUT((AT) + 0x14, END)                                            \
   BLOCK((AT) + 0x40, 2)                                                       \
     JAL(WIND_UP, r.move(a0, s0));                                             \
   BLOCK((AT) + 0x48, 2)                                                       \
@@ -285,6 +298,56 @@ constexpr uint32_t idle_link_kind = 0xB;
     JAL(res_move_actor_toward, r.move(a0, s0));                               \
   BLOCK(AT + 0x78, 2)                                                         \
     BEQ(v0, zero, AT + 0x90, r.nop())
+
+// The return step's flight, blocks from AT to AT + 0xA8 (a0 = the actor; frame 40 bytes:
+// s0 at sp+24, s1 (the actor) at sp+28, ra at sp+32): the return point x = (u16) home x +
+// ((cos (heading) x R) >> 12), z = (u16) home z + ((sin (heading) x R) >> 12), R =
+// actor_rec.range_b, each kept to 16 bits; res_move_actor_toward (actor, x, (s16) pos y, z,
+// 20); on arrival state 1 with the timer armed for 30 frames; then res_update_actor_flight_b
+// (actor, 8), whose return point AT + 0xA8 follows.
+#define FLYER_RETURN_FLIGHT(AT)                                               \
+  BLOCK(AT, 8)                                                                \
+    r.addiu(sp, sp, -40);                                                     \
+    r.sw(s1, 28, sp);                                                         \
+    r.move(s1, a0);                                                           \
+    r.sw(ra, 32, sp);                                                         \
+    r.sw(s0, 24, sp);                                                         \
+    r.lh(a0, actor_rec::heading, s1);                                         \
+    JAL(res_cos, r.nop());                                                    \
+  BLOCK((AT) + 0x20, 9)                                                       \
+    r.lh(v1, actor_rec::range_b, s1);                                         \
+    r.nop();                                                                  \
+    r.mult(v0, v1);                                                           \
+    r.lhu(v1, actor_rec::home, s1);                                           \
+    r.lh(a0, actor_rec::heading, s1);                                         \
+    r.mflo(v0);                                                               \
+    r.sra(v0, v0, 12);                                                        \
+    JAL(res_sin, r.addu(s0, v1, v0));                                         \
+  BLOCK((AT) + 0x44, 16)                                                      \
+    r.lh(v1, actor_rec::range_b, s1);                                         \
+    r.nop();                                                                  \
+    r.mult(v0, v1);                                                           \
+    r.lhu(a3, ::area03::flyer::home_z, s1);                                   \
+    r.li(v0, ::area03::flyer::return_speed);                                  \
+    r.sw(v0, 16, sp);                                                         \
+    r.move(a0, s1);                                                           \
+    r.sll(a1, s0, 16);                                                        \
+    r.sra(a1, a1, 16);                                                        \
+    r.lh(a2, ::area03::flyer::pos_y, s1);                                     \
+    r.mflo(v1);                                                               \
+    r.sra(v1, v1, 12);                                                        \
+    r.addu(a3, a3, v1);                                                       \
+    r.sll(a3, a3, 16);                                                        \
+    JAL(res_move_actor_toward, r.sra(a3, a3, 16));                            \
+  BLOCK((AT) + 0x84, 2)                                                       \
+    BEQ(v0, zero, (AT) + 0x9C, r.li(v0, ::area03::flyer::state_watch));       \
+  BLOCK((AT) + 0x8C, 4)                                                       \
+    r.sb(v0, actor_rec::state, s1);                                           \
+    r.move(a0, s1);                                                           \
+    JAL(res_run_actor_timer, r.li(a1, ::area03::flyer::watch_again_frames));  \
+  BLOCK((AT) + 0x9C, 3)                                                       \
+    r.move(a0, s1);                                                           \
+    JAL(res_update_actor_flight_b, r.li(a1, ::area03::flyer::flight));
 
 // The launch effect (a0 = actor): res_emit_effect (attach record 1, the launch definition,
 // 1, 0, sp+16 = &actor_rec.work_vec). Frame 32 bytes, ra at sp+24.
@@ -482,48 +545,7 @@ PSX_END
 // clearance check. Frame 40 bytes: s0 (x between the two resident calls) at sp+24, s1 (the
 // actor) at sp+28, ra at sp+32.
 PSX_CODE(flyer_return_step)
-  BLOCK(A::return_step, 8)
-    r.addiu(sp, sp, -40);
-    r.sw(s1, 28, sp);
-    r.move(s1, a0);
-    r.sw(ra, 32, sp);
-    r.sw(s0, 24, sp);
-    r.lh(a0, actor_rec::heading, s1);
-    JAL(res_cos, r.nop());
-  BLOCK(A::return_step + 0x20, 9)
-    r.lh(v1, actor_rec::range_b, s1);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(v1, actor_rec::home, s1);
-    r.lh(a0, actor_rec::heading, s1);
-    r.mflo(v0);
-    r.sra(v0, v0, 12);
-    JAL(res_sin, r.addu(s0, v1, v0));
-  BLOCK(A::return_step + 0x44, 16)
-    r.lh(v1, actor_rec::range_b, s1);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(a3, flyer::home_z, s1);
-    r.li(v0, flyer::return_speed);
-    r.sw(v0, 16, sp);
-    r.move(a0, s1);
-    r.sll(a1, s0, 16);
-    r.sra(a1, a1, 16);
-    r.lh(a2, flyer::pos_y, s1);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(a3, a3, v1);
-    r.sll(a3, a3, 16);
-    JAL(res_move_actor_toward, r.sra(a3, a3, 16));
-  BLOCK(A::return_step + 0x84, 2)
-    BEQ(v0, zero, A::return_step + 0x9C, r.li(v0, flyer::state_watch));
-  BLOCK(A::return_step + 0x8C, 4)                      // arrived: watching again in 30 frames
-    r.sb(v0, actor_rec::state, s1);
-    r.move(a0, s1);
-    JAL(res_run_actor_timer, r.li(a1, flyer::watch_again_frames));
-  BLOCK(A::return_step + 0x9C, 3)
-    r.move(a0, s1);
-    JAL(res_update_actor_flight_b, r.li(a1, flyer::flight));
+  FLYER_RETURN_FLIGHT(A::return_step)
   BLOCK(A::return_step + 0xA8, 2)
     JAL(A::clearance, r.move(a0, s1));
   BLOCK(A::return_step + 0xB0, 5)

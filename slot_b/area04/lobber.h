@@ -77,25 +77,31 @@ constexpr uint32_t retreat_link = 6, flinch_link = 0xB;
 constexpr uint16_t no_flinch = 2;                         // flags bit 1
 }  // namespace lobber
 
+// The pool's set-up up to its emptied records: frame 24 with ra at sp+16, the shot model placed
+// from the actor (MODEL_SETUP (a0, MODEL, 131)), then the ages of records 7..0 of SHOTS cleared;
+// three blocks from AT, the caller's code follows at AT + 0x38.
+#define LOBBER_POOL_EMPTY(AT, MODEL_SETUP, MODEL, SHOTS)                 \
+  BLOCK((AT), 6)                                                         \
+    r.addiu(sp, sp, -24);                                                \
+    r.sw(ra, 16, sp);                                                    \
+    r.lui(a1, hi((MODEL)));                                              \
+    r.addiu(a1, a1, lo((MODEL)));                                        \
+    JAL((MODEL_SETUP), r.li(a2, ::area04::lobber::shot_model_id));       \
+  BLOCK((AT) + 0x18, 4)                                                  \
+    r.li(v1, ::area04::lobber::last);                                    \
+    r.lui(v0, hi((SHOTS)));                                              \
+    r.addiu(v0, v0, lo((SHOTS)));                                        \
+    r.addiu(v0, v0, ::area04::lobber::last * ::area04::lobber::stride);  \
+  BLOCK((AT) + 0x28, 4)                                                  \
+    r.sh(zero, ::area04::lobber::shot_age, v0);                          \
+    r.addiu(v1, v1, -1);                                                 \
+    BGEZ(v1, (AT) + 0x28, r.addiu(v0, v0, -::area04::lobber::stride))
+
 // The shot pool's set-up (a0 = actor): the shot model from the actor (model 131), the ages of
 // records 7..0 cleared, then res_register_routine (the shot routine). Frame 24, ra at sp+16.
 PSX_CODE(lobbing_pool_setup)
   using namespace lobber;
-  BLOCK(A::pool_setup, 6)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    r.lui(a1, hi(A::shot_model));
-    r.addiu(a1, a1, lo(A::shot_model));
-    JAL(A::model_setup, r.li(a2, shot_model_id));
-  BLOCK(A::pool_setup + 0x18, 4)
-    r.li(v1, last);
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addiu(v0, v0, last * stride);                    // record 7 first
-  BLOCK(A::pool_setup + 0x28, 4)
-    r.sh(zero, shot_age, v0);
-    r.addiu(v1, v1, -1);
-    BGEZ(v1, A::pool_setup + 0x28, r.addiu(v0, v0, -stride));
+  LOBBER_POOL_EMPTY(A::pool_setup, A::model_setup, A::shot_model, A::shots);
   BLOCK(A::pool_setup + 0x38, 3)
     r.lui(a0, hi(A::shot_routine));
     JAL(res_register_routine, r.addiu(a0, a0, lo(A::shot_routine)));
@@ -105,6 +111,81 @@ PSX_CODE(lobbing_pool_setup)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// The launcher's code up to the owner byte (actor_rec s8 +0xCB) loaded into v0: the search
+// (FIND_FREE; none free: on to DONE with v0 = -1), the record of SHOTS, res_cos and res_sin of
+// angle2 and the start point's block at AT + 0x64 of COUNT instructions, whose last ones the
+// caller writes (the owner's store and what follows it). Frame 40 as below.
+#define LOBBER_LAUNCH_TO_OWNER(AT, DONE, COUNT, FIND_FREE, SHOTS)  \
+  BLOCK((AT), 11)                                                  \
+    r.addiu(sp, sp, -40);                                          \
+    r.sw(s2, 24, sp);                                              \
+    r.move(s2, a0);                                                \
+    r.sw(s4, 32, sp);                                              \
+    r.move(s4, a1);                                                \
+    r.sw(s3, 28, sp);                                              \
+    r.move(s3, a2);                                                \
+    r.sw(ra, 36, sp);                                              \
+    r.sw(s1, 20, sp);                                              \
+    JAL((FIND_FREE), r.sw(s0, 16, sp));                            \
+  BLOCK((AT) + 0x2C, 4)                                            \
+    r.li(v1, -1);                                                  \
+    r.sll(s0, v0, 2);                                              \
+    BEQ(v0, v1, (DONE), r.addu(s0, s0, v0));                       \
+  BLOCK((AT) + 0x3C, 7)                                            \
+    r.sll(s0, s0, 2);                                              \
+    r.lui(v0, hi((SHOTS)));                                        \
+    r.addiu(v0, v0, lo((SHOTS)));                                  \
+    r.addu(s0, s0, v0);                                            \
+    r.lh(a0, actor_rec::angle2, s2);                               \
+    JAL(res_cos, r.nop());                                         \
+  BLOCK((AT) + 0x58, 3)                                            \
+    r.lh(a0, actor_rec::angle2, s2);                               \
+    JAL(res_sin, r.move(s1, v0));                                  \
+  BLOCK((AT) + 0x64, (COUNT))                                      \
+    r.sll(v1, s1, 16);                                             \
+    r.sra(t0, v1, 16);                                             \
+    r.sll(v0, v0, 16);                                             \
+    r.sra(t1, v0, 16);                                             \
+    r.lhu(v0, actor_rec::pos, s2);                                 \
+    r.mult(t0, s3);                                                \
+    r.mflo(v1);                                                    \
+    r.sra(v1, v1, 12);                                             \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_x, s0);                    \
+    r.lhu(v0, ::area04::lobber::pos_y, s2);                        \
+    r.nop();                                                       \
+    r.subu(v0, v0, s4);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_y, s0);                    \
+    r.lui(a1, ::area04::lobber::div48_hi);                         \
+    r.ori(a1, a1, ::area04::lobber::div48_lo);                     \
+    r.mult(t0, a1);                                                \
+    r.mfhi(a2);                                                    \
+    r.nop();                                                       \
+    r.nop();                                                       \
+    r.mult(t1, a1);                                                \
+    r.sra(v0, a2, 3);                                              \
+    r.sra(v1, t0, 31);                                             \
+    r.subu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_vel_x, s0);                    \
+    r.mfhi(a2);                                                    \
+    r.sra(v0, a2, 3);                                              \
+    r.sra(v1, t1, 31);                                             \
+    r.subu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_vel_z, s0);                    \
+    r.li(v0, ::area04::lobber::throw_vel_y);                       \
+    r.sh(v0, ::area04::lobber::shot_vel_y, s0);                    \
+    r.lhu(v0, ::area04::lobber::shot_age, s0);                     \
+    r.nop();                                                       \
+    r.addiu(v0, v0, 1);                                            \
+    r.sh(v0, ::area04::lobber::shot_age, s0);                      \
+    r.lhu(v0, ::area04::lobber::pos_z, s2);                        \
+    r.mult(t1, s3);                                                \
+    r.mflo(v1);                                                    \
+    r.sra(v1, v1, 12);                                             \
+    r.addu(v0, v0, v1);                                            \
+    r.sh(v0, ::area04::lobber::shot_pos_z, s0);                    \
+    r.lb(v0, actor_rec::index, s2);
+
 // The launcher (a0 = actor, a1 = height above it, a2 = distance ahead): a free record (the
 // search's index, none: back at once) gets, in this order, pos x = (s16) pos x + ((c x
 // distance) >> 12), pos y = (s16) pos y - height, vel x = c / 48, vel z = s / 48 (toward
@@ -113,75 +194,7 @@ PSX_END
 // Frame 40: s0 the record, s1 the cosine, s2 the actor, s3 the distance, s4 the height.
 PSX_CODE(lobbing_launch)
   using namespace lobber;
-  BLOCK(A::launch, 11)
-    r.addiu(sp, sp, -40);
-    r.sw(s2, 24, sp);
-    r.move(s2, a0);
-    r.sw(s4, 32, sp);
-    r.move(s4, a1);
-    r.sw(s3, 28, sp);
-    r.move(s3, a2);
-    r.sw(ra, 36, sp);
-    r.sw(s1, 20, sp);
-    JAL(A::find_free, r.sw(s0, 16, sp));
-  BLOCK(A::launch + 0x2C, 4)
-    r.li(v1, -1);
-    r.sll(s0, v0, 2);
-    BEQ(v0, v1, A::launch + 0x118, r.addu(s0, s0, v0));   // none free
-  BLOCK(A::launch + 0x3C, 7)
-    r.sll(s0, s0, 2);                                  // record = shots + 20 i
-    r.lui(v0, hi(A::shots));
-    r.addiu(v0, v0, lo(A::shots));
-    r.addu(s0, s0, v0);
-    r.lh(a0, actor_rec::angle2, s2);
-    JAL(res_cos, r.nop());
-  BLOCK(A::launch + 0x58, 3)
-    r.lh(a0, actor_rec::angle2, s2);
-    JAL(res_sin, r.move(s1, v0));
-  BLOCK(A::launch + 0x64, 45)
-    r.sll(v1, s1, 16);
-    r.sra(t0, v1, 16);                                 // t0 = c
-    r.sll(v0, v0, 16);
-    r.sra(t1, v0, 16);                                 // t1 = s
-    r.lhu(v0, actor_rec::pos, s2);
-    r.mult(t0, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, shot_pos_x, s0);
-    r.lhu(v0, pos_y, s2);
-    r.nop();
-    r.subu(v0, v0, s4);
-    r.sh(v0, shot_pos_y, s0);
-    r.lui(a1, div48_hi);
-    r.ori(a1, a1, div48_lo);
-    r.mult(t0, a1);
-    r.mfhi(a2);
-    r.nop();
-    r.nop();
-    r.mult(t1, a1);
-    r.sra(v0, a2, 3);
-    r.sra(v1, t0, 31);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shot_vel_x, s0);
-    r.mfhi(a2);
-    r.sra(v0, a2, 3);
-    r.sra(v1, t1, 31);
-    r.subu(v0, v0, v1);
-    r.sh(v0, shot_vel_z, s0);
-    r.li(v0, throw_vel_y);
-    r.sh(v0, shot_vel_y, s0);
-    r.lhu(v0, shot_age, s0);
-    r.nop();
-    r.addiu(v0, v0, 1);
-    r.sh(v0, shot_age, s0);
-    r.lhu(v0, pos_z, s2);
-    r.mult(t1, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, shot_pos_z, s0);
-    r.lb(v0, actor_rec::index, s2);
+  LOBBER_LAUNCH_TO_OWNER(A::launch, A::launch + 0x118, 45, A::find_free, A::shots)
     r.nop();
     r.sh(v0, shot_owner, s0);
   BLOCK(A::launch + 0x118, 8)
@@ -330,6 +343,39 @@ PSX_CODE(lobbing_cue)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// The end of the kind's set-up (actor in s0), 28 instructions to the end of the call: flags bit
+// 12 cleared with shadow size and the first class word 0 stored on the way, animation 1's first
+// frame, and res_run_actor_timer (actor, 60 + (home x remainder 60, with the sign of home x)).
+#define LOBBER_SETUP_COUNTDOWN()                                                           \
+    r.lw(v0, actor_rec::flags, s0);                                                        \
+    r.lui(v1, ::area04::lobber::keep_bit12_hi);                                            \
+    r.ori(v1, v1, ::area04::lobber::keep_bit12_lo);                                        \
+    r.sh(zero, actor_rec::shadow_size, s0);                                                \
+    r.sh(zero, actor_rec::hit_class, s0);                                                  \
+    r.and_(v0, v0, v1);                                                                    \
+    r.sw(v0, actor_rec::flags, s0);                                                        \
+    r.lw(v0, actor_rec::anim_table, s0);                                                   \
+    r.lhu(a1, actor_rec::home, s0);                                                        \
+    r.lhu(v0, ::area04::lobber::anim_dormant * anim_entry::size + anim_entry::first, v0);  \
+    r.sll(a1, a1, 16);                                                                     \
+    r.sra(a1, a1, 16);                                                                     \
+    r.lui(v1, ::area04::lobber::div60_hi);                                                 \
+    r.ori(v1, v1, ::area04::lobber::div60_lo);                                             \
+    r.mult(a1, v1);                                                                        \
+    r.sh(v0, actor_rec::anim_frame, s0);                                                   \
+    r.sra(v0, a1, 31);                                                                     \
+    r.mfhi(v1);                                                                            \
+    r.addu(v1, v1, a1);                                                                    \
+    r.sra(v1, v1, 5);                                                                      \
+    r.subu(v1, v1, v0);                                                                    \
+    r.sll(v0, v1, 4);                                                                      \
+    r.subu(v0, v0, v1);                                                                    \
+    r.sll(v0, v0, 2);                                                                      \
+    r.subu(a1, a1, v0);                                                                    \
+    r.addiu(a1, a1, ::area04::lobber::countdown);                                          \
+    r.nop();                                                                               \
+    JAL(res_run_actor_timer, r.move(a0, s0))
+
 // The kind's set-up (a0 = actor), storing in this order: radius 200, turn rate 91, the second
 // class word 0x8103, anim2 5, the parameters 8, 14 and 1, animation 1, shadow size 0, the
 // first class word 0, flags bit 12 cleared, animation 1's first frame; then the countdown
@@ -357,34 +403,7 @@ PSX_CODE(lobbing_setup)
     r.li(v0, param3);
     r.sb(v0, actor_rec::res_param3, s0);
     r.sb(v0, actor_rec::anim, s0);                     // animation 1
-    r.lw(v0, actor_rec::flags, s0);
-    r.lui(v1, keep_bit12_hi);
-    r.ori(v1, v1, keep_bit12_lo);
-    r.sh(zero, actor_rec::shadow_size, s0);
-    r.sh(zero, actor_rec::hit_class, s0);
-    r.and_(v0, v0, v1);
-    r.sw(v0, actor_rec::flags, s0);
-    r.lw(v0, actor_rec::anim_table, s0);
-    r.lhu(a1, actor_rec::home, s0);
-    r.lhu(v0, anim_dormant * anim_entry::size + anim_entry::first, v0);
-    r.sll(a1, a1, 16);
-    r.sra(a1, a1, 16);                                 // h = home x
-    r.lui(v1, div60_hi);
-    r.ori(v1, v1, div60_lo);
-    r.mult(a1, v1);
-    r.sh(v0, actor_rec::anim_frame, s0);
-    r.sra(v0, a1, 31);
-    r.mfhi(v1);
-    r.addu(v1, v1, a1);
-    r.sra(v1, v1, 5);
-    r.subu(v1, v1, v0);                                // h / 60, toward zero
-    r.sll(v0, v1, 4);
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.subu(a1, a1, v0);                                // h - 60 (h / 60)
-    r.addiu(a1, a1, countdown);
-    r.nop();
-    JAL(res_run_actor_timer, r.move(a0, s0));
+    LOBBER_SETUP_COUNTDOWN();
   BLOCK(A::setup + 0xC0, 2)
     JAL(res_enter_actor_state, r.move(a0, s0));
   BLOCK(A::setup + 0xC8, 4)

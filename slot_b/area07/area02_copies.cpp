@@ -9,8 +9,8 @@
 namespace {
 using namespace area07;
 struct ModelSlots {
-    static constexpr uint32_t model_setup = 0x8013D168;
-    static constexpr uint32_t model_draw = 0x8013D208;
+    static constexpr uint32_t model_setup = model_slot_setup;
+    static constexpr uint32_t model_draw = model_slot_draw;
     static constexpr uint32_t models = gv_model_records;
 };
 struct FloorTest {

@@ -36,7 +36,10 @@
 //   16 emerge_fall     gravity 7 onto the floor steering home (0x50): 8
 //   5 dying            the frame held above hit_count 20, animation 2 at 20, its first three
 //                      frames with circle effects below; the countdown: the defeat (21)
-//   21 defeated        the debris stepped; the countdown: removed, the tail still run
+//   21 defeated        the debris stepped; the countdown: removed, and the frame ends there
+//                      (the tail's sphere, effects and hit test are not made for the
+//                      removed record: the return from res_remove_actor, the only path into
+//                      the tail with ra = 0x80140BA4, goes straight to the epilogue)
 // Frame 48 bytes: the stack-argument words at sp+16..+24, s0 (the actor) at sp+32, s1 (state
 // 22's frame count modulo 60) at sp+36, ra at sp+40.
 #include "psx_routine.h"
@@ -84,7 +87,7 @@ constexpr int16_t wait_shot_height = 0x122, puff_counts = 9;
 
 // The charge and the leap.
 constexpr int16_t windup_frames = 60, windup_sound = 0x37, windup_hold = 20;
-constexpr int16_t charge_speed = 0x82, charge_target = -30, charge_rest = 90;
+constexpr int16_t charge_run_speed = 0x82, charge_target = -30, charge_rest = 90;
 constexpr int16_t leap_factor = 2, leap_gravity = 2, takeoff_window = 5;
 constexpr int16_t flight_sound = 0x8D, hover_frames = 45;
 constexpr int16_t hover_turn_above = 10, hover_shot_at = 10, hover_shot_height = 0x1A4, hover_puff_from = 6;
@@ -103,6 +106,9 @@ constexpr int16_t after_swipe_rate = 0x16, after_swipe_frames = 20;
 constexpr int16_t slam_puffs_below = 20, slam_frame = 32;
 constexpr int16_t ahead_scale = 25, ahead_shift = 9;       // 200 along the 4.12 facing vector
 constexpr int16_t slam_sphere_above = 0x190, slam_radius = 0x12C, slam_class_a = 0x801, slam_class_b = 0x204;
+// Back from res_remove_actor: ra is then the tail's own address, which the jumps into the tail
+// never leave there (they follow calls that return elsewhere).
+PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_common_tail; }
 }  // namespace
 
 // 9 instructions with the delay slot: to TARGET unless the frame of the actor in s0 is past
@@ -231,7 +237,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.nop();
     BEQ(v0, zero, 0x8013FBDC, r.nop());
   BLOCK(0x8013FBCC, 2)
-    JAL(guardian_suspended, r.move(a0, s0));
+    JAL(suspended_blink, r.move(a0, s0));
   BLOCK(0x8013FBD4, 2)
     J(epilogue, r.nop());
   STATE_TABLE_DISPATCH(0x8013FBDC, guardian_state_count, guardian_state_table, tail,
@@ -268,13 +274,13 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v1, first_of(stand_anim), v1);
     r.li(a1, opening_speed);
     r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(guardian_set_speed, r.move(a0, s0));
+    JAL(charge_speed, r.move(a0, s0));
   BLOCK(0x8013FC7C, 2)
     J(0x80140818, r.nop());
   // ---- 2 opening_charge: the run with its attack sphere ----
   BLOCK(0x8013FC84, 3)
     r.move(a0, s0);
-    JAL(guardian_charge_step, r.li(a1, opening_target));
+    JAL(target_step, r.li(a1, opening_target));
   BLOCK(0x8013FC90, 2)
     BEQ(v0, zero, 0x8013FCC4, r.li(v0, 3));
   BLOCK(0x8013FC98, 11)                               // the run is over: animation 10
@@ -289,12 +295,12 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sw(v0, actor_rec::flags, s0);
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013FCC4, 2)
-    JAL(guardian_attack_sphere, r.move(a0, s0));
+    JAL(attack_sphere, r.move(a0, s0));
   BLOCK(0x8013FCCC, 2)
     J(tail, r.nop());
   // ---- 3 opening_recover: dust, turning, then the walk ----
   BLOCK(0x8013FCD4, 2)
-    JAL(guardian_dust_pair, r.move(a0, s0));
+    JAL(anim_start_pair, r.move(a0, s0));
   BLOCK(0x8013FCDC, 3)
     r.move(a0, s0);
     JAL(res_apply_actor_rate, r.li(a1, walk_rate));
@@ -337,7 +343,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FDA8, 2)
     BEQ(v0, zero, 0x8013FE04, r.move(a0, s0));
   BLOCK(0x8013FDB0, 2)                                // the ground stops it: home or give up
-    JAL(guardian_in_home_range, r.move(a1, zero));
+    JAL(near_home, r.move(a1, zero));
   BLOCK(0x8013FDB8, 2)
     BEQ(v0, zero, 0x8013FDD8, r.move(a0, s0));
   BLOCK(0x8013FDC0, 4)
@@ -447,7 +453,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FF84, 4)                                // state 17: the charge
     r.sb(v0, actor_rec::state, s0);
     r.move(a0, s0);
-    JAL(guardian_set_speed, r.li(a1, charge_speed));
+    JAL(charge_speed, r.li(a1, charge_run_speed));
   BLOCK(0x8013FF94, 2)
     J(tail, r.sh(zero, actor_rec::move_result, s0));
   // ---- 17 charge: run until the ground or the run stops it ----
@@ -457,7 +463,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FFA8, 2)
     BNE(v0, zero, 0x8013FFC0, r.move(a0, s0));
   BLOCK(0x8013FFB0, 2)
-    JAL(guardian_charge_step, r.li(a1, charge_target));
+    JAL(target_step, r.li(a1, charge_target));
   BLOCK(0x8013FFB8, 2)
     BEQ(v0, zero, tail, r.move(a0, s0));
   BLOCK(0x8013FFC0, 6)                                // state 18 for 90 frames
@@ -478,14 +484,14 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FFF8, 2)                                // animation 10: the frame stepped here
     J(0x8014004C, r.lw(v1, actor_rec::anim_table, s0));
   BLOCK(0x80140000, 2)
-    JAL(guardian_dust_pair, r.move(a0, s0));
+    JAL(anim_start_pair, r.move(a0, s0));
   BLOCK(0x80140008, 3)
     r.move(a0, s0);
     JAL(res_run_actor_timer, r.li(a1, -1));
   BLOCK(0x80140014, 2)
     BNE(v0, zero, tail, r.move(a0, s0));
   BLOCK(0x8014001C, 2)
-    JAL(guardian_in_home_range, r.move(a1, zero));
+    JAL(near_home, r.move(a1, zero));
   BLOCK(0x80140024, 2)
     BNE(v0, zero, 0x80140034, r.li(v0, 22));
   BLOCK(0x8014002C, 2)                                // the player away: wait in place
@@ -510,7 +516,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v1, first_of(takeoff_anim), v1);
     r.move(a0, s0);
     r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(guardian_jump_launch, r.li(a1, leap_factor));
+    JAL(jump_launch, r.li(a1, leap_factor));
   BLOCK(0x80140088, 2)
     J(tail, r.nop());
   // ---- 23 stop_walk: animation 10 backwards, then standing ----
@@ -551,7 +557,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sll(a0, a0, 2);
     r.subu(s1, v0, a0);
     r.move(a0, s0);
-    JAL(guardian_in_home_range, r.move(a1, zero));
+    JAL(near_home, r.move(a1, zero));
   BLOCK(0x8014014C, 2)
     BEQ(v0, zero, 0x8014016C, r.move(a0, s0));
   BLOCK(0x80140154, 6)                                // back in range: animation 10
@@ -561,21 +567,21 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.lhu(v1, first_of(turn_anim), v1);
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8014016C, 2)
-    JAL(guardian_in_home_range, r.move(a1, zero));
+    JAL(near_home, r.move(a1, zero));
   BLOCK(0x80140174, 2)
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x8014017C, 2)
     BNE(s1, zero, 0x80140198, r.nop());
   BLOCK(0x80140184, 3)                                // count 0: the shots
     r.move(a0, s0);
-    JAL(guardian_twin_shot, r.li(a1, wait_shot_height));
+    JAL(twin_shot, r.li(a1, wait_shot_height));
   BLOCK(0x80140190, 2)
     J(tail, r.nop());
   BLOCK(0x80140198, 3)
     r.sltiu(v0, s1, puff_counts + 1);
     BEQ(v0, zero, tail, r.move(a0, s0));
   BLOCK(0x801401A4, 2)
-    JAL(guardian_puff_pair, r.move(a1, s1));
+    JAL(step_pair, r.move(a1, s1));
   BLOCK(0x801401AC, 2)
     J(tail, r.nop());
   BLOCK(0x801401B4, 2)
@@ -598,7 +604,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140214, 2)
     JAL(res_move_actor, r.nop());
   BLOCK(0x8014021C, 2)
-    JAL(guardian_jets, r.move(a0, s0));
+    JAL(twin_trail, r.move(a0, s0));
   BLOCK(0x80140224, 20)
     r.lhu(v0, vel_y, s0);
     r.addiu(v0, v0, leap_gravity);
@@ -616,14 +622,14 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_play_actor_sound, r.li(a1, flight_sound));
   BLOCK(0x801402C0, 2)
-    JAL(guardian_loop_sound_start, r.move(a0, s0));
+    JAL(loop_sound_start, r.move(a0, s0));
   BLOCK(0x801402C8, 2)
     J(tail, r.nop());
   // ---- 14 leap_rise: turning and rising until vel y is used up ----
   BLOCK(0x801402D0, 17)
     TURN_TOWARD_PLAYER();
   BLOCK(0x80140314, 2)
-    JAL(guardian_jets, r.move(a0, s0));
+    JAL(twin_trail, r.move(a0, s0));
   BLOCK(0x8014031C, 2)
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(0x80140324, 7)
@@ -651,7 +657,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.nop();
     BEQ(v0, zero, 0x8014042C, r.nop());
   BLOCK(0x8014038C, 2)
-    JAL(guardian_jets, r.move(a0, s0));
+    JAL(twin_trail, r.move(a0, s0));
   BLOCK(0x80140394, 5)                                // v1 = hit_count
     r.lbu(v1, actor_rec::hit_count, s0);
     r.nop();
@@ -665,18 +671,18 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.li(v0, hover_shot_at);
     BNE(v1, v0, 0x80140410, r.move(a0, s0));
   BLOCK(0x80140400, 2)
-    JAL(guardian_twin_shot, r.li(a1, hover_shot_height));
+    JAL(twin_shot, r.li(a1, hover_shot_height));
   BLOCK(0x80140408, 2)
     J(0x80140434, r.nop());
   BLOCK(0x80140410, 3)                                // counts 6..9: puff 10 - count
     r.sltiu(a2, v1, hover_puff_from);
     BNE(a2, zero, 0x80140434, r.lbu(v1, actor_rec::hit_count, s0));
   BLOCK(0x8014041C, 2)
-    JAL(guardian_puff_pair, r.subu(a1, v0, v1));
+    JAL(step_pair, r.subu(a1, v0, v1));
   BLOCK(0x80140424, 2)
     J(0x80140434, r.nop());
   BLOCK(0x8014042C, 2)
-    JAL(guardian_loop_sound_stop, r.move(a0, s0));
+    JAL(loop_sound_stop, r.move(a0, s0));
   FALL_AFTER_COUNTDOWN(0x80140434, 0x8014049C);
   BLOCK(0x80140484, 6)                                // onto the floor: state 8
     r.lw(v1, actor_rec::anim_table, s0);
@@ -692,7 +698,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_set_object_model, r.li(a1, recoil_model));
   BLOCK(0x801404B0, 3)
     r.move(a0, s0);
-    JAL(guardian_jump_launch, r.li(a1, recoil_factor));
+    JAL(jump_launch, r.li(a1, recoil_factor));
   BLOCK(0x801404BC, 4)
     r.li(v0, 6);
     r.sb(v0, actor_rec::state, s0);
@@ -764,7 +770,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140620, 2)
     JAL(res_apply_actor_velocity, r.move(a0, s0));
   BLOCK(0x80140628, 2)
-    JAL(guardian_landing_dust, r.move(a0, s0));
+    JAL(landing_burst, r.move(a0, s0));
   BLOCK(0x80140630, 2)
     J(tail, r.nop());
   // ---- 8 land: then the walk with the body radius ----
@@ -808,7 +814,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.ori(v0, v0, touched);
     r.sw(v0, actor_rec::flags, s0);
   BLOCK(0x801406F8, 2)
-    JAL(guardian_swipe_puffs, r.move(a0, s0));
+    JAL(attach_puffs, r.move(a0, s0));
   BLOCK(0x80140700, 2)
     J(0x80140724, r.sw(v0, actor_rec::sphere, s0));
   BLOCK(0x80140708, 5)
@@ -817,7 +823,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.andi(v0, v0, touched);
     BEQ(v0, zero, 0x80140724, r.nop());
   BLOCK(0x8014071C, 2)
-    JAL(guardian_swipe_puffs, r.move(a0, s0));
+    JAL(attach_puffs, r.move(a0, s0));
   BLOCK(0x80140724, 5)                                // moves only within 199 of the floor
     r.lh(a1, actor_rec::vel, s0);
     r.lh(a3, vel_z, s0);
@@ -894,7 +900,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.move(a0, s0);
     JAL(res_turn_actor_toward, r.move(a3, zero));
   BLOCK(0x80140868, 2)
-    JAL(guardian_swipe_puffs, r.move(a0, s0));
+    JAL(attach_puffs, r.move(a0, s0));
   BLOCK(0x80140870, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 11));
   BLOCK(0x80140898, 8)                                // state 11: the slam
@@ -914,7 +920,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.slt(a0, v0, a0);
     BEQ(a0, zero, 0x801408F0, r.nop());
   BLOCK(0x801408E0, 2)
-    JAL(guardian_swipe_puffs, r.move(a0, s0));
+    JAL(attach_puffs, r.move(a0, s0));
   BLOCK(0x801408E8, 2)
     J(0x80140974, r.nop());
   BLOCK(0x801408F0, 3)
@@ -969,7 +975,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x801409D0, 2)
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(0x801409D8, 2)
-    JAL(guardian_jets, r.move(a0, s0));
+    JAL(twin_trail, r.move(a0, s0));
   BLOCK(0x801409E0, 6)
     r.lh(v0, home_y, s0);
     r.lw(v1, pos_y, s0);
@@ -1020,7 +1026,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sltiu(v0, v0, dying_start);
     BEQ(v0, zero, 0x80140B28, r.nop());
   BLOCK(0x80140AF0, 2)
-    JAL(guardian_circle_fx, r.move(a0, s0));
+    JAL(circle_effect, r.move(a0, s0));
   BLOCK(0x80140AF8, 10)                               // animation 2 loops over first .. first + 2
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v0, anim_entry::first, v0);
@@ -1050,12 +1056,12 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140B68, 2)
     BNE(v0, zero, tail, r.nop());
   BLOCK(0x80140B70, 2)
-    JAL(guardian_defeat, r.move(a0, s0));
+    JAL(defeat, r.move(a0, s0));
   BLOCK(0x80140B78, 2)
     J(tail, r.nop());
   // ---- 21 defeated: the debris until the removal ----
   BLOCK(0x80140B80, 2)
-    JAL(guardian_debris_step, r.move(a0, s0));
+    JAL(debris_step, r.move(a0, s0));
   BLOCK(0x80140B88, 3)
     r.move(a0, s0);
     JAL(res_run_actor_timer, r.li(a1, -1));
@@ -1065,11 +1071,12 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     JAL(res_remove_actor, r.li(a1, 1));
   // ---- guardian_common_tail: body sphere, damage effects, hit reaction ----
   BLOCK(0x80140BA4, 2)
-    JAL(guardian_body_sphere, r.move(a0, s0));
+    if (back_from_removal(r)) GOTO_BLOCK(0x80140BBC);
+    JAL(body_sphere, r.move(a0, s0));
   BLOCK(0x80140BAC, 2)
-    JAL(guardian_damage_fx, r.move(a0, s0));
+    JAL(damage_effects, r.move(a0, s0));
   BLOCK(0x80140BB4, 2)
-    JAL(guardian_hit_reaction, r.move(a0, s0));
+    JAL(hit_reaction, r.move(a0, s0));
   BLOCK(0x80140BBC, 5)
     r.lw(ra, save_ra, sp);
     r.lw(s1, save_s1, sp);

@@ -13,6 +13,7 @@
 // Frame 40 bytes: the turn rate at sp+16, s0 (the guardian) +24, s1 (the body) +28, ra +32.
 #include "psx_routine.h"
 #include "guest/area07/guardian_fx.h"
+#include "guest/area07/player.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -20,8 +21,9 @@ using namespace psx;
 
 namespace {
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
-constexpr uint32_t player_x = gv_player + actor_rec::pos, player_z = gv_player + actor_rec::pos + 8;
-static_assert(hi(player_x) == hi(player_z));
+using area07::gv_player_x;
+using area07::gv_player_z;
+static_assert(hi(gv_player_x) == hi(gv_player_z));
 constexpr int16_t link_hit = 0xB;
 constexpr int16_t id_mask = 0xFFF;
 constexpr int16_t kind_aside = 2;                     // a body of this kind is always turned aside
@@ -108,10 +110,10 @@ PSX_ROUTINE(8013F4B4, 8013F508, 8013F518, 8013F534, 8013F54C, 8013F554, 8013F55C
     r.sb(zero, actor_rec::suspend, s0);
   BLOCK(0x8013F5B4, 17)                               // turn away from the player
     r.lhu(v1, pos_x, s0);
-    r.lui(v0, hi(player_x));
-    r.lhu(a1, lo(player_x), v0);
+    r.lui(v0, hi(gv_player_x));
+    r.lhu(a1, lo(gv_player_x), v0);
     r.lhu(a2, pos_z, s0);
-    r.lhu(v0, lo(player_z), v0);
+    r.lhu(v0, lo(gv_player_z), v0);
     r.nop();
     S16_DIFF(a1, v1, a1);
     S16_DIFF(a2, a2, v0);

@@ -16,6 +16,7 @@
 // actor (0x8013D168), then the pool start frees the four shots and registers the shot pool
 // step routine 0x8013D974 (0x8013DB38). Frame 24: ra +16.
 #include "psx_routine.h"
+#include "guest/area07/guardian_fx.h"
 #include "guest/area07/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -24,7 +25,6 @@ using namespace psx;
 using namespace area07;
 
 namespace {
-constexpr uint32_t gv_sphere2_cooldown = 0x80142000;   // u32: countdown of the guardian's body sphere
 constexpr uint32_t shot_setup = 0x8013F9F4;
 constexpr int16_t turn_rate = 0x5B, hit_timer = 0x14, res_param1 = 0x0A, height = 0x2BC;
 constexpr int16_t class_a = 0x0800;

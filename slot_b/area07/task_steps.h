@@ -3,14 +3,13 @@
 #pragma once
 
 #include "psx_routine.h"
+#include "guest/area07/player.h"
 #include "guest/records.h"
 
 namespace area07 {
 constexpr uint32_t scene_entries_word = gv_main + main_rec::scene_entries;   // 0x800F455C
 constexpr uint32_t tasks_word = gv_main + main_rec::tasks;                   // 0x800F4570
 constexpr uint32_t player_touch = gv_player + actor_rec::touch_entry;        // s16 0x800EC238
-constexpr uint32_t player_y = gv_player + actor_rec::pos + 4;                // s32 0x800EC208
-constexpr uint32_t player_z = gv_player + actor_rec::pos + 8;                // s32 0x800EC20C
 }  // namespace area07
 
 // 8 instructions: DST := main_rec.scene_entries + 56 x the s16 at IDX_OFF(BASE), through v0,

@@ -13,8 +13,8 @@
 #include "guest/resident.h"
 
 using namespace psx;
-using area07::player_y;
-using area07::player_z;
+using area07::gv_player_y;
+using area07::gv_player_z;
 
 namespace {
 constexpr int16_t upper_handle = task_rec::work_16, lower_handle = task_rec::work_14, upper_height = task_rec::arg_0a;
@@ -24,7 +24,7 @@ constexpr int16_t lower_top = -0xB00;             // the lower zone lies below t
 constexpr int16_t full_depth = 0x600;             // nearer than this the depth value is full
 constexpr int16_t full = 0x800;
 constexpr uint32_t lower = 0x801418A0, done = 0x8014194C;
-static_assert(hi(player_y) == hi(player_z));
+static_assert(hi(gv_player_y) == hi(gv_player_z));
 }  // namespace
 
 // 7 instructions from a block start, z in v1, the sound's id in a0 and its handle in a1:
@@ -41,7 +41,7 @@ static_assert(hi(player_y) == hi(player_z));
 // 8 instructions in two blocks (the call's at CALL), v0 = the position's upper half: on to
 // SKIP unless z <= 0xDFF, else res_start_sound(1, ID).
 #define ZONE_START(CALL, SKIP, ID)                            \
-    r.lw(v0, lo(player_z), v0);                               \
+    r.lw(v0, lo(gv_player_z), v0);                            \
     r.nop();                                                  \
     r.slti(v0, v0, zone_end);                                 \
     BEQ(v0, zero, SKIP, r.li(a0, 1));                         \
@@ -62,16 +62,16 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
     r.sw(ra, 20, sp);
     r.lh(a1, upper_handle, s0);
     r.nop();
-    BLTZ(a1, 0x80141864, r.lui(v0, hi(player_y)));   // 0xB0 not running
+    BLTZ(a1, 0x80141864, r.lui(v0, hi(gv_player_y)));   // 0xB0 not running
   BLOCK(0x801417FC, 6)                                // 0xB0 runs
-    r.lw(v1, lo(player_y), v0);
+    r.lw(v1, lo(gv_player_y), v0);
     r.lh(v0, upper_height, s0);
     r.nop();
     r.slt(v0, v0, v1);
     BNE(v0, zero, 0x8014182C, r.li(a0, upper_sound)); // below H: out of the zone
   BLOCK(0x80141814, 6)
-    r.lui(v0, hi(player_z));
-    r.lw(v1, lo(player_z), v0);
+    r.lui(v0, hi(gv_player_z));
+    r.lw(v1, lo(gv_player_z), v0);
     r.nop();
     r.slti(v0, v1, zone_end + 1);
     BNE(v0, zero, 0x80141840, r.li(a0, upper_sound));
@@ -84,11 +84,11 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
   BLOCK(0x8014185C, 2)
     J(lower, r.nop());
   BLOCK(0x80141864, 6)                                // v0 = the position's upper half
-    r.lw(v1, lo(player_y), v0);
+    r.lw(v1, lo(gv_player_y), v0);
     r.lh(v0, upper_height, s0);
     r.nop();
     r.slt(v0, v1, v0);
-    BEQ(v0, zero, lower, r.lui(v0, hi(player_z)));
+    BEQ(v0, zero, lower, r.lui(v0, hi(gv_player_z)));
   BLOCK(0x8014187C, 5)
     ZONE_START(0x80141890, lower, upper_sound);
   BLOCK(0x8014189C, 1)
@@ -96,15 +96,15 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
   BLOCK(lower, 4)
     r.lh(a1, lower_handle, s0);
     r.nop();
-    BLTZ(a1, 0x80141914, r.lui(v0, hi(player_z)));   // 0x7C not running
+    BLTZ(a1, 0x80141914, r.lui(v0, hi(gv_player_z)));   // 0x7C not running
   BLOCK(0x801418B0, 5)                                // 0x7C runs
-    r.lw(v1, lo(player_z), v0);
+    r.lw(v1, lo(gv_player_z), v0);
     r.nop();
     r.slti(v0, v1, zone_end);
     BEQ(v0, zero, 0x801418DC, r.li(a0, lower_sound)); // past the zone's depth
   BLOCK(0x801418C4, 6)
-    r.lui(v0, hi(player_y));
-    r.lw(v0, lo(player_y), v0);
+    r.lui(v0, hi(gv_player_y));
+    r.lw(v0, lo(gv_player_y), v0);
     r.nop();
     r.slti(v0, v0, lower_top);
     BEQ(v0, zero, 0x801418F0, r.nop());
@@ -117,7 +117,7 @@ PSX_ROUTINE(801417DC, 80141834, 8014185C, 8014189C, 801418E4, 8014190C, 80141948
   BLOCK(0x8014190C, 2)
     J(done, r.nop());
   BLOCK(0x80141914, 5)                                // v0 = the position's upper half
-    r.lw(v1, lo(player_y), v0);
+    r.lw(v1, lo(gv_player_y), v0);
     r.nop();
     r.slti(v1, v1, lower_top + 1);
     BNE(v1, zero, done, r.nop());

@@ -1,4 +1,4 @@
-// What each area module exports, loaded alone: area01's to area05's and area07's routines with the
+// What each area module exports, loaded alone: area01's to area08's routines with the
 // wrappers of their return points and state blocks, and each carrier's copies of them, nothing more. A routine
 // that gained or lost an entry changes these figures.
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ struct ExportFigures {
 
 const ExportFigures kFigures[] = {
     {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 90, 344}, {"area04", 80, 353},
-    {"area05", 76, 344}, {"area06", 9, 54},   {"area07", 61, 313}, {"area08", 4, 11},
-    {"area09", 2, 2},    {"area10", 12, 33},  {"area11", 26, 98},  {"area12", 31, 118},
-    {"area13", 10, 15},  {"area14", 2, 2},    {"area15", 1, 1},    {"area16", 11, 27},
-    {"area17", 2, 2},    {"area18", 1, 0},    {"area19", 12, 31},  {"area20", 2, 2},
+    {"area05", 76, 344}, {"area06", 61, 292}, {"area07", 61, 313}, {"area08", 54, 295},
+    {"area09", 2, 2},    {"area10", 14, 34},  {"area11", 27, 98},  {"area12", 31, 118},
+    {"area13", 10, 15},  {"area14", 3, 4},    {"area15", 20, 84},  {"area16", 11, 27},
+    {"area17", 2, 2},    {"area18", 3, 3},    {"area19", 12, 31},  {"area20", 2, 2},
 };
 
 class AreaExports : public HostTest, public testing::WithParamInterface<ExportFigures> {};

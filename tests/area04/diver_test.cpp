@@ -90,11 +90,7 @@ TEST_F(Diver, SetUpWritesTheKindOnceAndLeavesTheState) {
 }
 
 TEST_F(Diver, SetUpLiftsHomeAndPlacesYWithinSixteenBits) {
-    const struct {
-        int16_t home_y, home_after;
-        int32_t pos_y;
-    } cases[] = {{0, -200, -200}, {-32568, -32768, -32768}, {-32569, 32767, 32767}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerLifts) {
         SCOPED_TRACE(c.home_y);
         h.write32(actor + actor_rec::flags, 0);
         set16(actor + actor_rec::home + 2, c.home_y);
@@ -171,16 +167,9 @@ TEST_F(Diver, HoverLooksOutOnlyOnceTheTimerHasRunOut) {
 
 // ---- state 2: wind-up ----
 TEST_F(Diver, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
-    const struct {
-        int32_t player_x, actor_x, player_z, actor_z, dx, dz;
-    } cases[] = {
-        {1000, 400, -50, 50, 600, -100},
-        {0x12345, 0x2340, 0x10000, 0, 5, 0},
-        {0x7FFF, -1, -0x8000, 0, -32768, -32768},
-    };
     set_up(2);
     h.write8(actor + actor_rec::anim, 2);
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerTurns) {
         SCOPED_TRACE(c.dx);
         forget();
         h.write16(actor + actor_rec::anim_frame, 30);
@@ -198,21 +187,14 @@ TEST_F(Diver, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
 }
 
 TEST_F(Diver, WindUpDivesTenFramesBeforeTheLastFrame) {
-    // animation 2 runs 30..45; animation 3 ends at 53; animation 1 ends at 23; a signed
-    // compare, so a last frame below 10 dives at once
-    const struct {
-        uint8_t anim;
-        uint16_t frame;
-        bool dives;
-    } cases[] = {{2, 34, false}, {2, 35, true}, {2, 46, true}, {3, 42, false}, {3, 43, true}, {1, 0, false},
-                 {1, 13, true}};
-    for (const auto& c : cases) {
+    // a signed compare, so a last frame below 10 dives at once
+    for (const auto& c : kFlyerLeads) {
         SCOPED_TRACE(c.frame);
         set_up(2);
         h.write8(actor + actor_rec::anim, c.anim);
         h.write16(actor + actor_rec::anim_frame, c.frame);
         run(diver_update);
-        EXPECT_EQ(state(), c.dives ? 3u : 2u);
+        EXPECT_EQ(state(), c.starts ? 3u : 2u);
     }
     const uint32_t short_anims = svc->anim_table({{0, 9}});
     set_up(2);
@@ -224,11 +206,7 @@ TEST_F(Diver, WindUpDivesTenFramesBeforeTheLastFrame) {
 }
 
 TEST_F(Diver, DiveStartAimsTwoHundredAboveThePlayer) {
-    const struct {
-        int32_t player_y;
-        int16_t target_y;
-    } cases[] = {{0, -200}, {0x10064, -100}, {-32568, -32768}, {-32569, 32767}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerAims) {
         SCOPED_TRACE(c.player_y);
         set_up(2);
         h.write8(actor + actor_rec::anim, 2);
@@ -250,19 +228,15 @@ TEST_F(Diver, DiveStartAimsTwoHundredAboveThePlayer) {
 
 // ---- state 3: dive ----
 TEST_F(Diver, DiveCountsItsFirstThreeFramesAndCriesOnTheThird) {
-    const struct {
-        uint8_t before, after;
-        bool cry;
-    } cases[] = {{0, 1, false}, {1, 2, false}, {2, 3, true}, {3, 3, false}, {255, 255, false}};
     set_up(3);
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerCounts) {
         SCOPED_TRACE(static_cast<int>(c.before));
         h.write8(actor + actor_rec::state, 3);
         h.write8(actor + actor_rec::timer, c.before);
         forget();
         run(diver_update);
         EXPECT_EQ(h.read8(actor + actor_rec::timer), c.after);
-        EXPECT_EQ(sounds(), c.cry ? std::vector<uint32_t>{166} : std::vector<uint32_t>{});
+        EXPECT_EQ(sounds(), c.sound ? std::vector<uint32_t>{166} : std::vector<uint32_t>{});
         EXPECT_EQ(calls(diver_dive_step), 1u);
     }
 }
@@ -282,12 +256,7 @@ TEST_F(Diver, DiveStepEndsOnContactWithTheCryAndNoMove) {
 }
 
 TEST_F(Diver, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
-    const struct {
-        int16_t speed;
-        int32_t step;
-        bool picks;
-    } cases[] = {{800, 100, true}, {7, 0, false}, {-8, -1, true}, {-9, -2, false}};
-    for (const auto& c : cases) {
+    for (const auto& c : kFlyerDiveSpeeds) {
         SCOPED_TRACE(c.speed);
         set_up(3);
         set16(actor + actor_rec::speed, c.speed);

@@ -1,10 +1,12 @@
 // area07's guardian in the reference host: the module loaded alone on the host's actor
-// library, guardian_state_table laid out as the overlay's image holds it, an animation table
-// of eleven entries, and stand-ins for the module routines the guardian calls that are not
-// in this module yet (pending_callees).
+// library, guardian_state_table laid out as the overlay's image holds it and an animation
+// table of eleven entries. Every routine the guardian calls is the module's own; their answers
+// come from the library's scripted answers (the target pick, the player-near test, the
+// spheres it hands out).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "tests/area07/area07_fixture.h"
+#include "tests/support/actor_fixture.h"
 
 namespace area07test {
 
@@ -27,12 +30,20 @@ constexpr uint32_t kGuardianCases[23] = {
     guardian_charge,       guardian_charge_end,     guardian_charge_windup,   guardian_recoil_start,
     guardian_defeated,     guardian_wait_here,      guardian_stop_walk};
 
-// Answers of the pending stand-ins, read from guest words the tests write.
-constexpr uint32_t kChargeOver = 0x801D6000;   // v0 of the charge step 0x8013F760
-constexpr uint32_t kInHomeRange = 0x801D6004;  // v0 of the home-range test 0x8013F9C0
-constexpr uint32_t kSwipeBody = 0x801D7F00;    // v0 of 0x8013F80C: the sphere at the attached object
+// guardian_state_table as the overlay's image holds it.
+inline void lay_out_state_table(Host& h) {
+    for (uint32_t i = 0; i < guardian_state_count; ++i) h.write32(guardian_state_table + 4 * i, kGuardianCases[i]);
+}
 
-constexpr uint32_t kSecondEntry = 0x8013F660;  // the guardian's second entry: rising from below
+// The debris pool's matrix words as the image holds them: fragment i's matrix_rec at
+// 0x801E8000 + 32 i.
+inline void lay_out_debris_matrices(Host& h) {
+    for (uint32_t i = 0; i < debris_count; ++i)
+        h.write32(gv_debris_pool + debris_rec::size * i + debris_rec::matrix, 0x801E8000 + 32 * i);
+}
+
+constexpr uint32_t kRootFrame = 48;          // the update routine's stack frame
+constexpr uint32_t kNoBodySphere = 100000;   // a body-sphere cool-down no test runs out
 
 constexpr uint32_t kPlayerX = gv_player_x, kPlayerY = gv_player_y, kPlayerZ = gv_player_z;
 constexpr uint32_t kEventWord = gv_main + main_rec::event_word;
@@ -45,74 +56,11 @@ constexpr uint32_t kHomeY = actor_rec::home + 2, kHomeZ = actor_rec::home + 4;
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
-// The guardian's callees that other parts of area07 provide, as stand-ins: each call is
-// recorded, and each sets what the guardian's steps rely on.
-inline void pending_callees(Host& h) {
-    h.stand_in(guardian_setup, [](Host& host) {         // the kind's constants
-        const uint32_t a = host.arg(0);
-        host.write16(a + actor_rec::radius, 0xC8);
-        host.write8(a + actor_rec::sound, 0xFF);
-        host.write8(a + actor_rec::hit_timer, 20);
-        host.write16(a + actor_rec::turn_rate, 0x5B);
-    }, "guardian_setup");
-    for (uint32_t pc : {guardian_suspended, guardian_body_sphere, guardian_damage_fx, guardian_attack_sphere,
-                        guardian_dust_pair, guardian_twin_shot, guardian_puff_pair, guardian_jets,
-                        guardian_landing_dust, guardian_circle_fx, guardian_debris_step})
-        h.stand_in_value(pc, 0);
-    h.stand_in(guardian_set_speed, [](Host& host) {
-        host.write16(host.arg(0) + actor_rec::speed, static_cast<uint16_t>(host.arg(1) << 3));
-    }, "guardian_set_speed");
-    h.stand_in(guardian_charge_step, [](Host& host) { host.ret(host.read32(kChargeOver)); }, "guardian_charge_step");
-    h.stand_in(guardian_in_home_range, [](Host& host) { host.ret(host.read32(kInHomeRange)); }, "guardian_in_home_range");
-    h.stand_in_value(guardian_swipe_puffs, kSwipeBody, "guardian_swipe_puffs");
-    h.stand_in(guardian_jump_launch, [](Host& host) {   // take-off: animation 3, launch speed
-        const uint32_t a = host.arg(0);
-        const uint32_t table = host.read32(a + actor_rec::anim_table);
-        for (uint32_t k = 0; k < 3; ++k) host.write16(a + actor_rec::vel + 2 * k, 0);
-        host.write8(a + actor_rec::anim, 3);
-        host.write16(a + actor_rec::anim_frame, host.read16(table + 12));
-        const int32_t len = static_cast<int32_t>(host.read16(table + 18)) - host.read16(table + 16) + 4;
-        host.write16(a + kVelY, static_cast<uint16_t>(-(static_cast<int32_t>(host.arg(1)) * len) / 2));
-    }, "guardian_jump_launch");
-    h.stand_in(guardian_defeat, [](Host& host) {        // state 21 with its 60-frame count
-        host.write8(host.arg(0) + actor_rec::state, 21);
-        host.write8(host.arg(0) + actor_rec::hit_count, 60);
-    }, "guardian_defeat");
-    h.stand_in(kSecondEntry, [](Host& host) {           // 0x538 below home, launched up
-        const uint32_t a = host.arg(0);
-        if (host.read8(a + actor_rec::state) == 15) return;
-        const uint32_t table = host.read32(a + actor_rec::anim_table);
-        host.write8(a + actor_rec::state, 15);
-        host.write8(a + actor_rec::anim, 3);
-        host.write16(a + actor_rec::anim_frame, host.read16(table + 12));
-        host.write32(a + kPosY, static_cast<uint32_t>(static_cast<int16_t>(host.read16(a + kHomeY)) + 0x538));
-        const int32_t len = static_cast<int32_t>(host.read16(table + 18)) - host.read16(table + 16) + 4;
-        host.write16(a + kVelY, static_cast<uint16_t>(-(5 * len) / 2));
-        host.write8(a + actor_rec::hit_count, 20);
-    }, "guardian_second_entry");
-    h.stand_in(guardian_hit_reaction, [](Host& host) {  // a hit (link kind 0xB) but in state 6
-        const uint32_t a = host.arg(0);
-        if ((host.read32(a + actor_rec::link) >> 28) != 0xB || host.read8(a + actor_rec::state) == 6) return;
-        host.write32(a + actor_rec::link, 0);
-        if (host.read8(a + actor_rec::hit_timer) != 0) {
-            const uint32_t anim = host.read8(a + actor_rec::anim2);
-            host.write8(a + actor_rec::state, 20);
-            host.write8(a + actor_rec::anim, anim);
-            host.write16(a + actor_rec::anim_frame, host.read16(host.read32(a + actor_rec::anim_table) + 4 * anim));
-        } else {
-            host.write8(a + actor_rec::state, 5);
-            host.write8(a + actor_rec::hit_count, 30);
-            host.write8(a + actor_rec::suspend, 0);
-        }
-    }, "guardian_hit_reaction");
-}
-
 class GuardianTest : public Area07Test {
 protected:
     void SetUp() override {
         Area07Test::SetUp();
-        pending_callees(h);
-        for (uint32_t i = 0; i < 23; ++i) h.write32(guardian_state_table + 4 * i, kGuardianCases[i]);
+        lay_out_state_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 11; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);
@@ -136,6 +84,28 @@ protected:
         h.write8(a + actor_rec::anim2, 1);
         h.write16(a + actor_rec::turn_rate, 0x5B);
         set16(a + actor_rec::range_b, 0x600);
+        h.write32(gv_sphere2_cooldown, kNoBodySphere);   // the body sphere only counts down
+        return a;
+    }
+    // The charge step's run is over (res_pick_actor_target settles) / the player is in the
+    // home range (res_test_player_near), from now on.
+    void charge_over(uint32_t v) { svc->otherwise[res_pick_actor_target] = v; }
+    void in_home_range(uint32_t v) { svc->otherwise[res_test_player_near] = v; }
+    // The body of the sphere the attached object's puffs made last (res_actor_add_sphere_at).
+    uint32_t swipe_body() const {
+        for (auto it = svc->spheres.rbegin(); it != svc->spheres.rend(); ++it)
+            if (it->routine == res_actor_add_sphere_at) return it->body;
+        return 0;
+    }
+    // A guardian not set up yet in table entry 0 at (1000, -500, 2000), its home there, its
+    // range 0x600 and anim2 1.
+    uint32_t unset_guardian() {
+        a = svc->place(0, guardian_root, {.state = 0, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
+        set16(a + actor_rec::home, 1000);
+        set16(a + kHomeY, -500);
+        set16(a + kHomeZ, 2000);
+        set16(a + actor_rec::range_b, 0x600);
+        h.write8(a + actor_rec::anim2, 1);
         return a;
     }
     // One call of the update routine, the records so far forgotten.
@@ -151,22 +121,23 @@ protected:
         h.write32(kPlayerZ, static_cast<uint32_t>(z));
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
-    std::vector<uint32_t> callees() const { return h.call_sequence(); }
+    // The guest calls the update routine itself made (not those of its callees), in order.
+    std::vector<uint32_t> callees() const {
+        std::vector<uint32_t> v;
+        for (const auto& c : h.calls())
+            if (c.sp == kDefaultStackTop - kRootFrame) v.push_back(c.pc);
+        return v;
+    }
     // The guest calls of the frame but the common tail.
     std::vector<uint32_t> calls_before_tail() const {
         auto c = callees();
-        if (c.size() >= 3 && c[c.size() - 3] == guardian_body_sphere) c.resize(c.size() - 3);
+        if (c.size() >= 3 && c[c.size() - 3] == body_sphere) c.resize(c.size() - 3);
         return c;
     }
     bool tail_ran() const {
         const auto c = callees();
-        return c.size() >= 3 && c[c.size() - 3] == guardian_body_sphere && c[c.size() - 2] == guardian_damage_fx &&
-               c.back() == guardian_hit_reaction;
-    }
-    std::vector<uint32_t> args_of(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
+        return c.size() >= 3 && c[c.size() - 3] == body_sphere && c[c.size() - 2] == damage_effects &&
+               c.back() == hit_reaction;
     }
     uint32_t state() { return h.read8(a + actor_rec::state); }
     uint32_t anim() { return h.read8(a + actor_rec::anim); }
@@ -177,6 +148,53 @@ protected:
 
     uint32_t anims = 0;
     uint32_t a = 0;
+};
+
+// The guardian over real frames: the library's frame driver with its looping animation step
+// and plain motion, the call records of each frame only.
+class GuardianFrames : public GuardianTest {
+protected:
+    void SetUp() override {
+        GuardianTest::SetUp();
+        stand_in_plain_motion(h);
+        svc->anim_step = ActorService::AnimStep::Loop;
+    }
+    virtual void next_frame() {
+        svc->calls.clear();
+        svc->spheres.clear();
+        h.clear_records();
+        svc->run_frame();
+    }
+    // Runs frames until `done` holds or `limit` frames have run; returns the frames run.
+    unsigned run_until(const std::function<bool()>& done, unsigned limit) {
+        unsigned n = 0;
+        while (!done() && n < limit) {
+            next_frame();
+            ++n;
+        }
+        return n;
+    }
+    unsigned until_state(uint32_t s, unsigned limit = 400) { return run_until([&] { return state() == s; }, limit); }
+    // The charge (state 17) runs `frames` frames, then the target pick settles it: the charge's
+    // end (18); from then on the player is in the home range, for the leap.
+    void end_the_charge(unsigned frames) {
+        for (unsigned n = 0; n < frames; ++n) next_frame();
+        charge_over(1);
+        next_frame();
+        EXPECT_EQ(state(), 18u);
+        charge_over(0);
+        in_home_range(1);
+    }
+    // Counts of calls over a run of frames.
+    unsigned run_counting(uint32_t pc, const std::function<bool()>& done, unsigned limit) {
+        unsigned n = 0, calls = 0;
+        while (!done() && n < limit) {
+            next_frame();
+            calls += static_cast<unsigned>(count(pc));
+            ++n;
+        }
+        return calls;
+    }
 };
 
 }  // namespace area07test

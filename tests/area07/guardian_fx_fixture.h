@@ -42,12 +42,6 @@ protected:
         EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
         return v0;
     }
-    // Argument i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args_of(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
     std::vector<uint32_t> sounds() const { return args_of(res_play_actor_sound, 1); }
     // The guest calls made so far, by callee, in order.
     std::vector<uint32_t> callees() const { return h.call_sequence(); }

@@ -1,24 +1,21 @@
-// The guardian's helpers over real frames: the host's frame driver calls the guardian's root
-// once per frame, and the root's stand-in (the root is built beside these routines) runs the
-// state steps that call the helpers - the dying state's circle effect and defeat, the
-// defeated state's debris step - and the common tail (body sphere, damage effects, hit
-// reaction) as guest calls, one after the other. The fragments' draws are read back from the
-// frame's ordering table as decoded packets.
+// The guardian's helpers over real frames: the host's frame driver calls the guardian's update
+// routine once per frame, whose state steps call the helpers - the dying state's circle effect
+// and defeat, the defeated state's debris step, the recoil's jump launch - and whose common
+// tail runs the body sphere, the damage effects and the hit reaction. The fragments' draws are
+// read back from the frame's ordering table as decoded packets.
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "host/testing/gpu_packets.h"
+#include "tests/area07/guardian_fixture.h"
 #include "tests/area07/guardian_fx_fixture.h"
+#include "tests/support/actor_fixture.h"
 
 namespace area07test {
 namespace {
 
 using namespace area07;
 
-constexpr uint32_t kRoot = 0x8013FB34;               // the guardian's update routine
-constexpr uint32_t kChain = 0x801FF000;              // where the root's stand-in takes each step back
-constexpr uint32_t kMatrices = 0x801E8000;           // the fragments' matrix_rec, 32 bytes apart
 constexpr uint32_t kBody = 0x801E4000;               // the body that hits, id 0x123
 constexpr uint32_t kHitLink = 0xB0000123;
 
@@ -26,87 +23,31 @@ class GuardianFxFlow : public GuardianFxTest {
 protected:
     void SetUp() override {
         GuardianFxTest::SetUp();
-        guardian = svc->place(3, kRoot, {.state = 4, .x = 2000, .y = -1000, .z = 3000});
-        set_anims({{0, 0}, {0, 10}, {20, 30}});
+        lay_out_state_table(h);
+        guardian = svc->place(3, guardian_root, {.state = 4, .x = 2000, .y = -1000, .z = 3000, .flags = 8});
+        // Eleven animations, n from 100 n to 100 n + 10; the dying one (2) from 20 to 30.
+        std::vector<std::pair<uint16_t, uint16_t>> anims;
+        for (uint16_t n = 0; n < 11; ++n) anims.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 10)});
+        anims[2] = {20, 30};
+        set_anims(anims);
         set16(guardian + actor_rec::home + 2, -400);
         h.write8(guardian + actor_rec::anim2, 2);
         h.write8(guardian + actor_rec::sound, 0xFF);
+        h.write16(guardian + actor_rec::radius, 0xC8);
         h.write32(gv_sphere2_cooldown, 0);
-        for (uint32_t i = 0; i < debris_count; ++i) {
-            h.write32(gv_debris_pool + debris_rec::size * i + debris_rec::matrix, kMatrices + 32 * i);
-            h.write16(gv_debris_pool + debris_rec::size * i + debris_rec::active, 0);
-        }
+        for (uint32_t i = 0; i < debris_count; ++i) h.write16(gv_debris_pool + debris_rec::size * i + debris_rec::active, 0);
+        lay_out_debris_matrices(h);
         svc->stage->named_bodies[0x123] = kBody;
-        pending_callees(h);
+        svc->anim_step = psxhost::ActorService::AnimStep::Hold;
     }
+    // One frame of the frame driver; on the frames in link_on_ the collision pass has put a
+    // hit by body 0x123 into the guardian's link word first.
+    void frame() {
+        if (link_on_.count(svc->frames)) h.write32(guardian + actor_rec::link, kHitLink);
+        svc->run_frame();
+    }
+    uint8_t state() { return h.read8(guardian + actor_rec::state); }
 
-    // The guardian's root, as far as these helpers need it: per state the steps that call
-    // them, then the common tail; the 30- and 60-frame timers polled at their byte, the
-    // guardian removed when the defeated state's timer is out, state 20 leaving for 6 with
-    // the link cleared and 6 back to 4 when its timer is out.
-    void pending_callees(psxhost::Host& host) {
-        host.stand_in(kRoot, [this](psxhost::Host& hh) { root_frame(hh); }, "guardian_root");
-        host.stand_in(kChain, [this](psxhost::Host& hh) { next_step(hh); }, "guardian_root_step");
-    }
-    void root_frame(psxhost::Host& hh) {
-        back_ = hh.reg(psxhost::reg::ra);
-        steps_.clear();
-        next_ = 0;
-        const uint32_t a = hh.arg(0);
-        if (link_on_.count(svc->frames)) hh.write32(a + actor_rec::link, kHitLink);   // the collision pass
-        const uint8_t st = hh.read8(a + actor_rec::state);
-        uint8_t timer = hh.read8(a + actor_rec::hit_count);
-        if (st == 5) {
-            steps_.push_back(circle_effect);
-            if (timer == 0) steps_.push_back(defeat);
-            else hh.write8(a + actor_rec::hit_count, timer - 1);
-        } else if (st == 21) {
-            steps_.push_back(debris_step);
-            if (timer == 0 || --timer == 0) {
-                hh.write8(a + actor_rec::hit_count, 0);
-                svc->note_removed(a);
-                return;                          // removed: no tail
-            }
-            hh.write8(a + actor_rec::hit_count, timer);
-        } else if (st == 20) {
-            hh.write32(a + actor_rec::link, 0);
-            hh.write8(a + actor_rec::state, 6);
-            hh.write8(a + actor_rec::hit_count, 3);
-        } else if (st == 6) {
-            if (timer == 0 || --timer == 0) hh.write8(a + actor_rec::state, 4);
-            hh.write8(a + actor_rec::hit_count, timer);
-        }
-        steps_.push_back(body_sphere);
-        steps_.push_back(damage_effects);
-        steps_.push_back(hit_reaction);
-        actor_ = a;
-        next_step(hh);
-    }
-    void next_step(psxhost::Host& hh) {
-        if (next_ == steps_.size()) {
-            hh.set_reg(psxhost::reg::ra, back_);
-            hh.jump(back_);
-            return;
-        }
-        hh.set_reg(psxhost::reg::a0, actor_);
-        hh.set_reg(psxhost::reg::ra, kChain);
-        ++stepped_[steps_[next_]];
-        hh.jump(steps_[next_++]);
-    }
-
-    // The fragments drawn in this frame's ordering table: the records of the model markers.
-    std::vector<uint32_t> drawn_records() {
-        std::vector<uint32_t> v;
-        const uint32_t buffer = h.read32(gv_main + main_rec::buf_index);
-        for (const auto& p : psxhost::walk_frame(h, buffer))
-            if (!p.words.empty()) v.push_back(0x80000000u | p.words.back());
-        return v;
-    }
-
-    uint32_t back_ = 0, actor_ = 0;
-    std::vector<uint32_t> steps_;
-    size_t next_ = 0;
-    std::map<uint32_t, size_t> stepped_;     // the root's steps run, by routine
     std::set<uint32_t> link_on_;             // frames on which the collision pass reports a hit
 };
 
@@ -121,8 +62,8 @@ TEST_F(GuardianFxFlow, DyingGuardianBreaksIntoDebrisUntilItIsRemoved) {
     h.write32(gv_main + main_rec::buf_index, 1);
     svc->run_frames(4);
     EXPECT_EQ(h.read8(guardian + actor_rec::state), 21u) << "defeated on the frame the timer is out";
-    EXPECT_EQ(stepped_[defeat], 1u);
-    EXPECT_EQ(stepped_[circle_effect], 4u);
+    EXPECT_EQ(h.call_count(defeat), 1u);
+    EXPECT_EQ(h.call_count(circle_effect), 3u) << "hit_count 3, 2, 1: the third frame defeats";
     const auto played = sounds();
     EXPECT_EQ(std::count(played.begin(), played.end(), 0x4Du), 3) << "frames 15 and 17, then the defeat";
     EXPECT_EQ(svc->of(res_note_actor_defeat).size(), 1u);
@@ -157,10 +98,10 @@ TEST_F(GuardianFxFlow, DyingGuardianBreaksIntoDebrisUntilItIsRemoved) {
     svc->run_frames(70);
     EXPECT_FALSE(svc->live(3));
     ASSERT_EQ(svc->removed.size(), 1u);
-    const size_t steps = stepped_[debris_step];
+    const size_t steps = h.call_count(debris_step);
     svc->run_frames(3);
-    EXPECT_EQ(stepped_[debris_step], steps);
-    EXPECT_EQ(steps, 59u) << "60 frames armed, the last one removes";
+    EXPECT_EQ(h.call_count(debris_step), steps);
+    EXPECT_EQ(steps, 60u) << "60 frames armed, the last one steps and removes";
 }
 
 // Landing effects stand 50 above the home height, one effect and one sound per fragment.
@@ -178,49 +119,47 @@ TEST_F(GuardianFxFlow, FragmentsLandFiftyAboveTheHome) {
     EXPECT_EQ(sounds, debris_count);
 }
 
-// Hits over frames: each taken hit recoils the guardian (state 20, then 6, then back to 4),
-// the resident program lowering hit_timer as it resets the action; the damage effects grow
-// with the lower timer, on odd frames only; the last hit makes it die.
+// Hits over frames: each taken hit recoils the guardian (state 20, then the recoil jump 6,
+// in the air, landing, and walking again), the resident program lowering hit_timer as it
+// resets the action; the damage effects grow with the lower timer, on odd frames only; the
+// hit that finds no hit_timer left makes it die. The collision pass reports each hit on a
+// frame the guardian walks.
 TEST_F(GuardianFxFlow, HitsRecoilTheGuardianUntilItDies) {
+    stand_in_plain_motion(h);
     h.write8(guardian + actor_rec::hit_timer, 20);
     h.write32(gv_main + main_rec::frame_count, 0);
-    svc->answer(res_test_other_in_view, {});
     svc->otherwise[res_test_other_in_view] = 1;
-    h.stand_in(res_reset_actor_action, [this](psxhost::Host& hh) {
-        const uint8_t t = hh.read8(guardian + actor_rec::hit_timer);
-        hh.write8(guardian + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-        hh.ret(0);
-    }, "res_reset_actor_action");
-    link_on_ = {2, 12, 22, 32};
-    struct Seen {
-        uint32_t frame;
-        uint32_t state, hit_timer;
-        size_t effects;
-    };
-    std::vector<Seen> seen;
-    for (uint32_t f = 0; f < 40; ++f) {
+    svc->otherwise[res_get_actor_floor] = static_cast<uint16_t>(-1000);
+    hits_cost_hit_timer(guardian);
+    std::vector<uint32_t> timers_at_recoil;       // hit_timer on each frame that enters state 20
+    std::vector<uint32_t> after_recoil;           // the state on the frame after
+    bool walked = false;
+    for (uint32_t f = 0; f < 600 && state() != 5; ++f) {
         const size_t before = h.calls_to(arc_effect).size() + h.calls_to(arc_emission).size() +
                               h.calls_to(area_effect).size();
         const uint32_t t = h.read8(guardian + actor_rec::hit_timer);
         const uint32_t count = h.read32(gv_main + main_rec::frame_count);
-        svc->run_frame();
+        const uint8_t was = state();
+        if (was == 4 && walked) link_on_.insert(svc->frames);
+        walked = was == 4;
+        frame();
         const size_t made = h.calls_to(arc_effect).size() + h.calls_to(arc_emission).size() +
                             h.calls_to(area_effect).size() - before;
         const size_t want = count % 2 == 0 ? 0 : t < 5 ? 7 : t < 10 ? 4 : t < 15 ? 2 : t < 20 ? 1 : 0;
         EXPECT_EQ(made, want) << "frame " << f << " t " << t;
-        seen.push_back({f, h.read8(guardian + actor_rec::state), h.read8(guardian + actor_rec::hit_timer), made});
+        if (was == 20) after_recoil.push_back(state());
+        if (was != 20 && state() == 20) timers_at_recoil.push_back(h.read8(guardian + actor_rec::hit_timer));
     }
-    EXPECT_EQ(seen[2].state, 20u);
-    EXPECT_EQ(seen[2].hit_timer, 14u);
-    EXPECT_EQ(seen[3].state, 6u) << "the link cleared, the recoil jump";
-    EXPECT_EQ(seen[7].state, 4u);
-    EXPECT_EQ(seen[12].state, 20u);
-    EXPECT_EQ(seen[22].hit_timer, 2u);
-    EXPECT_EQ(seen[32].state, 5u) << "no hit_timer left: dying";
-    EXPECT_EQ(seen[32].hit_timer, 0u);
+    EXPECT_EQ(timers_at_recoil, (std::vector<uint32_t>{14, 8, 2}));
+    EXPECT_EQ(after_recoil, (std::vector<uint32_t>{6, 6, 6})) << "the link cleared, the recoil jump";
+    EXPECT_EQ(state(), 5u) << "no hit_timer left: dying";
+    EXPECT_EQ(h.read8(guardian + actor_rec::hit_timer), 0u);
+    EXPECT_EQ(link_on_.size(), 4u);
     const auto turns = svc->of(res_turn_actor_toward);
-    EXPECT_EQ(turns.size(), 4u) << "one turn away per taken hit";
-    EXPECT_EQ(h.calls_to(res_run_actor_timer).size(), 1u) << "the dying timer only";
+    size_t away = 0;
+    for (const auto& t : turns) away += t.args[4] == 0x1000;
+    EXPECT_EQ(away, 4u) << "one turn away per taken hit";
+    EXPECT_EQ(args_of(res_run_actor_timer, 1), (std::vector<uint32_t>{30})) << "the dying timer only";
 }
 
 // A body of kind 2 is turned aside on every frame its link still reports the hit.
@@ -231,8 +170,9 @@ TEST_F(GuardianFxFlow, TurnedAsideHitsRepeatWhileTheLinkReportsThem) {
     h.write32(kBody + body_rec::pos + 4, static_cast<uint32_t>(-1100));
     h.write32(kBody + body_rec::pos + 8, 2900);
     link_on_ = {1};
-    svc->run_frames(5);
-    EXPECT_EQ(svc->audio->played, (std::vector<uint32_t>{0x67, 0x67, 0x67, 0x67}));
+    for (int f = 0; f < 5; ++f) frame();
+    const auto played = svc->audio->played;
+    EXPECT_EQ(std::count(played.begin(), played.end(), 0x67u), 4);
     const auto bursts = svc->of(res_spawn_actor_burst_b);
     ASSERT_EQ(bursts.size(), 4u);
     EXPECT_EQ(bursts[0].points.at(0), (psxhost::ActorService::Point{100, 100, -100}));

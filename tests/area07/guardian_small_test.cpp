@@ -1,6 +1,5 @@
 // The guardian's twin shot, charge speed, attached-object sphere and home-range test, with
-// their exports. The shot launcher (0x8013D2E8) is built beside these routines: a stand-in
-// here records its calls.
+// their exports. The twin shot's two launches run area07's own shot launcher (0x8013D2E8).
 #include "tests/area07/guardian_fx_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -11,12 +10,6 @@ using namespace area07;
 
 class GuardianSmall : public GuardianFxTest {
 protected:
-    void SetUp() override {
-        GuardianFxTest::SetUp();
-        pending_callees(h);
-    }
-    // Stand-ins for module routines not in this branch yet: the shot launcher answers -1.
-    static void pending_callees(psxhost::Host& h) { h.stand_in_value(shot_launch, 0xFFFFFFFF, "shot_launch"); }
     uint32_t flags_at_sound = 0;
 };
 
@@ -31,6 +24,7 @@ TEST_F(GuardianSmall, TwinShotLaunchesOneShotToEachSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a1);
         h.clear_records();
+        h.fill(gv_shots, shot_count * shot_rec::size, 0);   // the pool free
         call_keeping(twin_shot, {c.a1});
         const auto shots = h.calls_to(shot_launch);
         ASSERT_EQ(shots.size(), 2u);
@@ -43,7 +37,12 @@ TEST_F(GuardianSmall, TwinShotLaunchesOneShotToEachSide) {
             EXPECT_EQ(shots[n].arg(3), 0xC8u);
             EXPECT_EQ(shots[n].arg(4), 1u) << "aimed";
             EXPECT_EQ(shots[n].arg(5), n == 0 ? 1u : 0u) << "floor query";
+            // Launched into the pool from its last record down, the floor query kept.
+            const uint32_t rec = gv_shots + shot_rec::size * (3 - n);
+            EXPECT_EQ(h.read16(rec + shot_rec::age), 1u);
+            EXPECT_EQ(h.read16(rec + shot_rec::floor_query), n == 0 ? 1u : 0u);
         }
+        EXPECT_EQ(h.read16(gv_shots + shot_rec::age), 0u) << "two shots only";
     }
 }
 

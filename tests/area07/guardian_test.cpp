@@ -42,14 +42,14 @@ TEST_F(GuardianTest, FirstFrameSetsUpThenRunsStateOneInTheSameCall) {
     guardian(0, 0, 0);
     h.write32(a + actor_rec::flags, 0x10);
     h.write16(a + actor_rec::radius, 0);
-    h.write32(kInHomeRange, 0);
+    in_home_range(0);
     svc->otherwise[res_test_player_near_point] = 1;   // the player not near: state 1 stays
     step();
     EXPECT_EQ(count(guardian_setup), 1u);
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(anim(), 9u);
     EXPECT_EQ(frame(), first_frame(9));
-    EXPECT_EQ(flags(), 0x18u);
+    EXPECT_EQ(flags(), 0x10u | 0x8u | 0x01202000u) << "bit 3 and the set-up's bits 13, 21 and 24";
     EXPECT_EQ(args_of(res_actor_begin_frame, 1), (V{0xC8})) << "the radius the set-up wrote";
     EXPECT_EQ(count(res_test_player_near_point), 1u) << "state 1 ran";
     EXPECT_TRUE(tail_ran());
@@ -63,8 +63,8 @@ TEST_F(GuardianTest, FirstFrameSetsUpThenRunsStateOneInTheSameCall) {
 
 TEST_F(GuardianTest, RemovalAndSuspensionEndTheFrameEarly) {
     struct Case { uint8_t event, suspend; uint32_t only; };
-    for (const Case& c : {Case{4, 0, res_remove_actor}, Case{4, 1, res_remove_actor}, Case{0, 1, guardian_suspended},
-                          Case{3, 2, guardian_suspended}}) {
+    for (const Case& c : {Case{4, 0, res_remove_actor}, Case{4, 1, res_remove_actor}, Case{0, 1, suspended_blink},
+                          Case{3, 2, suspended_blink}}) {
         SCOPED_TRACE(testing::Message() << int(c.event) << " " << int(c.suspend));
         guardian(4, 0, 0);
         h.write8(a + actor_rec::event, c.event);
@@ -117,7 +117,7 @@ TEST_F(GuardianTest, WaitHomeStartsTheOpeningChargeByPointTestAndHeight) {
         EXPECT_EQ(V(near[0].args.begin() + 1, near[0].args.begin() + 5), (V{1000, static_cast<uint32_t>(-500), 2000, 0x600}));
         EXPECT_EQ(state(), c.charge ? 2u : 1u);
         EXPECT_EQ(frame(), c.charge ? first_frame(9) : first_frame(9) + 7);
-        EXPECT_EQ(count(guardian_set_speed), c.charge ? 1u : 0u);
+        EXPECT_EQ(count(charge_speed), c.charge ? 1u : 0u);
         EXPECT_EQ(flags(), c.charge ? 8u : 9u);
         if (c.charge) { EXPECT_EQ(h.read16(a + actor_rec::speed), 0x2A8u); }
         EXPECT_TRUE(tail_ran());
@@ -129,10 +129,10 @@ TEST_F(GuardianTest, OpeningChargeRunsWithItsSphereUntilTheRunEnds) {
         SCOPED_TRACE(over);
         guardian(2, 9, first_frame(9));
         h.write32(a + actor_rec::flags, 9);
-        h.write32(kChargeOver, over);
+        charge_over(over);
         step();
-        EXPECT_EQ(h.calls_to(guardian_charge_step).at(0).a[1], static_cast<uint32_t>(-10));
-        EXPECT_EQ(count(guardian_attack_sphere), over ? 0u : 1u);
+        EXPECT_EQ(h.calls_to(target_step).at(0).a[1], static_cast<uint32_t>(-10));
+        EXPECT_EQ(count(attack_sphere), over ? 0u : 1u);
         EXPECT_EQ(state(), over ? 3u : 2u);
         EXPECT_EQ(anim(), over ? 10u : 9u);
         EXPECT_EQ(frame(), over ? first_frame(10) : first_frame(9));
@@ -145,7 +145,7 @@ TEST_F(GuardianTest, OpeningRecoverWalksAtTheAnimationsEnd) {
         SCOPED_TRACE(f);
         guardian(3, 10, f);
         step();
-        EXPECT_EQ(calls_before_tail(), (V{res_actor_begin_frame, guardian_dust_pair, res_apply_actor_rate,
+        EXPECT_EQ(calls_before_tail(), (V{res_actor_begin_frame, anim_start_pair, res_apply_actor_rate,
                                           res_apply_actor_velocity}));
         EXPECT_EQ(args_of(res_apply_actor_rate, 1), (V{8}));
         const bool ended = f == last_frame(10);
@@ -176,7 +176,7 @@ TEST_F(GuardianTest, WalkPlaysItsStepSoundTwoFramesIntoEachHalfCycle) {
 
 TEST_F(GuardianTest, WalkChoosesBetweenHomeStopChargeAndSwipe) {
     struct Case { uint32_t ground, home, view, near, close; uint8_t to; std::vector<uint32_t> calls; };
-    const uint32_t bf = res_actor_begin_frame, cg = res_check_actor_ground, hr = guardian_in_home_range,
+    const uint32_t bf = res_actor_begin_frame, cg = res_check_actor_ground, hr = near_home,
                    st = res_steer_actor_to_point, ra = res_apply_actor_rate, vw = res_test_player_in_view,
                    np = res_test_player_near_point, tm = res_run_actor_timer, sd = res_play_actor_sound,
                    av = res_apply_actor_velocity;
@@ -189,7 +189,7 @@ TEST_F(GuardianTest, WalkChoosesBetweenHomeStopChargeAndSwipe) {
         h.write32(a + actor_rec::flags, 9);
         h.write16(a + actor_rec::move_result, 5);
         h.write16(a + actor_rec::turn_rate, 0x16);
-        h.write32(kInHomeRange, c.home);
+        in_home_range(c.home);
         svc->answer(res_check_actor_ground, {c.ground});
         svc->answer(res_test_player_in_view, {c.view, c.close});
         svc->answer(res_test_player_near_point, {c.near});
@@ -243,22 +243,22 @@ TEST_F(GuardianTest, StopWalkRunsAnimationTenBackThenStands) {
 
 TEST_F(GuardianTest, WaitHerePuffsAndShootsByTheFrameCounter) {
     struct Case { uint32_t count; uint32_t first_test, second_test; std::vector<uint32_t> calls; uint32_t puff; };
-    const uint32_t hr = guardian_in_home_range;
-    for (const Case& c : {Case{120, 0, 0, {hr, hr, guardian_twin_shot}, 0}, Case{61, 0, 0, {hr, hr, guardian_puff_pair}, 1},
-                          Case{9, 0, 0, {hr, hr, guardian_puff_pair}, 9}, Case{10, 0, 0, {hr, hr}, 0},
+    const uint32_t hr = near_home;
+    for (const Case& c : {Case{120, 0, 0, {hr, hr, twin_shot}, 0}, Case{61, 0, 0, {hr, hr, step_pair}, 1},
+                          Case{9, 0, 0, {hr, hr, step_pair}, 9}, Case{10, 0, 0, {hr, hr}, 0},
                           Case{59, 0, 0, {hr, hr}, 0}, Case{0xFFFFFFFF, 0, 0, {hr, hr}, 0},
                           Case{60, 0, 1, {hr, hr}, 0}}) {
         SCOPED_TRACE(c.count);
         guardian(22, 9, first_frame(9));
         h.write32(kFrameCount, c.count);
-        h.write32(kInHomeRange, c.first_test);
-        h.stand_in_values(hr, {c.first_test, c.second_test}, "guardian_in_home_range");
+        in_home_range(c.first_test);
+        svc->answer(res_test_player_near, {c.first_test, c.second_test});
         step();
         auto calls = calls_before_tail();
         calls.erase(calls.begin(), calls.begin() + 2);   // begin frame, the animation step
         EXPECT_EQ(calls, c.calls);
-        if (c.puff) { EXPECT_EQ(h.calls_to(guardian_puff_pair).at(0).a[1], c.puff); }
-        if (!h.calls_to(guardian_twin_shot).empty()) { EXPECT_EQ(h.calls_to(guardian_twin_shot)[0].a[1], 0x122u); }
+        if (c.puff) { EXPECT_EQ(h.calls_to(step_pair).at(0).a[1], c.puff); }
+        if (!h.calls_to(twin_shot).empty()) { EXPECT_EQ(h.calls_to(twin_shot)[0].a[1], 0x122u); }
         EXPECT_EQ(anim(), 9u);
         EXPECT_EQ(state(), 22u);
     }
@@ -266,10 +266,10 @@ TEST_F(GuardianTest, WaitHerePuffsAndShootsByTheFrameCounter) {
 
 TEST_F(GuardianTest, WaitHereTurnsAndWalksWhenThePlayerComesBack) {
     guardian(22, 9, first_frame(9));
-    h.write32(kInHomeRange, 1);
+    in_home_range(1);
     step();
-    EXPECT_EQ(count(guardian_in_home_range), 1u);
-    EXPECT_EQ(count(guardian_puff_pair) + count(guardian_twin_shot), 0u);
+    EXPECT_EQ(count(near_home), 1u);
+    EXPECT_EQ(count(step_pair) + count(twin_shot), 0u);
     EXPECT_EQ(anim(), 10u);
     EXPECT_EQ(frame(), first_frame(10));
 
@@ -284,7 +284,7 @@ TEST_F(GuardianTest, WaitHereTurnsAndWalksWhenThePlayerComesBack) {
             EXPECT_EQ(anim(), 0u);
             EXPECT_EQ(frame(), first_frame(0));
         }
-        EXPECT_EQ(count(guardian_in_home_range), 0u);
+        EXPECT_EQ(count(near_home), 0u);
     }
 }
 
@@ -303,7 +303,8 @@ TEST_F(GuardianTest, ChargeWindupRunsBackCriesThenCountsDown) {
         h.write16(a + actor_rec::move_result, 3);
         step();
         EXPECT_EQ(state(), c.to);
-        EXPECT_EQ(args_of(res_play_actor_sound, 1), c.cry ? V{0x37} : V{});
+        EXPECT_EQ(args_of(res_play_actor_sound, 1), c.cry ? V{0x37} : c.to == 17 ? V{0xA8} : V{})
+            << "the cry, or the charge speed's sound";
         EXPECT_EQ(count(res_step_actor_anim), c.stepped ? 1u : 0u);
         EXPECT_EQ(count(res_run_actor_timer), c.timed ? 1u : 0u);
         if (c.cry) {
@@ -324,11 +325,11 @@ TEST_F(GuardianTest, ChargeRunsUntilTheGroundOrTheRunEndsIt) {
         guardian(17, 9, first_frame(9));
         h.write16(a + actor_rec::radius, 1);
         svc->answer(res_check_actor_ground, {c.ground});
-        h.write32(kChargeOver, c.over);
+        charge_over(c.over);
         step();
         EXPECT_EQ(args_of(res_check_actor_ground, 1), (V{0}));
-        EXPECT_EQ(count(guardian_charge_step), c.stepped ? 1u : 0u);
-        if (c.stepped) { EXPECT_EQ(h.calls_to(guardian_charge_step)[0].a[1], static_cast<uint32_t>(-30)); }
+        EXPECT_EQ(count(target_step), c.stepped ? 1u : 0u);
+        if (c.stepped) { EXPECT_EQ(h.calls_to(target_step)[0].a[1], static_cast<uint32_t>(-30)); }
         EXPECT_EQ(state(), c.to);
         EXPECT_EQ(h.read16(a + actor_rec::radius), c.to == 18 ? 0xC8u : 1u);
         if (c.to == 18) { EXPECT_EQ(h.read8(a + actor_rec::hit_count), 90u); }
@@ -343,14 +344,14 @@ TEST_F(GuardianTest, ChargeEndLeapsAtAPlayerInRangeOrWaits) {
         SCOPED_TRACE(testing::Message() << int(c.anim) << " @" << c.frame << " count " << int(c.count));
         guardian(18, c.anim, c.frame);
         h.write8(a + actor_rec::hit_count, c.count);
-        h.write32(kInHomeRange, c.home);
+        in_home_range(c.home);
         step();
         EXPECT_EQ(state(), c.to);
         EXPECT_EQ(anim(), c.anim_after);
-        EXPECT_EQ(count(guardian_dust_pair), c.anim == 9 ? 1u : 0u);
+        EXPECT_EQ(count(anim_start_pair), c.anim == 9 ? 1u : 0u);
         if (c.anim == 10) { EXPECT_EQ(frame(), c.to == 12 ? first_frame(3) : c.frame + 1u); }
         if (c.to == 12) {
-            EXPECT_EQ(h.calls_to(guardian_jump_launch).at(0).a[1], 2u);
+            EXPECT_EQ(h.calls_to(jump_launch).at(0).a[1], 2u);
         }
         if (c.anim == 9 && c.anim_after == 10) { EXPECT_EQ(frame(), first_frame(10)); }
     }
@@ -367,7 +368,7 @@ TEST_F(GuardianTest, LeapTakeOffMovesOnlyInItsLastFiveFrames) {
         set16(a + kVelY, -40);
         set_player(1300, 0, 1900);
         step();
-        const V moved = {res_move_actor, guardian_jets, res_turn_actor_toward};
+        const V moved = {res_move_actor, twin_trail, res_turn_actor_toward};
         auto calls = calls_before_tail();
         calls.erase(calls.begin());
         if (c.ended) calls.resize(3);
@@ -382,7 +383,7 @@ TEST_F(GuardianTest, LeapTakeOffMovesOnlyInItsLastFiveFrames) {
             EXPECT_EQ(anim(), 4u);
             EXPECT_EQ(frame(), first_frame(4));
             EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x8D}));
-            EXPECT_EQ(count(guardian_loop_sound_start), 1u);
+            EXPECT_EQ(count(loop_sound_start), 1u);
             EXPECT_EQ(args_of(res_start_loop_sound, 0), (V{0x7065})) << "the module's own loop-sound start";
         }
     }
@@ -396,8 +397,8 @@ TEST_F(GuardianTest, LeapRiseHoversOnceItsUpwardSpeedIsUsedUp) {
         set16(a + kVelY, v);
         set16(a + kVelZ, 9);
         step();
-        EXPECT_EQ(calls_before_tail(), (v == -3 ? V{res_actor_begin_frame, res_turn_actor_toward, guardian_jets, res_move_actor}
-                                                : V{res_actor_begin_frame, res_turn_actor_toward, guardian_jets, res_move_actor,
+        EXPECT_EQ(calls_before_tail(), (v == -3 ? V{res_actor_begin_frame, res_turn_actor_toward, twin_trail, res_move_actor}
+                                                : V{res_actor_begin_frame, res_turn_actor_toward, twin_trail, res_move_actor,
                                                     res_run_actor_timer}));
         EXPECT_EQ(state(), v == -3 ? 14u : 13u);
         if (v == -2) {
@@ -414,10 +415,10 @@ TEST_F(GuardianTest, LeapRiseHoversOnceItsUpwardSpeedIsUsedUp) {
 TEST_F(GuardianTest, LeapHoverActsByTheCountdown) {
     // The count is read before the timer step lowers it.
     struct Case { uint8_t count; std::vector<uint32_t> calls; uint32_t puff; };
-    const uint32_t jt = guardian_jets;
-    for (const Case& c : {Case{11, {jt, res_turn_actor_toward}, 0}, Case{10, {jt, guardian_twin_shot}, 0},
-                          Case{9, {jt, guardian_puff_pair}, 1}, Case{6, {jt, guardian_puff_pair}, 4},
-                          Case{5, {jt}, 0}, Case{2, {jt}, 0}, Case{0, {guardian_loop_sound_stop, res_stop_loop_sound}, 0}}) {
+    const uint32_t jt = twin_trail;
+    for (const Case& c : {Case{11, {jt, res_turn_actor_toward}, 0}, Case{10, {jt, twin_shot}, 0},
+                          Case{9, {jt, step_pair}, 1}, Case{6, {jt, step_pair}, 4},
+                          Case{5, {jt}, 0}, Case{2, {jt}, 0}, Case{0, {loop_sound_stop}, 0}}) {
         SCOPED_TRACE(int(c.count));
         guardian(13, 4, first_frame(4) + 3);
         h.write8(a + actor_rec::hit_count, c.count);
@@ -431,8 +432,8 @@ TEST_F(GuardianTest, LeapHoverActsByTheCountdown) {
         calls.erase(calls.begin(), calls.begin() + 2);
         calls.erase(std::find(calls.begin(), calls.end(), res_run_actor_timer), calls.end());
         EXPECT_EQ(calls, c.calls);
-        if (c.puff) { EXPECT_EQ(h.calls_to(guardian_puff_pair).at(0).a[1], c.puff); }
-        if (c.count == 10) { EXPECT_EQ(h.calls_to(guardian_twin_shot).at(0).a[1], 0x1A4u); }
+        if (c.puff) { EXPECT_EQ(h.calls_to(step_pair).at(0).a[1], c.puff); }
+        if (c.count == 10) { EXPECT_EQ(h.calls_to(twin_shot).at(0).a[1], 0x1A4u); }
         if (c.count == 0) {
             EXPECT_EQ(args_of(res_stop_loop_sound, 0), (V{5}));
             EXPECT_EQ(h.read8(a + actor_rec::sound), 0xFFu);
@@ -470,9 +471,9 @@ TEST_F(GuardianTest, RecoilStartJumpsAtOnce) {
     guardian(20, 1, first_frame(1));
     h.write32(a + actor_rec::link, 0xB0000040);
     step();
-    EXPECT_EQ(calls_before_tail(), (V{res_actor_begin_frame, res_set_object_model, guardian_jump_launch}));
+    EXPECT_EQ(calls_before_tail(), (V{res_actor_begin_frame, res_set_object_model, jump_launch}));
     EXPECT_EQ(args_of(res_set_object_model, 1), (V{0x3F}));
-    EXPECT_EQ(h.calls_to(guardian_jump_launch)[0].a[1], 5u);
+    EXPECT_EQ(h.calls_to(jump_launch)[0].a[1], 5u);
     EXPECT_EQ(state(), 6u);
     EXPECT_EQ(anim(), 3u);
     EXPECT_EQ(h.read32(a + actor_rec::link), 0u);
@@ -525,7 +526,7 @@ TEST_F(GuardianTest, RecoilAirSteersHomeWithItsSphereThenLands) {
         if (ended) {
             auto calls = calls_before_tail();
             EXPECT_EQ(V(calls.end() - 4, calls.end()), (V{res_play_actor_sound, res_set_actor_motion_mode,
-                                                          res_apply_actor_velocity, guardian_landing_dust}));
+                                                          res_apply_actor_velocity, landing_burst}));
             EXPECT_EQ(anim(), 5u);
             EXPECT_EQ(frame(), first_frame(5));
             EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x95}));
@@ -566,9 +567,9 @@ TEST_F(GuardianTest, SwipeHitWindowCoversFramesTwentyOneToTwentyThree) {
         step();
         EXPECT_EQ(args_of(res_play_actor_sound, 1), c.sound ? V{0x6D} : V{});
         EXPECT_EQ(count(res_actor_sphere_contact), c.window ? 1u : 0u);
-        EXPECT_EQ(count(guardian_swipe_puffs), c.puffs ? 1u : 0u);
+        EXPECT_EQ(count(attach_puffs), c.puffs ? 1u : 0u);
         EXPECT_EQ(h.read16(a + actor_rec::radius), c.window ? 1u : 0xC8u);
-        EXPECT_EQ(h.read32(a + actor_rec::sphere), c.window ? kSwipeBody : kept);
+        EXPECT_EQ(h.read32(a + actor_rec::sphere), c.window ? swipe_body() : kept);
         EXPECT_EQ(flags(), 8u | c.flag_after);
         EXPECT_EQ(state(), 9u);
     }
@@ -627,7 +628,7 @@ TEST_F(GuardianTest, SwipeHoldTurnsHomeThenSlams) {
         step();
         const auto t = svc->of(res_turn_actor_toward);
         EXPECT_EQ(V(t.at(0).args.begin() + 1, t.at(0).args.begin() + 5), (V{static_cast<uint32_t>(-200), 500, 0, 0x33}));
-        EXPECT_EQ(count(guardian_swipe_puffs), 1u);
+        EXPECT_EQ(count(attach_puffs), 1u);
         const bool ended = f == last_frame(7);
         EXPECT_EQ(state(), ended ? 11u : 10u);
         EXPECT_EQ(vel_y(), ended ? 0 : -9);
@@ -648,10 +649,13 @@ TEST_F(GuardianTest, SwipeSlamMakesOneLargeSphereAheadAtFrameThirtyTwo) {
         set16(a + actor_rec::work_vec, 4096);       // facing +x
         set16(a + actor_rec::work_vec + 4, -2048);  // and half back in z
         step();
-        EXPECT_EQ(count(guardian_swipe_puffs), c.puffs ? 1u : 0u);
-        ASSERT_EQ(svc->spheres.size(), c.sphere ? 1u : 0u);
+        EXPECT_EQ(count(attach_puffs), c.puffs ? 1u : 0u);
+        std::vector<ActorService::Sphere> large;     // all but the puffs' sphere at the attached object
+        for (const auto& s : svc->spheres)
+            if (s.routine != res_actor_add_sphere_at) large.push_back(s);
+        ASSERT_EQ(large.size(), c.sphere ? 1u : 0u);
         if (c.sphere) {
-            const auto& s = svc->spheres[0];
+            const auto& s = large[0];
             EXPECT_EQ(s.radius, 0x12C);
             EXPECT_EQ(s.at.x, 1000 + 200);
             EXPECT_EQ(s.at.y, -500 - 0x190);
@@ -677,7 +681,7 @@ TEST_F(GuardianTest, EmergeRiseClimbsAfterItsCountdownToAboveTheLimit) {
         h.write32(a + kPosY, static_cast<uint32_t>(c.y));
         step();
         EXPECT_EQ(count(res_move_actor), c.moves ? 1u : 0u);
-        EXPECT_EQ(count(guardian_jets), c.moves ? 1u : 0u);
+        EXPECT_EQ(count(twin_trail), c.moves ? 1u : 0u);
         EXPECT_EQ(state(), c.to);
         if (c.to == 16) { EXPECT_EQ(args_of(res_steer_actor_to_point, 3), (V{0x50})); }
     }
@@ -719,13 +723,13 @@ TEST_F(GuardianTest, DyingHoldsThenShowsAnimationTwoWithCircleEffects) {
         step();
         EXPECT_EQ(anim(), c.anim_after);
         EXPECT_EQ(frame(), c.frame_after);
-        EXPECT_EQ(count(guardian_circle_fx), c.circles ? 1u : 0u);
+        EXPECT_EQ(count(circle_effect), c.circles ? 1u : 0u);
         EXPECT_EQ(state(), 5u);
     }
     guardian(5, 2, first_frame(2));
     h.write8(a + actor_rec::hit_count, 1);
     step();
-    EXPECT_EQ(count(guardian_defeat), 1u);
+    EXPECT_EQ(count(defeat), 1u);
     EXPECT_EQ(state(), 21u);
 }
 
@@ -735,10 +739,10 @@ TEST_F(GuardianTest, DefeatedStepsTheDebrisUntilItsRemoval) {
         guardian(21, 2, first_frame(2));
         h.write8(a + actor_rec::hit_count, n);
         step();
-        V expected{res_actor_begin_frame, guardian_debris_step, res_run_actor_timer};
+        V expected{res_actor_begin_frame, debris_step, res_run_actor_timer};
         if (n == 1) expected.push_back(res_remove_actor);
         EXPECT_EQ(calls_before_tail(), expected);
-        EXPECT_TRUE(tail_ran()) << "also on the frame of the removal";
+        EXPECT_EQ(tail_ran(), n == 2) << "the removed guardian gets no sphere, effects or hit test";
     }
 }
 

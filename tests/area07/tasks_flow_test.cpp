@@ -14,8 +14,7 @@ using namespace area07;
 
 namespace {
 
-constexpr uint32_t kPathStart = 0x80140F9C, kShuttle = 0x80141494, kFollower = 0x80140D60, kZoned = 0x801417DC;
-constexpr uint32_t kSceneTest = 0x80140BD0, kCamera = 0x8013D000, kShotSetUp = 0x8013F9F4;
+constexpr uint32_t kCamera = 0x8013D000, kShotSetUp = 0x8013F9F4;
 constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
 
 class TasksFlow : public area07test::Area07Test {
@@ -24,26 +23,12 @@ protected:
         Area07Test::SetUp();
         set16(kTouch, -1);
     }
-    // A two-point loop path: point 0 at (0, 0, 0), point 1 at (400, 0, 0), each leg 2 x 2 steps.
-    void two_point_path(uint32_t entry) {
-        const uint32_t p0 = svc->path_point(0), p1 = svc->path_point(1);
-        set16(p0 + path_point_rec::duration, 2);
-        set16(p0 + path_point_rec::next, 1);
-        set16(p1, 400);
-        set16(p1 + path_point_rec::duration, 2);
-        set16(p1 + path_point_rec::next, 0);
-        set16(entry + scene_entry_rec::target, 1);
-        set16(entry + scene_entry_rec::model, -1);
-    }
 };
 
 TEST_F(TasksFlow, APathTaskMovesItsEntryFromItsFirstPassesOn) {
-    const uint32_t task = svc->place_task(0, kPathStart);
+    place_path_task(0);
     const uint32_t entry = svc->scene_entry(0);
     two_point_path(entry);
-    set16(task + task_rec::link, 1);          // the first pass only waits
-    set16(task + task_rec::arg_0a, 2);        // two passes per call
-    set16(task + task_rec::arg, -1);
     svc->run_frame();
     EXPECT_EQ(get16(entry), 0) << "pass 2 moved it along its first step: x = 400 x 0 / 4";
     EXPECT_EQ(get16(entry + scene_entry_rec::leg_step), 1);
@@ -54,15 +39,9 @@ TEST_F(TasksFlow, APathTaskMovesItsEntryFromItsFirstPassesOn) {
 }
 
 TEST_F(TasksFlow, AShuttleRunsItsTwoLegsOnThePlayersTouches) {
-    const uint32_t task = svc->place_task(0, kShuttle);
     const uint32_t entry = svc->scene_entry(0);
     two_point_path(entry);
-    set16(task + task_rec::entry, 0);
-    set16(task + task_rec::link, 0x21);       // one-shot at each leg's end
-    set16(task + task_rec::arg_0a, -1);
-    set16(task + task_rec::arg, 1);           // the first leg: path_count 3
-    set16(task + task_rec::arg_10, -1);
-    h.write16(entry + scene_entry_rec::flags, 1);
+    const uint32_t task = place_shuttle_task(0, 0);
     svc->run_frames(3);
     EXPECT_EQ(get16(task + task_rec::step), 0) << "waits for a touch";
     set16(kTouch, 0);
@@ -91,10 +70,7 @@ TEST_F(TasksFlow, AShuttleRunsItsTwoLegsOnThePlayersTouches) {
 }
 
 TEST_F(TasksFlow, ZonedSoundsFollowThePlayersDepth) {
-    const uint32_t task = svc->place_task(0, kZoned);
-    set16(task + task_rec::arg_0a, 0x100);
-    set16(task + task_rec::work_14, -1);      // the creator starts the handles at -1
-    set16(task + task_rec::work_16, -1);
+    const uint32_t task = place_zoned_task(0);
     h.write32(gv_player + actor_rec::pos + 4, 0);
     for (int32_t z : {0x400, 0x800, 0xC00, 0xE00, 0xE01}) {
         h.write32(gv_player + actor_rec::pos + 8, static_cast<uint32_t>(z));
@@ -111,15 +87,9 @@ TEST_F(TasksFlow, ZonedSoundsFollowThePlayersDepth) {
 }
 
 TEST_F(TasksFlow, ALevelFollowsItsLinkedTaskUpAndBack) {
-    const uint32_t task = svc->place_task(0, kFollower);
+    const uint32_t task = place_follower_task(0, 1);
     const uint32_t source = task + task_rec::size;   // a task of the resident program's, not run here
     const uint32_t entry = svc->scene_entry(0);
-    set16(task + task_rec::link, 1);
-    set16(task + task_rec::arg_0a, 60);
-    set16(task + task_rec::arg, 1);
-    set16(task + task_rec::arg_0e, 20);
-    set16(task + task_rec::arg_10, -1);
-    set16(task + task_rec::work_16, -1);
     set16(entry + scene_entry_rec::model, -1);
     set16(entry + scene_entry_rec::leg_start + 2, 1000);
     std::vector<int16_t> levels;
@@ -135,7 +105,7 @@ TEST_F(TasksFlow, ALevelFollowsItsLinkedTaskUpAndBack) {
 }
 
 TEST_F(TasksFlow, ASceneTestTaskTestsEveryFrame) {
-    const uint32_t task = svc->place_task(0, kSceneTest);
+    const uint32_t task = svc->place_task(0, scene_test_task);
     svc->scene_entry(0);
     set16(task + task_rec::link, 5);
     svc->run_frames(3);

@@ -59,4 +59,53 @@ inline void expect_attack_sphere(Host& h, const ActorService& svc, uint32_t acto
     EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
 }
 
+// Case tables both diving flyers' tests run (area04's diving flyer and area06's swooping
+// flyer, each with the animation table {10, 14}, {20, 23}, {30, 45}, {50, 53}, {60, 66}).
+// The turn toward the player at once: the low halves of the differences, wrapped to 16 bits.
+struct FlyerTurnCase {
+    int32_t player_x, actor_x, player_z, actor_z, dx, dz;
+};
+inline constexpr FlyerTurnCase kFlyerTurns[] = {
+    {1000, 400, -50, 50, 600, -100},
+    {0x12345, 0x2340, 0x10000, 0, 5, 0},
+    {0x7FFF, -1, -0x8000, 0, -32768, -32768},
+};
+// The dive's start ten frames before the animation's last frame (a signed compare): animation
+// 2 runs 30..45, animation 3 ends at 53, animation 1 at 23.
+struct FlyerLeadCase {
+    uint8_t anim;
+    uint16_t frame;
+    bool starts;
+};
+inline constexpr FlyerLeadCase kFlyerLeads[] = {{2, 34, false}, {2, 35, true}, {2, 46, true}, {3, 42, false},
+                                                {3, 43, true},  {1, 0, false},  {1, 13, true}};
+// The aim 200 above the player's y, kept to 16 bits.
+struct FlyerAimCase {
+    int32_t player_y;
+    int16_t target_y;
+};
+inline constexpr FlyerAimCase kFlyerAims[] = {{0, -200}, {0x10064, -100}, {-32568, -32768}, {-32569, 32767}};
+// The dive's frame counter over its first three frames, the sound on the third.
+struct FlyerCountCase {
+    uint8_t before, after;
+    bool sound;
+};
+inline constexpr FlyerCountCase kFlyerCounts[] = {{0, 1, false}, {1, 2, false}, {2, 3, true}, {3, 3, false},
+                                                  {255, 255, false}};
+
+// The set-up's lift: home y 200 up, pos y that value, each kept to 16 bits.
+struct FlyerLiftCase {
+    int16_t home_y, home_after;
+    int32_t pos_y;
+};
+inline constexpr FlyerLiftCase kFlyerLifts[] = {{0, -200, -200}, {-32568, -32768, -32768}, {-32569, 32767, 32767}};
+// The dive step's move at an eighth of the speed (arithmetic shift), picking a target only
+// while flags bit 16 is set.
+struct FlyerDiveSpeedCase {
+    int16_t speed;
+    int32_t step;
+    bool picks;
+};
+inline constexpr FlyerDiveSpeedCase kFlyerDiveSpeeds[] = {{800, 100, true}, {7, 0, false}, {-8, -1, true}, {-9, -2, false}};
+
 }  // namespace psxhost

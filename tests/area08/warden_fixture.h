@@ -2,8 +2,7 @@
 // warden_state_table laid out as the tests choose it where the kind's transitions leave room,
 // an animation table of sixteen entries, the warden's own helper routines running for real
 // (the tests set what they test: the player in view for the sight trigger, link kind 11 for
-// the leap-away reaction), and a stand-in for the resident routine not in the actor library
-// yet (pending_callees).
+// the leap-away reaction, the player in range through the actor library's answers).
 #pragma once
 
 #include <algorithm>
@@ -33,9 +32,6 @@ constexpr uint32_t kWardenTable[20] = {
     warden_return_home, warden_end_step,      warden_countdown,  warden_strike_over,  warden_to_9,
     warden_end_step,    warden_to_walk,       warden_approach,   warden_fall_asleep,  warden_at_home};
 
-// The answer of the pending stand-in of res_test_player_in_range, read from a guest word the
-// tests write (0 unless set).
-constexpr uint32_t kInRange = 0x801D6000;
 // Link kind 11 in bits 28-31 of actor_rec.link: the leap-away reaction answers 1 (state 6).
 constexpr uint32_t kLeapLink = leap_link_kind << 28;
 
@@ -48,12 +44,6 @@ constexpr uint32_t kFacingZ = actor_rec::work_vec + 4;
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
-// The resident routine the warden calls that the actor library does not have yet, as a
-// stand-in: each call is recorded and answered from kInRange.
-inline void pending_callees(Host& h) {
-    h.stand_in(res_test_player_in_range, [](Host& host) { host.ret(host.read32(kInRange)); }, "res_test_player_in_range");
-}
-
 // Whether a call was made by the warden's own code: the set-up and update routine, the home
 // check and its home-range test (what the helper routines call in turn is theirs).
 inline bool from_warden(const CallRecord& c) {
@@ -64,7 +54,6 @@ class WardenTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area08");
-        pending_callees(h);
         for (uint32_t i = 0; i < 20; ++i) h.write32(warden_state_table + 4 * i, kWardenTable[i]);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 16; ++n) frames.push_back({first_frame(n), last_frame(n)});
@@ -134,7 +123,8 @@ protected:
     uint32_t anim() { return h.read8(actor + actor_rec::anim); }
     uint32_t frame() { return h.read16(actor + actor_rec::anim_frame); }
     void set_frame(uint16_t f) { h.write16(actor + actor_rec::anim_frame, f); }
-    void in_range(uint32_t v) { h.write32(kInRange, v); }
+    // The player in the range res_test_player_in_range is asked about, or not.
+    void in_range(uint32_t v) { svc->otherwise[res_test_player_in_range] = v; }
     // The player in view (the sight trigger's res_test_player_in_view) or not.
     void sighted(uint32_t v) { svc->otherwise[res_test_player_in_view] = v; }
     // The body reports link kind 11 (the leap-away reaction) or none.

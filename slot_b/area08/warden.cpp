@@ -158,11 +158,11 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
   BLOCK((AT) + 0x0C, 2)                              \
     CALL_WITH_ACTOR(res_move_actor);                 \
   BLOCK((AT) + 0x14, 2)                              \
-    CALL_WITH_ACTOR(sight_trigger);           \
+    CALL_WITH_ACTOR(sight_trigger);                  \
   BLOCK((AT) + 0x1C, 2)                              \
     BNE(v0, zero, end_step, r.nop());                \
   BLOCK((AT) + 0x24, 2)                              \
-    CALL_WITH_ACTOR(leap_reaction);           \
+    CALL_WITH_ACTOR(leap_reaction);                  \
   BLOCK((AT) + 0x2C, 2)                              \
     BNE(v0, zero, end_step, r.nop())
 

@@ -45,7 +45,8 @@ constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * 
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
 // Whether a call was made by the warden's own code: the set-up and update routine, the home
-// check and its home-range test (what the helper routines call in turn is theirs).
+// check and its home-range test (what the helper routines call in turn is theirs). The
+// update routine's code ends with the epilogue's five instructions.
 inline bool from_warden(const CallRecord& c) {
     return (c.ra > warden_home_test && c.ra < burst_step) || (c.ra > warden_setup && c.ra <= warden_epilogue + 20);
 }

@@ -352,7 +352,9 @@ TEST_F(WardenStates, CasesThatWaitForTheirAnimationsEnd) {
         int16_t radius;   // after the frame, from 1 before it
     };
     const Case cases[] = {
-        {7, 7, {burst_step}, 8, 8, 1},                       // the burst step's own store
+        // The burst step bursts at once: the library's floor, 0, lies 500 below home y, so its
+        // sweep motion step stops the warden; state 8 is the burst step's own store.
+        {7, 7, {burst_step}, 8, 8, 1},
         {8, 8, {state_motion_step}, 9, 10, 280},
         {9, 10, {}, 10, 9, 1},
         {15, 11, {}, 9, 10, 1},
@@ -374,6 +376,7 @@ TEST_F(WardenStates, CasesThatWaitForTheirAnimationsEnd) {
             EXPECT_EQ(anim(), ends ? c.next_anim : c.anim);
             EXPECT_EQ(frame(), ends ? first_frame(c.next_anim) : f);
             EXPECT_EQ(s16(actor + actor_rec::radius), ends ? c.radius : 1);
+            if (c.state == 7) { EXPECT_EQ(h.calls_to(sweep_motion_step).at(0).v0, 2u) << "stopped by the floor probe"; }
         }
     }
 }

@@ -33,3 +33,17 @@
     r.nop();                                          \
     r.sltu(v1, v1, v0);                               \
     BNE(v1, zero, TARGET, DELAY)
+
+// The same test for the actor in s0 as routines write it that keep the animation number in N
+// for the step after the branch; T holds the animation table (10 instructions with the delay
+// slot, uses v0 and v1 beside N and T).
+#define ANIM_BELOW_LAST_KEEP(N, T, TARGET, DELAY)     \
+    r.lbu(N, actor_rec::anim, s0);                    \
+    r.lw(T, actor_rec::anim_table, s0);               \
+    r.sll(v0, N, 2);                                  \
+    r.addu(v0, v0, T);                                \
+    r.lhu(v1, actor_rec::anim_frame, s0);             \
+    r.lhu(v0, anim_entry::last, v0);                  \
+    r.nop();                                          \
+    r.sltu(v1, v1, v0);                               \
+    BNE(v1, zero, TARGET, DELAY)

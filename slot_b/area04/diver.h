@@ -218,15 +218,7 @@ PSX_CODE(diving_update)
   BLOCK(A::update + 0x284, 2)
     J(A::update + 0x2D8, r.nop());
   BLOCK(A::update + 0x28C, 10)                         // animation 2 run out: animation 4
-    r.lbu(a0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, a0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, anim_entry::last, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, A::update + 0x2D8, r.li(v0, diver::dive_anim));
+    ANIM_BELOW_LAST_KEEP(a0, v1, A::update + 0x2D8, r.li(v0, diver::dive_anim));
   BLOCK(A::update + 0x2B4, 2)
     BNE(a0, v0, A::update + 0x2D8, r.li(v0, diver::dive_anim_next));
   BLOCK(A::update + 0x2BC, 5)

@@ -536,15 +536,7 @@ PSX_CODE(lobbing_update)
   BLOCK(A::update + 0x13C, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
   BLOCK(A::update + 0x144, 10)
-    r.lbu(a0, actor_rec::anim, s0);
-    r.lw(a1, actor_rec::anim_table, s0);
-    r.sll(v0, a0, 2);
-    r.addu(v0, v0, a1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, anim_entry::last, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, A::update + 0x270, r.li(v0, anim_dormant));
+    ANIM_BELOW_LAST_KEEP(a0, a1, A::update + 0x270, r.li(v0, anim_dormant));
   BLOCK(A::update + 0x16C, 2)
     BNE(a0, v0, A::update + 0x184, r.li(v0, anim_emerge2));
   BLOCK(A::update + 0x174, 4)                          // animation 1 done: animation 4

@@ -511,20 +511,6 @@ PSX_CODE(leaping_reaction)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-// 10 instructions with the delay slot: to the common tail (DELAY in the branch's delay slot)
-// while the frame (u16) of the actor in s0 is below the last frame of its current animation;
-// a1 keeps the animation table, a0 the animation. Uses v0 and v1.
-#define LEAPER_ANIM_RUNNING(TAIL, DELAY)        \
-    r.lbu(a0, actor_rec::anim, s0);             \
-    r.lw(a1, actor_rec::anim_table, s0);        \
-    r.sll(v0, a0, 2);                           \
-    r.addu(v0, v0, a1);                         \
-    r.lhu(v1, actor_rec::anim_frame, s0);       \
-    r.lhu(v0, anim_entry::last, v0);            \
-    r.nop();                                    \
-    r.sltu(v1, v1, v0);                         \
-    BNE(v1, zero, TAIL, DELAY)
-
 // 10 instructions: animation 0 and a draw from gv_rand_seed (the new seed in v0, v1 its
 // address, not yet stored), a1 := the draw >> 9, a2 := the first frame of animation 0.
 #define LEAPER_REST_DRAW()                             \
@@ -637,7 +623,7 @@ PSX_CODE(leaping_update)
   BLOCK(P::update + 0x170, 2)
     BNE(v0, zero, P::update + 0x2C8, r.nop());         // the count still runs
   BLOCK(P::update + 0x178, 10)
-    LEAPER_ANIM_RUNNING(P::update + 0x2C8, r.nop());
+    ANIM_BELOW_LAST_KEEP(a0, a1, P::update + 0x2C8, r.nop());
   BLOCK(P::update + 0x1A0, 2)
     BNE(a0, zero, P::update + 0x1C0, r.move(a0, s0));
   BLOCK(P::update + 0x1A8, 6)                          // animation 0 done: animation 1
@@ -651,7 +637,7 @@ PSX_CODE(leaping_update)
     J(P::update + 0x2BC, r.addiu(a1, a1, rest_more));
   // ---- rousing: to the leaps at the animation's end ----
   BLOCK(P::update + 0x1F0, 10)
-    LEAPER_ANIM_RUNNING(P::update + 0x2C8, r.li(v0, state_leaping));
+    ANIM_BELOW_LAST_KEEP(a0, a1, P::update + 0x2C8, r.li(v0, state_leaping));
   BLOCK(P::update + 0x218, 6)
     r.sb(v0, actor_rec::state, s0);
     r.sb(v0, actor_rec::anim, s0);
@@ -675,7 +661,7 @@ PSX_CODE(leaping_update)
     J(P::update + 0x2C8, r.sb(v0, actor_rec::state, s0));
   // ---- settling: rest again at the animation's end ----
   BLOCK(P::update + 0x264, 10)
-    LEAPER_ANIM_RUNNING(P::update + 0x2C8, r.li(v0, state_idle));
+    ANIM_BELOW_LAST_KEEP(a0, a1, P::update + 0x2C8, r.li(v0, state_idle));
   BLOCK(P::update + 0x28C, 12)                         // rest 0 .. 127
     r.sb(v0, actor_rec::state, s0);
     LEAPER_REST_DRAW();
@@ -693,7 +679,6 @@ PSX_CODE(leaping_update)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-#undef LEAPER_ANIM_RUNNING
 #undef LEAPER_REST_DRAW
 
 }  // namespace area06

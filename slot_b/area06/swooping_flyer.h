@@ -298,15 +298,7 @@ PSX_CODE(swoop_update)
   BLOCK(A::update + 0x26C, 2)
     J(A::update + 0x380, r.nop());
   BLOCK(A::update + 0x274, 10)                         // played out: animation 4, once
-    r.lbu(a0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, a0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, anim_entry::last, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, A::update + 0x380, r.li(v0, flyer::run_anim));
+    ANIM_BELOW_LAST_KEEP(a0, v1, A::update + 0x380, r.li(v0, flyer::run_anim));
   BLOCK(A::update + 0x29C, 2)
     BEQ(a0, v0, A::update + 0x380, r.nop());
   BLOCK(A::update + 0x2A4, 5)

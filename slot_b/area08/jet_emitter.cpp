@@ -132,6 +132,25 @@ static_assert(hi(gv_rand_seed) == 0x800B);
     r.lh(a1, handle, s1);                             \
     JAL(res_move_sound, r.addiu(a3, s1, base_x))
 
+// The column's frame after the move sound, its blocks from AT on (0x188 bytes): with the
+// timer above 0 a puff at every step of the column; then the player test, and inside the
+// column a body from res_alloc_body (none: the frame ends).
+#define JET_COLUMN_TO_BODY(AT)                        \
+  BLOCK((AT), 3)                                      \
+    r.lh(v0, task_rec::timer, s1);                    \
+    BLEZ(v0, (AT) + 0xBC, r.move(s0, zero));          \
+  BLOCK((AT) + 0x0C, 38)                              \
+    JET_COLUMN_PUFF();                                \
+  BLOCK((AT) + 0xA4, 6)                               \
+    JET_COLUMN_NEXT((AT) + 0x0C);                     \
+  BLOCK((AT) + 0xBC, 15)                              \
+    JET_PLAYER_DISTANCE();                            \
+    JET_PLAYER_INSIDE((AT) + 0xF8);                   \
+  BLOCK((AT) + 0x178, 2)                              \
+    JAL(res_alloc_body, r.nop());                     \
+  BLOCK((AT) + 0x180, 2)                              \
+    BEQ(v0, zero, 0x80140F78, r.nop())
+
 PSX_BODY_FROM(801409B0, 0x80140A74)
 PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4, 80140CCC, 80140D78,
             80140D90, 80140E34, 80140E88, 80140F08, 80140F10, 80140F78)
@@ -207,20 +226,7 @@ PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4
     r.li(a0, jet_sound);
     r.li(a2, 0x1000);
     JET_MOVE_SOUND();
-  BLOCK(0x80140B4C, 3)
-    r.lh(v0, task_rec::timer, s1);
-    BLEZ(v0, 0x80140C08, r.move(s0, zero));
-  BLOCK(0x80140B58, 38)
-    JET_COLUMN_PUFF();
-  BLOCK(0x80140BF0, 6)
-    JET_COLUMN_NEXT(0x80140B58);
-  BLOCK(0x80140C08, 15)
-    JET_PLAYER_DISTANCE();
-    JET_PLAYER_INSIDE(0x80140C44);
-  BLOCK(0x80140CC4, 2)
-    JAL(res_alloc_body, r.nop());
-  BLOCK(0x80140CCC, 2)
-    BEQ(v0, zero, 0x80140F78, r.nop());
+  JET_COLUMN_TO_BODY(0x80140B4C);
   BLOCK(0x80140CD4, 18)                               // the body at the base
     COPY8_VIA(t0, t1, 24, sp, body_rec::push, v0);
     r.lh(t0, base_x, s1);
@@ -257,20 +263,7 @@ PSX_ROUTINE(801409B0, 80140A74, 80140B04, 80140B4C, 80140BF0, 80140C44, 80140CC4
   BLOCK(0x80140D80, 4)
     r.li(a2, 0x1000);
     JET_MOVE_SOUND();
-  BLOCK(0x80140D90, 3)
-    r.lh(v0, task_rec::timer, s1);
-    BLEZ(v0, 0x80140E4C, r.move(s0, zero));
-  BLOCK(0x80140D9C, 38)
-    JET_COLUMN_PUFF();
-  BLOCK(0x80140E34, 6)
-    JET_COLUMN_NEXT(0x80140D9C);
-  BLOCK(0x80140E4C, 15)
-    JET_PLAYER_DISTANCE();
-    JET_PLAYER_INSIDE(0x80140E88);
-  BLOCK(0x80140F08, 2)
-    JAL(res_alloc_body, r.nop());
-  BLOCK(0x80140F10, 2)
-    BEQ(v0, zero, 0x80140F78, r.nop());
+  JET_COLUMN_TO_BODY(0x80140D90);
   BLOCK(0x80140F18, 16)                               // the body at the player's height
     COPY8_VIA(t0, t1, 24, sp, body_rec::push, v0);
     r.lh(t0, base_x, s1);

@@ -602,7 +602,7 @@ PSX_ROUTINE(8013F71C, 8013F770, 8013F78C, 8013F798, 8013F7CC, 8013F7D8, 8013F7EC
   BLOCK(0x8013F768, 2)
     JAL(part_setup, r.move(a0, s0));
   BLOCK(0x8013F770, 4)
-    AREA05_SET_UP_DONE();
+    ACTOR_SET_UP_DONE();
   BLOCK(0x8013F780, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));

@@ -427,7 +427,7 @@ PSX_ROUTINE(8013E9D8, 8013EA0C, 8013EA28, 8013EAF0, 8013EB28, 8013EB44, 8013EB74
   BLOCK(0x8013EA04, 2)
     JAL(push_setup, r.move(a0, s0));
   BLOCK(0x8013EA0C, 4)
-    AREA05_SET_UP_DONE();
+    ACTOR_SET_UP_DONE();
   BLOCK(0x8013EA1C, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));

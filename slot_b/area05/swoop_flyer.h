@@ -217,7 +217,7 @@ PSX_CODE(swoop_update)
     r.move(a0, s0);
     JAL(A::setup, r.nop());
   BLOCK(A::update + 0x34, 4)
-    AREA05_SET_UP_DONE();
+    ACTOR_SET_UP_DONE();
   BLOCK(A::update + 0x44, 5)                          // state dispatch
     r.lbu(v1, actor_rec::state, s0);
     r.li(s1, swoop::dive);

@@ -238,7 +238,7 @@ PSX_ROUTINE(8013D300, 8013D330, 8013D34C, 8013D354, 8013D394, 8013D3A4)
   BLOCK(0x8013D328, 2)
     JAL(kind_setup, r.move(a0, s0));
   BLOCK(0x8013D330, 4)
-    AREA05_SET_UP_DONE();
+    ACTOR_SET_UP_DONE();
   BLOCK(0x8013D340, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

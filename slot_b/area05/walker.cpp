@@ -763,7 +763,7 @@ PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380
     r.move(a0, s0);
     JAL(walker_setup, r.nop());
   BLOCK(0x80140318, 4)
-    AREA05_SET_UP_DONE();
+    ACTOR_SET_UP_DONE();
   BLOCK(0x80140328, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

@@ -38,6 +38,7 @@
 #include "guest/area06/guard.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/set_up_mark.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
@@ -56,7 +57,6 @@ constexpr uint32_t frame_count_at = gv_main + main_rec::frame_count;   // its bi
 constexpr uint32_t tail = 0x8013FFB0;                 // move_result := 0, counters, return
 constexpr uint32_t tail_a0 = 0x8013FFAC;              // the same with a0 := the actor first
 
-constexpr int16_t setup_done = 8;
 constexpr int16_t guard_turn_rate = 91;
 constexpr int16_t zone_top = -1892;
 constexpr uint16_t keep_bits_hi = 0xFF3F;             // flags AND 0xFF3FFFFF ...
@@ -293,10 +293,7 @@ PSX_ROUTINE(8013FCE0, 8013FDC8, 8013FE14, 8013FE24, 8013FE34, 8013FE40, 8013FE58
     r.sh(v0, actor_rec::anim_frame, s0);
     JAL(res_run_actor_timer, r.addiu(a1, v1, idle_frames));
   BLOCK(0x8013FDC8, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    ACTOR_SET_UP_DONE();
   STATE_TABLE_DISPATCH(0x8013FDD8, guard_state_count, gv_guard_state_table, tail_a0,
     guard_idle, guard_idle_flash, guard_chase, guard_attack, guard_hold);
   // ---- idle ----

@@ -39,6 +39,7 @@
 #include "slot_b/area04/lobber.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/set_up_mark.h"
 
 namespace area06 {
 using namespace psx;
@@ -318,10 +319,7 @@ PSX_CODE(shooting_update)
   BLOCK(A::update + 0x28, 2)                                   // one-time set-up
     JAL(A::setup, r.move(a0, s0));
   BLOCK(A::update + 0x30, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    ACTOR_SET_UP_DONE();
   BLOCK(A::update + 0x40, 3)                                   // every frame
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

@@ -34,6 +34,7 @@
 #include "slot_b/area04/diver.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/set_up_mark.h"
 
 namespace area06 {
 using namespace psx;
@@ -62,7 +63,6 @@ using area04::diver::lift;
 using area04::diver::wind_up_anim;
 using area04::diver::wind_up_cry;
 using area04::diver::dive_lead;
-constexpr int16_t setup_done = 8;              // flags bit 3
 constexpr int16_t hit_timer = 6;
 constexpr int16_t param3 = 8;                  // res_param3, and a1 of res_init_actor_flight
 constexpr uint16_t bit21_hi = 0x0020;
@@ -230,10 +230,7 @@ PSX_CODE(swoop_update)
     r.move(a0, s0);
     JAL(res_init_actor_flight, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(A::update + 0xAC, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, flyer::setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    ACTOR_SET_UP_DONE();
   BLOCK(A::update + 0xBC, 3)                           // every frame
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,15 +23,17 @@
 #include "guest/area06/shooter.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/testing/gpu_packets.h"
 #include "tests/area02/player_motion_fixture.h"
+#include "tests/area06/debris_view.h"
 #include "tests/area06/flyer_fixture.h"
 #include "tests/area06/leaper_fixture.h"
 #include "tests/area06/shooter_fixture.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/support/frames_until.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
 
@@ -40,14 +41,12 @@ constexpr uint32_t kMachineRoot = 0x8013ED60;
 constexpr uint32_t kStrokeFrame = 0x80140AFC;
 constexpr uint32_t kModelDraw = 0x8014163C;
 constexpr uint32_t kAnimSteps = 0x80170200;     // the resident animation step, as a task
-constexpr uint32_t kMatrices = 0x801E0000;      // the debris records' matrices
 constexpr uint32_t kSetUp = 8;
 
 // Table entries.
 constexpr unsigned kBreakableSlot = 0, kLeaperSlot = 1, kShooterSlot = 2, kShooter2Slot = 3, kSwitchedSlot = 4,
                    kFlyerSlot = 5, kMachineSlot = 6;
 
-uint32_t piece(unsigned i) { return gv_debris_pool + debris_size * i; }
 uint32_t shot(unsigned i) { return gv_shot_pool + shot_rec::size * i; }
 
 class Area06Flow : public ActorTest {
@@ -61,7 +60,7 @@ protected:
         const uint32_t flyer_words[] = {area06test::kHoverCase, area06test::kWindUpCase, area06test::kAttackCase,
                                         area06test::kHomewardCase, area06test::kRecoveryCase};
         for (uint32_t i = 0; i < 5; ++i) h.write32(flyer_state_table + 4 * i, flyer_words[i]);
-        for (unsigned i = 0; i < debris_count; ++i) h.write32(piece(i) + debris_rec::matrix, kMatrices + 32 * i);
+        lay_debris_matrices(h);
         // stale shot records the shooters' set-up empties
         for (unsigned i = 0; i < shot_slots; ++i) h.write16(shot(i) + shot_rec::age, 9);
 
@@ -75,10 +74,10 @@ protected:
         // the shooters see by the ground distance to the player; the others as the test says
         h.stand_in(res_test_player_in_view, [this](Host& host) {
             const uint32_t a = host.arg(0);
-            if (a == shooter || a == shooter2) return host.ret(player_within(a, host.arg(3)));
+            if (a == shooter || a == shooter2) return host.ret(a06test::player_within(h, a, host.arg(3)));
             host.ret(in_view.count(a) ? in_view[a] : 0u);
         }, "res_test_player_in_view");
-        h.stand_in(res_test_player_in_range, [this](Host& host) { host.ret(player_within(host.arg(0), host.arg(1))); },
+        h.stand_in(res_test_player_in_range, [this](Host& host) { host.ret(a06test::player_within(h, host.arg(0), host.arg(1))); },
                    "res_test_player_in_range");
         h.stand_in(kAnimSteps, [this](Host&) { step_animations(); }, "resident animation step");
         svc->place_task(0, kAnimSteps);
@@ -135,11 +134,6 @@ protected:
         }
     }
     std::vector<uint32_t> all() const { return {breakable, leaper, shooter, shooter2, switched, flyer, machine}; }
-    uint32_t player_within(uint32_t a, uint32_t range) {
-        const double dx = s32(gv_player + actor_rec::pos) - s32(a + actor_rec::pos);
-        const double dz = s32(gv_player + actor_rec::pos + 8) - s32(a + actor_rec::pos + 8);
-        return std::sqrt(dx * dx + dz * dz) <= range ? 1u : 0u;
-    }
     void player_away() { put3(gv_player + actor_rec::pos, 20000, 1000, 20000); }
 
     // One frame, then what every frame shows: the frame's packets decoded from the ordering
@@ -150,16 +144,12 @@ protected:
         EXPECT_EQ(stroke_floor_queries(), floors + 1) << "the stroke frame once a frame";
         std::set<uint32_t> fragments;
         unsigned shot_markers = 0;
-        for (const GpuPrim& p : walk_frame(h, h.read32(gv_main + main_rec::buf_index) & 1)) {
-            if (p.words.empty()) continue;
-            const uint32_t record = 0x80000000u | (p.words[0] & 0xFFFFFF);
-            if (record >= gv_debris_pool && record < gv_debris_pool + debris_count * debris_size) {
-                EXPECT_EQ((record - gv_debris_pool) % debris_size, 0u);
-                EXPECT_EQ(p.ot_entry, 1);
+        for (const auto& [record, entry] : drawn_markers(h)) {
+            if (is_piece(record)) {
+                EXPECT_EQ(entry, 1);
                 fragments.insert(record);
-            } else if (record == gv_shot_model) {
-                ++shot_markers;
             }
+            shot_markers += record == gv_shot_model;
         }
         drawn.push_back(fragments);
         shot_drawn.push_back(shot_markers);
@@ -169,13 +159,7 @@ protected:
         }
     }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-        return n;
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     void frames(unsigned n) {
         for (unsigned i = 0; i < n; ++i) frame();
@@ -188,16 +172,6 @@ protected:
     uint8_t state_of(uint32_t a) { return h.read8(a + actor_rec::state); }
     uint8_t anim_of(uint32_t a) { return h.read8(a + actor_rec::anim); }
     bool removed(uint32_t a) const { return std::find(svc->removed.begin(), svc->removed.end(), a) != svc->removed.end(); }
-    std::set<uint32_t> all_pieces() const {
-        std::set<uint32_t> s;
-        for (unsigned i = 0; i < debris_count; ++i) s.insert(piece(i));
-        return s;
-    }
-    unsigned live_debris() {
-        unsigned n = 0;
-        for (unsigned i = 0; i < debris_count; ++i) n += h.read8(piece(i) + debris_rec::life) != 0;
-        return n;
-    }
     unsigned live_shots() {
         unsigned n = 0;
         for (unsigned i = 0; i < shot_slots; ++i) n += s16(shot(i) + shot_rec::age) != 0;
@@ -272,12 +246,12 @@ TEST_F(Area06Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     svc->otherwise[res_test_player_near] = 0;
 
     // ---- the area test hits the moving breakable object: it bursts into the shared pool ----
-    ASSERT_EQ(live_debris(), 0u);
+    ASSERT_EQ(live_debris(h), 0u);
     svc->answer(res_actor_test_area, {1});
     until([&] { return removed(breakable); }, 3, "the burst");
     const size_t burst_frame = drawn.size() - 1;
     const size_t breakable_runs = h.calls_to(breakable_update).size();
-    EXPECT_EQ(live_debris(), debris_count);
+    EXPECT_EQ(live_debris(h), debris_count);
     EXPECT_EQ(drawn.back(), all_pieces()) << "drawn in the burst's frame";
     EXPECT_EQ(h.read8(gv_spawn_count), 2u);
 
@@ -308,7 +282,7 @@ TEST_F(Area06Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     player_away();
 
     // ---- the debris runs out; the machine's run ends; the flyer is home ----
-    until([&] { return live_debris() == 0; }, 40, "the fragments' end");
+    until([&] { return live_debris(h) == 0; }, 40, "the fragments' end");
     until([&] { return state_of(machine) == 1; }, 300, "the machine's run over");
     until([&] { return state_of(flyer) == flyer_hover; }, 100, "the flyer home");
 

@@ -33,6 +33,7 @@ struct main_rec {
     static constexpr uint32_t instance_defs = 0x8228;   // u32 (0x800F4578): the scene's instance definitions
     static constexpr uint32_t rec40_table = 0x8238;     // u32 (0x800F4588): table of 40-byte records
     static constexpr uint32_t res_pack = 0x8244;   // u32 (0x800F4594): the loaded resource pack of a set-piece mode
+    static constexpr uint32_t effect_data = 0x824C;  // u32 (0x800F459C): the area's effect block (drip points)
     static constexpr uint32_t view_eye = 0x8258;   // s16 x, y, z (0x800F45A8): eye of res_make_view_matrix
     static constexpr uint32_t view_at = 0x8260;    // s16 x, y, z (0x800F45B0): point looked at
     static constexpr uint32_t instance_count = 0x8280;  // u32 (0x800F45D0): entries of the scene model table

@@ -5,32 +5,27 @@
 //               halfword actor_rec.work_d4, which 0x80141A40 then moves 5 toward 0 and holds
 //               within -380..380; then actor_rec.wait := actor_rec.speed. Frame 24 bytes,
 //               s0 (the actor) at sp+16, ra at +20.
-//   0x80141A20  a0 = n (s32): v0 = 1, 0 or -1 by its sign. Leaf.
+//   0x80141A20  a0 = n (s32): v0 = 1, 0 or -1 by its sign (slot_b/area02/trace_sign.h).
 //   0x80141A40  the counter decay with a bound (slot_b/area02/trace_decay.h).
 #include "psx_routine.h"
 #include "guest/area02/pursuer.h"
 #include "guest/records.h"
 #include "slot_b/area02/trace_decay.h"
+#include "slot_b/area02/trace_sign.h"
 
 using namespace psx;
 
 namespace {
+struct TraceSign {
+    static constexpr uint32_t code = pursuer_sign;
+};
 struct TraceDecay {
     static constexpr uint32_t code = pursuer_trace_decay;
 };
 constexpr int16_t trace_bound = 380;
 }  // namespace
 
-PSX_ROUTINE(80141A20)
-  BLOCK(0x80141A20, 2)
-    BEQ(a0, zero, 0x80141A38, r.move(v0, zero));
-  BLOCK(0x80141A28, 2)
-    BGTZ(a0, 0x80141A38, r.li(v0, 1));
-  BLOCK(0x80141A30, 2)
-    JR(ra, r.li(v0, -1));
-  BLOCK(0x80141A38, 2)
-    JR(ra, r.nop());
-PSX_END
+PSX_ROUTINE_USING(80141A20, area02::trace_sign<TraceSign>)
 
 PSX_ROUTINE_USING(80141A40, area02::trace_decay<TraceDecay>)
 

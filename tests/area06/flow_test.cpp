@@ -1,12 +1,15 @@
 // area06 over real frames of the host's actor library, on a synthetic overlay image (the state
-// tables 0x801417D0, 0x801417E8 and 0x80141808 pointing at their handlers, the debris pool's
-// matrices, written by the test): every kind at once in one actor table from its set-up on -
-// the breakable object, the leaper, two shooters, the event-switched object, the swooping
-// flyer and the carried machine - with the stroke frame 0x80140AFC and the motion model draw
-// 0x8014163C registered beside the debris routine 0x8013DB40 the breakable object's set-up
-// registers. The kinds share the spawn count, the looping-sound handles, the eight shot records
-// (each shooter steps and draws only its own) and the frame's packets: the debris routine's
-// fragments and the shots' model are decoded from the ordering table every frame.
+// tables 0x801417D0, 0x801417E8, 0x80141808, 0x80141820 and the level ramp's 0x80141838 pointing
+// at their handlers, the debris pool's matrices and the area's effect block with two drip
+// points, written by the test): every kind at once in one actor table from its set-up on - the
+// breakable object, the leaper, two shooters, the event-switched object, the swooping flyer, the
+// carried machine and the flashing zone guard - with the stroke frame 0x80140AFC, the motion
+// model draw 0x8014163C and the drip update 0x80140124 registered beside the debris routine
+// 0x8013DB40 the breakable object's set-up registers, and the level ramp and entry box test as
+// scene tasks. The kinds share the spawn count, the looping-sound handles, the eight shot
+// records (each shooter steps, draws and collides only its own, by its own sphere slot) and the
+// frame's packets: the fragments' and shots' model markers and the drops' 0x2E packets are
+// decoded from the ordering table every frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +22,15 @@
 
 #include "guest/area06/breakable.h"
 #include "guest/area06/flyer.h"
+#include "guest/area06/guard.h"
 #include "guest/area06/leaper.h"
 #include "guest/area06/shooter.h"
+#include "guest/area06/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/view_services.h"
+#include "host/testing/gpu_packets.h"
 #include "tests/area02/player_motion_fixture.h"
 #include "tests/area06/debris_view.h"
 #include "tests/area06/flyer_fixture.h"
@@ -41,11 +49,14 @@ constexpr uint32_t kMachineRoot = 0x8013ED60;
 constexpr uint32_t kStrokeFrame = 0x80140AFC;
 constexpr uint32_t kModelDraw = 0x8014163C;
 constexpr uint32_t kAnimSteps = 0x80170200;     // the resident animation step, as a task
+constexpr uint32_t kDripSetup = 0x8013FFC8, kDripUpdate = 0x80140124, kDripRecords = 0x801422E8;
+constexpr uint32_t kEffectBlock = 0x801A4000;   // the area's effect block: the drip points
+constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;  // GTE control registers of the screen
 constexpr uint32_t kSetUp = 8;
 
 // Table entries.
 constexpr unsigned kBreakableSlot = 0, kLeaperSlot = 1, kShooterSlot = 2, kShooter2Slot = 3, kSwitchedSlot = 4,
-                   kFlyerSlot = 5, kMachineSlot = 6;
+                   kFlyerSlot = 5, kMachineSlot = 6, kGuardSlot = 7;
 
 uint32_t shot(unsigned i) { return gv_shot_pool + shot_rec::size * i; }
 
@@ -79,8 +90,52 @@ protected:
         }, "res_test_player_in_view");
         h.stand_in(res_test_player_in_range, [this](Host& host) { host.ret(a06test::player_within(h, host.arg(0), host.arg(1))); },
                    "res_test_player_in_range");
+        // the drips land at 100; the shots and the motion model see the shots' floor
+        h.stand_in(res_get_floor_height, [this](Host& host) {
+            const uint32_t ra = host.reg(reg::ra);
+            host.ret(static_cast<uint32_t>(ra > kDripSetup && ra < entry_box_test ? 100 : shot_floor));
+        }, "res_get_floor_height");
+        for (uint32_t i = 0; i < guard_state_count; ++i)
+            h.write32(gv_guard_state_table + 4 * i, (const uint32_t[]){guard_idle, guard_idle_flash, guard_chase,
+                                                                       guard_attack, guard_hold}[i]);
+        svc->otherwise[res_test_player_near_point] = 1;    // the guard's zone: the player outside
+
+        // the scene tasks: the level ramp over its step table and the entry box test on entry 0
+        ramp = svc->place_task(0, level_ramp);
+        box = svc->place_task(1, entry_box_test);
         h.stand_in(kAnimSteps, [this](Host&) { step_animations(); }, "resident animation step");
-        svc->place_task(0, kAnimSteps);
+        svc->place_task(2, kAnimSteps);
+        const uint32_t ramp_words[] = {ramp_up, ramp_hold, ramp_down, ramp_hold_off, ramp_idle};
+        for (uint32_t i = 0; i < 5; ++i) h.write32(level_ramp_table + 4 * i, ramp_words[i]);
+        entry = svc->scene_entry(0);
+        set16(entry + scene_entry_rec::model, 0);
+        set16(entry + entry_full_shift, 400);
+        set16(entry + entry_sound_gate, 100);
+        set16(entry + scene_entry_rec::base_vec, 100);
+        set16(box + task_rec::link, 0);
+        set16(ramp + task_rec::arg_0a, 0x800);
+        set16(ramp + task_rec::arg, 1);
+        set16(ramp + task_rec::arg_0e, 0x800);
+        set16(ramp + task_rec::arg_10, 1);
+
+        // the drip points from the area's effect block: x 0 at depth 100, x 416 at depth 500
+        install_view_loads(h);
+        write_matrix(h, gv_view_matrix, MatrixValue{});
+        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
+        gte_slots::write_ctrl(&h.cpu(), kOfx, 160u << 16);
+        gte_slots::write_ctrl(&h.cpu(), kOfy, 120u << 16);
+        h.write32(gv_main + main_rec::effect_data, kEffectBlock);
+        h.write16(kEffectBlock, 0x452E);
+        h.write8(kEffectBlock + 2, 0x46);
+        h.write8(kEffectBlock + 4, 2);
+        const int16_t drip_points[2][2] = {{0, 400}, {512, 2000}};
+        for (uint32_t i = 0; i < 2; ++i) {
+            const uint32_t e = kEffectBlock + 8 + 16 * i;
+            set16(e + 2, drip_points[i][0]);
+            set16(e + 4, 0);
+            set16(e + 6, drip_points[i][1]);
+            h.write16(e + 10, 3);                           // the interval between drops
+        }
         h.write8(gv_spawn_count, 3);
         h.write16(gv_rand_seed, 0x0101);
         player_away();
@@ -118,8 +173,19 @@ protected:
                                                           .anim_table = svc->anim_table({{5, 6}, {10, 14}, {20, 29}, {30, 33}})});
         hold.insert(machine);
 
+        guard = svc->place(kGuardSlot, guard_update, {.state = 1, .x = -7600, .y = 2000, .z = 3000,
+                                                      .anim_table = svc->anim_table({{0, 24}})});
+        set16(guard + actor_rec::home, -8000);
+        set16(guard + actor_rec::home + 2, 2000);
+        set16(guard + actor_rec::home + 4, 3000);
+        set16(guard + actor_rec::range_b, 2000);
+        set16(guard + actor_rec::target, -7600);            // the record's previous position
+        set16(guard + actor_rec::target + 4, 3000);
+
         h.call(res_register_routine, {kStrokeFrame});   // the player in the stroke mode
         h.call(res_register_routine, {kModelDraw});     // and the motion model beside him
+        EXPECT_EQ(h.call(kDripSetup, {}), 0u);
+        h.call(res_register_routine, {kDripUpdate});    // the drips, in the resident program's list
     }
     // The resident animation step of the kinds that leave it to the resident program: the leaper
     // loops its animation, the others hold at the last frame.
@@ -133,7 +199,7 @@ protected:
             else if (loop.count(a)) h.write16(a + actor_rec::anim_frame, h.read16(entry_at));
         }
     }
-    std::vector<uint32_t> all() const { return {breakable, leaper, shooter, shooter2, switched, flyer, machine}; }
+    std::vector<uint32_t> all() const { return {breakable, leaper, shooter, shooter2, switched, flyer, machine, guard}; }
     void player_away() { put3(gv_player + actor_rec::pos, 20000, 1000, 20000); }
 
     // One frame, then what every frame shows: the frame's packets decoded from the ordering
@@ -152,6 +218,10 @@ protected:
             shot_markers += record == gv_shot_model;
         }
         drawn.push_back(fragments);
+        std::set<int> drops;
+        for (const GpuPrim& p : walk_frame(h, h.read32(gv_main + main_rec::buf_index) & 1))
+            if (p.code == 0x2E) drops.insert(p.ot_entry);
+        drip_depths.push_back(drops);
         shot_drawn.push_back(shot_markers);
         for (unsigned i = 0; i < shot_slots; ++i) {
             if (s16(shot(i) + shot_rec::age) == 0) continue;
@@ -199,7 +269,9 @@ protected:
     std::vector<std::set<uint32_t>> drawn;             // per frame: the fragments' markers
     std::vector<unsigned> shot_drawn;                  // per frame: the shot model's markers
     std::set<std::pair<unsigned, int16_t>> owners;     // every (shot record, owner tag) seen in flight
-    uint32_t breakable = 0, leaper = 0, shooter = 0, shooter2 = 0, switched = 0, flyer = 0, machine = 0;
+    std::vector<std::set<int>> drip_depths;            // per frame: the entries of the drops' 0x2E packets
+    uint32_t ramp = 0, box = 0, entry = 0;             // the scene tasks and their entry
+    uint32_t guard = 0, breakable = 0, leaper = 0, shooter = 0, shooter2 = 0, switched = 0, flyer = 0, machine = 0;
 };
 
 TEST_F(Area06Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
@@ -207,7 +279,9 @@ TEST_F(Area06Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     svc->otherwise[res_test_player_near] = 0;
     frame();
     for (uint32_t a : all()) EXPECT_EQ(h.read32(a + actor_rec::flags) & kSetUp, kSetUp) << std::hex << a;
-    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{kStrokeFrame, kModelDraw, debris_routine}));
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{kStrokeFrame, kModelDraw, kDripUpdate, debris_routine}));
+    EXPECT_EQ(s32(gv_zone_top_y), -1892);
+    EXPECT_EQ(drip_depths.back(), (std::set<int>{100, 500})) << "both drops hang, drawn at their depths";
     EXPECT_EQ(live_shots(), 0u) << "the shooters' set-up empties the shared records";
     EXPECT_EQ(h.calls_to(debris_setup).size(), 1u);
 
@@ -285,6 +359,44 @@ TEST_F(Area06Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     until([&] { return live_debris(h) == 0; }, 40, "the fragments' end");
     until([&] { return state_of(machine) == 1; }, 300, "the machine's run over");
     until([&] { return state_of(flyer) == flyer_hover; }, 100, "the flyer home");
+
+    // ---- the guard at home sees the player enter its zone near it: the chase, the attack with
+    // its sphere until a contact, the hold, and idle again once he has left ----
+    until([&] { return state_of(guard) == 1; }, 40, "the guard idle");
+    EXPECT_EQ(s32(guard + actor_rec::pos), -8000) << "walked home";
+    svc->otherwise[res_test_player_near_point] = 0;
+    put3(gv_player + actor_rec::pos, -8000 + 100, 2000 - 215 - 100, 3000 - 149);
+    until([&] { return state_of(guard) == 4; }, 3, "the guard's attack");
+    frame();
+    uint32_t guard_sphere = 0;
+    for (const auto& sp : svc->spheres)
+        if (sp.actor == guard) guard_sphere = sp.body;
+    ASSERT_NE(guard_sphere, 0u);
+    svc->touching.insert(guard_sphere);
+    frame();
+    svc->touching.clear();
+    until([&] { return state_of(guard) == 5; }, 40, "the guard's hold");
+    svc->otherwise[res_test_player_near_point] = 1;
+    player_away();
+    EXPECT_EQ(until([&] { return state_of(guard) == 1; }, 80, "the guard idle again"), 60u);
+    std::set<uint32_t> guard_models;
+    for (const auto& c : svc->of(res_set_object_model))
+        if (c.args[0] == guard) guard_models.insert(c.args[1]);
+    EXPECT_EQ(guard_models, (std::set<uint32_t>{18, 167})) << "its flashes";
+
+    // ---- the drips and the scene tasks ran every frame beside the actors ----
+    std::map<uint32_t, size_t> scene_sounds;
+    for (const auto& c : svc->of(res_play_sound_at)) scene_sounds[c.args[0]]++;
+    EXPECT_EQ(scene_sounds[0xB7], svc->frames) << "the box test's sound in every frame";
+    EXPECT_GE(scene_sounds[0xB4], 1u) << "the level ramp's cycle";
+    EXPECT_GE(scene_sounds[0xB5], 1u);
+    EXPECT_GE(scene_sounds[0xB3], 4u) << "the drops splash again and again";
+    size_t dry = 0;
+    for (const auto& d : drip_depths) {
+        for (int e : d) EXPECT_TRUE(e == 100 || e == 500) << "a drop at its own depth, falling or splashing: " << e;
+        dry += d.empty();
+    }
+    EXPECT_GT(dry, 0u) << "between a splash and the next drop";
 
     // ---- what every frame showed ----
     // the debris routine drew all 16 fragments in the burst's frame and the 29 after it, and

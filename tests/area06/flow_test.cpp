@@ -22,19 +22,16 @@
 
 #include "guest/area06/breakable.h"
 #include "guest/area06/flyer.h"
-#include "guest/area06/guard.h"
 #include "guest/area06/leaper.h"
 #include "guest/area06/shooter.h"
-#include "guest/area06/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/hardware/gte_slots.h"
-#include "host/resident/view_services.h"
 #include "host/testing/gpu_packets.h"
 #include "tests/area02/player_motion_fixture.h"
 #include "tests/area06/debris_view.h"
 #include "tests/area06/flyer_fixture.h"
 #include "tests/area06/leaper_fixture.h"
+#include "tests/area06/scene_fixture.h"
 #include "tests/area06/shooter_fixture.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
@@ -51,7 +48,6 @@ constexpr uint32_t kModelDraw = 0x8014163C;
 constexpr uint32_t kAnimSteps = 0x80170200;     // the resident animation step, as a task
 constexpr uint32_t kDripSetup = 0x8013FFC8, kDripUpdate = 0x80140124, kDripRecords = 0x801422E8;
 constexpr uint32_t kEffectBlock = 0x801A4000;   // the area's effect block: the drip points
-constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;  // GTE control registers of the screen
 constexpr uint32_t kSetUp = 8;
 
 // Table entries.
@@ -95,47 +91,17 @@ protected:
             const uint32_t ra = host.reg(reg::ra);
             host.ret(static_cast<uint32_t>(ra > kDripSetup && ra < entry_box_test ? 100 : shot_floor));
         }, "res_get_floor_height");
-        for (uint32_t i = 0; i < guard_state_count; ++i)
-            h.write32(gv_guard_state_table + 4 * i, (const uint32_t[]){guard_idle, guard_idle_flash, guard_chase,
-                                                                       guard_attack, guard_hold}[i]);
+        write_guard_table(h);
         svc->otherwise[res_test_player_near_point] = 1;    // the guard's zone: the player outside
 
-        // the scene tasks: the level ramp over its step table and the entry box test on entry 0
-        ramp = svc->place_task(0, level_ramp);
-        box = svc->place_task(1, entry_box_test);
+        // the scene tasks: the level ramp and the entry box test on entry 0
+        place_scene_tasks(h, *svc, 0, 1);
         h.stand_in(kAnimSteps, [this](Host&) { step_animations(); }, "resident animation step");
         svc->place_task(2, kAnimSteps);
-        const uint32_t ramp_words[] = {ramp_up, ramp_hold, ramp_down, ramp_hold_off, ramp_idle};
-        for (uint32_t i = 0; i < 5; ++i) h.write32(level_ramp_table + 4 * i, ramp_words[i]);
-        entry = svc->scene_entry(0);
-        set16(entry + scene_entry_rec::model, 0);
-        set16(entry + entry_full_shift, 400);
-        set16(entry + entry_sound_gate, 100);
-        set16(entry + scene_entry_rec::base_vec, 100);
-        set16(box + task_rec::link, 0);
-        set16(ramp + task_rec::arg_0a, 0x800);
-        set16(ramp + task_rec::arg, 1);
-        set16(ramp + task_rec::arg_0e, 0x800);
-        set16(ramp + task_rec::arg_10, 1);
 
         // the drip points from the area's effect block: x 0 at depth 100, x 416 at depth 500
-        install_view_loads(h);
-        write_matrix(h, gv_view_matrix, MatrixValue{});
-        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
-        gte_slots::write_ctrl(&h.cpu(), kOfx, 160u << 16);
-        gte_slots::write_ctrl(&h.cpu(), kOfy, 120u << 16);
-        h.write32(gv_main + main_rec::effect_data, kEffectBlock);
-        h.write16(kEffectBlock, 0x452E);
-        h.write8(kEffectBlock + 2, 0x46);
-        h.write8(kEffectBlock + 4, 2);
-        const int16_t drip_points[2][2] = {{0, 400}, {512, 2000}};
-        for (uint32_t i = 0; i < 2; ++i) {
-            const uint32_t e = kEffectBlock + 8 + 16 * i;
-            set16(e + 2, drip_points[i][0]);
-            set16(e + 4, 0);
-            set16(e + 6, drip_points[i][1]);
-            h.write16(e + 10, 3);                           // the interval between drops
-        }
+        lay_drip_view(h);
+        write_effect_block(h, kEffectBlock, {{0, 400, 3}, {512, 2000, 3}});
         h.write8(gv_spawn_count, 3);
         h.write16(gv_rand_seed, 0x0101);
         player_away();
@@ -270,7 +236,6 @@ protected:
     std::vector<unsigned> shot_drawn;                  // per frame: the shot model's markers
     std::set<std::pair<unsigned, int16_t>> owners;     // every (shot record, owner tag) seen in flight
     std::vector<std::set<int>> drip_depths;            // per frame: the entries of the drops' 0x2E packets
-    uint32_t ramp = 0, box = 0, entry = 0;             // the scene tasks and their entry
     uint32_t guard = 0, breakable = 0, leaper = 0, shooter = 0, shooter2 = 0, switched = 0, flyer = 0, machine = 0;
 };
 

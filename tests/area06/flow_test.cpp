@@ -213,21 +213,9 @@ protected:
         for (unsigned i = 0; i < shot_slots; ++i) n += s16(shot(i) + shot_rec::age) != 0;
         return n;
     }
-    size_t sounds_of(uint32_t a, uint32_t id) const {
-        size_t n = 0;
-        for (const auto& c : svc->of(res_play_actor_sound)) n += c.args[0] == a && c.args[1] == id;
-        return n;
-    }
-    std::vector<uint32_t> loops_started() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(res_start_loop_sound)) v.push_back(c.v0);
-        return v;
-    }
-    std::vector<uint32_t> loops_stopped() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(res_stop_loop_sound)) v.push_back(c.args[0]);
-        return v;
-    }
+    size_t sounds_of(uint32_t a, uint32_t id) const { return psxhost::sounds_of(*svc, a, id); }
+    std::vector<uint32_t> loops_started() const { return psxhost::loops_started(*svc); }
+    std::vector<uint32_t> loops_stopped() const { return psxhost::loops_stopped(*svc); }
 
     int32_t shot_floor = 30000;                        // far below every shot
     std::map<uint32_t, uint32_t> in_view;              // res_test_player_in_view by actor (not the shooters)

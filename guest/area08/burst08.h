@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "guest/records.h"
+
 namespace area08 {
 
 // ---- routines ----
 constexpr uint32_t effect_burst = 0x8013D000;       // a0 actor, a1-a3 offsets: effect 0x113 and three emits
-constexpr uint32_t leap_reaction = 0x8013D100;      // a0 actor: link kind 11 starts the leap-away (v0 1)
+constexpr uint32_t leap_reaction = 0x8013D100;      // a0 actor: link kind 11 starts the leap-away (v0 1, state 6)
 constexpr uint32_t floor_probe = 0x8013D230;        // a0 actor: v0 1 when the floor ahead stops it
 constexpr uint32_t heading_velocity = 0x8013D2FC;   // a0 actor, a1 target param, a2 reverse: velocity + probe
 constexpr uint32_t sweep_motion_step = 0x8013D3B4;  // a0 actor: v0 0 moved, 1 held / grounded, 2 probe
@@ -17,11 +19,15 @@ constexpr uint32_t burst_step = 0x8013D5BC;         // a0 actor
 constexpr uint32_t effect_emitter = 0x8013D7AC;     // a0 actor, a1 attached object
 constexpr uint32_t model_select = 0x8013D904;       // a0 actor
 constexpr uint32_t anim_unwind = 0x8013D9EC;        // a0 actor, a1 animation to start
-constexpr uint32_t sight_trigger = 0x8013DA9C;      // a0 actor: v0 1 when the player is seen
+constexpr uint32_t sight_trigger = 0x8013DA9C;      // a0 actor: v0 1 when the player is seen (state 5)
 constexpr uint32_t airborne_step = 0x8013DB2C;      // a0 actor
-constexpr uint32_t frame_cue = 0x8013DD04;          // a0 actor, a1 / a2 frame offsets
+constexpr uint32_t frame_cue = 0x8013DD04;          // a0 actor, a1 / a2 frame offsets of the footfalls
 constexpr uint32_t falling_scenery_task = 0x80140730;  // a0 task_rec
 constexpr uint32_t jet_task = 0x801409B0;           // a0 task_rec
+
+// ---- resident data ----
+constexpr uint32_t gv_player_x = gv_player + actor_rec::pos;
+constexpr uint32_t gv_player_z = gv_player + actor_rec::pos + 8;
 
 // ---- the leap-away and its burst ----
 constexpr uint32_t leap_link_kind = 11;             // bits 28-31 of actor_rec.link

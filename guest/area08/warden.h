@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "guest/area08/burst08.h"
 #include "guest/records.h"
 
 namespace area08 {
@@ -40,18 +41,9 @@ constexpr uint32_t warden_countdown = 0x8013E668;    // 13
 constexpr uint32_t warden_to_9 = 0x8013E6B0;         // at the end: state 9, animation 10
 constexpr uint32_t warden_store_9 = 0x8013E6D8;      // state 9 with animation 10, then the end step
 
-// ---- module routines the cases call (a0 = the actor) ----
-constexpr uint32_t warden_reaction_test = 0x8013D100; // v0 != 0: it switched to state 6
-constexpr uint32_t warden_motion_step = 0x8013D4B8;
+// ---- module routines the cases call (a0 = the actor); the others are in burst08.h ----
 constexpr uint32_t warden_home_test = 0x8013D520;     // v0 = 1: player beyond the home range + 200
 constexpr uint32_t warden_home_check = 0x8013D578;    // state 11 when the home test answers 1
-constexpr uint32_t warden_burst_step = 0x8013D5BC;
-constexpr uint32_t warden_emitter = 0x8013D7AC;       // a1 = actor_rec.attach
-constexpr uint32_t warden_model_select = 0x8013D904;
-constexpr uint32_t warden_anim_unwind = 0x8013D9EC;   // a1 = the animation wanted
-constexpr uint32_t warden_sight_trigger = 0x8013DA9C; // v0 != 0: it switched to state 5
-constexpr uint32_t warden_airborne_step = 0x8013DB2C;
-constexpr uint32_t warden_frame_cue = 0x8013DD04;     // a1, a2 = animation offsets of the footfalls
 
 // ---- overlay data ----
 constexpr uint32_t warden_group_params = 0x80141150;  // a2 of res_spawn_effect_group
@@ -60,8 +52,6 @@ constexpr uint32_t warden_hit_effect = 0x80141158;    // a1 of res_emit_effect_a
 // ---- resident data ----
 constexpr uint32_t gv_hit_point = 0x800B4D88;         // s16 x, y, z: where hit effects start
 constexpr uint32_t hit_spray_effect = 0x800B1BD4;     // 84-byte effect definition for res_emit_effect
-constexpr uint32_t gv_player_x = gv_player + actor_rec::pos;
-constexpr uint32_t gv_player_z = gv_player + actor_rec::pos + 8;
 constexpr uint32_t gv_player_5e = gv_player + 0x5E;   // u16: no hit effect while in 464..528
 
 }  // namespace area08

@@ -54,6 +54,13 @@ PSX_ROUTINE_USING(8013DF48, shared::table_clear<DebrisTable>)
     r.addu(t2, t2, t3);                \
     r.sra(t2, t2, 3)
 
+// 3 instructions with the delay slot: on to the next record (t0 its number, v1 its address)
+// and back to LOOP while t0 is below debris_count.
+#define NEXT_RECORD(LOOP)              \
+    r.addiu(t0, t0, 1);                \
+    r.slti(v0, t0, debris_count);      \
+    BNE(v0, zero, LOOP, r.addiu(v1, v1, debris_size))
+
 // ---- one record: point, velocity, floor ----
 PSX_ROUTINE(8013DF6C)
   BLOCK(0x8013DF6C, 3)
@@ -65,9 +72,7 @@ PSX_ROUTINE(8013DF6C)
     r.nop();
     BEQ(v0, zero, 0x8013DFA0, r.nop());
   BLOCK(0x8013DF88, 4)
-    r.addiu(t0, t0, 1);
-    r.slti(v0, t0, debris_count);
-    BNE(v0, zero, 0x8013DF78, r.addiu(v1, v1, debris_size));
+    NEXT_RECORD(0x8013DF78);
   BLOCK(0x8013DF98, 2)                                 // every record in use
     JR(ra, r.nop());
   BLOCK(0x8013DFA0, 50)
@@ -141,12 +146,11 @@ PSX_ROUTINE(8013E068)
   BLOCK(0x8013E1BC, 2)                                 // the twentieth filled
     JR(ra, r.nop());
   BLOCK(0x8013E1C4, 4)
-    r.addiu(t0, t0, 1);
-    r.slti(v0, t0, debris_count);
-    BNE(v0, zero, 0x8013E080, r.addiu(v1, v1, debris_size));
+    NEXT_RECORD(0x8013E080);
   BLOCK(0x8013E1D4, 2)                                 // the 64th looked at
     JR(ra, r.nop());
 PSX_END
 
+#undef NEXT_RECORD
 #undef DIV8_TOWARD_ZERO
 #undef DEBRIS_DRAW

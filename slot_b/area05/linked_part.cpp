@@ -39,7 +39,10 @@
 #include "guest/area05/pusher.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
+#include "shared/anim_entry.h"
 #include "shared/copy8.h"
+#include "shared/seed_advance.h"
 
 using namespace psx;
 using namespace area05;
@@ -76,20 +79,12 @@ constexpr int16_t emissions = 3;
     r.subu(T, T, S);                            \
     r.sra(D, T, 11)
 
-// 4 instructions: the seed step on v0 (the seed just read) at seed_at(BASE), the new value
-// stored back; T is scratch.
-#define SEED_STEP_AT(BASE, T)                   \
-    r.sll(T, v0, 2);                            \
-    r.addu(v0, T, v0);                          \
-    r.addiu(v0, v0, 1);                         \
-    r.sh(v0, seed_at, BASE)
-
 // 9 instructions: v1 := the low half of FIELD of the actor in A + (the next draw of the seed
 // at BASE >> SHIFT), the draw stored back; T is scratch.
 #define OFFSET_DRAW(BASE, A, FIELD, SHIFT, T)   \
     r.lhu(v0, seed_at, BASE);                   \
     r.lhu(v1, FIELD, A);                        \
-    SEED_STEP_AT(BASE, T);                      \
+    SEED_STEP(v0, T, seed_at, BASE);            \
     r.andi(v0, v0, 0xFFFF);                     \
     r.srl(v0, v0, SHIFT)
 
@@ -292,7 +287,7 @@ PSX_ROUTINE(8013F1F8, 8013F250, 8013F29C, 8013F338)
     r.sw(ra, 56, sp);
     r.lhu(v0, seed_at, s1);
     r.sw(s0, 40, sp);
-    SEED_STEP_AT(s1, v1);
+    SEED_STEP(v0, v1, seed_at, s1);
     r.andi(v0, v0, 0x300);                             // bits 8 and 9: one call in four
     BNE(v0, zero, 0x8013F338, r.nop());
   BLOCK(0x8013F23C, 5)
@@ -315,14 +310,14 @@ PSX_ROUTINE(8013F1F8, 8013F250, 8013F29C, 8013F338)
   BLOCK(0x8013F29C, 39)                                // a small random velocity
     r.lhu(v0, seed_at, s1);
     r.addiu(a0, sp, 16);
-    SEED_STEP_AT(s1, v1);
+    SEED_STEP(v0, v1, seed_at, s1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0xF);
     r.addiu(v0, v0, -7);
     r.sh(v0, 32, sp);
     r.lhu(v0, seed_at, s1);
     r.lh(a2, pos_y, s3);                               // the floor: the object's height
-    SEED_STEP_AT(s1, v1);
+    SEED_STEP(v0, v1, seed_at, s1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x1F);
     r.addiu(v0, v0, -16);
@@ -406,10 +401,7 @@ PSX_ROUTINE(8013F448, 8013F50C, 8013F548, 8013F554)
     r.sw(ra, 52, sp);
     r.sw(s0, 40, sp);
     r.move(t0, a2);
-    r.lbu(v0, actor_rec::anim, s2);
-    r.lw(v1, actor_rec::anim_table, s2);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s2);                            // the pushing object's animation
     r.lhu(v1, actor_rec::anim_frame, s2);
     r.lhu(v0, anim_entry::first, v0);
     r.lui(a0, hi(gv_part_strike_sel));
@@ -610,10 +602,7 @@ PSX_ROUTINE(8013F71C, 8013F770, 8013F78C, 8013F798, 8013F7CC, 8013F7D8, 8013F7EC
   BLOCK(0x8013F768, 2)
     JAL(part_setup, r.move(a0, s0));
   BLOCK(0x8013F770, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x8013F780, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));

@@ -31,6 +31,7 @@
 #include "guest/area05/pusher.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
@@ -63,6 +64,32 @@ constexpr int16_t part_kind = 0x50;
 constexpr int16_t hold_timer = 10, finished_timer = 60, idle_timer_base = 30;
 constexpr uint32_t setup_done = 8;
 }  // namespace
+
+// 6 instructions: state STATE and animation ANIM for the actor in s0, then v1 := the frame
+// halfword at FIELD of its animation table (first_of(ANIM) or last_of(ANIM)).
+#define STATE_ANIM_FRAME(STATE, ANIM, FIELD)    \
+    r.li(v0, STATE);                            \
+    r.sb(v0, actor_rec::state, s0);             \
+    r.lw(v1, actor_rec::anim_table, s0);        \
+    r.li(v0, ANIM);                             \
+    r.sb(v0, actor_rec::anim, s0);              \
+    r.lhu(v1, FIELD, v1)
+
+// 4 instructions: animation ANIM for the actor in A, v1 := its animation table (the load's
+// delay slot a nop); the caller reads the animation's first frame off v1.
+#define ANIM_AND_TABLE(A, ANIM)                 \
+    r.li(v0, ANIM);                             \
+    r.sb(v0, actor_rec::anim, A);               \
+    r.lw(v1, actor_rec::anim_table, A);         \
+    r.nop()
+
+// 4 instructions: v1 := the first frame of animation ANIM (the table through a1), the
+// animation stored for the actor in s0; the caller stores the frame.
+#define ANIM_FIRST_VIA_A1(ANIM)                 \
+    r.lw(a1, actor_rec::anim_table, s0);        \
+    r.li(v0, ANIM);                             \
+    r.lhu(v1, first_of(ANIM), a1);              \
+    r.sb(v0, actor_rec::anim, s0)
 
 // 7 instructions: res_step_actor_anim_to(actor in s0, the last frame of its animation).
 #define STEP_ANIM_TO_LAST()                     \
@@ -191,12 +218,7 @@ PSX_ROUTINE(8013E688, 8013E6B8, 8013E6E0, 8013E6EC, 8013E6F8, 8013E704, 8013E73C
     r.li(v0, 20);
     BNE(v1, zero, 0x8013E748, r.sb(v0, actor_rec::hit_mark, s0));
   BLOCK(0x8013E714, 10)                                // state 6: animation 4, model 120
-    r.li(v0, 6);
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 4);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(4), v1);
+    STATE_ANIM_FRAME(6, 4, first_of(4));
     r.move(a0, s0);
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_set_object_model, r.li(a1, model_closed));
@@ -230,10 +252,7 @@ PSX_ROUTINE(8013E768, 8013E7D8)
   BLOCK(0x8013E78C, 9)                                 // part 1 hit: animation 3
     r.li(v0, 5);
     r.sb(v0, actor_rec::state, a0);
-    r.li(v0, 3);
-    r.sb(v0, actor_rec::anim, a0);
-    r.lw(v1, actor_rec::anim_table, a0);
-    r.nop();
+    ANIM_AND_TABLE(a0, 3);
     r.lhu(v1, first_of(3), v1);
     J(0x8013E7CC, r.nop());
   BLOCK(0x8013E7B0, 7)                                 // part 0 hit: animation 2
@@ -371,12 +390,7 @@ PSX_ROUTINE(8013E8A8, 8013E920, 8013E934, 8013E948, 8013E958, 8013E988, 8013E9B4
     r.move(a0, s0);
     JAL(res_actor_init_free, r.li(a1, 1));
   BLOCK(0x8013E988, 11)                                // asleep: animation 4 held at its end
-    r.li(v0, 1);
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 4);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, last_of(4), v1);
+    STATE_ANIM_FRAME(1, 4, last_of(4));
     r.move(a0, s0);
     r.addiu(v1, v1, -1);
     r.sh(v1, actor_rec::anim_frame, s0);
@@ -413,10 +427,7 @@ PSX_ROUTINE(8013E9D8, 8013EA0C, 8013EA28, 8013EAF0, 8013EB28, 8013EB44, 8013EB74
   BLOCK(0x8013EA04, 2)
     JAL(push_setup, r.move(a0, s0));
   BLOCK(0x8013EA0C, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x8013EA1C, 3)
     r.move(a0, s0);
     JAL(res_actor_begin_frame, r.lh(a1, actor_rec::radius, s0));
@@ -560,16 +571,10 @@ PSX_ROUTINE(8013E9D8, 8013EA0C, 8013EA28, 8013EAF0, 8013EB28, 8013EB44, 8013EB74
   BLOCK(0x8013EC98, 2)
     BNE(v1, a3, 0x8013ECB8, r.nop());
   BLOCK(0x8013ECA0, 6)                                 // animation 2 becomes 8
-    r.lw(a1, actor_rec::anim_table, s0);
-    r.li(v0, 8);
-    r.lhu(v1, first_of(8), a1);
-    r.sb(v0, actor_rec::anim, s0);
+    ANIM_FIRST_VIA_A1(8);
     J(0x8013ECCC, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013ECB8, 5)                                 // animation 3 becomes 7
-    r.lw(a1, actor_rec::anim_table, s0);
-    r.li(v0, 7);
-    r.lhu(v1, first_of(7), a1);
-    r.sb(v0, actor_rec::anim, s0);
+    ANIM_FIRST_VIA_A1(7);
     r.sh(v1, actor_rec::anim_frame, s0);
   BLOCK(0x8013ECCC, 10)
     ANIM_BELOW_LAST(0x8013EEA4, r.nop());
@@ -592,16 +597,10 @@ PSX_ROUTINE(8013E9D8, 8013EA0C, 8013EA28, 8013EAF0, 8013EB28, 8013EB44, 8013EB74
     r.andi(a0, v0, 1);
     BEQ(a0, zero, 0x8013ED54, r.lui(a1, hi(gv_part_strike_sel)));
   BLOCK(0x8013ED3C, 6)                                 // odd: part 1, animation 10
-    r.li(v0, 10);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.nop();
+    ANIM_AND_TABLE(s0, 10);
     J(0x8013ED68, r.lhu(v1, first_of(10), v1));
   BLOCK(0x8013ED54, 5)                                 // even: part 0, animation 11
-    r.li(v0, 11);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.nop();
+    ANIM_AND_TABLE(s0, 11);
     r.lhu(v1, first_of(11), v1);
   BLOCK(0x8013ED68, 3)
     r.sw(a0, lo(gv_part_strike_sel), a1);

@@ -37,6 +37,7 @@
 #include "guest/resident.h"
 #include "slot_b/area04/swoop_steps.h"
 #include "slot_b/area05/kind_steps.h"
+#include "slot_b/area05/object_root.h"
 
 namespace area05 {
 using namespace psx;
@@ -216,10 +217,7 @@ PSX_CODE(swoop_update)
     r.move(a0, s0);
     JAL(A::setup, r.nop());
   BLOCK(A::update + 0x34, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, swoop::set_up_bit);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(A::update + 0x44, 5)                          // state dispatch
     r.lbu(v1, actor_rec::state, s0);
     r.li(s1, swoop::dive);

@@ -33,6 +33,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "slot_b/area05/object_root.h"
+#include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 
 using namespace psx;
@@ -237,10 +238,7 @@ PSX_ROUTINE(8013D300, 8013D330, 8013D34C, 8013D354, 8013D394, 8013D3A4)
   BLOCK(0x8013D328, 2)
     JAL(kind_setup, r.move(a0, s0));
   BLOCK(0x8013D330, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, 8);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x8013D340, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));
@@ -269,15 +267,7 @@ PSX_ROUTINE(8013D300, 8013D330, 8013D34C, 8013D354, 8013D394, 8013D3A4)
   BLOCK(0x8013D3A4, 2)
     J(0x8013D420, r.nop());
   BLOCK(0x8013D3AC, 10)                                // state 2: the running animation
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, 2, v0);                                  // its last frame
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, 0x8013D420, r.nop());
+    ANIM_BELOW_LAST(0x8013D420, r.nop());              // until its last frame
   BLOCK(0x8013D3D4, 4)                                 // over: back to state 1
     r.lbu(v1, actor_rec::anim, s0);
     r.li(v0, 5);

@@ -58,6 +58,7 @@
 #include "guest/area05/walker.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area05/object_root.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
@@ -143,6 +144,21 @@ constexpr int16_t shadow = 0x12C, height = 0x12C, radius = 0x10E;
     r.lhu(v0, OFF, a0);                              \
     r.sra(v1, v1, 9);                                \
     r.addu(v0, v0, v1)
+
+// 4 instructions: res_test_player_near(home x, home z, actor_rec.range) for the walker in s0.
+#define PLAYER_IN_HOME_RANGE()                       \
+    r.lh(a0, home_x, s0);                            \
+    r.lh(a1, home_z, s0);                            \
+    r.lh(a2, actor_rec::range, s0);                  \
+    JAL(res_test_player_near, r.nop())
+
+// 4 instructions: animation anim_end (in v0) stored for the walker in s0, v0 := its first
+// frame; the caller stores the frame.
+#define ANIM_END_FIRST()                             \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lw(v0, actor_rec::anim_table, s0);             \
+    r.nop();                                         \
+    r.lhu(v0, anim_entry::size * anim_end + anim_entry::first, v0)
 
 // ---- the front body ----
 
@@ -380,10 +396,7 @@ PSX_ROUTINE(8013FDF0, 8013FE14)
     r.sw(s0, 16, sp);
     r.move(s0, a0);
     r.sw(ra, 20, sp);
-    r.lh(a0, home_x, s0);
-    r.lh(a1, home_z, s0);
-    r.lh(a2, actor_rec::range, s0);
-    JAL(res_test_player_near, r.nop());
+    PLAYER_IN_HOME_RANGE();
   BLOCK(0x8013FE14, 2)
     BEQ(v0, zero, 0x8013FE3C, r.li(v1, walking));
   BLOCK(0x8013FE1C, 8)                                   // the player in range: walk
@@ -414,10 +427,7 @@ PSX_ROUTINE(8013FE4C, 8013FE64)
     r.li(v0, settling);
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, anim_end);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lw(v0, actor_rec::anim_table, s0);
-    r.nop();
-    r.lhu(v0, anim_entry::size * anim_end + anim_entry::first, v0);
+    ANIM_END_FIRST();
     r.lw(ra, 20, sp);
     r.sh(v0, actor_rec::anim_frame, s0);
     r.lw(s0, 16, sp);
@@ -517,10 +527,7 @@ PSX_ROUTINE(8013FF1C, 8013FF6C, 8013FFF0, 80140034)
   BLOCK(0x8013FFD8, 1)                                   // facing away: the turn's report voided
     r.sh(zero, actor_rec::move_result, s0);
   BLOCK(0x8013FFDC, 5)
-    r.lh(a0, home_x, s0);
-    r.lh(a1, home_z, s0);
-    r.lh(a2, actor_rec::range, s0);
-    JAL(res_test_player_near, r.nop());
+    PLAYER_IN_HOME_RANGE();
   BLOCK(0x8013FFF0, 2)
     BNE(v0, zero, 0x80140034, r.li(v0, returning));
   BLOCK(0x8013FFF8, 4)                                   // out of the home range: back to the start
@@ -528,10 +535,7 @@ PSX_ROUTINE(8013FF1C, 8013FF6C, 8013FFF0, 80140034)
     r.sb(v0, actor_rec::state, s0);
     BEQ(v1, zero, 0x80140020, r.li(v0, anim_end));       // animation 0 stays
   BLOCK(0x80140008, 6)
-    r.sb(v0, actor_rec::anim, s0);
-    r.lw(v0, actor_rec::anim_table, s0);
-    r.nop();
-    r.lhu(v0, anim_entry::size * anim_end + anim_entry::first, v0);
+    ANIM_END_FIRST();
     r.nop();
     r.sh(v0, actor_rec::anim_frame, s0);
   BLOCK(0x80140020, 5)
@@ -759,10 +763,7 @@ PSX_ROUTINE(801402E8, 80140318, 80140334, 8014033C, 80140370, 80140378, 80140380
     r.move(a0, s0);
     JAL(walker_setup, r.nop());
   BLOCK(0x80140318, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    AREA05_SET_UP_DONE();
   BLOCK(0x80140328, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

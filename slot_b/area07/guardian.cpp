@@ -155,6 +155,63 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.addiu(v1, v1, back_margin);                    \
     r.slt(v0, v0, v1)
 
+// 9 instructions: state STATE with animation 10 run backwards from its last frame - 1 and the
+// turn rate 0x5B; v1 := that frame, which the caller stores as the animation frame. Uses v0.
+#define TURN_BACK_START(STATE)                       \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, STATE);                                 \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.li(v0, turn_anim);                             \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, last_of(turn_anim), v1);               \
+    r.li(v0, back_turn_rate);                        \
+    r.sh(v0, actor_rec::turn_rate, s0);              \
+    r.addiu(v1, v1, -1)
+
+// 9 instructions with the call: the state in v0 with animation ANIM from its first frame, and
+// res_play_actor_sound(actor, SOUND). Uses v1.
+#define ANIM_START_WITH_SOUND(ANIM, SOUND)           \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, ANIM);                                  \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, first_of(ANIM), v1);                   \
+    r.move(a0, s0);                                  \
+    r.sh(v1, actor_rec::anim_frame, s0);             \
+    JAL(res_play_actor_sound, r.li(a1, SOUND))
+
+// 6 instructions with the delay slot: animation 10 from its first frame, then the common tail
+// (the state kept). Uses v0 and v1.
+#define TURN_ANIM_THEN_TAIL()                        \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, turn_anim);                             \
+    r.sb(v0, actor_rec::anim, s0);                   \
+    r.lhu(v1, first_of(turn_anim), v1);              \
+    J(tail, r.sh(v1, actor_rec::anim_frame, s0))
+
+// 5 instructions: the walk (state 4, animation 0); v1 := the walk's first frame, which the
+// caller stores as the animation frame. Uses v0.
+#define WALK_START()                                 \
+    r.lw(v1, actor_rec::anim_table, s0);             \
+    r.li(v0, walk_state);                            \
+    r.sb(v0, actor_rec::state, s0);                  \
+    r.sb(zero, actor_rec::anim, s0);                 \
+    r.lhu(v1, first_of(walk_anim), v1)
+
+// 6 instructions: v1 := the first frame of the current animation entry of the actor in s0,
+// v0 := its frame (u16); the swipe's and the slam's frame windows count from there.
+#define ANIM_FIRST_AND_FRAME()                       \
+    ANIM_ENTRY(v0, v1, s0);                          \
+    r.lhu(v1, anim_entry::first, v0);                \
+    r.lhu(v0, actor_rec::anim_frame, s0)
+
+// 4 instructions with the delay slot: res_steer_actor_to_point(a0, home x, home z, RATE), the
+// actor in a0 set before.
+#define STEER_HOME(RATE)                             \
+    r.lh(a1, home_x, s0);                            \
+    r.lh(a2, home_z, s0);                            \
+    JAL(res_steer_actor_to_point, r.li(a3, RATE))
+
 // 20 instructions in four blocks from AT, the fall of the hover and of the rise from below:
 // the countdown stepped (while it runs, the common tail); then vel y += 7 and the floor under
 // the guardian (res_get_actor_floor(actor, 0, 0, 0)); v0 := the floor y (s16 of its result),
@@ -347,21 +404,11 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FDB8, 2)
     BEQ(v0, zero, 0x8013FDD8, r.move(a0, s0));
   BLOCK(0x8013FDC0, 4)
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, walk_rate));
+    STEER_HOME(walk_rate);
   BLOCK(0x8013FDD0, 2)
     J(0x8013FED0, r.nop());
   BLOCK(0x8013FDD8, 11)                               // state 23: animation 10 backwards
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 23);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, last_of(turn_anim), v1);
-    r.li(v0, back_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.addiu(v1, v1, -1);
+    TURN_BACK_START(23);
     J(0x8013FED0, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013FE04, 2)
     JAL(res_apply_actor_rate, r.li(a1, walk_rate));
@@ -381,15 +428,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8013FE40, 2)
     BEQ(v0, zero, 0x8013FE80, r.move(a0, s0));
   BLOCK(0x8013FE48, 12)                               // state 19: the charge wind-up
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, 19);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, last_of(turn_anim), v1);
-    r.li(v0, back_turn_rate);
-    r.sh(v0, actor_rec::turn_rate, s0);
-    r.addiu(v1, v1, -1);
+    TURN_BACK_START(19);
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_run_actor_timer, r.li(a1, windup_frames));
   BLOCK(0x8013FE78, 2)
@@ -497,11 +536,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8014002C, 2)                                // the player away: wait in place
     J(tail, r.sb(v0, actor_rec::state, s0));
   BLOCK(0x80140034, 6)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(tail, r.sh(v1, actor_rec::anim_frame, s0));
+    TURN_ANIM_THEN_TAIL();
   BLOCK(0x8014004C, 7)
     r.addiu(v0, v0, 1);
     r.sh(v0, actor_rec::anim_frame, s0);
@@ -561,11 +596,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x8014014C, 2)
     BEQ(v0, zero, 0x8014016C, r.move(a0, s0));
   BLOCK(0x80140154, 6)                                // back in range: animation 10
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, turn_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(turn_anim), v1);
-    J(tail, r.sh(v1, actor_rec::anim_frame, s0));
+    TURN_ANIM_THEN_TAIL();
   BLOCK(0x8014016C, 2)
     JAL(near_home, r.move(a1, zero));
   BLOCK(0x80140174, 2)
@@ -613,14 +644,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140274, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 14));
   BLOCK(0x8014029C, 9)                                // state 14: flight, with the loop sound
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, flight_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(flight_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, flight_sound));
+    ANIM_START_WITH_SOUND(flight_anim, flight_sound);
   BLOCK(0x801402C0, 2)
     JAL(loop_sound_start, r.move(a0, s0));
   BLOCK(0x801402C8, 2)
@@ -717,14 +741,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140510, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, 7));
   BLOCK(0x80140538, 9)                                // state 7: the flight, radius 1
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, flight_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(flight_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, flight_sound));
+    ANIM_START_WITH_SOUND(flight_anim, flight_sound);
   BLOCK(0x8014055C, 3)
     r.li(v0, 1);
     J(tail, r.sh(v0, actor_rec::radius, s0));
@@ -756,14 +773,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x801405C8, 10)
     ANIM_BELOW_LAST(tail, r.li(v0, land_state));
   BLOCK(0x801405F0, 9)                                // state 8: landing
-    r.sb(v0, actor_rec::state, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, land_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(land_anim), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    JAL(res_play_actor_sound, r.li(a1, land_sound));
+    ANIM_START_WITH_SOUND(land_anim, land_sound);
   BLOCK(0x80140614, 3)
     r.move(a0, s0);
     JAL(res_set_actor_motion_mode, r.move(a1, zero));
@@ -786,9 +796,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 9 swipe: the hit window, the floor band, then hold or walk ----
   BLOCK(0x80140680, 10)                               // v1 = first, v0 = the frame
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, anim_entry::first, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
+    ANIM_FIRST_AND_FRAME();
     r.addiu(a0, v1, window_after);
     r.slt(a0, a0, v0);
     BEQ(a0, zero, 0x80140708, r.addiu(a0, v1, window_before));
@@ -867,11 +875,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.sh(v0, actor_rec::turn_rate, s0);
     J(0x80140818, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x801407EC, 11)                               // state 4, 20 frames into the walk
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, walk_state);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(walk_anim), v1);
+    WALK_START();
     r.li(v0, body_radius);
     r.sh(v0, actor_rec::radius, s0);
     r.li(v0, after_swipe_rate);
@@ -913,9 +917,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 11 swipe_slam: the sphere kept, one large sphere ahead at frame 32 ----
   BLOCK(0x801408B8, 10)                               // v1 = first, v0 = the frame
-    ANIM_ENTRY(v0, v1, s0);
-    r.lhu(v1, anim_entry::first, v0);
-    r.lhu(v0, actor_rec::anim_frame, s0);
+    ANIM_FIRST_AND_FRAME();
     r.addiu(a0, v1, slam_puffs_below);
     r.slt(a0, v0, a0);
     BEQ(a0, zero, 0x801408F0, r.nop());
@@ -960,11 +962,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     ANIM_BELOW_LAST(tail, r.li(v0, body_radius));
   BLOCK(0x8014099C, 8)                                // the walk again
     r.sh(v0, actor_rec::radius, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, walk_state);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(walk_anim), v1);
+    WALK_START();
     J(tail, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- 15 emerge_rise: up at the launch speed until 0x400 above home ----
   BLOCK(0x801409BC, 3)
@@ -983,9 +981,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
     r.slt(v1, v1, v0);
     BEQ(v1, zero, tail, r.move(a0, s0));
   BLOCK(0x801409F8, 4)                                // high enough: state 16
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, emerge_steer));
+    STEER_HOME(emerge_steer);
   BLOCK(0x80140A08, 3)
     r.li(v0, 16);
     J(tail, r.sb(v0, actor_rec::state, s0));
@@ -1012,9 +1008,7 @@ PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18
   BLOCK(0x80140AB4, 2)
     J(tail, r.nop());
   BLOCK(0x80140ABC, 4)
-    r.lh(a1, home_x, s0);
-    r.lh(a2, home_z, s0);
-    JAL(res_steer_actor_to_point, r.li(a3, emerge_steer));
+    STEER_HOME(emerge_steer);
   BLOCK(0x80140ACC, 2)
     JAL(res_move_actor, r.move(a0, s0));
   BLOCK(0x80140AD4, 2)

@@ -222,6 +222,16 @@ PSX_END
 
 #undef FX_CALL
 
+// 5 instructions: v0 := d x (a1 / d) (unsigned) for the divisor d = 2^SHIFT + 1 whose
+// multiply-high reciprocal is in v0; a1 is a multiple of d when v0 comes out equal to it.
+// a2 := the quotient.
+#define MULTIPLE_OF_DIVISOR(SHIFT)                                 \
+    r.multu(a1, v0);                                               \
+    r.mfhi(a2);                                                    \
+    r.srl(a2, a2, SHIFT);                                          \
+    r.sll(v0, a2, SHIFT);                                          \
+    r.addu(v0, v0, a2)
+
 PSX_ROUTINE(8013F860, 8013F934, 8013F97C, 8013F99C, 8013F9A8)
   BLOCK(0x8013F860, 17)
     r.addiu(sp, sp, -40);
@@ -234,19 +244,11 @@ PSX_ROUTINE(8013F860, 8013F934, 8013F97C, 8013F99C, 8013F9A8)
     r.lw(a1, lo(gv_main + main_rec::frame_count), v0);
     r.lui(v0, 0xCCCC);
     r.ori(v0, v0, 0xCCCD);
-    r.multu(a1, v0);
-    r.mfhi(a2);
-    r.srl(a2, a2, 2);
-    r.sll(v0, a2, 2);
-    r.addu(v0, v0, a2);                               // 5 x (n / 5)
+    MULTIPLE_OF_DIVISOR(2);                           // 5 x (n / 5)
     BEQ(a1, v0, 0x8013F8C4, r.lui(v0, 0xF0F0));
   BLOCK(0x8013F8A4, 8)
     r.ori(v0, v0, 0xF0F1);
-    r.multu(a1, v0);
-    r.mfhi(a2);
-    r.srl(a2, a2, 4);
-    r.sll(v0, a2, 4);
-    r.addu(v0, v0, a2);                               // 17 x (n / 17)
+    MULTIPLE_OF_DIVISOR(4);                           // 17 x (n / 17)
     BNE(a1, v0, 0x8013F9A8, r.nop());
   BLOCK(0x8013F8C4, 21)                               // the half circle about angle2
     r.lui(s1, hi(gv_rand_seed));
@@ -280,3 +282,4 @@ PSX_ROUTINE(8013F860, 8013F934, 8013F97C, 8013F99C, 8013F9A8)
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
+#undef MULTIPLE_OF_DIVISOR

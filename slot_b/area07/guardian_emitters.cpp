@@ -77,6 +77,14 @@ PSX_ROUTINE(8013E97C, 8013E9C8)
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
+// 5 instructions: RD := 35 W >> 9 (arithmetic), as (9 W x 4 - W) >> 9.
+#define TIMES_35_SHR_9(RD, W)           \
+    r.sll(RD, W, 3);                    \
+    r.addu(RD, RD, W);                  \
+    r.sll(RD, RD, 2);                   \
+    r.subu(RD, RD, W);                  \
+    r.sra(RD, RD, 9)
+
 // P.y := pos y + vel y - 300, both read again from the guardian in s0 (5 instructions after the
 // x store in between; a0 is scratch).
 #define TRAIL_Y_AND_X(XOP)              \
@@ -102,16 +110,8 @@ PSX_ROUTINE(8013E9D8, 8013EA90, 8013EABC)
     r.andi(v0, v0, 1);
     BNE(v0, zero, 0x8013EABC, r.lh(a0, work_x, s0));  // odd frames emit nothing
   BLOCK(0x8013EA10, 32)
-    r.sll(v0, a0, 3);                                 // back x = 35 wx >> 9
-    r.addu(v0, v0, a0);
-    r.sll(v0, v0, 2);
-    r.subu(v0, v0, a0);
-    r.sra(v0, v0, 9);
-    r.sll(v1, a1, 3);                                 // back z = 35 wz >> 9
-    r.addu(v1, v1, a1);
-    r.sll(v1, v1, 2);
-    r.subu(v1, v1, a1);
-    r.sra(v1, v1, 9);
+    TIMES_35_SHR_9(v0, a0);                           // back x = 35 wx >> 9
+    TIMES_35_SHR_9(v1, a1);                           // back z = 35 wz >> 9
     r.sll(s3, a1, 6);                                 // side x = 65 wz >> 11
     r.addu(s3, s3, a1);
     r.sra(s3, s3, 11);
@@ -147,3 +147,4 @@ PSX_ROUTINE(8013E9D8, 8013EA90, 8013EABC)
 PSX_END
 
 #undef TRAIL_Y_AND_X
+#undef TIMES_35_SHR_9

@@ -39,6 +39,13 @@ constexpr uint32_t move = 0x80140EF8, level_off = 0x80140F0C, height = 0x80140F2
     r.slt(v0, a1, v0);                          \
     BRANCH(v0, zero, TARGET, r.nop())
 
+// 4 instructions: v0 := level - fall_step (u16), which the caller stores as the level. Uses v1.
+#define LEVEL_FALL()                            \
+    r.lhu(v0, level, s0);                       \
+    r.lhu(v1, fall_step, s0);                   \
+    r.nop();                                    \
+    r.subu(v0, v0, v1)
+
 PSX_ROUTINE(80140D60, 80140EF0, 80140F04, 80140F24)
   BLOCK(0x80140D60, 17)
     r.addiu(sp, sp, -32);
@@ -73,10 +80,7 @@ PSX_ROUTINE(80140D60, 80140EF0, 80140F04, 80140F24)
   BLOCK(0x80140DF0, 8)                                // the input below the level: fall
     r.li(v0, 2);
     r.sh(v0, task_rec::step, s0);
-    r.lhu(v0, level, s0);
-    r.lhu(v1, fall_step, s0);
-    r.nop();
-    r.subu(v0, v0, v1);
+    LEVEL_FALL();
     J(sound_step, r.sh(v0, level, s0));
   BLOCK(0x80140E10, 6)
     FOLLOW_INPUT(BNE, sound_step);
@@ -100,10 +104,7 @@ PSX_ROUTINE(80140D60, 80140EF0, 80140F04, 80140F24)
   BLOCK(0x80140E6C, 2)
     BNE(v1, v0, sound_step, r.nop());                 // not 2: no step action
   BLOCK(fall, 10)                                     // 2: fall
-    r.lhu(v0, level, s0);
-    r.lhu(v1, fall_step, s0);
-    r.nop();
-    r.subu(v0, v0, v1);
+    LEVEL_FALL();
     r.sh(v0, level, s0);
     r.sll(v0, v0, 16);
     r.sra(v0, v0, 16);

@@ -27,14 +27,18 @@ constexpr int16_t near_range = 0x400, aim_lift = 0x80, launch_sound = 0x77;
 constexpr int16_t slow = 100, fast = 50, one = 4096;
 constexpr uint32_t straight = 0x8013D5F0, finish = 0x8013D77C, done = 0x8013D79C;
 
-// 5 instructions: a0 := v0 / 100, rounding toward zero, by the multiply-high of v0 with `m`
-// = 0x51EB851F shifted right by 5, less v0's sign (left in v0).
-PSX_INLINE void div_by_100(Cpu& r, Reg m) {
+// 8 instructions: the velocity word `field` of the shot in s1 := the s16 at `from`(sp) / 100,
+// rounding toward zero, by the multiply-high with `m` = 0x51EB851F shifted right by 5, less
+// the value's sign. v0 and a0 scratch.
+PSX_INLINE void velocity_by_100(Cpu& r, Reg m, int16_t from, int16_t field) {
+    r.lh(v0, from, sp);
+    r.nop();
     r.mult(v0, m);
     r.sra(v0, v0, 31);
     r.mfhi(a0);
     r.sra(a0, a0, 5);
     r.subu(a0, a0, v0);
+    r.sh(a0, field, s1);
 }
 }  // namespace
 
@@ -100,18 +104,9 @@ PSX_ROUTINE(8013D2E8, 8013D328, 8013D380, 8013D38C, 8013D448, 8013D4B8, 8013D630
   BLOCK(0x8013D630, 28)
     r.lui(a1, 0x51EB);
     r.ori(a1, a1, 0x851F);
-    r.lh(v0, 16, sp);
-    r.nop();
-    div_by_100(r, a1);
-    r.sh(a0, vel_x, s1);
-    r.lh(v0, 18, sp);
-    r.nop();
-    div_by_100(r, a1);
-    r.sh(a0, vel_y, s1);
-    r.lh(v0, 20, sp);
-    r.nop();
-    div_by_100(r, a1);
-    r.sh(a0, vel_z, s1);
+    velocity_by_100(r, a1, 16, vel_x);
+    velocity_by_100(r, a1, 18, vel_y);
+    velocity_by_100(r, a1, 20, vel_z);
     J(finish, r.sh(zero, shot_rec::gravity, s1));
   BLOCK(finish, 8)                                    // both aims end here
     r.lw(v0, floor_query_arg, sp);

@@ -22,9 +22,7 @@ namespace {
 struct Area08Burst {
     static constexpr uint32_t code = effect_burst;
 };
-constexpr uint32_t player_x = gv_player + actor_rec::pos;
-constexpr uint32_t player_z = gv_player + actor_rec::pos + 8;
-static_assert(hi(player_x) == hi(player_z));
+static_assert(hi(gv_player_x) == hi(gv_player_z));
 }  // namespace
 
 PSX_ROUTINE_USING(8013D000, area08::effect_burst_code<Area08Burst>, 8013D05C, 8013D0D8)
@@ -52,12 +50,12 @@ PSX_ROUTINE(8013D100, 8013D184, 8013D1D8, 8013D1E4, 8013D200, 8013D20C, 8013D214
     r.lw(v0, actor_rec::anim_table, s0);
     r.nop();
     r.lhu(v0, leap_state * anim_entry::size + anim_entry::first, v0);
-    r.lui(t0, hi(player_x));
+    r.lui(t0, hi(gv_player_x));
     r.sh(v0, actor_rec::anim_frame, s0);
     r.lw(a0, actor_rec::pos, s0);
-    r.lw(v1, lo(player_x), t0);
+    r.lw(v1, lo(gv_player_x), t0);
     r.lw(a1, actor_rec::pos + 8, s0);
-    r.lw(v0, lo(player_z), t0);
+    r.lw(v0, lo(gv_player_z), t0);
     r.subu(a0, a0, v1);                               // away from the player
     JAL(res_atan2, r.subu(a1, a1, v0));
   BLOCK(0x8013D184, 21)                               // heading, and angle2 half a turn round

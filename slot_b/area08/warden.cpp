@@ -147,7 +147,7 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
   BLOCK(AT, 4)                                       \
     r.move(a0, s1);                                  \
     r.li(a1, A);                                     \
-    JAL(warden_frame_cue, r.li(a2, B))
+    JAL(frame_cue, r.li(a2, B))
 
 // 13 instructions in six blocks from AT: motion at RATE (res_apply_actor_rate, res_move_actor),
 // then the sight trigger and the reaction test, either of which, firing, ends the frame.
@@ -158,11 +158,11 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
   BLOCK((AT) + 0x0C, 2)                              \
     CALL_WITH_ACTOR(res_move_actor);                 \
   BLOCK((AT) + 0x14, 2)                              \
-    CALL_WITH_ACTOR(warden_sight_trigger);           \
+    CALL_WITH_ACTOR(sight_trigger);                  \
   BLOCK((AT) + 0x1C, 2)                              \
     BNE(v0, zero, end_step, r.nop());                \
   BLOCK((AT) + 0x24, 2)                              \
-    CALL_WITH_ACTOR(warden_reaction_test);           \
+    CALL_WITH_ACTOR(leap_reaction);                  \
   BLOCK((AT) + 0x2C, 2)                              \
     BNE(v0, zero, end_step, r.nop())
 
@@ -274,7 +274,7 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013DEC0, 4)
     r.sh(v0, actor_rec::turn_rate, s1);
     r.lw(a1, actor_rec::attach, s1);
-    CALL_WITH_ACTOR(warden_emitter);
+    CALL_WITH_ACTOR(effect_emitter);
   STATE_TABLE_DISPATCH_OF(s1, 0x8013DED0, warden_state_count, warden_state_table, end_step,
     warden_sleep, warden_wake, warden_walk, warden_approach, warden_pursuit, warden_strike,
     warden_strike_over, warden_airborne, warden_burst, warden_slide, warden_to_10,
@@ -348,9 +348,9 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013E0EC, 2)
     CALL_WITH_ACTOR(res_move_actor);
   BLOCK(0x8013E0F4, 2)
-    CALL_WITH_ACTOR(warden_sight_trigger);
+    CALL_WITH_ACTOR(sight_trigger);
   BLOCK(0x8013E0FC, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
+    CALL_WITH_ACTOR(leap_reaction);
   BLOCK(0x8013E104, 2)                                // the home check (the walk's too)
     CALL_WITH_ACTOR(warden_home_check);
   BLOCK(0x8013E10C, 2)
@@ -359,7 +359,7 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013E114, 2)
     CALL_WITH_ACTOR(res_step_actor_anim);
   BLOCK(0x8013E11C, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
+    CALL_WITH_ACTOR(leap_reaction);
   BLOCK(0x8013E124, 2)
     BNE(v0, zero, end_step, r.li(v1, strike_anim));
   BLOCK(0x8013E12C, 4)
@@ -367,7 +367,7 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
     r.nop();
     BEQ(v0, v1, 0x8013E14C, r.move(a0, s1));
   BLOCK(0x8013E13C, 2)                                // another animation: unwind toward 3
-    JAL(warden_anim_unwind, r.li(a1, strike_anim));
+    JAL(anim_unwind, r.li(a1, strike_anim));
   BLOCK(0x8013E144, 2)
     J(end_step, r.nop());
   BLOCK(0x8013E14C, 9)                                // s0 := the frame's offset into animation 3
@@ -454,7 +454,7 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   AT_END_START(0x8013E2B8, after_strike_state, after_strike_anim);
   // ---- strike_over: the reaction test, then the walk ----
   BLOCK(0x8013E2FC, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
+    CALL_WITH_ACTOR(leap_reaction);
   BLOCK(0x8013E304, 2)
     BNE(v0, zero, end_step, r.nop());
   AT_END_WALK(0x8013E30C);
@@ -477,17 +477,17 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
     r.nop();
     r.sh(v1, actor_rec::anim_frame, s1);
   BLOCK(0x8013E38C, 2)
-    CALL_WITH_ACTOR(warden_airborne_step);
+    CALL_WITH_ACTOR(airborne_step);
   BLOCK(0x8013E394, 2)
     J(end_step, r.nop());
   // ---- burst: the burst step ----
   BLOCK(0x8013E39C, 2)
-    CALL_WITH_ACTOR(warden_burst_step);
+    CALL_WITH_ACTOR(burst_step);
   BLOCK(0x8013E3A4, 2)
     J(end_step, r.nop());
   // ---- slide: the motion step; at the end radius 280 and state 9 ----
   BLOCK(0x8013E3AC, 2)
-    CALL_WITH_ACTOR(warden_motion_step);
+    CALL_WITH_ACTOR(state_motion_step);
   BLOCK(0x8013E3B4, 10)
     ANIM_BELOW_LAST_OF(s1, end_step, r.li(v0, body_radius));
   BLOCK(0x8013E3DC, 3)
@@ -533,14 +533,14 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
   BLOCK(0x8013E510, 1)
     r.sb(v0, actor_rec::state, s1);
   BLOCK(0x8013E514, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
+    CALL_WITH_ACTOR(leap_reaction);
   BLOCK(0x8013E51C, 2)
     J(end_step, r.nop());
   // ---- 20 at_home ----
   BLOCK(0x8013E524, 2)
     CALL_WITH_ACTOR(res_move_actor);
   BLOCK(0x8013E52C, 2)
-    CALL_WITH_ACTOR(warden_reaction_test);
+    CALL_WITH_ACTOR(leap_reaction);
   BLOCK(0x8013E534, 10)
     ANIM_BELOW_LAST_OF(s1, end_step, r.nop());
   BLOCK(0x8013E55C, 2)
@@ -628,7 +628,7 @@ PSX_ROUTINE(8013DE5C, 8013DE90, 8013DEAC, 8013DED0, 8013DF04, 8013DF20, 8013DF30
     r.sh(v1, actor_rec::anim_frame, s1);
   // ---- the end step: model selection, then the effect group of animations 12 and 8 ----
   BLOCK(0x8013E6F8, 2)
-    CALL_WITH_ACTOR(warden_model_select);
+    CALL_WITH_ACTOR(model_select);
   BLOCK(0x8013E700, 4)
     r.lbu(v1, actor_rec::anim, s1);
     r.li(v0, effect_anim_a);

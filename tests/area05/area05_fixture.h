@@ -1,15 +1,14 @@
 // area05 loaded alone on the host's actor library: the base every fixture of area05's routine
-// tests builds on, with the 16-bit field access, the flag bits and the entry check they share.
+// tests builds on (the actor fixture's field access and call records), with the flag bits and
+// the entry check they share.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "host/resident/actor_services.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/testing/psxhost_gtest.h"
+#include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
 
 namespace area05test {
@@ -19,14 +18,9 @@ constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 
 using psxhost::frames_until;
 
-class Area05Test : public psxhost::HostTest {
+class Area05Test : public psxhost::ActorTest {
 protected:
-    void SetUp() override {
-        module = &h.load(PSX_MODULE_DIR "/area05.so");
-        svc = psxhost::install_actor_services(h);
-    }
-    void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
-    int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
+    void SetUp() override { load_with_actors("area05"); }
     // A body entered at `pc` through the export `entry` reports a bad entry naming `expected`
     // and leaves the pc as it found it.
     void expect_refused(uint32_t entry, uint32_t pc, uint32_t expected) {
@@ -43,9 +37,6 @@ protected:
         EXPECT_EQ(h.cpu().pc, pc);
         h.expect_bad_entries(false);
     }
-
-    const psxhost::Module* module = nullptr;
-    std::shared_ptr<psxhost::ActorService> svc;
 };
 
 }  // namespace area05test

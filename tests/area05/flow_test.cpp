@@ -176,7 +176,6 @@ protected:
         for (const auto& c : h.calls_to(res_query_floor)) n += c.ra > kStrokeFrame && c.ra < kStrokeFrame + 0xB40;
         return n;
     }
-    int32_t s32(uint32_t at) { return static_cast<int32_t>(h.read32(at)); }
     uint8_t state(uint32_t a) { return h.read8(a + actor_rec::state); }
     uint8_t anim(uint32_t a) { return h.read8(a + actor_rec::anim); }
     bool removed(uint32_t a) const { return std::find(svc->removed.begin(), svc->removed.end(), a) != svc->removed.end(); }

@@ -9,7 +9,7 @@
 #include "guest/area05/flyer_kinds.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "tests/support/actor_fixture.h"
+#include "tests/area05/area05_fixture.h"
 
 namespace area05test {
 
@@ -17,9 +17,8 @@ constexpr uint32_t kPlayerX = gv_player + actor_rec::pos;
 constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 constexpr uint32_t kPlayerZ = gv_player + actor_rec::pos + 8;
 
-class KindTest : public psxhost::ActorTest {
+class KindTest : public Area05Test {
 protected:
-    void SetUp() override { load_with_actors("area05"); }
     // An actor of the kind whose update routine is `root` in table entry 3 at (x, y, z),
     // its home there too, set up already unless `fresh`.
     uint32_t place_kind(uint32_t root, uint8_t state, int32_t x, int32_t y, int32_t z, bool fresh = false) {

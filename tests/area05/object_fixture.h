@@ -23,27 +23,8 @@ protected:
         p.anim_table = anims;
         actor = svc->place(2, root, p);
     }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
     uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
-    // Argument i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
-    // The library routines called so far, in order.
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->calls) v.push_back(c.routine);
-        return v;
-    }
-    void forget() {
-        svc->calls.clear();
-        h.clear_records();
-    }
     // Calls export `fn` once with ctx.pc = `pc`, sp = `sp` (no host run: the routine comes
     // back at its next guest call or its return, the next pc left in the context).
     void enter(uint32_t fn, uint32_t pc, uint32_t sp_value) {
@@ -63,9 +44,6 @@ protected:
         h.set_stack_top(psxhost::kDefaultStackTop);
         return v0;
     }
-
-    uint32_t anims = 0;
-    uint32_t actor = 0;
 };
 
 }  // namespace area05test

@@ -115,7 +115,7 @@ protected:
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.a[n]);
         return v;
     }
-    uint32_t anims = 0, pusher = 0;
+    uint32_t pusher = 0;
 };
 
 }  // namespace area05test

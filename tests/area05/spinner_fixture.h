@@ -68,22 +68,12 @@ protected:
         h.write8(actor + actor_rec::anim, n);
         h.write16(actor + actor_rec::anim_frame, frame);
     }
-    uint8_t state() { return h.read8(actor + actor_rec::state); }
     uint8_t anim_no() { return h.read8(actor + actor_rec::anim); }
     uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    uint32_t flags() { return h.read32(actor + actor_rec::flags); }
     uint8_t count() { return h.read8(actor + actor_rec::hit_count); }
     uint8_t size() { return h.read8(actor + actor_rec::res_param2); }
     int16_t shadow() { return get16(actor + actor_rec::shadow_size); }
-    int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(actor + actor_rec::pos + 4 * axis)); }
 
-    // Argument i of the library's calls of `routine`.
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
     std::vector<uint32_t> timers() const { return args(res_run_actor_timer, 1); }
     // The library calls of the routines in `which`, in order.
     std::vector<uint32_t> routines_of(std::vector<uint32_t> which) const {
@@ -93,7 +83,7 @@ protected:
                 if (c.routine == w) v.push_back(w);
         return v;
     }
-    size_t calls(uint32_t pc) const { return h.calls_to(pc).size(); }
+    // The records of calls, spheres and stage calls so far dropped.
     void forget() {
         svc->calls.clear();
         svc->spheres.clear();
@@ -114,10 +104,6 @@ protected:
         h.set_stack_top(psxhost::kDefaultStackTop);
         return v0;
     }
-
-
-    uint32_t anims = 0;
-    uint32_t actor = 0;
 };
 
 }  // namespace area05test

@@ -76,7 +76,6 @@ protected:
         h.write32(a + actor_rec::pos + 4, static_cast<uint32_t>(y));
         h.write32(a + actor_rec::pos + 8, static_cast<uint32_t>(z));
     }
-    int32_t s32(uint32_t at) { return static_cast<int32_t>(h.read32(at)); }
     void direction(int16_t x, int16_t z) {
         set16(a + actor_rec::work_vec, x);
         set16(a + actor_rec::work_vec + 4, z);
@@ -94,12 +93,6 @@ protected:
     uint8_t state() { return h.read8(a + actor_rec::state); }
     uint32_t flags() { return h.read32(a + actor_rec::flags); }
     int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(a + actor_rec::pos + 4 * axis)); }
-    size_t calls(uint32_t pc) const { return h.calls_to(pc).size(); }
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
-        return v;
-    }
     std::vector<uint32_t> models() const { return args(res_set_object_model, 1); }
     // Live records of the plume pool (frames left not 0).
     unsigned live_effects() {
@@ -110,7 +103,7 @@ protected:
         return n;
     }
 
-    uint32_t anims = 0, a = 0;
+    uint32_t a = 0;
 };
 
 }  // namespace area05test

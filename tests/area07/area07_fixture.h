@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "guest/area07/guardian_fx.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
@@ -35,6 +36,17 @@ protected:
         const uint32_t buffer = h.read32(gv_main + main_rec::buf_index);
         for (const auto& p : psxhost::walk_frame(h, buffer))
             if (!p.words.empty()) v.push_back(0x80000000u | p.words.back());
+        return v;
+    }
+    // The guardian's debris records in flight, in the order this frame's table draws them:
+    // linked at one entry, the last record first.
+    std::vector<uint32_t> debris_in_draw_order() {
+        std::vector<uint32_t> v;
+        using namespace area07;
+        for (uint32_t i = debris_count; i-- > 0;) {
+            const uint32_t rec = gv_debris_pool + debris_rec::size * i;
+            if (h.read16(rec + debris_rec::active) != 0) v.push_back(rec);
+        }
         return v;
     }
     // The resident program's share in a taken hit: each res_reset_actor_action costs `actor` 6

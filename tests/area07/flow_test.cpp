@@ -9,7 +9,6 @@
 // test.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -171,12 +170,7 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     while (svc->live(0) && frames < 5000) {
         next_frame();
         if (!svc->live(0)) break;
-        std::vector<uint32_t> in_flight;
-        for (uint32_t i = 0; i < debris_count; ++i) {
-            const uint32_t rec = gv_debris_pool + debris_rec::size * i;
-            if (h.read16(rec + debris_rec::active) != 0) in_flight.push_back(rec);
-        }
-        std::reverse(in_flight.begin(), in_flight.end());   // linked at one entry: the last drawn first
+        const std::vector<uint32_t> in_flight = debris_in_draw_order();
         EXPECT_EQ(drawn_records(), in_flight) << "frame " << frames;
         drawn.push_back(in_flight.size());
     }

@@ -145,6 +145,12 @@ protected:
     int32_t y() { return static_cast<int32_t>(h.read32(a + kPosY)); }
     int32_t vel_y() { return get16(a + kVelY); }
     uint32_t flags() { return h.read32(a + actor_rec::flags); }
+    // Animation n started at its first frame, with the frame's one actor sound `sound`.
+    void expect_started_with_sound(unsigned n, uint32_t sound) {
+        EXPECT_EQ(anim(), n);
+        EXPECT_EQ(frame(), first_frame(n));
+        EXPECT_EQ(args_of(res_play_actor_sound, 1), (std::vector<uint32_t>{sound}));
+    }
 
     uint32_t anims = 0;
     uint32_t a = 0;

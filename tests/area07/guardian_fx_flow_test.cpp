@@ -77,13 +77,8 @@ TEST_F(GuardianFxFlow, DyingGuardianBreaksIntoDebrisUntilItIsRemoved) {
     for (int f = 0; f < 60 && svc->live(3); ++f) {
         const size_t sounds_before = svc->of(res_play_actor_sound).size();
         svc->run_frame();
-        std::vector<uint32_t> in_flight;
-        for (uint32_t i = 0; i < debris_count; ++i) {
-            const uint32_t rec = gv_debris_pool + debris_rec::size * i;
-            if (h.read16(rec + debris_rec::active) != 0) in_flight.push_back(rec);
-        }
+        const std::vector<uint32_t> in_flight = debris_in_draw_order();
         if (!svc->live(3)) break;
-        std::reverse(in_flight.begin(), in_flight.end());   // linked at one entry: the last drawn first
         EXPECT_EQ(drawn_records(), in_flight) << "frame " << f;
         drawn_per_frame.push_back(in_flight.size());
         for (size_t n = sounds_before; n < svc->of(res_play_actor_sound).size(); ++n)

@@ -380,9 +380,7 @@ TEST_F(GuardianTest, LeapTakeOffMovesOnlyInItsLastFiveFrames) {
         }
         EXPECT_EQ(state(), c.ended ? 14u : 12u);
         if (c.ended) {
-            EXPECT_EQ(anim(), 4u);
-            EXPECT_EQ(frame(), first_frame(4));
-            EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x8D}));
+            expect_started_with_sound(4, 0x8D);
             EXPECT_EQ(count(loop_sound_start), 1u);
             EXPECT_EQ(args_of(res_start_loop_sound, 0), (V{0x7065})) << "the module's own loop-sound start";
         }
@@ -457,9 +455,7 @@ TEST_F(GuardianTest, LeapHoverFallsOntoTheFloorAfterItsCountdown) {
         EXPECT_EQ(vel_y(), c.count == 1 ? 17 : 10);
         EXPECT_EQ(count(res_get_actor_floor), c.count == 1 ? 1u : 0u);
         if (c.to == 8) {
-            EXPECT_EQ(anim(), 5u);
-            EXPECT_EQ(frame(), first_frame(5));
-            EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x95}));
+            expect_started_with_sound(5, 0x95);
             EXPECT_EQ(args_of(res_set_actor_motion_mode, 1), (V{0}));
         }
     }
@@ -493,9 +489,7 @@ TEST_F(GuardianTest, RecoilJumpRisesInItsLastFramesThenFlies) {
         EXPECT_EQ(state(), c.ended ? 7u : 6u);
         EXPECT_EQ(h.read16(a + actor_rec::radius), c.ended ? 1u : 0xC8u);
         if (c.ended) {
-            EXPECT_EQ(anim(), 4u);
-            EXPECT_EQ(frame(), first_frame(4));
-            EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x8D}));
+            expect_started_with_sound(4, 0x8D);
         }
     }
 }
@@ -527,9 +521,7 @@ TEST_F(GuardianTest, RecoilAirSteersHomeWithItsSphereThenLands) {
             auto calls = calls_before_tail();
             EXPECT_EQ(V(calls.end() - 4, calls.end()), (V{res_play_actor_sound, res_set_actor_motion_mode,
                                                           res_apply_actor_velocity, landing_burst}));
-            EXPECT_EQ(anim(), 5u);
-            EXPECT_EQ(frame(), first_frame(5));
-            EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x95}));
+            expect_started_with_sound(5, 0x95);
         }
         EXPECT_EQ(h.read16(a + actor_rec::radius), 1u) << "kept until the landing ends";
     }
@@ -703,9 +695,7 @@ TEST_F(GuardianTest, EmergeFallLandsOrSteersHome) {
         EXPECT_EQ(count(res_move_actor), c.steers ? 1u : 0u);
         EXPECT_EQ(y(), c.to == 8 ? -491 : -500);
         if (c.to == 8) {
-            EXPECT_EQ(anim(), 5u);
-            EXPECT_EQ(frame(), first_frame(5));
-            EXPECT_EQ(args_of(res_play_actor_sound, 1), (V{0x95}));
+            expect_started_with_sound(5, 0x95);
         }
     }
 }

@@ -15,46 +15,9 @@
 namespace area08test {
 namespace {
 
-class ActorFlow : public WardenTest {
+class ActorFlow : public WardenFrames {
 protected:
-    void SetUp() override {
-        WardenTest::SetUp();
-        // This branch's own routines replace the fixture's stand-ins of them.
-        for (uint32_t pc : {warden_sight_trigger, warden_reaction_test, warden_airborne_step, warden_burst_step,
-                            warden_motion_step, warden_emitter, warden_model_select, warden_anim_unwind,
-                            warden_frame_cue})
-            h.remove_stand_in(pc);
-        stand_in_plain_motion(h);
-        svc->anim_step = ActorService::AnimStep::Hold;
-        actor = svc->place(0, warden_root, {.state = 1, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + kHomeZ, 2000);
-        set16(actor + actor_rec::range, 300);
-        set16(actor + actor_rec::range_b, 800);
-        set_player(1200, -500, 2000);
-        view(0);
-    }
-    void view(uint32_t v0) { svc->otherwise[res_test_player_in_view] = v0; }
-    void next_frame() {
-        forget();
-        svc->effects->spawned.clear();
-        svc->run_frame();
-        ++frames;
-        ASSERT_EQ(count(warden_model_select), 1u);
-        ASSERT_EQ(count(warden_emitter), 1u);
-    }
-    unsigned until_state(uint32_t s, unsigned limit = 300) {
-        unsigned n = 0;
-        while (state() != s && n < limit) {
-            next_frame();
-            ++n;
-        }
-        EXPECT_EQ(state(), s);
-        return n;
-    }
     uint32_t model() { return h.read8(actor + actor_rec::work_dd); }
-    unsigned frames = 0;
 };
 
 TEST_F(ActorFlow, FromSleepThroughStrikeLeapBurstAndCountdownBackToSleep) {
@@ -64,7 +27,7 @@ TEST_F(ActorFlow, FromSleepThroughStrikeLeapBurstAndCountdownBackToSleep) {
     EXPECT_EQ(args_of(res_set_object_model, 1), (std::vector<uint32_t>{area08::model_lit})) << "animation 4";
 
     // Woken, then walking into the pursuit with the player near.
-    answer(kInRange, 1);
+    in_range(1);
     next_frame();
     EXPECT_EQ(state(), 2u);
     until_state(3);
@@ -73,32 +36,18 @@ TEST_F(ActorFlow, FromSleepThroughStrikeLeapBurstAndCountdownBackToSleep) {
     EXPECT_EQ(anim(), 2u);
 
     // Seen in the pursuit: the sight trigger's state 5; the unwind brings in animation 3.
-    view(1);
+    sighted(1);
     next_frame();
-    view(0);
+    sighted(0);
     EXPECT_EQ(state(), 5u);
     EXPECT_EQ(arg_of(res_play_actor_sound, 1), area08::sight_sound);
-    unsigned unwinding = 0;
-    while (anim() != 3 && unwinding < 60) {
-        next_frame();
-        ++unwinding;
-    }
-    EXPECT_EQ(anim(), 3u);
-    EXPECT_GT(unwinding, 0u);
+    EXPECT_GT(until_anim(3), 0u);
 
     // The double strike: a contact of link kind 6 at both contact frames.
-    svc->anim_step = ActorService::AnimStep::Off;
-    h.write32(actor + actor_rec::link, 0x60000000);
-    unsigned spheres = 0, hits = 0;
-    while (state() == 5 && frames < 600) {
-        next_frame();
-        spheres += static_cast<unsigned>(count(res_actor_add_sphere));
-        hits += static_cast<unsigned>(count(res_emit_effect));
-    }
-    EXPECT_EQ(spheres, 2u);
-    EXPECT_EQ(hits, 2u);
+    const Strike strike = strike_through();
+    EXPECT_EQ(strike.spheres, 2u);
+    EXPECT_EQ(strike.hits, 2u);
     EXPECT_EQ(state(), 14u);
-    svc->anim_step = ActorService::AnimStep::Hold;
 
     // A link-11 contact: the leap away from the player, the burst 200 above.
     h.write32(gv_player + actor_rec::pos, 1300);
@@ -148,7 +97,7 @@ TEST_F(ActorFlow, FromSleepThroughStrikeLeapBurstAndCountdownBackToSleep) {
     until_state(3);
 
     // The player far off: home, at home, asleep.
-    answer(kInRange, 0);
+    in_range(0);
     set_player(1000 + 900, -500, 2000);
     until_state(11);
     svc->otherwise[res_test_within_radius] = 1;

@@ -23,17 +23,23 @@ protected:
         record_points(res_emit_effect, 0, &emits);
         record_points(res_emit_effect_at, 0, &emits_at);
         record_points(res_actor_add_sphere_atc, 1, &spheres, 0x801D0000);
-        h.stand_in_value(sweep_motion_step, 2, "sweep_motion_step");
         put3(actor + actor_rec::pos, 0x10000 + 1000, -300, 2000);
         set16(actor + actor_rec::height, 401);
         set16(actor + actor_rec::radius, 250);
         set16(actor + actor_rec::speed, 200);
-        h.write32(actor + actor_rec::flags, 0x00010008);
+        h.write32(actor + actor_rec::flags, 0x00010008);      // held: the sweep motion step answers 1
         h.write8(actor + actor_rec::state, 9);
         set_anim(9, 920);
         set16(actor + actor_rec::vel, 3);
         set16(actor + actor_rec::vel + 2, 4);
         set16(actor + actor_rec::vel + 4, 5);
+    }
+    // The calls the burst step itself makes (not those of the sweep motion step it calls).
+    std::vector<uint32_t> own_calls() const {
+        std::vector<uint32_t> pcs;
+        for (const CallRecord& c : h.calls())
+            if (c.ra > burst_step && c.ra < effect_emitter) pcs.push_back(c.pc);
+        return pcs;
     }
     std::vector<PointCall> spawns, emits, emits_at, spheres;
 };
@@ -45,13 +51,24 @@ TEST_F(BurstStep, ExportsBothStepsWithTheirReturnPoints) {
     expect_exports(*module, {airborne_step, {0x8013DB50, 0x8013DB5C, 0x8013DB80, 0x8013DC08, 0x8013DC54, 0x8013DCC4}});
 }
 
+// Not held, the floor ahead at home height and not grounded: the sweep motion step moves the
+// actor on (0), and the burst step leaves the actor as the sweep step alone leaves it.
 TEST_F(BurstStep, MovingOnDoesNothingElse) {
-    h.stand_in_value(sweep_motion_step, 0, "sweep_motion_step");
+    h.write32(actor + actor_rec::flags, 8);
+    svc->otherwise[res_get_actor_floor] = h.read16(actor + actor_rec::home + 2);
+    std::vector<uint8_t> before(actor_rec::size), swept(actor_rec::size), after(actor_rec::size);
+    for (uint32_t i = 0; i < actor_rec::size; ++i) before[i] = h.read8(actor + i);
+    EXPECT_EQ(run(sweep_motion_step), 0u);
+    for (uint32_t i = 0; i < actor_rec::size; ++i) swept[i] = h.read8(actor + i);
+    EXPECT_EQ(h.calls_to(res_move_actor).size(), 1u) << "moved on";
+    for (uint32_t i = 0; i < actor_rec::size; ++i) h.write8(actor + i, before[i]);
     h.write16(gv_rand_seed, 0x777);
+    forget();
     run(burst_step);
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{sweep_motion_step}));
+    EXPECT_EQ(own_calls(), (std::vector<uint32_t>{sweep_motion_step}));
     EXPECT_EQ(h.calls_to(sweep_motion_step)[0].arg(0), actor);
-    EXPECT_TRUE(h.writes_in(actor, actor + actor_rec::size).empty());
+    for (uint32_t i = 0; i < actor_rec::size; ++i) after[i] = h.read8(actor + i);
+    EXPECT_EQ(after, swept);
     EXPECT_EQ(seed(), 0x777);
 }
 
@@ -66,6 +83,7 @@ TEST_F(BurstStep, CentreHalfTheHeightAbove) {
         SCOPED_TRACE(c.height);
         set16(actor + actor_rec::height, c.height);
         h.write32(actor + actor_rec::pos + 4, static_cast<uint32_t>(c.y));
+        h.write32(actor + actor_rec::flags, 0x00010008);   // held again: the last burst cleared it
         spheres.clear();
         run(burst_step);
         ASSERT_EQ(spheres.size(), 1u);
@@ -78,18 +96,26 @@ TEST_F(BurstStep, CentreHalfTheHeightAbove) {
 TEST_F(BurstStep, BurstCallsAndTheNextPhase) {
     const uint16_t s0 = 0xBEEF;
     h.write16(gv_rand_seed, s0);
-    for (uint32_t r : {1u, 2u, 0x80000000u}) {
-        SCOPED_TRACE(r);
-        h.stand_in_value(sweep_motion_step, r, "sweep_motion_step");
+    // Why the sweep motion step stops the actor: held (1), the floor ahead more than 200 from
+    // home y (2), grounded (1).
+    const struct {
+        uint32_t flags, floor, ground, swept;
+    } stops[] = {{0xFFFFFFFF, 0, 0, 1}, {0xFFFEFFFF, 201, 0, 2}, {0xFFFEFFFF, 0, 1, 1}};
+    for (const auto& c : stops) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " " << c.floor << " " << c.ground);
+        svc->otherwise[res_get_actor_floor] = static_cast<uint16_t>(get16(actor + actor_rec::home + 2) + c.floor);
+        svc->otherwise[res_check_actor_ground] = c.ground;
         forget();
         spawns.clear();
         emits.clear();
         emits_at.clear();
         spheres.clear();
         h.write16(gv_rand_seed, s0);
-        h.write32(actor + actor_rec::flags, 0xFFFFFFFF);
+        h.write32(actor + actor_rec::flags, c.flags);
         set16(actor + actor_rec::radius, 250);
         run(burst_step);
+        ASSERT_EQ(h.calls_to(sweep_motion_step).size(), 1u);
+        EXPECT_EQ(h.calls_to(sweep_motion_step)[0].v0, c.swept);
         ASSERT_EQ(spheres.size(), 1u);
         EXPECT_EQ(spheres[0].args[0], actor);
         EXPECT_EQ(static_cast<int32_t>(spheres[0].args[2]), 300);

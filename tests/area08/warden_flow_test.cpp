@@ -1,7 +1,6 @@
 // area08's warden over real frames on the actor library's frame driver, from its set-up on:
 // asleep with its looping sound, woken, walking, sent home by the home check, back at home
-// and asleep again; and a walk near the player into the pursuit and the double strike. The
-// module routines the warden calls that are not built yet are the fixture's pending stand-ins.
+// and asleep again; and a walk near the player into the pursuit and the double strike.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,37 +14,8 @@ namespace {
 
 using V = std::vector<uint32_t>;
 
-class WardenFlow : public WardenTest {
+class WardenFlow : public WardenFrames {
 protected:
-    void SetUp() override {
-        WardenTest::SetUp();
-        stand_in_plain_motion(h);
-        svc->anim_step = ActorService::AnimStep::Hold;
-        actor = svc->place(0, warden_root, {.state = 1, .x = 1000, .y = -500, .z = 2000, .anim_table = anims, .flags = 0});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + kHomeZ, 2000);
-        set16(actor + actor_rec::range, 300);
-        set16(actor + actor_rec::range_b, 800);
-        set_player(1200, -500, 2000);
-    }
-    void next_frame() {
-        forget();
-        svc->run_frame();
-        ++frames;
-        ASSERT_EQ(count(warden_model_select), 1u) << "every frame ends in the end step";
-        ASSERT_EQ(count(warden_setup), frames == 1 ? 1u : 0u);
-    }
-    // Runs frames until the warden is in state `s`, at most `limit`; returns the frames run.
-    unsigned until_state(uint32_t s, unsigned limit = 200) {
-        unsigned n = 0;
-        while (state() != s && n < limit) {
-            next_frame();
-            ++n;
-        }
-        EXPECT_EQ(state(), s);
-        return n;
-    }
     // Counts the calls of `pc` over `n` frames.
     unsigned counting(uint32_t pc, unsigned n) {
         unsigned c = 0;
@@ -55,7 +25,6 @@ protected:
         }
         return c;
     }
-    unsigned frames = 0;
 };
 
 TEST_F(WardenFlow, SleepsWakesWalksHomeAndFallsAsleepAgain) {
@@ -68,13 +37,13 @@ TEST_F(WardenFlow, SleepsWakesWalksHomeAndFallsAsleepAgain) {
     EXPECT_EQ(state(), 1u);
 
     // The player in the wake range: the sound stopped, the wake (animation 5) played through.
-    answer(kInRange, 1);
+    in_range(1);
     next_frame();
     EXPECT_EQ(state(), 2u);
     EXPECT_EQ(arg_of(res_stop_loop_sound, 0), 1u);
     EXPECT_EQ(arg_of(res_play_actor_sound, 1), 180u);
     EXPECT_EQ(h.read8(actor + actor_rec::sound), 0xFFu);
-    answer(kInRange, 0);
+    in_range(0);
     const unsigned waking = until_state(3);
     EXPECT_GT(waking, 10u);
     EXPECT_LT(waking, 41u);
@@ -110,7 +79,7 @@ TEST_F(WardenFlow, SleepsWakesWalksHomeAndFallsAsleepAgain) {
 }
 
 TEST_F(WardenFlow, WalksNearThePlayerIntoThePursuitAndStrikesTwice) {
-    answer(kInRange, 1);
+    in_range(1);
     next_frame();
     EXPECT_EQ(state(), 2u);
     until_state(3);
@@ -124,29 +93,21 @@ TEST_F(WardenFlow, WalksNearThePlayerIntoThePursuitAndStrikesTwice) {
     EXPECT_EQ(s16(actor + actor_rec::turn_rate), 45);
     EXPECT_EQ(arg_of(res_apply_actor_rate, 1), 30u);
 
-    // Sighted: the strike. It steps animation 3 itself.
-    answer(kSighted, 1);
+    // Sighted short of animation 2's last frame: the strike, which unwinds into animation 3.
+    sighted(1);
     next_frame();
-    answer(kSighted, 0);
+    sighted(0);
     EXPECT_EQ(state(), 5u);
-    EXPECT_EQ(anim(), 3u);
-    svc->anim_step = ActorService::AnimStep::Off;
-    h.write32(actor + actor_rec::link, 0x60000000);
-    unsigned sounds = 0, spheres = 0, hits = 0;
-    while (state() == 5 && frames < 400) {
-        next_frame();
-        sounds += static_cast<unsigned>(count(res_play_actor_sound));
-        spheres += static_cast<unsigned>(count(res_actor_add_sphere));
-        hits += static_cast<unsigned>(count(res_emit_effect));
-    }
-    EXPECT_EQ(sounds, 2u);
-    EXPECT_EQ(spheres, 2u);
-    EXPECT_EQ(hits, 2u) << "link kind 6 at both contact frames";
+    EXPECT_EQ(anim(), 2u);
+    EXPECT_GT(until_anim(3), 0u);
+    const Strike strike = strike_through();
+    EXPECT_EQ(strike.sounds, 2u);
+    EXPECT_EQ(strike.spheres, 2u);
+    EXPECT_EQ(strike.hits, 2u) << "link kind 6 at both contact frames";
     EXPECT_EQ(state(), 14u);
     EXPECT_EQ(anim(), 1u);
 
     // After the strike: back to the walk.
-    svc->anim_step = ActorService::AnimStep::Hold;
     until_state(3);
     EXPECT_EQ(anim(), 0u);
 }

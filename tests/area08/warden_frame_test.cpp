@@ -75,7 +75,7 @@ TEST_F(WardenTest, FirstCallSetsUpThenRunsTheFrameAndItsState) {
     h.write8(actor + actor_rec::sound, 5);
     step();
     EXPECT_EQ(callees(), (V{warden_setup, res_cos, res_sin, res_attach_actor_object, res_actor_begin_frame,
-                            warden_emitter, res_start_loop_sound, res_test_player_in_range, warden_model_select}))
+                            effect_emitter, res_start_loop_sound, res_test_player_in_range, model_select}))
         << "spawn parameter 0: no placement calls; the sleep ran with the sound reset by the set-up";
     EXPECT_EQ(arg_of(res_cos, 0), 0u);
     EXPECT_EQ(arg_of(res_sin, 0), 0u) << "angle2 as the set-up just wrote it";
@@ -83,7 +83,7 @@ TEST_F(WardenTest, FirstCallSetsUpThenRunsTheFrameAndItsState) {
     EXPECT_EQ(arg_of(res_attach_actor_object, 2), 0u);
     const uint32_t attached = h.read32(actor + actor_rec::attach);
     EXPECT_NE(attached, 0u);
-    EXPECT_EQ(arg_of(warden_emitter, 1), attached);
+    EXPECT_EQ(arg_of(effect_emitter, 1), attached);
     EXPECT_EQ(arg_of(res_actor_begin_frame, 1), 280u) << "the radius the set-up wrote";
 
     EXPECT_EQ(flags(), 0xFFFFEFFFu) << "bit 12 cleared, 13 and then 3 set";
@@ -92,7 +92,10 @@ TEST_F(WardenTest, FirstCallSetsUpThenRunsTheFrameAndItsState) {
     EXPECT_EQ(h.read16(actor + actor_rec::hit_class_b), 0xC203u);
     EXPECT_EQ(h.read8(actor + actor_rec::res_param2), 7u);
     EXPECT_EQ(h.read8(actor + actor_rec::hit_timer), 3u);
-    EXPECT_EQ(h.read8(actor + actor_rec::work_dd), 0xFFu);
+    V models;
+    for (const WriteRecord& w : h.writes_in(actor + actor_rec::work_dd, actor + actor_rec::work_dd + 1))
+        models.push_back(w.value);
+    EXPECT_EQ(models, (V{0xFF, model_lit})) << "none after the set-up; the model selection's of animation 4";
     EXPECT_EQ(s16(actor + actor_rec::shadow_size), 400);
     EXPECT_EQ(s16(actor + actor_rec::height), 400);
     for (uint32_t off : {actor_rec::vel, actor_rec::vel + 2, actor_rec::vel + 4, actor_rec::angle2})
@@ -117,7 +120,7 @@ TEST_F(WardenTest, SetUpMakesBothPlacementCallsForAnySpawnParameter) {
         h.write16(actor + actor_rec::spawn_param, param);
         step();
         EXPECT_EQ(callees(), (V{warden_setup, res_cos, res_sin, res_actor_init_linked, res_actor_init_free,
-                                res_attach_actor_object, res_actor_begin_frame, warden_emitter, warden_model_select}));
+                                res_attach_actor_object, res_actor_begin_frame, effect_emitter, model_select}));
         EXPECT_EQ(arg_of(res_actor_init_linked, 0), actor);
         EXPECT_EQ(arg_of(res_actor_init_linked, 1), 0u);
         EXPECT_EQ(arg_of(res_actor_init_free, 1), 1u);
@@ -145,7 +148,7 @@ TEST_F(WardenTest, StatesOutsideTheTableRunOnlyTheFixedCallsAndTheEndStep) {
         warden(s, 0, 0);
         set16(actor + actor_rec::radius, -2);
         step();
-        EXPECT_EQ(callees(), (V{res_actor_begin_frame, warden_emitter, warden_model_select}));
+        EXPECT_EQ(callees(), (V{res_actor_begin_frame, effect_emitter, model_select}));
         EXPECT_EQ(arg_of(res_actor_begin_frame, 1), 0xFFFFFFFEu) << "the radius sign-extended";
         EXPECT_EQ(state(), s);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
@@ -153,7 +156,7 @@ TEST_F(WardenTest, StatesOutsideTheTableRunOnlyTheFixedCallsAndTheEndStep) {
     warden(0, 12, first_frame(12));
     h.write32(kFrameCount, 8);
     step();
-    EXPECT_EQ(callees(), (V{res_actor_begin_frame, warden_emitter, warden_model_select, res_spawn_effect_group}))
+    EXPECT_EQ(callees(), (V{res_actor_begin_frame, effect_emitter, model_select, res_spawn_effect_group}))
         << "state 0 still gets the effect group of animation 12";
 }
 
@@ -162,7 +165,7 @@ TEST_F(WardenTest, EveryTableWordIsRunAsItsCase) {
     // its own case.
     struct Case { uint32_t word; V calls; };
     for (const Case& c : {Case{warden_end_step, {}}, Case{warden_wake, {}},
-                          Case{warden_at_home, {res_move_actor, warden_reaction_test}}}) {
+                          Case{warden_at_home, {res_move_actor, leap_reaction}}}) {
         SCOPED_TRACE(hex8(c.word));
         warden(20, 0, first_frame(0) + 5);
         h.write32(warden_state_table + 4 * 19, c.word);
@@ -178,7 +181,7 @@ TEST_F(WardenTest, TableWordOutsideTheCasesLeavesToTheHost) {
     h.write32(warden_state_table + 8, elsewhere);
     h.stand_in(elsewhere, [](Host& host) { host.jump(warden_end_step); }, "elsewhere");
     step();
-    EXPECT_EQ(callees(), (V{res_actor_begin_frame, warden_emitter, elsewhere, warden_model_select}));
+    EXPECT_EQ(callees(), (V{res_actor_begin_frame, effect_emitter, elsewhere, model_select}));
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 

@@ -51,7 +51,7 @@ TEST_F(WardenStates, SleepKeepsItsLoopingSoundOnAndWakesInTheWakeRange) {
         set16(actor + actor_rec::range_b, -5);
         h.write8(actor + actor_rec::sound, c.sound);
         svc->next_loop_handle = c.handle;
-        answer(kInRange, c.in_range);
+        in_range(c.in_range);
         step();
         EXPECT_EQ(state_calls(), c.calls);
         EXPECT_EQ(state(), c.state);
@@ -106,36 +106,36 @@ TEST_F(WardenStates, WalkEndsWithTheSightTriggerTheReactionTestOrAtItsAnimations
         V calls;
         uint8_t state, anim;
     };
-    const V moving = {warden_frame_cue, res_apply_actor_rate, res_move_actor, warden_sight_trigger};
+    const V moving = {frame_cue, res_apply_actor_rate, res_move_actor, sight_trigger};
     auto with = [&](V tail) { V v = moving; v.insert(v.end(), tail.begin(), tail.end()); return v; };
     const Case cases[] = {
         {1, 1, last_frame(0), 1, kAwayX, moving, 5, 3},
-        {0, 1, last_frame(0), 1, kAwayX, with({warden_reaction_test}), 6, 6},
-        {0, 0, last_frame(0) - 1, 1, kAwayX, with({warden_reaction_test}), 3, 0},
-        {0, 0, last_frame(0), 0, 1000, with({warden_reaction_test, res_test_player_in_range, warden_home_check,
+        {0, 1, last_frame(0), 1, kAwayX, with({leap_reaction}), 6, 6},
+        {0, 0, last_frame(0) - 1, 1, kAwayX, with({leap_reaction}), 3, 0},
+        {0, 0, last_frame(0), 0, 1000, with({leap_reaction, res_test_player_in_range, warden_home_check,
                                             warden_home_test}), 3, 0},
-        {0, 0, last_frame(0), 1, 1000, with({warden_reaction_test, res_test_player_in_range, warden_home_check,
+        {0, 0, last_frame(0), 1, 1000, with({leap_reaction, res_test_player_in_range, warden_home_check,
                                             warden_home_test}), 18, 15},
         // Near and beyond the home range: the home check's state 11 stands.
-        {0, 0, last_frame(0), 1, kAwayX, with({warden_reaction_test, res_test_player_in_range, warden_home_check,
+        {0, 0, last_frame(0), 1, kAwayX, with({leap_reaction, res_test_player_in_range, warden_home_check,
                                               warden_home_test}), 11, 0},
-        {0, 0, last_frame(0), 0, kAwayX, with({warden_reaction_test, res_test_player_in_range, warden_home_check,
+        {0, 0, last_frame(0), 0, kAwayX, with({leap_reaction, res_test_player_in_range, warden_home_check,
                                               warden_home_test}), 11, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sighted << c.reacted << " " << c.frame << " " << c.near << " " << c.player_x);
         warden(3, 0, c.frame);
-        answer(kSighted, c.sighted);
-        answer(kReacted, c.reacted);
-        answer(kInRange, c.near);
+        sighted(c.sighted);
+        reacting(c.reacted);
+        in_range(c.near);
         set_player(c.player_x, 0, 2000);
         step();
         EXPECT_EQ(state_calls(), c.calls);
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(anim(), c.anim);
         EXPECT_EQ(frame(), c.state == 3 ? c.frame : first_frame(c.anim));
-        EXPECT_EQ(arg_of(warden_frame_cue, 1), 16u);
-        EXPECT_EQ(arg_of(warden_frame_cue, 2), 56u);
+        EXPECT_EQ(arg_of(frame_cue, 1), 16u);
+        EXPECT_EQ(arg_of(frame_cue, 2), 56u);
         EXPECT_EQ(arg_of(res_apply_actor_rate, 1), 5u);
         if (count(res_test_player_in_range)) { EXPECT_EQ(arg_of(res_test_player_in_range, 1), 0x600u); }
     }
@@ -143,8 +143,8 @@ TEST_F(WardenStates, WalkEndsWithTheSightTriggerTheReactionTestOrAtItsAnimations
 
 TEST_F(WardenStates, ApproachLeadsIntoThePursuitAtItsAnimationsEnd) {
     struct Case { uint32_t sighted, reacted; uint16_t frame; V calls; uint8_t state, anim; };
-    const V base = {res_apply_actor_rate, res_move_actor, warden_sight_trigger};
-    const V both = {res_apply_actor_rate, res_move_actor, warden_sight_trigger, warden_reaction_test};
+    const V base = {res_apply_actor_rate, res_move_actor, sight_trigger};
+    const V both = {res_apply_actor_rate, res_move_actor, sight_trigger, leap_reaction};
     const Case cases[] = {
         {1, 0, last_frame(15), base, 5, 3},
         {0, 1, last_frame(15), both, 6, 6},
@@ -154,8 +154,8 @@ TEST_F(WardenStates, ApproachLeadsIntoThePursuitAtItsAnimationsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sighted << c.reacted << " " << c.frame);
         warden(18, 15, c.frame);
-        answer(kSighted, c.sighted);
-        answer(kReacted, c.reacted);
+        sighted(c.sighted);
+        reacting(c.reacted);
         step();
         EXPECT_EQ(state_calls(), c.calls);
         EXPECT_EQ(state(), c.state);
@@ -168,22 +168,23 @@ TEST_F(WardenStates, ApproachLeadsIntoThePursuitAtItsAnimationsEnd) {
 TEST_F(WardenStates, PursuitRunsAllThreeTestsEveryFrameAndTheLastOneStands) {
     struct Case { uint32_t sighted, reacted; int32_t player_x; uint8_t state, anim; };
     const Case cases[] = {
-        {0, 0, 1000, 4, 2}, {1, 0, 1000, 5, 3}, {0, 1, 1000, 6, 6}, {1, 1, 1000, 6, 6},
+        // Seen short of animation 2's last frame: state 5, the animation left to the strike's unwind.
+        {0, 0, 1000, 4, 2}, {1, 0, 1000, 5, 2}, {0, 1, 1000, 6, 6}, {1, 1, 1000, 6, 6},
         {1, 0, kAwayX, 11, 0}, {1, 1, kAwayX, 11, 0}, {0, 0, kAwayX, 11, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sighted << c.reacted << " " << c.player_x);
         warden(4, 2, first_frame(2) + 4);
-        answer(kSighted, c.sighted);
-        answer(kReacted, c.reacted);
+        sighted(c.sighted);
+        reacting(c.reacted);
         set_player(c.player_x, 0, 2000);
         step();
-        EXPECT_EQ(state_calls(), (V{warden_frame_cue, res_apply_actor_rate, res_move_actor, warden_sight_trigger,
-                                    warden_reaction_test, warden_home_check, warden_home_test}));
+        EXPECT_EQ(state_calls(), (V{frame_cue, res_apply_actor_rate, res_move_actor, sight_trigger,
+                                    leap_reaction, warden_home_check, warden_home_test}));
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(anim(), c.anim);
-        EXPECT_EQ(arg_of(warden_frame_cue, 1), 9u);
-        EXPECT_EQ(arg_of(warden_frame_cue, 2), 16u);
+        EXPECT_EQ(arg_of(frame_cue, 1), 9u);
+        EXPECT_EQ(arg_of(frame_cue, 2), 16u);
         EXPECT_EQ(arg_of(res_apply_actor_rate, 1), 30u);
         EXPECT_EQ(s16(actor + actor_rec::turn_rate), 45) << "animation 2 when the frame began";
     }
@@ -194,23 +195,23 @@ TEST_F(WardenStates, PursuitRunsAllThreeTestsEveryFrameAndTheLastOneStands) {
 TEST_F(WardenStates, StrikeUnwindsTowardAnimationThreeOrEndsOnTheReactionTest) {
     warden(5, 1, first_frame(1) + 20);
     step();
-    EXPECT_EQ(state_calls(), (V{res_step_actor_anim, warden_reaction_test, warden_anim_unwind}));
-    EXPECT_EQ(arg_of(warden_anim_unwind, 1), 3u);
+    EXPECT_EQ(state_calls(), (V{res_step_actor_anim, leap_reaction, anim_unwind}));
+    EXPECT_EQ(arg_of(anim_unwind, 1), 3u);
     EXPECT_EQ(state(), 5u);
 
     warden(5, 3, first_frame(3) + 19);
-    answer(kReacted, 1);
+    reacting(1);
     step();
-    EXPECT_EQ(state_calls(), (V{res_step_actor_anim, warden_reaction_test})) << "no sound at offset 20";
+    EXPECT_EQ(state_calls(), (V{res_step_actor_anim, leap_reaction})) << "no sound at offset 20";
     EXPECT_EQ(state(), 6u);
 }
 
 TEST_F(WardenStates, StrikeBlowsFollowTheOffsetIntoAnimationThree) {
     // The frame before res_step_actor_anim adds one.
     struct Case { uint16_t offset; V calls; };
-    const V start = {res_step_actor_anim, warden_reaction_test};
+    const V start = {res_step_actor_anim, leap_reaction};
     auto with = [&](uint32_t pc) { V v = start; v.push_back(pc); return v; };
-    const V hit = {res_step_actor_anim, warden_reaction_test, res_emit_effect_at, res_spawn_effect, res_emit_effect};
+    const V hit = {res_step_actor_anim, leap_reaction, res_emit_effect_at, res_spawn_effect, res_emit_effect};
     const Case cases[] = {
         {18, start}, {19, with(res_play_actor_sound)}, {20, start}, {22, start}, {23, with(res_actor_add_sphere)},
         {24, hit}, {25, start}, {31, start}, {32, with(res_play_actor_sound)}, {33, start},
@@ -278,15 +279,18 @@ TEST_F(WardenStates, StrikeHitEffectNeedsLinkKindSixAndThePlayersHalfwordOutside
         h.write32(actor + actor_rec::link, c.link);
         h.write16(gv_player_5e, c.value);
         step();
-        EXPECT_EQ(count(res_emit_effect_at), c.effect ? 1u : 0u);
-        EXPECT_EQ(count(res_spawn_effect), c.effect ? 1u : 0u);
-        EXPECT_EQ(count(res_emit_effect), c.effect ? 1u : 0u);
+        // The strike's own calls (the effect emitter puffs with res_spawn_effect too).
+        const auto at = own_calls_to(res_emit_effect_at), spawned = own_calls_to(res_spawn_effect),
+                   emitted = own_calls_to(res_emit_effect);
+        EXPECT_EQ(at.size(), c.effect ? 1u : 0u);
+        EXPECT_EQ(spawned.size(), c.effect ? 1u : 0u);
+        EXPECT_EQ(emitted.size(), c.effect ? 1u : 0u);
         if (!c.effect) continue;
-        EXPECT_EQ(arg_of(res_emit_effect_at, 0), gv_hit_point);
-        EXPECT_EQ(arg_of(res_emit_effect_at, 1), warden_hit_effect);
-        EXPECT_EQ(arg_of(res_spawn_effect, 0), 0x112u);
-        EXPECT_EQ(arg_of(res_spawn_effect, 1), gv_hit_point);
-        const CallRecord e = h.calls_to(res_emit_effect)[0];
+        EXPECT_EQ(at[0].arg(0), gv_hit_point);
+        EXPECT_EQ(at[0].arg(1), warden_hit_effect);
+        EXPECT_EQ(spawned[0].arg(0), 0x112u);
+        EXPECT_EQ(spawned[0].arg(1), gv_hit_point);
+        const CallRecord e = emitted[0];
         EXPECT_EQ(e.arg(0), gv_hit_point);
         EXPECT_EQ(e.arg(1), hit_spray_effect);
         EXPECT_EQ(e.arg(2), 1u);
@@ -311,9 +315,9 @@ TEST_F(WardenStates, StrikeOverTestsTheReactionFirstThenWalksAtTheEnd) {
     for (const Case& c : {Case{1, last_frame(1), 6, 6}, Case{0, last_frame(1) - 1, 14, 1}, Case{0, last_frame(1), 3, 0}}) {
         SCOPED_TRACE(testing::Message() << c.reacted << " " << c.frame);
         warden(14, 1, c.frame);
-        answer(kReacted, c.reacted);
+        reacting(c.reacted);
         step();
-        EXPECT_EQ(state_calls(), (V{warden_reaction_test}));
+        EXPECT_EQ(state_calls(), (V{leap_reaction}));
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(anim(), c.anim);
         if (c.state == 3) { EXPECT_EQ(frame(), first_frame(0)); }
@@ -333,7 +337,7 @@ TEST_F(WardenStates, AirborneSwitchesToAnimationSevenOnlyAtTheExactLastFrame) {
         SCOPED_TRACE(testing::Message() << int(c.anim) << " " << c.frame);
         warden(6, c.anim, c.frame);
         step();
-        EXPECT_EQ(state_calls(), (V{warden_airborne_step}));
+        EXPECT_EQ(state_calls(), (V{airborne_step}));
         EXPECT_EQ(state(), 6u) << "the state is not written";
         EXPECT_EQ(anim(), c.anim_after);
         EXPECT_EQ(frame(), c.after);
@@ -348,8 +352,10 @@ TEST_F(WardenStates, CasesThatWaitForTheirAnimationsEnd) {
         int16_t radius;   // after the frame, from 1 before it
     };
     const Case cases[] = {
-        {7, 7, {warden_burst_step}, 8, 8, 1},                       // the burst step's own store
-        {8, 8, {warden_motion_step}, 9, 10, 280},
+        // The burst step bursts at once: the library's floor, 0, lies 500 below home y, so its
+        // sweep motion step stops the warden; state 8 is the burst step's own store.
+        {7, 7, {burst_step}, 8, 8, 1},
+        {8, 8, {state_motion_step}, 9, 10, 280},
         {9, 10, {}, 10, 9, 1},
         {15, 11, {}, 9, 10, 1},
         {17, 13, {}, 3, 0, 1},
@@ -370,6 +376,7 @@ TEST_F(WardenStates, CasesThatWaitForTheirAnimationsEnd) {
             EXPECT_EQ(anim(), ends ? c.next_anim : c.anim);
             EXPECT_EQ(frame(), ends ? first_frame(c.next_anim) : f);
             EXPECT_EQ(s16(actor + actor_rec::radius), ends ? c.radius : 1);
+            if (c.state == 7) { EXPECT_EQ(h.calls_to(sweep_motion_step).at(0).v0, 2u) << "stopped by the floor probe"; }
         }
     }
 }
@@ -454,9 +461,9 @@ TEST_F(WardenStates, ReturnHomeSteersAtRate30OrBy5AfterTheHomeTestOnAnimationZer
         uint32_t rate;
         uint8_t state, anim_after;
     };
-    const V steer_on = {res_steer_actor_to_point, res_move_actor, res_test_within_radius, warden_reaction_test};
-    auto tested = [&](V v) { v.insert(v.begin(), {warden_frame_cue, warden_home_test}); return v; };
-    const V back = tested({res_move_actor, res_test_within_radius, warden_reaction_test});
+    const V steer_on = {res_steer_actor_to_point, res_move_actor, res_test_within_radius, leap_reaction};
+    auto tested = [&](V v) { v.insert(v.begin(), {frame_cue, warden_home_test}); return v; };
+    const V back = tested({res_move_actor, res_test_within_radius, leap_reaction});
     const Case cases[] = {
         {2, 1000, 0, 0, steer_on, 30, 11, 2},
         {0, kAwayX, 0, 0, tested(steer_on), 5, 11, 0},
@@ -474,7 +481,7 @@ TEST_F(WardenStates, ReturnHomeSteersAtRate30OrBy5AfterTheHomeTestOnAnimationZer
         set16(actor + actor_rec::range, 300);
         set_player(c.player_x == 1000 ? -1000 : -1000 + 501, 0, -32768);
         svc->answer(res_test_within_radius, {c.arrived});
-        answer(kReacted, c.reacted);
+        reacting(c.reacted);
         step();
         EXPECT_EQ(state_calls(), c.calls);
         EXPECT_EQ(state(), c.state);
@@ -490,8 +497,8 @@ TEST_F(WardenStates, ReturnHomeSteersAtRate30OrBy5AfterTheHomeTestOnAnimationZer
         EXPECT_EQ(r.arg(1), static_cast<uint32_t>(-32768 - 2000));
         EXPECT_EQ(r.arg(2), 200u);
         if (c.anim == 0) {
-            EXPECT_EQ(arg_of(warden_frame_cue, 1), 16u);
-            EXPECT_EQ(arg_of(warden_frame_cue, 2), 56u);
+            EXPECT_EQ(arg_of(frame_cue, 1), 16u);
+            EXPECT_EQ(arg_of(frame_cue, 2), 56u);
         }
     }
 }
@@ -508,9 +515,9 @@ TEST_F(WardenStates, AtHomeFallsAsleepWithThePlayerAwayElseWalks) {
         SCOPED_TRACE(testing::Message() << c.frame << " " << c.player_x << " " << c.reacted);
         warden(20, 0, c.frame);
         set_player(c.player_x, 0, 2000);
-        answer(kReacted, c.reacted);
+        reacting(c.reacted);
         step();
-        V calls = {res_move_actor, warden_reaction_test};
+        V calls = {res_move_actor, leap_reaction};
         if (c.frame == last_frame(0)) calls.push_back(warden_home_test);
         EXPECT_EQ(state_calls(), calls);
         EXPECT_EQ(state(), c.state);

@@ -46,7 +46,7 @@ constexpr uint32_t kMachineRoot = 0x8013ED60;
 constexpr uint32_t kStrokeFrame = 0x80140AFC;
 constexpr uint32_t kModelDraw = 0x8014163C;
 constexpr uint32_t kAnimSteps = 0x80170200;     // the resident animation step, as a task
-constexpr uint32_t kDripSetup = 0x8013FFC8, kDripUpdate = 0x80140124, kDripRecords = 0x801422E8;
+constexpr uint32_t kDripSetup = 0x8013FFC8, kDripUpdate = 0x80140124;
 constexpr uint32_t kEffectBlock = 0x801A4000;   // the area's effect block: the drip points
 constexpr uint32_t kSetUp = 8;
 
@@ -61,6 +61,7 @@ protected:
     void SetUp() override {
         load_with_actors("area06");
         // the state tables as the overlay's image holds them
+        // the leaper's idle, rouse, leap, contact and settle handlers
         const uint32_t leaper_words[] = {0x8013D64C, 0x8013D70C, 0x8013D74C, 0x8013D75C, 0x8013D780};
         for (uint32_t i = 0; i < 5; ++i) h.write32(gv_leaper_state_table + 4 * i, leaper_words[i]);
         for (uint32_t i = 0; i < 8; ++i) h.write32(gv_shooter_state_table + 4 * i, a06test::kHandlers[i]);
@@ -75,7 +76,6 @@ protected:
         stand_in_plain_motion(h);
         svc->ground_at = [](int32_t, int32_t, int32_t) { return ActorService::Ground{0x1000, 0, 0, 0, 0}; };
         svc->floor_at = [](int32_t, int32_t, int32_t) { return 0x7000u; };
-        svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return shot_floor; };
         svc->otherwise[res_get_actor_floor] = 300;
         svc->otherwise[res_finish_actor_frame] = area06test::kFinished;
         // the shooters see by the ground distance to the player; the others as the test says
@@ -84,7 +84,8 @@ protected:
             if (a == shooter || a == shooter2) return host.ret(a06test::player_within(h, a, host.arg(3)));
             host.ret(in_view.count(a) ? in_view[a] : 0u);
         }, "res_test_player_in_view");
-        h.stand_in(res_test_player_in_range, [this](Host& host) { host.ret(a06test::player_within(h, host.arg(0), host.arg(1))); },
+        h.stand_in(res_test_player_in_range,
+                   [this](Host& host) { host.ret(a06test::player_within(h, host.arg(0), host.arg(1))); },
                    "res_test_player_in_range");
         // the drips land at 100; the shots and the motion model see the shots' floor
         h.stand_in(res_get_floor_height, [this](Host& host) {

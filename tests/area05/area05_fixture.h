@@ -9,24 +9,14 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/support/frames_until.h"
 
 namespace area05test {
 
 constexpr uint32_t kSetUp = 8;                     // actor_rec.flags bit 3: the kind's set-up done
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 
-// Runs `frame` until `done` holds, at most `limit` times, and reports `what` when it never
-// did; returns how often it ran.
-inline unsigned frames_until(const std::function<void()>& frame, const std::function<bool()>& done, unsigned limit,
-                             const char* what) {
-    unsigned n = 0;
-    while (!done() && n < limit) {
-        frame();
-        ++n;
-    }
-    EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-    return n;
-}
+using psxhost::frames_until;
 
 class Area05Test : public psxhost::ActorTest {
 protected:

@@ -190,22 +190,9 @@ protected:
             n += h.read32(two_point_effect_pool + two_point_effect_size * i + two_point_effect_left) != 0;
         return n;
     }
-    // The looping-sound handles started (res_start_loop_sound's answers) and stopped, in order.
-    std::vector<uint32_t> loops_started() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(res_start_loop_sound)) v.push_back(c.v0);
-        return v;
-    }
-    std::vector<uint32_t> loops_stopped() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->of(res_stop_loop_sound)) v.push_back(c.args[0]);
-        return v;
-    }
-    size_t sounds_of(uint32_t a, uint32_t id) const {
-        size_t n = 0;
-        for (const auto& c : svc->of(res_play_actor_sound)) n += c.args[0] == a && c.args[1] == id;
-        return n;
-    }
+    size_t sounds_of(uint32_t a, uint32_t id) const { return psxhost::sounds_of(*svc, a, id); }
+    std::vector<uint32_t> loops_started() const { return psxhost::loops_started(*svc); }
+    std::vector<uint32_t> loops_stopped() const { return psxhost::loops_stopped(*svc); }
 
     std::map<std::pair<int16_t, int16_t>, uint32_t> near_at;   // res_test_player_near by (x, z)
     std::map<uint32_t, uint32_t> in_view, in_reach, picks;    // answers by actor (else 0)

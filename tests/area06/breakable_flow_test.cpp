@@ -10,23 +10,21 @@
 #include "guest/area06/breakable.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/testing/gpu_packets.h"
+#include "tests/area06/debris_view.h"
 #include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
-
-constexpr uint32_t kMatrices = 0x801E0000;
-uint32_t piece(unsigned i) { return gv_debris_pool + debris_size * i; }
 
 class BreakableFlow : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area06");
         anims = svc->anim_table({{5, 9}});
-        for (unsigned i = 0; i < debris_count; ++i) h.write32(piece(i) + debris_rec::matrix, kMatrices + 32 * i);
+        lay_debris_matrices(h);
         stand_in_plain_motion(h);
         h.write8(gv_spawn_count, 2);
     }
@@ -39,22 +37,13 @@ protected:
     // The records drawn this frame, from the markers res_draw_model linked into the table.
     std::set<uint32_t> drawn() {
         std::set<uint32_t> records;
-        for (const GpuPrim& p : walk_frame(h, h.read32(gv_main + main_rec::buf_index) & 1)) {
-            EXPECT_EQ(p.ot_entry, 1);
-            if (!p.words.empty()) records.insert(0x80000000u | (p.words[0] & 0xFFFFFF));
+        for (const auto& [record, entry] : drawn_markers(h)) {
+            EXPECT_EQ(entry, 1);
+            records.insert(record);
         }
         return records;
     }
-    std::set<uint32_t> all_pieces() {
-        std::set<uint32_t> s;
-        for (unsigned i = 0; i < debris_count; ++i) s.insert(piece(i));
-        return s;
-    }
-    unsigned live() {
-        unsigned n = 0;
-        for (unsigned i = 0; i < debris_count; ++i) n += h.read8(piece(i) + debris_rec::life) != 0;
-        return n;
-    }
+    unsigned live() { return live_debris(h); }
 };
 
 TEST_F(BreakableFlow, FromSetUpThroughTheMovingRunToTheBurstAndItsDebris) {

@@ -9,49 +9,30 @@
 #include "guest/area06/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/hardware/gte_slots.h"
 #include "host/resident/scene_draw_services.h"
-#include "host/resident/view_services.h"
 #include "host/testing/gpu_packets.h"
 #include "shared/drip_setup.h"
+#include "tests/area06/scene_fixture.h"
 #include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
 
 constexpr uint32_t kSetup = 0x8013FFC8, kUpdate = 0x80140124;
 constexpr uint32_t kRecords = 0x801422E8;
 constexpr uint32_t kBlock = 0x80190000;
-constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;
 
 class DripsFlow : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area06");
         h.stand_in_value(res_get_floor_height, 100, "res_get_floor_height");
-        install_view_loads(h);
-        write_matrix(h, gv_view_matrix, MatrixValue{});
-        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
-        gte_slots::write_ctrl(&h.cpu(), kOfx, 160u << 16);
-        gte_slots::write_ctrl(&h.cpu(), kOfy, 120u << 16);
-        h.write32(gv_main + main_rec::effect_data, kBlock);
+        lay_drip_view(h);
     }
-    // The effect block's points: x, z (y 0), interval.
-    struct Point3 { int16_t x, z; uint16_t interval; };
-    void effect_block(const std::vector<Point3>& pts) {
-        h.write16(kBlock, 0x452E);
-        h.write8(kBlock + 2, 0x46);
-        h.write8(kBlock + 4, static_cast<uint8_t>(pts.size()));
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const uint32_t e = kBlock + 8 + 16 * static_cast<uint32_t>(i);
-            set16(e + 2, pts[i].x);
-            set16(e + 4, 0);
-            set16(e + 6, pts[i].z);
-            h.write16(e + 10, pts[i].interval);
-        }
-    }
+    void effect_block(const std::vector<DripPoint>& pts) { write_effect_block(h, kBlock, pts); }
     // The packets of the frame just run, from its ordering table.
     std::vector<GpuPrim> frame_prims() { return walk_frame(h, h.read32(gv_main + main_rec::buf_index)); }
     size_t sounds(uint32_t id) {
@@ -98,23 +79,7 @@ TEST_F(DripsFlow, DropsFormFallSplashAndComeAgain) {
 }
 
 TEST_F(DripsFlow, BothTasksRunAFullRampCycle) {
-    const uint32_t ramp = svc->place_task(0, level_ramp);
-    const uint32_t box = svc->place_task(1, entry_box_test);
-    const uint32_t entry = svc->scene_entry(0);
-    const uint32_t model = svc->scene_model(0);
-    for (uint32_t i = 0; i < 5; ++i) {
-        const uint32_t t[] = {ramp_up, ramp_hold, ramp_down, ramp_hold_off, ramp_idle};
-        h.write32(level_ramp_table + 4 * i, t[i]);
-    }
-    set16(entry + scene_entry_rec::model, 0);
-    set16(entry + entry_full_shift, 400);
-    set16(entry + entry_sound_gate, 100);
-    set16(entry + scene_entry_rec::base_vec, 100);
-    set16(box + task_rec::link, 0);
-    set16(ramp + task_rec::arg_0a, 0x800);
-    set16(ramp + task_rec::arg, 1);
-    set16(ramp + task_rec::arg_0e, 0x800);
-    set16(ramp + task_rec::arg_10, 1);
+    const auto [ramp, box, entry, model] = place_scene_tasks(h, *svc, 0, 1);
     struct Seen { int16_t step, shift, level; };
     std::vector<Seen> seen;
     for (int f = 0; f < 10; ++f) {

@@ -8,14 +8,15 @@
 #include "guest/area06/guard.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area06/scene_fixture.h"
 #include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
 
-constexpr uint32_t kHandlers[guard_state_count] = {guard_idle, guard_idle_flash, guard_chase, guard_attack, guard_hold};
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         load_with_actors("area06");
         anims = svc->anim_table({{0, 24}});
-        for (uint32_t i = 0; i < guard_state_count; ++i) h.write32(gv_guard_state_table + 4 * i, kHandlers[i]);
+        write_guard_table(h);
         actor = svc->place(0, guard_update, {.state = 1, .x = 1400, .y = 2000, .z = 3000, .anim_table = anims});
         set16(actor + actor_rec::home, 1000);
         set16(actor + actor_rec::home + 2, 2000);

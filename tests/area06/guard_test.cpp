@@ -8,16 +8,17 @@
 #include "guest/area06/guard.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area06/scene_fixture.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 #include "tests/support/seed_draws.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
 
-constexpr uint32_t kHandlers[guard_state_count] = {guard_idle, guard_idle_flash, guard_chase, guard_attack, guard_hold};
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 constexpr uint32_t kSetUp = 8;
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         load_with_actors("area06");
         anims = svc->anim_table({{4, 40}});
-        for (uint32_t i = 0; i < guard_state_count; ++i) h.write32(gv_guard_state_table + 4 * i, kHandlers[i]);
+        write_guard_table(h);
         h.write32(kFrameCount, 1);                 // odd, not a multiple of 5
     }
     // A guard at (1000, 2000, 3000) with home (1000, 2000, 3000); set up already unless `fresh`.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,16 @@ inline const uint32_t kHandlers[8] = {area06::shooter_wander, area06::shooter_wa
                                       area06::shooter_play_shoot, area06::shooter_play_withdraw};
 enum : uint8_t { kWander = 1, kWatch = 2, kGrow = 3, kShoot = 4, kHold = 5, kShrink = 6, kPlayShoot = 7,
                  kPlayWithdraw = 8 };
+
+// 1 when the player stands within `range` of the actor by the ground distance (x and z, no
+// cone), else 0: how the runs over real frames answer the shooter's player tests.
+inline uint32_t player_within(Host& h, uint32_t actor, uint32_t range) {
+    const auto pos = [&h](uint32_t a, unsigned axis) {
+        return static_cast<double>(static_cast<int32_t>(h.read32(a + actor_rec::pos + 4 * axis)));
+    };
+    const double dx = pos(gv_player, 0) - pos(actor, 0), dz = pos(gv_player, 2) - pos(actor, 2);
+    return std::sqrt(dx * dx + dz * dz) <= range ? 1u : 0u;
+}
 
 class ShooterTest : public ActorTest, public ::testing::WithParamInterface<Carrier> {
 protected:

@@ -5,13 +5,13 @@
 // distance, turn alert and shoot; each shot flies with its trail, drawn through the shot model by
 // the carried renderer, and ends once below the floor, once far below the shooter and once on
 // contact of the shooter's sphere; the player stepping too close sends it back to withdraw.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "tests/area06/shooter_fixture.h"
+#include "tests/support/frames_until.h"
 
 using namespace psxhost;
 using namespace a06test;
@@ -28,14 +28,9 @@ protected:
         set16(actor + actor_rec::home, 0);                 // the first wait: 60 frames
         set_player(20000, 1000, 1000);
         // the player tests by the ground distance between the player and the actor (no cone)
-        auto near = [this](uint32_t range) {
-            const double dx = s32(gv_player + actor_rec::pos) - s32(actor + actor_rec::pos);
-            const double dz = s32(gv_player + actor_rec::pos + 8) - s32(actor + actor_rec::pos + 8);
-            return std::sqrt(dx * dx + dz * dz) <= range ? 1u : 0u;
-        };
-        h.stand_in(res_test_player_in_view, [near](Host& host) { host.ret(near(host.arg(3))); },
+        h.stand_in(res_test_player_in_view, [this](Host& host) { host.ret(player_within(h, actor, host.arg(3))); },
                    "res_test_player_in_view");
-        h.stand_in(res_test_player_in_range, [near](Host& host) { host.ret(near(host.arg(1))); },
+        h.stand_in(res_test_player_in_range, [this](Host& host) { host.ret(player_within(h, actor, host.arg(1))); },
                    "res_test_player_in_range");
     }
     void set_player(int32_t x, int32_t y, int32_t z) { put3(gv_player + actor_rec::pos, x, y, z); }
@@ -45,13 +40,7 @@ protected:
             if (age(i) != 0) live_frames[i]++;
     }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-        return n;
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     bool any_shot() {
         for (unsigned i = 0; i < 8; ++i)

@@ -9,10 +9,12 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/area06/scene_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
 using namespace area06;
+using namespace area06test;
 
 namespace {
 
@@ -35,8 +37,7 @@ protected:
         h.write32(gv_scene_models, kModels);
         h.write16(kTask + task_rec::entry, kEntryIndex);
         h.write16(kEntry + scene_entry_rec::model, kModelIndex);
-        const uint32_t table[] = {ramp_up, ramp_hold, ramp_down, ramp_hold_off, ramp_idle};
-        for (unsigned i = 0; i < 5; ++i) h.write32(level_ramp_table + 4 * i, table[i]);
+        write_ramp_table(h);
     }
     void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
     int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }

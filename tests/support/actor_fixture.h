@@ -28,6 +28,24 @@ inline void stand_in_plain_motion(Host& h) {
     }, "res_move_actor");
 }
 
+// The library's record of the sounds: how often the guest played sound `id` for actor `a`, and
+// the looping-sound handles started (res_start_loop_sound's answers) and stopped, in order.
+inline size_t sounds_of(const ActorService& svc, uint32_t a, uint32_t id) {
+    size_t n = 0;
+    for (const auto& c : svc.of(res_play_actor_sound)) n += c.args[0] == a && c.args[1] == id;
+    return n;
+}
+inline std::vector<uint32_t> loops_started(const ActorService& svc) {
+    std::vector<uint32_t> v;
+    for (const auto& c : svc.of(res_start_loop_sound)) v.push_back(c.v0);
+    return v;
+}
+inline std::vector<uint32_t> loops_stopped(const ActorService& svc) {
+    std::vector<uint32_t> v;
+    for (const auto& c : svc.of(res_stop_loop_sound)) v.push_back(c.args[0]);
+    return v;
+}
+
 class ActorTest : public HostTest {
 protected:
     // Loads `module` (its name, as area04) alone and installs the actor library.

@@ -150,13 +150,7 @@ TEST_F(Diver, HoverLooksOutOnlyOnceTheTimerHasRunOut) {
         EXPECT_EQ(args(res_update_actor_flight, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_update_actor_flight_b, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_check_actor_clearance, 1), (std::vector<uint32_t>{20}));
-        const auto view = svc->of(res_test_player_in_view);
-        ASSERT_EQ(view.size(), c.tested ? 1u : 0u);
-        if (c.tested) {
-            EXPECT_EQ(view[0].args[1], 360u);
-            EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
-            EXPECT_EQ(view[0].args[3], 1024u);
-        }
+        expect_look_out(*svc, c.tested);
         EXPECT_EQ(state(), c.winds_up ? 2u : 1u);
         EXPECT_EQ(h.read8(actor + actor_rec::anim), c.winds_up ? 2u : 0u);
         EXPECT_EQ(h.read16(actor + actor_rec::anim_frame), c.winds_up ? 30u : 10u);
@@ -176,12 +170,7 @@ TEST_F(Diver, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
         put3(kPlayerPos, c.player_x, 0, c.player_z);
         put3(actor + actor_rec::pos, c.actor_x, 0, c.actor_z);
         run(diver_update);
-        const auto turn = svc->of(res_turn_actor_toward);
-        ASSERT_EQ(turn.size(), 1u);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[1]), c.dx);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[2]), c.dz);
-        EXPECT_EQ(turn[0].args[3], 0u);
-        EXPECT_EQ(turn[0].args[4], 4096u);
+        expect_turn_toward(*svc, actor, c);
         EXPECT_EQ(state(), 2u);
     }
 }

@@ -44,7 +44,7 @@ inline void expect_dive_toward(const ActorService& svc, bool picks, uint32_t x, 
     EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), step);
 }
 
-// The look-out: one res_test_player_in_view (actor, 360, -4096, 1024) when `tested`, none
+// The look-out: one res_test_player_in_view with arguments 1..3 (360, -4096, 1024) when `tested`, none
 // otherwise.
 inline void expect_look_out(const ActorService& svc, bool tested) {
     const auto view = svc.of(res_test_player_in_view);

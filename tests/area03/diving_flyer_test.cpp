@@ -207,15 +207,8 @@ TEST_P(Flyer, WatchTestsTheViewOnlyOnceTheTimerHasRunOut) {
         EXPECT_EQ(args(res_update_actor_flight, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_update_actor_flight_b, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_check_actor_clearance, 1), (std::vector<uint32_t>{20}));
-        const auto view = svc->of(res_test_player_in_view);
-        ASSERT_EQ(view.size(), c.tested ? 1u : 0u);
-        if (c.tested) {
-            EXPECT_EQ(view[0].args[1], 360u);
-            EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
-            EXPECT_EQ(view[0].args[3], 1024u);
-        } else {
-            svc->answers[res_test_player_in_view].clear();
-        }
+        expect_look_out(*svc, c.tested);
+        if (!c.tested) svc->answers[res_test_player_in_view].clear();
         EXPECT_EQ(state(), c.winds_up ? 2u : 1u);
         EXPECT_EQ(sounds(), c.winds_up ? std::vector<uint32_t>{111} : std::vector<uint32_t>{});
         EXPECT_EQ(flags() & 1, c.winds_up ? 0u : 1u);
@@ -227,32 +220,16 @@ TEST_P(Flyer, WatchTestsTheViewOnlyOnceTheTimerHasRunOut) {
 
 // ---- state 2: wind-up ----
 TEST_P(Flyer, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
-    struct Case {
-        int32_t player_x, actor_x, player_z, actor_z;
-        int32_t dx, dz;
-    };
-    const Case cases[] = {
-        {1000, 400, -50, 50, 600, -100},
-        {0x12345, 0x2340, 0x10000, 0, 5, 0},
-        {0x7FFF, 0, 0, 0x7FFF, 32767, -32767},
-        {0x7FFF, -1, -0x8000, 0, -32768, -32768},
-        {0x8000, 0, 0, 0x8001, -32768, 32767},
-    };
     set_up(2);
     h.write8(actor + actor_rec::anim, 2);
-    for (const Case& c : cases) {
+    for (const auto& c : kFlyerTurns) {
         SCOPED_TRACE(c.dx);
         forget();
         h.write8(actor + actor_rec::hit_count, 5);
         set_player(c.player_x, 0, c.player_z);
         set_pos(c.actor_x, 0, c.actor_z);
         run(flyer_update);
-        const auto turn = svc->of(res_turn_actor_toward);
-        ASSERT_EQ(turn.size(), 1u);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[1]), c.dx);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[2]), c.dz);
-        EXPECT_EQ(turn[0].args[3], 0u);
-        EXPECT_EQ(turn[0].args[4], 0x1000u);
+        expect_turn_toward(*svc, actor, c);
         EXPECT_EQ(args(res_step_actor_anim_to, 1), (std::vector<uint32_t>{36})) << "animation 2's last frame";
         EXPECT_TRUE(called(flyer_marker));
         EXPECT_TRUE(called(flyer_aura));

@@ -150,13 +150,7 @@ TEST_F(Diver, HoverLooksOutOnlyOnceTheTimerHasRunOut) {
         EXPECT_EQ(args(res_update_actor_flight, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_update_actor_flight_b, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_check_actor_clearance, 1), (std::vector<uint32_t>{20}));
-        const auto view = svc->of(res_test_player_in_view);
-        ASSERT_EQ(view.size(), c.tested ? 1u : 0u);
-        if (c.tested) {
-            EXPECT_EQ(view[0].args[1], 360u);
-            EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
-            EXPECT_EQ(view[0].args[3], 1024u);
-        }
+        expect_look_out(*svc, c.tested);
         EXPECT_EQ(state(), c.winds_up ? 2u : 1u);
         EXPECT_EQ(h.read8(actor + actor_rec::anim), c.winds_up ? 2u : 0u);
         EXPECT_EQ(h.read16(actor + actor_rec::anim_frame), c.winds_up ? 30u : 10u);
@@ -176,12 +170,7 @@ TEST_F(Diver, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
         put3(kPlayerPos, c.player_x, 0, c.player_z);
         put3(actor + actor_rec::pos, c.actor_x, 0, c.actor_z);
         run(diver_update);
-        const auto turn = svc->of(res_turn_actor_toward);
-        ASSERT_EQ(turn.size(), 1u);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[1]), c.dx);
-        EXPECT_EQ(static_cast<int32_t>(turn[0].args[2]), c.dz);
-        EXPECT_EQ(turn[0].args[3], 0u);
-        EXPECT_EQ(turn[0].args[4], 4096u);
+        expect_turn_toward(*svc, actor, c);
         EXPECT_EQ(state(), 2u);
     }
 }
@@ -241,62 +230,9 @@ TEST_F(Diver, DiveCountsItsFirstThreeFramesAndCriesOnTheThird) {
     }
 }
 
-TEST_F(Diver, DiveStepEndsOnContactWithTheCryAndNoMove) {
-    set_up(3);
-    h.write32(actor + actor_rec::sphere, 0x801D0040);
-    svc->touching.insert(0x801D0040);
-    h.write32(actor + actor_rec::flags, flags() | kDiving);
-    run(diver_dive_step);
-    EXPECT_EQ(sounds(), (std::vector<uint32_t>{95}));
-    EXPECT_EQ(state(), 4u);
-    EXPECT_EQ(calls(diver_enter_return), 1u);
-    EXPECT_TRUE(svc->of(res_pick_actor_target).empty());
-    EXPECT_TRUE(svc->of(res_move_actor_toward).empty());
-    EXPECT_TRUE(svc->spheres.empty());
-}
-
-TEST_F(Diver, DiveStepMovesAtAnEighthOfTheSpeedAndStrikesWithASphere) {
-    for (const auto& c : kFlyerDiveSpeeds) {
-        SCOPED_TRACE(c.speed);
-        set_up(3);
-        set16(actor + actor_rec::speed, c.speed);
-        h.write32(actor + actor_rec::flags, (flags() & ~kDiving) | (c.picks ? kDiving : 0) | kBit22);
-        put3(actor + actor_rec::pos, 0x10010, -0x7FF0, 0x20);
-        set16(actor + actor_rec::radius, 0x7FF0);
-        set16(actor + actor_rec::target, 3000);
-        set16(actor + actor_rec::target + 2, -5);
-        set16(actor + actor_rec::target + 4, 7);
-        set16(actor + actor_rec::vel, 11);
-        set16(actor + actor_rec::vel + 2, -300);
-        set16(actor + actor_rec::vel + 4, 400);
-        run(diver_dive_step);
-        expect_dive_toward(*svc, c.picks, 3000, -5, 7, c.step);
-        // not arrived: the flight direction copied, the flags, the move and the sphere
-        EXPECT_EQ(get16(actor + actor_rec::work_vec), 11);
-        EXPECT_EQ(get16(actor + actor_rec::work_vec + 2), -300);
-        EXPECT_EQ(get16(actor + actor_rec::work_vec + 4), 400);
-        EXPECT_EQ(flags() & (kBit22 | kBit23), kBit23);
-        EXPECT_EQ(svc->of(res_move_actor).size(), 1u);
-        expect_attack_sphere(h, *svc, actor, static_cast<int16_t>(0x7FF0 + 50), 1);   // the radius wrapped
-        EXPECT_FALSE(svc->spheres[0].alt);
-        EXPECT_EQ(state(), 3u);
-        EXPECT_TRUE(sounds().empty());
-    }
-}
-
-TEST_F(Diver, DiveStepArrivalEndsTheDiveSilently) {
-    set_up(3);
-    put3(actor + actor_rec::pos, 5, 6, 7);
-    set16(actor + actor_rec::target, 5);
-    set16(actor + actor_rec::target + 2, 6);
-    set16(actor + actor_rec::target + 4, 7);
-    run(diver_dive_step);
-    EXPECT_EQ(state(), 4u);
-    EXPECT_EQ(calls(diver_enter_return), 1u);
-    EXPECT_TRUE(svc->of(res_move_actor).empty());
-    EXPECT_TRUE(svc->spheres.empty());
-    EXPECT_TRUE(sounds().empty());
-}
+// The dive step itself (the end on contact, the flight at an eighth of the speed with the
+// attack sphere, the end on arrival) runs in tests/area06/dive_step_copies_test.cpp, one
+// table over area04 and the carriers of its copies.
 
 TEST_F(Diver, DiveBelowTheFloorGoesHomeAndAnimationTwoTurnsToFour) {
     const struct {

@@ -9,6 +9,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/support/export_checks.h"
 #include "tests/support/frames_until.h"
 
 namespace area05test {
@@ -24,18 +25,7 @@ protected:
     // A body entered at `pc` through the export `entry` reports a bad entry naming `expected`
     // and leaves the pc as it found it.
     void expect_refused(uint32_t entry, uint32_t pc, uint32_t expected) {
-        SCOPED_TRACE(testing::Message() << std::hex << "entry " << entry << " pc " << pc);
-        psx_func_fn f = h.export_at(entry);
-        ASSERT_NE(f, nullptr);
-        h.expect_bad_entries(true);
-        const size_t before = h.bad_entries().size();
-        h.cpu().pc = pc;
-        f(&h.cpu());
-        ASSERT_EQ(h.bad_entries().size(), before + 1);
-        EXPECT_EQ(h.bad_entries().back().expected, expected);
-        EXPECT_EQ(h.bad_entries().back().received, pc);
-        EXPECT_EQ(h.cpu().pc, pc);
-        h.expect_bad_entries(false);
+        psxhost::expect_refused_entry(h, entry, pc, expected);
     }
 };
 

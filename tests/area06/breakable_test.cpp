@@ -614,20 +614,7 @@ TEST_F(BreakableResume, BodiesRefuseTheirStartsAndPcsThatAreNoBlockStarts) {
         {0x8013D828, debris_setup, 0x8013D828},     {0x8013D85C, 0x8013D830, 0x8013D828}, {0x8013D850, 0x8013D848, 0x8013D828},
         {0x8013DCA0, debris_routine, 0x8013DCA0},   {0x8013DD14, 0x8013DB50, 0x8013DCA0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << hex8(c.wrapper) << " " << hex8(c.pc));
-        psx_func_fn f = h.export_at(c.wrapper);
-        ASSERT_NE(f, nullptr);
-        h.expect_bad_entries(true);
-        const size_t before = h.bad_entries().size();
-        h.cpu().pc = c.pc;
-        f(&h.cpu());
-        ASSERT_EQ(h.bad_entries().size(), before + 1);
-        EXPECT_EQ(h.bad_entries().back().expected, c.expected);
-        EXPECT_EQ(h.bad_entries().back().received, c.pc);
-        EXPECT_EQ(h.cpu().pc, c.pc);
-        h.expect_bad_entries(false);
-    }
+    for (const Case& c : cases) expect_refused_entry(h, c.wrapper, c.pc, c.expected);
 }
 
 

@@ -208,13 +208,7 @@ TEST_P(Flyer, HoverLooksOutOnlyOnceTheTimerHasRunOut) {
         EXPECT_EQ(args(res_update_actor_flight, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_update_actor_flight_b, 1), (std::vector<uint32_t>{8}));
         EXPECT_EQ(args(res_check_actor_clearance, 1), (std::vector<uint32_t>{20}));
-        const auto view = svc->of(res_test_player_in_view);
-        ASSERT_EQ(view.size(), c.tested ? 1u : 0u);
-        if (c.tested) {
-            EXPECT_EQ(view[0].args[1], 360u);
-            EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
-            EXPECT_EQ(view[0].args[3], 1024u);
-        }
+        expect_look_out(*svc, c.tested);
         EXPECT_EQ(calls(at(flyer_wind_up)), c.winds_up ? 1u : 0u);
         EXPECT_EQ(state(), c.winds_up ? 2u : 1u);
         EXPECT_EQ(anim(), c.winds_up ? 2u : 0u);
@@ -235,13 +229,7 @@ TEST_P(Flyer, WindUpTurnsAtOnceByTheLowHalvesWrappedToSixteenBits) {
             put3(kPlayerPos, c.player_x, 0, c.player_z);
             put3(actor + actor_rec::pos, c.actor_x, 0, c.actor_z);
             frame();
-            const auto turn = svc->of(res_turn_actor_toward);
-            ASSERT_EQ(turn.size(), 1u);
-            EXPECT_EQ(turn[0].args[0], actor);
-            EXPECT_EQ(static_cast<int32_t>(turn[0].args[1]), c.dx);
-            EXPECT_EQ(static_cast<int32_t>(turn[0].args[2]), c.dz);
-            EXPECT_EQ(turn[0].args[3], 0u);
-            EXPECT_EQ(turn[0].args[4], 4096u);
+            expect_turn_toward(*svc, actor, c);
             EXPECT_EQ(state(), s);
         }
     }
@@ -422,13 +410,7 @@ TEST_P(Flyer, RecoveryWaitsThreeFramesPastTheAnimationThenWindsUpOrHovers) {
         svc->answers[res_test_player_in_view] = {c.seen};
         frame();
         EXPECT_EQ(h.read8(actor + actor_rec::timer), c.timer_after);
-        const auto view = svc->of(res_test_player_in_view);
-        ASSERT_EQ(view.size(), c.tested ? 1u : 0u);
-        if (c.tested) {
-            EXPECT_EQ(view[0].args[1], 360u);
-            EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
-            EXPECT_EQ(view[0].args[3], 1024u);
-        }
+        expect_look_out(*svc, c.tested);
         EXPECT_EQ(state(), c.state_after);
         EXPECT_EQ(calls(at(flyer_wind_up)), c.state_after == 2 ? 1u : 0u);
         EXPECT_EQ(h.read8(actor + actor_rec::hit_count), c.state_after == 1 ? 0u : 9u);

@@ -47,20 +47,7 @@ TEST_F(WardenTest, ExportsRefuseThePcsTheyDoNotOwn) {
         {0x8013D58C, warden_home_check, 0x8013D58C},
         {warden_home_test, 0x8013D524, warden_home_test},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.entry << " " << c.pc);
-        psx_func_fn f = h.export_at(c.entry);
-        ASSERT_NE(f, nullptr);
-        h.expect_bad_entries(true);
-        const size_t before = h.bad_entries().size();
-        h.cpu().pc = c.pc;
-        f(&h.cpu());
-        ASSERT_EQ(h.bad_entries().size(), before + 1);
-        EXPECT_EQ(h.bad_entries().back().expected, c.expected);
-        EXPECT_EQ(h.bad_entries().back().received, c.pc);
-        EXPECT_EQ(h.cpu().pc, c.pc);
-        h.expect_bad_entries(false);
-    }
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
 }
 
 // ---- the set-up, on the first call ----

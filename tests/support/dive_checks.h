@@ -44,6 +44,18 @@ inline void expect_dive_toward(const ActorService& svc, bool picks, uint32_t x, 
     EXPECT_EQ(static_cast<int32_t>(move[0].args[4]), step);
 }
 
+// The look-out: one res_test_player_in_view with arguments 1..3 (360, -4096, 1024) when `tested`, none
+// otherwise.
+inline void expect_look_out(const ActorService& svc, bool tested) {
+    const auto view = svc.of(res_test_player_in_view);
+    ASSERT_EQ(view.size(), tested ? 1u : 0u);
+    if (tested) {
+        EXPECT_EQ(view[0].args[1], 360u);
+        EXPECT_EQ(view[0].args[2], static_cast<uint32_t>(-4096));
+        EXPECT_EQ(view[0].args[3], 1024u);
+    }
+}
+
 // One attack sphere of `radius` at the actor's (x, y - 30, z), each kept to 16 bits, with
 // class words class_a and 0x103, its body kept in actor_rec.sphere.
 inline void expect_attack_sphere(Host& h, const ActorService& svc, uint32_t actor, int16_t radius, uint32_t class_a) {
@@ -59,17 +71,30 @@ inline void expect_attack_sphere(Host& h, const ActorService& svc, uint32_t acto
     EXPECT_EQ(h.read32(actor + actor_rec::sphere), s.body);
 }
 
-// Case tables both diving flyers' tests run (area04's diving flyer and area06's swooping
+// Case tables the diving flyers' tests run (area04's diving flyer and area06's swooping
 // flyer, each with the animation table {10, 14}, {20, 23}, {30, 45}, {50, 53}, {60, 66}).
-// The turn toward the player at once: the low halves of the differences, wrapped to 16 bits.
+// The turn toward the player at once (area03's flyer too): the low halves of the
+// differences, wrapped to 16 bits.
 struct FlyerTurnCase {
     int32_t player_x, actor_x, player_z, actor_z, dx, dz;
 };
 inline constexpr FlyerTurnCase kFlyerTurns[] = {
     {1000, 400, -50, 50, 600, -100},
     {0x12345, 0x2340, 0x10000, 0, 5, 0},
+    {0x7FFF, 0, 0, 0x7FFF, 32767, -32767},
     {0x7FFF, -1, -0x8000, 0, -32768, -32768},
+    {0x8000, 0, 0, 0x8001, -32768, 32767},
 };
+// One res_turn_actor_toward (actor, dx, dz, 0, 4096) of the case's differences.
+inline void expect_turn_toward(const ActorService& svc, uint32_t actor, const FlyerTurnCase& c) {
+    const auto turn = svc.of(res_turn_actor_toward);
+    ASSERT_EQ(turn.size(), 1u);
+    EXPECT_EQ(turn[0].args[0], actor);
+    EXPECT_EQ(static_cast<int32_t>(turn[0].args[1]), c.dx);
+    EXPECT_EQ(static_cast<int32_t>(turn[0].args[2]), c.dz);
+    EXPECT_EQ(turn[0].args[3], 0u);
+    EXPECT_EQ(turn[0].args[4], 4096u);
+}
 // The dive's start ten frames before the animation's last frame (a signed compare): animation
 // 2 runs 30..45, animation 3 ends at 53, animation 1 at 23.
 struct FlyerLeadCase {

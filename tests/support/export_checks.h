@@ -1,6 +1,6 @@
 // The checks the modules' export tests share: a plain routine with the wrappers of its
 // return points (by address, or by number), and no other wrapper before the next plain
-// routine.
+// routine; and an export entered with a pc it does not own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +35,23 @@ inline void expect_exports(const Module& m, const ExportedRoutine& r) {
     SCOPED_TRACE(hex8(r.plain));
     for (uint32_t w : r.wrappers)
         EXPECT_TRUE(std::binary_search(m.wrappers.begin(), m.wrappers.end(), w)) << hex8(w);
+}
+
+// The export at `entry` entered with ctx->pc = pc reports one bad entry naming `expected`
+// and `pc`, and leaves the pc in the context as it was.
+inline void expect_refused_entry(Host& h, uint32_t entry, uint32_t pc, uint32_t expected) {
+    SCOPED_TRACE(testing::Message() << "entry " << hex8(entry) << " pc " << hex8(pc));
+    psx_func_fn f = h.export_at(entry);
+    ASSERT_NE(f, nullptr);
+    h.expect_bad_entries(true);
+    const size_t before = h.bad_entries().size();
+    h.cpu().pc = pc;
+    f(&h.cpu());
+    h.expect_bad_entries(false);
+    ASSERT_EQ(h.bad_entries().size(), before + 1);
+    EXPECT_EQ(h.bad_entries().back().expected, expected);
+    EXPECT_EQ(h.bad_entries().back().received, pc);
+    EXPECT_EQ(h.cpu().pc, pc);
 }
 
 }  // namespace psxhost

@@ -34,6 +34,7 @@
 
 #include "psx_routine.h"
 #include "shared/anim_entry.h"
+#include "shared/set_up_mark.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -695,10 +696,7 @@ PSX_CODE(flyer_update)
     r.move(a0, s0);
     JAL(res_init_actor_flight, r.li(a1, flyer::flight));
   BLOCK(A::update + 0xE8, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, flyer::setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    ACTOR_SET_UP_DONE();
   BLOCK(A::update + 0xF8, 3)                           // every frame
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

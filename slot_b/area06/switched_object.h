@@ -21,6 +21,7 @@
 
 #include "psx_routine.h"
 #include "shared/anim_entry.h"
+#include "shared/set_up_mark.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -32,7 +33,6 @@ constexpr int16_t radius = 280;
 constexpr uint16_t hit_class_b = 0xC000;
 constexpr uint16_t keep_hi = 0xFCFF, keep_lo = 0xEFFF;   // flags bits 12, 24 and 25 cleared
 constexpr uint16_t bit24_hi = 0x0100;
-constexpr int16_t setup_done = 8;                        // flags bit 3
 constexpr int16_t init_free = 1;
 constexpr int16_t switch_event = 1;
 constexpr int16_t variant_kind = 2, variant_on = 1, variant_off = 3;
@@ -75,10 +75,7 @@ PSX_CODE(switched_object_update)
     r.li(a1, switched::init_free);
     JAL(res_actor_init_free, r.nop());
   BLOCK(A::update + 0x80, 4)
-    r.lw(v0, actor_rec::flags, s0);
-    r.nop();
-    r.ori(v0, v0, switched::setup_done);
-    r.sw(v0, actor_rec::flags, s0);
+    ACTOR_SET_UP_DONE();
   BLOCK(A::update + 0x90, 3)                           // every frame
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

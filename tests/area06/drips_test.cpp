@@ -408,6 +408,8 @@ TEST_F(DripUpdate, DrawsDepthsFrom1To2047) {
         points(1);
         drop(0, 0, 20, c.depth);
         update();
+        // The cursor too: a packet linked past the table's last entry is not in the walk.
+        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), kCursor + (c.drawn ? 40u : 0u));
         const auto prims = drawn();
         ASSERT_EQ(prims.size(), c.drawn ? 1u : 0u);
         if (!c.drawn) continue;

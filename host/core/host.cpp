@@ -1122,6 +1122,7 @@ void Host::deliver_exception(int depth) {
     exception_ctx_.hi = ctx_.hi;
     exception_ctx_.lo = ctx_.lo;
     exception_ctx_.pc = pc_;
+    exception_ctx_.status = ctx_.cop0[12];
     exception_ctx_.resuming = resuming_block_;
     exception_ctx_.open_calls = open_calls_.size();
     in_exception_ = true;
@@ -1168,6 +1169,7 @@ void Host::kernel_return_from_exception() {
     ctx_.hi = exception_ctx_.hi;
     ctx_.lo = exception_ctx_.lo;
     pc_ = exception_ctx_.pc;
+    ctx_.cop0[12] = exception_ctx_.status;
     resuming_block_ = exception_ctx_.resuming;
     // Calls made during the exception that never return (the custom exit's code ends in
     // the return from exception) are closed with it.

@@ -318,16 +318,18 @@ public:
     // ---- kernel exceptions (host/hardware/kernel.h installs the kernel functions) ----
     // When on, interrupts reach the guest as the console kernel delivers them: at a delivery
     // point where interrupts are open (no critical section, no exception in progress) and
-    // I_STAT AND I_MASK is not 0, the interrupted registers and pc are saved; the test
-    // routine (word +8) of every record of the handler chains, priority 0 first, runs as a
-    // guest call, and its handler (word +4) with a0 = the test's v0 when that is not 0; the
+    // I_STAT AND I_MASK is not 0, the interrupted registers, pc and status register (cop0 12,
+    // which the host itself never changes: it keeps its value across calls) are saved; the
+    // test routine (word +8) of every record of the handler chains, priority 0 first, runs as
+    // a guest call, and its handler (word +4) with a0 = the test's v0 when that is not 0; the
     // kernel acknowledges the root-counter sources whose automatic acknowledgement is on
     // (counters 0-2: bits 4-6, counter 3: the vertical blank, bit 0); then the custom exit,
     // when one is set, loads ra, sp, fp, s0-s7 and gp from its buffer, sets v0 = 1 and
     // continues at ra, else the saved context is resumed at once. With a custom exit the
-    // exception lasts until the return from exception resumes the saved context; no other
-    // interrupt is delivered until then. The old interrupt routes (interrupt routine, chains
-    // of set_interrupt_chains, port and device interrupts) are not used while this is on.
+    // exception lasts until the return from exception resumes the saved context, status
+    // register included; no other interrupt is delivered until then. The old interrupt
+    // routes (interrupt routine, chains of set_interrupt_chains, port and device interrupts)
+    // are not used while this is on.
     void use_kernel_exceptions(bool on) { kernel_on_ = on; }
     bool kernel_exceptions() const { return kernel_on_; }
     void kernel_install_handler(unsigned priority, uint32_t rec);   // links rec (word +0) at the head
@@ -527,6 +529,7 @@ private:
     struct {
         uint32_t gpr[32] = {};
         uint32_t hi = 0, lo = 0, pc = 0, resuming = 0;
+        uint32_t status = 0;    // cop0 register 12
         size_t open_calls = 0;
     } exception_ctx_;
     mutable std::unordered_map<uint32_t, std::pair<uint32_t, Target>> owner_cache_;

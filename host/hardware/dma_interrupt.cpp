@@ -55,4 +55,18 @@ std::shared_ptr<DmaInterrupt> install_dma_interrupt(Host& h) {
     return reg;
 }
 
+void DmaControl::write(uint32_t v) {
+    value = v;
+    ++writes;
+    for (auto& fn : listeners_) fn();
+}
+
+std::shared_ptr<DmaControl> install_dma_control(Host& h, uint32_t addr) {
+    auto reg = std::make_shared<DmaControl>();
+    h.io_device(
+        addr, 4, [reg](uint32_t, unsigned) -> uint32_t { return reg->value; },
+        [reg](uint32_t, unsigned, uint32_t v) { reg->write(v); });
+    return reg;
+}
+
 }  // namespace psxhost

@@ -6,6 +6,11 @@ std::shared_ptr<KernelRecord> install_kernel(Host& h) {
     auto rec = std::make_shared<KernelRecord>();
     h.use_kernel_exceptions(true);
     h.bios_stand_in(0xA0, 0x72, [rec](Host& host) { ++rec->a72_calls; host.ret(0); }, "bios_a72");
+    h.bios_stand_in(0xA0, 0x44, [rec](Host& host) { ++rec->a44_calls; host.ret(0); }, "bios_a44");
+    h.bios_stand_in(0xA0, 0x49, [rec](Host& host) { rec->a49_args.push_back(host.arg(0)); host.ret(0); }, "bios_a49");
+    h.fill(KernelRecord::b56_code, 64, 0);
+    h.write32(KernelRecord::b56_table + 24, KernelRecord::b56_code);
+    h.bios_stand_in(0xB0, 0x56, [rec](Host& host) { ++rec->b56_calls; host.ret(KernelRecord::b56_table); }, "bios_b56");
     h.bios_stand_in(0xB0, 0x17, [](Host& host) { host.kernel_return_from_exception(); },
                     "bios_return_from_exception");
     h.bios_stand_in(0xB0, 0x18, [](Host& host) { host.kernel_set_default_exit(); host.ret(1); },

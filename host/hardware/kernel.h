@@ -1,9 +1,12 @@
 // The console kernel's functions that the region program calls, over the host's kernel
 // exceptions (Host::use_kernel_exceptions): the handler chains (C 0x02 install, C 0x03
 // remove), the exits (B 0x17 return from exception, B 0x18 default exit, B 0x19 custom
-// exit), the automatic acknowledgement of a root counter (C 0x0A), and three whose effect
-// lies outside the program: A 0x72 and B 0x5B, recorded, and B 0x35, the write to a file,
-// whose bytes for file 1 are kept as console text.
+// exit), the automatic acknowledgement of a root counter (C 0x0A), and those whose effect
+// lies outside the program: A 0x72, A 0x44, A 0x49 (its argument) and B 0x5B, recorded, and
+// B 0x35, the write to a file, whose bytes for file 1 are kept as console text. B 0x56
+// answers the address of a kernel table of routine addresses (`b56_table`, in the kernel's
+// low memory) whose word +24 points at writable kernel words (`b56_code`, 64 bytes, zero at
+// the start; a test sets the six at +40 that a program may compare and patch).
 #pragma once
 
 #include <memory>
@@ -15,7 +18,12 @@
 namespace psxhost {
 
 struct KernelRecord {
+    static constexpr uint32_t b56_table = 0x00000C80;   // 32 words
+    static constexpr uint32_t b56_code = 0x00000D00;    // 64 bytes
     uint32_t a72_calls = 0;
+    uint32_t a44_calls = 0;
+    std::vector<uint32_t> a49_args;    // the argument of every A 0x49 call, in order
+    uint32_t b56_calls = 0;
     std::vector<uint32_t> b5b_flags;   // the flag of every B 0x5B call, in order
     std::string console;               // bytes written to file 1
     std::vector<uint32_t> writes;      // the length of every write to file 1, in order

@@ -54,7 +54,6 @@ uint32_t MotionDecoder::read(Host&, uint32_t a) {
         ++status_reads;
         return busy() ? kDecoderBusy : 0;
     }
-    if (a == regs.dma_control) return dma_control;
     for (unsigned ch = 0; ch < 2; ++ch) {
         const uint32_t base[3] = {ch == 0 ? regs.dma0_addr : regs.dma1_addr, ch == 0 ? regs.dma0_block : regs.dma1_block,
                                   ch == 0 ? regs.dma0_ctrl : regs.dma1_ctrl};
@@ -75,9 +74,6 @@ void MotionDecoder::write(Host& h, uint32_t a, uint32_t v) {
         control_writes.push_back(v);
         if ((v & 0x80000000u) != 0 && awaited() != 0) commands.back().dropped = true;
         requests = v & 0x60000000u;
-    } else if (a == regs.dma_control) {
-        dma_control = v;
-        run_pending(h);
     } else {
         for (unsigned ch = 0; ch < 2; ++ch) {
             if (a == (ch == 0 ? regs.dma0_addr : regs.dma1_addr)) addr[ch] = v;
@@ -120,7 +116,7 @@ void MotionDecoder::start(Host& h, unsigned ch) {
 
 void MotionDecoder::run_pending(Host& h) {
     for (unsigned ch = 0; ch < 2; ++ch) {
-        if (started_[ch] && (dma_control & kChannelEnable[ch]) != 0) run(h, ch);
+        if (started_[ch] && (dma_control->value & kChannelEnable[ch]) != 0) run(h, ch);
     }
 }
 
@@ -176,11 +172,17 @@ void MotionDecoder::channel_end(Host& h, unsigned ch) {
     h.post_interrupt([self = shared_from_this(), ch] { return self->callback[ch]; }, ch);
 }
 
-std::shared_ptr<MotionDecoder> install_motion_decoder(Host& h, const DecoderRegs& regs) {
+std::shared_ptr<MotionDecoder> install_motion_decoder(Host& h, const DecoderRegs& regs,
+                                                     std::shared_ptr<DmaControl> control) {
     auto dec = std::make_shared<MotionDecoder>();
     dec->regs = regs;
+    dec->dma_control = control ? std::move(control) : install_dma_control(h, regs.dma_control);
+    std::weak_ptr<MotionDecoder> weak = dec;
+    dec->dma_control->on_write([weak, &h] {
+        if (auto d = weak.lock()) d->run_pending(h);
+    });
     for (uint32_t a : {regs.dma0_addr, regs.dma0_block, regs.dma0_ctrl, regs.dma1_addr, regs.dma1_block,
-                       regs.dma1_ctrl, regs.dma_control, regs.dec_data, regs.dec_ctrl}) {
+                       regs.dma1_ctrl, regs.dec_data, regs.dec_ctrl}) {
         h.io_device(
             a, 4, [dec, &h, a](uint32_t, unsigned) { return dec->read(h, a); },
             [dec, &h, a](uint32_t, unsigned, uint32_t v) { dec->write(h, a, v); });

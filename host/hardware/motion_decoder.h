@@ -9,9 +9,9 @@
 //                              (0x60000000: both on). A read gives the status: bit 29 (busy)
 //                              while a command's parameter words are outstanding or while a
 //                              test holds the decoder busy, every other bit 0
-//   DMA control                a plain register; channel 0 runs only while its bit 3 is set,
-//                              channel 1 only while its bit 7 is set (a channel started
-//                              before runs once its bit is written)
+//   DMA control                the host's shared register (dma_interrupt.h); channel 0 runs
+//                              only while its bit 3 is set, channel 1 only while its bit 7 is
+//                              set (a channel started before runs once its bit is written)
 //   channel 0 and 1            memory address, block control (blocks in bits 31-16, words a
 //                              block in bits 15-0: only whole 32-word blocks are modelled, any
 //                              other block size is a fault; 0 blocks move nothing), control
@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "host/core/host.h"
+#include "host/hardware/dma_interrupt.h"
 
 namespace psxhost {
 
@@ -80,7 +81,7 @@ public:
 
     // ---- state ----
     uint32_t requests = 0;                 // bits 30-29 of the last control write
-    uint32_t dma_control = 0;
+    std::shared_ptr<DmaControl> dma_control;   // the DMA control register
     std::array<uint32_t, 2> addr{}, block{}, control{};   // channel registers as written
     std::array<uint32_t, 7> callback{};    // res_set_dma_callback routines per channel
     bool busy() const;
@@ -102,11 +103,12 @@ public:
     // The device side (install_motion_decoder hands these to the host).
     uint32_t read(Host& h, uint32_t addr);
     void write(Host& h, uint32_t addr, uint32_t value);
+    // Runs the channels that were started and wait for their enable bit, when it is set now.
+    void run_pending(Host& h);
 
 private:
     void command_word(uint32_t w, uint64_t cycle);
     void start(Host& h, unsigned channel);
-    void run_pending(Host& h);
     void run(Host& h, unsigned channel);
     void end_output(Host& h, uint64_t generation, size_t run_index);
     void channel_end(Host& h, unsigned channel);
@@ -117,11 +119,12 @@ private:
     uint32_t outputs_ = 0;                 // channel 1 runs so far
 };
 
-// Registers the decoder, the DMA control register and both channels as I/O devices and
-// stand-ins for
+// Registers the decoder and both channels as I/O devices, on the DMA control register given
+// (one of its own at regs.dma_control when none is), and stand-ins for
 //   res_set_dma_callback  a0 = channel (0-6; any other is a fault), a1 = routine (0 = none):
 //                         installed and recorded; v0 = the routine installed before
 //   res_reset_callbacks   every routine removed; counted; v0 = 0
-std::shared_ptr<MotionDecoder> install_motion_decoder(Host& h, const DecoderRegs& regs = {});
+std::shared_ptr<MotionDecoder> install_motion_decoder(Host& h, const DecoderRegs& regs = {},
+                                                     std::shared_ptr<DmaControl> control = nullptr);
 
 }  // namespace psxhost

@@ -49,15 +49,6 @@ std::shared_ptr<Timers> install_timers(Host& h) {
             default: break;
             }
         });
-    h.io_device(
-        kDisplayStatus, 4,
-        [t](uint32_t addr, unsigned width) -> uint32_t {
-            ++t->display_reads;
-            const uint32_t v = t->display_status() >> (8 * (addr - kDisplayStatus));
-            return width == 4 ? v : v & ((1u << (8 * width)) - 1);
-        },
-        [t](uint32_t, unsigned, uint32_t v) { t->display_writes.push_back(v); });
-    h.on_vblank([t] { t->field = !t->field; });
     return t;
 }
 

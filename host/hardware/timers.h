@@ -1,14 +1,10 @@
-// Root counters 0 and 1 (0x1F801100 and 0x1F801110: count +0, mode +4, target +8) and the
-// display status register (0x1F801814) as I/O devices. Counter 2 stays the host's own.
+// Root counters 0 and 1 (0x1F801100 and 0x1F801110: count +0, mode +4, target +8) as I/O
+// devices. Counter 2 stays the host's own; the display status is the GPU's (gpu.h).
 //
 // A counter counts at the rate a test gives it (one count per `cycles_per_count` guest
 // cycles; 0: stopped) and wraps at 0x10000; a write of its count starts it again from the
 // value written, a write of its mode from 0. Mode and target keep what was written and
 // every write of them is logged with the counter, the register and the guest cycle.
-//
-// The display status reads as the bits a test sets (bit 22: interlaced display) with bit 31
-// the field shown, which flips at every vertical blank. Reads are counted; writes there (the
-// display control port) are kept in order.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +16,6 @@
 namespace psxhost {
 
 constexpr uint32_t kRootCounter0 = 0x1F801100;   // counter n at + 0x10 n
-constexpr uint32_t kDisplayStatus = 0x1F801814;
-constexpr uint32_t kDisplayInterlaced = 1u << 22;
-constexpr uint32_t kDisplayField = 1u << 31;
 
 struct CounterWrite {
     unsigned counter;
@@ -40,16 +33,11 @@ struct Timers {
     };
     Counter counter[2];
     std::vector<CounterWrite> log;
-    uint32_t display = 0;            // bits 0-30 as the test sets them
-    bool field = false;              // bit 31
-    uint32_t display_reads = 0;
-    std::vector<uint32_t> display_writes;
 
     // Counter n counts one per `cycles_per_count` cycles from its present count on.
     void set_rate(Host& h, unsigned n, uint32_t cycles_per_count);
     void set_count(Host& h, unsigned n, uint32_t count);
     uint32_t count(const Host& h, unsigned n) const;
-    uint32_t display_status() const { return (display & ~kDisplayField) | (field ? kDisplayField : 0); }
 };
 
 std::shared_ptr<Timers> install_timers(Host& h);

@@ -11,9 +11,17 @@ namespace {
 
 constexpr uint32_t kEnd = 0xFFFFFF;
 
-// Words of a GP0 command (command word included), 0 when the host does not decode it.
+constexpr uint32_t kPolyLineEndMask = 0xF000F000, kPolyLineEnd = 0x50005000;
+
+// Words of a GP0 command of fixed length (command word included), 0 when the host does not
+// decode it.
 unsigned command_words(uint8_t code) {
-    if (code == 0xE1) return 1;
+    if (code >= 0xE1 && code <= 0xE6) return 1;
+    if (code == 0x02) return 3;
+    if (code >= 0x20 && code <= 0x23) return 4;
+    if (code >= 0x24 && code <= 0x27) return 7;
+    if (code >= 0x28 && code <= 0x2B) return 5;
+    if (code >= 0x34 && code <= 0x37) return 9;
     if (code >= 0x64 && code <= 0x67) return 4;
     if (code >= 0x2C && code <= 0x2F) return 9;
     if (code >= 0x3C && code <= 0x3F) return 12;
@@ -47,17 +55,65 @@ void shaded_points(GpuPrim& p, const uint32_t* w, unsigned n) {
     }
 }
 
+// Flat polygons of n points: a position word each after the command word.
+void flat_points(GpuPrim& p, const uint32_t* w, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+        GpuVertex v = xy(w[1 + i]);
+        v.color = p.color;
+        p.v.push_back(v);
+    }
+}
+
 GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
     GpuPrim p;
     p.code = code;
     p.words.assign(w, w + n);
     p.color = w[0] & 0xFFFFFF;
     p.semi_transparent = (code & 2) != 0;
-    if (code == 0xE1) {
-        p.kind = GpuPrim::Kind::DrawMode;
+    if (code >= 0xE1 && code <= 0xE6) {
+        p.kind = code == 0xE1 ? GpuPrim::Kind::DrawMode : GpuPrim::Kind::Setting;
         p.mode = w[0] & 0xFFFFFF;
         p.color = 0;
         p.semi_transparent = false;
+    } else if (code == 0x02) {
+        p.kind = GpuPrim::Kind::Fill;
+        p.semi_transparent = false;
+        GpuVertex v = xy(w[1]);
+        v.color = p.color;
+        p.v.push_back(v);
+        p.w = static_cast<uint16_t>(w[2]);
+        p.h = static_cast<uint16_t>(w[2] >> 16);
+    } else if (code >= 0x20 && code <= 0x23) {
+        p.kind = GpuPrim::Kind::Triangle;
+        flat_points(p, w, 3);
+    } else if (code >= 0x28 && code <= 0x2B) {
+        p.kind = GpuPrim::Kind::Quad;
+        flat_points(p, w, 4);
+    } else if (code >= 0x24 && code <= 0x27) {
+        p.kind = GpuPrim::Kind::TexturedTriangle;
+        p.raw_texture = (code & 1) != 0;
+        for (unsigned i = 0; i < 3; ++i) {
+            GpuVertex v = xy(w[1 + 2 * i]);
+            uv(v, w[2 + 2 * i]);
+            v.color = p.color;
+            p.v.push_back(v);
+        }
+        p.clut = static_cast<uint16_t>(w[2] >> 16);
+        p.tpage = static_cast<uint16_t>(w[4] >> 16);
+    } else if (code >= 0x34 && code <= 0x37) {
+        p.kind = GpuPrim::Kind::ShadedTexturedTriangle;
+        p.raw_texture = (code & 1) != 0;
+        for (unsigned i = 0; i < 3; ++i) {
+            GpuVertex v = xy(w[1 + 3 * i]);
+            uv(v, w[2 + 3 * i]);
+            v.color = w[3 * i] & 0xFFFFFF;
+            p.v.push_back(v);
+        }
+        p.clut = static_cast<uint16_t>(w[2] >> 16);
+        p.tpage = static_cast<uint16_t>(w[5] >> 16);
+    } else if (code >= 0x48 && code <= 0x4B) {
+        p.kind = GpuPrim::Kind::PolyLine;
+        flat_points(p, w, n - 2);   // the points between the command word and the end word
     } else if (code >= 0x64 && code <= 0x67) {
         p.kind = GpuPrim::Kind::Sprite;
         p.raw_texture = (code & 1) != 0;
@@ -126,27 +182,43 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
 
 }  // namespace
 
-std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
-    const uint32_t tag = h.read32(packet);
-    const unsigned count = tag >> 24;
-    std::vector<uint32_t> words(count);
-    for (unsigned i = 0; i < count; ++i) words[i] = h.read32(packet + 4 + 4 * i);
+unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i) {
+    if (i >= words.size()) return 0;
+    const uint8_t code = static_cast<uint8_t>(words[i] >> 24);
+    if (code < 0x48 || code > 0x4B) return command_words(code);
+    // A poly-line: at least two points, then the end word.
+    for (size_t k = i + 3; k < words.size(); ++k) {
+        if ((words[k] & kPolyLineEndMask) == kPolyLineEnd) return static_cast<unsigned>(k - i + 1);
+    }
+    return 0;
+}
+
+std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words) {
     std::vector<GpuPrim> out;
-    unsigned i = 0;
-    while (i < count) {
+    size_t i = 0;
+    while (i < words.size()) {
         const uint8_t code = static_cast<uint8_t>(words[i] >> 24);
-        const unsigned n = command_words(code);
-        if (n == 0 || i + n > count) {
-            // Unknown command, or one cut short by the packet's word count: the rest raw.
+        const unsigned n = gp0_command_words(words, i);
+        if (n == 0 || i + n > words.size()) {
+            // Unknown command, or one cut short by the end of the words: the rest raw.
             GpuPrim p;
             p.code = code;
-            p.words.assign(words.begin() + i, words.end());
+            p.words.assign(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
             out.push_back(p);
             break;
         }
         out.push_back(decode(code, &words[i], n));
         i += n;
     }
+    return out;
+}
+
+std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
+    const uint32_t tag = h.read32(packet);
+    const unsigned count = tag >> 24;
+    std::vector<uint32_t> words(count);
+    for (unsigned i = 0; i < count; ++i) words[i] = h.read32(packet + 4 + 4 * i);
+    std::vector<GpuPrim> out = decode_words(words);
     for (GpuPrim& p : out) p.packet = packet;
     return out;
 }
@@ -230,6 +302,35 @@ std::string to_string(const GpuPrim& p) {
     case GpuPrim::Kind::TexturedQuad:
     case GpuPrim::Kind::ShadedTexturedQuad:
         std::snprintf(buf, sizeof buf, "quad %02X clut %04X tpage %04X", p.code, p.clut, p.tpage);
+        s = buf;
+        for (const GpuVertex& v : p.v) {
+            std::snprintf(buf, sizeof buf, " (%d,%d uv %u,%u %06X)", v.x, v.y, v.u, v.v, v.color);
+            s += buf;
+        }
+        return s;
+    case GpuPrim::Kind::Setting:
+        std::snprintf(buf, sizeof buf, "setting %02X %06X", p.code, p.mode);
+        return buf;
+    case GpuPrim::Kind::Fill:
+        std::snprintf(buf, sizeof buf, "fill at %d,%d size %ux%u colour %06X", p.v[0].x, p.v[0].y, p.w, p.h, p.color);
+        return buf;
+    case GpuPrim::Kind::Triangle:
+    case GpuPrim::Kind::Quad:
+    case GpuPrim::Kind::PolyLine:
+        std::snprintf(buf, sizeof buf,
+                      p.kind == GpuPrim::Kind::Triangle ? "flat triangle %02X colour %06X"
+                      : p.kind == GpuPrim::Kind::Quad   ? "flat quad %02X colour %06X"
+                                                        : "poly-line %02X colour %06X",
+                      p.code, p.color);
+        s = buf;
+        for (const GpuVertex& v : p.v) {
+            std::snprintf(buf, sizeof buf, " (%d,%d)", v.x, v.y);
+            s += buf;
+        }
+        return s;
+    case GpuPrim::Kind::TexturedTriangle:
+    case GpuPrim::Kind::ShadedTexturedTriangle:
+        std::snprintf(buf, sizeof buf, "textured triangle %02X clut %04X tpage %04X", p.code, p.clut, p.tpage);
         s = buf;
         for (const GpuVertex& v : p.v) {
             std::snprintf(buf, sizeof buf, " (%d,%d uv %u,%u %06X)", v.x, v.y, v.u, v.v, v.color);

@@ -33,6 +33,13 @@ struct GpuPrim {
         ShadedLine,      // 0x50-0x53: Gouraud-shaded line of two points
         Line,            // 0x40-0x43: monochrome line of two points
         Dot,             // 0x68-0x6B: monochrome 1 x 1 rectangle
+        Triangle,        // 0x20-0x23: flat three-point polygon
+        TexturedTriangle,    // 0x24-0x27: flat textured three-point polygon
+        Quad,            // 0x28-0x2B: flat four-point polygon
+        ShadedTexturedTriangle,  // 0x34-0x37: Gouraud-shaded textured three-point polygon
+        PolyLine,        // 0x48-0x4B: monochrome line through the points up to the end word
+        Fill,            // 0x02: VRAM rectangle filled with a colour (no drawing area, no offset)
+        Setting,         // 0xE2-0xE6: texture window, drawing area corners, offset, mask
         Raw,             // any other command: the rest of the packet as raw words
     };
     Kind kind = Kind::Raw;
@@ -43,10 +50,10 @@ struct GpuPrim {
     bool semi_transparent = false;  // command bit 1
     bool raw_texture = false;       // command bit 0 (textured commands)
     std::vector<GpuVertex> v;  // Sprite, Rect and Dot: one (top-left); lines: two; triangles: three; quads: four
-    uint16_t w = 0, h = 0;     // Sprite and Rect
+    uint16_t w = 0, h = 0;     // Sprite, Rect and Fill
     uint16_t clut = 0;         // textured: palette word
-    uint16_t tpage = 0;        // textured quads: texture-page word
-    uint32_t mode = 0;         // DrawMode: the low 24 bits
+    uint16_t tpage = 0;        // textured polygons: texture-page word
+    uint32_t mode = 0;         // DrawMode and Setting: the low 24 bits
     std::vector<uint32_t> words;  // the command's words as they are in memory
 };
 
@@ -57,6 +64,14 @@ std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
 std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer);
 // The GP0 commands of one packet (tag at `packet`).
 std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet);
+// The GP0 commands of a word stream (a packet's words without its tag); a command cut short
+// by the end of the words, or one the decoder does not know, is kept raw with the rest.
+std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words);
+// Words of the GP0 command that starts at words[i] (command word included) as the decoder
+// reads it, 0 for a command it does not know; a poly-line runs up to and with its end word
+// (any word w with (w & 0xF000F000) == 0x50005000, as 0x55555555), and is 0 while that word
+// is not among the words.
+unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i);
 
 std::string to_string(const GpuPrim& p);
 

@@ -85,7 +85,7 @@ TEST_F(OrderingTableTest, WalkDecodesPacketsInDrawingOrder) {
     q.u32(0x2C102030).s16(1).s16(2).bytes({3, 4}).u16(0x1234).s16(5).s16(6).bytes({7, 8}).u16(0x0056);
     q.s16(9).s16(10).bytes({11, 12}).u16(0).s16(13).s16(14).bytes({15, 16}).u16(0);
     link(0x80180200, 9, 1);
-    GuestData(h, 0x80180304).u32(0x620000FF).s16(10).s16(20).u16(30).u16(40).u32(0x02000000).u32(0).u32(0);
+    GuestData(h, 0x80180304).u32(0x620000FF).s16(10).s16(20).u16(30).u16(40).u32(0x80000000).u32(0).u32(0);
     link(0x80180300, 6, 1);
 
     const auto prims = walk_ot(h, kOt, 4);
@@ -132,8 +132,8 @@ TEST_F(OrderingTableTest, WalkDecodesPacketsInDrawingOrder) {
     EXPECT_EQ(prims[3].h, 40);
 
     EXPECT_EQ(prims[4].kind, K::Raw);
-    EXPECT_EQ(prims[4].code, 0x02);
-    EXPECT_EQ(prims[4].words, (std::vector<uint32_t>{0x02000000, 0, 0}));
+    EXPECT_EQ(prims[4].code, 0x80);
+    EXPECT_EQ(prims[4].words, (std::vector<uint32_t>{0x80000000, 0, 0}));
 
     const GpuPrim& quad = prims[5];
     EXPECT_EQ(quad.kind, K::TexturedQuad);
@@ -145,6 +145,53 @@ TEST_F(OrderingTableTest, WalkDecodesPacketsInDrawingOrder) {
     EXPECT_EQ(quad.v[3].v, 16);
     EXPECT_EQ(quad.clut, 0x1234);
     EXPECT_EQ(quad.tpage, 0x0056);
+}
+
+// Flat and textured triangles, flat quads, shaded textured triangles, poly-lines up to their
+// end word, the fill and the setting commands E2-E6, decoded from a word stream.
+TEST(GpuWords, DecodesPolygonsPolyLinesFillAndSettings) {
+    using K = GpuPrim::Kind;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> words;
+        K kind;
+        size_t points;
+        uint32_t last_xy;   // the last point's position word (0: none)
+    };
+    const Case cases[] = {
+        {"flat triangle", {0x20112233, 0x00010002, 0x00030004, 0x00050006}, K::Triangle, 3, 0x00050006},
+        {"flat quad", {0x2A112233, 1, 2, 3, 0x00080007}, K::Quad, 4, 0x00080007},
+        {"textured triangle", {0x25808080, 1, 0x7F000201, 2, 0x00560403, 0x00090008, 0x0605}, K::TexturedTriangle, 3,
+         0x00090008},
+        {"shaded textured triangle", {0x34010203, 1, 0x7F000201, 0x040506, 2, 0x00560403, 0x070809, 0x000B000A, 0},
+         K::ShadedTexturedTriangle, 3, 0x000B000A},
+        {"poly-line of three points", {0x48FFFFFF, 1, 2, 0x00030003, 0x55555555}, K::PolyLine, 3, 0x00030003},
+        {"poly-line ended by another 5xxx5xxx word", {0x4800FF00, 1, 0x00020002, 0x50005000}, K::PolyLine, 2,
+         0x00020002},
+        {"fill", {0x02102030, 0x00100020, 0x00300040}, K::Fill, 1, 0x00100020},
+        {"texture window", {0xE2012345}, K::Setting, 0, 0},
+        {"mask", {0xE6000003}, K::Setting, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto prims = decode_words(c.words);
+        ASSERT_EQ(prims.size(), 1u);
+        EXPECT_EQ(prims[0].kind, c.kind);
+        EXPECT_EQ(prims[0].words, c.words);
+        ASSERT_EQ(prims[0].v.size(), c.points);
+        if (c.points != 0) {
+            const GpuVertex& last = prims[0].v.back();
+            EXPECT_EQ(static_cast<uint16_t>(last.x) | static_cast<uint32_t>(static_cast<uint16_t>(last.y)) << 16, c.last_xy);
+        }
+    }
+    EXPECT_EQ(decode_words({0x25808080, 1, 0x7F000201, 2, 0x00560403, 3, 0})[0].tpage, 0x0056);
+    EXPECT_EQ(decode_words({0x02102030, 0x00100020, 0x00300040})[0].w, 0x40);
+    EXPECT_EQ(decode_words({0xE6000003})[0].mode, 3u);
+    // A poly-line without its end word is kept raw.
+    const auto open = decode_words({0x48FFFFFF, 1, 2, 3});
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].kind, K::Raw);
+    EXPECT_EQ(open[0].words.size(), 4u);
 }
 
 TEST_F(OrderingTableTest, BrokenChainsAreFaults) {

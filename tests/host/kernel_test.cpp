@@ -168,10 +168,53 @@ TEST_F(Kernel, FunctionsOutsideTheProgramAreRecorded) {
     h.write_string(text, "abc\r\n");
     bios(0xB0, 0x35, {1, text, 5});
     bios(0xB0, 0x35, {2, text, 3});
+    bios(0xA0, 0x44, {});
+    bios(0xA0, 0x49, {0x12F3C8});
+    bios(0xA0, 0x49, {0x0ABCDE});
     EXPECT_EQ(kernel->a72_calls, 1u);
+    EXPECT_EQ(kernel->a44_calls, 1u);
+    EXPECT_EQ(kernel->a49_args, (std::vector<uint32_t>{0x12F3C8, 0x0ABCDE}));
     EXPECT_EQ(kernel->b5b_flags, (std::vector<uint32_t>{1, 0}));
     EXPECT_EQ(kernel->console, "abc\r\n");
     EXPECT_EQ(kernel->writes, (std::vector<uint32_t>{5}));
+}
+
+// B 0x56 answers a table of kernel routine addresses whose seventh word leads to writable
+// kernel words, the same on every call.
+TEST_F(Kernel, B56AnswersATableWhoseSeventhWordLeadsToWritableKernelWords) {
+    bios(0xB0, 0x56, {});
+    const uint32_t table = h.reg(reg::v0);
+    bios(0xB0, 0x56, {});
+    EXPECT_EQ(h.reg(reg::v0), table);
+    EXPECT_EQ(kernel->b56_calls, 2u);
+    const uint32_t code = h.read32(table + 24);
+    EXPECT_EQ(code, KernelRecord::b56_code);
+    for (uint32_t i = 0; i < 64; i += 4) EXPECT_EQ(h.read32(code + i), 0u) << i;
+    h.write32(code + 40 + 20, 0x01234567);
+    EXPECT_EQ(h.read32(code + 60), 0x01234567u);
+}
+
+// The status register is the interrupted code's again after an exception, whatever the
+// handler left in it, and the host changes it at no call.
+TEST_F(Kernel, StatusRegisterIsKeptAcrossCallsAndExceptions) {
+    record(kRecA, kTestA, kHandlerA, 1, 2);
+    bios(0xC0, 0x02, {1, kRecA});
+    h.stand_in(kHandlerA, [](Host& host) {
+        host.cpu().cop0[12] = 0x11;
+        host.set_irq_status(0);
+        host.ret(0);
+    });
+    h.cpu().cop0[12] = 0x40000401;
+    h.call(kMain);
+    EXPECT_EQ(h.cpu().cop0[12], 0x40000401u) << "a call without an exception";
+    h.set_irq_mask(0x0004);
+    h.set_irq_status(0x0004);
+    h.call(kMain);
+    EXPECT_EQ(h.exceptions(), 1u);
+    EXPECT_EQ(h.cpu().cop0[12], 0x40000401u) << "restored by the return from exception";
+    h.stand_in(kMain, [](Host& host) { host.cpu().cop0[12] = 0x40000000; host.ret(0); }, "main");
+    h.call(kMain);
+    EXPECT_EQ(h.cpu().cop0[12], 0x40000000u) << "what the code wrote stays";
 }
 
 TEST(DmaInterruptRegister, FlagsEnablesAndTheMasterFlag) {

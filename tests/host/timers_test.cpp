@@ -46,19 +46,5 @@ TEST_F(Timers01, ModeAndTargetAreKeptAndLoggedAndTheModeRestartsTheCount) {
     EXPECT_EQ(t->counter[0].mode, 0u);
 }
 
-TEST_F(Timers01, DisplayStatusFieldFlipsAtEveryVerticalBlank) {
-    t->display = kDisplayInterlaced | 0x1C000000;
-    const uint32_t first = h.read32(kDisplayStatus);
-    EXPECT_EQ(first, kDisplayInterlaced | 0x1C000000);
-    h.set_cycles_per_vblank(100);
-    h.stand_in(0x80010000, [](Host&) {}, "idle");
-    for (int n = 1; n <= 3; ++n) {
-        h.add_cycles(100);
-        h.call(0x80010000);                         // a delivery point: the blank is counted
-        EXPECT_EQ(h.read32(kDisplayStatus) & kDisplayField, (n % 2) ? kDisplayField : 0u) << "blank " << n;
-    }
-    EXPECT_EQ(h.read32(kDisplayStatus) & kDisplayInterlaced, kDisplayInterlaced);
-}
-
 }  // namespace
 }  // namespace psxhost

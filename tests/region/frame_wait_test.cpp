@@ -1,6 +1,6 @@
 // The frame synchronisation (0x80120814) and its bounded wait (0x8012098C), run from
-// region_main in the reference host with the frame timer on root counter 1 and the display
-// status from host/hardware/timers.h. A vertical blank advances gv_vsync_count as the
+// region_main in the reference host with the frame timer on root counter 1 (host/hardware/
+// timers.h) and the display status of the host's GPU (host/hardware/gpu.h). A vertical blank advances gv_vsync_count as the
 // vertical-blank service does; the console text routine and the two kernel functions are
 // recorded.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 #include "host/testing/psxhost_gtest.h"
+#include "host/hardware/gpu.h"
 #include "host/hardware/timers.h"
 #include "region_image.h"
 
@@ -34,6 +35,7 @@ protected:
         h.log_writes(false);
         region_image::install_region_image(h);
         timers = install_timers(h);
+        gpu = install_gpu(h);
         h.set_cycles_per_vblank(kFrame);
         h.on_vblank([this] {
             if (counting) h.write32(gv_vsync_count, h.read32(gv_vsync_count) + 1);
@@ -72,6 +74,7 @@ protected:
     }
 
     std::shared_ptr<Timers> timers;
+    std::shared_ptr<Gpu> gpu;
     bool counting = true;
     std::vector<std::string> printed;
     std::vector<KernelCall> kernel;
@@ -263,23 +266,23 @@ TEST_F(FrameWait, InterlacedDisplayWaitsForTheOtherField) {
     bool hold = false;
     h.on_vblank([&] {
         if (hold) {
-            timers->field = !timers->field;   // undo the flip at this blank, flip later
+            gpu->field = !gpu->field;   // undo the flip at this blank, flip later
             hold = false;
-            h.schedule(h.cycles() + 5000, [&] { timers->field = !timers->field; });
+            h.schedule(h.cycles() + 5000, [&] { gpu->field = !gpu->field; });
         }
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "interlaced " << c.interlaced << " flips at blank " << c.field_flips_at_blank
                                         << " field " << c.field_at_start);
-        timers->display = c.interlaced ? kDisplayInterlaced : 0;
-        timers->field = c.field_at_start;
+        gpu->extra_status = c.interlaced ? kDisplayInterlaced : 0;
+        gpu->field = c.field_at_start;
         hold = !c.field_flips_at_blank;
         h.write32(gv_vsync_count, 0);
         set_marks(0, 0);
-        timers->display_reads = 0;
+        gpu->status_reads = 0;
         sync(0);
-        EXPECT_GE(timers->display_reads, c.reads_at_least);
-        EXPECT_LE(timers->display_reads, c.reads_at_most);
+        EXPECT_GE(gpu->status_reads, c.reads_at_least);
+        EXPECT_LE(gpu->status_reads, c.reads_at_most);
         EXPECT_EQ(vsync(), 1u);
     }
 }

@@ -14,6 +14,7 @@
 #include "guest/region/ports.h"
 #include "guest/region/time.h"
 #include "host/hardware/controller_port.h"
+#include "host/hardware/gpu.h"
 #include "host/hardware/timers.h"
 #include "region_host.h"
 
@@ -43,6 +44,7 @@ protected:
         h.set_cycles_per_vblank(kFrame);
         timers = install_timers(h);
         timers->set_rate(h, 1, 64);                     // the frame timer
+        install_gpu(h);                                 // the display status
         port = install_controller_port(h);
         port->pads[0].kind = digital_pad();
         port->pads[0].otherwise.pressed = 0x0810;

@@ -1,6 +1,7 @@
 // A reference host set up for the region program: region_main loaded (and the fragment
 // modules when a test asks), the synthetic image, the kernel with its exceptions and the
-// DMA interrupt register.
+// DMA interrupt register; the graphics devices (the GPU over its VRAM, the DMA control
+// register, DMA channels 2 and 6) when a test asks for them.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "guest/region/system.h"
 #include "host/hardware/dma_interrupt.h"
+#include "host/hardware/gpu.h"
+#include "host/hardware/gpu_dma.h"
 #include "host/hardware/kernel.h"
 #include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
@@ -25,6 +28,9 @@ class RegionHost : public HostTest {
 protected:
     std::shared_ptr<KernelRecord> kernel;
     std::shared_ptr<DmaInterrupt> dma;
+    std::shared_ptr<Gpu> gpu;                  // set by set_up_graphics
+    std::shared_ptr<DmaControl> dma_control;
+    std::shared_ptr<GpuDma> gpu_dma;
     std::vector<Print> prints;   // kept by a test's own stand-in of the print
 
     void SetUp() override { set_up({}); }
@@ -35,6 +41,14 @@ protected:
         region_image::install_region_image(h);
         kernel = install_kernel(h);
         dma = install_dma_interrupt(h);
+    }
+
+    // The GPU, the DMA control register and the GPU's DMA channels, at the addresses the
+    // image's pointer words name.
+    void set_up_graphics() {
+        gpu = install_gpu(h);
+        dma_control = install_dma_control(h);
+        gpu_dma = install_gpu_dma(h, gpu, dma, dma_control);
     }
 
     // The report prints made so far.

@@ -78,6 +78,8 @@ TEST_F(Roamer, ExportsRefuseThePcsTheyDoNotOwn) {
     struct Case { uint32_t entry, pc, expected; };
     const Case cases[] = {
         {0x8013E4C0, roamer_root, 0x8013E43C},
+        {0x8013E4C0, 0x8013E434, 0x8013E43C},      // the set-up call: the plain entry's alone
+        {0x8013E0C8, 0x8013E04C, 0x8013E098},
         {0x8013E7C8, 0x8013E7CC, 0x8013E43C},      // no block start
         {roamer_root, 0x8013E410, roamer_root},
         {0x8013E388, roamer_setup, 0x8013E388},

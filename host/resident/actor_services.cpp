@@ -87,6 +87,7 @@ const Recorder kRecorders[] = {
     {res_patrol_actor_home, "res_patrol_actor_home", 5, Points::None, false},
     {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
     {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},
+    {res_init_actor_range, "res_init_actor_range", 2, Points::None, false},
     {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false},
     {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false},
     {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},

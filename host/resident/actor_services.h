@@ -340,6 +340,7 @@ private:
 //   the other actor routines (motion, states, models, effects, sounds at a point, the
 //   flight set-up and the two flight updates res_update_actor_flight(_b) (a0 = actor, a1),
 //   res_set_actor_speed (a0 = actor, a1 = speed),
+//   res_init_actor_range (a0 = actor, a1 = range),
 //   res_prime_actor_motion_b (a0 = actor, a1 = rate; bound to its unset row by name),
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,
 //   res_stop_loop_sound, res_play_actor_sound, res_play_sound_at, res_run_pool_entry,

@@ -115,6 +115,7 @@ const Recorder kRecorders[] = {
     {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
     {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
     {res_start_actor_motion, "res_start_actor_motion", 3, Points::None, false},   // unset row: bound by name
+    {res_apply_body_contact, "res_apply_body_contact", 2, Points::A1Wide, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

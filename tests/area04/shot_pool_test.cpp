@@ -23,11 +23,12 @@ struct Carrier {
     const char* module;
     uint32_t routine, burst, trail, model_draw, shots, shot_model;
     size_t burst_tens;                     // effects of kind 10 in one burst
+    uint32_t pool_setup, model_setup;
 };
 
 const Carrier kCarriers[] = {
-    {"area04", 0x80140CAC, 0x80140C4C, 0x80140C0C, 0x80140938, 0x801440F0, 0x80144190, 32},
-    {"area09", 0x801403C0, 0x80140338, 0x801402F8, 0x80140024, 0x801411A0, 0x80141240, 16},
+    {"area04", 0x80140CAC, 0x80140C4C, 0x80140C0C, 0x80140938, 0x801440F0, 0x80144190, 32, 0x80140A00, 0x80140898},
+    {"area09", 0x801403C0, 0x80140338, 0x801402F8, 0x80140024, 0x801411A0, 0x80141240, 16, 0x801400EC, 0x8013FF84},
 };
 
 void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
@@ -84,6 +85,21 @@ TEST_P(ShotPool, ExportsTheRoutineWithItsReturnPoints) {
     expect_body_entry(r + 0x80, r, false);
     expect_body_entry(r + 0x80, r + 0x38, false);          // the record test: from the plain entry only
     expect_body_entry(r + 0x80, r + 0x1AC, true);
+}
+
+// The pool's set-up (a0 = the actor the shot model is placed from): the model slot set-up with
+// the shot model and model 131, the ages of all eight records cleared, the routine registered.
+TEST_P(ShotPool, PoolSetUpPlacesTheShotModelFreesEveryRecordAndRegistersTheRoutine) {
+    expect_exports(*module, {c_.pool_setup, {c_.pool_setup + 0x18, c_.pool_setup + 0x44}});
+    for (unsigned i = 0; i < 9; ++i) h.write16(c_.shots + shot_rec::size * i + shot_rec::age, 5 + i);
+    put3(thrower + actor_rec::pos, 111, -222, 333);
+    h.call(c_.pool_setup, {thrower});
+    expect_calls(h.calls_to(c_.model_setup), {{c_.model_setup, {thrower, c_.shot_model, 131}}});
+    EXPECT_EQ(static_cast<int32_t>(h.read32(c_.shot_model + model_rec::pos + 4)), -222);
+    for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(age(i), 0u) << i;
+    EXPECT_EQ(age(8), 13u) << "the halfword past the pool is left";
+    EXPECT_EQ(svc->registered, std::vector<uint32_t>{c_.routine});
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
 TEST_P(Area04ShotBurst, ExportsItsReturnPoint) {

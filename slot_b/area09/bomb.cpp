@@ -130,6 +130,16 @@ PSX_END
 
 // ---- flight step ----
 
+// 6 instructions: the s16 at OFF of the bomb in s1 divided by 2 toward zero (the sign bit
+// added before the shift). Uses v0 and v1.
+#define HALVE_TOWARD_ZERO(OFF)   \
+    r.lh(v0, (OFF), s1);         \
+    r.nop();                     \
+    r.srl(v1, v0, 31);           \
+    r.addu(v0, v0, v1);          \
+    r.sra(v0, v0, 1);            \
+    r.sh(v0, (OFF), s1)
+
 PSX_BODY_FROM(8013E82C, 0x8013E850)
 PSX_ROUTINE(8013E82C, 8013E850, 8013E868, 8013E8A4, 8013E920)
   BLOCK(0x8013E82C, 9)
@@ -169,18 +179,8 @@ PSX_ROUTINE(8013E82C, 8013E850, 8013E868, 8013E8A4, 8013E920)
     r.nop();
     r.addiu(v0, v0, 1);
     r.sb(v0, bounces, s1);
-    r.lh(v0, vel_x, s1);                               // vel x / 2
-    r.nop();
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);
-    r.sh(v0, vel_x, s1);
-    r.lh(v0, vel_z, s1);                               // vel z / 2
-    r.nop();
-    r.srl(v1, v0, 31);
-    r.addu(v0, v0, v1);
-    r.sra(v0, v0, 1);
-    r.sh(v0, vel_z, s1);
+    HALVE_TOWARD_ZERO(vel_x);
+    HALVE_TOWARD_ZERO(vel_z);
     r.lh(v0, vel_y, s1);                               // -vel y / 3
     r.lui(v1, third_hi);
     r.ori(v1, v1, third_lo);

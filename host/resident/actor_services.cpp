@@ -68,6 +68,7 @@ const Recorder kRecorders[] = {
     {res_prime_actor_motion, "res_prime_actor_motion", 2, Points::None, true},
     // recorded
     {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
+    {res_apply_body_contact, "res_apply_body_contact", 2, Points::A1Wide, false},
     {res_enter_actor_state, "res_enter_actor_state", 1, Points::None, false},
     {res_set_object_model, "res_set_object_model", 2, Points::None, false},
     {res_note_actor_defeat, "res_note_actor_defeat", 1, Points::None, false},

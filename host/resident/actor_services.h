@@ -324,6 +324,8 @@ private:
 //                            recorded; v0 = 0
 //   res_note_player_shift    a0 = 0, a1 = the player's vertical displacement (s16), a2 = 0:
 //                            recorded; v0 = 0
+//   res_apply_body_contact   a0 = actor, a1 = the body_rec it touches: recorded with the
+//                            body's position (s32 x, y, z) as it was at the call; v0 = 0
 //   res_get_actor_floor, res_check_actor_ground, res_actor_test_area, res_actor_prepare_move,
 //   res_test_player_in_view, res_test_player_in_reach, res_test_player_near,
 //   res_test_player_near_point, res_test_player_in_cone, res_test_within_radius,

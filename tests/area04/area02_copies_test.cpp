@@ -1,6 +1,6 @@
 // The three shot-library routines area04 carries of area02's (the extra model slot set-up, the
 // floor test and the trail effect), each carrier loaded alone: one table of cases per routine
-// over area02's own instance and area04's copy.
+// over area02's own instance, area04's copy and area09's copy of area04's.
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -26,6 +26,7 @@ struct Carrier {
 const Carrier kCarriers[] = {
     {"area02", 0x8013F4B0, 0x8013FA7C, 0x8013FAC0},
     {"area04", 0x80140898, 0x80140BC8, 0x80140C0C},
+    {"area09", 0x8013FF84, 0x801402B4, 0x801402F8},
 };
 
 void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }

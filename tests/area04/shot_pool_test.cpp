@@ -1,12 +1,16 @@
 // area04's lobbed shot pool: the registered shot routine over the eight shot records (the
 // flight, the three endings, the drawing through the shot model and the thrower's sphere)
-// and the burst, run with the module's own floor test, trail and scaled model draw.
+// and the burst, run with the module's own floor test, trail and scaled model draw. The shot
+// routine also in area09's copy (each carrier loaded alone, one table of cases over both), whose
+// shots end in area09's own burst (16 effects of kind 10 among its 26).
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "guest/area04/shots.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area/area_copies.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -15,17 +19,31 @@ using namespace area04;
 
 namespace {
 
-constexpr uint32_t kModelDir = ov_shot_model + model_rec::dir;
+struct Carrier {
+    const char* module;
+    uint32_t routine, burst, trail, model_draw, shots, shot_model;
+    size_t burst_tens;                     // effects of kind 10 in one burst
+    uint32_t pool_setup, model_setup;
+};
 
-class ShotPool : public ActorTest {
+const Carrier kCarriers[] = {
+    {"area04", 0x80140CAC, 0x80140C4C, 0x80140C0C, 0x80140938, 0x801440F0, 0x80144190, 32, 0x80140A00, 0x80140898},
+    {"area09", 0x801403C0, 0x80140338, 0x801402F8, 0x80140024, 0x801411A0, 0x80141240, 16, 0x801400EC, 0x8013FF84},
+};
+
+void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
+
+class ShotPool : public ActorTest, public testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override {
-        load_with_actors("area04");
+        load_with_actors(GetParam().module);
+        c_ = GetParam();
+        model_dir = c_.shot_model + model_rec::dir;
         svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return floor; };
         thrower = svc->place(2, 0, {.y = 1000});
         other = svc->place(5, 0, {.y = 1000});
     }
-    static uint32_t rec(unsigned i) { return ov_shots + shot_rec::size * i; }
+    uint32_t rec(unsigned i) const { return c_.shots + shot_rec::size * i; }
     void shot(unsigned i, int16_t x, int16_t y, int16_t z, int16_t vx, int16_t vy, int16_t vz, uint16_t age = 1,
               int16_t owner = 2) {
         const int16_t w[] = {x, y, z, vx, vy, vz, static_cast<int16_t>(age), owner};
@@ -33,7 +51,7 @@ protected:
     }
     int16_t field(unsigned i, uint32_t off) { return static_cast<int16_t>(h.read16(rec(i) + off)); }
     uint16_t age(unsigned i) { return h.read16(rec(i) + shot_rec::age); }
-    void step() { h.call(shot_routine); }
+    void step() { h.call(c_.routine); }
     // The records dropped, the model draws and effects too.
     void forget() {
         ActorTest::forget();
@@ -49,21 +67,48 @@ protected:
 
     int32_t floor = 30000;                 // far below every shot
     uint32_t thrower = 0, other = 0;
+    Carrier c_{};
+    uint32_t model_dir = 0;
 };
 
-TEST_F(ShotPool, ExportsTheRoutineAndTheBurstWithTheirReturnPoints) {
+INSTANTIATE_TEST_SUITE_P(Carriers, ShotPool, testing::ValuesIn(kCarriers), areatest::module_name<Carrier>);
+
+// area04's own burst (area09's is tested with its area18 copy).
+class Area04ShotBurst : public ShotPool {};
+INSTANTIATE_TEST_SUITE_P(Area04, Area04ShotBurst, testing::Values(kCarriers[0]), areatest::module_name<Carrier>);
+
+TEST_P(ShotPool, ExportsTheRoutineWithItsReturnPoints) {
+    const uint32_t r = c_.routine;
+    std::vector<uint32_t> wrappers;
+    for (uint32_t d : {0x80u, 0xBCu, 0xD4u, 0xE0u, 0xF0u, 0x11Cu, 0x170u, 0x17Cu, 0x1A8u}) wrappers.push_back(r + d);
+    expect_exports(*module, {r, wrappers});
+    expect_body_entry(r + 0x80, r, false);
+    expect_body_entry(r + 0x80, r + 0x38, false);          // the record test: from the plain entry only
+    expect_body_entry(r + 0x80, r + 0x1AC, true);
+}
+
+// The pool's set-up (a0 = the actor the shot model is placed from): the model slot set-up with
+// the shot model and model 131, the ages of all eight records cleared, the routine registered.
+TEST_P(ShotPool, PoolSetUpPlacesTheShotModelFreesEveryRecordAndRegistersTheRoutine) {
+    expect_exports(*module, {c_.pool_setup, {c_.pool_setup + 0x18, c_.pool_setup + 0x44}});
+    for (unsigned i = 0; i < 9; ++i) h.write16(c_.shots + shot_rec::size * i + shot_rec::age, 5 + i);
+    put3(thrower + actor_rec::pos, 111, -222, 333);
+    h.call(c_.pool_setup, {thrower});
+    expect_calls(h.calls_to(c_.model_setup), {{c_.model_setup, {thrower, c_.shot_model, 131}}});
+    EXPECT_EQ(static_cast<int32_t>(h.read32(c_.shot_model + model_rec::pos + 4)), -222);
+    for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(age(i), 0u) << i;
+    EXPECT_EQ(age(8), 13u) << "the halfword past the pool is left";
+    EXPECT_EQ(svc->registered, std::vector<uint32_t>{c_.routine});
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
+TEST_P(Area04ShotBurst, ExportsItsReturnPoint) {
     expect_exports(*module, {shot_burst, {0x80140C8C}});
-    expect_exports(*module, {shot_routine,
-                             {0x80140D2C, 0x80140D68, 0x80140D80, 0x80140D8C, 0x80140D9C, 0x80140DC8, 0x80140E1C,
-                              0x80140E28, 0x80140E54}});
-    expect_body_entry(0x80140D2C, shot_routine, false);
-    expect_body_entry(0x80140D2C, 0x80140CE4, false);    // the record test: from the plain entry only
-    expect_body_entry(0x80140D2C, 0x80140E58, true);
     expect_body_entry(0x80140C8C, shot_burst, false);
 }
 
-TEST_F(ShotPool, WithEveryRecordFreeACallTouchesOnlyItsFrame) {
-    for (unsigned i = 0; i < shot_count; ++i) shot(i, 5, 6, 7, 1, 1, 1, 0);
+TEST_P(ShotPool, WithEveryRecordFreeACallTouchesOnlyItsFrame) {
+    for (unsigned i = 0; i < 8; ++i) shot(i, 5, 6, 7, 1, 1, 1, 0);
     forget();
     step();
     EXPECT_TRUE(svc->calls.empty());
@@ -80,7 +125,7 @@ TEST_F(ShotPool, WithEveryRecordFreeACallTouchesOnlyItsFrame) {
 // A shot thrown with vel y -40 rises by 36, 32, ... 4 on its first nine steps, keeps its
 // height on the tenth and falls from the eleventh; each step leaves the trail where it was,
 // draws the model at the moved point along the displacement and gives the thrower a sphere.
-TEST_F(ShotPool, FlightRisesNineStepsHoldsOneAndFallsWithATrailADrawAndASphere) {
+TEST_P(ShotPool, FlightRisesNineStepsHoldsOneAndFallsWithATrailADrawAndASphere) {
     shot(3, 100, -500, 40, 85, -40, -3);
     const int16_t rises[] = {36, 32, 28, 24, 20, 16, 12, 8, 4, 0, -4, -8};
     int16_t y = -500;
@@ -97,19 +142,19 @@ TEST_F(ShotPool, FlightRisesNineStepsHoldsOneAndFallsWithATrailADrawAndASphere) 
         EXPECT_EQ(field(3, 8), -rises[n]);
         EXPECT_EQ(age(3), n + 2);
         EXPECT_EQ(effects(4), (std::vector<EffectService::Effect>{{4, was_x, was_y, was_z}})) << "the trail";
-        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos)), x);
-        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos + 4)), y);
-        EXPECT_EQ(static_cast<int32_t>(h.read32(ov_shot_model + model_rec::pos + 8)), z);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(c_.shot_model + model_rec::pos)), x);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(c_.shot_model + model_rec::pos + 4)), y);
+        EXPECT_EQ(static_cast<int32_t>(h.read32(c_.shot_model + model_rec::pos + 8)), z);
         const auto norm = h.calls_to(res_normalize_vector);
         ASSERT_EQ(norm.size(), 1u);
-        EXPECT_EQ(norm[0].a[0], kModelDir);
-        EXPECT_EQ(norm[0].a[1], kModelDir);
-        const auto draws = h.calls_to(model_draw_scaled);
+        EXPECT_EQ(norm[0].a[0], model_dir);
+        EXPECT_EQ(norm[0].a[1], model_dir);
+        const auto draws = h.calls_to(c_.model_draw);
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].a[0], 0u);
         EXPECT_EQ(draws[0].a[1], 3u);
         ASSERT_EQ(svc->model_draws.size(), 1u);
-        EXPECT_EQ(svc->model_draws[0].record, ov_shot_model);
+        EXPECT_EQ(svc->model_draws[0].record, c_.shot_model);
         ASSERT_EQ(svc->spheres.size(), 1u);
         const auto& s = svc->spheres[0];
         EXPECT_TRUE(s.alt);
@@ -122,14 +167,14 @@ TEST_F(ShotPool, FlightRisesNineStepsHoldsOneAndFallsWithATrailADrawAndASphere) 
         EXPECT_TRUE(sounds().empty());
     }
     // the model's vector: the displacement (85, 8, -3) scaled by the stand-in to 4096 / 85
-    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir)), 4096);
-    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir + 2)), 385);
-    EXPECT_EQ(static_cast<int16_t>(h.read16(kModelDir + 4)), -144);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(model_dir)), 4096);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(model_dir + 2)), 385);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(model_dir + 4)), -144);
 }
 
 // The three endings, each at the moved point with the 32-effect burst and no draw or
 // sphere: contact code 6 with the thrower's sound 107, the floor and the fall limit silent.
-TEST_F(ShotPool, AShotEndsOnContactBelowTheFloorOrFarBelowItsThrower) {
+TEST_P(ShotPool, AShotEndsOnContactBelowTheFloorOrFarBelowItsThrower) {
     const struct {
         const char* name;
         bool touching;
@@ -161,7 +206,8 @@ TEST_F(ShotPool, AShotEndsOnContactBelowTheFloorOrFarBelowItsThrower) {
         EXPECT_EQ(age(6), c.ends ? 0u : 41u);
         const auto burst = effects(10);
         if (c.ends) {
-            EXPECT_EQ(burst, std::vector<EffectService::Effect>(32, {10, -13, c.y_after, 7}));
+            EXPECT_EQ(burst, std::vector<EffectService::Effect>(c_.burst_tens, {10, -13, c.y_after, 7}));
+            expect_calls(h.calls_to(c_.burst), {{c_.burst, {rec(6)}}});
             EXPECT_TRUE(svc->model_draws.empty());
             EXPECT_TRUE(svc->spheres.empty());
             EXPECT_EQ(h.read32(thrower + actor_rec::sphere), 0x801D0100u);
@@ -179,12 +225,12 @@ TEST_F(ShotPool, AShotEndsOnContactBelowTheFloorOrFarBelowItsThrower) {
 
 // Records are visited from 7 down to 0: a thrower with two shots drawn in one call ends it
 // holding the sphere of its lower-indexed shot; each shot's sphere goes to its own thrower.
-TEST_F(ShotPool, RecordsRunFromSevenDownAndTheLowerShotKeepsTheSphere) {
+TEST_P(ShotPool, RecordsRunFromSevenDownAndTheLowerShotKeepsTheSphere) {
     shot(1, 10, 0, 0, 1, 0, 0);
     shot(4, 20, 0, 0, 1, 0, 0, 1, 5);
     shot(6, 30, 0, 0, 1, 0, 0);
     step();
-    const auto trail = h.calls_to(shot_trail);
+    const auto trail = h.calls_to(c_.trail);
     ASSERT_EQ(trail.size(), 3u);
     EXPECT_EQ(trail[0].a[0], rec(6));
     EXPECT_EQ(trail[1].a[0], rec(4));
@@ -207,7 +253,7 @@ TEST_F(ShotPool, RecordsRunFromSevenDownAndTheLowerShotKeepsTheSphere) {
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{107, 107}));
 }
 
-TEST_F(ShotPool, TheAgeWrapsAfter65535StepsAndTheRecordCountsAsFreeNextCall) {
+TEST_P(ShotPool, TheAgeWrapsAfter65535StepsAndTheRecordCountsAsFreeNextCall) {
     shot(0, 0, 0, 0, 0, 0, 0, 0xFFFF);
     step();
     EXPECT_EQ(age(0), 0u);
@@ -215,11 +261,11 @@ TEST_F(ShotPool, TheAgeWrapsAfter65535StepsAndTheRecordCountsAsFreeNextCall) {
     EXPECT_EQ(field(0, 8), 4);
     forget();
     step();
-    EXPECT_TRUE(h.calls_to(shot_trail).empty());
+    EXPECT_TRUE(h.calls_to(c_.trail).empty());
     EXPECT_EQ(field(0, 8), 4);
 }
 
-TEST_F(ShotPool, BurstSpawnsThirtyTwoEffectsOfKindTenAtTheShot) {
+TEST_P(Area04ShotBurst, BurstSpawnsThirtyTwoEffectsOfKindTenAtTheShot) {
     shot(2, -7, 0x7FFF, -0x8000, 0, 0, 0);
     h.call(shot_burst, {rec(2)});
     EXPECT_EQ(svc->effects->spawned, std::vector<EffectService::Effect>(32, {10, -7, 0x7FFF, -0x8000}));

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+// gv_front_body_hit: the 5-state kind's word that the bomb's suspend step raises when its actor
+// touches a body of link kind 5.
+#include "guest/area09/roamer.h"
+
 namespace area09 {
 
 // ---- overlay data ----
-// u32: 1 = a hit on the 5-state kind's front body is pending. The bomb's suspend step writes it
-// when its actor touches a body of link kind 5; the 5-state kind reads and clears it.
-constexpr uint32_t gv_front_body_hit = 0x80141158;
 constexpr uint32_t ov_shots = 0x801411A0;          // 8 shot records of 20 bytes (area04's shot_rec)
 constexpr uint32_t shot_count = 8;
 constexpr uint32_t ov_shot_model = 0x80141240;     // model_rec every shot is drawn through

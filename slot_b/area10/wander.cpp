@@ -259,8 +259,7 @@ PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8
     r.lh(v1, spin, s0);
     r.nop();
     r.addiu(v1, v1, spin_step);
-    r.move(v0, v1);
-    BGEZ(v1, 0x8013E950, r.nop());
+    BGEZ(v1, 0x8013E950, r.move(v0, v1));
   BLOCK(0x8013E94C, 1)
     r.addiu(v0, v1, turn_round);
   BLOCK(0x8013E950, 5)

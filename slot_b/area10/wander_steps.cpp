@@ -69,7 +69,7 @@ PSX_ROUTINE(8013E518, 8013E534, 8013E66C)
     r.sb(v0, actor_rec::state, s0);         // the sidestep from the next frame
   BLOCK(0x8013E544, 11)                      // first draw: turn about
     r.lui(a0, seed_hi);
-    SEED_DRAW_MISSES(0x8013E570, r.nop());
+    SEED_DRAW_MISSES(0x8013E588, r.nop());
   BLOCK(0x8013E570, 6)
     r.lh(v0, vel_x, s0);
     r.lh(v1, vel_z, s0);

@@ -62,6 +62,8 @@ protected:
         p.z = 2000;
         p.anim_table = anims;
         p.flags = flags;
+        svc->answers.clear();   // nothing scripted left over from an earlier case
+        svc->otherwise.clear();
         actor = svc->place(0, wander_root, p);
     }
     void set_anim(uint8_t anim, uint16_t frame) {

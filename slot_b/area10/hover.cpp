@@ -24,6 +24,7 @@
 #include "guest/area10/hover.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
 #include "shared/state_dispatch.h"
 
 using namespace psx;
@@ -139,10 +140,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
     r.lhu(v1, first_of(charge_anim), v1);
     J(0x8013E390, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013E1DC, 11)                      // 2 lunge: F in v1, L in v0
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.lhu(v0, anim_entry::last, v0);
     r.nop();
@@ -191,10 +189,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
   BLOCK(0x8013E2A0, 2)
     JAL(hover_cues, r.move(a0, s0));
   BLOCK(0x8013E2A8, 10)                      // at the end of the animation: the coast
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(a0, actor_rec::anim_frame, s0);
     r.lhu(v0, anim_entry::last, v0);
     r.nop();
@@ -211,10 +206,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
   BLOCK(0x8013E2F0, 2)                       // 4 coast
     JAL(hover_coast, r.move(a0, s0));
   BLOCK(0x8013E2F8, 10)                      // before the first frame + 35: nothing more
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, s0);
     r.lhu(v0, anim_entry::first, v0);
     r.lhu(v1, actor_rec::anim_frame, s0);
     r.addiu(v0, v0, coast_frames);
@@ -230,15 +222,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
   BLOCK(0x8013E33C, 2)                       // 5 recoil
     JAL(hover_recoil, r.move(a0, s0));
   BLOCK(0x8013E344, 10)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, actor_rec::anim_frame, s0);
-    r.lhu(v0, anim_entry::last, v0);
-    r.nop();
-    r.sltu(v1, v1, v0);
-    BNE(v1, zero, 0x8013E390, r.nop());
+    ANIM_BELOW_LAST_OF(s0, 0x8013E390, r.nop());
   BLOCK(0x8013E36C, 2)                       // at its end: turn about, the next goal
     JAL(hover_turn_about, r.move(a0, s0));
   BLOCK(0x8013E374, 4)

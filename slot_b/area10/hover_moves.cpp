@@ -53,6 +53,18 @@ constexpr int16_t lunge_state = 2, lunge_anim = 3, lunge_speed = 264;
 constexpr uint32_t clear_bit16 = ~0x10000u;
 }  // namespace
 
+// 8 instructions: pos x and pos z of the actor in A on by its vel x and vel z (s16); v0, v1,
+// a0 and a1 scratch.
+#define MOVE_BY_VEL(A)                               \
+    r.lh(v0, vel_x, A);                              \
+    r.lw(v1, pos_x, A);                              \
+    r.lh(a0, vel_z, A);                              \
+    r.lw(a1, pos_z, A);                              \
+    r.addu(v1, v1, v0);                              \
+    r.addu(a1, a1, a0);                              \
+    r.sw(v1, pos_x, A);                              \
+    r.sw(a1, pos_z, A)
+
 // ---- clamp ----
 PSX_ROUTINE(8013D968)
   BLOCK(0x8013D968, 5)
@@ -291,14 +303,7 @@ PSX_ROUTINE(8013DC34, 8013DC68, 8013DC78, 8013DC84, 8013DCA4, 8013DCB4, 8013DCC0
   BLOCK(0x8013DCB8, 2)
     JAL(hover_float, r.move(a0, s0));
   BLOCK(0x8013DCC0, 9)
-    r.lh(v0, vel_x, s0);
-    r.lw(v1, pos_x, s0);
-    r.lh(a0, vel_z, s0);
-    r.lw(a1, pos_z, s0);
-    r.addu(v1, v1, v0);
-    r.addu(a1, a1, a0);
-    r.sw(v1, pos_x, s0);
-    r.sw(a1, pos_z, s0);
+    MOVE_BY_VEL(s0);
     r.move(v0, s1);
   BLOCK(0x8013DCE4, 5)
     r.lw(ra, 24, sp);
@@ -368,14 +373,7 @@ PSX_ROUTINE(8013DDA8, 8013DDCC, 8013DDF8)
     r.sw(ra, 24, sp);
     JAL(res_set_actor_speed, r.move(a1, s0));
   BLOCK(0x8013DDCC, 11)
-    r.lh(v0, vel_x, s1);
-    r.lw(v1, pos_x, s1);
-    r.lh(a0, vel_z, s1);
-    r.lw(a1, pos_z, s1);
-    r.addu(v1, v1, v0);
-    r.addu(a1, a1, a0);
-    r.sw(v1, pos_x, s1);
-    r.sw(a1, pos_z, s1);
+    MOVE_BY_VEL(s1);
     r.move(a0, s1);
     JAL(hover_arrival, r.move(a1, s0));
   BLOCK(0x8013DDF8, 5)

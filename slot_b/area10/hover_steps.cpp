@@ -23,6 +23,7 @@
 #include "guest/area10/hover.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/anim_entry.h"
 
 using namespace psx;
 using namespace area10;
@@ -234,10 +235,7 @@ PSX_ROUTINE(8013DEA8, 8013DEF4)
   BLOCK(0x8013DEA8, 13)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    r.lbu(v0, actor_rec::anim, a0);
-    r.lw(v1, actor_rec::anim_table, a0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    ANIM_ENTRY(v0, v1, a0);
     r.lhu(v1, actor_rec::anim_frame, a0);
     r.lhu(v0, anim_entry::first, v0);
     r.nop();
@@ -294,6 +292,23 @@ PSX_ROUTINE(8013DF04, 8013DF70, 8013DF7C)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
+// 12 instructions: pos x and pos z of the actor in A moved by OP (addu on, subu back) of
+// work_vec x / z times the step in v0, >> 12, with work_vec x already in v1 (X, Z, W scratch:
+// X and W end holding the new pos x and pos z, W not yet stored).
+#define COURSE_STEP(A, OP, X, Z, W)                  \
+    r.mult(v1, v0);                                  \
+    r.lw(X, pos_x, A);                               \
+    r.lh(Z, dir_z, A);                               \
+    r.mflo(v1);                                      \
+    r.sra(v1, v1, 12);                               \
+    r.OP(X, X, v1);                                  \
+    r.mult(Z, v0);                                   \
+    r.sw(X, pos_x, A);                               \
+    r.lw(W, pos_z, A);                               \
+    r.mflo(Z);                                       \
+    r.sra(Z, Z, 12);                                 \
+    r.OP(W, W, Z)
+
 // ---- coast step ----
 PSX_ROUTINE(8013DF8C, 8013DFAC)
   BLOCK(0x8013DF8C, 8)
@@ -310,18 +325,7 @@ PSX_ROUTINE(8013DF8C, 8013DFAC)
     r.sra(v0, v0, 3);                        // k
     r.lh(v1, dir_x, s0);
     r.nop();
-    r.mult(v1, v0);
-    r.lw(a0, pos_x, s0);
-    r.lh(a1, dir_z, s0);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(a0, a0, v1);
-    r.mult(a1, v0);
-    r.sw(a0, pos_x, s0);
-    r.lw(a2, pos_z, s0);
-    r.mflo(a1);
-    r.sra(a1, a1, 12);
-    r.addu(a2, a2, a1);
+    COURSE_STEP(s0, addu, a0, a1, a2);
     r.sw(a2, pos_z, s0);
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);
@@ -343,17 +347,6 @@ PSX_ROUTINE(8013E004)
     r.lh(v1, dir_x, a0);
     r.sra(v0, v0, 3);
     r.addiu(v0, v0, recoil_base);            // k
-    r.mult(v1, v0);
-    r.lw(a1, pos_x, a0);
-    r.lh(a2, dir_z, a0);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.subu(a1, a1, v1);
-    r.mult(a2, v0);
-    r.sw(a1, pos_x, a0);
-    r.lw(a3, pos_z, a0);
-    r.mflo(a2);
-    r.sra(a2, a2, 12);
-    r.subu(a3, a3, a2);
+    COURSE_STEP(a0, subu, a1, a2, a3);
     JR(ra, r.sw(a3, pos_z, a0));
 PSX_END

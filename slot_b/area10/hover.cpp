@@ -7,7 +7,7 @@
 // and res_actor_init_free(1), then route index 0 and turn rate 91. The course reversal picks
 // the first goal; animation 0 from its first frame; bit 3. The same call goes on with the
 // dispatch: state - 1 (unsigned) below 5 indexes hover_state_table, whose word is the case:
-//   1 roam     speed down by 20 while not 0; the steer step at (speed >> 3) + 33 (at the
+//   1 roam     speed down by 20 while not 0 (stopping at 0); the steer step at (speed >> 3) + 33 (at the
 //              goal it has entered the lunge); the sight test: seen, state 3 with animation 2
 //   2 lunge    F = the frame, L = the last frame (signed): before L - 25 a turn toward the
 //              player (target mode only); from there the surge: the charge step at
@@ -26,6 +26,7 @@
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area10/hover_mends.h"
 
 using namespace psx;
 using namespace area10;
@@ -119,6 +120,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
     r.nop();
     BEQ(v0, zero, 0x8013E190, r.addiu(v0, v0, -speed_step));
   BLOCK(0x8013E18C, 1)
+    keep_speed_at_zero(r);                   // stops at 0
     r.sh(v0, actor_rec::speed, s0);
   BLOCK(0x8013E190, 6)                       // the steer step at (speed >> 3) + 33
     r.lh(a1, actor_rec::speed, s0);

@@ -17,13 +17,14 @@
 //                             sound 163. Frame 32 bytes: the point at sp+16, s0 at sp+24.
 //   0x8013DF8C coast step     res_pick_actor_target(0, 0, -4); pos x, z on by work_vec x k
 //                             >> 12, k = speed >> 3. Frame 24 bytes.
-//   0x8013E004 recoil step    (leaf) speed down by 20 while not 0; pos x, z back by work_vec
+//   0x8013E004 recoil step    (leaf) speed down by 20 while not 0, stopping at 0; pos x, z back by work_vec
 //                             k >> 12, k = (speed >> 3) + 33.
 #include "psx_routine.h"
 #include "guest/area10/hover.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "slot_b/area10/hover_mends.h"
 
 using namespace psx;
 using namespace area10;
@@ -340,6 +341,7 @@ PSX_ROUTINE(8013E004)
     BEQ(v0, zero, 0x8013E01C, r.nop());
   BLOCK(0x8013E014, 2)
     r.addiu(v0, v0, -speed_step);
+    keep_speed_at_zero(r);                   // stops at 0
     r.sh(v0, actor_rec::speed, a0);
   BLOCK(0x8013E01C, 19)
     r.lh(v0, actor_rec::speed, a0);

@@ -120,7 +120,7 @@ TEST_F(HoverTest, RoamLowersTheSpeedAndSteersAtItsRate) {
     const struct {
         int16_t speed, after;
         uint32_t rate;
-    } cases[] = {{640, 620, 110}, {20, 0, 33}, {0, 0, 33}, {10, -10, static_cast<uint32_t>(-2 + 33)}};
+    } cases[] = {{640, 620, 110}, {20, 0, 33}, {0, 0, 33}, {10, 0, 33}, {-8, 0, 33}};   // the ramp stops at 0
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         place(1, kSetUp, 0);
@@ -426,7 +426,7 @@ TEST_F(HoverTest, RecoilBackAtLeast33WhileTheSpeedRunsDown) {
     const struct {
         int16_t speed, after;
         int32_t back;
-    } cases[] = {{640, 620, 110}, {20, 0, 33}, {0, 0, 33}, {-8, -28, 29}};
+    } cases[] = {{640, 620, 110}, {20, 0, 33}, {0, 0, 33}, {12, 0, 33}, {-8, 0, 33}};   // stops at 0
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         place(5, kSetUp, 0);

@@ -65,6 +65,16 @@ constexpr uint32_t clear_bit16 = ~0x10000u;
     r.sw(v1, pos_x, A);                              \
     r.sw(a1, pos_z, A)
 
+// 5 instructions in three blocks from AT: a non-zero answer in v0 enters the lunge (actor in
+// s0) and makes the result in s1 1; on at AT + 0x14 either way.
+#define AT_GOAL_LUNGE(AT)                            \
+  BLOCK(AT, 2)                                       \
+    BEQ(v0, zero, (AT) + 0x14, r.nop());             \
+  BLOCK((AT) + 0x08, 2)                              \
+    JAL(hover_enter_lunge, r.move(a0, s0));          \
+  BLOCK((AT) + 0x10, 1)                              \
+    r.li(s1, 1)
+
 // ---- clamp ----
 PSX_ROUTINE(8013D968)
   BLOCK(0x8013D968, 5)
@@ -278,12 +288,7 @@ PSX_ROUTINE(8013DC34, 8013DC68, 8013DC78, 8013DC84, 8013DCA4, 8013DCB4, 8013DCC0
     r.sll(a1, a3, 16);
     r.sra(a1, a1, 16);
     JAL(hover_route_steer, r.nop());
-  BLOCK(0x8013DC68, 2)
-    BEQ(v0, zero, 0x8013DC7C, r.nop());
-  BLOCK(0x8013DC70, 2)
-    JAL(hover_enter_lunge, r.move(a0, s0));
-  BLOCK(0x8013DC78, 1)
-    r.li(s1, 1);
+  AT_GOAL_LUNGE(0x8013DC68);
   BLOCK(0x8013DC7C, 2)
     JAL(res_move_actor, r.move(a0, s0));     // also in the frame the point is reached
   BLOCK(0x8013DC84, 2)
@@ -294,12 +299,7 @@ PSX_ROUTINE(8013DC34, 8013DC68, 8013DC78, 8013DC84, 8013DCA4, 8013DCB4, 8013DCC0
     r.sll(a3, a3, 16);
     r.sra(a3, a3, 16);
     JAL(res_steer_actor_to_point, r.move(a0, s0));
-  BLOCK(0x8013DCA4, 2)
-    BEQ(v0, zero, 0x8013DCB8, r.nop());
-  BLOCK(0x8013DCAC, 2)
-    JAL(hover_enter_lunge, r.move(a0, s0));
-  BLOCK(0x8013DCB4, 1)
-    r.li(s1, 1);
+  AT_GOAL_LUNGE(0x8013DCA4);
   BLOCK(0x8013DCB8, 2)
     JAL(hover_float, r.move(a0, s0));
   BLOCK(0x8013DCC0, 9)
@@ -347,12 +347,7 @@ PSX_ROUTINE(8013DCF8, 8013DD70, 8013DD7C, 8013DD8C)
   BLOCK(0x8013DD70, 3)
     r.move(a0, s0);
     JAL(res_check_actor_ground, r.move(a1, zero));
-  BLOCK(0x8013DD7C, 2)
-    BEQ(v0, zero, 0x8013DD90, r.nop());
-  BLOCK(0x8013DD84, 2)                       // arrived
-    JAL(hover_enter_lunge, r.move(a0, s0));
-  BLOCK(0x8013DD8C, 1)
-    r.li(s1, 1);
+  AT_GOAL_LUNGE(0x8013DD7C);               // arrived at 0x8013DD84
   BLOCK(0x8013DD90, 6)
     r.move(v0, s1);
     r.lw(ra, 24, sp);

@@ -55,6 +55,18 @@ constexpr int16_t pick_a3 = -4, speed_step = 20, recoil_base = 33;
     r.sll(T, T, 12);                                 \
     r.subu(RD, SUM, T)
 
+// 8 instructions: the goal's coordinate TARGET := the home coordinate HOME (u16) + the 4.12
+// value in v0 times the circle radius (range_b) >> 12, stored as 16 bits (actor in s1).
+#define GOAL_AXIS(HOME, TARGET)                      \
+    r.lh(v1, actor_rec::range_b, s1);                \
+    r.nop();                                         \
+    r.mult(v0, v1);                                  \
+    r.lhu(v0, HOME, s1);                             \
+    r.mflo(v1);                                      \
+    r.sra(v1, v1, 12);                               \
+    r.addu(v0, v0, v1);                              \
+    r.sh(v0, TARGET, s1)
+
 // ---- goal choice ----
 PSX_ROUTINE(8013D770, 8013D7F4, 8013D81C)
   BLOCK(0x8013D770, 8)
@@ -87,24 +99,10 @@ PSX_ROUTINE(8013D770, 8013D7F4, 8013D81C)
   TURN_REMAINDER(0x8013D7DC, a0, v0, s0, 5);    // s0: the angle across both calls
     JAL(res_cos, r.move(a0, s0));
   BLOCK(0x8013D7F4, 10)
-    r.lh(v1, actor_rec::range_b, s1);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(v0, home_x, s1);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, target_x, s1);
+    GOAL_AXIS(home_x, target_x);
     JAL(res_sin, r.move(a0, s0));
   BLOCK(0x8013D81C, 8)
-    r.lh(v1, actor_rec::range_b, s1);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(v0, home_z, s1);
-    r.mflo(v1);
-    r.sra(v1, v1, 12);
-    r.addu(v0, v0, v1);
-    r.sh(v0, target_z, s1);
+    GOAL_AXIS(home_z, target_z);
   BLOCK(0x8013D83C, 5)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);

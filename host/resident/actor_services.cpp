@@ -66,6 +66,8 @@ const Recorder kRecorders[] = {
     {res_test_actor_trigger, "res_test_actor_trigger", 1, Points::None, true},
     {res_test_player_in_range, "res_test_player_in_range", 2, Points::None, true},
     {res_prime_actor_motion, "res_prime_actor_motion", 2, Points::None, true},
+    {res_apply_actor_speed, "res_apply_actor_speed", 3, Points::None, true},
+    {res_test_actor_distance, "res_test_actor_distance", 2, Points::None, true},
     // recorded
     {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
     {res_apply_body_contact, "res_apply_body_contact", 2, Points::A1Wide, false},
@@ -118,6 +120,8 @@ const Recorder kRecorders[] = {
     {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
     {res_start_actor_motion, "res_start_actor_motion", 3, Points::None, false},   // unset row: bound by name
     {res_actor_start_reaction, "res_actor_start_reaction", 3, Points::None, false},
+    {res_actor_take_hit, "res_actor_take_hit", 1, Points::None, false},
+    {res_start_actor_speed, "res_start_actor_speed", 3, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

@@ -197,22 +197,22 @@ PSX_END
 
 // ---- zone tests: the zone point's height against the player's, then the ground distance ----
 
-// 7 instructions: v1 := the zone point's y minus the player's height, a0 := the point's x (a2 the
-// point's base); branches on the difference's sign to `positive`, v1 := the difference.
-#define ZONE_HEIGHT_DIFFERENCE()                      \
+// 7 instructions: v0 := the zone point's y minus the player's height, a0 := the point's x, a2 the
+// point's base; `fill` runs in the height load's delay.
+#define ZONE_HEIGHT_DIFFERENCE(fill)                  \
     r.lui(a2, hi(zone_point));                        \
     r.lh(v0, zone_y, a2);                             \
     r.lui(v1, hi(player_height));                     \
     r.lw(v1, lo(player_height), v1);                  \
     r.lh(a0, zone_x, a2);                             \
-    r.nop();                                          \
+    fill;                                             \
     r.subu(v0, v0, v1)
 
 PSX_ROUTINE(8013D1C4, 8013D210)
   BLOCK(0x8013D1C4, 11)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    ZONE_HEIGHT_DIFFERENCE();
+    ZONE_HEIGHT_DIFFERENCE(r.nop());
     BGEZ(v0, 0x8013D1F4, r.move(v1, v0));
   BLOCK(0x8013D1F0, 1)
     r.negu(v1, v0);                                     // |dy|
@@ -235,9 +235,8 @@ PSX_ROUTINE(8013D224, 8013D274)
   BLOCK(0x8013D224, 12)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
-    r.li(s0, 1);                                        // outside unless both tests hold
     r.sw(ra, 20, sp);
-    ZONE_HEIGHT_DIFFERENCE();
+    ZONE_HEIGHT_DIFFERENCE(r.li(s0, 1));                // outside unless both tests hold
     BGEZ(v0, 0x8013D258, r.move(v1, v0));
   BLOCK(0x8013D254, 1)
     r.negu(v1, v0);
@@ -473,11 +472,10 @@ PSX_ROUTINE(8013D518, 8013D57C, 8013D588, 8013D608, 8013D610, 8013D620, 8013D638
     JAL(res_actor_init_free, r.li(a1, 1));
   BLOCK(0x8013D588, 30)
     r.lw(v0, actor_rec::flags, s0);
-    r.nop();
+    r.li(a1, scene_base);
     r.ori(v0, v0, 0x40);
     r.sw(v0, actor_rec::flags, s0);
     own_scene_entry(r);
-    r.li(a1, scene_base);
     r.sh(a1, 0x06, v1);
     own_scene_entry(r);
     r.sh(a1, 0x0A, v1);

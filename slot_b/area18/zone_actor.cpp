@@ -38,6 +38,7 @@
 #include "guest/area18/drops.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
 #include "shared/set_up_mark.h"
 
 using namespace psx;
@@ -92,12 +93,7 @@ PSX_ROUTINE(8013D000)
     r.addiu(sp, sp, -40);
     r.sw(ra, 32, sp);
     r.lui(v1, hi(gv_rand_seed));
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a2, v0, 2);
-    r.addu(v0, a2, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a2, lo(gv_rand_seed), v1, r.nop());
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 0x3F);
     BNE(v0, zero, 0x8013D0A0, r.nop());                // 63 calls in 64: nothing more

@@ -1,5 +1,5 @@
 // area18 over real frames: the zone actor from its set-up through the player's visits to its zone,
-// and the effect-group spawner called every frame.
+// the drop field at both splash levels, and the effect-group spawner called every frame.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -7,6 +7,9 @@
 #include "guest/area18/drops.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "host/hardware/gte_slots.h"
+#include "host/resident/scene_draw_services.h"
+#include "host/testing/gpu_packets.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/seed_draws.h"
 
@@ -110,6 +113,68 @@ TEST_F(Area18FlowTest, SpawnerRequestsOneGroupAFrameNearThePlayer) {
         EXPECT_GE(p.z + 40 * f, -64);
         EXPECT_LE(p.z + 40 * f, 63);
     }
+}
+
+// The drop field called every frame from its image's first state (every drop free): streaks
+// while the drops fall, splashes of three frames where they land, landings clamped to the level
+// the ground query and the player's motion class give.
+TEST_F(Area18FlowTest, DropFieldRainsAndSplashesAtBothLevels) {
+    constexpr int16_t kEyeY = -3000;
+    constexpr uint32_t kOt = gv_main + main_rec::buf + frame_buf_rec::ot;
+    MatrixValue view;
+    view.t[1] = -kEyeY;
+    view.t[2] = 1024;                                   // the anchor 2048 ahead in view space
+    write_matrix(h, gv_view_matrix, view);
+    gte_slots::write_ctrl(&h.cpu(), 26, 300);           // H
+    gte_slots::write_ctrl(&h.cpu(), 24, 288u << 16);    // OFX
+    gte_slots::write_ctrl(&h.cpu(), 25, 120u << 16);    // OFY
+    for (int k = 0; k < 3; ++k) {
+        set16(gv_main + main_rec::view_eye + 2 * k, k == 1 ? kEyeY : 0);
+        set16(gv_main + main_rec::view_at + 2 * k, k == 1 ? kEyeY : (k == 2 ? 1000 : 0));
+    }
+    h.stand_in_value(res_query_ground, 0x1000, "res_query_ground");
+    for (unsigned i = 0; i < drop_count; ++i) h.write8(drop_field + drop_rec::size * i + drop_rec::state, 0);
+    h.write16(gv_rand_seed, 0x1357);
+    h.write16(gv_rand_seed2, 0x2468);
+    svc->registered.push_back(drop_renderer);
+
+    auto run_level = [&](uint32_t motion, int16_t level) {
+        h.write32(gv_player + player_rec::motion, motion);
+        size_t streaks = 0, splashes = 0;
+        std::vector<bool> splash_frames(6, false);
+        for (int f = 0; f < 60; ++f) {
+            svc->run_frame();
+            for (const GpuPrim& p : walk_ot(h, kOt, 4096)) {
+                streaks += p.kind == GpuPrim::Kind::ShadedLine;
+                if (p.kind == GpuPrim::Kind::TexturedQuad) {
+                    ++splashes;
+                    const unsigned s = (p.v[0].v - 8) / 8;
+                    ASSERT_GE(s, 3u);
+                    ASSERT_LE(s, 5u);
+                    splash_frames[s] = true;
+                }
+            }
+            for (unsigned i = 0; i < drop_count; ++i) {
+                const uint32_t d = drop_field + drop_rec::size * i;
+                const int8_t st = static_cast<int8_t>(h.read8(d + drop_rec::state));
+                ASSERT_GE(st, 0);
+                ASSERT_LE(st, 5);
+                if (st >= 3 && f >= 3) {                 // splashes of the last level end within 3 frames
+                    ASSERT_EQ(static_cast<int16_t>(h.read16(d + drop_rec::y)), level - kEyeY) << "frame " << f;
+                }
+                if (st == 1) {
+                    ASSERT_LE(static_cast<int16_t>(h.read16(d + drop_rec::y)) + kEyeY, level);
+                }
+            }
+        }
+        EXPECT_GT(streaks, 1000u);
+        EXPECT_GT(splashes, 30u);
+        EXPECT_TRUE(splash_frames[3] && splash_frames[4] && splash_frames[5]);
+    };
+    run_level(0x00, -2573);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(drop_drift)), -3);
+    run_level(0xC0, -2061);
+    EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr) - svc->packet_area[0] <= 230u * 40u, true);
 }
 
 }  // namespace

@@ -77,6 +77,18 @@ static_assert(static_cast<int16_t>(drop_count) == 230);
     r.andi(rd, rd, 0xFF);                             \
     r.addiu(rd, rd, -128)
 
+// 22 instructions: the drop's coordinate at `off` := (high(A) - 128) x 16 + (high(B) - 128) x 4,
+// from one draw of each working seed.
+#define RANDOM_OFFSET(off)                            \
+    SEED_ADVANCE(v0, v1, sp_seed_a, s2, r.nop());     \
+    HIGH_BYTE_LESS_128(a0);                           \
+    r.sll(a0, a0, 4);                                 \
+    SEED_ADVANCE(v0, v1, sp_seed_b, s2, r.nop());     \
+    HIGH_BYTE_LESS_128(a1);                           \
+    r.sll(a1, a1, 2);                                 \
+    r.addu(a0, a0, a1);                               \
+    r.sh(a0, off, s0)
+
 // 3 instructions: a splash vertex word (y << 16) | (x & 0xFFFF) from x in `x` and the row's y
 // already shifted in `row`, stored at `off` of the packet.
 #define SPLASH_VERTEX(x, row, off)                    \
@@ -117,7 +129,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.sra(s6, s6, 16);
     r.addiu(a0, s2, sp_vec);
     JAL(res_normalize_vector, r.addiu(a1, s2, sp_vec));
-  BLOCK(0x8013EA08, 26)                                       // the anchor 1024 ahead of the eye
+  BLOCK(0x8013EA08, 26)                                 // the anchor 1024 ahead of the eye
     r.lh(v0, sp_vec, s2);
     r.lh(v1, sp_anchor, s2);
     r.sra(v0, v0, 2);
@@ -143,7 +155,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.nop();
     r.nop();
     JAL(res_query_ground, r.addiu(a1, a1, ground_below));
-  BLOCK(0x8013EA70, 13)                                       // the splash level
+  BLOCK(0x8013EA70, 13)                                 // the splash level
     r.andi(v0, v0, 0xFFFF);
     r.srl(t3, v0, 12);                                  // the ground class
     r.lui(v1, hi(player_motion));
@@ -201,29 +213,15 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.lui(s0, hi(drop_field));
     r.addiu(s0, s0, lo(drop_field));
     r.move(s1, zero);
-  BLOCK(0x8013EB50, 4)                                       // one drop
+  BLOCK(0x8013EB50, 4)                                  // one drop
     r.lb(v0, drop_rec::state, s0);
     r.nop();
     BNE(v0, zero, 0x8013EC4C, r.nop());
-  BLOCK(0x8013EB60, 59)                                           // free: placed above the anchor
+  BLOCK(0x8013EB60, 59)                                 // free: placed above the anchor
     r.li(v0, 1);
     r.sb(v0, drop_rec::state, s0);
-    SEED_ADVANCE(v0, v1, sp_seed_a, s2, r.nop());
-    HIGH_BYTE_LESS_128(a0);
-    r.sll(a0, a0, 4);
-    SEED_ADVANCE(v0, v1, sp_seed_b, s2, r.nop());
-    HIGH_BYTE_LESS_128(a1);
-    r.sll(a1, a1, 2);
-    r.addu(a0, a0, a1);
-    r.sh(a0, drop_rec::x, s0);
-    SEED_ADVANCE(v0, v1, sp_seed_a, s2, r.nop());
-    HIGH_BYTE_LESS_128(a0);
-    r.sll(a0, a0, 4);
-    SEED_ADVANCE(v0, v1, sp_seed_b, s2, r.nop());
-    HIGH_BYTE_LESS_128(a1);
-    r.sll(a1, a1, 2);
-    r.addu(a0, a0, a1);
-    r.sh(a0, drop_rec::z, s0);
+    RANDOM_OFFSET(drop_rec::x);
+    RANDOM_OFFSET(drop_rec::z);
     r.li(v0, placed_y);
     r.sh(v0, drop_rec::y, s0);
     SEED_ADVANCE(v0, v1, sp_seed_a, s2, r.nop());
@@ -235,7 +233,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
   BLOCK(0x8013EC4C, 3)
     r.li(v1, 1);
     BNE(v0, v1, 0x8013ED28, r.nop());
-  BLOCK(0x8013EC58, 20)                                           // falling
+  BLOCK(0x8013EC58, 20)                                 // falling
     r.lh(v0, drop_rec::x, s0);
     r.nop();
     r.addu(v0, v0, s5);
@@ -255,7 +253,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.addu(v0, a0, v0);
     r.slt(v0, a1, v0);
     BEQ(v0, zero, 0x8013ED28, r.nop());
-  BLOCK(0x8013ECA8, 7)                                           // below the splash level: near the anchor?
+  BLOCK(0x8013ECA8, 7)                                  // below the splash level: near the anchor?
     r.lh(v0, drop_rec::x, s0);
     r.nop();
     r.addiu(v0, v0, near_anchor);
@@ -268,7 +266,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.addiu(v0, v0, near_anchor);
     r.sltiu(v0, v0, near_span);
     BEQ(v0, zero, 0x8013EFE4, r.nop());
-  BLOCK(0x8013ECDC, 19)                                           // landed on the level
+  BLOCK(0x8013ECDC, 19)                                 // landed on the level
     r.lw(v0, 16, sp);
     r.lh(v1, sp_anchor + 2, s2);
     r.nop();
@@ -278,7 +276,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.sb(v0, drop_rec::state, s0);
     SEED_ADVANCE(v0, v1, sp_seed_a, s2, r.nop());
     SEED_ADVANCE(v0, v1, sp_seed_b, s2, r.nop());
-  BLOCK(0x8013ED28, 29)                                    // projected; freed off screen or depth
+  BLOCK(0x8013ED28, 29)                                 // projected; freed off screen or depth
     ANCHOR_OFFSET(drop_rec::x, sp_anchor, sp_vec);
     ANCHOR_OFFSET(drop_rec::y, sp_anchor + 2, sp_vec + 2);
     ANCHOR_OFFSET(drop_rec::z, sp_anchor + 4, sp_vec + 4);
@@ -308,7 +306,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.lb(v0, drop_rec::state, s0);
     r.li(v1, 1);
     BNE(v0, v1, 0x8013EE98, r.nop());
-  BLOCK(0x8013EDC4, 53)                                           // a streak back to its trail point
+  BLOCK(0x8013EDC4, 53)                                 // a streak back to its trail point
     r.lh(v0, sp_vec, s2);
     r.nop();
     r.subu(v0, v0, s5);
@@ -345,7 +343,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.sw(v0, 20, s3);
     shared::ot_link_packet(r, sp_otz, s2, s4, s3, t8, t9);
     J(0x8013EFE8, r.addiu(s3, s3, 24));
-  BLOCK(0x8013EE98, 3)                                     // states below 5 step on and splash
+  BLOCK(0x8013EE98, 3)                                  // states below 5 step on and splash
     r.slti(v1, v0, 5);
     BEQ(v1, zero, 0x8013EFE4, r.addiu(v0, v0, 1));
   BLOCK(0x8013EEA4, 5)
@@ -397,7 +395,7 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, drop_count);
     BNE(v0, zero, 0x8013EB50, r.addiu(s0, s0, drop_rec::size));
-  BLOCK(0x8013EFF8, 19)                                           // the cursor and the seeds back
+  BLOCK(0x8013EFF8, 19)                                 // the cursor and the seeds back
     r.lui(v0, hi(packet_ptr));
     r.sw(s3, lo(packet_ptr), v0);
     r.lhu(v1, sp_seed_a, s2);
@@ -413,4 +411,5 @@ PSX_END
 #undef ANCHOR_OFFSET
 #undef HIGH_BYTE_LESS_128
 #undef SPLASH_VERTEX
+#undef RANDOM_OFFSET
 

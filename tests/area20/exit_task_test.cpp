@@ -62,6 +62,27 @@ TEST_F(ExitTaskTest, ExportsTheReturnPointsOfItsCalls) {
     expect_exports(*module, {exit_bodies, {0x8013D2FC, 0x8013D35C, 0x8013D37C, 0x8013D3FC}});
     expect_refused_entry(h, 0x8013D0FC, 0x8013D030, 0x8013D0FC);
     expect_refused_entry(h, 0x8013D2FC, 0x8013D2CC, 0x8013D2FC);
+    expect_refused_entry(h, 0x8013D2FC, exit_bodies, 0x8013D2FC);
+}
+
+// The bodies' wrappers resume the loop at its head and at its allocation as well.
+TEST_F(ExitTaskTest, BodyLoopResumesAtItsHead) {
+    h.write8(gv_obj_slots + obj_slot_rec::mode, eligible_mode);
+    for (uint32_t pc : {0x8013D2E4u, 0x8013D2F4u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << pc);
+        forget();
+        const uint32_t frame = kDefaultStackTop - 56;
+        h.set_reg(reg::sp, frame);
+        h.set_reg(reg::s0, gv_obj_slots);
+        h.set_reg(reg::s1, 0);
+        h.set_reg(reg::s2, 15);
+        h.set_reg(reg::s3, 0x800F0000);
+        h.set_reg(reg::s4, 512);
+        h.set_reg(reg::s5, 4);
+        h.cpu().pc = pc;
+        h.export_at(0x8013D2FC)(&h.cpu());
+        EXPECT_EQ(h.cpu().pc, res_alloc_body) << "on to the body of record 0";
+    }
 }
 
 TEST_F(ExitTaskTest, InitialisationStartsWatching) {

@@ -14,15 +14,10 @@ using namespace area20;
 
 namespace {
 
-// res_init_actor_range belongs to another group of the actor library; until it is there, the
-// call is only recorded.
-void pending_callees(Host& h) { h.stand_in_value(res_init_actor_range, 0, "res_init_actor_range"); }
-
 class Area20FlowTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area20");
-        pending_callees(h);
     }
 };
 

@@ -16,17 +16,12 @@ using namespace area20;
 
 namespace {
 
-// res_init_actor_range belongs to another group of the actor library; until it is there, the
-// call is only recorded.
-void pending_callees(Host& h) { h.stand_in_value(res_init_actor_range, 0, "res_init_actor_range"); }
-
 constexpr int16_t kHome = -400;
 
 class LeaperTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area20");
-        pending_callees(h);
         h.stand_in_value(res_move_actor, 0, "res_move_actor");   // the position stays where a case puts it
         anims = svc->anim_table({{12, 30}});
         actor = svc->place(0, leaper_update, {.x = 700, .y = kHome, .z = -900, .anim_table = anims, .flags = 8});

@@ -158,7 +158,7 @@ PSX_ROUTINE(8013FC98, 8013FCEC, 8013FD64, 8013FDCC, 8013FDE8, 8013FDFC, 8013FE38
     r.sh(v0, lo(gv_rand_seed), v1);
     r.andi(v0, v0, spark_bits);
     BNE(v0, zero, 0x8013FE38, r.nop());
-  BLOCK(0x8013FE24, 6)
+  BLOCK(0x8013FE24, 5)
     r.li(a0, spark_group);
     r.addiu(a1, sp, point);
     r.move(a2, s1);

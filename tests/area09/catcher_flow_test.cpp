@@ -316,7 +316,7 @@ TEST_F(CameraFlow, TheEyeFollowsThePlayerAndKeeps1400FromTheAnchor) {
     EXPECT_EQ(s16(gv_sp_eye_goal + 4), 3400);
     EXPECT_NEAR(s16(camera + camera_rec::eye + 4), 3400, 8);
     EXPECT_EQ(s16(gv_sp_look_goal + 4), 850);
-    EXPECT_EQ(calls(res_get_camera_anchor), 0u + static_cast<unsigned>(h.calls_to(res_get_camera_anchor).size()));
+    EXPECT_EQ(calls(res_get_camera_anchor), 220u) << "once a frame";
     EXPECT_EQ(svc->frames, 220u);
 }
 

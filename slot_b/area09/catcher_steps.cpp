@@ -82,6 +82,20 @@ constexpr int16_t clear_caught = -2;
     r.slti(v0, v0, box_half);                             \
     BEQ(v0, zero, FAIL, r.nop())
 
+// 10 instructions: VEL := HOME + ((v0 x range_b) >> 12) - POS of the actor in s0 (low halves,
+// 16 bits stored), v0 the 4.12 cosine or sine of the heading.
+#define CIRCLE_AXIS(HOME, POS, VEL)       \
+    r.lh(v1, actor_rec::range_b, s0);     \
+    r.nop();                              \
+    r.mult(v0, v1);                       \
+    r.lhu(a0, HOME, s0);                  \
+    r.lhu(a1, POS, s0);                   \
+    r.mflo(v0);                           \
+    r.sra(v0, v0, 12);                    \
+    r.addu(v0, a0, v0);                   \
+    r.subu(v0, v0, a1);                   \
+    r.sh(v0, VEL, s0)
+
 // ---- sound cue ----
 PSX_ROUTINE(8013F100, 8013F134)
   BLOCK(0x8013F100, 11)
@@ -115,28 +129,10 @@ PSX_ROUTINE(8013F144, 8013F188, 8013F1B8, 8013F230, 8013F254, 8013F25C)
     r.sll(a0, v0, 16);
     JAL(res_cos, r.sra(a0, a0, 16));
   BLOCK(0x8013F188, 12)                                // vel x toward the circle point
-    r.lh(v1, actor_rec::range_b, s0);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(a0, home_x, s0);
-    r.lhu(a1, pos_x, s0);
-    r.mflo(v0);
-    r.sra(v0, v0, 12);
-    r.addu(v0, a0, v0);
-    r.subu(v0, v0, a1);
-    r.sh(v0, vel_x, s0);
+    CIRCLE_AXIS(home_x, pos_x, vel_x);
     JAL(res_sin, r.lh(a0, actor_rec::heading, s0));
   BLOCK(0x8013F1B8, 30)                                // vel z, vel y and the length
-    r.lh(v1, actor_rec::range_b, s0);
-    r.nop();
-    r.mult(v0, v1);
-    r.lhu(a0, home_z, s0);
-    r.lhu(a1, pos_z, s0);
-    r.mflo(v0);
-    r.sra(v0, v0, 12);
-    r.addu(v0, a0, v0);
-    r.subu(v0, v0, a1);
-    r.sh(v0, vel_z, s0);
+    CIRCLE_AXIS(home_z, pos_z, vel_z);
     r.lh(v1, vel_x, s0);
     r.lh(v0, vel_z, s0);
     r.mult(v1, v1);

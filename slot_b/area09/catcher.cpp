@@ -77,6 +77,7 @@ constexpr int16_t release_wait = 60;
     J(TARGET, r.sh(v1, actor_rec::anim_frame, s0))
 
 // ---- the per-frame tail: release or grip sphere ----
+PSX_BODY_FROM(8013F5FC, 0x8013F638)
 PSX_ROUTINE(8013F5FC, 8013F638, 8013F674, 8013F684)
   BLOCK(0x8013F5FC, 9)
     r.addiu(sp, sp, -24);

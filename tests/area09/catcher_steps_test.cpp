@@ -46,6 +46,13 @@ TEST_F(CatcherSteps, ExportsEachRoutineWithItsReturnPoints) {
         {catcher_swoop, {0x8013F4A0, 0x8013F4B4, 0x8013F544, 0x8013F58C, 0x8013F594, 0x8013F5E8}},
     };
     for (const ExportedRoutine& r : routines) expect_exports(*module, r);
+    // a wrapper refuses its routine's start, owned by the plain export
+    const struct {
+        uint32_t wrapper, pc;
+    } refused[] = {{0x8013F134, catcher_cue}, {0x8013F188, catcher_circle}, {0x8013F2A8, catcher_sighting},
+                   {0x8013F380, catcher_grip_sphere}, {0x8013F3BC, catcher_catch_box}, {0x8013F4A0, catcher_swoop},
+                   {0x8013F2A8, 0x8013F294}};      // the near test's call: before the first return point
+    for (const auto& r : refused) expect_refused_entry(h, r.wrapper, r.pc, r.wrapper);
 }
 
 TEST_F(CatcherSteps, CueOnlyOnTheFifthFrameAfterTheFirst) {

@@ -52,6 +52,8 @@ TEST_F(LeapBurst, ExportsTheUpdateWithItsReturnPoints) {
     expect_exports(*module, {leap_update, {0x8013FCEC, 0x8013FD64, 0x8013FDCC, 0x8013FDE8, 0x8013FDFC, 0x8013FE38,
                                            0x8013FE5C, 0x8013FEA8, 0x8013FEC4, 0x8013FED8, 0x8013FEF4, 0x8013FF48,
                                            0x8013FF54, 0x8013FF60}});
+    expect_refused_entry(h, 0x8013FCEC, leap_update, 0x8013FCEC);
+    expect_refused_entry(h, 0x8013FCEC, 0x8013FCC4, 0x8013FCEC);   // the set-up: the plain entry's only
 }
 
 TEST_F(LeapBurst, SetUpLeapsWithARandomUpwardSpeed) {

@@ -42,7 +42,6 @@ namespace {
 constexpr int16_t pos_y = actor_rec::pos + 4, vel_y = actor_rec::vel + 2, home_y = actor_rec::home + 2;
 // set-up
 constexpr int16_t shadow = 100, turn_rate = 22;
-constexpr int16_t heading_steps = 3;                   // 12288 b = 3 b x 4096
 constexpr uint32_t per_360 = 0xB60B60B7;               // signed division by 360: high word + x, >> 8
 constexpr int16_t class_b = static_cast<int16_t>(0xC100);
 constexpr int16_t clear_bit12 = -4097;
@@ -146,9 +145,8 @@ PSX_ROUTINE(8013F694, 8013F76C, 8013F7C0, 8013F7C8, 8013F7D4, 8013F7E4, 8013F7EC
     r.li(a0, turn_rate);
     r.sh(a0, actor_rec::turn_rate, s0);
     r.sh(v0, lo(gv_rand_seed), v1);
-    r.sll(v0, a1, 1);                                  // 3 b x 4096 / 360
+    r.sll(v0, a1, 1);                                  // 12288 b = (2 b + b) x 4096, / 360
     r.addu(v0, v0, a1);
-    static_assert(heading_steps == 3, "3 b is formed as 2 b + b");
     r.sll(v0, v0, 12);
     r.lui(v1, hi(per_360));
     r.ori(v1, v1, per_360 & 0xFFFF);

@@ -596,6 +596,11 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return 0u;
     });
 
+    record(h, s, res_square_root, "res_square_root", 1, Points::None, [](Host&, Call& c) {
+        // a0: a sum of three squares, taken unsigned (three s16 squares stay below 2^32)
+        return static_cast<uint32_t>(isqrt64(c.args[0]));
+    });
+
     record(h, s, res_actor_emit_particles, "res_actor_emit_particles", 4, Points::A0, [svc](Host& host, Call& c) {
         // a3 is a velocity record's address for some callers, a plain value for others.
         const uint32_t v = c.args[3];

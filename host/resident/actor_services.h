@@ -297,6 +297,7 @@ private:
 //                            actor_rec.move_result := the next scripted answer (0: turn done)
 //   res_apply_actor_step     a0 = actor, a1 = step: actor_rec.heading := (heading + step) & 0xFFF
 //                            (the step's turn of the heading, which its callers read after)
+//   res_square_root          a0 = a sum of squares (unsigned): v0 = floor of its square root
 //   res_make_rot_matrix_d    a0 = three s16 angles, a1 = matrix: as res_rotate_matrix_by_angles
 //   res_actor_emit_particles a0 = start point, a1 = actor, a2 = count/kind, a3 = velocity:
 //                            points {a0's s16 x, y, z} and, when a3 is a main-RAM address

@@ -15,9 +15,6 @@ namespace {
 
 constexpr uint32_t caught = 1;
 
-// res_init_actor_range belongs to another kind's work; recorded here until the library has it.
-void pending_callees(Host& h) { h.stand_in_value(res_init_actor_range, 0, "res_init_actor_range"); }
-
 class Flow : public Area09Actor {
 protected:
     // Runs frames until `done` holds (at most `limit`); the frames run.
@@ -187,7 +184,6 @@ class LeapFlow : public Flow {
 protected:
     void SetUp() override {
         load_area09(leap_update);
-        pending_callees(h);
         svc->anim_step = ActorService::AnimStep::Hold;
         stand_in_plain_motion(h);
         set_home(0, -700, 0);

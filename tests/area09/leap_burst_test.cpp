@@ -15,14 +15,10 @@ namespace {
 constexpr uint32_t set_up_done = 8, no_trail = 4;
 using P = StageService::Point;
 
-// res_init_actor_range belongs to another kind's work; recorded here until the library has it.
-void pending_callees(Host& h) { h.stand_in_value(res_init_actor_range, 0, "res_init_actor_range"); }
-
 class LeapBurst : public Area09Actor {
 protected:
     void SetUp() override {
         load_area09(leap_update);
-        pending_callees(h);
         stand_in_plain_motion(h);
         set_home(0, -700, 0);
         set16(actor + actor_rec::range_b, -300);

@@ -182,26 +182,25 @@ PSX_ROUTINE(80140EF8, 80140FC4, 80140FE0, 80140FF4, 801410E4, 80141100, 80141114
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    r.move(s0, a0);
     r.lh(v1, task_rec::step, a0);
     r.li(v0, 1);
-    BEQ(v1, v0, 0x80140FCC, r.slti(v0, v1, 2));
-  BLOCK(0x80140F14, 2)
-    BNE(v0, zero, 0x80140F3C, r.nop());
-  BLOCK(0x80140F1C, 3)
-    r.li(v0, 2);
-    BEQ(v1, v0, 0x80141070, r.nop());
-  BLOCK(0x80140F28, 3)
-    r.li(v0, 3);
+    BEQ(v1, v0, 0x80140FCC, r.move(s0, a0));
+  BLOCK(0x80140F14, 3)
+    r.slti(v0, v1, 2);
+    BNE(v0, zero, 0x80140F38, r.li(v0, 2));
+  BLOCK(0x80140F20, 2)
+    BEQ(v1, v0, 0x80141070, r.li(v0, 3));
+  BLOCK(0x80140F28, 2)
     BEQ(v1, v0, 0x801410EC, r.nop());
-  BLOCK(0x80140F34, 2)
+  BLOCK(0x80140F30, 2)
     J(step_exit, r.nop());                             // no such step
-  BLOCK(0x80140F3C, 2)
+  BLOCK(0x80140F38, 2)
     BNE(v1, zero, step_exit, r.nop());
   // ---- step 0: at rest at A ----
-  LEAVE_TEST(0x80140F44, a2_index, 1);
-  LEAVE_MARKS(0x80140F70, a1_index);
-  BLOCK(0x80140FA8, 7)
+  LEAVE_TEST(0x80140F40, a2_index, 1);
+  LEAVE_MARKS(0x80140F6C, a1_index);
+  BLOCK(0x80140FA4, 8)
+    r.nop();
     r.nop();
     r.nop();
     r.nop();

@@ -1,7 +1,7 @@
 // area10's two-position scenery mechanism: the set-up at either rest position (negative
 // indices skipped), the step handler's rest steps (the trigger, negative indices), the two
-// moves with their progress values and arrivals, a step outside 0..3; and both over real
-// frames: to B and back.
+// moves with their progress values and arrivals, a step outside 0..3 (over real frames:
+// mechanism_flow_test.cpp).
 #include <cstdint>
 #include <vector>
 
@@ -10,50 +10,13 @@
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/area10/mechanism_fixture.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
 using namespace area10;
 
 namespace {
-
-class Mechanism : public ActorTest {
-protected:
-    void SetUp() override {
-        load_with_actors("area10");
-        task = svc->place_task(0, mechanism_step);
-        for (unsigned i = 0; i < 6; ++i) {
-            e[i] = svc->scene_entry(i);
-            h.write16(e[i] + scene_entry_rec::flags, 0x0F02);
-            set16(e[i] + scene_entry_rec::gate, -1);
-        }
-        set16(task + task_rec::link, 7);
-        set16(task + 0x14, 21);
-        set16(task + 0x16, 22);
-        indices(1, 2, 3, 4);
-    }
-    void indices(int16_t a1, int16_t b1, int16_t a2, int16_t b2) {
-        set16(task + 0x0C, a1);
-        set16(task + 0x0E, b1);
-        set16(task + 0x10, a2);
-        set16(task + 0x12, b2);
-    }
-    uint16_t flags(unsigned i) { return h.read16(e[i] + scene_entry_rec::flags); }
-    int16_t step() { return get16(task + task_rec::step); }
-    int16_t timer() { return get16(task + task_rec::timer); }
-    // (a1, a2) of each res_task_update_entry call so far.
-    std::vector<std::pair<int32_t, int32_t>> updates() {
-        std::vector<std::pair<int32_t, int32_t>> v;
-        for (const auto& c : svc->of(res_task_update_entry)) {
-            EXPECT_EQ(c.args[0], 7u);
-            v.push_back({static_cast<int32_t>(c.args[1]), static_cast<int32_t>(c.args[2])});
-        }
-        return v;
-    }
-    uint32_t run_step() { return h.call(mechanism_step, {task}); }
-    uint32_t task = 0;
-    uint32_t e[6] = {};
-};
 
 TEST_F(Mechanism, ExportsItsHandlersWithTheirResumePoints) {
     expect_exports(*module, {mechanism_place, {0x80140ED0, 0x80140EE4}});
@@ -222,45 +185,6 @@ TEST_F(Mechanism, AStepOutsideZeroToThreeDoesNothing) {
         EXPECT_TRUE(svc->calls.empty());
         EXPECT_TRUE(h.calls_to(res_play_sound).empty());
     }
-}
-
-// Over real frames: placed at A, triggered, 33 frames to B (progress 0..1024), then back.
-TEST_F(Mechanism, MovesToBAndBackOverRealFrames) {
-    set16(task + 0x0A, 0);
-    h.call(mechanism_place, {task});
-    svc->run_frames(3);
-    EXPECT_EQ(step(), 0) << "waiting for the trigger";
-    set16(e[3] + scene_entry_rec::gate, 0);
-    svc->run_frame();
-    EXPECT_EQ(step(), 1);
-    EXPECT_EQ(flags(1) & 0x8000, 0x8000);
-    forget();
-    svc->run_frames(33);
-    EXPECT_EQ(step(), 2);
-    EXPECT_EQ(timer(), 1056);
-    const auto up = updates();
-    ASSERT_EQ(up.size(), 66u);
-    for (int k = 0; k < 33; ++k) {
-        EXPECT_EQ(up[2 * k].second, 32 * k);
-        EXPECT_EQ(up[2 * k + 1].first, 22);
-    }
-    EXPECT_EQ(flags(2) & 0x8000, 0);
-    EXPECT_EQ(flags(4) & 0x8000, 0);
-    EXPECT_EQ(flags(1) & 0x8000, 0x8000) << "pair A marked at B";
-    set16(e[3] + scene_entry_rec::gate, -1);
-    set16(e[4] + scene_entry_rec::gate, 5);
-    forget();
-    svc->run_frames(34);
-    EXPECT_EQ(step(), 0);
-    EXPECT_EQ(timer(), -32);
-    const auto back = updates();
-    ASSERT_EQ(back.size(), 66u);
-    EXPECT_EQ(back.front().second, 1024);
-    EXPECT_EQ(back.back().second, 0);
-    EXPECT_EQ(h.calls_to(res_play_sound).size(), 1u);
-    EXPECT_EQ(flags(1) & 0x8000, 0);
-    EXPECT_EQ(flags(3) & 0x8000, 0);
-    EXPECT_EQ(flags(2) & 0x8000, 0x8000);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ constexpr int16_t followed_index = actor_rec::offset_ca;
 constexpr int16_t turn_rate = 68, attach_kind = 6, attach_id = 69, work_sound = 82;
 constexpr int16_t armed = 4, firing = 2, wreck = 3;
 constexpr uint32_t setup_done = 8;
-constexpr uint32_t after_removal = 0x80140060, exit = 0x80140158;
+constexpr uint32_t after_removal = 0x80140060, exit = 0x801400D8;
 constexpr int16_t first_of(int anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 
 // Back from res_remove_actor: ra is its return address only after that call (the other way
@@ -128,9 +128,9 @@ PSX_ROUTINE(8013FF9C, 8014001C, 80140060, 8014006C, 80140074, 801400D8)
   BLOCK(0x80140074, 4)
     r.lbu(v1, actor_rec::state, s0);
     r.li(v0, firing);
-    BEQ(v1, v0, 0x801400E0, r.nop());
+    BEQ(v1, v0, 0x801400F0, r.nop());
   BLOCK(0x80140084, 2)
-    BEQ(v1, s2, 0x8014012C, r.nop());
+    BEQ(v1, s2, 0x8014013C, r.nop());
   BLOCK(0x8014008C, 3)
     r.li(v0, 1);
     BNE(v1, v0, exit, r.nop());
@@ -150,11 +150,15 @@ PSX_ROUTINE(8013FF9C, 8014001C, 80140060, 8014006C, 80140074, 801400D8)
     r.move(a0, s0);
     r.sh(v1, actor_rec::anim_frame, s0);
     JAL(res_play_actor_sound, r.li(a1, work_sound));
-  BLOCK(0x801400D8, 2)
-    J(exit, r.nop());
-  BLOCK(0x801400E0, 10)                                // state 2: animation 2 played out?
+  BLOCK(0x801400D8, 6)
+    r.lw(ra, 28, sp);
+    r.lw(s2, 24, sp);
+    r.lw(s1, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 32));
+  BLOCK(0x801400F0, 10)                                // state 2: animation 2 played out?
     ANIM_BELOW_LAST(exit, r.nop());
-  BLOCK(0x80140108, 9)                                 // the signal, then done
+  BLOCK(0x80140118, 9)                                 // the signal, then done
     r.li(v0, 1);
     r.lui(at, hi(area10_fire_signal));
     r.sw(v0, lo(area10_fire_signal), at);
@@ -163,22 +167,15 @@ PSX_ROUTINE(8013FF9C, 8014001C, 80140060, 8014006C, 80140074, 801400D8)
     r.sb(v0, actor_rec::anim, s0);
     r.lhu(v1, first_of(1), v1);
     J(exit, r.sh(v1, actor_rec::anim_frame, s0));
-  BLOCK(0x8014012C, 4)                                 // state 3: until the firing is over
+  BLOCK(0x8014013C, 4)                                 // state 3: until the firing is over
     r.lbu(v0, actor_rec::state, s1);
     r.li(v1, firing);
     BEQ(v0, v1, exit, r.nop());
-  BLOCK(0x8014013C, 7)
+  BLOCK(0x8014014C, 7)
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, 1);
     r.sb(v0, actor_rec::state, s0);
     r.sb(zero, actor_rec::anim, s0);
     r.lhu(v1, first_of(0), v1);
-    r.nop();
-    r.sh(v1, actor_rec::anim_frame, s0);
-  BLOCK(0x80140158, 6)
-    r.lw(ra, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+    J(exit, r.sh(v1, actor_rec::anim_frame, s0));
 PSX_END

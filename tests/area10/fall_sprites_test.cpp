@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "shared/drip_setup.h"
+#include "tests/area10/fall_sprite_carriers.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -24,21 +25,11 @@ using shared::drip_rec;
 
 namespace {
 
-constexpr uint32_t kBlock = 0x80190000;        // the effect block
-constexpr uint32_t kOt0 = 0x800EC3D0;
 constexpr uint32_t kCursor = 0x80180000;
-constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;
+using Carrier = FallSpriteCarrier;
+constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
+constexpr uint8_t kOfx = kGteOfx, kOfy = kGteOfy, kH = kGteH;
 
-struct Carrier {
-    const char* module;
-    uint32_t code, filler, records;
-};
-const Carrier kCarriers[] = {
-    {"area10", 0x8013D15C, 0x8013D000, 0x80141350},
-    {"area11", 0x8013D15C, 0x8013D000, 0x801414F0},
-    {"area18", 0x8013E33C, 0x8013E1E0, 0x8013F3B0},
-};
-void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
 
 class FallSprites : public HostTest, public ::testing::WithParamInterface<Carrier> {
 protected:
@@ -104,7 +95,7 @@ protected:
     bool is_active(unsigned i) { return h.read8(rec(i) + drip_rec::active) != 0; }
 };
 
-INSTANTIATE_TEST_SUITE_P(Carriers, FallSprites, ::testing::ValuesIn(kCarriers),
+INSTANTIATE_TEST_SUITE_P(Carriers, FallSprites, ::testing::ValuesIn(kFallSpriteCarriers),
                          [](const auto& info) { return std::string(info.param.module); });
 
 TEST_P(FallSprites, ExportsTheStartAndItsReturnPoints) {

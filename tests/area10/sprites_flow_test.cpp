@@ -17,6 +17,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "shared/drip_setup.h"
+#include "tests/area10/fall_sprite_carriers.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
 
@@ -26,20 +27,10 @@ using shared::drip_rec;
 
 namespace {
 
-constexpr uint32_t kBlock = 0x80190000;
-constexpr uint32_t kOt0 = 0x800EC3D0;
-constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;
+using Carrier = FallSpriteCarrier;
+constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
+constexpr uint8_t kOfx = kGteOfx, kOfy = kGteOfy, kH = kGteH;
 
-struct Carrier {
-    const char* module;
-    uint32_t code, filler, records;
-};
-const Carrier kCarriers[] = {
-    {"area10", 0x8013D15C, 0x8013D000, 0x80141350},
-    {"area18", 0x8013E33C, 0x8013E1E0, 0x8013F3B0},
-    {"area11", 0x8013D15C, 0x8013D000, 0x801414F0},
-};
-void PrintTo(const Carrier& c, std::ostream* os) { *os << c.module; }
 
 class SpritesFlow : public ActorTest, public ::testing::WithParamInterface<Carrier> {
 protected:
@@ -63,7 +54,7 @@ protected:
     std::vector<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Carriers, SpritesFlow, ::testing::ValuesIn(kCarriers),
+INSTANTIATE_TEST_SUITE_P(Carriers, SpritesFlow, ::testing::ValuesIn(kFallSpriteCarriers),
                          [](const auto& info) { return std::string(info.param.module); });
 
 // Two sprites from the area's effect block: each falls 300 units to its floor, lands, shows

@@ -103,6 +103,7 @@ const Recorder kRecorders[] = {
     {res_run_pool_entry, "res_run_pool_entry", 3, Points::A0A1, false},
     {res_start_script, "res_start_script", 2, Points::None, false},
     {res_task_set_model, "res_task_set_model", 3, Points::A1, false},
+    {res_task_update_entry, "res_task_update_entry", 3, Points::None, false},
     {res_emit_at_point_v, "res_emit_at_point_v", 3, Points::A0, false},
     {res_set_actor_velocity, "res_set_actor_velocity", 4, Points::A1, false},
     {res_scale_instance_matrix, "res_scale_instance_matrix", 2, Points::A0, false},

@@ -351,6 +351,7 @@ private:
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,
 //   res_stop_loop_sound, res_play_actor_sound, res_play_sound_at, res_run_pool_entry,
 //   res_start_script, res_task_set_model (a0 = id, a1 = scene entry: its position copied, a2),
+//   res_task_update_entry (a0 = code or link, a1 = value, a2 = progress),
 //   res_refresh_scene_state, res_start_actor_motion (a0 = actor, a1, a2),
 //   res_actor_start_reaction (a0 = actor, a1 = reaction, a2), ...)
 //                            recorded with their points; v0 = 0

@@ -115,6 +115,9 @@ const Recorder kRecorders[] = {
     {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
     {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
     {res_start_actor_motion, "res_start_actor_motion", 3, Points::None, false},   // unset row: bound by name
+    {res_update_scene_entry, "res_update_scene_entry", 1, Points::A0, false},
+    {res_task_poll_entry, "res_task_poll_entry", 2, Points::A0, false},
+    {res_set_flag, "res_set_flag", 1, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

@@ -344,7 +344,9 @@ private:
 //   res_mark_point, res_spawn_marker (a0 = s16 point), res_start_area_effect, res_move_sound,
 //   res_stop_loop_sound, res_play_actor_sound, res_play_sound_at, res_run_pool_entry,
 //   res_start_script, res_task_set_model (a0 = id, a1 = scene entry: its position copied, a2),
-//   res_refresh_scene_state, res_start_actor_motion (a0 = actor, a1, a2), ...)
+//   res_refresh_scene_state, res_start_actor_motion (a0 = actor, a1, a2),
+//   res_update_scene_entry (a0 = scene entry: its s16 position copied), res_task_poll_entry
+//   (a0 = scene entry: its position copied, a1 = task), res_set_flag (a0 = 0 or 1), ...)
 //                            recorded with their points; v0 = 0
 // The stand-ins read only the arguments their routine takes.
 std::shared_ptr<ActorService> install_actor_services(Host& h);

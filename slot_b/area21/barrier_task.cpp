@@ -96,13 +96,13 @@ PSX_ROUTINE(8013D308)
     r.slti(v0, v0, 2);
     r.nop();
     r.nop();
-    BEQ(v0, zero, 0x8013D364, r.li(a0, 1));
-  BLOCK(0x8013D358, 3)                                // active: the hum
-    r.li(a1, barrier_sound);
-    JAL(res_start_sound, r.sh(zero, task_rec::step, s0));
-  BLOCK(0x8013D364, 3)                                // the linked task is done: idle
+    BNE(v0, zero, 0x8013D364, r.li(a0, 1));
+  BLOCK(0x8013D358, 3)                                // the linked task is done: idle
     r.li(v0, 1);
     J(0x8013D374, r.sh(v0, task_rec::step, s0));
+  BLOCK(0x8013D364, 3)                                // active: the hum
+    r.li(a1, barrier_sound);
+    JAL(res_start_sound, r.sh(zero, task_rec::step, s0));
   BLOCK(0x8013D370, 1)
     r.sh(v0, task_rec::work_16, s0);
   BLOCK(0x8013D374, 5)

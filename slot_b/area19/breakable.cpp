@@ -56,11 +56,11 @@ PSX_ROUTINE(8013E208, 8013E268, 8013E2F0, 8013E300, 8013E314, 8013E320, 8013E330
     r.addu(v0, v0, s1);
     r.lh(a1, task_rec::link, v0);
     r.nop();
-    BGEZ(a1, 0x8013E350, r.li(v0, 2));
+    BGEZ(a1, 0x8013E350, r.nop());
   BLOCK(0x8013E2B4, 9)                                // the list has ended: destroyed
-    r.sh(v0, task_rec::step, s1);
     r.lhu(v0, scene_entry_rec::flags, s0);
-    r.nop();
+    r.li(v1, 2);
+    r.sh(v1, task_rec::step, s1);
     r.ori(v0, v0, 0x8000);
     r.sh(v0, scene_entry_rec::flags, s0);
     A19_MODEL_TEST(s0, 0x8013E338);

@@ -65,10 +65,7 @@ PSX_ROUTINE(8013E208, 8013E268, 8013E2F0, 8013E300, 8013E314, 8013E320, 8013E330
     r.sh(v0, scene_entry_rec::flags, s0);
     A19_MODEL_TEST(s0, 0x8013E338);
   BLOCK(0x8013E2D8, 6)
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(zero, scene_model_rec::flag_16, v0);
+    A19_MODEL_CLEAR();
     JAL(res_shake_camera, r.li(a0, breakable_shake));
   BLOCK(0x8013E2F0, 4)
     r.move(a0, s0);

@@ -182,13 +182,7 @@ PSX_ROUTINE(8013DE90, 8013DF24)
     r.sh(a0, scene_entry_rec::pos + 2, s0);
     A19_MODEL_TEST(s0, 0x8013DF8C);
   BLOCK(0x8013DF70, 7)                                // and its model
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.lhu(v1, scene_model_rec::pos + 2, v0);
-    r.nop();
-    r.addu(v1, v1, a1);
-    r.sh(v1, scene_model_rec::pos + 2, v0);
+    A19_MODEL_RAISE(r.addu(v1, v1, a1));
   BLOCK(0x8013DF8C, 1)
     r.sh(zero, task_rec::timer, s1);
   BLOCK(0x8013DF90, 6)

@@ -99,13 +99,7 @@ PSX_ROUTINE(8013DFAC, 8013E0C8)
     r.sh(v0, scene_entry_rec::pos + 2, s0);
     A19_MODEL_TEST(s0, 0x8013E164);
   BLOCK(0x8013E148, 7)
-    r.lw(v1, lo(gv_scene_models), v1);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.lhu(v1, scene_model_rec::pos + 2, v0);
-    r.nop();
-    r.addiu(v1, v1, sink_step_units);
-    r.sh(v1, scene_model_rec::pos + 2, v0);
+    A19_MODEL_RAISE(r.addiu(v1, v1, sink_step_units));
   BLOCK(0x8013E164, 6)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);

@@ -57,6 +57,17 @@ constexpr uint32_t entries_word = gv_main + main_rec::scene_entries;
     r.addu(v0, v0, TMP);                                        \
     r.sh(v1, scene_model_rec::flag_16, v0)
 
+// 7 instructions after A19_MODEL_TEST: the model's y (+0x12) raised by ADD, an instruction
+// that takes v1 (the old y) to the new one.
+#define A19_MODEL_RAISE(ADD)                                    \
+    r.lw(v1, lo(gv_scene_models), v1);                          \
+    r.nop();                                                    \
+    r.addu(v0, v0, v1);                                         \
+    r.lhu(v1, scene_model_rec::pos + 2, v0);                    \
+    r.nop();                                                    \
+    ADD;                                                        \
+    r.sh(v1, scene_model_rec::pos + 2, v0)
+
 // Blocks B (7 instructions), B + 0x1C (2) and B + 0x24 (1) of an event start on T (in s0),
 // E in a2: E.value_14 := T.arg_0a; E.+0x12 := its AND 0xF0FF, then that OR 0x400 when
 // T.arg_0a AND 0xE is not 0, else OR 0x500. The store of the nibble is left to the next

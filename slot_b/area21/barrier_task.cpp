@@ -5,6 +5,7 @@
 // that line. The resident task runner calls the set-up once and the step routine every
 // frame with a0 = task_rec T; the hooks take no argument. All return v0 = 0.
 #include "psx_routine.h"
+#include "shared/body_push_copy.h"
 #include "guest/area21/tasks21.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -278,14 +279,7 @@ PSX_ROUTINE(8013D388)
     r.move(a1, v0);
     BEQ(v0, zero, 0x8013D640, r.nop());
   BLOCK(0x8013D5E4, 23)                               // the body filled
-    r.lwl(v0, pt_v + 3, sp);
-    r.lwr(v0, pt_v, sp);
-    r.lwl(v1, pt_v + 7, sp);
-    r.lwr(v1, pt_v + 4, sp);
-    r.swl(v0, body_rec::push + 3, a1);
-    r.swr(v0, body_rec::push, a1);
-    r.swl(v1, body_rec::push + 7, a1);
-    r.swr(v1, body_rec::push + 4, a1);
+    BODY_PUSH_FROM_FRAME(pt_v, a1);
     r.lw(v0, body_at, sp);
     r.lw(v1, body_at + 4, sp);
     r.sw(v0, body_rec::pos, a1);

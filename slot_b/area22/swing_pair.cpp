@@ -5,6 +5,7 @@
 // arg_0e = closing speed, arg_10 = opening limit, work = length of the hold, work_14 = the
 // hold counter.
 #include "psx_routine.h"
+#include "shared/body_push_copy.h"
 #include "guest/area22/swing_pair.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -232,14 +233,7 @@ PSX_ROUTINE(8013D1C4)
     r.move(a1, v0);
     BEQ(a1, zero, 0x8013D384, r.nop());
   BLOCK(0x8013D2CC, 45)                               // the body filled
-    r.lwl(v0, vec_x + 3, sp);
-    r.lwr(v0, vec_x, sp);
-    r.lwl(v1, vec_x + 7, sp);
-    r.lwr(v1, vec_x + 4, sp);
-    r.swl(v0, body_rec::push + 3, a1);
-    r.swr(v0, body_rec::push, a1);
-    r.swl(v1, body_rec::push + 7, a1);
-    r.swr(v1, body_rec::push + 4, a1);
+    BODY_PUSH_FROM_FRAME(vec_x, a1);
     r.lw(v0, lo(gv_scene_models), s2);
     r.lh(v1, task_rec::arg_0a, s0);
     r.lh(a0, task_rec::arg, s0);

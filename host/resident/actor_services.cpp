@@ -123,6 +123,9 @@ const Recorder kRecorders[] = {
     {res_actor_start_reaction, "res_actor_start_reaction", 3, Points::None, false},
     {res_actor_take_hit, "res_actor_take_hit", 1, Points::None, false},
     {res_start_actor_speed, "res_start_actor_speed", 3, Points::None, false},
+    {res_update_scene_entry, "res_update_scene_entry", 1, Points::A0, false},
+    {res_task_poll_entry, "res_task_poll_entry", 2, Points::A0, false},
+    {res_set_flag, "res_set_flag", 1, Points::None, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

@@ -99,6 +99,13 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
             host.ret(0);
         },
         "res_set_sound_params");
+    h.stand_in(
+        res_audio_fade,
+        [audio](Host& host) {
+            audio->audio_fades.push_back({host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "res_audio_fade");
     return audio;
 }
 

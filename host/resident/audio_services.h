@@ -3,6 +3,7 @@
 // parameter set and the select hook run. Every call is recorded.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,6 +63,8 @@ struct AudioService {
     std::vector<uint32_t> record_sounds;
     std::deque<uint32_t> record_results;
     uint32_t record_otherwise = 0;
+    // res_audio_fade: a0, a1 of every call, in order.
+    std::vector<std::array<uint32_t, 2>> audio_fades;
     // Handles started and not stopped since.
     std::vector<uint32_t> running() const {
         std::vector<uint32_t> r;
@@ -90,6 +93,7 @@ struct AudioService {
 //   res_adjust_sound     a0 = sound id, a1 = handle, a2 = value, a3 = scale: recorded; v0 = 0
 //   res_audio_query      a0: recorded; v0 = the next scripted result, else `query_otherwise`
 //   res_set_sound_params a0 = handle, a1, a2: recorded; v0 = 0
+//   res_audio_fade       a0, a1: recorded; v0 = 0
 // (both at the placeholder addresses of their unset rows in guest/resident.tsv)
 //   res_start_record_sound  a0 = scene entry: recorded; v0 = the next scripted result, else
 //                        `record_otherwise`

@@ -17,13 +17,6 @@ std::shared_ptr<Stage4Service> install_stage4_services(Host& h) {
         },
         "res_draw_ring_effect");
     h.stand_in(
-        res_audio_fade,
-        [s](Host& host) {
-            s->audio_fades.push_back({host.arg(0), host.arg(1)});
-            host.ret(0);
-        },
-        "res_audio_fade");
-    h.stand_in(
         res_play_sound_at,
         [s](Host& host) {
             const uint32_t p = host.arg(1);

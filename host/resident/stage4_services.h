@@ -22,8 +22,6 @@ struct Stage4Service {
         }
     };
     std::vector<RingDraw> ring_draws;
-    // res_audio_fade: a0, a1.
-    std::vector<std::array<uint32_t, 2>> audio_fades;
     // res_play_sound_at: a0 = sound, a1 = address of s16 x, y, z (the point copied).
     struct SoundAt {
         uint32_t sound = 0, point = 0;
@@ -32,7 +30,8 @@ struct Stage4Service {
     std::vector<SoundAt> sounds_at;
 };
 
-// Registers res_draw_ring_effect, res_audio_fade and res_play_sound_at (v0 = 0).
+// Registers res_draw_ring_effect and res_play_sound_at (v0 = 0). res_audio_fade is in the
+// audio group (host/resident/audio_services.h).
 std::shared_ptr<Stage4Service> install_stage4_services(Host& h);
 
 }  // namespace psxhost

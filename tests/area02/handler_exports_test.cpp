@@ -34,7 +34,7 @@ TEST_F(HandlerExports, Area02HandlersAndPathStepper) {
 
 TEST_F(HandlerExports, PathStepperCopies) {
     const std::pair<const char*, ExportedRoutine> copies[] = {
-        {"area07", {0x80141134, {0x801412D0}}}, {"area13", {0x80140368, {}}}, {"area19", {0x8013E54C, {}}}};
+        {"area07", {0x80141134, {0x801412D0}}}, {"area13", {0x80140368, {}}}, {"area19", {0x8013E54C, {0x8013E6E8}}}};
     for (const auto& [module, routine] : copies) {
         SCOPED_TRACE(module);
         expect_exports(load(module), routine);

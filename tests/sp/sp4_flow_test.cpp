@@ -14,6 +14,7 @@
 
 #include "host/testing/gpu_packets.h"
 #include "host/resident/runtime_services.h"
+#include "host/resident/audio_services.h"
 #include "host/resident/stage4_services.h"
 #include "host/resident/stage_services.h"
 
@@ -48,6 +49,7 @@ class Stage4Flow : public Stage4Test {
 protected:
     std::shared_ptr<SceneDrawService> draw;
     std::shared_ptr<Stage4Service> svc;
+    std::shared_ptr<AudioService> audio;   // res_audio_fade
     std::vector<FrameLog> logs;
     std::map<uint32_t, int> calls;   // guest calls counted by pc over the whole run
     std::shared_ptr<StageService> sp;
@@ -59,6 +61,7 @@ protected:
         h.log_writes(false);
         draw = install_scene_draw_services(h);
         svc = install_stage4_services(h);
+        audio = install_audio_services(h);
         sp = install_stage_services(h, bodies);   // transitions (busy 3 calls), mode code, scene request
         sp->busy_results = {3, 2, 1};
         sp->floor_height = [](int32_t, int32_t, int32_t) { return kFloor; };
@@ -185,7 +188,7 @@ TEST_F(Stage4Flow, WholeModeFromSetUpToTheSceneRequest) {
     for (unsigned f = 0; f < 5; ++f) frame();
     h.write16(gv_player + actor_rec::touch_entry, 0xFFFF);
     EXPECT_EQ(logs[30].task_step, 1u);
-    EXPECT_EQ(svc->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}, {0, 0}}));
+    EXPECT_EQ(audio->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}, {0, 0}}));
     EXPECT_EQ(calls[res_start_transition], 1);
     EXPECT_EQ(logs[33].task_step, 1u);
     EXPECT_EQ(logs[34].task_step, 3u);

@@ -3,6 +3,7 @@
 // i-th case (touch with transition, first transition wait, touch without transition, the
 // wait for gv_mode_done, second transition wait, nothing).
 #include "sp4_fixture.h"
+#include "host/resident/audio_services.h"
 #include "host/resident/stage4_services.h"
 #include "host/resident/runtime_services.h"
 #include "host/resident/stage_services.h"
@@ -20,6 +21,7 @@ constexpr uint32_t kTouch = gv_player + actor_rec::touch_entry;
 class Stage4Tasks : public Stage4Test {
 protected:
     std::shared_ptr<Stage4Service> svc;
+    std::shared_ptr<AudioService> audio;   // res_audio_fade
     std::shared_ptr<RuntimeServices> rt;
     std::shared_ptr<StageService> sp;
 
@@ -27,6 +29,7 @@ protected:
         Stage4Test::SetUp();
         isolate({wake});
         svc = install_stage4_services(h);
+        audio = install_audio_services(h);
         sp = install_stage_services(h, bodies);   // transitions, mode code, scene request
         rt = install_runtime_services(h);            // the status query
         rt->otherwise = 5;
@@ -80,7 +83,7 @@ TEST_F(Stage4Tasks, TouchStartsTheSetPieceWithOrWithoutTransition) {
     run(task_step);
     EXPECT_EQ(step_of(), 1u);
     expect_calls(h.calls(), {{res_audio_fade, {2, 40}}, {res_start_transition, {9}}});
-    EXPECT_EQ(svc->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}}));
+    EXPECT_EQ(audio->audio_fades, (std::vector<std::array<uint32_t, 2>>{{2, 40}}));
     EXPECT_LT(h.writes_in(kTask + task_rec::step, kTask + task_rec::step + 2)[0].seq, h.calls()[0].seq);
     sp->busy_otherwise = 1;
     run(task_step);

@@ -22,9 +22,10 @@ struct ExportFigures {
 const ExportFigures kFigures[] = {
     {"area01", 99, 423}, {"area02", 77, 335}, {"area03", 90, 344}, {"area04", 80, 353},
     {"area05", 76, 344}, {"area06", 61, 292}, {"area07", 61, 313}, {"area08", 54, 295},
-    {"area09", 2, 2},    {"area10", 14, 34},  {"area11", 27, 98},  {"area12", 31, 118},
+    {"area09", 63, 252}, {"area10", 50, 169}, {"area11", 28, 100}, {"area12", 31, 118},
     {"area13", 10, 15},  {"area14", 3, 4},    {"area15", 20, 84},  {"area16", 11, 27},
-    {"area17", 2, 2},    {"area18", 3, 3},    {"area19", 12, 31},  {"area20", 2, 2},
+    {"area17", 2, 2},    {"area18", 15, 31},  {"area19", 22, 50},  {"area20", 6, 22},
+    {"area21", 8, 0},    {"area22", 3, 0},
 };
 
 class AreaExports : public HostTest, public testing::WithParamInterface<ExportFigures> {};

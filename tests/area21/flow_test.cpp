@@ -14,16 +14,24 @@ using namespace a21test;
 
 namespace {
 
-class Area21Flow : public A21Test {};
+class Area21Flow : public A21Test {
+protected:
+    // The event task as task 2 on scene entry 4, its scripts 5 and 6, set up.
+    uint32_t event_task() {
+        const uint32_t t = svc->place_task(2, event_task_step);
+        set16(t + task_rec::entry, 4);
+        set16(t + task_rec::link, 0);
+        set16(t + task_rec::arg_0e, 5);
+        set16(t + task_rec::arg_10, 6);
+        svc->scene_entry(4);
+        EXPECT_EQ(h.call(event_task_init, {t}), 0u);
+        return t;
+    }
+};
 
 TEST_F(Area21Flow, EventTaskToItsScripts) {
-    const uint32_t t = svc->place_task(2, event_task_step);
-    set16(t + task_rec::entry, 4);
-    set16(t + task_rec::link, 0);
-    set16(t + task_rec::arg_0e, 5);
-    set16(t + task_rec::arg_10, 6);
+    const uint32_t t = event_task();
     const uint32_t e = svc->scene_entry(4);
-    EXPECT_EQ(h.call(event_task_init, {t}), 0u);
     EXPECT_EQ(step_of(t), 0);
     auto frame = [this] { svc->run_frame(); };
 
@@ -111,15 +119,10 @@ TEST_F(Area21Flow, HooksFollowTheStatuses) {
 // stops once the transition has put the event task past step 1, and the flag hook follows
 // status 8, which also lets the scripts start.
 TEST_F(Area21Flow, EventTaskEndsTheBarrierWhileTheHooksAnswer) {
-    const uint32_t ev = svc->place_task(2, event_task_step);
-    set16(ev + task_rec::entry, 4);
-    set16(ev + task_rec::link, 0);
-    set16(ev + task_rec::arg_0e, 5);
-    set16(ev + task_rec::arg_10, 6);
+    const uint32_t ev = event_task();
     const uint32_t bar = svc->place_task(3, barrier_step);
     set16(bar + task_rec::link, 2);
     svc->audio->next_handle = 0x21;
-    EXPECT_EQ(h.call(event_task_init, {ev}), 0u);
     EXPECT_EQ(h.call(barrier_init, {bar}), 0u);
     constexpr uint32_t rec = 0x80171000;
     h.write32(kRec40Word, rec);

@@ -54,6 +54,16 @@ constexpr int16_t relaunch_timer = 30;
     r.subu(v1, v1, v0);                               \
     r.sh(v1, vel_y, s0)
 
+// 6 instructions: the effect point at sp+point := the actor's (s0) x, the halfword Y_FIELD of
+// the actor (its y or its home y) and z; v0, v1, a0 scratch.
+#define EFFECT_POINT(Y_FIELD)                         \
+    r.lhu(v0, pos_x, s0);                             \
+    r.lhu(v1, Y_FIELD, s0);                           \
+    r.lhu(a0, pos_z, s0);                             \
+    r.sh(v0, point, sp);                              \
+    r.sh(v1, point + 2, sp);                          \
+    r.sh(a0, point + 4, sp)
+
 // 3 instructions before a call of res_spawn_effect_group: a1 the effect point, a2 the block in
 // s1; a3 := 0 in the call's delay.
 #define TRAIL_GROUP(kind_setup)                       \
@@ -112,12 +122,7 @@ PSX_ROUTINE(8013DAEC, 8013DB4C, 8013DBC4, 8013DC2C, 8013DC48, 8013DC5C, 8013DC98
     r.lui(s1, hi(leaper_group_params));
     BNE(v0, zero, 0x8013DC98, r.addiu(s1, s1, lo(leaper_group_params)));
   BLOCK(0x8013DBDC, 20)                                 // flight: the point and the sphere
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, pos_y, s0);
-    r.lhu(a0, pos_z, s0);
-    r.sh(v0, point, sp);
-    r.sh(v1, point + 2, sp);
-    r.sh(a0, point + 4, sp);
+    EFFECT_POINT(pos_y);
     r.lh(v0, pos_z, s0);
     r.nop();
     r.sw(v0, 0x10, sp);
@@ -160,12 +165,7 @@ PSX_ROUTINE(8013DAEC, 8013DB4C, 8013DBC4, 8013DC2C, 8013DC48, 8013DC5C, 8013DC98
     r.slt(v0, v0, v1);
     BEQ(v0, zero, 0x8013DDBC, r.nop());                 // not below home y
   BLOCK(0x8013DCC0, 14)                                 // landing
-    r.lhu(v0, pos_x, s0);
-    r.lhu(v1, home_y, s0);
-    r.lhu(a0, pos_z, s0);
-    r.sh(v0, point, sp);
-    r.sh(v1, point + 2, sp);
-    r.sh(a0, point + 4, sp);
+    EFFECT_POINT(home_y);
     r.addiu(a0, sp, point);
     r.lui(a1, hi(landing_effect));
     r.addiu(a1, a1, lo(landing_effect));

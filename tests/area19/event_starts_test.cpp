@@ -15,11 +15,10 @@ class LinkedEvent : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(2, 1, -1);
+        use_task(2, 1, -1);
         set16(t + task_rec::link, 5);
         set16(t + task_rec::arg_0a, 3);
     }
-    uint32_t t = 0;
 };
 
 TEST_F(LinkedEvent, WaitsForItsLinkedTaskAtStepOne) {
@@ -74,15 +73,12 @@ class ScriptStarts : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(3, 4, 6);
-        e = entry_of(t);
-        m = model_of(e);
+        use_task(3, 4, 6);
         set16(t + task_rec::arg, 41);
         set16(e + scene_entry_rec::flags, 0x1234);
         h.write16(e + 0x12, 0xA3C5);
         set16(e + 0x14, 77);
     }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 // The event writes of 0x8013DD08 and 0x8013DDD8: +0x14 := T.arg_0a, the +0x12 nibble 4 when

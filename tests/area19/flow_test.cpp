@@ -3,7 +3,8 @@
 // resident program does. One scene holds a task of each handler: the path gate starts the
 // path stop's entry travelling, the linked event waits for it, the restore handler walks its
 // own entry with area19's path walk, the sinking box waits for the player, the breakable
-// object passes its states.
+// object passes its states, the link-flag start starts its script while its flag is set and
+// the height start rests until the resident program sets its flag for a frame.
 #include <cstdint>
 #include <vector>
 
@@ -41,9 +42,7 @@ protected:
         set16(on_step + task_rec::arg, 21);
         sink = place(7, 7, 7, sinking_task);
         const uint32_t es = svc->scene_entry(7);
-        set16(es + scene_entry_rec::vec, 100);
-        set16(es + scene_entry_rec::vec + 2, 100);
-        set16(es + scene_entry_rec::vec + 4, 100);
+        set3(es + scene_entry_rec::vec, 100, 100, 100);
         set16(sink + task_rec::arg, 22);
         set16(sink + task_rec::arg_0e, 64);
         set16(sink + task_rec::arg_10, 128);
@@ -51,6 +50,13 @@ protected:
         for (int16_t i = 0; i < 8; ++i) set16(breakable + 8 + 2 * i, i == 0 ? 4 : i == 3 ? -1 : 5);
         set16(breakable + task_rec::arg_0a, 0);
         set16(breakable + task_rec::arg, 2);
+        by_link = place(5, 5, -1, link_event_task);
+        set16(by_link + task_rec::link, 1);
+        set16(by_link + task_rec::arg, 23);
+        raise = place(6, 6, 6, raise_event_task);
+        set16(raise + task_rec::arg, 24);
+        set16(raise + task_rec::arg_10, -40);
+        set16(svc->scene_entry(6) + scene_entry_rec::pos + 2, 100);
         restore = place(9, 9, 9, path_restore_task);
         set16(restore + task_rec::work_14, 1);
         set16(restore + task_rec::arg, 4);
@@ -64,7 +70,12 @@ protected:
         return t;
     }
     int16_t count_of(uint32_t t) { return get16(entry_of(t) + scene_entry_rec::path_count); }
-    uint32_t gate = 0, stop = 0, linked = 0, on_step = 0, sink = 0, breakable = 0, restore = 0;
+    uint32_t gate = 0, stop = 0, linked = 0, on_step = 0, by_link = 0, raise = 0, sink = 0, breakable = 0, restore = 0;
+    size_t scripts_of(uint32_t id) {
+        size_t n = 0;
+        for (const auto& c : svc->of(res_start_script)) n += c.args[0] == id;
+        return n;
+    }
 };
 
 TEST_F(Area19Flow, EveryTaskRunsItsCourse) {
@@ -119,9 +130,28 @@ TEST_F(Area19Flow, EveryTaskRunsItsCourse) {
     const unsigned n = frames_until(frame, [&] { return step_of(sink) == 2; }, 20, "the sinking box");
     EXPECT_EQ(n, 5u) << "timer 0 to 160, past 128";
     EXPECT_EQ(get16(svc->scene_entry(7) + scene_entry_rec::pos + 2), 4 * 32);
-    size_t scripts = 0;
-    for (const auto& c : svc->of(res_start_script)) scripts += c.args[0] == 22;
-    EXPECT_EQ(scripts, 3u) << "from timer 64 on";
+    EXPECT_EQ(scripts_of(22), 3u) << "from timer 64 on";
+
+    // The link-flag start has started its script in every frame so far; cleared, it rests.
+    EXPECT_EQ(scripts_of(23), svc->frames);
+    set16(by_link + task_rec::link, 0);
+    svc->run_frame();
+    EXPECT_EQ(step_of(by_link), 0);
+    EXPECT_EQ(scripts_of(23), svc->frames - 1);
+
+    // The height start rested every frame; its flag set for one frame raises E and its model
+    // once, with its script.
+    const uint32_t er = svc->scene_entry(6);
+    EXPECT_EQ(step_of(raise), 0);
+    EXPECT_EQ(get16(er + 0x14), 1);
+    set16(raise + task_rec::link, 1);
+    svc->run_frame();
+    set16(raise + task_rec::link, 0);
+    svc->run_frames(2);
+    EXPECT_EQ(scripts_of(24), 1u);
+    EXPECT_EQ(get16(er + scene_entry_rec::pos + 2), 60);
+    EXPECT_EQ(get16(svc->scene_model(6) + scene_model_rec::pos + 2), -40);
+    EXPECT_EQ(step_of(raise), 0);
 }
 
 }  // namespace

@@ -15,9 +15,7 @@ class PathGate : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(1, 2, 3);
-        e = entry_of(t);
-        m = model_of(e);
+        use_task(1, 2, 3);
         u = task_on(6, 7, 8);
         eu = entry_of(u);
         mu = model_of(eu);
@@ -29,7 +27,7 @@ protected:
         set16(e + scene_entry_rec::flags, 0x7771);
         set16(eu + scene_entry_rec::flags, 0x5550);
     }
-    uint32_t t = 0, e = 0, m = 0, u = 0, eu = 0, mu = 0;
+    uint32_t u = 0, eu = 0, mu = 0;
 };
 
 TEST_F(PathGate, StepZeroNeedsArgumentOneAndAGate) {
@@ -132,9 +130,7 @@ class PathRestore : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(2, 3, 4);
-        e = entry_of(t);
-        m = model_of(e);
+        use_task(2, 3, 4);
         set16(t + task_rec::timer, 9);
         set16(t + task_rec::arg, 3);
         // A long straight path: point 1 of duration 100 heading for point 2.
@@ -142,7 +138,6 @@ protected:
         set_point(2, 0, 0, 0, 100, 1);
         set16(e + scene_entry_rec::target, 1);
     }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(PathRestore, SavedStepOtherThanOneOnlyRestores) {
@@ -219,13 +214,11 @@ class PathStop : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(4, 9, -1);
-        e = entry_of(t);
+        use_task(4, 9, -1);
         set16(t + task_rec::arg, 5);
         set16(t + task_rec::work_16, 5);
         set16(e + scene_entry_rec::flags, 0x0332);
     }
-    uint32_t t = 0, e = 0;
 };
 
 TEST_F(PathStop, StopsAtTwiceTheLimitAndSoundsAtTwiceTheMark) {

@@ -14,21 +14,14 @@ class Sinking : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(2, 3, 4);
-        e = entry_of(t);
-        m = model_of(e);
+        use_task(2, 3, 4);
         // The box: x 1000 +- 100, z -500 +- 50, y from -300 (top) down to -100.
-        set16(e + scene_entry_rec::pos, 1000);
-        set16(e + scene_entry_rec::pos + 2, -100);
-        set16(e + scene_entry_rec::pos + 4, -500);
-        set16(e + scene_entry_rec::vec, 100);
-        set16(e + scene_entry_rec::vec + 2, 200);
-        set16(e + scene_entry_rec::vec + 4, 50);
+        set3(e + scene_entry_rec::pos, 1000, -100, -500);
+        set3(e + scene_entry_rec::vec, 100, 200, 50);
         set16(t + task_rec::arg, 12);
         set16(t + task_rec::arg_0e, 64);
         set16(t + task_rec::arg_10, 96);
     }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 // The box's faces count as inside, one unit beyond them as outside.
@@ -110,12 +103,8 @@ class Breakable : public A19Test {
 protected:
     void SetUp() override {
         A19Test::SetUp();
-        t = task_on(3, 5, 6);
-        e = entry_of(t);
-        m = model_of(e);
-        set16(e + scene_entry_rec::pos, 300);
-        set16(e + scene_entry_rec::pos + 2, -40);
-        set16(e + scene_entry_rec::pos + 4, -2000);
+        use_task(3, 5, 6);
+        set3(e + scene_entry_rec::pos, 300, -40, -2000);
         set16(e + scene_entry_rec::flags, 0x0011);
         set_list({7, 7, 7, 7, 7, 7, 7, 7});
         set16(t + task_rec::arg_0a, 0);
@@ -125,7 +114,6 @@ protected:
     void set_list(std::vector<int16_t> v) {
         for (size_t i = 0; i < v.size(); ++i) set16(t + 8 + 2 * static_cast<uint32_t>(i), v[i]);
     }
-    uint32_t t = 0, e = 0, m = 0;
 };
 
 TEST_F(Breakable, ANegativeGateOnlyPolls) {

@@ -1,5 +1,5 @@
 // area20 over real frames: the leaping actor from its set-up through flights, landings and
-// relaunches; the scene-exit task from its initialisation to its requests.
+// relaunches; the scene-exit task from its initialisation to its requests; both at once.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -19,13 +19,29 @@ protected:
     void SetUp() override {
         load_with_actors("area20");
     }
+    // The scene-exit task as task n from its set-up on (a stale step 9 before it), then its
+    // exit box: centre (x, z), half widths (half_x, half_z).
+    uint32_t exit_task(unsigned n, int16_t x, int16_t z, int16_t half_x, int16_t half_z) {
+        const uint32_t task = svc->place_task(n, exit_task_step);
+        set16(task + task_rec::step, 9);
+        h.call(exit_task_init, {task});
+        set16(task + task_rec::link, x);
+        set16(task + task_rec::arg, z);
+        set16(task + task_rec::arg_0e, half_x);
+        set16(task + task_rec::arg_10, half_z);
+        return task;
+    }
+    // The leaper at (200, -600, 300), its home y -500.
+    void place_leaper() {
+        anims = svc->anim_table({{3, 9}});
+        actor = svc->place(1, leaper_update, {.x = 200, .y = -600, .z = 300, .anim_table = anims});
+        set16(actor + actor_rec::home + 2, -500);
+    }
 };
 
 TEST_F(Area20FlowTest, LeaperLeapsLandsAndRelaunchesFromItsHome) {
     stand_in_plain_motion(h);
-    anims = svc->anim_table({{3, 9}});
-    actor = svc->place(1, leaper_update, {.x = 200, .y = -600, .z = 300, .anim_table = anims});
-    set16(actor + actor_rec::home + 2, -500);
+    place_leaper();
     put3(gv_player + actor_rec::pos, 200, 0, 300);
     h.write16(gv_rand_seed2, 0x4321);
     svc->otherwise[res_test_player_near] = 1;
@@ -69,13 +85,7 @@ TEST_F(Area20FlowTest, LeaperWithFlightEffectsOffStillLands) {
 }
 
 TEST_F(Area20FlowTest, ExitTaskFollowsAnObjectThenThePlayerOut) {
-    const uint32_t task = svc->place_task(2, exit_task_step);
-    set16(task + task_rec::step, 9);
-    h.call(exit_task_init, {task});
-    set16(task + task_rec::link, 0);
-    set16(task + task_rec::arg, 0);
-    set16(task + task_rec::arg_0e, 400);
-    set16(task + task_rec::arg_10, 400);
+    const uint32_t task = exit_task(2, 0, 0, 400, 400);
     h.write16(gv_main + main_rec::scene_id, 5);
     h.write16(gv_main + main_rec::scene_sub, 6);
     const uint32_t obj = gv_obj_slots + obj_slot_rec::size * 3;
@@ -108,12 +118,7 @@ TEST_F(Area20FlowTest, ExitTaskFollowsAnObjectThenThePlayerOut) {
 }
 
 TEST_F(Area20FlowTest, ExitTaskSendsThePlayerOutAndKeepsBodiesOnEveryObject) {
-    const uint32_t task = svc->place_task(0, exit_task_step);
-    h.call(exit_task_init, {task});
-    set16(task + task_rec::link, 1000);
-    set16(task + task_rec::arg, 1000);
-    set16(task + task_rec::arg_0e, 100);
-    set16(task + task_rec::arg_10, 100);
+    const uint32_t task = exit_task(0, 1000, 1000, 100, 100);
     h.write16(gv_main + main_rec::scene_id, 8);
     for (unsigned i : {1u, 4u}) {
         h.write8(gv_obj_slots + obj_slot_rec::size * i + obj_slot_rec::mode, eligible_mode);
@@ -133,6 +138,39 @@ TEST_F(Area20FlowTest, ExitTaskSendsThePlayerOutAndKeepsBodiesOnEveryObject) {
     // z = 900 (frame 4) is on the edge, 1000 (frame 5) the first inside: bodies on both objects
     // from then on.
     EXPECT_EQ(svc->bodies->list(15).size(), 2u * 5u);
+}
+
+// Both at once, as the scene runs them: the leaper leaps and lands by the player while the
+// player walks to the exit box; the task sends the player out, and the leaper goes on.
+TEST_F(Area20FlowTest, LeaperAndExitTaskRunTogether) {
+    stand_in_plain_motion(h);
+    place_leaper();
+    h.write16(gv_rand_seed2, 0x4321);
+    svc->otherwise[res_test_player_near] = 1;
+    const uint32_t task = exit_task(0, 1000, 300, 100, 100);
+    h.write16(gv_main + main_rec::scene_id, 8);
+    unsigned request_at = 0;
+    std::vector<unsigned> landing_frames;
+    size_t landings = 0;
+    for (unsigned f = 0; f < 150; ++f) {
+        put3(gv_player + actor_rec::pos, 200 + 10 * static_cast<int32_t>(f), 0, 300);
+        svc->run_frame();
+        const size_t now = svc->stage->of(res_emit_effect).size() / 2;
+        if (now != landings) landing_frames.push_back(f);
+        landings = now;
+        if (request_at == 0 && s16(task + task_rec::step) == 1) request_at = f;
+    }
+    // x 900 (frame 70) is on the box's edge, 910 the first inside.
+    EXPECT_EQ(request_at, 71u);
+    const auto req = svc->stage->of(res_request_scene);
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].args[0], static_cast<uint32_t>(exit_request));
+    EXPECT_EQ(req[0].args[1], 8u);
+    ASSERT_FALSE(landing_frames.empty());
+    EXPECT_LT(landing_frames.front(), request_at) << "it lands before the request";
+    EXPECT_GT(landing_frames.back(), request_at) << "and after it";
+    EXPECT_EQ(svc->spheres.size(), 150u) << "its sphere every frame";
+    EXPECT_FALSE(sounds().empty());
 }
 
 }  // namespace

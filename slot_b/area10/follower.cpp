@@ -20,6 +20,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "slot_b/area10/actor_code.h"
 
 using namespace psx;
 using namespace area10;
@@ -32,7 +33,6 @@ constexpr int16_t turn_rate = 68, attach_kind = 6, attach_id = 69, work_sound = 
 constexpr int16_t armed = 4, firing = 2, wreck = 3;
 constexpr uint32_t setup_done = 8;
 constexpr uint32_t after_removal = 0x80140060, exit = 0x801400D8;
-constexpr int16_t first_of(int anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 
 // Back from res_remove_actor: ra is its return address only after that call (the other way
 // into the block is a branch with ra still the actor loop's).
@@ -143,12 +143,7 @@ PSX_ROUTINE(8013FF9C, 8014001C, 80140060, 8014006C, 80140074, 801400D8)
     r.nop();
     BNE(v0, v1, exit, r.li(v0, 2));
   BLOCK(0x801400B8, 8)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(2), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
+    START_STATE_ANIM_FOR_CALL(v0, 2);
     JAL(res_play_actor_sound, r.li(a1, work_sound));
   BLOCK(0x801400D8, 6)
     r.lw(ra, 28, sp);

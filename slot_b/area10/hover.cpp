@@ -26,6 +26,7 @@
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area10/actor_code.h"
 #include "slot_b/area10/hover_mends.h"
 
 using namespace psx;
@@ -34,7 +35,6 @@ using namespace area10;
 namespace {
 constexpr int16_t frame_size = 32, arg5 = 16, save_s0 = 24, save_ra = 28;
 constexpr int16_t pos_x = actor_rec::pos, pos_z = actor_rec::pos + 8;
-constexpr int16_t first_of(int16_t anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 constexpr uint16_t player_hi = 0x800F;
 constexpr int16_t player_x = lo(gv_player + actor_rec::pos), player_z = lo(gv_player + actor_rec::pos + 8);
 
@@ -108,11 +108,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
   BLOCK(0x8013E12C, 7)
     r.lw(v1, actor_rec::anim_table, s0);
     r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(0), v1);
-    r.lw(v0, actor_rec::flags, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    r.ori(v0, v0, 8);                        // set up
-    r.sw(v0, actor_rec::flags, s0);
+    ANIM0_AND_SET_UP_DONE();
   STATE_TABLE_DISPATCH(0x8013E148, hover_state_count, hover_state_table, 0x8013E390,
                        0x8013E17C, 0x8013E1DC, 0x8013E2DC, 0x8013E2F0, 0x8013E33C);
   BLOCK(0x8013E17C, 4)                       // 1 roam: the speed runs down
@@ -135,12 +131,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
   BLOCK(0x8013E1B8, 2)
     BEQ(v0, zero, 0x8013E390, r.li(v0, charge_state));
   BLOCK(0x8013E1C0, 7)                       // seen: the charge, animation 2
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, charge_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(charge_anim), v1);
-    J(0x8013E390, r.sh(v1, actor_rec::anim_frame, s0));
+    START_STATE_ANIM(charge_anim, 0x8013E390);
   BLOCK(0x8013E1DC, 11)                      // 2 lunge: F in v1, L in v0
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(v1, actor_rec::anim_frame, s0);

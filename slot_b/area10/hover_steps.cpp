@@ -24,6 +24,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "slot_b/area10/actor_code.h"
 #include "slot_b/area10/hover_mends.h"
 
 using namespace psx;
@@ -37,23 +38,12 @@ constexpr int16_t target_x = actor_rec::target, target_z = actor_rec::target + 4
 constexpr uint16_t player_hi = 0x800F;
 constexpr int16_t player_y = lo(gv_player + actor_rec::pos + 4);
 
-constexpr int16_t goal_lead = 256, half_turn = 2048, turn_round = 4095;
+constexpr int16_t goal_lead = 256, half_turn = 2048;
 constexpr int16_t cone = 90, view_far = 2896, seen_far = 1024, seen_near = 256, seen_height = 1025;
 constexpr int16_t cue_a = 20, cue_b = 25, sound_a = 180, sound_b = 105;
 constexpr int16_t splash_kind = 0x100, splash_y = -2276, splash_sound = 163;
 constexpr int16_t pick_a3 = -4, speed_step = 20, recoil_base = 33;
 }  // namespace
-
-// 4 instructions in two blocks from AT, after a branch to AT + 4 on SUM >= 0 (delay slot:
-// move T, SUM): RD := SUM reduced to a remainder of 4096 with the sign of SUM (T scratch);
-// N counts the second block with the instructions that follow in it.
-#define TURN_REMAINDER(AT, SUM, T, RD, N)            \
-  BLOCK(AT, 1)                                       \
-    r.addiu(T, SUM, turn_round);                     \
-  BLOCK((AT) + 4, N)                                 \
-    r.sra(T, T, 12);                                 \
-    r.sll(T, T, 12);                                 \
-    r.subu(RD, SUM, T)
 
 // 8 instructions: the goal's coordinate TARGET := the home coordinate HOME (u16) + the 4.12
 // value in v0 times the circle radius (range_b) >> 12, stored as 16 bits (actor in s1).
@@ -253,12 +243,9 @@ PSX_ROUTINE(8013DEA8, 8013DEF4)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-// 5 instructions: RD := 25 x the s16 in RD >> 9 (T scratch), as 25 v = ((2 v + v) << 3) + v.
+// 5 instructions: RD := 25 x the s16 in RD >> 9 (T scratch).
 #define AHEAD_200(RD, T)                             \
-    r.sll(T, RD, 1);                                 \
-    r.addu(T, T, RD);                                \
-    r.sll(T, T, 3);                                  \
-    r.addu(T, T, RD);                                \
+    TIMES_25(T, RD);                                 \
     r.sra(RD, T, 9)
 
 // ---- surface splash ----

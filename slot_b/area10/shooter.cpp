@@ -49,6 +49,7 @@
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area10/actor_code.h"
 
 using namespace psx;
 using namespace area10;
@@ -70,7 +71,6 @@ constexpr int16_t smoke_rise = 100, muzzle_rise = 190, sphere_rise = 190, sphere
 constexpr int16_t contact_code = 6, contact_cooldown = 10, sphere_class_b = 0x100;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t end = 0x8013FEE0;                   // every state's work ends at the sphere step
-constexpr int16_t first_of(int anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 }  // namespace
 
 // 8 instructions: D := the low half of the position word OFF plus (F x the facing component
@@ -84,12 +84,7 @@ constexpr int16_t first_of(int anim) { return static_cast<int16_t>(anim_entry::s
 
 namespace {
 // 4 instructions each: v1 := 25 v0 or 45 v0.
-PSX_INLINE void times_25(Cpu& r) {
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.addu(v1, v1, v0);
-}
+PSX_INLINE void times_25(Cpu& r) { TIMES_25(v1, v0); }
 PSX_INLINE void times_45(Cpu& r) {
     r.sll(v1, v0, 2);
     r.addu(v1, v1, v0);
@@ -395,11 +390,7 @@ PSX_ROUTINE(8013FB7C, 8013FBF0, 8013FC04, 8013FC38, 8013FC40, 8013FC7C, 8013FC84
     r.lw(v1, actor_rec::anim_table, s0);
     r.sb(zero, actor_rec::anim, s0);
     r.sb(zero, cooldown, s0);
-    r.lhu(v1, first_of(0), v1);
-    r.lw(v0, actor_rec::flags, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
-    r.ori(v0, v0, 8);
-    r.sw(v0, actor_rec::flags, s0);
+    ANIM0_AND_SET_UP_DONE();
   BLOCK(0x8013FC2C, 3)
     r.lh(a1, actor_rec::radius, s0);
     JAL(res_actor_begin_frame, r.move(a0, s0));

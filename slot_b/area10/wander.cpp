@@ -39,6 +39,7 @@
 #include "shared/anim_entry.h"
 #include "shared/set_up_mark.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area10/actor_code.h"
 
 using namespace psx;
 using namespace area10;
@@ -50,7 +51,6 @@ constexpr int16_t arg5 = 16, arg6 = 20, arg7 = 24;
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t vel_x = actor_rec::vel, vel_y = actor_rec::vel + 2, vel_z = actor_rec::vel + 4;
 constexpr int16_t spin = actor_rec::work_d4;
-constexpr int16_t first_of(int16_t anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 
 // Set-up values.
 constexpr int16_t body_size = 50, turn_rate = 91, body_height = 60, anim2_value = 2;
@@ -63,7 +63,7 @@ constexpr int16_t fast_gait = 35, slow_gait = 20;
 // Suspension and hits.
 constexpr uint32_t spin_clear = ~0x00C00000u;    // flags bits 22 and 23
 constexpr uint16_t spin_set_hi = 0x0040;         // flags bit 22
-constexpr int16_t no_spin = 0x400, spin_step = 440, turn_round = 4095;
+constexpr int16_t no_spin = 0x400, spin_step = 440;
 constexpr uint16_t hit_bit_hi = 0x0010;          // flags bit 20
 constexpr uint32_t hit_clear = ~0x00100000u;
 constexpr int16_t hit_sound = 21;
@@ -212,16 +212,6 @@ PSX_ROUTINE(8013E3F4, 8013E420, 8013E430, 8013E484, 8013E4A8, 8013E4BC, 8013E4C4
     JR(ra, r.addiu(sp, sp, contact_frame));
 PSX_END
 
-// 7 instructions with the jump: the state in v0 stored, then animation ANIM started at its
-// first frame; on to the exit.
-#define START_ANIM_EXIT(ANIM)                        \
-    r.lw(v1, actor_rec::anim_table, s0);             \
-    r.sb(v0, actor_rec::state, s0);                  \
-    r.li(v0, ANIM);                                  \
-    r.sb(v0, actor_rec::anim, s0);                   \
-    r.lhu(v1, first_of(ANIM), v1);                   \
-    J(wander_exit, r.sh(v1, actor_rec::anim_frame, s0))
-
 // ---- update routine ----
 PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8, 8013E9F0, 8013E9F8,
             8013EA00, 8013EA08, 8013EA4C, 8013EA54, 8013EA60, 8013EA9C, 8013EAE8)
@@ -260,12 +250,7 @@ PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8
     r.nop();
     r.addiu(v1, v1, spin_step);
     BGEZ(v1, 0x8013E950, r.move(v0, v1));
-  BLOCK(0x8013E94C, 1)
-    r.addiu(v0, v1, turn_round);
-  BLOCK(0x8013E950, 5)
-    r.sra(v0, v0, 12);
-    r.sll(v0, v0, 12);
-    r.subu(v1, v1, v0);
+  TURN_REMAINDER(0x8013E94C, v1, v0, v1, 5);
     J(0x8013EAE8, r.sh(v1, spin, s0));
   BLOCK(0x8013E964, 4)                       // held still: bits 22 and 23 cleared
     r.and_(v1, v1, v0);
@@ -299,7 +284,7 @@ PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8
   BLOCK(0x8013EA08, 10)                      // 3 down: at the end of animation 1, the rest
     ANIM_BELOW_LAST_OF(s0, 0x8013EAE8, r.li(v0, rest_state));
   BLOCK(0x8013EA30, 7)
-    START_ANIM_EXIT(rest_anim);
+    START_STATE_ANIM(rest_anim, wander_exit);
   BLOCK(0x8013EA4C, 2)                       // 4 rest
     JAL(wander_rest, r.move(a0, s0));
   BLOCK(0x8013EA54, 3)
@@ -323,12 +308,7 @@ PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8
   BLOCK(0x8013EA9C, 10)                      // 5 get up: at the end of animation 3, roam
     ANIM_BELOW_LAST_OF(s0, 0x8013EAE8, r.li(v0, roam_state));
   BLOCK(0x8013EAC4, 9)
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sb(v0, actor_rec::state, s0);
-    r.sb(zero, actor_rec::anim, s0);
-    r.lhu(v1, first_of(0), v1);
-    r.move(a0, s0);
-    r.sh(v1, actor_rec::anim_frame, s0);
+    START_STATE_ANIM_FOR_CALL(zero, 0);
     r.lh(a1, actor_rec::speed, s0);
     JAL(res_start_actor_speed, r.li(a2, gait_turn));
   BLOCK(0x8013EAE8, 4)

@@ -11,7 +11,6 @@
 
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/hardware/gte_slots.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/resident/view_services.h"
 #include "host/testing/gpu_packets.h"
@@ -28,7 +27,6 @@ namespace {
 constexpr uint32_t kCursor = 0x80180000;
 using Carrier = FallSpriteCarrier;
 constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
-constexpr uint8_t kOfx = kGteOfx, kOfy = kGteOfy, kH = kGteH;
 
 
 class FallSprites : public HostTest, public ::testing::WithParamInterface<Carrier> {
@@ -45,15 +43,10 @@ protected:
         prepare();
     }
     void prepare() {
-        write_matrix(h, gv_view_matrix, MatrixValue{});
-        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
-        screen(160, 120);
+        set_fall_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
     }
-    void screen(int32_t x, int32_t y) {
-        gte_slots::write_ctrl(&h.cpu(), kOfx, static_cast<uint32_t>(x) << 16);
-        gte_slots::write_ctrl(&h.cpu(), kOfy, static_cast<uint32_t>(y) << 16);
-    }
+    void screen(int32_t x, int32_t y) { set_fall_screen(h, x, y); }
     uint32_t rec(unsigned i) const { return GetParam().records + 32 * i; }
     uint32_t count_byte() const { return GetParam().records + 0x400; }
     // n sprites at x 0, y `y`, depth `depth` (z = 4 depth), floor `floor`, period `period`,

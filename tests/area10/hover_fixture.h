@@ -12,6 +12,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area10/area10_fixture.h"
 #include "tests/support/actor_fixture.h"
 
 namespace hovertest {
@@ -19,11 +20,8 @@ namespace hovertest {
 using namespace psxhost;
 using namespace area10;
 
-constexpr uint32_t kHoverTable[5] = {hover_roam_case, hover_lunge_case, hover_charge_case, hover_coast_case,
-                                     hover_recoil_case};
-
-constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
-constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
+using area10test::first_frame;
+using area10test::last_frame;
 
 constexpr uint32_t kSetUp = 1u << 3;
 constexpr uint32_t kRoute = 0x801E0000;      // two route_point_rec
@@ -35,51 +33,42 @@ constexpr uint32_t kTargetZ = actor_rec::target + 4;
 constexpr uint32_t kPlayerX = gv_player + actor_rec::pos, kPlayerY = kPlayerX + 4, kPlayerZ = kPlayerX + 8;
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 
-class HoverTest : public ActorTest {
+// The route table at kRoute: point 0 (3000, -700, 2000), point 1 (-1000, -900, 2000).
+inline void write_hover_route(Host& h) {
+    const int16_t points[2][3] = {{3000, -700, 2000}, {-1000, -900, 2000}};
+    for (unsigned n = 0; n < 2; ++n)
+        for (unsigned k = 0; k < 3; ++k)
+            h.write16(kRoute + route_point_rec::size * n + 2 * k, static_cast<uint16_t>(points[n][k]));
+}
+// The hover actor placed at (1000, -500, 2000) as its placement leaves it: spawn_param `mode`
+// (0 target mode), the route table at kRoute, its home there, the placement distance 1400 at
+// range_b and the direction +x.
+inline void lay_hover(Host& h, uint32_t actor, uint16_t mode) {
+    h.write16(actor + actor_rec::spawn_param, mode);
+    h.write32(actor + actor_rec::path, kRoute);
+    h.write16(actor + actor_rec::home, 1000);
+    h.write16(actor + kHomeY, static_cast<uint16_t>(-500));
+    h.write16(actor + kHomeZ, 2000);
+    h.write16(actor + actor_rec::range_b, 1400);
+    h.write16(actor + actor_rec::work_vec, 4096);
+}
+
+class HoverTest : public area10test::KindTest {
 protected:
     void SetUp() override {
         load_with_actors("area10");
-        for (uint32_t i = 0; i < 5; ++i) h.write32(hover_state_table + 4 * i, kHoverTable[i]);
-        std::vector<std::pair<uint16_t, uint16_t>> frames;
-        for (unsigned n = 0; n < 4; ++n) frames.push_back({first_frame(n), last_frame(n)});
-        anims = svc->anim_table(frames);
-        route_point(0, 3000, -700, 2000);
-        route_point(1, -1000, -900, 2000);
+        area10test::write_hover_table(h);
+        anims = area10test::four_anims(*svc);
+        write_hover_route(h);
         place(1, kSetUp, 0);
-    }
-    void route_point(unsigned n, int16_t x, int16_t y, int16_t z) {
-        set16(kRoute + route_point_rec::size * n + route_point_rec::x, x);
-        set16(kRoute + route_point_rec::size * n + route_point_rec::y, y);
-        set16(kRoute + route_point_rec::size * n + route_point_rec::z, z);
     }
     // The actor in table entry 0 in `state` with `flags` and spawn_param `mode` (0 target mode),
     // at (1000, -500, 2000), its home there, the route table at kRoute.
     void place(uint8_t state, uint32_t flags, uint16_t mode) {
-        ActorService::Placement p;
-        p.state = state;
-        p.x = 1000;
-        p.y = -500;
-        p.z = 2000;
-        p.anim_table = anims;
-        p.flags = flags;
-        svc->answers.clear();   // nothing scripted left over from an earlier case
-        svc->otherwise.clear();
-        actor = svc->place(0, hover_root, p);
-        h.write16(actor + actor_rec::spawn_param, mode);
-        h.write32(actor + actor_rec::path, kRoute);
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + kHomeY, -500);
-        set16(actor + kHomeZ, 2000);
-        set16(actor + actor_rec::range_b, 1400);
-        set16(actor + actor_rec::work_vec, 4096);
-    }
-    void set_anim(uint8_t anim, uint16_t frame) {
-        h.write8(actor + actor_rec::anim, anim);
-        h.write16(actor + actor_rec::anim_frame, frame);
+        place_kind(hover_root, state, flags, 1000, -500, 2000);
+        lay_hover(h, actor, mode);
     }
     void set_player(int32_t x, int32_t y, int32_t z) { put3(kPlayerX, x, y, z); }
-    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
     void update() { h.call(hover_root, {actor}); }
     int16_t sin_of(int32_t a) { return static_cast<int16_t>(h.call(res_sin, {static_cast<uint32_t>(a)})); }
     int16_t cos_of(int32_t a) { return static_cast<int16_t>(h.call(res_cos, {static_cast<uint32_t>(a)})); }

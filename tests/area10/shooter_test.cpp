@@ -9,6 +9,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area10/area10_fixture.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 #include "tests/support/seed_draws.h"
@@ -19,14 +20,13 @@ using namespace area10;
 namespace {
 
 constexpr uint32_t kSetUp = 8;
-constexpr uint32_t kCases[5] = {0x8013FC74, 0x8013FD10, 0x8013FDC0, 0x8013FCCC, 0x8013FEA0};
 constexpr uint32_t kBody = 0x80165000;          // a body in contact
 
 class Shooter : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area10");
-        for (unsigned i = 0; i < 5; ++i) h.write32(area10_shooter_state_table + 4 * i, kCases[i]);
+        area10test::write_shooter_table(h);
         anims = svc->anim_table({{1, 4}, {10, 14}, {20, 23}});
     }
     // The shooter in slot 2 in `st`, set up unless `fresh`, at (1000, -50, 2000) facing +x.

@@ -11,12 +11,12 @@
 #include "guest/area10/sprites.h"
 #include "guest/records.h"
 #include "guest/resident.h"
-#include "host/hardware/gte_slots.h"
 #include "host/resident/actor_services.h"
 #include "host/resident/scene_draw_services.h"
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "shared/drip_setup.h"
+#include "tests/area10/area10_fixture.h"
 #include "tests/area10/fall_sprite_carriers.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
@@ -29,17 +29,13 @@ namespace {
 
 using Carrier = FallSpriteCarrier;
 constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
-constexpr uint8_t kOfx = kGteOfx, kOfy = kGteOfy, kH = kGteH;
 
 
 class SpritesFlow : public ActorTest, public ::testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override {
         load_with_actors(GetParam().module);
-        write_matrix(h, gv_view_matrix, MatrixValue{});
-        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
-        gte_slots::write_ctrl(&h.cpu(), kOfx, 160u << 16);
-        gte_slots::write_ctrl(&h.cpu(), kOfy, 120u << 16);
+        set_fall_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
         h.write32(gv_main + main_rec::effect_data, kBlock);
         svc->stage->floor_height = [](int32_t, int32_t y, int32_t) { return y - 512 + 300; };   // 300 below each point
@@ -99,8 +95,7 @@ class ShooterFlow : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area10");
-        for (unsigned i = 0; i < 5; ++i)
-            h.write32(area10_shooter_state_table + 4 * i, std::vector<uint32_t>{0x8013FC74, 0x8013FD10, 0x8013FDC0, 0x8013FCCC, 0x8013FEA0}[i]);
+        area10test::write_shooter_table(h);
         svc->anim_step = ActorService::AnimStep::Loop;
         ActorService::Placement s;
         s.anim_table = svc->anim_table({{1, 3}, {10, 13}, {20, 22}});

@@ -28,6 +28,15 @@ inline void stand_in_plain_motion(Host& h) {
     }, "res_move_actor");
 }
 
+// The resident animation step of one actor, as a test's stand-in makes it for the kinds that
+// do not step their own: actor_rec.anim_frame + 1 up to the last frame of its current
+// animation (entry actor_rec.anim of actor_rec.anim_table), where it stays.
+inline void step_anim_held(Host& h, uint32_t actor) {
+    const uint32_t entry = h.read32(actor + actor_rec::anim_table) + 4 * h.read8(actor + actor_rec::anim);
+    const uint16_t f = h.read16(actor + actor_rec::anim_frame);
+    if (f < h.read16(entry + 2)) h.write16(actor + actor_rec::anim_frame, static_cast<uint16_t>(f + 1));
+}
+
 // The library's record of the sounds: how often the guest played sound `id` for actor `a`, and
 // the looping-sound handles started (res_start_loop_sound's answers) and stopped, in order.
 inline size_t sounds_of(const ActorService& svc, uint32_t a, uint32_t id) {

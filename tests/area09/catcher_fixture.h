@@ -9,6 +9,7 @@
 #include "guest/area09/catcher.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -17,10 +18,6 @@ using namespace psxhost;
 
 // The player's position words.
 constexpr uint32_t player_pos = gv_player + actor_rec::pos;
-
-// The catcher's state table as area09's image carries it: the case pcs of states 1 to 8.
-constexpr uint32_t kCatcherCases[8] = {0x8013F7C0, 0x8013F7EC, 0x8013F830, 0x8013F840,
-                                       0x8013F8AC, 0x8013F934, 0x8013F940, 0x8013F9B0};
 
 // The seed value whose next draw (5 seed + 1, 16 bits) has bits 8-15 = b and bits 0-7 = low.
 constexpr uint16_t seed_before(uint8_t b, uint8_t low = 0) {
@@ -38,7 +35,7 @@ protected:
             table.push_back({static_cast<uint16_t>(100 * (n + 1)), static_cast<uint16_t>(100 * (n + 1) + 40)});
         anims = svc->anim_table(table);
         actor = svc->place(2, root, {.state = state, .x = 1000, .y = -300, .z = 2000, .anim_table = anims});
-        for (uint32_t i = 0; i < 8; ++i) h.write32(area09::catcher_state_table + 4 * i, kCatcherCases[i]);
+        write_catcher_table(h);
     }
     static uint16_t first_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1)); }
     static uint16_t last_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1) + 40); }

@@ -12,6 +12,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -19,19 +20,12 @@ namespace area09test {
 using namespace psxhost;
 using namespace area09;
 
-constexpr uint32_t kChargerTable[charger_state_count] = {
-    charger_walk,    charger_alert_case, charger_charge,   charger_braking,
-    charger_recovery, charger_about_turn, charger_end_step, charger_strike};
-
 constexpr uint32_t kRoute = 0x801E0000;      // route table: 8-byte entries {s16 x, -, s16 z, -}
 constexpr uint32_t kBodyObject = 0x801E1000; // attached objects: s16 x, y, z
 constexpr uint32_t kHornObject = 0x801E1100;
 constexpr uint32_t kPosY = actor_rec::pos + 4, kPosZ = actor_rec::pos + 8;
 constexpr uint32_t kFacingZ = actor_rec::work_vec + 4;
 constexpr uint32_t kVelY = actor_rec::vel + 2, kVelZ = actor_rec::vel + 4;
-
-constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
-constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
 // One call of a routine that takes a point (three s16) by address, as it was at the call.
 struct PointCall {
@@ -59,7 +53,7 @@ protected:
 
     void SetUp() override {
         load_with_actors("area09");
-        for (uint32_t i = 0; i < charger_state_count; ++i) h.write32(charger_state_table + 4 * i, kChargerTable[i]);
+        write_charger_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 10; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);

@@ -12,6 +12,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -19,16 +20,11 @@ namespace area09test {
 using namespace psxhost;
 using namespace area09;
 
-constexpr uint32_t kRoamerTable[5] = {roamer_roam, roamer_flinch, roamer_charge, roamer_slow_down, roamer_final};
-
-constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
-constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
-
 class RoamerTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area09");
-        for (uint32_t i = 0; i < 5; ++i) h.write32(roamer_state_table + 4 * i, kRoamerTable[i]);
+        write_roamer_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 8; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);

@@ -24,6 +24,7 @@
 #include "guest/area09/roamer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area09/frame_stand_ins.h"
 #include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
@@ -110,10 +111,7 @@ protected:
         // the caller hands its own actor on to the shot module's set-up (a tail call)
         h.stand_in(kCaller, [](Host& host) { host.jump(shot_pool_setup); }, "caller");
         h.stand_in(kOwnerRoot, [](Host&) {}, "owner_kind");
-        h.stand_in(kHostRoot, [](Host& host) {
-            const uint32_t a = host.arg(0);
-            host.write16(a + actor_rec::anim_frame, (host.read16(a + actor_rec::anim_frame) + 1) % 30);
-        }, "host_kind");
+        stand_in_cycling_host(h, kHostRoot);
         // the player in view by actor (the thrower's look and the charger's sighting)
         h.stand_in(res_test_player_in_view, [this](Host& host) { host.ret(in_view.count(host.arg(0)) ? 1 : 0); },
                    "res_test_player_in_view");
@@ -128,41 +126,10 @@ protected:
             const uint32_t body = host.read32(a + (host.arg(1) == 1 ? actor_rec::sphere2 : actor_rec::sphere));
             host.ret(blows.count(a) ? 10u : svc->touching.count(body) ? 6u : 0u);
         }, "res_actor_sphere_contact");
-        // the roamer's patrol turns it by 4 a frame
-        h.stand_in(res_patrol_actor_home, [](Host& host) {
-            const uint32_t at = host.arg(0) + actor_rec::heading;
-            host.write16(at, (host.read16(at) + 4) & 0xFFF);
-        }, "res_patrol_actor_home");
-        // the catcher's circling velocity, capped at the limit
-        h.stand_in(res_set_actor_velocity, [](Host& host) {
-            const uint32_t v = host.arg(1);
-            const int32_t limit = static_cast<int32_t>(host.arg(2));
-            for (uint32_t k = 0; k < 3; ++k) {
-                const int32_t c = static_cast<int16_t>(host.read16(v + 2 * k));
-                host.write16(v + 2 * k, static_cast<uint16_t>(std::clamp(c, -limit, limit)));
-            }
-        }, "res_set_actor_velocity");
-        // the move toward a point: at most the step per axis; arrived (v0 1) once there
-        h.stand_in(res_move_actor_toward, [](Host& host) {
-            const uint32_t a = host.arg(0);
-            const int32_t step = static_cast<int16_t>(host.arg(4) & 0xFFFF);
-            bool there = true;
-            for (uint32_t k = 0; k < 3; ++k) {
-                const int32_t d = static_cast<int32_t>(host.arg(1 + k)) - static_cast<int32_t>(host.read32(a + actor_rec::pos + 4 * k));
-                there = there && d == 0;
-                host.write16(a + actor_rec::vel + 2 * k, static_cast<uint16_t>(std::clamp(d, -step, step)));
-            }
-            host.ret(there ? 1 : 0);
-        }, "res_move_actor_toward");
-        // the camera eases an eighth of the way a frame on x and z
-        h.stand_in(res_ease_camera_eye, [](Host& host) {
-            const uint32_t c = host.arg(0);
-            for (uint32_t k : {0u, 4u}) {
-                const int32_t e = static_cast<int16_t>(host.read16(c + camera_rec::eye + k));
-                const int32_t g = static_cast<int16_t>(host.read16(gv_sp_eye_goal + k));
-                host.write16(c + camera_rec::eye + k, static_cast<uint16_t>(e + (g - e) / 8));
-            }
-        }, "res_ease_camera_eye");
+        stand_in_turning_patrol(h);     // the roamer's
+        stand_in_capped_velocity(h);    // the catcher's
+        stand_in_move_toward(h);
+        stand_in_eye_easing(h);         // the camera's
     }
     void home(uint32_t a, int16_t x, int16_t y, int16_t z) {
         set16(a + actor_rec::home, x);
@@ -232,18 +199,9 @@ protected:
         EXPECT_EQ(h.read8(roamer + actor_rec::hit_timer), hits_after);
         EXPECT_EQ(h.read32(gv_front_body_hit), 0u);
     }
-    size_t bursts_at(int16_t x) const {
-        size_t n = 0;
-        for (const auto& e : svc->effects->spawned) n += e.kind == 0x108 && e.x == x;
-        return n;
-    }
-    static uint32_t shot(unsigned i) { return ov_shots + 20 * i; }
-    // As the launcher fills a free record: position, velocity, age 1, the owner's own index.
-    void launch(unsigned i, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-        const int16_t w[] = {x, y, 0, vx, vy, 0, 1, static_cast<int16_t>(kOwnerSlot)};
-        for (unsigned k = 0; k < 8; ++k) h.write16(shot(i) + 2 * k, static_cast<uint16_t>(w[k]));
-    }
-    uint16_t age(unsigned i) { return h.read16(shot(i) + 12); }
+    size_t bursts_at(int16_t x) const { return shot_bursts_at(*svc, x); }
+    void launch(unsigned i, int16_t x, int16_t y, int16_t vx, int16_t vy) { launch_shot(h, i, kOwnerSlot, x, y, vx, vy); }
+    uint16_t age(unsigned i) { return shot_age(h, i); }
 
     std::set<uint32_t> in_view, blows;
     std::set<std::pair<int16_t, int16_t>> near = {{40, 60}};

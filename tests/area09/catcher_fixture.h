@@ -10,6 +10,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/area09/kind_tables.h"
+#include "tests/support/seed_draws.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -20,12 +21,11 @@ using namespace psxhost;
 constexpr uint32_t player_pos = gv_player + actor_rec::pos;
 
 // The seed value whose next draw (5 seed + 1, 16 bits) has bits 8-15 = b and bits 0-7 = low.
-constexpr uint16_t seed_before(uint8_t b, uint8_t low = 0) {
-    // 52429 is the inverse of 5 modulo 65536
-    return static_cast<uint16_t>((static_cast<uint32_t>(b) * 256u + low - 1u) * 52429u);
+inline uint16_t seed_before(uint8_t b, uint8_t low = 0) {
+    return seeddraws::rewind(static_cast<uint16_t>(b * 256u + low), 1);
 }
 
-class Area09Actor : public ActorTest {
+class Area09Actor : public KindTest {
 protected:
     // Animation n runs from 100 (n + 1) to 100 (n + 1) + 40.
     void load_area09(uint32_t root, uint8_t state = 1) {
@@ -40,19 +40,8 @@ protected:
     static uint16_t first_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1)); }
     static uint16_t last_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1) + 40); }
 
-    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     void set_state(uint8_t s) { h.write8(actor + actor_rec::state, s); }
     void set_flags(uint32_t f) { h.write32(actor + actor_rec::flags, f); }
-    void set_home(int16_t x, int16_t y, int16_t z) {
-        set16(actor + actor_rec::home, x);
-        set16(actor + actor_rec::home + 2, y);
-        set16(actor + actor_rec::home + 4, z);
-    }
     int16_t vel(unsigned axis) { return s16(actor + actor_rec::vel + 2 * axis); }
     void set_vel(int16_t x, int16_t y, int16_t z) {
         set16(actor + actor_rec::vel, x);
@@ -63,13 +52,6 @@ protected:
     void set_player(int32_t x, int32_t y, int32_t z) { put3(player_pos, x, y, z); }
     uint16_t seed() { return h.read16(gv_rand_seed); }
     uint16_t seed2() { return h.read16(gv_rand_seed2); }
-
-    // Runs `routine` with a0 = the actor and `more` as a1 onward; v0.
-    uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
-        std::vector<uint32_t> a{actor};
-        a.insert(a.end(), more.begin(), more.end());
-        return h.call(routine, a);
-    }
 };
 
 }  // namespace area09test

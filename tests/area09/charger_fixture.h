@@ -34,7 +34,7 @@ struct PointCall {
     uint16_t pad = 0;                 // the halfword after z
 };
 
-class ChargerTest : public ActorTest {
+class ChargerTest : public KindTest {
 protected:
     // Records every call of `pc` with the point at argument `point_arg` (0 = a0, 1 = a1).
     void record_points(uint32_t pc, unsigned point_arg, std::vector<PointCall>* out) {
@@ -76,12 +76,6 @@ protected:
         set16(kRoute + 8 * n, x);
         set16(kRoute + 8 * n + 4, z);
     }
-    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     void set_state(uint8_t s, uint8_t a, uint16_t f) {
         h.write8(actor + actor_rec::state, s);
         set_anim(a, f);
@@ -91,12 +85,6 @@ protected:
     uint8_t hit_timer() { return h.read8(actor + actor_rec::hit_timer); }
     uint32_t burst_flag() { return h.read32(gv_burst_flag); }
     uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
-    // Runs `routine` with a0 = the actor and `more` as a1 onward; v0.
-    uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
-        std::vector<uint32_t> args{actor};
-        args.insert(args.end(), more.begin(), more.end());
-        return h.call(routine, args);
-    }
     // The contact code res_actor_sphere_contact answers from now on.
     void contact_code(uint32_t code) { h.stand_in_value(res_actor_sphere_contact, code, "res_actor_sphere_contact"); }
     // Answers of the library's scripted routines.

@@ -1,15 +1,17 @@
 // What area09's kinds share in the reference host: the case tables as the overlay's data holds
 // them (charger_state_table, roamer_state_table, catcher_state_table, one case pc per state
-// from 1 on) and the animation frames of the tables the tests lay out (animation n from frame
-// 100 n to 100 n + 40).
+// from 1 on), the animation frames of the tables the tests lay out (animation n from frame
+// 100 n to 100 n + 40) and the fixture's reads and writes of the one placed actor.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "guest/area09/catcher.h"
 #include "guest/area09/charger.h"
 #include "guest/area09/roamer.h"
 #include "host/core/host.h"
+#include "tests/support/actor_fixture.h"
 
 namespace area09test {
 
@@ -35,5 +37,27 @@ inline void write_catcher_table(psxhost::Host& h) { write_table(h, area09::catch
 
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
+
+// The placed actor's animation, its home point, and a run of one of the kind's routines.
+class KindTest : public psxhost::ActorTest {
+protected:
+    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
+    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
+    void set_anim(uint8_t n, uint16_t f) {
+        h.write8(actor + actor_rec::anim, n);
+        h.write16(actor + actor_rec::anim_frame, f);
+    }
+    void set_home(int16_t x, int16_t y, int16_t z) {
+        set16(actor + actor_rec::home, x);
+        set16(actor + actor_rec::home + 2, y);
+        set16(actor + actor_rec::home + 4, z);
+    }
+    // Runs `routine` with a0 = the actor and `more` as a1 onward; v0.
+    uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
+        std::vector<uint32_t> args{actor};
+        args.insert(args.end(), more.begin(), more.end());
+        return h.call(routine, args);
+    }
+};
 
 }  // namespace area09test

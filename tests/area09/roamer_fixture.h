@@ -20,7 +20,7 @@ namespace area09test {
 using namespace psxhost;
 using namespace area09;
 
-class RoamerTest : public ActorTest {
+class RoamerTest : public KindTest {
 protected:
     void SetUp() override {
         load_with_actors("area09");
@@ -34,9 +34,7 @@ protected:
     void place(uint8_t state, uint32_t flags) {
         actor = svc->place(0, roamer_root, {.state = state, .x = 1000, .y = -500, .z = 2000,
                                             .anim_table = anims, .flags = flags});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + actor_rec::home + 4, 2000);
+        set_home(1000, -500, 2000);
         set16(actor + actor_rec::work_vec, 4096);
         set16(actor + actor_rec::range_b, 700);
     }
@@ -44,17 +42,9 @@ protected:
     uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
         forget();
         svc->effects->spawned.clear();
-        std::vector<uint32_t> args{actor};
-        args.insert(args.end(), more.begin(), more.end());
-        return h.call(routine, args);
+        return KindTest::run(routine, std::move(more));
     }
-    uint32_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint32_t frame() { return h.read16(actor + actor_rec::anim_frame); }
     uint32_t hits_left() { return h.read8(actor + actor_rec::hit_timer); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     // A hit on the front body reported, as the bomb's suspend step reports it.
     void hit() { h.write32(gv_front_body_hit, 1); }
     int32_t body(unsigned axis) { return static_cast<int32_t>(h.read32(gv_front_body + 4 * axis)); }

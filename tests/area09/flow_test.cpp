@@ -243,7 +243,11 @@ TEST_F(Area09Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
     blast_on_front_body(first, 2);
     EXPECT_EQ(removals(first), 1);
 
-    // ---- the charger sights the player on its route, is alerted, charges and strikes ----
+    // ---- the charger, walking its route every frame so far, sights the player, is alerted,
+    // charges and strikes ----
+    size_t walked = 0;
+    for (const auto& c : svc->of(res_actor_prepare_move)) walked += c.args[0] == charger;
+    EXPECT_EQ(walked, svc->frames);
     in_view.insert(charger);
     frame();
     EXPECT_EQ(state(charger), 2u);

@@ -31,8 +31,8 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
-#include "shared/set_up_mark.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area09/kind_update.h"
 
 using namespace psx;
 using namespace area09;
@@ -198,23 +198,7 @@ PSX_ROUTINE(8013DA44, 8013DA74, 8013DA90, 8013DAB8, 8013DAC0, 8013DAF4, 8013DB08
             8013DB2C, 8013DB34, 8013DBA0, 8013DBA8, 8013DBEC, 8013DC00, 8013DC18, 8013DC28, 8013DC38,
             8013DC40, 8013DC48, 8013DC50, 8013DC68, 8013DCDC, 8013DD14, 8013DD2C, 8013DD84, 8013DD8C,
             8013DD94, 8013DDD4)
-  BLOCK(0x8013DA44, 10)
-    r.addiu(sp, sp, -frame_size);
-    r.sw(s0, save_s0, sp);
-    r.move(s0, a0);
-    r.sw(ra, save_ra, sp);
-    r.lw(v0, actor_rec::flags, a0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, 0x8013DA84, r.nop());               // set up already
-  BLOCK(0x8013DA6C, 2)
-    JAL(charger_setup, r.nop());
-  BLOCK(0x8013DA74, 4)
-    ACTOR_SET_UP_DONE();
-  BLOCK(0x8013DA84, 3)
-    r.lh(a1, actor_rec::radius, s0);
-    CALL_WITH_ACTOR(res_actor_begin_frame);
+  KIND_UPDATE_OPENING(0x8013DA44, charger_setup);
   BLOCK(0x8013DA90, 4)                                // event 4 taken
     r.lbu(v1, actor_rec::event, s0);
     r.li(v0, event_taken);

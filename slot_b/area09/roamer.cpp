@@ -28,8 +28,8 @@
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
 #include "shared/seed_advance.h"
-#include "shared/set_up_mark.h"
 #include "shared/state_dispatch.h"
+#include "slot_b/area09/kind_update.h"
 
 using namespace psx;
 using namespace area09;
@@ -137,23 +137,7 @@ PSX_BODY_FROM(8013E40C, 0x8013E43C)
 PSX_ROUTINE(8013E40C, 8013E43C, 8013E458, 8013E460, 8013E468, 8013E470, 8013E478, 8013E4C0, 8013E4C8,
             8013E518, 8013E544, 8013E590, 8013E598, 8013E5B8, 8013E5C0, 8013E5CC, 8013E61C, 8013E658,
             8013E698, 8013E6C0, 8013E6EC, 8013E7C8)
-  BLOCK(0x8013E40C, 10)
-    r.addiu(sp, sp, -frame_size);
-    r.sw(s0, save_s0, sp);
-    r.move(s0, a0);
-    r.sw(ra, save_ra, sp);
-    r.lw(v0, actor_rec::flags, a0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, 0x8013E44C, r.nop());                // set up already
-  BLOCK(0x8013E434, 2)
-    JAL(roamer_setup, r.nop());
-  BLOCK(0x8013E43C, 4)
-    ACTOR_SET_UP_DONE();
-  BLOCK(0x8013E44C, 3)
-    r.lh(a1, actor_rec::radius, s0);
-    JAL(res_actor_begin_frame, r.move(a0, s0));
+  KIND_UPDATE_OPENING(0x8013E40C, roamer_setup);
   BLOCK(0x8013E458, 2)
     JAL(roamer_event_reaction, r.move(a0, s0));
   BLOCK(0x8013E460, 2)

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "tests/area09/bomb_fixture.h"
+#include "tests/area09/frame_stand_ins.h"
 #include "tests/support/frames_until.h"
 
 using namespace psxhost;
 using namespace area09;
 using namespace a09test;
+using area09test::stand_in_cycling_host;
 
 namespace {
 
@@ -20,11 +22,7 @@ class BombFlow : public BombTest {
 protected:
     void SetUp() override {
         BombTest::SetUp();
-        // the host's own kind: its animation frame runs 0 .. 29 and round again
-        h.stand_in(kHostRoot, [](Host& host) {
-            const uint32_t a = host.arg(0);
-            host.write16(a + actor_rec::anim_frame, (host.read16(a + actor_rec::anim_frame) + 1) % 30);
-        }, "host_kind");
+        stand_in_cycling_host(h, kHostRoot);
         h.write16(host + actor_rec::anim_frame, 25);
         svc->note_removed(actor);                         // the fixture's bomb: the throws bring their own
         svc->removed.clear();

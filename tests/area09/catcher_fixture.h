@@ -9,6 +9,8 @@
 #include "guest/area09/catcher.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area09/kind_tables.h"
+#include "tests/support/seed_draws.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -18,17 +20,12 @@ using namespace psxhost;
 // The player's position words.
 constexpr uint32_t player_pos = gv_player + actor_rec::pos;
 
-// The catcher's state table as area09's image carries it: the case pcs of states 1 to 8.
-constexpr uint32_t kCatcherCases[8] = {0x8013F7C0, 0x8013F7EC, 0x8013F830, 0x8013F840,
-                                       0x8013F8AC, 0x8013F934, 0x8013F940, 0x8013F9B0};
-
 // The seed value whose next draw (5 seed + 1, 16 bits) has bits 8-15 = b and bits 0-7 = low.
-constexpr uint16_t seed_before(uint8_t b, uint8_t low = 0) {
-    // 52429 is the inverse of 5 modulo 65536
-    return static_cast<uint16_t>((static_cast<uint32_t>(b) * 256u + low - 1u) * 52429u);
+inline uint16_t seed_before(uint8_t b, uint8_t low = 0) {
+    return seeddraws::rewind(static_cast<uint16_t>(b * 256u + low), 1);
 }
 
-class Area09Actor : public ActorTest {
+class Area09Actor : public KindTest {
 protected:
     // Animation n runs from 100 (n + 1) to 100 (n + 1) + 40.
     void load_area09(uint32_t root, uint8_t state = 1) {
@@ -38,24 +35,13 @@ protected:
             table.push_back({static_cast<uint16_t>(100 * (n + 1)), static_cast<uint16_t>(100 * (n + 1) + 40)});
         anims = svc->anim_table(table);
         actor = svc->place(2, root, {.state = state, .x = 1000, .y = -300, .z = 2000, .anim_table = anims});
-        for (uint32_t i = 0; i < 8; ++i) h.write32(area09::catcher_state_table + 4 * i, kCatcherCases[i]);
+        write_catcher_table(h);
     }
     static uint16_t first_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1)); }
     static uint16_t last_of(uint8_t n) { return static_cast<uint16_t>(100 * (n + 1) + 40); }
 
-    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     void set_state(uint8_t s) { h.write8(actor + actor_rec::state, s); }
     void set_flags(uint32_t f) { h.write32(actor + actor_rec::flags, f); }
-    void set_home(int16_t x, int16_t y, int16_t z) {
-        set16(actor + actor_rec::home, x);
-        set16(actor + actor_rec::home + 2, y);
-        set16(actor + actor_rec::home + 4, z);
-    }
     int16_t vel(unsigned axis) { return s16(actor + actor_rec::vel + 2 * axis); }
     void set_vel(int16_t x, int16_t y, int16_t z) {
         set16(actor + actor_rec::vel, x);
@@ -66,13 +52,6 @@ protected:
     void set_player(int32_t x, int32_t y, int32_t z) { put3(player_pos, x, y, z); }
     uint16_t seed() { return h.read16(gv_rand_seed); }
     uint16_t seed2() { return h.read16(gv_rand_seed2); }
-
-    // Runs `routine` with a0 = the actor and `more` as a1 onward; v0.
-    uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
-        std::vector<uint32_t> a{actor};
-        a.insert(a.end(), more.begin(), more.end());
-        return h.call(routine, a);
-    }
 };
 
 }  // namespace area09test

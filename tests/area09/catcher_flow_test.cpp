@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/area09/catcher_fixture.h"
+#include "tests/area09/frame_stand_ins.h"
 
 using namespace psxhost;
 using namespace area09;
@@ -43,30 +44,8 @@ protected:
         load_area09(catcher_update);
         svc->anim_step = ActorService::AnimStep::Hold;
         stand_in_plain_motion(h);
-        // the circling velocity as the resident program applies it: capped at the limit
-        h.stand_in(res_set_actor_velocity, [](Host& host) {
-            const uint32_t v = host.arg(1);
-            const int32_t limit = static_cast<int32_t>(host.arg(2));
-            for (uint32_t k = 0; k < 3; ++k) {
-                int32_t c = static_cast<int16_t>(host.read16(v + 2 * k));
-                c = c > limit ? limit : c < -limit ? -limit : c;
-                host.write16(v + 2 * k, static_cast<uint16_t>(c));
-            }
-        }, "res_set_actor_velocity");
-        // the move toward a point as velocity: at most the step per axis, applied by
-        // res_move_actor; arrived (v0 = 1, velocity 0) once the actor is there
-        h.stand_in(res_move_actor_toward, [](Host& host) {
-            const uint32_t a = host.arg(0);
-            const int32_t step = static_cast<int16_t>(host.arg(4) & 0xFFFF);
-            bool there = true;
-            for (uint32_t k = 0; k < 3; ++k) {
-                const int32_t d = static_cast<int32_t>(host.arg(1 + k)) - static_cast<int32_t>(host.read32(a + actor_rec::pos + 4 * k));
-                there = there && d == 0;
-                host.write16(a + actor_rec::vel + 2 * k, static_cast<uint16_t>(d > step ? step : d < -step ? -step : d));
-            }
-            if (there) for (uint32_t k = 0; k < 3; ++k) host.write16(a + actor_rec::vel + 2 * k, 0);
-            host.ret(there ? 1 : 0);
-        }, "res_move_actor_toward");
+        stand_in_capped_velocity(h);
+        stand_in_move_toward(h);
         set_home(0, -1000, 0);
         set16(actor + actor_rec::range_b, 600);
         set_pos(0, -500, 0);
@@ -278,15 +257,7 @@ protected:
         camera = svc->set_camera(anchor_camera);
         svc->stage->anchor_x = 0;
         svc->stage->anchor_z = 0;
-        // easing an eighth of the way per frame on x and z
-        h.stand_in(res_ease_camera_eye, [](Host& host) {
-            const uint32_t c = host.arg(0);
-            for (uint32_t k : {0u, 4u}) {
-                const int32_t e = static_cast<int16_t>(host.read16(c + camera_rec::eye + k));
-                const int32_t g = static_cast<int16_t>(host.read16(gv_sp_eye_goal + k));
-                host.write16(c + camera_rec::eye + k, static_cast<uint16_t>(e + (g - e) / 8));
-            }
-        }, "res_ease_camera_eye");
+        stand_in_eye_easing(h);
         set16(camera + camera_rec::eye, 0);
         set16(camera + camera_rec::eye + 4, 200);
     }

@@ -12,16 +12,13 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
 
 using namespace psxhost;
 using namespace area09;
-
-constexpr uint32_t kChargerTable[charger_state_count] = {
-    charger_walk,    charger_alert_case, charger_charge,   charger_braking,
-    charger_recovery, charger_about_turn, charger_end_step, charger_strike};
 
 constexpr uint32_t kRoute = 0x801E0000;      // route table: 8-byte entries {s16 x, -, s16 z, -}
 constexpr uint32_t kBodyObject = 0x801E1000; // attached objects: s16 x, y, z
@@ -30,9 +27,6 @@ constexpr uint32_t kPosY = actor_rec::pos + 4, kPosZ = actor_rec::pos + 8;
 constexpr uint32_t kFacingZ = actor_rec::work_vec + 4;
 constexpr uint32_t kVelY = actor_rec::vel + 2, kVelZ = actor_rec::vel + 4;
 
-constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
-constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
-
 // One call of a routine that takes a point (three s16) by address, as it was at the call.
 struct PointCall {
     uint32_t args[5] = {};            // a0-a3 and the stack word at sp+16
@@ -40,7 +34,7 @@ struct PointCall {
     uint16_t pad = 0;                 // the halfword after z
 };
 
-class ChargerTest : public ActorTest {
+class ChargerTest : public KindTest {
 protected:
     // Records every call of `pc` with the point at argument `point_arg` (0 = a0, 1 = a1).
     void record_points(uint32_t pc, unsigned point_arg, std::vector<PointCall>* out) {
@@ -59,7 +53,7 @@ protected:
 
     void SetUp() override {
         load_with_actors("area09");
-        for (uint32_t i = 0; i < charger_state_count; ++i) h.write32(charger_state_table + 4 * i, kChargerTable[i]);
+        write_charger_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 10; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);
@@ -82,12 +76,6 @@ protected:
         set16(kRoute + 8 * n, x);
         set16(kRoute + 8 * n + 4, z);
     }
-    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     void set_state(uint8_t s, uint8_t a, uint16_t f) {
         h.write8(actor + actor_rec::state, s);
         set_anim(a, f);
@@ -97,12 +85,6 @@ protected:
     uint8_t hit_timer() { return h.read8(actor + actor_rec::hit_timer); }
     uint32_t burst_flag() { return h.read32(gv_burst_flag); }
     uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
-    // Runs `routine` with a0 = the actor and `more` as a1 onward; v0.
-    uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
-        std::vector<uint32_t> args{actor};
-        args.insert(args.end(), more.begin(), more.end());
-        return h.call(routine, args);
-    }
     // The contact code res_actor_sphere_contact answers from now on.
     void contact_code(uint32_t code) { h.stand_in_value(res_actor_sphere_contact, code, "res_actor_sphere_contact"); }
     // Answers of the library's scripted routines.

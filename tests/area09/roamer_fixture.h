@@ -12,6 +12,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "tests/area09/kind_tables.h"
 #include "tests/support/actor_fixture.h"
 
 namespace area09test {
@@ -19,16 +20,11 @@ namespace area09test {
 using namespace psxhost;
 using namespace area09;
 
-constexpr uint32_t kRoamerTable[5] = {roamer_roam, roamer_flinch, roamer_charge, roamer_slow_down, roamer_final};
-
-constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
-constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
-
-class RoamerTest : public ActorTest {
+class RoamerTest : public KindTest {
 protected:
     void SetUp() override {
         load_with_actors("area09");
-        for (uint32_t i = 0; i < 5; ++i) h.write32(roamer_state_table + 4 * i, kRoamerTable[i]);
+        write_roamer_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 8; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);
@@ -38,9 +34,7 @@ protected:
     void place(uint8_t state, uint32_t flags) {
         actor = svc->place(0, roamer_root, {.state = state, .x = 1000, .y = -500, .z = 2000,
                                             .anim_table = anims, .flags = flags});
-        set16(actor + actor_rec::home, 1000);
-        set16(actor + actor_rec::home + 2, -500);
-        set16(actor + actor_rec::home + 4, 2000);
+        set_home(1000, -500, 2000);
         set16(actor + actor_rec::work_vec, 4096);
         set16(actor + actor_rec::range_b, 700);
     }
@@ -48,17 +42,9 @@ protected:
     uint32_t run(uint32_t routine, std::vector<uint32_t> more = {}) {
         forget();
         svc->effects->spawned.clear();
-        std::vector<uint32_t> args{actor};
-        args.insert(args.end(), more.begin(), more.end());
-        return h.call(routine, args);
+        return KindTest::run(routine, std::move(more));
     }
-    uint32_t anim() { return h.read8(actor + actor_rec::anim); }
-    uint32_t frame() { return h.read16(actor + actor_rec::anim_frame); }
     uint32_t hits_left() { return h.read8(actor + actor_rec::hit_timer); }
-    void set_anim(uint8_t n, uint16_t f) {
-        h.write8(actor + actor_rec::anim, n);
-        h.write16(actor + actor_rec::anim_frame, f);
-    }
     // A hit on the front body reported, as the bomb's suspend step reports it.
     void hit() { h.write32(gv_front_body_hit, 1); }
     int32_t body(unsigned axis) { return static_cast<int32_t>(h.read32(gv_front_body + 4 * axis)); }

@@ -13,6 +13,7 @@
 #include "guest/area09/roamer.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area09/frame_stand_ins.h"
 #include "tests/area09/roamer_fixture.h"
 #include "tests/support/frames_until.h"
 #include "tests/support/seed_draws.h"
@@ -26,12 +27,7 @@ protected:
     void SetUp() override {
         RoamerTest::SetUp();
         svc->anim_step = ActorService::AnimStep::Hold;
-        // The patrol turns the roamer by 4 a frame (heading modulo 4096).
-        h.stand_in(res_patrol_actor_home, [this](Host& host) {
-            ++patrols;
-            const uint32_t at = host.arg(0) + actor_rec::heading;
-            host.write16(at, (host.read16(at) + 4) & 0xFFF);
-        }, "res_patrol_actor_home");
+        stand_in_turning_patrol(h, &patrols);
         place(1, 0);
         set16(actor + actor_rec::heading, 1000);
     }

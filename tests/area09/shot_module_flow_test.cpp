@@ -9,6 +9,7 @@
 #include "guest/area09/bomb.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area09/frame_stand_ins.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/frames_until.h"
 
@@ -29,18 +30,12 @@ protected:
         // the caller hands its own actor on to the set-up (a tail call: ra left for the set-up's return)
         h.stand_in(kCaller, [](Host& host) { host.jump(shot_pool_setup); }, "caller");
     }
-    static uint32_t rec(unsigned i) { return ov_shots + 20 * i; }
-    // As the launcher fills a free record: position, velocity, age 1, the owner's own index.
+    static uint32_t rec(unsigned i) { return area09test::shot_record(i); }
     void launch(unsigned i, unsigned owner, int16_t x, int16_t y, int16_t vx, int16_t vy) {
-        const int16_t w[] = {x, y, 0, vx, vy, 0, 1, static_cast<int16_t>(h.read8(owners[owner] + actor_rec::index))};
-        for (unsigned k = 0; k < 8; ++k) h.write16(rec(i) + 2 * k, static_cast<uint16_t>(w[k]));
+        area09test::launch_shot(h, i, h.read8(owners[owner] + actor_rec::index), x, y, vx, vy);
     }
-    uint16_t age(unsigned i) { return h.read16(rec(i) + 12); }
-    size_t bursts_at(int16_t x) const {
-        size_t n = 0;
-        for (const auto& e : svc->effects->spawned) n += e.kind == 0x108 && e.x == x;
-        return n;
-    }
+    uint16_t age(unsigned i) { return area09test::shot_age(h, i); }
+    size_t bursts_at(int16_t x) const { return area09test::shot_bursts_at(*svc, x); }
     uint32_t owners[3] = {};
 };
 

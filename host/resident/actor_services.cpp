@@ -489,7 +489,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             ActorService::Sphere sp;
             sp.alt = alt;
             sp.actor = c.args[0];
-            sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
+            sp.body = svc->next_sphere_body();
             sp.radius = static_cast<int16_t>(c.args[1]);
             sp.at = {static_cast<int16_t>(c.args[2]), static_cast<int16_t>(c.args[3]), static_cast<int16_t>(c.args[4])};
             sp.class_a = static_cast<uint16_t>(c.args[5]);
@@ -516,7 +516,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             ActorService::Sphere sp;
             sp.actor = c.args[0];
             sp.routine = c.routine;
-            sp.body = svc->sphere_base + 0x40 * static_cast<uint32_t>(svc->spheres.size());
+            sp.body = svc->next_sphere_body();
             sp.radius = static_cast<int16_t>(c.args[2]);
             sp.at = s16_point(host, c.args[1]);
             sp.class_a = with_class ? static_cast<uint16_t>(c.args[3]) : 0;
@@ -540,7 +540,12 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
     });
 
     record(h, s, res_attach_actor_object, "res_attach_actor_object", 3, Points::None, [svc](Host& host, Call&) {
-        uint32_t n = static_cast<uint32_t>(svc->of(res_attach_actor_object).size());
+        const uint32_t n = static_cast<uint32_t>(svc->of(res_attach_actor_object).size());   // calls before this one
+        if (n >= ActorService::attach_slots) {
+            host.fault("res_attach_actor_object: more than " + std::to_string(ActorService::attach_slots) +
+                       " attach records");
+            return 0u;
+        }
         uint32_t rec = svc->attach_base + 0x80 * n;
         host.fill(rec, 0x80, 0);
         return rec;

@@ -188,8 +188,18 @@ public:
         uint32_t routine = 0;              // the sphere routine that made it
     };
     std::vector<Sphere> spheres;           // every sphere routine's, with the body handed out
-    uint32_t sphere_base = 0x801D0000;     // bodies of res_actor_add_sphere: base + 0x40 n
-    uint32_t attach_base = 0x801D8000;     // records of res_attach_actor_object: base + 0x80 n
+    // Bodies of the sphere routines: base + 0x40 n, in a ring of sphere_slots below the attach
+    // records (the collision list is rebuilt every frame, so a body is reused only after
+    // sphere_slots later spheres).
+    uint32_t sphere_base = 0x801D0000;
+    static constexpr uint32_t sphere_slots = 512;
+    uint32_t next_sphere_body() const {
+        return sphere_base + 0x40 * (static_cast<uint32_t>(spheres.size()) % sphere_slots);
+    }
+    // Records of res_attach_actor_object: base + 0x80 n, at most attach_slots (one more is a
+    // fault: the records below the animation tables are full).
+    uint32_t attach_base = 0x801D8000;
+    static constexpr uint32_t attach_slots = 128;
     uint32_t next_loop_handle = 1;         // res_start_loop_sound hands out 1, 2, ...
     uint32_t model_depth = 1;              // ordering-table entry of a res_draw_model marker
     struct ModelDraw {

@@ -139,11 +139,8 @@ protected:
 
     // One frame, and what every frame shows: the scene entry's count rises by one a frame and
     // the cue task plays at its four values; the camera asks for its anchor once and keeps the
-    // eye at least 1400 from it; the catcher's attached object rides with it. The library's
-    // record of the spheres starts afresh each frame, as the spheres themselves do, so that
-    // their bodies stay in the library's sphere area over the many frames of this run.
+    // eye at least 1400 from it; the catcher's attached object rides with it.
     void frame() {
-        svc->spheres.clear();
         const uint32_t grip = h.read32(catcher + actor_rec::attach);
         if (grip) {
             set16(grip, s32(catcher + actor_rec::pos));

@@ -1,5 +1,6 @@
 // The actor library's objects spawned by kind (res_spawn_object placing an actor in the
-// table, run from the next frame on) and its recorded volume and hit-effect calls.
+// table, run from the next frame on), its recorded volume and hit-effect calls, and where it
+// hands out sphere bodies and attach records.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -96,6 +97,24 @@ TEST_F(ActorObjects, VolumeAndHitEffectKeepTheirPoints) {
     const auto hit = s->of(res_spawn_hit_effect);
     ASSERT_EQ(hit.size(), 1u);
     EXPECT_EQ(hit[0].points, (std::vector<ActorService::Point>{{-16, 20, 30}}));
+}
+
+// Sphere bodies come from a ring of sphere_slots below the attach records, so a long run
+// never writes past it; attach records past their room are a fault, not a write into the
+// animation tables above them.
+TEST_F(ActorObjects, SphereBodiesRingBelowTheAttachRecordsWhichHaveABound) {
+    const uint32_t actor = s->place(0, kSpawner);
+    std::vector<uint32_t> bodies;
+    for (uint32_t i = 0; i <= ActorService::sphere_slots; ++i) bodies.push_back(h.call(res_actor_add_sphere, {actor, 100}));
+    EXPECT_EQ(bodies[0], s->sphere_base);
+    EXPECT_EQ(bodies[ActorService::sphere_slots - 1], s->attach_base - 0x40) << "the last slot, just below the records";
+    EXPECT_EQ(bodies[ActorService::sphere_slots], bodies[0]) << "the next one starts the ring again";
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < ActorService::attach_slots; ++i) last = h.call(res_attach_actor_object, {actor, 0, 0});
+    EXPECT_EQ(last, s->attach_base + 0x80 * (ActorService::attach_slots - 1));
+    const auto faults = faults_of([&] { h.call(res_attach_actor_object, {actor, 0, 0}); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("attach records"), std::string::npos);
 }
 
 }  // namespace

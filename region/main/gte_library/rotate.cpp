@@ -155,14 +155,21 @@ PSX_ROUTINE(8011C7E4)
     JR(ra, r.move(v0, a0));
 PSX_END
 
-// vec16_rec at a1 rotated by the matrix_rec at a0; MAC1..MAC3 as words at a2.
-PSX_ROUTINE(8011C8F4)
-  BLOCK(0x8011C8F4, 19)
+namespace {
+// The matrix_rec at a0 as the rotation, the vec16_rec at a1 as V0, then rotation x V0 >> 12.
+PSX_INLINE void rotate_vec16(Cpu& r) {
     load_rotation(r);
     r.lwc2(gte_vxy0, 0, a1);
     r.lwc2(gte_vz0, 4, a1);
     r.nop();
     r.cop2(gte_cmd_mvmva_rt_v0);
+}
+}  // namespace
+
+// vec16_rec at a1 rotated by the matrix_rec at a0; MAC1..MAC3 as words at a2.
+PSX_ROUTINE(8011C8F4)
+  BLOCK(0x8011C8F4, 19)
+    rotate_vec16(r);
     r.swc2(gte_mac1, vec32_rec::x, a2);
     r.swc2(gte_mac2, vec32_rec::y, a2);
     r.swc2(gte_mac3, vec32_rec::z, a2);
@@ -172,11 +179,7 @@ PSX_END
 // The same with the saturated IR1..IR3 as halfwords at a2 (left in t0..t2).
 PSX_ROUTINE(8011C944)
   BLOCK(0x8011C944, 22)
-    load_rotation(r);
-    r.lwc2(gte_vxy0, 0, a1);
-    r.lwc2(gte_vz0, 4, a1);
-    r.nop();
-    r.cop2(gte_cmd_mvmva_rt_v0);
+    rotate_vec16(r);
     r.mfc2(t0, gte_ir1);
     r.mfc2(t1, gte_ir2);
     r.mfc2(t2, gte_ir3);

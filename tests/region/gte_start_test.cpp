@@ -2,6 +2,7 @@
 // table, A 0x44 recorded, the critical sections as system calls, the host GTE.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "guest/gte.h"
@@ -129,6 +130,15 @@ TEST_F(GteStart, MakesTheGteUsableAndLoadsItsDefaults) {
         EXPECT_EQ(c[gte_ofx], 0u);
         EXPECT_EQ(c[gte_ofy], 0u);
     }
+}
+
+// The block that sets the status register asks for its time slice with the flag 1.
+TEST_F(GteStart, StatusBlockAsksForItsSliceWithTheFlag) {
+    h.log_slots(true);
+    start();
+    const std::string log = h.slot_log_text();
+    EXPECT_NE(log.find("slice_block(8011C35C,14,1)"), std::string::npos);
+    EXPECT_NE(log.find("slice_block(8011C34C,4,0)"), std::string::npos);
 }
 
 // From its first address the routine copies hi into t6 first; the rest is the same.

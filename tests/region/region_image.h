@@ -1,15 +1,18 @@
 // A synthetic image of the region program's data for tests of region_main, region_extra
 // and region_other: the words that hold hardware register addresses, the service table,
 // the character-class table, the formatter's digit strings and jump table, the format texts
-// the services print and the controller library's initial words. Each area has its own
-// write routine; install_region_image writes them all. The values are the ones the routines
-// need to work against the reference host's devices; a test overrides what it studies.
+// the services print, the controller library's initial words, the GTE library's tables and
+// kernel patch blocks. Each area has its own write routine; install_region_image writes them
+// all. The values are the ones the routines need to work against the reference host's
+// devices; a test overrides what it studies.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 #include "guest/region/console.h"
+#include "guest/region/gte.h"
 #include "guest/region/ports.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
@@ -134,11 +137,41 @@ inline void write_ports(psxhost::Host& h) {
     h.write32(gv_port_hook_frame1, 0);
 }
 
+// ---- GTE library data (words named in guest/region/gte.h) ----
+// The kernel patch blocks: six words the kernel must hold and six written in their place.
+constexpr uint32_t kernel_patch_old[6] = {0x24080001, 0x24090002, 0x240A0003, 0x240B0004, 0x240C0005, 0x240D0006};
+constexpr uint32_t kernel_patch_new[6] = {0x24080011, 0x24090012, 0x240A0013, 0x240B0014, 0x240C0015, 0x240D0016};
+
+// gv_rsqrt_table entry i: 4096 / sqrt((64 + i) / 64), rounded.
+inline int16_t rsqrt_entry(uint32_t i) {
+    return static_cast<int16_t>(std::lround(32768.0 / std::sqrt(64.0 + static_cast<double>(i))));
+}
+
+// gv_sincos_table word i: the sine of angle i (4096 a turn) in the low half, the cosine in
+// the high half, 4.12 rounded.
+inline uint32_t sincos_word(uint32_t i) {
+    const double a = 2.0 * 3.14159265358979323846 * static_cast<double>(i) / 4096.0;
+    const auto s = static_cast<uint16_t>(static_cast<int16_t>(std::lround(4096.0 * std::sin(a))));
+    const auto c = static_cast<uint16_t>(static_cast<int16_t>(std::lround(4096.0 * std::cos(a))));
+    return static_cast<uint32_t>(s) | static_cast<uint32_t>(c) << 16;
+}
+
+inline void write_gte(psxhost::Host& h) {
+    using namespace region;
+    for (uint32_t k = 0; k < kernel_patch_words; ++k) {
+        h.write32(gv_kernel_patch_old + 4 * k, kernel_patch_old[k]);
+        h.write32(gv_kernel_patch_new + 4 * k, kernel_patch_new[k]);
+    }
+    for (uint32_t i = 0; i < rsqrt_entries; ++i) h.write16(gv_rsqrt_table + 2 * i, static_cast<uint16_t>(rsqrt_entry(i)));
+    for (uint32_t i = 0; i < sincos_entries; ++i) h.write32(gv_sincos_table + 4 * i, sincos_word(i));
+}
+
 inline void install_region_image(psxhost::Host& h) {
     write_system(h);
     write_time(h);
     write_format(h);
     write_ports(h);
+    write_gte(h);
 }
 
 }  // namespace region_image

@@ -215,7 +215,7 @@ TEST_F(Catcher, ClimbTestsTheHeightFromBeforeItsStep) {
         set_pos(0, c.y, 0);
         set_anim(4, first_of(4));
         frame_in(5, c.flags_before);
-        EXPECT_EQ(pos(1), c.y - 50);
+        EXPECT_EQ(pos(1), static_cast<int32_t>(static_cast<uint32_t>(c.y) - 50u));   // the guest's 32-bit wrap
         EXPECT_EQ(state(), c.state);
         EXPECT_EQ(anim(), c.anim);
         EXPECT_EQ(frame(), first_of(c.anim));

@@ -210,7 +210,7 @@ inline void write_gpu(psxhost::Host& h) {
     h.write_string(0x80100458, "draw env(%08x)\n");
     h.write_string(0x80100470, "draw env(%d,%08x)\n");
     h.write_string(0x8010048C, "disp env(%08x)\n");
-    h.write_string(txt_gpu_timeout, "gpu time out: queue %d, stat %08x, chcr %08x, madr %08x\n");
+    h.write_string(txt_gpu_timeout, "gpu time out: %d %08x %08x %08x\n");
     h.write_string(0x801004D8, "load\n");
 }
 

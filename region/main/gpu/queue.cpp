@@ -37,8 +37,7 @@ PSX_ROUTINE(8011B294)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
     r.move(a3, a2);
-    r.move(a2, zero);
-    JAL(rg_gpu_enqueue, r.nop());
+    JAL(rg_gpu_enqueue, r.move(a2, zero));
   BLOCK(0x8011B2A8, 4)
     r.lw(ra, 16, sp);
     r.nop();
@@ -60,7 +59,6 @@ PSX_ROUTINE(8011B2B8)
   BLOCK(0x8011B2B8, 11)
     r.addiu(sp, sp, -40);
     r.sw(s3, 28, sp);
-    r.move(s3, a0);
     r.sw(s0, 16, sp);
     r.move(s0, a1);
     r.sw(s1, 20, sp);
@@ -68,7 +66,7 @@ PSX_ROUTINE(8011B2B8)
     r.sw(s2, 24, sp);
     r.move(s2, a3);
     r.sw(ra, 32, sp);
-    JAL(rg_gpu_arm_timeout, r.nop());
+    JAL(rg_gpu_arm_timeout, r.move(s3, a0));
   BLOCK(0x8011B2E4, 2)
     J(enq_full_test, r.nop());
   // ---- the ring is full: the check, then the runner ----

@@ -70,11 +70,10 @@ PSX_ROUTINE(8011B918)
   BLOCK(0x8011B918, 4)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
     BNE(a0, zero, sync_query, r.sw(ra, 20, sp));
   // ---- wait ----
   BLOCK(0x8011B928, 2)
-    JAL(rg_gpu_arm_timeout, r.nop());
+    JAL(rg_gpu_arm_timeout, r.move(s0, a0));
   BLOCK(0x8011B930, 2)
     J(sync_drain_test, r.nop());
   BLOCK(0x8011B938, 2)                                   // the ring drained by the runner

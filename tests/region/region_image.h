@@ -112,6 +112,8 @@ inline uint32_t fmt_path(int c) {
     }
 }
 
+// The class bytes of characters 0xE7 and above lie in the GPU library's state block
+// (gv_gpu_lib, 0x8012F3C8), which write_gpu writes after this table.
 inline void write_format(psxhost::Host& h) {
     using namespace region;
     for (int c = -1; c < 256; ++c) h.write8(gv_char_class + 1 + static_cast<uint32_t>(c), char_class(c));
@@ -188,7 +190,6 @@ inline void write_gpu(psxhost::Host& h) {
         {D::sync, rg_gpu_dev_sync},
     };
     for (auto [slot, routine] : slots) h.write32(gpu_dev_table + slot, routine);
-    h.write_string(gv_gpu_lib_info, "gpu library");
     h.write_string(txt_gpu_reset, "gpu reset: %08x %08x\n");
     h.write_string(txt_gpu_reset_partial, "gpu reset(%d)\n");
     h.write_string(txt_gpu_debug, "gpu debug %d: kind %d, flag %d\n");

@@ -40,23 +40,20 @@ PSX_INLINE void print_hook_with(Cpu& r, uint32_t format) {
     r.addiu(a0, a0, lo(format));
 }
 
-// v0 = DMA channel 2's CHCR AND its busy bit (6).
-PSX_INLINE void dma2_busy(Cpu& r) {
-    load_lib_word(r, v0, gpu_lib_rec::dma2_chcr);
+// v0 = the register the pointer word `field` names AND the bit whose upper half is `bit_hi` (6).
+PSX_INLINE void register_bit(Cpu& r, uint32_t field, uint16_t bit_hi) {
+    load_lib_word(r, v0, field);
     r.nop();
     r.lw(v0, 0, v0);
-    r.lui(v1, chcr_busy_hi);
+    r.lui(v1, bit_hi);
     r.and_(v0, v0, v1);
 }
 
+// v0 = DMA channel 2's CHCR AND its busy bit (6).
+PSX_INLINE void dma2_busy(Cpu& r) { register_bit(r, gpu_lib_rec::dma2_chcr, chcr_busy_hi); }
+
 // v0 = GPUSTAT AND its ready bit (6).
-PSX_INLINE void gpu_ready(Cpu& r) {
-    load_lib_word(r, v0, gpu_lib_rec::gp1_port);
-    r.nop();
-    r.lw(v0, 0, v0);
-    r.lui(v1, gpustat_ready_hi);
-    r.and_(v0, v0, v1);
-}
+PSX_INLINE void gpu_ready(Cpu& r) { register_bit(r, gpu_lib_rec::gp1_port, gpustat_ready_hi); }
 
 // v0 = (queue_wr - queue_rd) & 0x3F (7).
 PSX_INLINE void queued_count(Cpu& r) {
@@ -116,5 +113,22 @@ PSX_INLINE void soft_reset_registers(Cpu& r) {
     r.lui(v1, gp1_reset_buffer >> 16);
     r.sw(v1, 0, v0);
 }
+
+// The opening of a routine that prints one line with its argument: a 24-byte frame (s0 at
+// sp+16 = a0, ra at sp+20), the debug-level test toward `after`, then the print-hook call
+// with a1 = the argument (8 + 7 instructions from X, a block each).
+#define GPU_ENTRY_WITH_LINE(X, after, format)                        \
+  BLOCK(X, 8)                                                        \
+    r.addiu(sp, sp, -24);                                            \
+    r.sw(s0, 16, sp);                                                \
+    r.lui(v0, gpulib::lib_hi);                                       \
+    r.lbu(v0, gpulib::fld(gpu_lib_rec::debug_level), v0);            \
+    r.sw(ra, 20, sp);                                                \
+    r.sltiu(v0, v0, 2);                                              \
+    BNE(v0, zero, after, r.move(s0, a0));                            \
+  BLOCK((X) + 32, 7)                                                 \
+    gpulib::print_hook_with(r, format);                              \
+    r.move(a1, s0);                                                  \
+    JALR(ra, v0, r.nop());
 
 }  // namespace gpulib

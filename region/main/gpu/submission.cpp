@@ -44,18 +44,7 @@ PSX_ROUTINE(80119AB8)
 PSX_END
 
 PSX_ROUTINE(80119B14)
-  BLOCK(0x80119B14, 8)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.lui(v0, lib_hi);
-    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
-    r.sw(ra, 20, sp);
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x80119B50, r.move(s0, a0));
-  BLOCK(0x80119B34, 7)
-    gpulib::print_hook_with(r, txt_gpu_draw_list);
-    r.move(a1, s0);
-    JALR(ra, v0, r.nop());
+  GPU_ENTRY_WITH_LINE(0x80119B14, 0x80119B50, txt_gpu_draw_list)
   BLOCK(0x80119B50, 9)                                   // the chain drawer, queued
     gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.move(a1, s0);

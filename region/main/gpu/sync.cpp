@@ -32,18 +32,7 @@ using gpulib::lib_hi;
 
 PSX_BODY_ACCEPTS(80119520, 80119540, 8011955C, 80119578)
 PSX_ROUTINE(80119520, 80119540, 8011955C)
-  BLOCK(0x80119520, 8)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.lui(v0, lib_hi);
-    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
-    r.sw(ra, 20, sp);
-    r.sltiu(v0, v0, 2);
-    BNE(v0, zero, 0x8011955C, r.move(s0, a0));
-  BLOCK(0x80119540, 7)
-    gpulib::print_hook_with(r, txt_gpu_sync);
-    r.move(a1, s0);
-    JALR(ra, v0, r.nop());
+  GPU_ENTRY_WITH_LINE(0x80119520, 0x8011955C, txt_gpu_sync)
   BLOCK(0x8011955C, 7)
     gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.nop();

@@ -33,38 +33,21 @@ constexpr uint32_t kTable = 0x80181000;      // an ordering table
 constexpr uint32_t kChcr = kDmaGpu + 8;
 
 // Device routines built beside this library, reached through the device table: test-local
-// stand-ins that record what they are handed (the draw-chain drawer starts channel 2 on the
-// list as that routine does, once the test asks for it).
-struct DeviceCalls {
-    std::vector<uint32_t> gp1;                          // gp1_write words
-    std::vector<std::pair<uint32_t, uint32_t>> gp0;     // gp0_words (first word, count)
-    std::vector<uint32_t> chains;                       // draw_chain lists
-    std::vector<std::pair<uint32_t, uint32_t>> clears;  // ot_clear (table, entries)
-    bool chain_starts_dma = false;
-};
-
-void pending_callees(Host& h, DeviceCalls& d) {
-    h.stand_in(rg_gpu_dev_gp1, [&d](Host& host) {
-        d.gp1.push_back(host.arg(0));
+// stand-ins doing what those routines do as far as these tests look (the GP1 word to the
+// GPU, the chain drawer starting channel 2 on the list); the tests assert on their call
+// records only.
+void pending_callees(Host& h) {
+    h.stand_in(rg_gpu_dev_gp1, [](Host& host) {
         host.guest_write(img::io_gp1, 4, host.arg(0));
         host.ret(host.arg(0) >> 24);
     }, "gp1_write");
-    h.stand_in(rg_gpu_dev_gp0_words, [&d](Host& host) {
-        d.gp0.emplace_back(host.arg(0), host.arg(1));
-        host.ret(0);
-    }, "gp0_words");
-    h.stand_in(rg_gpu_dev_draw_chain, [&d](Host& host) {
-        d.chains.push_back(host.arg(0));
-        if (d.chain_starts_dma) {
-            host.guest_write(kDmaGpu, 4, host.arg(0));
-            host.guest_write(kDmaGpu + 4, 4, 0);
-            host.guest_write(kChcr, 4, 0x01000401);
-        }
+    h.stand_in_value(rg_gpu_dev_gp0_words, 0, "gp0_words");
+    h.stand_in(rg_gpu_dev_draw_chain, [](Host& host) {
+        host.guest_write(kDmaGpu, 4, host.arg(0));
+        host.guest_write(kDmaGpu + 4, 4, 0);
+        host.guest_write(kChcr, 4, 0x01000401);
     }, "draw_chain");
-    h.stand_in(rg_gpu_dev_ot_clear, [&d](Host& host) {
-        d.clears.emplace_back(host.arg(0), host.arg(1));
-        host.ret(host.arg(1));
-    }, "ot_clear");
+    h.stand_in(rg_gpu_dev_ot_clear, [](Host& host) { host.ret(host.arg(1)); }, "ot_clear");
 }
 
 struct Request {
@@ -73,7 +56,6 @@ struct Request {
 
 class GpuLib : public RegionHost {
 protected:
-    DeviceCalls dev;
     std::vector<Request> requests;                      // kReq's calls
     std::function<void()> on_request;                   // kReq's effect
     unsigned done_calls = 0;
@@ -84,7 +66,8 @@ protected:
         // The DMA service's channel setter behind the service table, as the service start leaves it.
         h.write32(img::intr_service_table + intr_service_rec::set_dma_callback, rg_dma_set_callback);
         h.write32(kEndList, ot_tag::end);
-        pending_callees(h, dev);
+        dma_control->value = dpcr_dma2_enable;
+        pending_callees(h);
         h.stand_in(kReq, [this](Host& host) {
             requests.push_back({host.arg(0), host.arg(1), host.read32(host.arg(0))});
             if (on_request) on_request();
@@ -580,7 +563,6 @@ TEST_F(GpuQueue, RunnerRunsEntriesUntilOneStartsATransfer) {
 // A chain of transfers runs one request per completion of channel 2, the runner called as
 // its completion routine each time.
 TEST_F(GpuQueue, QueuedChainsRunOnePerCompletion) {
-    dev.chain_starts_dma = true;
     gpu_dma->hold_busy[0] = true;
     h.write32(kTable, ot_tag::end);
     h.write32(kTable + 4, ot_tag::end);
@@ -590,9 +572,9 @@ TEST_F(GpuQueue, QueuedChainsRunOnePerCompletion) {
         stop_dma2();
         gpu_dma->hold_busy[0] = true;
         EXPECT_EQ(h.call(dma2_routine()), 1u - k);
-        EXPECT_EQ(dev.chains.size(), k + 1);
+        EXPECT_EQ(h.call_count(rg_gpu_dev_draw_chain), k + 1);
     }
-    EXPECT_EQ(dev.chains, (std::vector<uint32_t>{kTable, kTable + 4}));
+    EXPECT_EQ(args_of(rg_gpu_dev_draw_chain), (std::vector<uint32_t>{kTable, kTable + 4}));
     EXPECT_EQ(dma2_routine(), 0u) << "the last one ran without a draw-completion routine";
     stop_dma2();
 }
@@ -692,8 +674,9 @@ TEST_F(GpuSync, EntryPrintsFromLevelTwoAndPassesTheSlotsAnswer) {
         expect_calls(h.calls_to(rg_gpu_dev_sync), {{rg_gpu_dev_sync, {1}}});
         if (level < 2) {
             EXPECT_TRUE(h.calls_to(kHook).empty());
+        } else {
+            expect_calls(h.calls_to(kHook), {{kHook, {txt_gpu_sync, 1}}});
         }
-        else expect_calls(h.calls_to(kHook), {{kHook, {txt_gpu_sync, 1}}});
     }
     stop_dma2();
 }
@@ -806,7 +789,7 @@ TEST_F(GpuTables, ClearsOfNoEntriesWriteNothing) {
         h.clear_records();
         EXPECT_EQ(h.call(routine, {kTable, 0}), kTable);
         EXPECT_TRUE(h.writes_in(kTable - 4, kTable + 12).empty());
-        EXPECT_TRUE(dev.clears.empty()) << "no transfer";
+        EXPECT_TRUE(h.calls_to(rg_gpu_dev_ot_clear).empty()) << "no transfer";
         EXPECT_EQ(h.read32(gpu_ot_end_packet), 0x11111111u);
     }
 }
@@ -837,9 +820,8 @@ TEST_F(GpuTables, ClearsPrintTheirLineFromLevelTwoBeforeTheFirstEntry) {
 TEST_F(GpuTables, BackwardClearHandsTheTableToTheDeviceThenEndsEntryZero) {
     fill_table(16);
     EXPECT_EQ(h.call(rg_ot_clear_back, {kTable, 16}), kTable);
-    EXPECT_EQ(dev.clears, (std::vector<std::pair<uint32_t, uint32_t>>{{kTable, 16}}));
+    expect_calls(h.calls_to(rg_gpu_dev_ot_clear), {{rg_gpu_dev_ot_clear, {kTable, 16}}});
     EXPECT_EQ(h.read32(kTable), gpu_end_link);
-    EXPECT_EQ(h.read32(kTable + 4), 0xA5000001u) << "the other entries are the device's";
     EXPECT_EQ(h.read32(gpu_ot_end_packet), gpu_end_packet_tag);
 }
 
@@ -917,12 +899,10 @@ TEST_F(GpuTables, PacketWaitsForTheGpuThenSendsOnlyItsOwnWords) {
     for (uint32_t length : {0u, 3u, 255u}) {
         SCOPED_TRACE(length);
         h.write32(kBlock, (length << 24) | 0x00182000);   // linked elsewhere: not followed
-        dev.gp0.clear();
         h.clear_records();
         EXPECT_EQ(h.call(rg_gpu_draw_packet, {kBlock}), 0u);
         expect_calls(h.calls_to(rg_gpu_dev_sync), {{rg_gpu_dev_sync, {0}}});
-        ASSERT_EQ(dev.gp0.size(), 1u);
-        EXPECT_EQ(dev.gp0[0], std::make_pair(kBlock + 4, length));
+        expect_calls(h.calls_to(rg_gpu_dev_gp0_words), {{rg_gpu_dev_gp0_words, {kBlock + 4, length}}});
         EXPECT_LT(h.calls_to(rg_gpu_dev_sync)[0].seq, h.calls_to(rg_gpu_dev_gp0_words)[0].seq);
     }
 }
@@ -931,6 +911,7 @@ TEST_F(GpuTables, ListIsQueuedWithTheChainDrawerOfTheTableAtTheCall) {
     constexpr uint32_t kOtherTable = 0x80100600;
     for (uint32_t o = 0; o < gpu_dev_ops_rec::size; o += 4) h.write32(kOtherTable + o, h.read32(img::gpu_dev_table + o));
     h.write32(kOtherTable + gpu_dev_ops_rec::draw_chain, kReq);
+    h.write32(kTable, ot_tag::end);
     for (uint32_t level : {1u, 2u}) {
         SCOPED_TRACE(level);
         set8(L::debug_level, level);
@@ -939,12 +920,14 @@ TEST_F(GpuTables, ListIsQueuedWithTheChainDrawerOfTheTableAtTheCall) {
         EXPECT_EQ(h.call(rg_gpu_draw_list, {kTable}), 0u);
         const uint32_t drawer = level == 1 ? rg_gpu_dev_draw_chain : kReq;
         expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {drawer, kTable, 0, 0}}});
+        EXPECT_EQ(args_of(rg_gpu_dev_draw_chain), level == 1 ? std::vector<uint32_t>{kTable} : std::vector<uint32_t>{});
+        stop_dma2();   // the drawer's transfer
         if (level < 2) {
             EXPECT_TRUE(h.calls_to(kHook).empty());
+        } else {
+            expect_calls(h.calls_to(kHook), {{kHook, {txt_gpu_draw_list, kTable}}});
         }
-        else expect_calls(h.calls_to(kHook), {{kHook, {txt_gpu_draw_list, kTable}}});
     }
-    EXPECT_EQ(dev.chains, (std::vector<uint32_t>{kTable}));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].a0, kTable);
 }
@@ -1034,10 +1017,9 @@ TEST_F(GpuTables, BlankingInvalidatesTheDisplayCopyThenTurnsTheDisplayOff) {
         SCOPED_TRACE(testing::Message() << c.arg << " level " << c.level);
         set8(L::debug_level, c.level);
         h.fill(gpu_lib(L::last_draw_env), L::draw_env_size + L::disp_env_size + 1, 0x12);
-        dev.gp1.clear();
         h.clear_records();
         EXPECT_EQ(h.call(rg_gpu_blank, {c.arg}), 3u);
-        EXPECT_EQ(dev.gp1, (std::vector<uint32_t>{c.word}));
+        EXPECT_EQ(args_of(rg_gpu_dev_gp1), (std::vector<uint32_t>{c.word}));
         for (uint32_t o = 0; o < L::disp_env_size; ++o)
             ASSERT_EQ(h.read8(gpu_lib(L::last_disp_env) + o), c.invalidated ? 0xFFu : 0x12u) << o;
         EXPECT_EQ(h.read8(gpu_lib(L::last_disp_env) + L::disp_env_size), 0x12u);

@@ -1038,4 +1038,59 @@ TEST_F(GpuTables, BlankingInvalidatesTheDisplayCopyThenTurnsTheDisplayOff) {
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// A whole flow: the interrupt service running, the library reset, tables cleared and filled,
+// three lists queued and drawn one per channel 2 completion, the wait for the end.
+
+class GpuFlow : public GpuLib {
+protected:
+    static constexpr uint32_t kTables = 0x80183000, kPackets = 0x80184000;
+    uint32_t table(unsigned t) { return kTables + 16 * t; }
+    void packet(uint32_t at, std::vector<uint32_t> words) {
+        h.write32(at, static_cast<uint32_t>(words.size()) << 24);
+        for (size_t k = 0; k < words.size(); ++k) h.write32(at + 4 + 4 * static_cast<uint32_t>(k), words[k]);
+    }
+};
+
+TEST_F(GpuFlow, QueuedListsDrawOnePerCompletionAndTheWaitEndsAfterTheLast) {
+    h.set_reg(reg::gp, region_gp);
+    h.set_critical(true);
+    ASSERT_EQ(h.call(rg_intr_start_front), gv_intr_state);
+    EXPECT_EQ(h.call(rg_gpu_reset, {0}), 1u);
+    EXPECT_EQ(h.call(rg_gpu_set_draw_done, {kDone}), 0u);
+    for (unsigned t = 0; t < 3; ++t) EXPECT_EQ(h.call(rg_ot_clear, {table(t), 4}), table(t) + 12);
+    packet(kPackets, {0xE3000000, 0xE4000000 | (511u << 10) | 1023u});          // the whole drawing area
+    packet(kPackets + 0x20, {0x600000FF, (10u << 16) | 10u, (4u << 16) | 4u});  // red 4 x 4 at (10, 10)
+    packet(kPackets + 0x40, {0x6000FF00, (20u << 16) | 20u, (2u << 16) | 2u});  // green 2 x 2 at (20, 20)
+    h.call(rg_ot_link, {table(0) + 8, kPackets + 0x20});
+    h.call(rg_ot_link, {table(0) + 4, kPackets});
+    h.call(rg_ot_link, {table(1), kPackets + 0x40});
+    h.clear_records();
+    EXPECT_EQ(h.call(rg_gpu_draw_list, {table(0)}), 0u) << "run by the runner at once";
+    EXPECT_EQ(h.call(rg_gpu_draw_list, {table(1)}), 1u);
+    EXPECT_EQ(h.call(rg_gpu_draw_list, {table(2)}), 2u);
+    EXPECT_EQ(done_calls, 0u);
+    EXPECT_EQ(h.call(rg_gpu_sync, {0}), 0u);
+    EXPECT_EQ(h.call(rg_gpu_sync, {1}), 0u) << "nothing left";
+
+    EXPECT_EQ(args_of(rg_gpu_dev_draw_chain), (std::vector<uint32_t>{table(0), table(1), table(2)}));
+    ASSERT_EQ(gpu_dma->runs.size(), 3u);
+    for (const GpuDmaRun& run : gpu_dma->runs) EXPECT_TRUE(run.ended);
+    size_t from_completion = 0;
+    for (const CallRecord& c : h.calls_to(rg_gpu_run_queue)) from_completion += c.ra == 0x801213D8 ? 1 : 0;
+    EXPECT_GE(from_completion, 2u) << "the runner ran as channel 2's completion routine";
+    EXPECT_EQ(done_calls, 1u);
+    EXPECT_EQ(lib32(L::draw_pending), 0u);
+    EXPECT_EQ(queued(), 0u);
+    EXPECT_EQ(dma2_routine(), rg_gpu_run_queue) << "kept while a draw-completion routine is set";
+    EXPECT_EQ(gpu->vram->at(10, 10), vram_pixel(0xFF, 0, 0));
+    EXPECT_EQ(gpu->vram->at(13, 13), vram_pixel(0xFF, 0, 0));
+    EXPECT_EQ(gpu->vram->at(14, 14), 0u);
+    EXPECT_EQ(gpu->vram->at(21, 21), vram_pixel(0, 0xFF, 0));
+    unsigned rects = 0;
+    for (const GpuPrim& p : gpu->commands) rects += p.kind == GpuPrim::Kind::Rect ? 1 : 0;
+    EXPECT_EQ(rects, 2u);
+    EXPECT_TRUE(print_calls().empty()) << kernel->console;
+}
+
 }  // namespace

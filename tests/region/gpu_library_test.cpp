@@ -594,7 +594,18 @@ TEST_F(GpuQueue, ThreeArgumentEntryAndTheRunnerAsCompletionRoutine) {
 // ---------------------------------------------------------------------------------------
 // Draw synchronisation and the time-out
 
-class GpuSync : public GpuQueue {};
+class GpuSync : public GpuQueue {
+protected:
+    // `entries` requests waiting from entry 0, channel 2 held busy or not, the GPU ready or not.
+    void lay_out(uint32_t entries, bool busy, bool not_ready) {
+        set32(L::queue_rd, 0);
+        set32(L::queue_wr, entries);
+        for (uint32_t k = 0; k < entries; ++k) put_entry(k, kBlock, k);
+        if (busy) start_dma2_held();
+        gpu->hold_not_ready = not_ready;
+        requests.clear();
+    }
+};
 
 TEST_F(GpuSync, WaitDrainsTheRingThenWaitsForChannelTwoAndTheGpu) {
     struct Case {
@@ -612,13 +623,8 @@ TEST_F(GpuSync, WaitDrainsTheRingThenWaitsForChannelTwoAndTheGpu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set32(L::queue_rd, 0);
-        set32(L::queue_wr, c.entries);
-        for (uint32_t k = 0; k < c.entries; ++k) put_entry(k, kBlock, k);
-        if (c.busy) start_dma2_held();
-        gpu->hold_not_ready = c.not_ready;
+        lay_out(c.entries, c.busy, c.not_ready);
         advancing_blanks(50);
-        requests.clear();
         h.clear_records();
         EXPECT_EQ(h.call(rg_gpu_dev_sync, {0}), c.result);
         EXPECT_EQ(h.calls_to(rg_gpu_arm_timeout).size(), 1u);
@@ -645,12 +651,7 @@ TEST_F(GpuSync, QueryAnswersTheCountOrTheBusyStateWithoutArming) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set32(L::queue_rd, 0);
-        set32(L::queue_wr, c.entries);
-        for (uint32_t k = 0; k < c.entries; ++k) put_entry(k, kBlock, k);
-        if (c.busy) start_dma2_held();
-        gpu->hold_not_ready = c.not_ready;
-        requests.clear();
+        lay_out(c.entries, c.busy, c.not_ready);
         h.clear_records();
         EXPECT_EQ(h.call(rg_gpu_dev_sync, {1}), c.result);
         EXPECT_TRUE(h.calls_to(rg_gpu_arm_timeout).empty());

@@ -59,7 +59,7 @@ TEST_F(RegionConsole, PutCharBuffersExpandsTabsAndPrecedesNewlineWithReturn) {
     const Case cases[] = {
         {"printable", 0, 0, {'A', '1', '.', 'z'}, "A1.z", 4, "", {}},
         {"space advances", 2, 0, {' '}, " ", 3, "", {}},
-        {"control and high bytes do not", 3, 0, {'\r', 0x01, 0xE9}, "\r\x01\xE9", 3, "", {}},
+        {"control and high bytes do not", 3, 0, {'\r', 0x01, 0xA9}, "\r\x01\xA9", 3, "", {}},
         {"only the low byte", 0, 0, {0x141}, "A", 1, "", {}},
         {"newline", 5, 0, {'\n'}, "\r\n", 0, "", {}},
         {"tab at column 0", 0, 0, {'\t'}, "        ", 8, "", {}},

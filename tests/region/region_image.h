@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "guest/region/console.h"
+#include "guest/region/gpu.h"
 #include "guest/region/gte.h"
 #include "guest/region/ports.h"
 #include "guest/region/system.h"
@@ -31,6 +33,10 @@ constexpr uint32_t io_rcnt_base = 0x1F801100;     // root counters, 16 bytes per
 constexpr uint32_t io_frame_timer = 0x1F801110;   // counter 1 count: the frame wait's timer
 constexpr uint32_t io_sio0 = 0x1F801040;          // serial port 0
 constexpr uint32_t io_display_status = 0x1F801814;
+constexpr uint32_t io_gp0 = 0x1F801810;           // GPU data port (GPUREAD); GP1 / GPUSTAT at +4
+constexpr uint32_t io_gp1 = 0x1F801814;
+constexpr uint32_t io_dma2 = 0x1F8010A0;          // DMA channel 2: MADR, BCR at +4, CHCR at +8
+constexpr uint32_t io_dma6 = 0x1F8010E0;          // DMA channel 6
 
 // ---- the interrupt-callback service and its sub-services ----
 constexpr uint32_t intr_service_table = 0x80134BC4;   // intr_service_rec (7 words, up to gv_intr_service)
@@ -109,6 +115,8 @@ inline uint32_t fmt_path(int c) {
     }
 }
 
+// The class bytes of characters 0xE7 and above lie in the GPU library's state block
+// (gv_gpu_lib, 0x8012F3C8), which write_gpu writes after this table.
 inline void write_format(psxhost::Host& h) {
     using namespace region;
     for (int c = -1; c < 256; ++c) h.write8(gv_char_class + 1 + static_cast<uint32_t>(c), char_class(c));
@@ -164,6 +172,77 @@ inline void write_gte(psxhost::Host& h) {
     }
     for (uint32_t i = 0; i < rsqrt_entries; ++i) h.write16(gv_rsqrt_table + 2 * i, static_cast<uint16_t>(rsqrt_entry(i)));
     for (uint32_t i = 0; i < sincos_entries; ++i) h.write32(gv_sincos_table + 4 * i, sincos_word(i));
+// ---- the GPU library (words named in guest/region/gpu.h) ----
+constexpr uint32_t gpu_dev_table = 0x80100580;    // gpu_dev_ops_rec (read-only data)
+constexpr uint16_t gpu_vram_w[3] = {1024, 1024, 1024};   // per GPU kind
+constexpr uint16_t gpu_vram_h[3] = {512, 512, 1024};
+constexpr uint32_t gpu_copy_tag = 0x04FFFFFF, gpu_copy_command = 0x80000000;
+constexpr uint32_t gpu_tail_tag = 0x00FFFFFF;     // the tail packet ends every table's list
+constexpr uint16_t gpu_disp_range[2][2] = {{0x260, 0xC60}, {0x274, 0xC74}};   // NTSC, PAL (all five widths)
+constexpr uint8_t gpu_disp_scale[5] = {10, 8, 5, 4, 7};
+
+inline void write_gpu(psxhost::Host& h) {
+    using namespace region;
+    namespace L = gpu_lib_rec;
+    namespace D = gpu_dev_ops_rec;
+    for (uint32_t o = 0; o < L::size; o += 4) h.write32(gv_gpu_lib + o, 0);
+    h.write32(gpu_lib(L::dev_ops), gpu_dev_table);
+    h.write32(gpu_lib(L::print_hook), rg_print);
+    for (uint32_t t = 0; t < 3; ++t) {
+        h.write16(gpu_lib(L::vram_w_table) + 4 * t, gpu_vram_w[t]);
+        h.write16(gpu_lib(L::vram_h_table) + 4 * t, gpu_vram_h[t]);
+    }
+    h.write32(gpu_lib(L::copy_packet), gpu_copy_tag);
+    h.write32(gpu_lib(L::copy_packet) + 4, gpu_copy_command);
+    h.write32(gpu_ot_tail_packet, gpu_tail_tag);
+    h.write32(gpu_ot_end_packet, gpu_end_packet_tag);
+    for (uint32_t m = 0; m < 2; ++m) {
+        for (uint32_t i = 0; i < 5; ++i) {
+            h.write16(gpu_lib(L::disp_range_table) + 4 * (5 * m + i), gpu_disp_range[m][0]);
+            h.write16(gpu_lib(L::disp_range_table) + 4 * (5 * m + i) + 2, gpu_disp_range[m][1]);
+        }
+    }
+    for (uint32_t i = 0; i < 5; ++i) h.write8(gpu_lib(L::disp_scale_table) + i, gpu_disp_scale[i]);
+    h.write32(gpu_lib(L::gp0_port), io_gp0);
+    h.write32(gpu_lib(L::gp1_port), io_gp1);
+    for (uint32_t k = 0; k < 3; ++k) {
+        h.write32(gpu_lib(L::dma2_madr) + 4 * k, io_dma2 + 4 * k);
+        h.write32(gpu_lib(L::dma6_madr) + 4 * k, io_dma6 + 4 * k);
+    }
+    h.write32(gpu_lib(L::dpcr), io_dma_ctrl);
+    for (uint32_t o = 0; o < D::size; o += 4) h.write32(gpu_dev_table + o, 0);
+    const std::pair<uint32_t, uint32_t> slots[] = {
+        {D::enqueue, rg_gpu_enqueue},           {D::fill, rg_gpu_dev_fill},
+        {D::gp1_write, rg_gpu_dev_gp1},         {D::gp0_words, rg_gpu_dev_gp0_words},
+        {D::draw_chain, rg_gpu_dev_draw_chain}, {D::download, rg_gpu_dev_download},
+        {D::upload, rg_gpu_dev_upload},         {D::ot_clear, rg_gpu_dev_ot_clear},
+        {D::reset, rg_gpu_dev_reset},           {D::status, rg_gpu_dev_status},
+        {D::sync, rg_gpu_dev_sync},
+    };
+    for (auto [slot, routine] : slots) h.write32(gpu_dev_table + slot, routine);
+    h.write_string(txt_gpu_reset, "gpu reset: %08x %08x\n");
+    h.write_string(txt_gpu_reset_partial, "gpu reset(%d)\n");
+    h.write_string(txt_gpu_debug, "gpu debug %d: kind %d, flag %d\n");
+    h.write_string(txt_gpu_queue_mode, "gpu queue(%d)\n");
+    h.write_string(txt_gpu_draw_done, "gpu done(%08x)\n");
+    h.write_string(txt_gpu_blank, "gpu blank(%d)\n");
+    h.write_string(txt_gpu_sync, "gpu sync(%d)\n");
+    h.write_string(0x801003B4, "bad %s\n");
+    h.write_string(0x801003C0, "(%d,%d)-(%d,%d)\n");
+    h.write_string(0x801003D4, "%s");
+    h.write_string(0x801003D8, "fill rect");
+    h.write_string(0x801003E4, "fill area");
+    h.write_string(0x801003F0, "upload");
+    h.write_string(0x801003FC, "download");
+    h.write_string(0x80100408, "copy");
+    h.write_string(txt_ot_clear, "ot clear(%08x,%d)\n");
+    h.write_string(txt_ot_clear_back, "ot clear6(%08x,%d)\n");
+    h.write_string(txt_gpu_draw_list, "gpu draw(%08x)\n");
+    h.write_string(0x80100458, "draw env(%08x)\n");
+    h.write_string(0x80100470, "draw env(%d,%08x)\n");
+    h.write_string(0x8010048C, "disp env(%08x)\n");
+    h.write_string(txt_gpu_timeout, "gpu time out: %d %08x %08x %08x\n");
+    h.write_string(0x801004D8, "load\n");
 }
 
 inline void install_region_image(psxhost::Host& h) {
@@ -172,6 +251,7 @@ inline void install_region_image(psxhost::Host& h) {
     write_format(h);
     write_ports(h);
     write_gte(h);
+    write_gpu(h);
 }
 
 }  // namespace region_image

@@ -172,6 +172,8 @@ inline void write_gte(psxhost::Host& h) {
     }
     for (uint32_t i = 0; i < rsqrt_entries; ++i) h.write16(gv_rsqrt_table + 2 * i, static_cast<uint16_t>(rsqrt_entry(i)));
     for (uint32_t i = 0; i < sincos_entries; ++i) h.write32(gv_sincos_table + 4 * i, sincos_word(i));
+}
+
 // ---- the GPU library (words named in guest/region/gpu.h) ----
 constexpr uint32_t gpu_dev_table = 0x80100580;    // gpu_dev_ops_rec (read-only data)
 constexpr uint16_t gpu_vram_w[3] = {1024, 1024, 1024};   // per GPU kind

@@ -21,10 +21,18 @@ constexpr uint32_t kOt2d = 0x80147028;        // buffer 0's 2D table
 constexpr uint32_t kEntry13 = kOt2d + ot2d_sprites, kEntry14 = kOt2d + ot2d_text;
 constexpr uint32_t kArea = gv_packet_area;
 
+// An upload request as the caller's rectangle held it at the call.
+struct Upload {
+    int16_t x, y, w, h;
+    uint32_t data;
+    bool operator==(const Upload&) const = default;
+};
+
 // The GPU library's routines that the builders call, until they are merged: the link splices
-// as the library's does, the draw-mode fill writes its packet, the upload and the CLUT word
-// are recorded (the word answered as the library computes it). Tests assert on the calls.
-inline void pending_callees(Host& h) {
+// as the library's does, the draw-mode fill writes its packet, the upload is kept with its
+// rectangle as it was at the call (the caller's frame is reused by its next call) and the
+// CLUT word answered as the library computes it. Tests assert on the calls.
+inline void pending_callees(Host& h, std::vector<Upload>& uploads) {
     h.stand_in(rg_ot_link, [](Host& host) {
         const uint32_t entry = host.arg(0), pkt = host.arg(1);
         const uint32_t e = host.read32(entry);
@@ -38,7 +46,11 @@ inline void pending_callees(Host& h) {
         host.write32(p + 4, 0xE1000000 | (host.arg(3) & 0x9FF) | (host.arg(2) ? 0x200 : 0) | (host.arg(1) ? 0x400 : 0));
         host.write32(p + 8, 0);
     }, "draw_mode_fill");
-    h.stand_in_value(rg_vram_upload, 0, "vram_upload");
+    h.stand_in(rg_vram_upload, [&uploads](Host& host) {
+        const uint32_t r = host.arg(0);
+        uploads.push_back({static_cast<int16_t>(host.read16(r)), static_cast<int16_t>(host.read16(r + 2)),
+                           static_cast<int16_t>(host.read16(r + 4)), static_cast<int16_t>(host.read16(r + 6)), host.arg(1)});
+    }, "vram_upload");
     h.stand_in(rg_clut_word, [](Host& host) {
         host.ret(((host.arg(1) << 6) | ((host.arg(0) >> 4) & 63)) & 0xFFFF);
     }, "clut_word");
@@ -63,7 +75,7 @@ class ScreenHost : public RegionHost {
 protected:
     void SetUp() override {
         RegionHost::SetUp();
-        pending_callees(h);
+        pending_callees(h, uploads);
         fresh();
         h.write16(gv_font_clut, 0x783C);
         h.write16(gv_font_tpage, 5);
@@ -71,6 +83,7 @@ protected:
     // A new frame of a case: no records, the cursor at the area's start, the table cleared.
     void fresh() {
         h.clear_records();
+        uploads.clear();
         h.write32(gv_packet_ptr, kArea);
         h.write32(gv_ot2d, kOt2d);
         for (uint32_t i = 0; i < 16; ++i) h.write32(kOt2d + 4 * i, (kOt2d + 4 * (i + 1)) & 0x00FFFFFF);
@@ -162,6 +175,7 @@ protected:
         return v;
     }
     uint32_t cursor() { return h.read32(gv_packet_ptr); }
+    std::vector<Upload> uploads;   // kept by the upload's stand-in
     int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
 };
 

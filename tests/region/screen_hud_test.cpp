@@ -47,9 +47,11 @@ protected:
                 for (int b = 0; b < 2; ++b) {
                     const uint32_t t = slot(n, s, b);
                     h.write32(t, 0x03000000);
-                    h.write8(t + 4, colours[s].r);
-                    h.write8(t + 5, colours[s].g);
-                    h.write8(t + 6, colours[s].b);
+                    // buffer 1's copies of slots 0-2 hold another colour: the edges blend buffer 0's
+                    const Rgb c = (b == 1 && s < 3) ? Rgb{9, 9, 9} : colours[s];
+                    h.write8(t + 4, c.r);
+                    h.write8(t + 5, c.g);
+                    h.write8(t + 6, c.b);
                     h.write8(t + 7, 0x60);
                     h.write16(t + 10, 200);
                     h.write16(t + 12, s >= 3 ? 1 : 0);

@@ -111,10 +111,11 @@ TEST_F(ScreenSprites, SingleSpriteWithACode) {
         SCOPED_TRACE(c.mode);
         fresh();
         image(5, 0x8105, 0x1234, 4, 16, 1, 2);
-        EXPECT_EQ(call(rg_sprite_draw_code, {kEntry13, 0x8010, 20, 5, c.mode}), kArea + 32);
+        EXPECT_EQ(call(rg_sprite_draw_code, {kEntry13, 0x8010, 0x8014, 5, c.mode}), kArea + 32);
         const Packet p = packet(kArea);
         EXPECT_EQ(p.code, c.code);
         EXPECT_EQ(p.x, 14);                          // 15-bit: 4 pixels wide
+        EXPECT_EQ(p.y, 12);                          // 16 lines high
         EXPECT_EQ(p.w, 4);
         ASSERT_EQ(fills().size(), 1u);
         EXPECT_EQ(fills()[0].arg(3), 0xFFFF8105u);

@@ -25,13 +25,21 @@ namespace {
 namespace tr = tim_result;
 namespace tb = tim_block;
 
-// 9 instructions ending a block: the rectangle (X, Y, w, h) of the block at s6 (w into s7,
-// h into fp) queued for upload from the block's data.
-#define UPLOAD_BLOCK(x, y)                                              \
+// Blocks at B (3), B + 0xC (2) and B + 0x14 (9): the block at s6 placed at (PX, PY), or at
+// its own position when PX is negative as 16 bits, and the rectangle (x, y, w, h) queued for
+// upload from the block's data (w into s7, h into fp).
+#define PLACE_AND_UPLOAD(B, px, py)                                     \
+  BLOCK((B), 3)                                                         \
+    r.sll(v0, px, 16);                                                  \
+    BGEZ(v0, (B) + 0x14, r.nop());                                      \
+  BLOCK((B) + 0x0C, 2)                                                  \
+    r.lhu(px, tb::x, s6);                                               \
+    r.lhu(py, tb::y, s6);                                               \
+  BLOCK((B) + 0x14, 9)                                                  \
     r.lhu(s7, tb::w, s6);                                               \
     r.lhu(fp, tb::h, s6);                                               \
-    r.sh(x, 16, sp);                                                    \
-    r.sh(y, 18, sp);                                                    \
+    r.sh(px, 16, sp);                                                   \
+    r.sh(py, 18, sp);                                                   \
     r.sh(s7, 20, sp);                                                   \
     r.sh(fp, 22, sp);                                                   \
     r.addiu(a0, sp, 16);                                                \
@@ -66,14 +74,7 @@ PSX_ROUTINE(80110690)
     r.nop();
     r.andi(v0, s4, tim_rec::has_clut);
     BEQ(v0, zero, 0x8011077C, r.addiu(s6, s0, tim_rec::first_block));
-  BLOCK(0x801106FC, 3)
-    r.sll(v0, s3, 16);
-    BGEZ(v0, 0x80110710, r.nop());
-  BLOCK(0x80110708, 2)                                 // the colour table's own position
-    r.lhu(s3, tb::x, s6);
-    r.lhu(s5, tb::y, s6);
-  BLOCK(0x80110710, 9)
-    UPLOAD_BLOCK(s3, s5)
+  PLACE_AND_UPLOAD(0x801106FC, s3, s5)                  // the colour table
   BLOCK(0x80110734, 16)
     r.sh(s3, gp_rel(tr::clut_x), gp);
     r.sh(s5, gp_rel(tr::clut_y), gp);
@@ -99,14 +100,7 @@ PSX_ROUTINE(80110690)
     r.sh(v0, gp_rel(tr::clut_w), gp);
     r.sh(v0, gp_rel(tr::clut_y), gp);
     r.sh(v0, gp_rel(tr::clut_x), gp);
-  BLOCK(0x80110794, 3)
-    r.sll(v0, s1, 16);
-    BGEZ(v0, 0x801107A8, r.nop());
-  BLOCK(0x801107A0, 2)                                // the image's own position
-    r.lhu(s1, tb::x, s6);
-    r.lhu(s2, tb::y, s6);
-  BLOCK(0x801107A8, 9)
-    UPLOAD_BLOCK(s1, s2)
+  PLACE_AND_UPLOAD(0x80110794, s1, s2)                 // the image
   BLOCK(0x801107CC, 40)
     r.sh(fp, gp_rel(tr::image_h), gp);
     r.sh(s1, gp_rel(tr::image_x), gp);

@@ -170,3 +170,55 @@ PSX_INLINE void edge_colour(Cpu& r, int16_t c, Reg frac, int16_t hi_slot, int16_
     r.addiu(v1, v1, 1);                                                 \
     r.slti(v0, a3, text_name_max);                                      \
     BNE(v0, zero, (B), r.addiu(t0, t0, 2));
+
+// The walk over a text_string's codes: blocks at B (4), B + 0x10 (4) and five of 2 from B +
+// 0x20, then the glyph case at B + 0x48 with the code in v1. Reads the code at CUR into v1
+// and steps past it: the end code goes to ON_END; else a3 := code & 0xFFF0 selects ON_POS,
+// ON_PAL, ON_BOX, ON_EXT, ON_REP or ON_SKIP for the control classes. Uses K.
+#define CODE_CLASS(B, cur, k, on_end, on_pos, on_pal, on_box, on_ext, on_rep, on_skip) \
+  BLOCK((B), 4)                                                         \
+    r.lhu(v1, 0, cur);                                                  \
+    r.li(k, text_code::end);                                            \
+    BEQ(v1, k, (on_end), r.addiu(cur, cur, 2));                            \
+  BLOCK((B) + 0x10, 4)                                                  \
+    r.andi(a3, v1, 0xFFF0);                                             \
+    r.li(k, text_code::position);                                       \
+    BEQ(a3, k, (on_pos), r.li(k, text_code::palette));                     \
+  BLOCK((B) + 0x20, 2)                                                  \
+    BEQ(a3, k, (on_pal), r.li(k, text_code::box));                         \
+  BLOCK((B) + 0x28, 2)                                                  \
+    BEQ(a3, k, (on_box), r.li(k, text_code::extent));                      \
+  BLOCK((B) + 0x30, 2)                                                  \
+    BEQ(a3, k, (on_ext), r.li(k, text_code::repeat));                      \
+  BLOCK((B) + 0x38, 2)                                                  \
+    BEQ(a3, k, (on_rep), r.li(k, text_code::skip));                        \
+  BLOCK((B) + 0x40, 2)                                                  \
+    BEQ(a3, k, (on_skip), r.nop());
+
+// 7 instructions ending a block: the test of pen PEN + D against the gv_text_extent halfword
+// at gp offset OFF (below it when SMALLER, else above): v1 := (s16) (pen + d); on at SKIP
+// when it does not pass.
+#define EXTENT_PASSES(off, pen, d, smaller, skip)                       \
+    r.lh(v0, off, gp);                                                  \
+    extent_test(r, v1, pen, d, v0, a0, smaller);                        \
+    BEQ(a0, zero, (skip), r.nop());
+
+// 8 instructions ending a block: the same test against the layout's extent in LIM (its low
+// 16 bits, s16).
+#define LIMIT_PASSES(lim, pen, d, smaller, skip)                        \
+    r.sll(v0, lim, 16);                                                 \
+    r.sra(v0, v0, 16);                                                  \
+    extent_test(r, v1, pen, d, v0, a0, smaller);                        \
+    BEQ(a0, zero, (skip), r.nop());
+
+namespace region_screen {
+
+// 4 instructions: DST := BASE + ((V x s3) >> 8), s3 the scale in 1/256.
+PSX_INLINE void scale_add(Cpu& r, Reg dst, Reg base, Reg v) {
+    r.mult(v, s3);
+    r.mflo(v);
+    r.sra(v, v, 8);
+    r.addu(dst, base, v);
+}
+
+}  // namespace region_screen

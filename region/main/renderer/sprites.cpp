@@ -215,24 +215,12 @@ PSX_ROUTINE(801040CC)
     r.lbu(t7, lo(gv_image_table + image_rec::size * group_sheet + image_rec::v), t9);
     r.lbu(v0, group_entry::dx, t0);
     r.lbu(v1, group_entry::w, t0);
-    r.mult(v0, s3);
-    r.mflo(v0);
-    r.sra(v0, v0, 8);
-    r.addu(t1, s1, v0);                               // left
-    r.mult(v1, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 8);
-    r.addu(t2, t1, v1);                               // right
+    scale_add(r, t1, s1, v0);                         // left
+    scale_add(r, t2, t1, v1);                         // right
     r.lb(v0, group_entry::dy, t0);
     r.lbu(v1, group_entry::h, t0);
-    r.mult(v0, s3);
-    r.mflo(v0);
-    r.sra(v0, v0, 8);
-    r.addu(t3, s2, v0);                               // top
-    r.mult(v1, s3);
-    r.mflo(v1);
-    r.sra(v1, v1, 8);
-    r.addu(t4, t3, v1);                               // bottom
+    scale_add(r, t3, s2, v0);                         // top
+    scale_add(r, t4, t3, v1);                         // bottom
     r.lbu(v0, group_entry::du, t0);
     r.lbu(v1, group_entry::w, t0);
     r.addu(t5, v0, t8);                               // left u

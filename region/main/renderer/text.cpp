@@ -37,24 +37,7 @@ PSX_ROUTINE(80102034)
   BLOCK(0x80102034, 2)
     r.move(v0, zero);
     r.move(a2, a0);                                   // base of repeat codes
-  BLOCK(0x8010203C, 4)
-    r.lhu(v1, 0, a0);
-    r.li(t0, text_code::end);
-    BEQ(v1, t0, 0x801020F8, r.addiu(a0, a0, 2));
-  BLOCK(0x8010204C, 4)
-    r.andi(a3, v1, 0xFFF0);
-    r.li(t0, text_code::position);
-    BEQ(a3, t0, 0x801020F8, r.li(t0, text_code::palette));
-  BLOCK(0x8010205C, 2)
-    BEQ(a3, t0, 0x8010203C, r.li(t0, text_code::box));
-  BLOCK(0x80102064, 2)
-    BEQ(a3, t0, 0x801020CC, r.li(t0, text_code::extent));
-  BLOCK(0x8010206C, 2)
-    BEQ(a3, t0, 0x8010203C, r.li(t0, text_code::repeat));
-  BLOCK(0x80102074, 2)
-    BEQ(a3, t0, 0x801020D4, r.li(t0, text_code::skip));
-  BLOCK(0x8010207C, 2)
-    BEQ(a3, t0, 0x801020E8, r.nop());
+  CODE_CLASS(0x8010203C, a0, t0, 0x801020F8, 0x801020F8, 0x8010203C, 0x801020CC, 0x8010203C, 0x801020D4, 0x801020E8)
   BLOCK(0x80102084, 8)                                     // v1 = a glyph code
     glyph_entry(r, t0, v1, t1);
     BNE(v1, zero, 0x801020B4, r.addu(t0, a1, t0));
@@ -107,24 +90,7 @@ PSX_ROUTINE(80102150)
     r.move(s6, zero);
     r.move(s7, zero);
     r.move(s5, s4);
-  BLOCK(0x801021A0, 4)
-    r.lhu(v1, 0, s0);
-    r.li(v0, text_code::end);
-    BEQ(v1, v0, 0x80102450, r.addiu(s0, s0, 2));
-  BLOCK(0x801021B0, 4)
-    r.andi(a3, v1, 0xFFF0);
-    r.li(v0, text_code::position);
-    BEQ(a3, v0, 0x801022D0, r.li(v0, text_code::palette));
-  BLOCK(0x801021C0, 2)
-    BEQ(a3, v0, 0x80102330, r.li(v0, text_code::box));
-  BLOCK(0x801021C8, 2)
-    BEQ(a3, v0, 0x8010233C, r.li(v0, text_code::extent));
-  BLOCK(0x801021D0, 2)
-    BEQ(a3, v0, 0x80102378, r.li(v0, text_code::repeat));
-  BLOCK(0x801021D8, 2)
-    BEQ(a3, v0, 0x801023EC, r.li(v0, text_code::skip));
-  BLOCK(0x801021E0, 2)
-    BEQ(a3, v0, 0x80102400, r.nop());
+  CODE_CLASS(0x801021A0, s0, v0, 0x80102450, 0x801022D0, 0x80102330, 0x8010233C, 0x80102378, 0x801023EC, 0x80102400)
   BLOCK(0x801021E8, 8)                                     // v1 = a glyph code
     glyph_entry(r, v0, v1, a0);
     BNE(v1, zero, 0x80102218, r.addu(t0, s2, v0));
@@ -163,15 +129,11 @@ PSX_ROUTINE(80102150)
     r.addiu(v0, v0, sprite_packet::size);
     r.sw(v0, gp_rel(gv_packet_ptr), gp);
   BLOCK(0x8010228C, 7)                                      // the y extent takes in the glyph
-    r.lh(v0, ext_min_y, gp);
-    extent_test(r, v1, s7, -1, v0, a0, true);
-    BEQ(a0, zero, 0x801022AC, r.nop());
+    EXTENT_PASSES(ext_min_y, s7, -1, true, 0x801022AC)
   BLOCK(0x801022A8, 1)
     r.sh(v1, ext_min_y, gp);
   BLOCK(0x801022AC, 7)
-    r.lh(v0, ext_max_y, gp);
-    extent_test(r, v1, s7, 17, v0, a0, false);
-    BEQ(a0, zero, 0x8010240C, r.nop());
+    EXTENT_PASSES(ext_max_y, s7, 17, false, 0x8010240C)
   BLOCK(0x801022C8, 2)
     J(0x8010240C, r.sh(v1, ext_max_y, gp));
   BLOCK(0x801022D0, 10)                                       // position code: x, y
@@ -256,15 +218,11 @@ PSX_ROUTINE(80102150)
     r.sll(v0, v0, 1);
     r.addu(s0, s0, v0);
   BLOCK(0x8010240C, 7)                                      // the x extent takes in the pen
-    r.lh(v0, ext_min_x, gp);
-    extent_test(r, v1, s6, -2, v0, a0, true);
-    BEQ(a0, zero, 0x8010242C, r.nop());
+    EXTENT_PASSES(ext_min_x, s6, -2, true, 0x8010242C)
   BLOCK(0x80102428, 1)
     r.sh(v1, ext_min_x, gp);
   BLOCK(0x8010242C, 7)
-    r.lh(v0, ext_max_x, gp);
-    extent_test(r, v1, s6, 2, v0, a0, false);
-    BEQ(a0, zero, 0x801021A0, r.nop());
+    EXTENT_PASSES(ext_max_x, s6, 2, false, 0x801021A0)
   BLOCK(0x80102448, 2)
     J(0x801021A0, r.sh(v1, ext_max_x, gp));
   BLOCK(0x80102450, 6)                                     // the draw-mode packet, drawn first

@@ -51,114 +51,89 @@ PSX_ROUTINE(80102540)
     r.move(s5, fp);
     r.move(s6, fp);
     r.move(s7, fp);
-  BLOCK(0x80102598, 4)
-    r.lhu(v1, 0, s0);
-    r.li(v0, text_code::end);
-    BEQ(v1, v0, 0x8010276C, r.addiu(s0, s0, 2));
-  BLOCK(0x801025A8, 4)
-    r.andi(a3, v1, 0xFFF0);
-    r.li(v0, text_code::palette);
-    BEQ(a3, v0, 0x80102688, r.li(v0, text_code::skip));
-  BLOCK(0x801025B8, 2)
-    BEQ(a3, v0, 0x80102704, r.li(v0, text_code::position));
-  BLOCK(0x801025C0, 2)
-    BEQ(a3, v0, 0x80102714, r.li(v0, text_code::repeat));
-  BLOCK(0x801025C8, 2)
-    BNE(a3, v0, 0x801025E4, r.nop());
-  BLOCK(0x801025D0, 5)                                    // the code at index n from the start
-    r.andi(v0, v1, 15);
-    r.lw(a0, 16, sp);
-    r.sll(v0, v0, 1);
-    r.addu(v0, a0, v0);
-    r.lhu(v1, 0, v0);
-  BLOCK(0x801025E4, 4)                                     // v1 = a code measured as a glyph
+  CODE_CLASS(0x80102598, s0, v0, 0x80102780, 0x80102728, 0x80102684, 0x801025E0, 0x801025E0, 0x80102700, 0x80102718)
+  BLOCK(0x801025E0, 4)                                     // v1 = a code measured as a glyph
     r.sll(v0, s2, 16);
     r.sra(v0, v0, 16);
-    BNE(v0, fp, 0x801025FC, r.nop());
-  BLOCK(0x801025F4, 2)
+    BNE(v0, fp, 0x801025F8, r.nop());
+  BLOCK(0x801025F0, 2)
     r.move(s2, zero);
     r.move(s3, zero);
-  BLOCK(0x801025FC, 8)
+  BLOCK(0x801025F8, 8)
     glyph_entry(r, v0, v1, a0);
-    BNE(v1, zero, 0x8010262C, r.addu(t0, s1, v0));
-  BLOCK(0x8010261C, 4)
+    BNE(v1, zero, 0x80102628, r.addu(t0, s1, v0));
+  BLOCK(0x80102618, 4)
     r.lbu(v0, glyph_rec::w, t0);
     r.addiu(s2, s2, 1);
-    J(0x80102640, r.addu(s2, s2, v0));
-  BLOCK(0x8010262C, 5)
+    J(0x8010263C, r.addu(s2, s2, v0));
+  BLOCK(0x80102628, 5)
     r.lb(v0, glyph_rec::dx, t0);
     r.lbu(a0, glyph_rec::w, t0);
     r.addu(s2, s2, v0);
     r.addiu(s2, s2, 1);
     r.addu(s2, s2, a0);
-  BLOCK(0x80102640, 8)
-    r.sll(v0, s6, 16);
-    r.sra(v0, v0, 16);
-    extent_test(r, v1, s3, -1, v0, a0, true);
-    BEQ(a0, zero, 0x80102664, r.nop());
-  BLOCK(0x80102660, 1)
+  BLOCK(0x8010263C, 8)
+    LIMIT_PASSES(s6, s3, -1, true, 0x80102660)
+  BLOCK(0x8010265C, 1)
     r.move(s6, v1);
-  BLOCK(0x80102664, 8)
-    r.sll(v0, s7, 16);
-    r.sra(v0, v0, 16);
-    extent_test(r, v1, s3, 17, v0, a0, false);
-    BEQ(a0, zero, 0x80102688, r.nop());
-  BLOCK(0x80102684, 1)
+  BLOCK(0x80102660, 8)
+    LIMIT_PASSES(s7, s3, 17, false, 0x80102684)
+  BLOCK(0x80102680, 1)
     r.move(s7, v1);
-  BLOCK(0x80102688, 4)                                       // nothing before the pen is set
+  BLOCK(0x80102684, 4)                                       // nothing before the pen is set
     r.sll(v0, s2, 16);
     r.sra(v0, v0, 16);
     BEQ(v0, fp, 0x80102598, r.nop());
-  BLOCK(0x80102698, 4)
+  BLOCK(0x80102694, 4)
     r.sll(v0, s4, 16);
     r.sra(v0, v0, 16);
-    BNE(v0, fp, 0x801026B8, r.nop());
-  BLOCK(0x801026A8, 4)                                      // the first time: all four at the pen
+    BNE(v0, fp, 0x801026B4, r.nop());
+  BLOCK(0x801026A4, 4)                                      // the first time: all four at the pen
     r.move(s4, s2);
     r.move(s5, s2);
     r.move(s6, s3);
     r.move(s7, s3);
-  BLOCK(0x801026B8, 8)
-    r.sll(v0, s4, 16);
-    r.sra(v0, v0, 16);
-    extent_test(r, v1, s2, -2, v0, a0, true);
-    BEQ(a0, zero, 0x801026DC, r.nop());
-  BLOCK(0x801026D8, 1)
+  BLOCK(0x801026B4, 8)
+    LIMIT_PASSES(s4, s2, -2, true, 0x801026D8)
+  BLOCK(0x801026D4, 1)
     r.move(s4, v1);
-  BLOCK(0x801026DC, 8)
-    r.sll(v0, s5, 16);
-    r.sra(v0, v0, 16);
-    extent_test(r, v1, s2, 2, v0, a0, false);
-    BEQ(a0, zero, 0x80102598, r.nop());
-  BLOCK(0x801026FC, 2)
+  BLOCK(0x801026D8, 8)
+    LIMIT_PASSES(s5, s2, 2, false, 0x80102598)
+  BLOCK(0x801026F8, 2)
     J(0x80102598, r.move(s5, v1));
-  BLOCK(0x80102704, 4)
+  BLOCK(0x80102700, 6)                                    // the code at index n from the start
+    r.andi(v0, v1, 15);
+    r.lw(a0, 16, sp);
+    r.sll(v0, v0, 1);
+    r.addu(v0, a0, v0);
+    J(0x801025E0, r.lhu(v1, 0, v0));
+  BLOCK(0x80102718, 4)
     r.andi(v0, v1, 15);
     r.sll(v0, v0, 1);
-    J(0x80102688, r.addu(s0, s0, v0));
-  BLOCK(0x80102714, 8)                                       // position code: x, y
+    J(0x80102684, r.addu(s0, s0, v0));
+  BLOCK(0x80102728, 8)                                       // position code: x, y
     r.lhu(a0, 0, s0);
     r.lhu(s3, 2, s0);
     r.addiu(s0, s0, 4);
     r.andi(s2, a0, 0x3FFF);
     r.andi(v0, a0, text_code::flag_mask);
     r.li(v1, text_code::right);
-    BEQ(v0, v1, 0x80102744, r.li(v1, text_code::centre));
-  BLOCK(0x80102734, 2)
-    BEQ(v0, v1, 0x80102758, r.move(a0, s0));
-  BLOCK(0x8010273C, 2)
-    J(0x80102688, r.lhu(s2, -4, s0));
-  BLOCK(0x80102744, 3)
+    BEQ(v0, v1, 0x80102758, r.li(v1, text_code::centre));
+  BLOCK(0x80102748, 2)
+    BEQ(v0, v1, 0x8010276C, r.move(a0, s0));
+  BLOCK(0x80102750, 2)
+    J(0x80102684, r.lhu(s2, -4, s0));
+  BLOCK(0x80102758, 3)
     r.move(a0, s0);
     JAL(rg_text_width, r.move(a1, s1));
-  BLOCK(0x80102750, 2)
-    J(0x80102688, r.subu(s2, s2, v0));
-  BLOCK(0x80102758, 2)
+  BLOCK(0x80102764, 2)
+    J(0x80102684, r.subu(s2, s2, v0));
+  BLOCK(0x8010276C, 2)
     JAL(rg_text_width, r.move(a1, s1));
-  BLOCK(0x80102760, 3)
+  BLOCK(0x80102774, 3)
     r.sra(v0, v0, 1);
-    J(0x80102688, r.subu(s2, s2, v0));
-  BLOCK(0x8010276C, 19)
+    J(0x80102684, r.subu(s2, s2, v0));
+  BLOCK(0x80102780, 19)
     r.lw(a1, 68, sp);
     r.subu(v0, s5, s4);
     r.subu(v1, s7, s6);

@@ -50,6 +50,24 @@ PSX_INLINE void bar_value(Cpu& r, int16_t off, Reg len, Reg frac) {
     JAL(rg_ot_link, r.addiu(a0, a0, ot2d_text));
 }  // namespace
 
+// A player's name: blocks at B (9), B + 0x24 and B + 0x34 (the label copy) and B + 0x4C (19):
+// the label of the record REC's mode at (X, 180) in palette 3, drawn with the standard font
+// arguments; the renderer returns to B + 0x98.
+#define HUD_NAME(B, rec, x)                                             \
+  BLOCK((B), 9)                                                         \
+    r.lui(v0, hi((rec) + pl::mode));                                    \
+    r.lh(a2, lo((rec) + pl::mode), v0);                                 \
+    label_lookup(r, a2, 24);                                            \
+  LABEL_COPY((B) + 0x24)                                                \
+  BLOCK((B) + 0x4C, 19)                                                 \
+    label_close(r, 24);                                                 \
+    r.li(v0, x);                                                        \
+    r.sh(v0, 26, sp);                                                   \
+    r.li(v0, hud_name_y);                                               \
+    r.sh(v0, 28, sp);                                                   \
+    r.addiu(a0, sp, 24);                                                \
+    TEXT_CALL()
+
 // ---- head-up display ----
 PSX_ROUTINE(80103A20)
   BLOCK(0x80103A20, 17)
@@ -69,32 +87,8 @@ PSX_ROUTINE(80103A20)
     r.andi(v0, v0, hud_gate_mask);
     r.li(v1, hud_gate);
     BNE(v0, v1, 0x80103DD0, r.nop());                  // no round display
-  BLOCK(0x80103A64, 9)                                     // player 0's name at (8, 180)
-    r.lui(v0, hi(gv_region_players + pl::mode));
-    r.lh(a2, lo(gv_region_players + pl::mode), v0);
-    label_lookup(r, a2, 24);
-  LABEL_COPY(0x80103A88)
-  BLOCK(0x80103AB0, 19)
-    label_close(r, 24);
-    r.li(v0, hud_name_x0);
-    r.sh(v0, 26, sp);
-    r.li(v0, hud_name_y);
-    r.sh(v0, 28, sp);
-    r.addiu(a0, sp, 24);
-    TEXT_CALL()
-  BLOCK(0x80103AFC, 9)                                     // player 1's, ending at 312
-    r.lui(v0, hi(gv_region_players + region_player_size + pl::mode));
-    r.lh(a2, lo(gv_region_players + region_player_size + pl::mode), v0);
-    label_lookup(r, a2, 24);
-  LABEL_COPY(0x80103B20)
-  BLOCK(0x80103B48, 19)
-    label_close(r, 24);
-    r.li(v0, hud_name_x1);
-    r.sh(v0, 26, sp);
-    r.li(v0, hud_name_y);
-    r.sh(v0, 28, sp);
-    r.addiu(a0, sp, 24);
-    TEXT_CALL()
+  HUD_NAME(0x80103A64, gv_region_players, hud_name_x0)  // player 0's at (8, 180)
+  HUD_NAME(0x80103AFC, gv_region_players + region_player_size, hud_name_x1)  // player 1's, ending at 312
   BLOCK(0x80103B94, 3)
     r.lui(s1, hi(gv_region_players));
     r.addiu(s1, s1, lo(gv_region_players));

@@ -222,3 +222,21 @@ PSX_INLINE void scale_add(Cpu& r, Reg dst, Reg base, Reg v) {
 }
 
 }  // namespace region_screen
+
+// The advance of the glyph code in v1 (the width and the layout): blocks at B (8), B + 0x20
+// (4) and B + 0x30 (SIZED instructions, the first 4 here): t0 := its glyph_rec in the font at
+// FONT; the blank code 0 adds its width + 1 to PEN and goes on at ON_BLANK; any other code
+// adds its x offset + 1, and the caller's code of the block adds WID, its width. Uses OFF.
+#define GLYPH_ADVANCE(B, font, pen, off, wid, on_blank, sized)          \
+  BLOCK((B), 8)                                                         \
+    glyph_entry(r, off, v1, wid);                                       \
+    BNE(v1, zero, (B) + 0x30, r.addu(t0, font, off));                   \
+  BLOCK((B) + 0x20, 4)                                                  \
+    r.lbu(off, glyph_rec::w, t0);                                       \
+    r.addiu(pen, pen, 1);                                               \
+    J((on_blank), r.addu(pen, pen, off));                               \
+  BLOCK((B) + 0x30, sized)                                              \
+    r.lb(off, glyph_rec::dx, t0);                                       \
+    r.lbu(wid, glyph_rec::w, t0);                                       \
+    r.addu(pen, pen, off);                                              \
+    r.addiu(pen, pen, 1);

@@ -7,7 +7,7 @@
 // entry before code 32's (font - 188) + 1; any other code a glyph of the font entry at font +
 // (s16 code - 32) x 6 (glyph_rec), advancing by x offset + width + 1.
 //
-//   0x80102034 width (a0 = first code, a1 = font; leaf, uses v0, v1, a0, a2, a3, t0, t1):
+//   0x80102034 width (a0 = first code, a1 = font; leaf, uses v0, v1, a0, a2, a3, t0, t1, t2):
 //              the advance of the codes up to the next position or end code, v0 = its low 16
 //              bits sign-extended; a repeat code counts from a0.
 //   0x80102150 renderer (a0 = text, a1 = entry, a2 = font, a3 = added to each glyph's uv,
@@ -38,19 +38,8 @@ PSX_ROUTINE(80102034)
     r.move(v0, zero);
     r.move(a2, a0);                                   // base of repeat codes
   CODE_CLASS(0x8010203C, a0, t0, 0x801020F8, 0x801020F8, 0x8010203C, 0x801020CC, 0x8010203C, 0x801020D4, 0x801020E8)
-  BLOCK(0x80102084, 8)                                     // v1 = a glyph code
-    glyph_entry(r, t0, v1, t1);
-    BNE(v1, zero, 0x801020B4, r.addu(t0, a1, t0));
-  BLOCK(0x801020A4, 4)
-    r.lbu(t0, glyph_rec::w, t0);
-    r.addiu(v0, v0, 1);
-    J(0x8010203C, r.addu(v0, v0, t0));
-  BLOCK(0x801020B4, 6)
-    r.lb(t1, glyph_rec::dx, t0);
-    r.lbu(t0, glyph_rec::w, t0);
-    r.addu(v0, v0, t1);
-    r.addiu(v0, v0, 1);
-    J(0x8010203C, r.addu(v0, v0, t0));
+  GLYPH_ADVANCE(0x80102084, a1, v0, t1, t2, 0x8010203C, 6)  // v1 = a glyph code
+    J(0x8010203C, r.addu(v0, v0, t2));
   BLOCK(0x801020CC, 2)
     J(0x8010203C, r.addiu(a0, a0, 8));                   // over x, y, w, h
   BLOCK(0x801020D4, 5)

@@ -59,18 +59,7 @@ PSX_ROUTINE(80102540)
   BLOCK(0x801025F0, 2)
     r.move(s2, zero);
     r.move(s3, zero);
-  BLOCK(0x801025F8, 8)
-    glyph_entry(r, v0, v1, a0);
-    BNE(v1, zero, 0x80102628, r.addu(t0, s1, v0));
-  BLOCK(0x80102618, 4)
-    r.lbu(v0, glyph_rec::w, t0);
-    r.addiu(s2, s2, 1);
-    J(0x8010263C, r.addu(s2, s2, v0));
-  BLOCK(0x80102628, 5)
-    r.lb(v0, glyph_rec::dx, t0);
-    r.lbu(a0, glyph_rec::w, t0);
-    r.addu(s2, s2, v0);
-    r.addiu(s2, s2, 1);
+  GLYPH_ADVANCE(0x801025F8, s1, s2, v0, a0, 0x8010263C, 5)
     r.addu(s2, s2, a0);
   BLOCK(0x8010263C, 8)
     LIMIT_PASSES(s6, s3, -1, true, 0x80102660)

@@ -233,7 +233,6 @@ TEST_F(ScreenSprites, BannerStep) {
         {"flag's high half only", 5, 0x10000, 5, true},
         {"top of the count", 0xFFFF, 1, 0xFFFE, true},
     };
-    h.stand_in_value(rg_sprite_list_draw, 0, "sprite_list_draw (observed)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = h.calls_to(rg_sprite_list_draw).size();

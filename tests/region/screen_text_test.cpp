@@ -101,6 +101,38 @@ TEST_F(ScreenText, Width) {
     }
 }
 
+// The width is a leaf: of the registers only v0, v1, a0, a2, a3, t0, t1 and t2 change; the
+// renderer and the layout give back every saved register and the stack.
+TEST_F(ScreenText, RegistersKept) {
+    const unsigned kept_by_width[] = {reg::a1, reg::t3, reg::t4, reg::t5, reg::t6, reg::t7, reg::t8, reg::t9, reg::s0,
+                                      reg::s1, reg::s2, reg::s3, reg::s4, reg::s5, reg::s6, reg::s7, reg::fp, reg::gp};
+    const unsigned saved[] = {reg::s0, reg::s1, reg::s2, reg::s3, reg::s4, reg::s5, reg::s6, reg::s7, reg::fp};
+    text(kText, {pos(0), 0x4000 | 100, 50, A, 0xFF20, 1, 2, 3, 4, 0, 0xFF41, 0xFF51, B, kEnd});
+    struct Run {
+        uint32_t pc;
+        std::vector<uint32_t> args;
+        bool leaf;
+    };
+    const Run runs[] = {{rg_text_width, {kText + 6, gv_font_table}, true},
+                        {rg_text_draw, {kText, kEntry14, gv_font_table, 0, 0x40, 5}, false},
+                        {rg_text_layout, {kText, kRect, gv_font_table}, false}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(hex8(run.pc));
+        for (unsigned r : kept_by_width) h.set_reg(r, 0x5A000000 + r);
+        h.set_reg(reg::gp, region_gp);
+        h.call(run.pc, run.args);
+        for (unsigned r : run.leaf ? std::vector<unsigned>(std::begin(kept_by_width), std::end(kept_by_width))
+                                   : std::vector<unsigned>(std::begin(saved), std::end(saved))) {
+            if (r == reg::gp || (run.leaf && r == reg::a1)) continue;
+            EXPECT_EQ(h.reg(r), 0x5A000000u + r) << "r" << r;
+        }
+        if (run.leaf) {
+            EXPECT_EQ(h.reg(reg::a1), gv_font_table);
+        }
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
 TEST_F(ScreenText, EmptyStringDrawsTheDrawModeAlone) {
     set_extent(1, 2, 3, 4);
     render({kEnd}, 0, 0x40, 0x00018005);

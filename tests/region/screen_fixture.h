@@ -86,9 +86,14 @@ protected:
         uploads.clear();
         h.write32(gv_packet_ptr, kArea);
         h.write32(gv_ot2d, kOt2d);
-        for (uint32_t i = 0; i < 16; ++i) h.write32(kOt2d + 4 * i, (kOt2d + 4 * (i + 1)) & 0x00FFFFFF);
+        clear_table(kOt2d);
     }
     const Module& module() const { return *h.modules()[0]; }
+    // A 2D table as the frame end leaves it: each entry links to the next, the last ends it.
+    void clear_table(uint32_t ot) {
+        for (uint32_t i = 0; i < 15; ++i) h.write32(ot + 4 * i, (ot + 4 * (i + 1)) & 0x00FFFFFF);
+        h.write32(ot + 60, 0x00FFFFFF);
+    }
     uint32_t call(uint32_t pc, std::vector<uint32_t> args) {
         h.set_reg(reg::gp, region_gp);
         return h.call(pc, args);

@@ -1,6 +1,7 @@
 // The region program's head-up display (0x80103A20) and sprite group panel (0x80103F14),
 // run from region_main in the reference host with both player records' bar packets laid out
 // as the player set-up builds them, a synthetic font, labels, sprite groups and banner list.
+#include "host/testing/gpu_packets.h"
 #include "screen_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -144,6 +145,51 @@ TEST_F(ScreenHud, OrderOfTheParts) {
     EXPECT_EQ(packet(kArea + 84).x, 144) << "image 30 centred on 160";
     EXPECT_EQ(packet(kArea + 84).y, 192);
     EXPECT_EQ(h.read16(gv_banner_time), 0u) << "drawn once more as it counts down to 0";
+}
+
+// A frame in buffer 1 as the GPU walks its 2D table from entry 0: the banner in entry 13,
+// then entry 14 from the packet linked last: the centre sprite under both bars, each bar's
+// parts under its edge pixels, the names on top.
+TEST_F(ScreenHud, FrameAsDrawn) {
+    constexpr uint32_t kOt1 = kOt2d + 64;
+    h.write16(gv_buffer, 1);
+    h.write32(gv_ot2d, kOt1);
+    clear_table(kOt1);
+    call(rg_packet_reset, {});
+    const uint32_t P = gv_packet_area + packet_area_size;
+    for (int n = 0; n < 2; ++n) {
+        h.write32(player(n) + pl::hud_vals, 0x2041);
+        h.write32(player(n) + pl::hud_vals + 4, 0x3003);
+    }
+    h.write16(gv_banner_time, 10);
+    h.write32(gv_banner_list, kBanner);
+    call(rg_hud_draw, {1});
+    // each packet's first command, in drawing order (a draw mode's second word is a no-op)
+    std::vector<uint32_t> drawn;
+    std::vector<GpuPrim> prims;
+    for (const GpuPrim& p : walk_ot(h, kOt1, 1)) {
+        if (!drawn.empty() && drawn.back() == p.packet) continue;
+        drawn.push_back(p.packet);
+        prims.push_back(p);
+    }
+    std::vector<uint32_t> want = {P + 136, P + 116,                     // the banner: draw mode, sprite
+                                  P + 104, P + 84};                     // the centre sprite
+    for (int n = 1; n >= 0; --n)
+        for (int s : {2, 1, 0, 4, 3}) want.push_back(slot(n, s, 1));
+    for (uint32_t a : {P + 72, P + 52, P + 40, P + 20, P}) want.push_back(a);   // player 1's name, player 0's
+    EXPECT_EQ(drawn, want);
+    ASSERT_EQ(prims.size(), want.size());
+    EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
+    EXPECT_EQ(prims[1].kind, GpuPrim::Kind::Sprite);
+    EXPECT_EQ(prims[4].kind, GpuPrim::Kind::Rect);
+    EXPECT_EQ(prims[4].v[0].x, 180 + 96);                              // player 1's rest of the bar
+    EXPECT_EQ(prims[4].w, 32);
+    EXPECT_EQ(prims[4].color, 0x090909u);                              // buffer 1's copy
+    EXPECT_EQ(prims[15].kind, GpuPrim::Kind::Sprite);
+    EXPECT_EQ(prims[15].v[0].x, 304);                                  // player 1's B
+    EXPECT_EQ(prims[18].v[0].x, 9);                                    // player 0's A, drawn last
+    EXPECT_EQ(cursor(), P + 148);
+    EXPECT_EQ(h.read16(gv_banner_time), 9u);
 }
 
 // A name is at most 15 of its label's bytes; an empty name is the draw mode alone.

@@ -68,13 +68,13 @@ PSX_ROUTINE(80110690)
     r.li(v0, tim_rec::magic);
     BEQ(v1, v0, 0x801106E8, r.nop());
   BLOCK(0x801106E0, 2)
-    J(0x8011086C, r.li(v0, 1));                           // not a TIM: nothing done
+    J(0x8011086C, r.li(v0, 1));                       // not a TIM: nothing done
   BLOCK(0x801106E8, 5)
     r.lw(s4, tim_rec::flags, s0);
     r.nop();
     r.andi(v0, s4, tim_rec::has_clut);
     BEQ(v0, zero, 0x8011077C, r.addiu(s6, s0, tim_rec::first_block));
-  PLACE_AND_UPLOAD(0x801106FC, s3, s5)                  // the colour table
+  PLACE_AND_UPLOAD(0x801106FC, s3, s5)                // the colour table
   BLOCK(0x80110734, 16)
     r.sh(s3, gp_rel(tr::clut_x), gp);
     r.sh(s5, gp_rel(tr::clut_y), gp);
@@ -100,7 +100,7 @@ PSX_ROUTINE(80110690)
     r.sh(v0, gp_rel(tr::clut_w), gp);
     r.sh(v0, gp_rel(tr::clut_y), gp);
     r.sh(v0, gp_rel(tr::clut_x), gp);
-  PLACE_AND_UPLOAD(0x80110794, s1, s2)                 // the image
+  PLACE_AND_UPLOAD(0x80110794, s1, s2)                // the image
   BLOCK(0x801107CC, 40)
     r.sh(fp, gp_rel(tr::image_h), gp);
     r.sh(s1, gp_rel(tr::image_x), gp);

@@ -86,14 +86,14 @@ PSX_ROUTINE(80103A20)
     r.nop();
     r.andi(v0, v0, hud_gate_mask);
     r.li(v1, hud_gate);
-    BNE(v0, v1, 0x80103DD0, r.nop());                  // no round display
+    BNE(v0, v1, 0x80103DD0, r.nop());                 // no round display
   HUD_NAME(0x80103A64, gv_region_players, hud_name_x0)  // player 0's at (8, 180)
   HUD_NAME(0x80103AFC, gv_region_players + region_player_size, hud_name_x1)  // player 1's, ending at 312
   BLOCK(0x80103B94, 3)
     r.lui(s1, hi(gv_region_players));
     r.addiu(s1, s1, lo(gv_region_players));
     r.move(s2, zero);
-  BLOCK(0x80103BA0, 12)                                       // player s2's bar
+  BLOCK(0x80103BA0, 12)                               // player s2's bar
     r.lhu(v0, gp_rel(gv_buffer), gp);
     r.nop();
     r.sll(v0, v0, 4);
@@ -116,7 +116,7 @@ PSX_ROUTINE(80103A20)
     r.li(v0, 128);
     r.subu(v0, v0, s7);
     BNE(s2, zero, 0x80103C50, r.sh(v0, slot(2) + tile_packet::w, s3));
-  BLOCK(0x80103C1C, 13)                                        // player 0: filled from x 140 down
+  BLOCK(0x80103C1C, 13)                               // player 0: filled from x 140 down
     r.li(v1, 140);
     r.subu(v0, v1, s5);
     r.sh(v0, slot(0) + tile_packet::x, s3);
@@ -129,7 +129,7 @@ PSX_ROUTINE(80103A20)
     r.sh(v0, slot(3) + tile_packet::x, s3);
     r.subu(v0, v1, s7);
     J(0x80103C70, r.sh(v0, slot(4) + tile_packet::x, s3));
-  BLOCK(0x80103C50, 8)                                        // player 1: filled from x 180 up
+  BLOCK(0x80103C50, 8)                                // player 1: filled from x 180 up
     r.li(v1, 180);
     r.sh(v1, slot(0) + tile_packet::x, s3);
     r.addu(v0, v1, s5);
@@ -138,14 +138,14 @@ PSX_ROUTINE(80103A20)
     r.addu(v0, v1, s7);
     r.sh(v0, slot(2) + tile_packet::x, s3);
     r.sh(v0, slot(4) + tile_packet::x, s3);
-  BLOCK(0x80103C70, 2)                                     // between the value and the trail
+  BLOCK(0x80103C70, 2)                                // between the value and the trail
     BEQ(s4, zero, 0x80103CF4, r.nop());
   BLOCK(0x80103C78, 31)
     edge_colour(r, 0, s4, slot(1), slot(0), slot(3));
     edge_colour(r, 1, s4, slot(1), slot(0), slot(3));
     edge_colour(r, 2, s4, slot(1), slot(0), slot(3));
     LINK_SLOT(3)
-  BLOCK(0x80103CF4, 2)                                     // between the trail and the rest
+  BLOCK(0x80103CF4, 2)                                // between the trail and the rest
     BEQ(s6, zero, 0x80103D78, r.nop());
   BLOCK(0x80103CFC, 31)
     edge_colour(r, 0, s6, slot(2), slot(1), slot(4));
@@ -162,13 +162,13 @@ PSX_ROUTINE(80103A20)
     r.addiu(s2, s2, 1);
     r.slti(v0, s2, 2);
     BNE(v0, zero, 0x80103BA0, r.addiu(s1, s1, region_player_size));
-  BLOCK(0x80103DB8, 6)                                    // image 30 centred on x 160
+  BLOCK(0x80103DB8, 6)                                // image 30 centred on x 160
     r.lw(a0, gp_rel(gv_ot2d), gp);
     r.li(a1, hud_centre_x);
     r.li(a2, hud_centre_y);
     r.addiu(a0, a0, ot2d_text);
     JAL(rg_sprite_draw, r.li(a3, hud_centre_image));
-  BLOCK(0x80103DD0, 2)                                    // every frame: the banner
+  BLOCK(0x80103DD0, 2)                                // every frame: the banner
     r.lh(v0, gp_rel(gv_banner_time), gp);
     r.lhu(v1, gp_rel(gv_banner_time), gp);
   BANNER_STEP(0x80103DD8, s0, 0x80103DF8)
@@ -201,7 +201,7 @@ PSX_ROUTINE(80103F14)
   BLOCK(0x80103F64, 4)
     r.lhu(v0, group_entry::w, s3);
     r.li(v1, group_entry::end_mark);
-    BEQ(v0, v1, 0x80104008, r.nop());                    // an empty group: the draw mode alone
+    BEQ(v0, v1, 0x80104008, r.nop());                 // an empty group: the draw mode alone
   BLOCK(0x80103F74, 29)
     r.lui(t9, hi(sheet));
     r.lw(a1, gp_rel(gv_packet_ptr), gp);
@@ -239,7 +239,7 @@ PSX_ROUTINE(80103F14)
     r.lhu(v0, group_entry::w, s3);
     r.li(v1, group_entry::end_mark);
     BNE(v0, v1, 0x80103F74, r.nop());
-  BLOCK(0x80104008, 7)                                      // the sheet's page, drawn first
+  BLOCK(0x80104008, 7)                                // the sheet's page, drawn first
     r.lui(v0, hi(sheet));
     r.lh(a3, lo(sheet + image_rec::tpage), v0);
     r.lw(a0, gp_rel(gv_packet_ptr), gp);

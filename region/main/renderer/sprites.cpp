@@ -118,8 +118,8 @@ PSX_ROUTINE(80101D1C)
     r.sw(s1, 28, sp);
     r.lhu(v0, sprite_elem::x, s0);
     r.nop();
-    BEQ(v0, zero, 0x80101E84, r.nop());                  // an empty list writes nothing
-  BLOCK(0x80101D40, 21)                                      // one element
+    BEQ(v0, zero, 0x80101E84, r.nop());               // an empty list writes nothing
+  BLOCK(0x80101D40, 21)                               // one element
     r.lh(a3, sprite_elem::image, s0);
     r.lui(v0, hi(gv_image_table));
     r.sll(a3, a3, 4);
@@ -129,7 +129,7 @@ PSX_ROUTINE(80101D1C)
     sprite_size(r, a3, s1);
     r.lhu(a1, sprite_elem::x, s0);
     r.lhu(a2, sprite_elem::y, s0);
-    CENTRE(a1, t1, 0x80101D98)                              // the whole image's size centres
+    CENTRE(a1, t1, 0x80101D98)                        // the whole image's size centres
   BLOCK(0x80101D94, 1)
     r.subu(a1, t4, t3);
   BLOCK(0x80101D98, 5)
@@ -151,11 +151,11 @@ PSX_ROUTINE(80101D1C)
     r.lh(v0, sprite_elem::form, s0);
     r.nop();
     BGEZ(v0, 0x80101DFC, r.nop());
-  BLOCK(0x80101DEC, 4)                                     // the whole image: 8-byte element
+  BLOCK(0x80101DEC, 4)                                // the whole image: 8-byte element
     r.sh(t1, sprite_packet::w, a0);
     r.sh(t2, sprite_packet::h, a0);
     J(0x80101E28, r.addiu(s0, s0, sprite_elem::whole_size));
-  BLOCK(0x80101DFC, 11)                                      // a part of it: 14-byte element
+  BLOCK(0x80101DFC, 11)                               // a part of it: 14-byte element
     r.lbu(v0, sprite_elem::du, s0);
     r.lbu(v1, sprite_elem::dv, s0);
     r.addu(v0, t5, v0);
@@ -208,7 +208,7 @@ PSX_ROUTINE(801040CC)
   BLOCK(0x80104120, 4)
     r.lhu(v0, group_entry::w, t0);
     r.li(v1, group_entry::end_mark);
-    BEQ(v0, v1, 0x80104240, r.nop());                    // an empty group writes nothing
+    BEQ(v0, v1, 0x80104240, r.nop());                 // an empty group writes nothing
   BLOCK(0x80104130, 59)
     r.lui(t9, hi(gv_image_table + image_rec::size * group_sheet));
     r.lbu(t8, lo(gv_image_table + image_rec::size * group_sheet + image_rec::u), t9);

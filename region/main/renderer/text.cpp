@@ -41,7 +41,7 @@ PSX_ROUTINE(80102034)
   GLYPH_ADVANCE(0x80102084, a1, v0, t1, t2, 0x8010203C, 6)  // v1 = a glyph code
     J(0x8010203C, r.addu(v0, v0, t2));
   BLOCK(0x801020CC, 2)
-    J(0x8010203C, r.addiu(a0, a0, 8));                   // over x, y, w, h
+    J(0x8010203C, r.addiu(a0, a0, 8));                // over x, y, w, h
   BLOCK(0x801020D4, 5)
     r.andi(v1, v1, 15);
     r.sll(v1, v1, 1);
@@ -80,7 +80,7 @@ PSX_ROUTINE(80102150)
     r.move(s7, zero);
     r.move(s5, s4);
   CODE_CLASS(0x801021A0, s0, v0, 0x80102450, 0x801022D0, 0x80102330, 0x8010233C, 0x80102378, 0x801023EC, 0x80102400)
-  BLOCK(0x801021E8, 8)                                     // v1 = a glyph code
+  BLOCK(0x801021E8, 8)                                // v1 = a glyph code
     glyph_entry(r, v0, v1, a0);
     BNE(v1, zero, 0x80102218, r.addu(t0, s2, v0));
   BLOCK(0x80102208, 4)
@@ -117,7 +117,7 @@ PSX_ROUTINE(80102150)
     r.nop();
     r.addiu(v0, v0, sprite_packet::size);
     r.sw(v0, gp_rel(gv_packet_ptr), gp);
-  BLOCK(0x8010228C, 7)                                      // the y extent takes in the glyph
+  BLOCK(0x8010228C, 7)                                // the y extent takes in the glyph
     EXTENT_PASSES(ext_min_y, s7, -1, true, 0x801022AC)
   BLOCK(0x801022A8, 1)
     r.sh(v1, ext_min_y, gp);
@@ -125,7 +125,7 @@ PSX_ROUTINE(80102150)
     EXTENT_PASSES(ext_max_y, s7, 17, false, 0x8010240C)
   BLOCK(0x801022C8, 2)
     J(0x8010240C, r.sh(v1, ext_max_y, gp));
-  BLOCK(0x801022D0, 10)                                       // position code: x, y
+  BLOCK(0x801022D0, 10)                               // position code: x, y
     r.andi(v0, v1, 15);
     r.addu(s5, s4, v0);                               // its palette
     r.lhu(a0, 0, s0);
@@ -138,7 +138,7 @@ PSX_ROUTINE(80102150)
   BLOCK(0x801022F8, 2)
     BEQ(v0, v1, 0x8010231C, r.move(a0, s0));
   BLOCK(0x80102300, 2)
-    J(0x8010240C, r.lhu(s6, -4, s0));                    // x as read, flag bits included
+    J(0x8010240C, r.lhu(s6, -4, s0));                 // x as read, flag bits included
   BLOCK(0x80102308, 3)
     r.move(a0, s0);
     JAL(rg_text_width, r.move(a1, s2));
@@ -152,7 +152,7 @@ PSX_ROUTINE(80102150)
   BLOCK(0x80102330, 3)
     r.andi(v0, v1, 15);
     J(0x8010240C, r.addu(s5, s4, v0));
-  BLOCK(0x8010233C, 15)                                       // box: x, y, w, h
+  BLOCK(0x8010233C, 15)                               // box: x, y, w, h
     r.lw(a1, gp_rel(gv_packet_ptr), gp);
     r.li(v0, tile_packet::words);
     r.sb(v0, 3, a1);
@@ -169,12 +169,12 @@ PSX_ROUTINE(80102150)
     J(0x801023D0, r.addiu(s0, s0, 8));
   BLOCK(0x80102378, 2)
     BNE(v1, a3, 0x80102394, r.nop());
-  BLOCK(0x80102380, 5)                                 // 0xFF30: the extent is the pen
+  BLOCK(0x80102380, 5)                                // 0xFF30: the extent is the pen
     r.sh(s6, ext_min_x, gp);
     r.sh(s7, ext_min_y, gp);
     r.sh(s6, ext_max_x, gp);
     J(0x8010240C, r.sh(s7, ext_max_y, gp));
-  BLOCK(0x80102394, 15)                                  // 0xFF31..0xFF3F: a box over the extent
+  BLOCK(0x80102394, 15)                               // 0xFF31..0xFF3F: a box over the extent
     r.lw(a1, gp_rel(gv_packet_ptr), gp);
     r.li(v0, tile_packet::words);
     r.sb(v0, 3, a1);
@@ -197,7 +197,7 @@ PSX_ROUTINE(80102150)
     r.nop();
     r.addiu(v0, v0, tile_packet::size);
     J(0x8010240C, r.sw(v0, gp_rel(gv_packet_ptr), gp));
-  BLOCK(0x801023EC, 5)                                    // the code at index n from the start
+  BLOCK(0x801023EC, 5)                                // the code at index n from the start
     r.andi(v0, v1, 15);
     r.sll(v0, v0, 1);
     r.addu(v0, fp, v0);
@@ -206,7 +206,7 @@ PSX_ROUTINE(80102150)
     r.andi(v0, v1, 15);
     r.sll(v0, v0, 1);
     r.addu(s0, s0, v0);
-  BLOCK(0x8010240C, 7)                                      // the x extent takes in the pen
+  BLOCK(0x8010240C, 7)                                // the x extent takes in the pen
     EXTENT_PASSES(ext_min_x, s6, -2, true, 0x8010242C)
   BLOCK(0x80102428, 1)
     r.sh(v1, ext_min_x, gp);
@@ -214,7 +214,7 @@ PSX_ROUTINE(80102150)
     EXTENT_PASSES(ext_max_x, s6, 2, false, 0x801021A0)
   BLOCK(0x80102448, 2)
     J(0x801021A0, r.sh(v1, ext_max_x, gp));
-  BLOCK(0x80102450, 6)                                     // the draw-mode packet, drawn first
+  BLOCK(0x80102450, 6)                                // the draw-mode packet, drawn first
     r.lw(a0, gp_rel(gv_packet_ptr), gp);
     r.lh(a3, 108, sp);
     r.sw(zero, 16, sp);

@@ -52,7 +52,7 @@ PSX_ROUTINE(80102540)
     r.move(s6, fp);
     r.move(s7, fp);
   CODE_CLASS(0x80102598, s0, v0, 0x80102780, 0x80102728, 0x80102684, 0x801025E0, 0x801025E0, 0x80102700, 0x80102718)
-  BLOCK(0x801025E0, 4)                                     // v1 = a code measured as a glyph
+  BLOCK(0x801025E0, 4)                                // v1 = a code measured as a glyph
     r.sll(v0, s2, 16);
     r.sra(v0, v0, 16);
     BNE(v0, fp, 0x801025F8, r.nop());
@@ -69,7 +69,7 @@ PSX_ROUTINE(80102540)
     LIMIT_PASSES(s7, s3, 17, false, 0x80102684)
   BLOCK(0x80102680, 1)
     r.move(s7, v1);
-  BLOCK(0x80102684, 4)                                       // nothing before the pen is set
+  BLOCK(0x80102684, 4)                                // nothing before the pen is set
     r.sll(v0, s2, 16);
     r.sra(v0, v0, 16);
     BEQ(v0, fp, 0x80102598, r.nop());
@@ -77,7 +77,7 @@ PSX_ROUTINE(80102540)
     r.sll(v0, s4, 16);
     r.sra(v0, v0, 16);
     BNE(v0, fp, 0x801026B4, r.nop());
-  BLOCK(0x801026A4, 4)                                      // the first time: all four at the pen
+  BLOCK(0x801026A4, 4)                                // the first time: all four at the pen
     r.move(s4, s2);
     r.move(s5, s2);
     r.move(s6, s3);
@@ -90,7 +90,7 @@ PSX_ROUTINE(80102540)
     LIMIT_PASSES(s5, s2, 2, false, 0x80102598)
   BLOCK(0x801026F8, 2)
     J(0x80102598, r.move(s5, v1));
-  BLOCK(0x80102700, 6)                                    // the code at index n from the start
+  BLOCK(0x80102700, 6)                                // the code at index n from the start
     r.andi(v0, v1, 15);
     r.lw(a0, 16, sp);
     r.sll(v0, v0, 1);
@@ -100,7 +100,7 @@ PSX_ROUTINE(80102540)
     r.andi(v0, v1, 15);
     r.sll(v0, v0, 1);
     J(0x80102684, r.addu(s0, s0, v0));
-  BLOCK(0x80102728, 8)                                       // position code: x, y
+  BLOCK(0x80102728, 8)                                // position code: x, y
     r.lhu(a0, 0, s0);
     r.lhu(s3, 2, s0);
     r.addiu(s0, s0, 4);
@@ -217,7 +217,7 @@ PSX_ROUTINE(80104D10)
     r.move(v0, zero);
     r.lhu(v1, group_entry::w, t0);
     r.li(a1, group_entry::end_mark);
-    BEQ(v1, a1, 0x80104D84, r.nop());                   // an empty group: 0
+    BEQ(v1, a1, 0x80104D84, r.nop());                 // an empty group: 0
   BLOCK(0x80104D50, 7)
     r.lbu(v1, group_entry::dx, t0);
     r.lbu(a2, group_entry::w, t0);

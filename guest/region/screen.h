@@ -96,11 +96,6 @@ constexpr uint16_t end = 0xFFFF, position = 0xFF00, palette = 0xFF10, box = 0xFF
 constexpr uint16_t right = 0x4000, centre = 0x8000, flag_mask = 0xC000;
 }  // namespace text_code
 
-// rect_rec: s16 x, y, w, h.
-namespace rect_rec {
-constexpr int16_t x = 0, y = 2, w = 4, h = 6;
-}  // namespace rect_rec
-
 // sprite_list element: u16 x, u16 y, s16 image, s16 form; form >= 0 adds the part fields.
 namespace sprite_elem {
 constexpr int16_t x = 0, y = 2, image = 4, form = 6, du = 6, dv = 8, w = 10, h = 12;

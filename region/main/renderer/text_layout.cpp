@@ -26,6 +26,10 @@ using namespace psx;
 using namespace region;
 using namespace region_screen;
 
+namespace {
+constexpr int16_t rect_x = 0, rect_y = 2, rect_w = 4, rect_h = 6;   // rect_rec: s16 x, y, w, h
+}  // namespace
+
 // ---- layout ----
 PSX_ROUTINE(80102540)
   BLOCK(0x80102540, 22)
@@ -126,10 +130,10 @@ PSX_ROUTINE(80102540)
     r.lw(a1, 68, sp);
     r.subu(v0, s5, s4);
     r.subu(v1, s7, s6);
-    r.sh(s4, rect_rec::x, a1);
-    r.sh(s6, rect_rec::y, a1);
-    r.sh(v0, rect_rec::w, a1);
-    r.sh(v1, rect_rec::h, a1);
+    r.sh(s4, rect_x, a1);
+    r.sh(s6, rect_y, a1);
+    r.sh(v0, rect_w, a1);
+    r.sh(v1, rect_h, a1);
     r.lw(ra, 56, sp);
     r.lw(fp, 52, sp);
     r.lw(s7, 48, sp);

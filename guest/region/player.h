@@ -50,7 +50,7 @@ constexpr int32_t hist_y1            =  894;   // s16 [8]: ring of the last 8 ra
 constexpr int32_t hist_y2            =  910;   // s16 [8]: ring of the last 8 raw y2 values
 constexpr int32_t hist_index         =  926;   // s16: slot 0 to 7 of the two rings
 constexpr int32_t index              =  928;   // s16: 0 or 1
-constexpr int32_t mode               =  930;   // s16: the player's figure code, set by the game flow before the set-up
+constexpr int32_t mode               =  930;   // s16: the player's figure code, set by the game flow before the set-up (the head-up display's character: its label number)
 constexpr int32_t data               =  932;   // u32 [3]: guest addresses into the character data: data[0], data[1], data[2]
 constexpr int32_t anim               =  944;   // u32: guest address of the animation that plays
 constexpr int32_t anim_pos           =  948;   // 16 bits: playback position in 1/128 frame
@@ -63,7 +63,7 @@ constexpr int32_t modes_b            = 1856;   // 2 × 2 draw-mode primitives: a
 constexpr int32_t control            = 1904;   // s16 x1, y1, x2, y2: raw control vectors of this frame, from the controller or the ...
 constexpr int32_t cpu                = 1912;   // 14 bytes: computer-opponent state: +1912 u32 guest address of the ...
 constexpr int32_t port               = 1926;   // s16: controller port 0 or 1 that serves the player
-constexpr int32_t hud_tiles          = 1928;   // 5 × 2 flat rectangles: GPU primitives of the player's HUD bars
+constexpr int32_t hud_tiles          = 1928;   // 5 × 2 flat rectangles: GPU primitives of the player's HUD bars (bar_tiles: slot n at +32 n, buffer b at +16 b)
 }  // namespace region_player_rec
 
 }  // namespace region

@@ -28,18 +28,11 @@ struct Upload {
     bool operator==(const Upload&) const = default;
 };
 
-// The GPU library's routines that the builders call, until they are merged: the link splices
-// as the library's does, the draw-mode fill writes its packet, the upload is kept with its
+// The GPU library's routines that the builders call, until they are merged (the link is the
+// library's own): the draw-mode fill writes its packet, the upload is kept with its
 // rectangle as it was at the call (the caller's frame is reused by its next call) and the
 // CLUT word answered as the library computes it. Tests assert on the calls.
 inline void pending_callees(Host& h, std::vector<Upload>& uploads) {
-    h.stand_in(rg_ot_link, [](Host& host) {
-        const uint32_t entry = host.arg(0), pkt = host.arg(1);
-        const uint32_t e = host.read32(entry);
-        host.write32(pkt, (host.read32(pkt) & 0xFF000000) | (e & 0x00FFFFFF));
-        host.write32(entry, (e & 0xFF000000) | (pkt & 0x00FFFFFF));
-        host.ret(host.read32(entry));
-    }, "ot_link");
     h.stand_in(rg_draw_mode_fill, [](Host& host) {
         const uint32_t p = host.arg(0);
         host.write8(p + 3, 2);

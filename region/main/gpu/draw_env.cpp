@@ -74,8 +74,8 @@ PSX_ROUTINE(8011C0E4)
     r.sw(s3, 28, sp);
     r.move(s3, a3);
     r.sw(s4, 32, sp);
-    r.lw(s4, 56, sp);
-    JAL(rg_get_video_mode, r.sw(ra, 36, sp));
+    r.sw(ra, 36, sp);
+    JAL(rg_get_video_mode, r.lw(s4, 56, sp));
   BLOCK(0x8011C118, 19)
     r.sh(s1, draw_env_rec::clip + rect_rec::x, s0);
     r.sh(s2, draw_env_rec::clip + rect_rec::y, s0);

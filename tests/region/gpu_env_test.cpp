@@ -51,6 +51,7 @@ TEST_F(GpuWords, AreaCornersAreClampedToTheLimitsAndOffsetIsCut) {
     const Case cases[] = {
         {rg_gp0_area_tl, static_cast<uint32_t>(-5), 600, 0xE307FC00},
         {rg_gp0_area_tl, 0, 8, 0xE3002000},
+        {rg_gp0_area_tl, 2000, static_cast<uint32_t>(-3), 0xE30003FF},
         {rg_gp0_area_br, 319, 231, 0xE4039D3F},
         {rg_gp0_area_br, 1023, 511, 0xE407FFFF},           // the last values inside
         {rg_gp0_area_br, 1024, 512, 0xE407FFFF},           // the first outside
@@ -136,6 +137,9 @@ TEST_F(GpuEnvPacket, FillFormsAndLengths) {
         {"apply form, width 300: rectangle", rg_env_packet, 0, 300, 224, 1, 9, {0x60302010, 0x00000000, 0x00E0012C}},
         {"width at the limit: one less", rg_env_packet, 0, 1024, 600, 1, 9, {0x60302010, 0x00000000, 0x01FF03FF}},
         {"negative sizes: 0", rg_env_packet, 64, -4, -4, 1, 9, {0x02302010, 0x00080040, 0x00000000}},
+        {"apply form, x off a 64 column: rectangle", rg_env_packet, 8, 64, 16, 1, 9, {0x60302010, 0x00000008, 0x00100040}},
+        {"buffer form, over the limits", rg_env_packet_buffer, 0, 2000, 600, 1, 9, {0x60302010, 0x00000000, 0x01FF03FF}},
+        {"buffer form, negative sizes", rg_env_packet_buffer, 0, -1, -1, 1, 9, {0x60302010, 0x00000000, 0x00000000}},
         {"no fill", rg_env_packet, 0, 320, 224, 0, 6, {0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A}},
         {"no fill, buffer form", rg_env_packet_buffer, 0, 320, 224, 0, 6, {0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A}},
     };

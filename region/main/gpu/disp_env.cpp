@@ -332,30 +332,8 @@ PSX_ROUTINE(80119D50)
     r.lw(v0, f(gpu_lib_rec::dev_ops), s1);
     r.nop();
     r.lw(v0, gpu_dev_ops_rec::gp1_write, v0);
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
-    r.nop();
+    // 24 words before the call that the routine's course does not name; no-operations here
+    _Pragma("GCC unroll 64") for (int i = 0; i < 24; ++i) r.nop();
     r.nop();
     JALR(ra, v0, r.nop());
   BLOCK(0x8011A1EC, 11)  // GP1 0x07 | (y1 & 0x3FF) << 10 | y0 & 0x3FF

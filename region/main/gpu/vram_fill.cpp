@@ -43,6 +43,24 @@ PSX_INLINE void draw_mode_word(Cpu& r) {
 }
 }  // namespace
 
+// v1 = the rectangle's field at t0 limited to 0 .. limit - 1, from `at` (the tail of the
+// block before: its first four instructions); the next block starts at at + 0x38.
+#define FILL_LIMIT(at, field, limit)                            \
+    r.lh(v1, field, t0);                                        \
+    r.lui(a0, lib_hi);                                          \
+    r.lh(a0, f(limit), a0);                                     \
+    BGEZ(v1, (at) + 0x1C, r.addiu(a0, a0, -1));                 \
+  BLOCK((at) + 0x14, 2)                                         \
+    J((at) + 0x38, r.move(v1, zero));                           \
+  BLOCK((at) + 0x1C, 3)                                         \
+    r.slt(v0, a0, v1);                                          \
+    BEQ(v0, zero, (at) + 0x38, r.nop());                        \
+  BLOCK((at) + 0x28, 4)                                         \
+    r.lui(v1, lib_hi);                                          \
+    r.lhu(v1, f(limit), v1);                                    \
+    r.nop();                                                    \
+    r.addiu(v1, v1, -1);
+
 PSX_ROUTINE(8011AAB8)
   BLOCK(0x8011AAB8, 12)
     r.addiu(sp, sp, -32);
@@ -52,38 +70,11 @@ PSX_ROUTINE(8011AAB8)
     r.sw(ra, 28, sp);
     r.move(t0, a0);
     r.move(t1, a1);
-    // ---- width: 0 .. vram_w - 1 ----
-    r.lh(v1, rect_rec::w, t0);
-    r.lui(a0, lib_hi);
-    r.lh(a0, f(gpu_lib_rec::vram_w), a0);
-    BGEZ(v1, 0x8011AAF0, r.addiu(a0, a0, -1));
-  BLOCK(0x8011AAE8, 2)
-    J(0x8011AB0C, r.move(v1, zero));
-  BLOCK(0x8011AAF0, 3)
-    r.slt(v0, a0, v1);
-    BEQ(v0, zero, 0x8011AB0C, r.nop());
-  BLOCK(0x8011AAFC, 4)
-    r.lui(v1, lib_hi);
-    r.lhu(v1, f(gpu_lib_rec::vram_w), v1);
-    r.nop();
-    r.addiu(v1, v1, -1);
+    // ---- width: 0 .. vram_w - 1; height: 0 .. vram_h - 1 ----
+    FILL_LIMIT(0x8011AAD4, rect_rec::w, gpu_lib_rec::vram_w)
   BLOCK(0x8011AB0C, 6)
     r.sh(v1, rect_rec::w, t0);
-    // ---- height: 0 .. vram_h - 1 ----
-    r.lh(v1, rect_rec::h, t0);
-    r.lui(a0, lib_hi);
-    r.lh(a0, f(gpu_lib_rec::vram_h), a0);
-    BGEZ(v1, 0x8011AB2C, r.addiu(a0, a0, -1));
-  BLOCK(0x8011AB24, 2)
-    J(0x8011AB48, r.move(v1, zero));
-  BLOCK(0x8011AB2C, 3)
-    r.slt(v0, a0, v1);
-    BEQ(v0, zero, 0x8011AB48, r.nop());
-  BLOCK(0x8011AB38, 4)
-    r.lui(v1, lib_hi);
-    r.lhu(v1, f(gpu_lib_rec::vram_h), v1);
-    r.nop();
-    r.addiu(v1, v1, -1);
+    FILL_LIMIT(0x8011AB10, rect_rec::h, gpu_lib_rec::vram_h)
   BLOCK(0x8011AB48, 6)
     r.sh(v1, rect_rec::h, t0);
     // ---- the fill command only for x and width on 64-pixel columns ----

@@ -17,6 +17,7 @@
 // 24 bytes (s0 +16 the chain, ra +20).
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "gpu_code.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 
@@ -27,8 +28,7 @@ using namespace region::gpu_lib_pending;
 namespace {
 constexpr uint16_t lib_hi = hi(gv_gpu_lib);
 constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
-constexpr uint32_t copy_packet = gpu_lib(gpu_lib_rec::copy_packet);
-constexpr uint32_t copy_src = copy_packet + 8, copy_dst = copy_packet + 12, copy_size = copy_packet + 16;
+using gpu_code::copy_packet;
 constexpr uint16_t busy_hi = 0x0100, ready_hi = 0x0400;
 constexpr int16_t dma_gpu_channel = 2;
 
@@ -142,16 +142,7 @@ PSX_ROUTINE(8011BE44)
     r.nop();
     BEQ(v1, zero, 0x8011BF70, r.andi(a0, s2, 0xFFFF));
   BLOCK(0x8011BF24, 18)
-    r.sll(v1, s1, 16);
-    r.or_(v1, v1, a0);
-    r.lui(at, hi(copy_dst));
-    r.sw(v1, lo(copy_dst), at);
-    r.lw(v0, 0, s0);
-    r.lui(at, hi(copy_src));
-    r.sw(v0, lo(copy_src), at);
-    r.lw(v0, 4, s0);
-    r.lui(at, hi(copy_size));
-    r.sw(v0, lo(copy_size), at);
+    gpu_code::write_copy_packet(r);   /*10*/
     dev_ops_word(r);   /*2*/
     r.lui(a0, hi(copy_packet));
     r.lw(v0, gpu_dev_ops_rec::draw_chain, v0);

@@ -21,6 +21,7 @@
 // The fill's body (0x801196AC on) has a wrapper at each step of its prologue and calls.
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "gpu_code.h"
 
 using namespace psx;
 using namespace region;
@@ -29,8 +30,7 @@ using namespace region::gpu_lib_pending;
 namespace {
 constexpr uint16_t lib_hi = hi(gv_gpu_lib);
 constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
-constexpr uint32_t copy_packet = gpu_lib(gpu_lib_rec::copy_packet);
-constexpr uint32_t copy_src = copy_packet + 8, copy_dst = copy_packet + 12, copy_size = copy_packet + 16;
+using gpu_code::copy_packet;
 constexpr int16_t copy_packet_size = 20;
 constexpr int16_t rect_size = rect_rec::size;
 
@@ -274,16 +274,7 @@ PSX_ROUTINE(8011988C)
     r.nop();
     BEQ(v1, zero, 0x8011992C, r.andi(a0, s2, 0xFFFF));
   BLOCK(0x801198DC, 20)                                  // the packet's words, then the queue
-    r.sll(v1, s1, 16);
-    r.or_(v1, v1, a0);
-    r.lui(at, hi(copy_dst));
-    r.sw(v1, lo(copy_dst), at);
-    r.lw(v0, 0, s0);
-    r.lui(at, hi(copy_src));
-    r.sw(v0, lo(copy_src), at);
-    r.lw(v0, 4, s0);
-    r.lui(at, hi(copy_size));
-    r.sw(v0, lo(copy_size), at);
+    gpu_code::write_copy_packet(r);   /*10*/
     r.lui(v0, lib_hi);
     r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
     r.lui(a1, hi(copy_packet));

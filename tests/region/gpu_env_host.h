@@ -51,11 +51,11 @@ inline void write_gpu_lib_words(Host& h) {
     h.write32(lib(gpu_lib_rec::dma6_chcr), kDmaOtClear + 8);
     h.write32(lib(gpu_lib_rec::dpcr), kDmaControl);
     const std::pair<uint32_t, uint32_t> slots[] = {
-        {gpu_dev_ops_rec::enqueue, rg_gpu_enqueue},        {gpu_dev_ops_rec::fill, rg_gpu_fill_op},
-        {gpu_dev_ops_rec::gp1_write, rg_gpu_gp1_write},    {gpu_dev_ops_rec::gp0_words, rg_gpu_gp0_send},
-        {gpu_dev_ops_rec::draw_chain, rg_gpu_draw_chain_op}, {gpu_dev_ops_rec::download, rg_gpu_download_op},
-        {gpu_dev_ops_rec::upload, rg_gpu_upload_op},       {gpu_dev_ops_rec::ot_clear, rg_gpu_ot_clear_dma},
-        {gpu_dev_ops_rec::status, rg_gpu_status},
+        {gpu_dev_ops_rec::enqueue, rg_gpu_enqueue},        {gpu_dev_ops_rec::fill, rg_gpu_dev_fill},
+        {gpu_dev_ops_rec::gp1_write, rg_gpu_dev_gp1},    {gpu_dev_ops_rec::gp0_words, rg_gpu_dev_gp0_words},
+        {gpu_dev_ops_rec::draw_chain, rg_gpu_dev_draw_chain}, {gpu_dev_ops_rec::download, rg_gpu_dev_download},
+        {gpu_dev_ops_rec::upload, rg_gpu_dev_upload},       {gpu_dev_ops_rec::ot_clear, rg_gpu_dev_ot_clear},
+        {gpu_dev_ops_rec::status, rg_gpu_dev_status},
     };
     for (auto [slot, routine] : slots) h.write32(kDevOps + slot, routine);
 }

@@ -194,7 +194,7 @@ TEST_F(GpuDrawEnv, ApplyBuildsEndsAndQueuesThePacketThenKeepsTheRecord) {
     h.write32(kRec + 28, 0x00123456);
     EXPECT_EQ(h.call(rg_draw_env_apply, {kRec}), kRec);
     EXPECT_EQ(h.read32(kRec + 28), 0x09FFFFFFu);
-    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_draw_chain_op, kRec + 28, 64, 0}}});
+    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_draw_chain, kRec + 28, 64, 0}}});
     EXPECT_EQ(words(lib(gpu_lib_rec::last_draw_env), 23), words(kRec, 23));
     EXPECT_LT(h.calls_to(rg_gpu_enqueue)[0].seq, h.calls_to(rg_copy)[0].seq);
     EXPECT_EQ(h.call(rg_draw_env_get, {kCopy}), kCopy);
@@ -206,7 +206,7 @@ TEST_F(GpuDrawEnv, ApplyInFrontOfAListSplicesTheLink) {
     write_env(0, 8, 320, 224, 0, 8, 0);
     h.call(rg_draw_env_apply_link, {0x80147028, kRec});
     EXPECT_EQ(h.read32(kRec + 28), 0x06147028u);
-    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_draw_chain_op, kRec + 28, 64, 0}}});
+    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_draw_chain, kRec + 28, 64, 0}}});
     EXPECT_EQ(h.read32(lib(gpu_lib_rec::last_draw_env) + 28), 0x06147028u);
 }
 

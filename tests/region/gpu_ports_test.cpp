@@ -17,8 +17,8 @@ class GpuPorts : public GpuEnvHost {};
 
 TEST_F(GpuPorts, StatusIsTheWordAtTheControlPort) {
     gpu->extra_status = 0x00400000;
-    EXPECT_EQ(h.call(rg_gpu_status), gpu->status());
-    EXPECT_NE(h.call(rg_gpu_status) & 0x04000000, 0u);
+    EXPECT_EQ(h.call(rg_gpu_dev_status), gpu->status());
+    EXPECT_NE(h.call(rg_gpu_dev_status) & 0x04000000, 0u);
 }
 
 TEST_F(GpuPorts, ControlWordIsSentAndItsParameterByteKeptPerCommandByte) {
@@ -29,7 +29,7 @@ TEST_F(GpuPorts, ControlWordIsSentAndItsParameterByteKeptPerCommandByte) {
     const Case cases[] = {{0x03000001, 3, 0x01}, {0xFF000080, 0xFF, 0x80}, {0x00000000, 0, 0}, {0x08000027, 8, 0x27}};
     for (const Case& c : cases) {
         SCOPED_TRACE(hex8(c.word));
-        EXPECT_EQ(h.call(rg_gpu_gp1_write, {c.word}), c.command);
+        EXPECT_EQ(h.call(rg_gpu_dev_gp1, {c.word}), c.command);
         EXPECT_EQ(gpu->gp1_log.back(), c.word);
         EXPECT_EQ(h.call(rg_gpu_ctl_param, {c.command}), c.param);
     }
@@ -42,7 +42,7 @@ TEST_F(GpuPorts, DataWordsGoToGp0AfterTheDmaOffWord) {
         SCOPED_TRACE(count);
         h.clear_records();
         gpu->gp1_log.clear();
-        EXPECT_EQ(h.call(rg_gpu_gp0_send, {kBuf, count}), 0u);
+        EXPECT_EQ(h.call(rg_gpu_dev_gp0_words, {kBuf, count}), 0u);
         EXPECT_EQ(gp1_words(), (std::vector<uint32_t>{gp1_dma_off}));
         std::vector<uint32_t> want;
         for (uint32_t i = 0; i < count; ++i) want.push_back(0xE1000100 + i);
@@ -56,7 +56,7 @@ TEST_F(GpuPorts, ChainIsStartedOnChannelTwoInListModeWithoutAWait) {
     h.write32(kBuf + 8, 0xE5000000);
     h.write32(kBuf + 0x40, 0x00FFFFFF);
     gpu_dma->busy_cycles[0] = 100000;
-    h.call(rg_gpu_draw_chain_op, {kBuf});
+    h.call(rg_gpu_dev_draw_chain, {kBuf});
     const auto w = h.writes_in(0x1F801000, 0x1F802000);
     ASSERT_EQ(w.size(), 4u);
     EXPECT_EQ(w[0].addr, kGpuControl);
@@ -75,7 +75,7 @@ TEST_F(GpuPorts, ChainIsStartedOnChannelTwoInListModeWithoutAWait) {
 
 TEST_F(GpuPorts, InformationRequestAnswersTheLow24BitsOfGpuRead) {
     h.write32(kBuf, 0xE3000000 | 0x123456);
-    h.call(rg_gpu_gp0_send, {kBuf, 1});
+    h.call(rg_gpu_dev_gp0_words, {kBuf, 1});
     gpu->gp1_log.clear();
     EXPECT_EQ(h.call(rg_gpu_info, {3}), 0x123456u);
     EXPECT_EQ(gpu->gp1_log, (std::vector<uint32_t>{0x10000003}));
@@ -86,7 +86,7 @@ TEST_F(GpuPorts, InformationRequestAnswersTheLow24BitsOfGpuRead) {
 TEST_F(GpuPorts, OrderingTableClearRunsChannelSixFromTheLastEntry) {
     gpu_dma->busy_cycles[1] = 0;
     h.write32(kTable + 16 * 4, 0x5A5A5A5A);
-    EXPECT_EQ(h.call(rg_gpu_ot_clear_dma, {kTable, 16}), 16u);
+    EXPECT_EQ(h.call(rg_gpu_dev_ot_clear, {kTable, 16}), 16u);
     EXPECT_EQ(gpu_dma->madr[1], kTable + 0x3C);
     EXPECT_EQ(gpu_dma->bcr[1], 16u);
     EXPECT_EQ(h.read32(kTable), 0x00FFFFFFu);
@@ -115,7 +115,7 @@ TEST_F(GpuPorts, OrderingTableClearPollsWithATimeOutCheckPerPass) {
         timeout_calls = 0;
         gpu_dma->hold_busy[1] = c.busy_for_good;
         h.clear_records();
-        EXPECT_EQ(h.call(rg_gpu_ot_clear_dma, {kTable, 4}), c.result);
+        EXPECT_EQ(h.call(rg_gpu_dev_ot_clear, {kTable, 4}), c.result);
         EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), c.calls);
         EXPECT_TRUE(gpu_dma->busy(6)) << "the channel runs on after the time-out";
         gpu_dma->hold_busy[1] = false;
@@ -124,7 +124,7 @@ TEST_F(GpuPorts, OrderingTableClearPollsWithATimeOutCheckPerPass) {
 
 TEST_F(GpuPorts, OrderingTableClearReturnsWhenTheChannelEndsBeforeTheTimeOut) {
     gpu_dma->busy_cycles[1] = 300;   // a few passes of the poll
-    EXPECT_EQ(h.call(rg_gpu_ot_clear_dma, {kTable, 8}), 8u);
+    EXPECT_EQ(h.call(rg_gpu_dev_ot_clear, {kTable, 8}), 8u);
     EXPECT_FALSE(h.calls_to(rg_gpu_check_timeout).empty());
     EXPECT_FALSE(gpu_dma->busy(6));
 }
@@ -133,7 +133,7 @@ TEST_F(GpuPorts, OrderingTableClearReturnsWhenTheChannelEndsBeforeTheTimeOut) {
 // from the word below the table.
 TEST_F(GpuPorts, OrderingTableClearOfNoEntriesTouchesNothing) {
     h.write32(kTable - 4, 0x11111111);
-    EXPECT_EQ(h.call(rg_gpu_ot_clear_dma, {kTable, 0}), 0u);
+    EXPECT_EQ(h.call(rg_gpu_dev_ot_clear, {kTable, 0}), 0u);
     EXPECT_TRUE(h.writes_in(0x1F801000, 0x1F802000).empty());
     EXPECT_TRUE(gpu_dma->runs.empty());
     EXPECT_EQ(h.read32(kTable - 4), 0x11111111u);
@@ -154,11 +154,11 @@ protected:
 TEST_F(GpuFill, AlignedRectangleIsOneFillCommand) {
     write_rect(kRect, 64, 10, 128, 20);
     const uint32_t e1 = 0xE1000000 | (gpu->status() & 0x7FF);
-    EXPECT_EQ(h.call(rg_gpu_fill_op, {kRect, 0x7F112233}), 0u);
+    EXPECT_EQ(h.call(rg_gpu_dev_fill, {kRect, 0x7F112233}), 0u);
     EXPECT_EQ(packet(gv_gpu_fill_packet, 6),
               (std::vector<uint32_t>{0x05FFFFFF, 0xE6000000, e1, 0x02112233, 0x000A0040, 0x00140080}));
     EXPECT_TRUE(h.calls_to(rg_gpu_info).empty());
-    expect_calls(h.calls_to(rg_gpu_draw_chain_op), {{rg_gpu_draw_chain_op, {gv_gpu_fill_packet}}});
+    expect_calls(h.calls_to(rg_gpu_dev_draw_chain), {{rg_gpu_dev_draw_chain, {gv_gpu_fill_packet}}});
     EXPECT_EQ(gpu->vram->at(64, 10), vram_pixel(0x33, 0x22, 0x11));
     EXPECT_EQ(gpu->vram->at(191, 29), vram_pixel(0x33, 0x22, 0x11));
     EXPECT_EQ(gpu->vram->at(192, 29), 0u);
@@ -169,10 +169,10 @@ TEST_F(GpuFill, OtherRectangleIsAFlatRectangleThenTheAreaAndOffsetPutBack) {
     h.write32(kBuf, 0xE3000000 | 0x002010);
     h.write32(kBuf + 4, 0xE4000000 | 0x03FFFF);
     h.write32(kBuf + 8, 0xE5000000 | 0x000808);
-    h.call(rg_gpu_gp0_send, {kBuf, 3});
+    h.call(rg_gpu_dev_gp0_words, {kBuf, 3});
     write_rect(kRect, 0, 0, 100, 50);
     const uint32_t e1 = 0xE1000000 | 0x400 | (gpu->status() & 0x7FF);
-    EXPECT_EQ(h.call(rg_gpu_fill_op, {kRect, 0x80112233}), 0u);
+    EXPECT_EQ(h.call(rg_gpu_dev_fill, {kRect, 0x80112233}), 0u);
     EXPECT_EQ(packet(gv_gpu_fill_packet, 9),
               (std::vector<uint32_t>{0x0816A258, 0xE3000000, 0xE4FFFFFF, 0xE5000000, 0xE6000000, e1, 0x60112233,
                                      0x00000000, 0x00320064}));
@@ -180,7 +180,7 @@ TEST_F(GpuFill, OtherRectangleIsAFlatRectangleThenTheAreaAndOffsetPutBack) {
     const auto info = h.calls_to(rg_gpu_info);
     ASSERT_EQ(info.size(), 3u);
     for (uint32_t n = 0; n < 3; ++n) EXPECT_EQ(info[n].a[0], 3 + n);
-    EXPECT_LT(info[2].seq, h.calls_to(rg_gpu_draw_chain_op)[0].seq) << "asked before anything is sent";
+    EXPECT_LT(info[2].seq, h.calls_to(rg_gpu_dev_draw_chain)[0].seq) << "asked before anything is sent";
     EXPECT_EQ(gpu->vram->at(99, 49), vram_pixel(0x33, 0x22, 0x11)) << "drawn without the offset";
     EXPECT_EQ(gpu->area_tl, 0x002010u);
     EXPECT_EQ(gpu->offset, 0x000808u);
@@ -201,7 +201,7 @@ TEST_F(GpuFill, WidthAndHeightAreClampedAndStoredBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         write_rect(kRect, c.x, 0, c.w, c.h);
-        h.call(rg_gpu_fill_op, {kRect, 0});
+        h.call(rg_gpu_dev_fill, {kRect, 0});
         EXPECT_EQ(static_cast<int16_t>(h.read16(kRect + 4)), c.w_after);
         EXPECT_EQ(static_cast<int16_t>(h.read16(kRect + 6)), c.h_after);
         EXPECT_EQ(h.read32(gv_gpu_fill_packet) == 0x05FFFFFF, c.fill_command);
@@ -239,7 +239,7 @@ TEST_F(GpuTransfer, UploadMovesTheFirstWordsByTheCpuAndTheBlocksByDma) {
         gpu_dma->runs.clear();
         gpu->gp1_log.clear();
         write_rect(kRect, 0, 0, c.w, c.h);
-        EXPECT_EQ(h.call(rg_gpu_upload_op, {kRect, kBuf}), 0u);
+        EXPECT_EQ(h.call(rg_gpu_dev_upload, {kRect, kBuf}), 0u);
         const auto gp0 = gp0_cpu_words();
         ASSERT_EQ(gp0.size(), 4 + c.cpu_words);
         EXPECT_EQ(gp0[0], gp0_cmd_cache_clear);
@@ -275,7 +275,7 @@ TEST_F(GpuTransfer, EmptyOrOversizedRectanglesAreClamped) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         h.clear_records();
         write_rect(kRect, 0, 0, c.w, c.h);
-        EXPECT_EQ(h.call(rg_gpu_upload_op, {kRect, kBuf}), c.result);
+        EXPECT_EQ(h.call(rg_gpu_dev_upload, {kRect, kBuf}), c.result);
         EXPECT_EQ(static_cast<int16_t>(h.read16(kRect + 4)), c.w_after);
         EXPECT_EQ(static_cast<int16_t>(h.read16(kRect + 6)), c.h_after);
         EXPECT_EQ(h.calls_to(rg_gpu_arm_timeout).size(), 1u) << "armed before anything else";
@@ -289,7 +289,7 @@ TEST_F(GpuTransfer, ANotReadyGpuEndsBothTransfersAtTheTimeOut) {
     gpu->hold_not_ready = true;
     timeout_results = {0, 0, 1};
     write_rect(kRect, 0, 0, 8, 8);
-    for (uint32_t op : {rg_gpu_upload_op, rg_gpu_download_op}) {
+    for (uint32_t op : {rg_gpu_dev_upload, rg_gpu_dev_download}) {
         SCOPED_TRACE(hex8(op));
         h.clear_records();
         timeout_calls = 0;
@@ -306,7 +306,7 @@ TEST_F(GpuTransfer, NotReadyAtFirstThenReadyGoesOn) {
         x.ret(0);
     }, "gpu_check_timeout");
     write_rect(kRect, 0, 0, 2, 1);
-    EXPECT_EQ(h.call(rg_gpu_upload_op, {kRect, kBuf}), 0u);
+    EXPECT_EQ(h.call(rg_gpu_dev_upload, {kRect, kBuf}), 0u);
     EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), 1u);
     EXPECT_EQ(gp0_cpu_words().size(), 5u) << "four command words and the one data word";
 }
@@ -326,7 +326,7 @@ TEST_F(GpuTransfer, DownloadReadsTheRectangleBackByTheCpuAndByDma) {
         gpu_dma->runs.clear();
         gpu->gp1_log.clear();
         write_rect(kRect, 0, 0, c.w, c.h);
-        EXPECT_EQ(h.call(rg_gpu_download_op, {kRect, kBuf}), 0u);
+        EXPECT_EQ(h.call(rg_gpu_dev_download, {kRect, kBuf}), 0u);
         const auto gp0 = gp0_cpu_words();
         ASSERT_EQ(gp0.size(), 4u);
         EXPECT_EQ(gp0[1], gp0_cmd_download);
@@ -354,7 +354,7 @@ TEST_F(GpuTransfer, DownloadTimesOutWaitingForVramDataAfterTheCommand) {
                 [g](uint32_t, unsigned, uint32_t v) { g->gp1(v); });
     timeout_results = {0, 1};
     write_rect(kRect, 0, 0, 4, 1);
-    EXPECT_EQ(h.call(rg_gpu_download_op, {kRect, kBuf}), 0xFFFFFFFFu);
+    EXPECT_EQ(h.call(rg_gpu_dev_download, {kRect, kBuf}), 0xFFFFFFFFu);
     EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), 2u);
     EXPECT_EQ(gp0_cpu_words(), (std::vector<uint32_t>{gp0_cmd_cache_clear, gp0_cmd_download, 0, 0x00010004}))
         << "the command and the rectangle went out before the wait";

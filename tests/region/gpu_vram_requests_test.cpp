@@ -28,9 +28,9 @@ TEST(GpuVramExports, PlainRoutinesAndTheWrappersOfTheCheckAndTheFill) {
         {rg_draw_env_apply, {}}, {rg_draw_env_apply_link, {}}, {rg_draw_env_get, {}}, {rg_disp_env_apply, {}},
         {rg_disp_env_get, {}}, {rg_gpu_field, {}}, {rg_area_packet, {}}, {rg_offset_packet, {}},
         {rg_env_packet_buffer, {}}, {rg_env_packet, {}}, {rg_gp0_draw_mode, {}}, {rg_gp0_area_tl, {}},
-        {rg_gp0_area_br, {}}, {rg_gp0_offset, {}}, {rg_gp0_tex_window, {}}, {rg_gpu_status, {}},
-        {rg_gpu_ot_clear_dma, {}}, {rg_gpu_fill_op, {}}, {rg_gpu_upload_op, {}}, {rg_gpu_download_op, {}},
-        {rg_gpu_gp1_write, {}}, {rg_gpu_ctl_param, {}}, {rg_gpu_gp0_send, {}}, {rg_gpu_draw_chain_op, {}},
+        {rg_gp0_area_br, {}}, {rg_gp0_offset, {}}, {rg_gp0_tex_window, {}}, {rg_gpu_dev_status, {}},
+        {rg_gpu_dev_ot_clear, {}}, {rg_gpu_dev_fill, {}}, {rg_gpu_dev_upload, {}}, {rg_gpu_dev_download, {}},
+        {rg_gpu_dev_gp1, {}}, {rg_gpu_ctl_param, {}}, {rg_gpu_dev_gp0_words, {}}, {rg_gpu_dev_draw_chain, {}},
         {rg_gpu_info, {}}, {rg_vram_upload_now, {}}, {rg_vram_download_now, {}}, {rg_vram_copy_now, {}},
         {rg_draw_chain_now, {}}, {rg_draw_env_default, {}}, {rg_disp_env_default, {}}, {rg_clut_id, {}},
         {rg_polyline3_init, {}}, {rg_draw_mode_packet, {}},
@@ -153,7 +153,7 @@ TEST_F(GpuRequests, FillsQueueTheFillWithTheColourWord) {
         h.clear_records();
         EXPECT_EQ(h.call(c.routine, {kRect, c.r, c.g, c.b}), 7u);
         expect_calls(h.calls_to(rg_vram_check), {{rg_vram_check, {c.name, kRect}}});
-        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_fill_op, kRect, 8, c.word}}});
+        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, c.word}}});
     }
 }
 
@@ -188,16 +188,16 @@ TEST_F(GpuRequests, FillBodyRunsFromEachEntry) {
                                 {reg::s0, 0x33}}),
                   3u);
         EXPECT_EQ(h.calls_to(rg_vram_check).size(), c.checks ? 1u : 0u);
-        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_fill_op, kRect, 8, c.word}}});
+        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, c.word}}});
     }
     // the last three: dev_ops's upper half in v0; the slots read; the return
     h.clear_records();
     run_in_frame(0x801196FC, 40, 32, {{reg::v0, 0x80130000}, {reg::a1, kRect}, {reg::v1, 0x2211}, {reg::a3, 0x330000}});
-    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_fill_op, kRect, 8, 0x332211}}});
+    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, 0x332211}}});
     h.clear_records();
     run_in_frame(0x80119704, 40, 32,
                  {{reg::v0, kDevOps}, {reg::a1, kRect}, {reg::a2, 8}, {reg::v1, 0x2211}, {reg::a3, 0x330000}});
-    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_fill_op, kRect, 8, 0x332211}}});
+    expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, 0x332211}}});
     h.clear_records();
     h.write32(kDefaultStackTop - 40 + 16, 0x5000);
     EXPECT_EQ(run_in_frame(0x80119718, 40, 32, {{reg::v0, 9}}), 9u);
@@ -217,9 +217,9 @@ TEST_F(GpuRequests, TransfersQueueTheirOperationWithTheBufferAndPassTheResultThr
         uint32_t routine, name, op, result;
     };
     const Case cases[] = {
-        {rg_vram_upload, txt_name_upload, rg_gpu_upload_op, 0},
-        {rg_vram_download, txt_name_download, rg_gpu_download_op, 0xFFFFFFFF},
-        {rg_vram_upload, txt_name_upload, rg_gpu_upload_op, 12},
+        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload, 0},
+        {rg_vram_download, txt_name_download, rg_gpu_dev_download, 0xFFFFFFFF},
+        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload, 12},
     };
     write_rect(kRect, 0, 0, 8, 8);
     for (const Case& c : cases) {
@@ -259,7 +259,7 @@ TEST_F(GpuRequests, CopyWritesThePacketAndQueuesIt) {
         EXPECT_EQ(h.read32(packet + 8), 0x00100008u);
         EXPECT_EQ(h.read32(packet + 12), c.dst);
         EXPECT_EQ(h.read32(packet + 16), 0x00180020u);
-        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_draw_chain_op, packet, 20, 0}}});
+        expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_draw_chain, packet, 20, 0}}});
     }
 }
 
@@ -308,10 +308,10 @@ TEST_F(GpuImmediate, EachRequestArmsTheTimeOutWaitsThenRunsItsOperation) {
     write_rect(kRect, 0, 0, 2, 1);
     h.write32(kBuf, 0x00FFFFFF);
     const Case cases[] = {
-        {rg_vram_upload_now, {kRect, kBuf}, rg_gpu_upload_op, txt_name_upload_now},
-        {rg_vram_download_now, {kRect, kBuf}, rg_gpu_download_op, txt_name_download},
-        {rg_vram_copy_now, {kRect, 40, 30}, rg_gpu_draw_chain_op, txt_name_copy},
-        {rg_draw_chain_now, {kBuf}, rg_gpu_draw_chain_op, 0},
+        {rg_vram_upload_now, {kRect, kBuf}, rg_gpu_dev_upload, txt_name_upload_now},
+        {rg_vram_download_now, {kRect, kBuf}, rg_gpu_dev_download, txt_name_download},
+        {rg_vram_copy_now, {kRect, 40, 30}, rg_gpu_dev_draw_chain, txt_name_copy},
+        {rg_draw_chain_now, {kBuf}, rg_gpu_dev_draw_chain, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(hex8(c.routine));
@@ -346,7 +346,7 @@ TEST_F(GpuImmediate, ABusyChannelOrANotReadyGpuEndsAtTheTimeOutWithNothingChange
         gpu_dma->hold_busy[0] = c.busy;
         if (c.busy) {
             h.write32(kBuf, 0x00FFFFFF);
-            h.call(rg_gpu_draw_chain_op, {kBuf});
+            h.call(rg_gpu_dev_draw_chain, {kBuf});
         }
         gpu->hold_not_ready = c.not_ready;
         for (uint32_t routine : {rg_vram_upload_now, rg_vram_download_now, rg_vram_copy_now, rg_draw_chain_now}) {
@@ -358,9 +358,9 @@ TEST_F(GpuImmediate, ABusyChannelOrANotReadyGpuEndsAtTheTimeOutWithNothingChange
             EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), 3u);
             EXPECT_EQ(dma2_routine(), rg_gpu_run_queue);
             EXPECT_TRUE(h.calls_to(rg_set_dma_front).empty());
-            EXPECT_TRUE(h.calls_to(rg_gpu_upload_op).empty());
-            EXPECT_TRUE(h.calls_to(rg_gpu_download_op).empty());
-            EXPECT_TRUE(h.calls_to(rg_gpu_draw_chain_op).empty());
+            EXPECT_TRUE(h.calls_to(rg_gpu_dev_upload).empty());
+            EXPECT_TRUE(h.calls_to(rg_gpu_dev_download).empty());
+            EXPECT_TRUE(h.calls_to(rg_gpu_dev_draw_chain).empty());
         }
         gpu_dma->hold_busy[0] = false;
         gpu->hold_not_ready = false;
@@ -371,7 +371,7 @@ TEST_F(GpuImmediate, CopyRefusesAnEmptyRectangleOnlyAfterTheWaitAndTheRoutineCha
     write_rect(kRect, 0, 0, 0, 4);
     EXPECT_EQ(h.call(rg_vram_copy_now, {kRect, 1, 2}), 0xFFFFFFFFu);
     EXPECT_EQ(dma2_routine(), rg_gpu_set_runner);
-    EXPECT_TRUE(h.calls_to(rg_gpu_draw_chain_op).empty());
+    EXPECT_TRUE(h.calls_to(rg_gpu_dev_draw_chain).empty());
     const uint32_t packet = lib(gpu_lib_rec::copy_packet);
     EXPECT_TRUE(h.writes_in(packet, packet + 20).empty());
     write_rect(kRect, 0, 0, 4, 0);

@@ -157,7 +157,7 @@ PSX_ROUTINE(8011AAB8)
     r.sw(v1, 20, s0);
   BLOCK(0x8011ACC0, 3)                                   // the chain to DMA channel 2
     r.lui(a0, packet_hi);
-    JAL(rg_gpu_draw_chain_op, r.addiu(a0, a0, lo(gv_gpu_fill_packet)));
+    JAL(rg_gpu_dev_draw_chain, r.addiu(a0, a0, lo(gv_gpu_fill_packet)));
   BLOCK(0x8011ACCC, 7)
     r.move(v0, zero);
     r.lw(ra, 28, sp);

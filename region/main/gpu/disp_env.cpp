@@ -43,6 +43,16 @@ constexpr int16_t x0_min_pal = 540, x0_max_pal = 3220, x1_max_pal = 3260, y0_min
                   y1_max_pal = 305;
 }  // namespace
 
+// A block at `at`: the record's halfword `field` against the last applied record's; a
+// difference goes to `differs`.
+#define SAME_AS_LAST(at, field, differs)                        \
+  BLOCK(at, 6)                                                  \
+    r.lh(v1, field, s0);                                        \
+    r.lui(v0, lib_hi);                                          \
+    r.lh(v0, lo(last_disp_env + (field)), v0);                  \
+    r.nop();                                                    \
+    BNE(v1, v0, differs, r.nop());
+
 PSX_ROUTINE(80119D50)
   BLOCK(0x80119D50, 12)
     r.addiu(sp, sp, -32);
@@ -82,24 +92,9 @@ PSX_ROUTINE(80119D50)
     r.lw(v0, lo(last_disp_env + disp_env_rec::flags), s1);
     r.nop();
     BNE(v1, v0, 0x80119E48, r.nop());
-  BLOCK(0x80119DE8, 6)
-    r.lh(v1, disp_env_rec::area + rect_rec::x, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::area + rect_rec::x), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119E48, r.nop());
-  BLOCK(0x80119E00, 6)
-    r.lh(v1, disp_env_rec::area + rect_rec::y, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::area + rect_rec::y), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119E48, r.nop());
-  BLOCK(0x80119E18, 6)
-    r.lh(v1, disp_env_rec::area + rect_rec::w, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::area + rect_rec::w), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119E48, r.nop());
+  SAME_AS_LAST(0x80119DE8, disp_env_rec::area + rect_rec::x, 0x80119E48)
+  SAME_AS_LAST(0x80119E00, disp_env_rec::area + rect_rec::y, 0x80119E48)
+  SAME_AS_LAST(0x80119E18, disp_env_rec::area + rect_rec::w, 0x80119E48)
   BLOCK(0x80119E30, 6)
     r.lh(v1, disp_env_rec::area + rect_rec::h, s0);
     r.lui(v0, lib_hi);
@@ -173,30 +168,10 @@ PSX_ROUTINE(80119D50)
   BLOCK(0x80119F2C, 2)  // the marker 8: a mode write always writes the ranges
     r.addiu(v0, zero, mode_written);
     r.sb(v0, disp_env_rec::video_mode, s0);
-  BLOCK(0x80119F34, 6)
-    r.lh(v1, disp_env_rec::out_rect + rect_rec::x, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::out_rect + rect_rec::x), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119FAC, r.nop());
-  BLOCK(0x80119F4C, 6)
-    r.lh(v1, disp_env_rec::out_rect + rect_rec::y, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::out_rect + rect_rec::y), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119FAC, r.nop());
-  BLOCK(0x80119F64, 6)
-    r.lh(v1, disp_env_rec::out_rect + rect_rec::w, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::out_rect + rect_rec::w), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119FAC, r.nop());
-  BLOCK(0x80119F7C, 6)
-    r.lh(v1, disp_env_rec::out_rect + rect_rec::h, s0);
-    r.lui(v0, lib_hi);
-    r.lh(v0, lo(last_disp_env + disp_env_rec::out_rect + rect_rec::h), v0);
-    r.nop();
-    BNE(v1, v0, 0x80119FAC, r.nop());
+  SAME_AS_LAST(0x80119F34, disp_env_rec::out_rect + rect_rec::x, 0x80119FAC)
+  SAME_AS_LAST(0x80119F4C, disp_env_rec::out_rect + rect_rec::y, 0x80119FAC)
+  SAME_AS_LAST(0x80119F64, disp_env_rec::out_rect + rect_rec::w, 0x80119FAC)
+  SAME_AS_LAST(0x80119F7C, disp_env_rec::out_rect + rect_rec::h, 0x80119FAC)
   BLOCK(0x80119F94, 4)
     r.lbu(v1, disp_env_rec::video_mode, s0);
     r.addiu(v0, zero, mode_written);

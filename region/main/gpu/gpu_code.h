@@ -30,3 +30,19 @@ PSX_INLINE void write_copy_packet(Cpu& r) {
     r.sw(v0, lo(copy_size), at);
 }
 }  // namespace gpu_code
+
+// The copies' opening from `at`: the 32-byte frame (s0 = the rectangle at sp+16, s1 = y
+// +20, s2 = x +24, ra +28) and the rectangle check with the copy's name text.
+#define COPY_OPENING(at)                                        \
+  BLOCK(at, 12)                                                 \
+    r.addiu(sp, sp, -32);                                       \
+    r.sw(s0, 16, sp);                                           \
+    r.move(s0, a0);                                             \
+    r.sw(s2, 24, sp);                                           \
+    r.move(s2, a1);                                             \
+    r.sw(s1, 20, sp);                                           \
+    r.move(s1, a2);                                             \
+    r.lui(a0, hi(txt_name_copy));                               \
+    r.addiu(a0, a0, lo(txt_name_copy));                         \
+    r.sw(ra, 28, sp);                                           \
+    JAL(rg_vram_check, r.move(a1, s0));

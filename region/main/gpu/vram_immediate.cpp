@@ -118,18 +118,7 @@ PSX_ROUTINE(8011BD58)
 PSX_END
 
 PSX_ROUTINE(8011BE44)
-  BLOCK(0x8011BE44, 12)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(s2, 24, sp);
-    r.move(s2, a1);
-    r.sw(s1, 20, sp);
-    r.move(s1, a2);
-    r.lui(a0, hi(txt_name_copy));
-    r.addiu(a0, a0, lo(txt_name_copy));
-    r.sw(ra, 28, sp);
-    JAL(rg_vram_check, r.move(a1, s0));
+  COPY_OPENING(0x8011BE44)
   BLOCK(0x8011BE74, 2)
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));
   ARM_AND_WAIT(0x8011BE7C, 0x8011BF70)

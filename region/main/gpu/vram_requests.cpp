@@ -253,18 +253,7 @@ PSX_END
 // Copy: a0 = source rect_rec, a1 = destination x, a2 = destination y. 32-byte frame: s0 at
 // sp+16 (the rectangle), s1 +20 (y), s2 +24 (x), ra +28.
 PSX_ROUTINE(8011988C)
-  BLOCK(0x8011988C, 12)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(s2, 24, sp);
-    r.move(s2, a1);
-    r.sw(s1, 20, sp);
-    r.move(s1, a2);
-    r.lui(a0, hi(txt_name_copy));
-    r.addiu(a0, a0, lo(txt_name_copy));
-    r.sw(ra, 28, sp);
-    JAL(rg_vram_check, r.move(a1, s0));
+  COPY_OPENING(0x8011988C)
   BLOCK(0x801198BC, 4)                                   // an empty rectangle: -1
     r.lh(v0, rect_rec::w, s0);
     r.nop();

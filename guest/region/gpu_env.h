@@ -64,14 +64,14 @@ constexpr uint32_t rg_gpu_set_runner = 0x8011C084;     // the runner back as DMA
 constexpr uint32_t txt_gpu_draw_list = 0x80100444;     // a1 = list
 constexpr uint32_t gpu_timeout_blanks = 240;
 // The device routines built here, by the names the state block's header gives them.
-constexpr uint32_t rg_gpu_dev_status = 0x8011A9C0;          // gpu_dev_ops_rec.status
-constexpr uint32_t rg_gpu_dev_ot_clear = 0x8011A9D8;    // gpu_dev_ops_rec.ot_clear: a0 = table, a1 = N
-constexpr uint32_t rg_gpu_dev_fill = 0x8011AAB8;         // gpu_dev_ops_rec.fill: a0 = rect, a1 = colour
-constexpr uint32_t rg_gpu_dev_upload = 0x8011ACE8;       // gpu_dev_ops_rec.upload: a0 = rect, a1 = source
-constexpr uint32_t rg_gpu_dev_download = 0x8011AF24;     // gpu_dev_ops_rec.download: a0 = rect, a1 = destination
+constexpr uint32_t rg_gpu_dev_status = 0x8011A9C0;    // gpu_dev_ops_rec.status
+constexpr uint32_t rg_gpu_dev_ot_clear = 0x8011A9D8;  // gpu_dev_ops_rec.ot_clear: a0 = table, a1 = N
+constexpr uint32_t rg_gpu_dev_fill = 0x8011AAB8;      // gpu_dev_ops_rec.fill: a0 = rect, a1 = colour
+constexpr uint32_t rg_gpu_dev_upload = 0x8011ACE8;    // gpu_dev_ops_rec.upload: a0 = rect, a1 = source
+constexpr uint32_t rg_gpu_dev_download = 0x8011AF24;  // gpu_dev_ops_rec.download: a0 = rect, a1 = destination
 constexpr uint32_t rg_gpu_dev_gp1 = 0x8011B1A4;       // gpu_dev_ops_rec.gp1_write: a0 = GP1 word
-constexpr uint32_t rg_gpu_dev_gp0_words = 0x8011B1DC;        // gpu_dev_ops_rec.gp0_words: a0 = words, a1 = count
-constexpr uint32_t rg_gpu_dev_draw_chain = 0x8011B21C;   // gpu_dev_ops_rec.draw_chain: a0 = first packet
+constexpr uint32_t rg_gpu_dev_gp0_words = 0x8011B1DC; // gpu_dev_ops_rec.gp0_words: a0 = words, a1 = count
+constexpr uint32_t rg_gpu_dev_draw_chain = 0x8011B21C;// gpu_dev_ops_rec.draw_chain: a0 = first packet
 }  // namespace gpu_lib_pending
 
 // ---- rect_rec: a VRAM rectangle (s16 x, y, w, h); +0 is the GPU coordinate word, +4 the

@@ -29,8 +29,7 @@ constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint16_t ready_cmd_hi = 0x0400;   // GPUSTAT bit 26
 constexpr uint16_t ready_send_hi = 0x0800;  // GPUSTAT bit 27
 
-// Stores `value` through the register pointer word `field` (the value's register set in
-// the pointer load's delay slot by `first`, one instruction).
+// Stores `value` through the register pointer word `field`.
 PSX_INLINE void put(Cpu& r, uint32_t field, Reg value) {
     r.lui(v0, lib_hi);
     r.lw(v0, f(field), v0);

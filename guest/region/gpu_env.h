@@ -7,72 +7,9 @@
 
 #include <cstdint>
 
-namespace region {
+#include "guest/region/gpu.h"
 
-// ---- words of the library state and the routines of the request ring, time-out and reset
-// side that the routines here use (the state block's own header names them; these stand in
-// its place until both are in one tree) ----
-namespace gpu_lib_pending {
-constexpr uint32_t gv_gpu_lib = 0x8012F3C8;
-namespace gpu_lib_rec {
-constexpr uint32_t dev_ops = 0;
-constexpr uint32_t print_hook = 4;
-constexpr uint32_t gpu_type = 8;
-constexpr uint32_t debug_level = 10;
-constexpr uint32_t disp_flag = 11;
-constexpr uint32_t vram_w = 12;
-constexpr uint32_t vram_h = 14;
-constexpr uint32_t last_draw_env = 24;
-constexpr uint32_t last_disp_env = 116;
-constexpr uint32_t copy_packet = 160;
-constexpr uint32_t disp_range_table = 220;
-constexpr uint32_t disp_scale_table = 260;
-constexpr uint32_t gp0_port = 268;
-constexpr uint32_t gp1_port = 272;
-constexpr uint32_t dma2_madr = 276;
-constexpr uint32_t dma2_bcr = 280;
-constexpr uint32_t dma2_chcr = 284;
-constexpr uint32_t dma6_madr = 288;
-constexpr uint32_t dma6_bcr = 292;
-constexpr uint32_t dma6_chcr = 296;
-constexpr uint32_t dpcr = 300;
-constexpr uint32_t timeout_deadline = 324;
-constexpr uint32_t timeout_polls = 328;
-constexpr uint32_t draw_env_size = 92;
-constexpr uint32_t disp_env_size = 20;
-}  // namespace gpu_lib_rec
-constexpr uint32_t gpu_lib(uint32_t field) { return gv_gpu_lib + field; }
-namespace gpu_dev_ops_rec {
-constexpr uint32_t enqueue = 8;
-constexpr uint32_t fill = 12;
-constexpr uint32_t gp1_write = 16;
-constexpr uint32_t gp0_words = 20;
-constexpr uint32_t draw_chain = 24;
-constexpr uint32_t download = 28;
-constexpr uint32_t upload = 32;
-constexpr uint32_t ot_clear = 44;
-constexpr uint32_t reset = 52;
-constexpr uint32_t status = 56;
-constexpr uint32_t sync = 60;
-}  // namespace gpu_dev_ops_rec
-constexpr uint32_t gv_gpu_ctl_params = 0x8016A278;     // 256 bytes: parameter byte per GP1 command byte
-constexpr uint32_t rg_gpu_enqueue = 0x8011B2B8;        // gpu_dev_ops_rec.enqueue
-constexpr uint32_t rg_gpu_run_queue = 0x8011B568;      // queue runner, DMA channel 2 completion routine
-constexpr uint32_t rg_gpu_arm_timeout = 0x8011BA54;
-constexpr uint32_t rg_gpu_check_timeout = 0x8011BA88;  // v0 = 0, or non-zero after the report and the recovery
-constexpr uint32_t rg_gpu_set_runner = 0x8011C084;     // the runner back as DMA channel 2's routine
-constexpr uint32_t txt_gpu_draw_list = 0x80100444;     // a1 = list
-constexpr uint32_t gpu_timeout_blanks = 240;
-// The device routines built here, by the names the state block's header gives them.
-constexpr uint32_t rg_gpu_dev_status = 0x8011A9C0;    // gpu_dev_ops_rec.status
-constexpr uint32_t rg_gpu_dev_ot_clear = 0x8011A9D8;  // gpu_dev_ops_rec.ot_clear: a0 = table, a1 = N
-constexpr uint32_t rg_gpu_dev_fill = 0x8011AAB8;      // gpu_dev_ops_rec.fill: a0 = rect, a1 = colour
-constexpr uint32_t rg_gpu_dev_upload = 0x8011ACE8;    // gpu_dev_ops_rec.upload: a0 = rect, a1 = source
-constexpr uint32_t rg_gpu_dev_download = 0x8011AF24;  // gpu_dev_ops_rec.download: a0 = rect, a1 = destination
-constexpr uint32_t rg_gpu_dev_gp1 = 0x8011B1A4;       // gpu_dev_ops_rec.gp1_write: a0 = GP1 word
-constexpr uint32_t rg_gpu_dev_gp0_words = 0x8011B1DC; // gpu_dev_ops_rec.gp0_words: a0 = words, a1 = count
-constexpr uint32_t rg_gpu_dev_draw_chain = 0x8011B21C;// gpu_dev_ops_rec.draw_chain: a0 = first packet
-}  // namespace gpu_lib_pending
+namespace region {
 
 // ---- rect_rec: a VRAM rectangle (s16 x, y, w, h); +0 is the GPU coordinate word, +4 the
 // size word ----

@@ -15,7 +15,6 @@ namespace gpu_env_test {
 
 using namespace psxhost;
 using namespace region;
-using namespace region::gpu_lib_pending;
 
 constexpr uint32_t kDevOps = 0x801A0000;        // the device-operation table the block names
 constexpr uint32_t kPrintHook = 0x801A0100;     // the print hook (a stand-in)

@@ -8,7 +8,6 @@
 namespace gpu_code {
 using namespace psx;
 using namespace region;
-using namespace region::gpu_lib_pending;
 
 constexpr uint16_t lib_hi = hi(gv_gpu_lib);
 constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }

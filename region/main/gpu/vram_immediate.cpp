@@ -23,7 +23,6 @@
 
 using namespace psx;
 using namespace region;
-using namespace region::gpu_lib_pending;
 
 namespace {
 constexpr uint16_t lib_hi = hi(gv_gpu_lib);

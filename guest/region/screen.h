@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "guest/region/gpu.h"
+#include "guest/region/gpu_env.h"
 #include "guest/region/time.h"
 
 namespace region {
@@ -32,10 +33,8 @@ constexpr uint32_t rg_empty_a = 0x80104CF8, rg_empty_b = 0x80104D00, rg_empty_c 
 constexpr uint32_t rg_group_width = 0x80104D10;        // a0 = group; v0 = width
 constexpr uint32_t rg_tim_upload = 0x80110690;         // a0 = TIM, a1/a2 image x/y, a3/sp+16 colour table x/y
 
-// ---- routines of the GPU library that these call (rg_ot_link: guest/region/gpu.h) ----
-constexpr uint32_t rg_draw_mode_fill = 0x8011C2A4;     // a0 = packet, a1 on display, a2 dither, a3 page, sp+16 window
-constexpr uint32_t rg_vram_upload = 0x801197CC;        // a0 = rect_rec, a1 = source
-constexpr uint32_t rg_clut_word = 0x8011C1E4;          // a0 = x, a1 = y; v0 = (y << 6) | ((x >> 4) & 63)
+// The GPU library's routines these call (rg_ot_link, rg_draw_mode_packet, rg_vram_upload,
+// rg_clut_id) are named in guest/region/gpu.h and gpu_env.h.
 
 // ---- gp words ----
 constexpr uint32_t gv_text_extent = region_gp + 200;   // s16 min x, min y, max x, max y

@@ -33,7 +33,7 @@ struct Upload {
 // rectangle as it was at the call (the caller's frame is reused by its next call) and the
 // CLUT word answered as the library computes it. Tests assert on the calls.
 inline void pending_callees(Host& h, std::vector<Upload>& uploads) {
-    h.stand_in(rg_draw_mode_fill, [](Host& host) {
+    h.stand_in(rg_draw_mode_packet, [](Host& host) {
         const uint32_t p = host.arg(0);
         host.write8(p + 3, 2);
         host.write32(p + 4, 0xE1000000 | (host.arg(3) & 0x9FF) | (host.arg(2) ? 0x200 : 0) | (host.arg(1) ? 0x400 : 0));
@@ -44,7 +44,7 @@ inline void pending_callees(Host& h, std::vector<Upload>& uploads) {
         uploads.push_back({static_cast<int16_t>(host.read16(r)), static_cast<int16_t>(host.read16(r + 2)),
                            static_cast<int16_t>(host.read16(r + 4)), static_cast<int16_t>(host.read16(r + 6)), host.arg(1)});
     }, "vram_upload");
-    h.stand_in(rg_clut_word, [](Host& host) {
+    h.stand_in(rg_clut_id, [](Host& host) {
         host.ret(((host.arg(1) << 6) | ((host.arg(0) >> 4) & 63)) & 0xFFFF);
     }, "clut_word");
 }
@@ -145,7 +145,7 @@ protected:
 
     // ---- what the builders did ----
     std::vector<CallRecord> links() const { return h.calls_to(rg_ot_link); }
-    std::vector<CallRecord> fills() const { return h.calls_to(rg_draw_mode_fill); }
+    std::vector<CallRecord> fills() const { return h.calls_to(rg_draw_mode_packet); }
     Packet packet(uint32_t a) {
         return Packet{a,
                       static_cast<uint8_t>(h.read8(a + 3)),

@@ -70,7 +70,7 @@ TEST_F(TimUpload, NotATim) {
         EXPECT_EQ(call(rg_tim_upload, {kTim, 640, 0, 0, 0}), 1u);
         EXPECT_TRUE(uploads.empty());
         EXPECT_EQ(h.read16(tr::tpage), 0x1234u);
-        EXPECT_TRUE(h.calls_to(rg_clut_word).empty());
+        EXPECT_TRUE(h.calls_to(rg_clut_id).empty());
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(TimUpload, Uploads) {
         for (Upload& u : want) u.data += kTim;
         EXPECT_EQ(uploads, want);
         EXPECT_EQ(results(), c.results);
-        const auto words = h.calls_to(rg_clut_word);
+        const auto words = h.calls_to(rg_clut_id);
         ASSERT_EQ(words.size(), static_cast<size_t>(c.clut_word_calls));
         if (!words.empty()) {
             EXPECT_EQ(words[0].arg(0), static_cast<uint32_t>(static_cast<int16_t>(c.results[4])));

@@ -6,7 +6,7 @@
 // pixel mode and positions are used as found.
 //
 // With a colour table (flags bit 3) its x, y, w, h go to gv_tim_ids and its word from
-// rg_clut_word, and the image block follows at the block + (s32 length / 2) halfwords;
+// rg_clut_id, and the image block follows at the block + (s32 length / 2) halfwords;
 // without one the five colour-table halfwords are 0xFFFF and the image block is at +8. Then
 // the image's h, x, y, w; the texture-page word ((flags & 3) << 7) | ((y & 0x200) << 2) |
 // ((y & 0x100) >> 4) | ((x & 0x3FF) >> 6); and the corners' uv with T =
@@ -90,7 +90,7 @@ PSX_ROUTINE(80110690)
     r.sll(a0, s3, 16);
     r.sra(a0, a0, 16);
     r.sll(a1, s5, 16);
-    JAL(rg_clut_word, r.sra(a1, a1, 16));
+    JAL(rg_clut_id, r.sra(a1, a1, 16));
   BLOCK(0x80110774, 2)
     J(0x80110794, r.sh(v0, gp_rel(tr::clut_word), gp));
   BLOCK(0x8011077C, 6)

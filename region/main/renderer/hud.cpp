@@ -245,7 +245,7 @@ PSX_ROUTINE(80103F14)
     r.lw(a0, gp_rel(gv_packet_ptr), gp);
     r.sw(zero, 16, sp);
     r.move(a1, zero);
-    JAL(rg_draw_mode_fill, r.li(a2, 1));
+    JAL(rg_draw_mode_packet, r.li(a2, 1));
   BLOCK(0x80104024, 3)
     r.lw(a1, gp_rel(gv_packet_ptr), gp);
     JAL(rg_ot_link, r.move(a0, s0));

@@ -42,7 +42,7 @@ PSX_INLINE void quad_vertex(Cpu& r, int16_t i, Reg x, Reg y, Reg u, Reg v) {
     BEQ(v0, zero, skip, r.andi(t4, reg, 0x7FFF));
 
 // 8 instructions ending a block: the cursor moved past the packet just linked (SIZE bytes)
-// and a draw_mode_packet filled there by rg_draw_mode_fill(cursor, 0, 1, PAGE, no window).
+// and a draw_mode_packet filled there by rg_draw_mode_packet(cursor, 0, 1, PAGE, no window).
 #define DRAW_MODE_AFTER(size, page)                                     \
     r.lw(a0, gp_rel(gv_packet_ptr), gp);                                \
     r.move(a3, page);                                                   \
@@ -50,7 +50,7 @@ PSX_INLINE void quad_vertex(Cpu& r, int16_t i, Reg x, Reg y, Reg u, Reg v) {
     r.sw(a0, gp_rel(gv_packet_ptr), gp);                                \
     r.sw(zero, 16, sp);                                                 \
     r.move(a1, zero);                                                   \
-    JAL(rg_draw_mode_fill, r.li(a2, 1));
+    JAL(rg_draw_mode_packet, r.li(a2, 1));
 
 // The sprite group walk: 4 instructions ending the current block, then blocks at W (4) and
 // W + 0x10 (3): ENT := the first entry of group NUM (low 16 bits) of gv_sprite_groups, on

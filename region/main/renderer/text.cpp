@@ -13,7 +13,7 @@
 //   0x80102150 renderer (a0 = text, a1 = entry, a2 = font, a3 = added to each glyph's uv,
 //              sp+16 = CLUT base, sp+20 = texture-page value): per glyph a sprite_packet (code
 //              0x65), per box and extent draw a tile_packet (0x62000000), each linked into a1;
-//              last a draw_mode_packet (rg_draw_mode_fill(cursor, 0, 1, page, none)) linked
+//              last a draw_mode_packet (rg_draw_mode_packet(cursor, 0, 1, page, none)) linked
 //              there too, so it is drawn first. The pen starts at (0, 0); after each glyph or
 //              blank gv_text_extent's y range takes in pen y - 1 .. pen y + 17, after every
 //              code its x range pen x - 2 .. pen x + 2 (s16 compares).
@@ -219,7 +219,7 @@ PSX_ROUTINE(80102150)
     r.lh(a3, 108, sp);
     r.sw(zero, 16, sp);
     r.move(a1, zero);
-    JAL(rg_draw_mode_fill, r.li(a2, 1));
+    JAL(rg_draw_mode_packet, r.li(a2, 1));
   BLOCK(0x80102468, 3)
     r.lw(a1, gp_rel(gv_packet_ptr), gp);
     JAL(rg_ot_link, r.move(a0, s1));

@@ -16,6 +16,7 @@
 
 #include "guest/gte.h"
 #include "guest/region/gpu.h"
+#include "guest/region/gpu_env.h"
 #include "guest/region/gte.h"
 #include "guest/region/player.h"
 #include "guest/region/screen.h"
@@ -33,13 +34,7 @@ namespace pr = region_player_rec;
 
 constexpr uint32_t kFrame = 200000;                 // cycles per vertical blank
 
-// Routines and words of the GPU library's environment side and of the renderer's 3D half.
-constexpr uint32_t kVramFill = 0x801196A4;          // a0 = rect, a1..a3 = r, g, b
-constexpr uint32_t kVramDownload = 0x8011982C;      // a0 = rect, a1 = destination
-constexpr uint32_t kDrawEnvApply = 0x80119B84;      // a0 = draw_env_rec
-constexpr uint32_t kDispEnvApply = 0x80119D50;      // a0 = disp_env_rec
-constexpr uint32_t kDrawEnvDefault = 0x8011C0E4;    // a0 = record, a1..a3 = x, y, w, sp+16 = h
-constexpr uint32_t kDispEnvDefault = 0x8011C1A4;    // a0 = record, a1..a3 = x, y, w, sp+16 = h
+// Routines and words of the renderer's 3D half and of the main program.
 constexpr uint32_t kScenePass = 0x801027E0;         // a1 = layout
 constexpr uint32_t kCharRender = 0x80101620;
 constexpr uint32_t kPrimRender = 0x80100CC0;
@@ -146,9 +141,9 @@ protected:
                     return StepRoutine::Call{0, {}};
                 }
                 if ((x.read16(gv_frame_flags) & 4) == 0) return StepRoutine::Call{0, {}};
-                return StepRoutine::Call{kDispEnvApply, {disp_env(x.read16(gv_buffer) & 1)}};
+                return StepRoutine::Call{rg_disp_env_apply, {disp_env(x.read16(gv_buffer) & 1)}};
             },
-            [](Host& x) { return StepRoutine::Call{kDrawEnvApply, {draw_env(x.read16(gv_buffer) & 1)}}; },
+            [](Host& x) { return StepRoutine::Call{rg_draw_env_apply, {draw_env(x.read16(gv_buffer) & 1)}}; },
             [](Host& x) { return StepRoutine::Call{rg_gpu_draw_list, {x.read32(gv_ot2d)}}; },
             [this](Host& x) {
                 x.write16(gv_frame_flags, static_cast<uint16_t>(x.read16(gv_frame_flags) & 0xFFFB));
@@ -321,15 +316,15 @@ protected:
         EXPECT_EQ(h.cpu().gte_ctrl[gte_h], 1000u);
         EXPECT_EQ(h.read32(KernelRecord::b56_code + kernel_patch_offset), img::kernel_patch_new[0]);
         for (unsigned b = 0; b < 2; ++b) {
-            call(kDrawEnvDefault, {draw_env(b), 0, static_cast<uint32_t>(kDrawY[b]), 320, 224});
-            call(kDispEnvDefault, {disp_env(b), 0, static_cast<uint32_t>(kShowY[b]), 320, 240});
+            call(rg_draw_env_default, {draw_env(b), 0, static_cast<uint32_t>(kDrawY[b]), 320, 224});
+            call(rg_disp_env_default, {disp_env(b), 0, static_cast<uint32_t>(kShowY[b]), 320, 240});
         }
         EXPECT_EQ(call(rg_set_vsync4_front, {kVblank}), 0u);
     }
 };
 
 TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
-    if (h.export_at(kScenePass) == nullptr || h.export_at(kDrawEnvApply) == nullptr) {
+    if (h.export_at(kScenePass) == nullptr || h.export_at(rg_draw_env_apply) == nullptr) {
         GTEST_SKIP() << "the renderer's 3D half or the GPU library's environments are not in this build";
     }
     start_up();
@@ -338,8 +333,8 @@ TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
     // Both buffers' environments applied, buffer 1's last: its drawing area and offset, and
     // its display start in VRAM.
     for (unsigned b = 0; b < 2; ++b) {
-        call(kDrawEnvApply, {draw_env(b)});
-        call(kDispEnvApply, {disp_env(b)});
+        call(rg_draw_env_apply, {draw_env(b)});
+        call(rg_disp_env_apply, {disp_env(b)});
     }
     EXPECT_EQ(call(rg_gpu_sync, {0}), 0u);
     EXPECT_EQ(gpu->area_tl, (8u << 10) | 0u);
@@ -350,7 +345,7 @@ TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
     // VRAM filled: both display areas.
     for (unsigned b = 0; b < 2; ++b) {
         rect(0, kShowY[b], 320, 240);
-        call(kVramFill, {kRect, 24, 24, 24});
+        call(rg_vram_fill, {kRect, 24, 24, 24});
     }
     EXPECT_EQ(call(rg_gpu_sync, {0}), 0u);
     for (int y : {0, 239, 256, 495}) {
@@ -379,7 +374,7 @@ TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
         SCOPED_TRACE(r.x);
         h.fill(kReadBack, 2 * static_cast<uint32_t>(r.w * r.hh), 0);
         rect(r.x, r.y, r.w, r.hh);
-        call(kVramDownload, {kRect, kReadBack});
+        call(rg_vram_download, {kRect, kReadBack});
         EXPECT_EQ(call(rg_gpu_sync, {0}), 0u);
         for (int i = 0; i < r.w * r.hh; ++i) {
             ASSERT_EQ(h.read16(kReadBack + 2 * static_cast<uint32_t>(i)), r.p(i)) << i;

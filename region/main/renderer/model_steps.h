@@ -1,0 +1,113 @@
+// The model steps that the object drawers and the scene pass share: the GTE set-up for a
+// view, the flat step (every depth index 0, the model linked into one entry) and the sorted
+// step (depth index SZ3 + offset, out of 0..4091 on either side 0), each followed by the
+// primitive-list renderer. Each is written once and placed at a given guest address.
+#pragma once
+
+#include <algorithm>
+
+#include "psx_routine.h"
+#include "guest/gte.h"
+#include "guest/region/render.h"
+
+namespace region_render {
+using namespace psx;
+using namespace region;
+
+constexpr uint32_t rtps = 0x00180001;   // RTPS, sf = 1
+constexpr uint16_t depth_page = hi(depth_array);
+constexpr int16_t depth_limit = 4092;
+constexpr uint16_t far_depth_hi = 0x0FFC;   // 4092 << 16: its low half, 0, is what is stored
+constexpr int16_t view_distance = 2048, centre_x = 160, centre_y = 112;
+
+// The vertex count just loaded into `reg` stays within the stored-vertex limit: the position
+// buffers and the depth array hold 512 vertices, so a larger model stores no more than that.
+PSX_INLINE void cap_vertex_count(Cpu& r, Reg reg) {
+    r.set(reg, std::min<uint32_t>(r.get(reg), stored_vertex_limit));
+}
+
+}  // namespace region_render
+
+// GTE set-up for the view in register V at guest address S: projection distance 2048, screen
+// centre (160, 112), rotation and translation of V. Nine instructions in four blocks.
+#define MODEL_VIEW_SETUP(S, V)                                        \
+  BLOCK(S, 2)                                                         \
+    JAL(rg_gte_set_distance, r.li(a0, region_render::view_distance)); \
+  BLOCK((S) + 8, 3)                                                   \
+    r.li(a0, region_render::centre_x);                                \
+    JAL(rg_gte_set_offset, r.li(a1, region_render::centre_y));        \
+  BLOCK((S) + 20, 2)                                                  \
+    JAL(rg_gte_set_rotation, r.move(a0, V));                          \
+  BLOCK((S) + 28, 2)                                                  \
+    JAL(rg_gte_set_translation, r.move(a0, V));
+
+// Flat step at S: model M, view V (registers kept across the calls), position buffer at
+// sp + BUF; `table` (the call's delay slot) puts the entry into a3. 30 instructions; the
+// renderer returns to S + 120.
+#define FLAT_STEP(S, M, V, table, BUF)                                \
+  MODEL_VIEW_SETUP(S, V)                                              \
+  BLOCK((S) + 36, 6)                                                  \
+    r.lhu(v1, poly_model::vertex_count, M);                           \
+    region_render::cap_vertex_count(r, v1);                           \
+    r.lw(v0, poly_model::vertices, M);                                \
+    r.addiu(a1, sp, BUF);                                             \
+    r.lui(a0, region_render::depth_page);                             \
+    BEQ(v1, zero, (S) + 100, r.addu(v0, M, v0));                      \
+  BLOCK((S) + 60, 10)                                                 \
+    r.lwc2(gte_vxy0, 0, v0);                                          \
+    r.lwc2(gte_vz0, 4, v0);                                           \
+    r.addiu(v1, v1, -1);                                              \
+    r.cop2(region_render::rtps);                                      \
+    r.addiu(v0, v0, 8);                                               \
+    r.swc2(gte_sxy2, 0, a1);                                          \
+    r.sh(zero, 0, a0);                                                \
+    r.addiu(a1, a1, 4);                                               \
+    BNE(v1, zero, (S) + 60, r.addiu(a0, a0, 2));                      \
+  BLOCK((S) + 100, 5)                                                 \
+    r.move(a0, M);                                                    \
+    r.addiu(a1, sp, BUF);                                             \
+    r.lui(a2, region_render::depth_page);                             \
+    JAL(rg_prim_render, table);
+
+// Sorted step at S: model M, view V, depth offset in register OFF (all kept across the
+// calls), position buffer at sp + BUF; `table` (the call's delay slot) puts the table end into
+// a3. Vertex i + 1 is loaded and projected while vertex i's results are stored. 43
+// instructions; the renderer returns to S + 172.
+#define SORTED_STEP(S, M, V, OFF, table, BUF)                         \
+  MODEL_VIEW_SETUP(S, V)                                              \
+  BLOCK((S) + 36, 10)                                                 \
+    r.lhu(v1, poly_model::vertex_count, M);                           \
+    region_render::cap_vertex_count(r, v1);                           \
+    r.lw(v0, poly_model::vertices, M);                                \
+    r.addiu(a1, sp, BUF);                                             \
+    r.lui(a0, region_render::depth_page);                             \
+    r.addu(v0, M, v0);                                                \
+    r.lwc2(gte_vxy0, 0, v0);                                          \
+    r.lwc2(gte_vz0, 4, v0);                                           \
+    r.cop2(region_render::rtps);                                      \
+    BEQ(v1, zero, (S) + 152, r.addiu(v0, v0, 8));                     \
+  BLOCK((S) + 76, 10)                                                 \
+    r.lwc2(gte_vxy0, 0, v0);                                          \
+    r.lwc2(gte_vz0, 4, v0);                                           \
+    r.swc2(gte_sxy2, 0, a1);                                          \
+    r.mfc2(t0, gte_sz3);                                              \
+    r.addiu(v1, v1, -1);                                              \
+    r.andi(v1, v1, 0xFFFF);                                           \
+    r.addu(t0, t0, OFF);                                              \
+    r.sltiu(t1, t0, region_render::depth_limit);                      \
+    BNE(t1, zero, (S) + 128, r.nop());                                \
+  BLOCK((S) + 116, 2)                     /* out of range: 0 */       \
+    BLTZ(t0, (S) + 128, r.move(t0, zero));                            \
+  BLOCK((S) + 124, 1)                                                 \
+    r.lui(t0, region_render::far_depth_hi);                           \
+  BLOCK((S) + 128, 6)                                                 \
+    r.sh(t0, 0, a0);                                                  \
+    r.addiu(a0, a0, 2);                                               \
+    r.addiu(a1, a1, 4);                                               \
+    r.cop2(region_render::rtps);                                      \
+    BNE(v1, zero, (S) + 76, r.addiu(v0, v0, 8));                      \
+  BLOCK((S) + 152, 5)                                                 \
+    r.move(a0, M);                                                    \
+    r.addiu(a1, sp, BUF);                                             \
+    r.lui(a2, region_render::depth_page);                             \
+    JAL(rg_prim_render, table);

@@ -1,0 +1,165 @@
+// The reference host set up for the region renderer's tests: region_main on the synthetic
+// image, stand-ins for the GTE-library, GPU-library, random-number and 2D routines the
+// renderer calls (acting on the host GTE and guest memory), the handler table of the
+// primitive-list renderer, and builders of poly_model data.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "guest/region/player.h"
+#include "guest/region/render.h"
+#include "host/hardware/gte/gte.h"
+#include "region_host.h"
+
+namespace region_test {
+
+using namespace region;
+
+// Handler addresses of the primitive-list renderer's eight layouts, types 8..15 in order.
+constexpr uint32_t prim_handlers[8] = {0x80100DA0, 0x80100E6C, 0x80100F88, 0x80101054,
+                                       0x80101170, 0x8010123C, 0x80101358, 0x80101424};
+
+// The eight record layouts (packet bytes, position words, vertex offsets, stride).
+struct PrimLayout {
+    const char* name;
+    bool quad;
+    uint32_t packet;
+    uint32_t pos[4];
+    uint32_t vo[4];
+    uint32_t stride;
+};
+constexpr PrimLayout prim_layouts[8] = {
+    {"textured triangle", false, 32, {8, 16, 24, 0}, {64, 68, 72, 0}, 76},
+    {"textured quad", true, 40, {8, 16, 24, 32}, {80, 84, 88, 92}, 96},
+    {"shaded textured triangle", false, 40, {8, 20, 32, 0}, {80, 84, 88, 0}, 92},
+    {"shaded textured quad", true, 52, {8, 20, 32, 44}, {104, 108, 112, 116}, 120},
+    {"flat triangle", false, 20, {8, 12, 16, 0}, {40, 44, 48, 0}, 52},
+    {"flat quad", true, 24, {8, 12, 16, 20}, {48, 52, 56, 60}, 64},
+    {"shaded triangle", false, 28, {8, 16, 24, 0}, {56, 60, 64, 0}, 68},
+    {"shaded quad", true, 36, {8, 16, 24, 32}, {72, 76, 80, 84}, 88},
+};
+
+constexpr uint32_t ot3d_a0 = 0x801473F8;   // buffer 0's 3D tables
+constexpr uint32_t ot3d_b0 = 0x801483F8;
+constexpr uint32_t ot2d0 = 0x80147028;
+constexpr uint32_t packet_area0 = 0x80150000;
+
+inline uint32_t screen_xy(int x, int y) {
+    return (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16);
+}
+
+// Routines of other parts of the program, stood in for while they are built elsewhere.
+inline void pending_callees(Host& h) {
+    using psxhost::gte::execute;
+    h.stand_in(rg_gte_set_distance, [](Host& x) { x.cpu().gte_ctrl[26] = x.arg(0); }, "gte_set_distance");
+    h.stand_in(rg_gte_set_offset, [](Host& x) {
+        x.cpu().gte_ctrl[24] = x.arg(0) << 16;
+        x.cpu().gte_ctrl[25] = x.arg(1) << 16;
+    }, "gte_set_offset");
+    h.stand_in(rg_gte_set_rotation, [](Host& x) {
+        for (int i = 0; i < 5; ++i) x.cpu().gte_ctrl[i] = x.read32(x.arg(0) + 4 * i);
+    }, "gte_set_rotation");
+    h.stand_in(rg_gte_set_translation, [](Host& x) {
+        for (int i = 0; i < 3; ++i) x.cpu().gte_ctrl[5 + i] = x.read32(x.arg(0) + 20 + 4 * i);
+    }, "gte_set_translation");
+    h.stand_in(rg_gte_normal_clip, [](Host& x) {
+        for (int i = 0; i < 3; ++i) x.cpu().gte_data[12 + i] = x.arg(i);
+        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x01400006);
+        x.ret(x.cpu().gte_data[24]);
+    }, "gte_normal_clip");
+    h.stand_in(rg_gte_average3, [](Host& x) {
+        for (int i = 0; i < 3; ++i) x.cpu().gte_data[17 + i] = x.arg(i) & 0xFFFF;
+        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x0158002D);
+        x.ret(x.cpu().gte_data[7]);
+    }, "gte_average3");
+    h.stand_in(rg_ot_link, [](Host& x) {
+        const uint32_t entry = x.arg(0), packet = x.arg(1);
+        const uint32_t e = x.read32(entry);
+        x.write32(packet, (x.read32(packet) & 0xFF000000u) | (e & 0x00FFFFFFu));
+        x.write32(entry, (e & 0xFF000000u) | (packet & 0x00FFFFFFu));
+        x.ret(x.read32(entry));
+    }, "ot_link");
+    h.stand_in_value(rg_random, 0, "random");
+    h.stand_in_value(rg_gte_rotation_from_angles, 0, "gte_rotation_from_angles");
+    h.stand_in_value(rg_gte_rotate_short, 0, "gte_rotate_short");
+    h.stand_in_value(rg_gte_project, 0, "gte_project");
+    h.stand_in_value(rg_gte_rotation_product, 0, "gte_rotation_product");
+    h.stand_in_value(rg_gte_rotate_long, 0, "gte_rotate_long");
+    h.stand_in_value(rg_gte_orthonormal, 0, "gte_orthonormal");
+    h.stand_in_value(rg_sprite_draw, 0, "sprite_draw");
+    h.stand_in_value(rg_sprite_list_draw, 0, "sprite_list_draw");
+    h.stand_in_value(rg_text_draw, 0, "text_draw");
+}
+
+class RenderHost : public RegionHost {
+protected:
+    void SetUp() override {
+        RegionHost::SetUp();
+        pending_callees(h);
+        fresh();
+    }
+    // The renderer's words and tables as a frame starts (a table of cases calls it per case).
+    void fresh() {
+        h.clear_records();
+        h.set_reg(psxhost::reg::gp, region_gp);
+        for (int i = 0; i < 8; ++i) h.write32(rg_prim_types + 4 * i, prim_handlers[i]);
+        h.cpu().gte_ctrl[29] = 341;   // ZSF3 as the GTE start-up leaves it
+        h.write32(gv_ot3d_a, ot3d_a0);
+        h.write32(gv_ot3d_b, ot3d_b0);
+        h.write32(gv_ot2d, ot2d0);
+        h.write32(gv_packet_ptr, packet_area0);
+        h.write16(gv_buffer, 0);
+        clear_table(ot3d_a0, 1024);
+        clear_table(ot3d_b0, 1024);
+        clear_table(ot2d0, 16);
+    }
+
+    // Entry i links to entry i + 1; the last ends the list.
+    void clear_table(uint32_t base, unsigned n) {
+        for (unsigned i = 0; i < n; ++i)
+            h.write32(base + 4 * i, i + 1 < n ? ((base + 4 * (i + 1)) & 0x00FFFFFFu) : 0x00FFFFFFu);
+    }
+    // The packets linked at the head of an entry, in drawing order, up to the entry's own
+    // link (the next entry) or the list's end.
+    std::vector<uint32_t> chain(uint32_t entry, uint32_t next_entry) {
+        std::vector<uint32_t> v;
+        uint32_t link = h.read32(entry) & 0x00FFFFFFu;
+        while (link != 0x00FFFFFFu && link != (next_entry & 0x00FFFFFFu) && v.size() < 4096) {
+            v.push_back(0x80000000u | link);
+            link = h.read32(0x80000000u | link) & 0x00FFFFFFu;
+        }
+        return v;
+    }
+    std::vector<uint32_t> chain3d(uint32_t table, unsigned i) { return chain(table + 4 * i, table + 4 * (i + 1)); }
+    // Every packet in a 1024-entry table, with its entry index.
+    std::vector<std::pair<unsigned, uint32_t>> table_packets(uint32_t table) {
+        std::vector<std::pair<unsigned, uint32_t>> v;
+        for (unsigned i = 0; i < 1024; ++i)
+            for (uint32_t p : chain(table + 4 * i, i < 1023 ? table + 4 * (i + 1) : 0x00FFFFFF)) v.push_back({i, p});
+        return v;
+    }
+
+    // A matrix_rec: rotation rows (4.12) and translation.
+    void write_matrix(uint32_t m, const int16_t rot[9], int32_t tx, int32_t ty, int32_t tz) {
+        for (int i = 0; i < 9; ++i) h.write16(m + 2 * i, static_cast<uint16_t>(rot[i]));
+        h.write16(m + 18, 0);
+        h.write32(m + 20, static_cast<uint32_t>(tx));
+        h.write32(m + 24, static_cast<uint32_t>(ty));
+        h.write32(m + 28, static_cast<uint32_t>(tz));
+    }
+    void write_identity(uint32_t m, int32_t tx, int32_t ty, int32_t tz) {
+        static const int16_t id[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+        write_matrix(m, id, tx, ty, tz);
+    }
+    void write_vertex(uint32_t v, int x, int y, int z) {
+        h.write16(v, static_cast<uint16_t>(x));
+        h.write16(v + 2, static_cast<uint16_t>(y));
+        h.write16(v + 4, static_cast<uint16_t>(z));
+        h.write16(v + 6, 0x5A5A);
+    }
+
+    uint32_t calls(uint32_t pc) const { return static_cast<uint32_t>(h.calls_to(pc).size()); }
+};
+
+}  // namespace region_test

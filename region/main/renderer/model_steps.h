@@ -69,24 +69,24 @@ PSX_INLINE void cap_vertex_count(Cpu& r, Reg reg) {
     r.lui(a2, region_render::depth_page);                             \
     JAL(rg_prim_render, table);
 
-// Sorted step at S: model M, view V, depth offset in register OFF (all kept across the
-// calls), position buffer at sp + BUF; `table` (the call's delay slot) puts the table end into
-// a3. Vertex i + 1 is loaded and projected while vertex i's results are stored. 43
-// instructions; the renderer returns to S + 172.
-#define SORTED_STEP(S, M, V, OFF, table, BUF)                         \
-  MODEL_VIEW_SETUP(S, V)                                              \
-  BLOCK((S) + 36, 10)                                                 \
+// The sorted step's vertices at B: model M, depth offset in register OFF, position buffer at
+// sp + BUF; `table` puts the table into a3 (kept through the loop). Vertex i + 1 is loaded
+// and projected while vertex i's results are stored; a model without vertices branches to
+// ZERO. 30 instructions; the loop's end runs on at B + 120.
+#define SORTED_VERTICES(B, M, OFF, table, BUF, ZERO)                  \
+  BLOCK(B, 11)                                                        \
     r.lhu(v1, poly_model::vertex_count, M);                           \
     region_render::cap_vertex_count(r, v1);                           \
     r.lw(v0, poly_model::vertices, M);                                \
     r.addiu(a1, sp, BUF);                                             \
     r.lui(a0, region_render::depth_page);                             \
+    table;                                                            \
     r.addu(v0, M, v0);                                                \
     r.lwc2(gte_vxy0, 0, v0);                                          \
     r.lwc2(gte_vz0, 4, v0);                                           \
     r.cop2(region_render::rtps);                                      \
-    BEQ(v1, zero, (S) + 152, r.addiu(v0, v0, 8));                     \
-  BLOCK((S) + 76, 10)                                                 \
+    BEQ(v1, zero, ZERO, r.addiu(v0, v0, 8));                          \
+  BLOCK((B) + 44, 10)                                                 \
     r.lwc2(gte_vxy0, 0, v0);                                          \
     r.lwc2(gte_vz0, 4, v0);                                           \
     r.swc2(gte_sxy2, 0, a1);                                          \
@@ -95,19 +95,30 @@ PSX_INLINE void cap_vertex_count(Cpu& r, Reg reg) {
     r.andi(v1, v1, 0xFFFF);                                           \
     r.addu(t0, t0, OFF);                                              \
     r.sltiu(t1, t0, region_render::depth_limit);                      \
-    BNE(t1, zero, (S) + 128, r.nop());                                \
-  BLOCK((S) + 116, 2)                     /* out of range: 0 */       \
-    BLTZ(t0, (S) + 128, r.move(t0, zero));                            \
-  BLOCK((S) + 124, 1)                                                 \
+    BNE(t1, zero, (B) + 96, r.nop());                                 \
+  BLOCK((B) + 84, 2)                      /* out of range: 0 */       \
+    BLTZ(t0, (B) + 96, r.move(t0, zero));                             \
+  BLOCK((B) + 92, 1)                                                  \
     r.lui(t0, region_render::far_depth_hi);                           \
-  BLOCK((S) + 128, 6)                                                 \
+  BLOCK((B) + 96, 6)                                                  \
     r.sh(t0, 0, a0);                                                  \
     r.addiu(a0, a0, 2);                                               \
     r.addiu(a1, a1, 4);                                               \
     r.cop2(region_render::rtps);                                      \
-    BNE(v1, zero, (S) + 76, r.addiu(v0, v0, 8));                      \
-  BLOCK((S) + 152, 5)                                                 \
+    BNE(v1, zero, (B) + 44, r.addiu(v0, v0, 8));
+
+// The renderer's call after a sorted step at C: model M, position buffer at sp + BUF, the
+// table end a3 + 4092. 5 instructions.
+#define SORTED_CALL(C, M, BUF)                                        \
+  BLOCK(C, 5)                                                         \
     r.move(a0, M);                                                    \
     r.addiu(a1, sp, BUF);                                             \
     r.lui(a2, region_render::depth_page);                             \
-    JAL(rg_prim_render, table);
+    JAL(rg_prim_render, r.addiu(a3, a3, 4092));
+
+// Sorted step at S: the GTE set-up for V, the vertices and the call (44 instructions); the
+// renderer returns to S + 176.
+#define SORTED_STEP(S, M, V, OFF, table, BUF)                         \
+  MODEL_VIEW_SETUP(S, V)                                              \
+  SORTED_VERTICES((S) + 36, M, OFF, table, BUF, (S) + 156)            \
+  SORTED_CALL((S) + 156, M, BUF)

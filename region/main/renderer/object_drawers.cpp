@@ -119,8 +119,8 @@ PSX_ROUTINE(80104818)
     r.sra(s3, s3, 16);
     r.addiu(s3, s3, -depth_base);
     r.sw(ra, save_base + 16, sp);
-  SORTED_STEP(0x80104848, s0, s1, s3, r.addiu(a3, s2, 4092), buffer)
-  BLOCK(0x801048F4, 7)
+  SORTED_STEP(0x80104848, s0, s1, s3, r.move(a3, s2), buffer)
+  BLOCK(0x801048F8, 7)
     r.lw(ra, save_base + 16, sp);
     r.restore(save_base, s0, s1, s2, s3);
     JR(ra, r.addiu(sp, sp, sorted_frame));

@@ -83,7 +83,15 @@ inline void pending_callees(Host& h) {
     h.stand_in_value(rg_random, 0, "random");
     h.stand_in_value(rg_gte_rotation_from_angles, 0, "gte_rotation_from_angles");
     h.stand_in_value(rg_gte_rotate_short, 0, "gte_rotate_short");
-    h.stand_in_value(rg_gte_project, 0, "gte_project");
+    h.stand_in(rg_gte_project, [](Host& x) {
+        x.cpu().gte_data[0] = x.read32(x.arg(0));
+        x.cpu().gte_data[1] = static_cast<uint32_t>(static_cast<int16_t>(x.read16(x.arg(0) + 4)));
+        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x00180001);
+        x.write32(x.arg(1), x.cpu().gte_data[14]);
+        x.write32(x.arg(2), x.cpu().gte_data[8]);
+        x.write32(x.arg(3), x.cpu().gte_ctrl[31]);
+        x.ret(x.cpu().gte_data[19] >> 2);
+    }, "gte_project");
     h.stand_in_value(rg_gte_rotation_product, 0, "gte_rotation_product");
     h.stand_in_value(rg_gte_rotate_long, 0, "gte_rotate_long");
     h.stand_in_value(rg_gte_orthonormal, 0, "gte_orthonormal");

@@ -92,8 +92,30 @@ inline void pending_callees(Host& h) {
         x.write32(x.arg(3), x.cpu().gte_ctrl[31]);
         x.ret(x.cpu().gte_data[19] >> 2);
     }, "gte_project");
-    h.stand_in_value(rg_gte_rotation_product, 0, "gte_rotation_product");
-    h.stand_in_value(rg_gte_rotate_long, 0, "gte_rotate_long");
+    h.stand_in(rg_gte_rotation_product, [](Host& x) {   // M := M x N >> 12
+        const uint32_t m = x.arg(0), n = x.arg(1);
+        int32_t a[9], b[9];
+        for (int i = 0; i < 9; ++i) {
+            a[i] = static_cast<int16_t>(x.read16(m + 2 * i));
+            b[i] = static_cast<int16_t>(x.read16(n + 2 * i));
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                x.write16(m + 2 * (3 * i + j),
+                          static_cast<uint16_t>((a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j]) >> 12));
+        x.ret(m);
+    }, "gte_rotation_product");
+    h.stand_in(rg_gte_rotate_long, [](Host& x) {   // out := M x v >> 12
+        const uint32_t m = x.arg(0), v = x.arg(1), out = x.arg(2);
+        for (int i = 0; i < 3; ++i) {
+            int64_t sum = 0;
+            for (int j = 0; j < 3; ++j)
+                sum += static_cast<int64_t>(static_cast<int16_t>(x.read16(m + 2 * (3 * i + j)))) *
+                       static_cast<int32_t>(x.read32(v + 4 * j));
+            x.write32(out + 4 * i, static_cast<uint32_t>(static_cast<int32_t>(sum >> 12)));
+        }
+        x.ret(out);
+    }, "gte_rotate_long");
     h.stand_in_value(rg_gte_orthonormal, 0, "gte_orthonormal");
     h.stand_in_value(rg_sprite_draw, 0, "sprite_draw");
     h.stand_in_value(rg_sprite_list_draw, 0, "sprite_list_draw");

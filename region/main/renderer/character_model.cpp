@@ -248,21 +248,21 @@ PSX_ROUTINE(80101620)
     r.lui(a2, depth_page);
     JAL(rg_prim_render, r.addiu(a3, s2, 4092));
   // ---- the pulse sprite ----
-  BLOCK(0x80101864, 4)
+  BLOCK(0x80101864, 5)
     r.lh(v0, pr::mode, s0);
     r.nop();
     r.slti(v0, v0, effects_mode_limit);
-    BEQ(v0, zero, 0x80101A38, r.nop());
-  BLOCK(0x80101874, 3)
+    BEQ(v0, zero, 0x80101A40, r.nop());
+  BLOCK(0x80101878, 4)
     r.lh(v0, pr::frame, s0);
     r.nop();
-    BNE(v0, zero, 0x80101890, r.nop());
-  BLOCK(0x80101880, 4)
+    BNE(v0, zero, 0x8010189C, r.nop());
+  BLOCK(0x80101888, 5)
     r.lw(v0, pr::hud_vals, s0);
     r.nop();
     r.slti(v0, v0, pulse_hud_limit);
-    BEQ(v0, zero, 0x80101A38, r.nop());
-  BLOCK(0x80101890, 18)                                  // grey from the sine of the phase
+    BEQ(v0, zero, 0x80101A40, r.nop());
+  BLOCK(0x8010189C, 17)                                  // grey from the sine of the phase
     r.lhu(v0, pr::cycle_phase, s0);
     r.nop();
     r.srl(v0, v0, 2);
@@ -279,9 +279,9 @@ PSX_ROUTINE(80101620)
     r.sll(v0, v0, 16);
     r.or_(fp, v1, v0);
     JAL(rg_gte_set_rotation, r.move(a0, s1));
-  BLOCK(0x801018D8, 2)
+  BLOCK(0x801018E0, 2)
     JAL(rg_gte_set_translation, r.move(a0, s1));
-  BLOCK(0x801018E0, 11)                                // the centre: xform[13]'s translation
+  BLOCK(0x801018E8, 11)                                // the centre: xform[13]'s translation
     r.lh(v0, render_player::pulse_centre + 0, s0);
     r.lh(v1, render_player::pulse_centre + 4, s0);
     r.lh(a0, render_player::pulse_centre + 8, s0);
@@ -292,18 +292,18 @@ PSX_ROUTINE(80101620)
     r.addiu(a1, sp, point_xy);
     r.addiu(a2, sp, point_aux);
     JAL(rg_gte_project, r.addiu(a3, sp, point_aux));
-  BLOCK(0x8010190C, 6)                                  // q, and the divisor max(q, 512)
+  BLOCK(0x80101914, 6)                                  // q, and the divisor max(q, 512)
     r.sll(v0, v0, 16);
     r.sra(s7, v0, 16);
     r.slti(v0, s7, pulse_size_floor);
     r.move(v1, s7);
-    BEQ(v0, zero, 0x80101928, r.nop());
-  BLOCK(0x80101924, 1)
+    BEQ(v0, zero, 0x80101930, r.nop());
+  BLOCK(0x8010192C, 1)
     r.li(v1, pulse_size_floor);
-  BLOCK(0x80101928, 3)
+  BLOCK(0x80101930, 3)
     r.li(v0, pulse_size_scale);
-    DIV_CHECKED(0x8010192C, v0, v1)
-  BLOCK(0x80101950, 34)                             // the quad of this buffer and pass
+    DIV_CHECKED(0x80101934, v0, v1)
+  BLOCK(0x80101958, 34)                             // the quad of this buffer and pass
     r.mflo(t3);
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.li(v1, pulse_set);
@@ -336,8 +336,8 @@ PSX_ROUTINE(80101620)
     r.addiu(v0, s7, -pulse_depth_base);
     r.sll(v0, v0, 16);
     r.sra(v0, v0, 16);
-    ORDER_ENTRY(0x801019D0, s7)
-  BLOCK(0x801019F8, 13)                                 // the draw mode, then the quad
+    ORDER_ENTRY(0x801019D8, s7)
+  BLOCK(0x80101A00, 13)                                 // the draw mode, then the quad
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.li(v1, pulse_mode_set);
     r.mult(v0, v1);
@@ -350,22 +350,22 @@ PSX_ROUTINE(80101620)
     r.addiu(a1, v0, pr::modes_b);
     r.move(a0, s7);
     JAL(rg_ot_link, r.nop());
-  BLOCK(0x80101A2C, 3)
+  BLOCK(0x80101A34, 3)
     r.move(a0, s7);
     JAL(rg_ot_link, r.move(a1, s6));
   // ---- the floor patches ----
-  BLOCK(0x80101A38, 2)
-    JAL(rg_gte_set_rotation, r.move(a0, s1));
   BLOCK(0x80101A40, 2)
+    JAL(rg_gte_set_rotation, r.move(a0, s1));
+  BLOCK(0x80101A48, 2)
     JAL(rg_gte_set_translation, r.move(a0, s1));
-  BLOCK(0x80101A48, 4)
+  BLOCK(0x80101A50, 5)
     r.lh(v0, pr::mode, s0);
     r.nop();
     r.slti(v0, v0, effects_mode_limit);
-    BNE(v0, zero, 0x80101A5C, r.move(s6, zero));
-  BLOCK(0x80101A58, 1)
+    BNE(v0, zero, 0x80101A68, r.move(s6, zero));
+  BLOCK(0x80101A64, 1)
     r.li(s6, 1);
-  BLOCK(0x80101A5C, 18)                                 // anchor k: x', z', then P1
+  BLOCK(0x80101A68, 18)                                 // anchor k: x', z', then P1
     r.sll(v0, s6, 3);
     r.addu(v0, s0, v0);
     r.lh(t0, render_player::floor_anchors + 0, v0);
@@ -384,21 +384,21 @@ PSX_ROUTINE(80101620)
     r.addiu(s7, s7, -floor_dz);
     r.sll(s7, s7, 16);
     r.sra(s7, s7, 16);
-  FLOOR_POINT(0x80101AA4, t0, t1, floor_xy + 0)
-  BLOCK(0x80101AC4, 1)
+  FLOOR_POINT(0x80101AB0, t0, t1, floor_xy + 0)
+  BLOCK(0x80101AD0, 1)
     r.addiu(fp, v0, -floor_depth_base);
-  FLOOR_POINT(0x80101AC8, s5, s7, floor_xy + 4)
-  BLOCK(0x80101AE8, 1)
+  FLOOR_POINT(0x80101AD4, s5, s7, floor_xy + 4)
+  BLOCK(0x80101AF4, 1)
     r.addiu(v0, s5, floor_w);
-  FLOOR_POINT(0x80101AEC, v0, s7, floor_xy + 8)
-  BLOCK(0x80101B0C, 1)
+  FLOOR_POINT(0x80101AF8, v0, s7, floor_xy + 8)
+  BLOCK(0x80101B18, 1)
     r.addiu(v1, s7, floor_h);
-  FLOOR_POINT(0x80101B10, s5, v1, floor_xy + 12)
-  BLOCK(0x80101B30, 2)
+  FLOOR_POINT(0x80101B1C, s5, v1, floor_xy + 12)
+  BLOCK(0x80101B3C, 2)
     r.addiu(v0, s5, floor_w);
     r.addiu(v1, s7, floor_h);
-  FLOOR_POINT(0x80101B38, v0, v1, floor_xy + 16)
-  BLOCK(0x80101B58, 31)                                   // quads A and B of this anchor
+  FLOOR_POINT(0x80101B44, v0, v1, floor_xy + 16)
+  BLOCK(0x80101B64, 31)                                   // quads A and B of this anchor
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.li(v1, quad_set);
     r.mult(v0, v1);
@@ -428,8 +428,8 @@ PSX_ROUTINE(80101620)
     r.sw(a1, quad_size + 32, s5);
     r.sll(v0, fp, 16);
     r.sra(v0, v0, 16);
-    ORDER_ENTRY(0x80101BCC, s7)
-  BLOCK(0x80101BF4, 15)                                 // the draw mode, then A, then B
+    ORDER_ENTRY(0x80101BD8, s7)
+  BLOCK(0x80101C00, 15)                                 // the draw mode, then A, then B
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.li(v1, mode_set);
     r.mult(v0, v1);
@@ -444,17 +444,17 @@ PSX_ROUTINE(80101620)
     r.addiu(a1, v0, pr::modes_a);
     r.move(a0, s7);
     JAL(rg_ot_link, r.nop());
-  BLOCK(0x80101C30, 3)
-    r.move(a0, s7);
-    JAL(rg_ot_link, r.move(a1, s5));
   BLOCK(0x80101C3C, 3)
     r.move(a0, s7);
+    JAL(rg_ot_link, r.move(a1, s5));
+  BLOCK(0x80101C48, 3)
+    r.move(a0, s7);
     JAL(rg_ot_link, r.addiu(a1, s5, quad_size));
-  BLOCK(0x80101C48, 4)
+  BLOCK(0x80101C54, 4)
     r.addiu(s6, s6, 1);
     r.slti(v0, s6, 2);
-    BNE(v0, zero, 0x80101A5C, r.nop());
-  BLOCK(0x80101C58, 12)
+    BNE(v0, zero, 0x80101A68, r.nop());
+  BLOCK(0x80101C64, 12)
     r.restore(saves, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
     JR(ra, r.addiu(sp, sp, frame));
 PSX_END

@@ -280,64 +280,62 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
   BLOCK(0x8010289C, 2)
     BEQ(v1, v0, 0x80103380, r.lui(a0, hi(gv_region_players)));
   // ---- layout 0 ----
-  BLOCK(0x801028A4, 6)
+  BLOCK(0x801028A4, 5)
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, 0x20);
-    BEQ(v0, zero, 0x80102B5C, r.addiu(a0, a0, lo(gv_region_players)));
-  BLOCK(0x801028BC, 2)                             // two views: players in A
+    BEQ(v0, zero, 0x80102B50, r.addiu(a0, a0, lo(gv_region_players)));
+  BLOCK(0x801028B8, 2)                             // two views: players in A
     JAL(rg_char_render, r.sw(zero, 20, sp));
-  BLOCK(0x801028C4, 10)
+  BLOCK(0x801028C0, 10)
     P_CALL_A(p1, 0)
-  FLAT_STEP(0x801028EC, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102964, 6)                                 // model 6 unless 0x1000, 0x80 and 0x40
+  FLAT_STEP(0x801028E8, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
+  BLOCK(0x80102960, 6)                                 // model 6 unless 0x1000, 0x80 and 0x40
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, skip6_bits);
     r.li(v1, skip6_bits);
-    BEQ(v0, v1, 0x80102A44, r.nop());
-  BLOCK(0x8010297C, 6)
+    BEQ(v0, v1, 0x80102A40, r.nop());
+  BLOCK(0x80102978, 6)
     SCENE_MODEL(6)
     r.li(s3, depth_offset_6);
-  SORTED_STEP(0x80102994, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102A44, 11)                               // players and model 4 in view B
+  SORTED_STEP(0x80102990, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
+  BLOCK(0x80102A40, 11)                               // players and model 4 in view B
     P_CALL_B(p0, 0)
-  BLOCK(0x80102A70, 11)
+  BLOCK(0x80102A6C, 11)
     P_CALL_B(p1, 0)
-  BLOCK(0x80102A9C, 7)
+  BLOCK(0x80102A98, 7)
     SCENE_MODEL(4)
     r.la(s2, gv_region_view_matrix2);
-  FLAT_STEP(0x80102AB8, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
-  BLOCK(0x80102B30, 2)
-    J(0x80103790, r.nop());
-  BLOCK(0x80102B38, 7)                              // the backdrop of this buffer into 2D entry 0
+  FLAT_STEP(0x80102AB4, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
+  BLOCK(0x80102B2C, 7)                              // the backdrop of this buffer into 2D entry 0
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.lw(a0, gp_rel(gv_ot2d), gp);
     r.sll(v0, v0, 4);
     r.la(a1, gv_backdrop_packets);
     JAL(rg_ot_link, r.addu(a1, a1, v0));
-  BLOCK(0x80102B54, 2)
+  BLOCK(0x80102B48, 2)
     J(0x80103790, r.nop());
-  BLOCK(0x80102B5C, 10)                             // one view: players in A
+  BLOCK(0x80102B50, 10)                             // one view: players in A
     P_CALL_A(p0, 0)
-  BLOCK(0x80102B84, 10)
+  BLOCK(0x80102B78, 10)
     P_CALL_A(p1, 0)
-  FLAT_STEP(0x80102BAC, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102C24, 5)                              // view B only with flag 0x2000
+  FLAT_STEP(0x80102BA0, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
+  BLOCK(0x80102C18, 5)                              // view B only with flag 0x2000
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, 0x2000);
-    BEQ(v0, zero, 0x80102B38, r.nop());
-  BLOCK(0x80102C38, 11)
+    BEQ(v0, zero, 0x80102B2C, r.nop());
+  BLOCK(0x80102C2C, 11)
     P_CALL_B(p0, 0)
-  BLOCK(0x80102C64, 11)
+  BLOCK(0x80102C58, 11)
     P_CALL_B(p1, 0)
-  BLOCK(0x80102C90, 7)
+  BLOCK(0x80102C84, 7)
     SCENE_MODEL(4)
     r.la(s2, gv_region_view_matrix2);
-  FLAT_STEP(0x80102CAC, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
-  BLOCK(0x80102D24, 2 + 18)
-    FILL(18)
+  FLAT_STEP(0x80102CA0, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
+  BLOCK(0x80102D18, 2 + 21)
+    FILL(21)
     J(0x80103790, r.nop());
   // ---- layout 1: models 0 and 1 ----
   BLOCK(0x80102D74, 10)
@@ -415,7 +413,7 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     r.la(a0, gv_region_view_matrix);
     r.addiu(a1, sp, carried + 20);
     JAL(rg_gte_rotate_long, r.addiu(a2, sp, carried_view + 20));
-  BLOCK(0x801034F4, 19)
+  BLOCK(0x801034F4, 18)
     r.lui(t0, hi(gv_region_view_matrix));
     ADD_TRANSLATION
     r.lw(v0, gp_rel(gv_anim_block), gp);
@@ -423,21 +421,22 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     r.lw(v1, 4 * 10, v0);
     r.li(s3, depth_offset_10);
     r.addu(s1, v0, v1);
-  SORTED_STEP(0x80103540, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), carried_buffer)
-  BLOCK(0x801035F0, 5)
+  SORTED_STEP(0x8010353C, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), carried_buffer)
+  BLOCK(0x801035EC, 5)
     r.lw(a1, gp_rel(gv_ot3d_a), gp);
     r.la(a0, gv_region_view_matrix);
     JAL(rg_drift_draw, r.addiu(a1, a1, 4092));
-  BLOCK(0x80103604, 3)
+  BLOCK(0x80103600, 3)
     r.la(s2, gv_region_view_matrix);
     r.li(s3, depth_offset_main);
-  SORTED_STEP(0x80103610, s0, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), after_carried)
-  BLOCK(0x801036C0, 6)
+  SORTED_STEP(0x8010360C, s0, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), after_carried)
+  BLOCK(0x801036BC, 6)
     SCENE_MODEL(5)
     r.li(s3, depth_offset_5);
-  MODEL_VIEW_SETUP(0x801036D8, s2)
-  SORTED_VERTICES(0x801036FC, s1, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), after_carried, 0x80103170)
-  BLOCK(0x80103774, 2)
+  MODEL_VIEW_SETUP(0x801036D4, s2)
+  SORTED_VERTICES(0x801036F8, s1, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), after_carried, 0x80103170)
+  BLOCK(0x80103770, 2 + 1)
+    FILL(1)
     J(0x80103170, r.addiu(a1, sp, after_carried));
   // ---- the ending of layouts 1 and 3: view B's call, then the overlay step ----
   SORTED_CALL(0x8010377C, s1, buffer)

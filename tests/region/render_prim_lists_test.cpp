@@ -83,6 +83,29 @@ TEST_F(PrimLists, EachLayoutWritesItsPositionsAndLinksByDepth) {
     }
 }
 
+TEST_F(PrimLists, EachLayoutSkipsWhatFacesAway) {
+    // triangles wind away; quads: the first half away, then both halves away
+    const uint32_t second_half[4] = {screen_xy(0, 0), screen_xy(10, 0), screen_xy(0, -10), screen_xy(0, 0)};
+    const uint32_t away[4] = {facing[0], facing[2], facing[1], facing[3]};
+    for (unsigned t = 0; t < 8; ++t) {
+        const PrimLayout& l = prim_layouts[t];
+        SCOPED_TRACE(l.name);
+        fresh();
+        const unsigned n = l.quad ? 4 : 3;
+        for (unsigned k = 0; k < n; ++k) {
+            set_vertex(k, away[k], 0);
+            set_vertex(4 + k, second_half[k], 0);
+        }
+        const std::vector<unsigned> a = l.quad ? std::vector<unsigned>{0, 1, 2, 3} : std::vector<unsigned>{0, 1, 2};
+        const std::vector<unsigned> b = l.quad ? std::vector<unsigned>{4, 5, 6, 7} : std::vector<unsigned>{0, 1, 2};
+        const auto recs = build({{static_cast<uint16_t>(8 + t), {a, b}}});
+        draw();
+        EXPECT_EQ(h.read32(recs[0][0] + l.pos[0]), 0xEEEEEEEEu);
+        EXPECT_EQ(chain3d(ot3d_a0, 1023), l.quad ? std::vector<uint32_t>{recs[0][1]} : std::vector<uint32_t>{});
+        EXPECT_EQ(calls(rg_gte_normal_clip), l.quad ? 4u : 2u);
+    }
+}
+
 TEST_F(PrimLists, BufferOneWritesTheSecondPacket) {
     h.write16(gv_buffer, 1);
     for (unsigned k = 0; k < 3; ++k) set_vertex(k, facing[k], 12);

@@ -246,6 +246,34 @@ TEST_F(ScenePass, FlatStepsPutEveryVertexAtDepthZero) {
     EXPECT_EQ(drawn[0].position0, screen_xy(160, 112));
 }
 
+TEST_F(ScenePass, EverySortedStepSetsNearAndFarVerticesToZero) {
+    struct Case {
+        uint32_t layout;
+        uint16_t flags;
+    };
+    const Case cases[] = {{0, 0x20}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        fresh();
+        reset();
+        // SZ3 1000 (in front of every offset's range), 4000 (inside), 13000 (beyond)
+        for (int k = 0; k <= 10; ++k) set_model(k, {-3000, 0, 9000});
+        write_identity(p0 + pr::xform + 32, 0, 0, 0);   // the carried object's view is view A
+        for (int i = 0; i < 9; ++i) h.write16(p0 + pr::xform + 2 * i, 0);
+        std::vector<std::vector<uint16_t>> depths;
+        h.stand_in(rg_prim_render, [&](Host& x) {
+            depths.push_back({static_cast<uint16_t>(x.read16(depth_array)), static_cast<uint16_t>(x.read16(depth_array + 2)),
+                              static_cast<uint16_t>(x.read16(depth_array + 4))});
+        }, "prim_render");
+        pass(c.layout, c.flags);
+        ASSERT_FALSE(depths.empty());
+        for (const auto& d : depths) {
+            EXPECT_EQ(d[0], 0u);
+            EXPECT_EQ(d[2], 0u);
+        }
+    }
+}
+
 TEST_F(ScenePass, AModelWithoutVerticesIsStillDrawn) {
     set_model(0, {});
     h.write16(depth_array, 0xBEEF);

@@ -96,12 +96,12 @@ constexpr int16_t x = 0, y = 2, z = 4, phase = 6;
 constexpr uint32_t size = 8;
 }  // namespace drift_rec
 
-// Player-record words the renderer reads beside region_player_rec's (guest/region/player.h).
+// Player-record words the renderer reads beside region_player_rec's (guest/region/player.h);
+// data[0] and data[1] are the model copies of the two views, data[2] the part_list (u16 count,
+// 10-byte entries whose s16 +0 is the part's vertex count).
 namespace render_player {
 constexpr int32_t floor_anchors = 788;   // two s16 3-vectors (+788, +796): the floor patches' anchors
 constexpr int32_t pulse_centre = 520;    // low halves of xform[13]'s translation words
-constexpr uint32_t part_list = 940;      // u32 -> part_list: u16 count, 10-byte entries (+0 s16 vertices)
-constexpr uint32_t model_copies = 932;   // u32[2] -> poly_model per view copy
 }  // namespace render_player
 
 }  // namespace region

@@ -150,22 +150,7 @@ PSX_ROUTINE(80101620)
     BLEZ(v1, 0x80101850, r.nop());
   // ---- part i: the view combined with its matrix ----
   BLOCK(0x801016EC, 21)
-    r.lw(v0, 0, s1);
-    r.lw(v1, 4, s1);
-    r.lw(a0, 8, s1);
-    r.lw(a1, 12, s1);
-    r.sw(v0, combined + 0, sp);
-    r.sw(v1, combined + 4, sp);
-    r.sw(a0, combined + 8, sp);
-    r.sw(a1, combined + 12, sp);
-    r.lw(v0, 16, s1);
-    r.lw(v1, 20, s1);
-    r.lw(a0, 24, s1);
-    r.lw(a1, 28, s1);
-    r.sw(v0, combined + 16, sp);
-    r.sw(v1, combined + 20, sp);
-    r.sw(a0, combined + 24, sp);
-    r.sw(a1, combined + 28, sp);
+    COPY_MATRIX(combined, s1, 0)
     r.sll(v0, s7, 5);
     r.addu(v0, s0, v0);
     r.addiu(a1, v0, pr::xform);

@@ -28,6 +28,16 @@ PSX_INLINE void cap_vertex_count(Cpu& r, Reg reg) {
 
 }  // namespace region_render
 
+// The 32 bytes of a matrix_rec at SRC + OFF into the frame at sp + DST (16 instructions).
+#define COPY_MATRIX(DST, SRC, OFF)                       \
+    _Pragma("GCC unroll 64")                             \
+    for (int16_t w = 0; w < 32; w += 8) {                \
+        r.lw(v0, (OFF) + w, SRC);                        \
+        r.lw(v1, (OFF) + w + 4, SRC);                    \
+        r.sw(v0, (DST) + w, sp);                         \
+        r.sw(v1, (DST) + w + 4, sp);                     \
+    }
+
 // GTE set-up for the view in register V at guest address S: projection distance 2048, screen
 // centre (160, 112), rotation and translation of V. Nine instructions in four blocks.
 #define MODEL_VIEW_SETUP(S, V)                                        \

@@ -99,6 +99,27 @@ constexpr int16_t screen_x = 160, screen_y = 112;
     r.sw(v0, 20, sp);                                    \
     JAL(rg_char_render, r.nop());
 
+// Layout 0's view-A part at B: both players (copy 0, pass 0, no alternate set), the flat base
+// model into gv_ot3d_a (50 instructions).
+#define LAYOUT0_VIEW_A(B)                                                \
+  BLOCK(B, 10)                                                           \
+    P_CALL_A(p0, 0)                                                      \
+  BLOCK((B) + 40, 10)                                                    \
+    P_CALL_A(p1, 0)                                                      \
+  FLAT_STEP((B) + 80, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
+
+// Layout 0's view-B part at B: both players (copy 1, pass 1, no alternate set), flat model 4
+// into gv_ot3d_b (59 instructions).
+#define LAYOUT0_VIEW_B(B)                                                \
+  BLOCK(B, 11)                                                           \
+    P_CALL_B(p0, 0)                                                      \
+  BLOCK((B) + 44, 11)                                                    \
+    P_CALL_B(p1, 0)                                                      \
+  BLOCK((B) + 88, 7)                                                     \
+    SCENE_MODEL(4)                                                       \
+    r.la(s2, gv_region_view_matrix2);                                    \
+  FLAT_STEP((B) + 116, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
+
 // s1 := scene model k.
 #define SCENE_MODEL(k)                                   \
     r.lw(v0, gp_rel(gv_anim_block), gp);                 \
@@ -106,16 +127,6 @@ constexpr int16_t screen_x = 160, screen_y = 112;
     r.lw(v1, 4 * (k), v0);                               \
     r.nop();                                             \
     r.addu(s1, v0, v1);
-
-// The 32 bytes at SRC + OFF into the frame at sp + DST.
-#define COPY_MATRIX(DST, SRC, OFF)                       \
-    _Pragma("GCC unroll 64")                             \
-    for (int16_t w = 0; w < 32; w += 8) {                \
-        r.lw(v0, (OFF) + w, SRC);                        \
-        r.lw(v1, (OFF) + w + 4, SRC);                    \
-        r.sw(v0, (DST) + w, sp);                         \
-        r.sw(v1, (DST) + w + 4, sp);                     \
-    }
 
 // M's nine rotation halfwords less half of xform[0]'s (player 0, t0 = its high half).
 #define HALF_DIFFERENCE                                                  \
@@ -284,58 +295,36 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, 0x20);
-    BEQ(v0, zero, 0x80102B50, r.addiu(a0, a0, lo(gv_region_players)));
-  BLOCK(0x801028B8, 2)                             // two views: players in A
-    JAL(rg_char_render, r.sw(zero, 20, sp));
-  BLOCK(0x801028C0, 10)
-    P_CALL_A(p1, 0)
-  FLAT_STEP(0x801028E8, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102960, 6)                                 // model 6 unless 0x1000, 0x80 and 0x40
+    BEQ(v0, zero, 0x80102B70, r.addiu(a0, a0, lo(gv_region_players)));
+  LAYOUT0_VIEW_A(0x801028B8)                      // two views: players in A
+  BLOCK(0x80102980, 6)                                 // model 6 unless 0x1000, 0x80 and 0x40
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, skip6_bits);
     r.li(v1, skip6_bits);
-    BEQ(v0, v1, 0x80102A40, r.nop());
-  BLOCK(0x80102978, 6)
+    BEQ(v0, v1, 0x80102A60, r.nop());
+  BLOCK(0x80102998, 6)
     SCENE_MODEL(6)
     r.li(s3, depth_offset_6);
-  SORTED_STEP(0x80102990, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102A40, 11)                               // players and model 4 in view B
-    P_CALL_B(p0, 0)
-  BLOCK(0x80102A6C, 11)
-    P_CALL_B(p1, 0)
-  BLOCK(0x80102A98, 7)
-    SCENE_MODEL(4)
-    r.la(s2, gv_region_view_matrix2);
-  FLAT_STEP(0x80102AB4, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
-  BLOCK(0x80102B2C, 7)                              // the backdrop of this buffer into 2D entry 0
+  SORTED_STEP(0x801029B0, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
+  LAYOUT0_VIEW_B(0x80102A60)                        // players and model 4 in view B
+  BLOCK(0x80102B4C, 7)                              // the backdrop of this buffer into 2D entry 0
     r.lh(v0, gp_rel(gv_buffer), gp);
     r.lw(a0, gp_rel(gv_ot2d), gp);
     r.sll(v0, v0, 4);
     r.la(a1, gv_backdrop_packets);
     JAL(rg_ot_link, r.addu(a1, a1, v0));
-  BLOCK(0x80102B48, 2)
+  BLOCK(0x80102B68, 2)
     J(0x80103790, r.nop());
-  BLOCK(0x80102B50, 10)                             // one view: players in A
-    P_CALL_A(p0, 0)
-  BLOCK(0x80102B78, 10)
-    P_CALL_A(p1, 0)
-  FLAT_STEP(0x80102BA0, s0, s2, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102C18, 5)                              // view B only with flag 0x2000
+  LAYOUT0_VIEW_A(0x80102B70)                       // one view: players in A
+  BLOCK(0x80102C38, 5)                              // view B only with flag 0x2000
     r.lhu(v0, gp_rel(gv_scene_flags), gp);
     r.nop();
     r.andi(v0, v0, 0x2000);
-    BEQ(v0, zero, 0x80102B2C, r.nop());
-  BLOCK(0x80102C2C, 11)
-    P_CALL_B(p0, 0)
-  BLOCK(0x80102C58, 11)
-    P_CALL_B(p1, 0)
-  BLOCK(0x80102C84, 7)
-    SCENE_MODEL(4)
-    r.la(s2, gv_region_view_matrix2);
-  FLAT_STEP(0x80102CA0, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
-  BLOCK(0x80102D18, 2 + 21)
-    FILL(21)
+    BEQ(v0, zero, 0x80102B4C, r.nop());
+  LAYOUT0_VIEW_B(0x80102C4C)
+  BLOCK(0x80102D38, 2 + 13)
+    FILL(13)
     J(0x80103790, r.nop());
   // ---- layout 1: models 0 and 1 ----
   BLOCK(0x80102D74, 10)

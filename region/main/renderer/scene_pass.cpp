@@ -72,6 +72,7 @@ constexpr uint32_t banner_entry = 16;
 constexpr int16_t zoom_full = 60, zoom_size = 40, zoom_words = 9, zoom_code = 0x2F;
 constexpr uint32_t zoom_image = gv_image_table + 16 * 13;
 constexpr int16_t screen_x = 160, screen_y = 112;
+constexpr uint32_t ending13 = 0x8010377C;   // layouts 1 and 3: view B's call
 }  // namespace
 
 // Player step: func_80101620(player, 0, the view in s2, gv_ot3d_a, 0, alt).
@@ -119,6 +120,27 @@ constexpr int16_t screen_x = 160, screen_y = 112;
     SCENE_MODEL(4)                                                       \
     r.la(s2, gv_region_view_matrix2);                                    \
   FLAT_STEP((B) + 116, s1, s2, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer)
+
+// Layouts 1 and 3 at B: player 0 in view A (copy 0, pass 0, alternate set), model FIRST
+// sorted in view A, player 1 in view B (copy 1, pass 1, alternate set), model SECOND sorted in
+// view B, whose call is their shared ending (127 instructions).
+#define LAYOUT13(B, FIRST, SECOND)                                       \
+  BLOCK(B, 10)                                                           \
+    P_CALL_A(p0, 1)                                                      \
+  BLOCK((B) + 40, 6)                                                     \
+    SCENE_MODEL(FIRST)                                                   \
+    r.li(s3, depth_offset_main);                                         \
+  SORTED_STEP((B) + 64, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer) \
+  BLOCK((B) + 240, 11)                                                   \
+    P_CALL_B(p1, 1)                                                      \
+  BLOCK((B) + 284, 7)                                                    \
+    SCENE_MODEL(SECOND)                                                  \
+    r.la(s2, gv_region_view_matrix2);                                    \
+  MODEL_VIEW_SETUP((B) + 312, s2)                                        \
+  SORTED_VERTICES((B) + 348, s1, s3, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer, ending13) \
+  BLOCK((B) + 468, 2 + 8)                                                \
+    FILL(8)                                                              \
+    J(ending13, r.nop());
 
 // s1 := scene model k.
 #define SCENE_MODEL(k)                                   \
@@ -327,39 +349,9 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     FILL(13)
     J(0x80103790, r.nop());
   // ---- layout 1: models 0 and 1 ----
-  BLOCK(0x80102D74, 10)
-    P_CALL_A(p0, 1)
-  BLOCK(0x80102D9C, 6)
-    SCENE_MODEL(0)
-    r.li(s3, depth_offset_main);
-  SORTED_STEP(0x80102DB4, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80102E64, 11)
-    P_CALL_B(p1, 1)
-  BLOCK(0x80102E90, 7)
-    SCENE_MODEL(1)
-    r.la(s2, gv_region_view_matrix2);
-  MODEL_VIEW_SETUP(0x80102EAC, s2)
-  SORTED_VERTICES(0x80102ED0, s1, s3, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer, 0x8010377C)
-  BLOCK(0x80102F48, 2 + 8)
-    FILL(8)
-    J(0x8010377C, r.nop());
+  LAYOUT13(0x80102D74, 0, 1)
   // ---- layout 3: models 8 and 9 ----
-  BLOCK(0x80102F70, 10)
-    P_CALL_A(p0, 1)
-  BLOCK(0x80102F98, 6)
-    SCENE_MODEL(8)
-    r.li(s3, depth_offset_main);
-  SORTED_STEP(0x80102FB0, s1, s2, s3, r.lw(a3, gp_rel(gv_ot3d_a), gp), buffer)
-  BLOCK(0x80103060, 11)
-    P_CALL_B(p1, 1)
-  BLOCK(0x8010308C, 7)
-    SCENE_MODEL(9)
-    r.la(s2, gv_region_view_matrix2);
-  MODEL_VIEW_SETUP(0x801030A8, s2)
-  SORTED_VERTICES(0x801030CC, s1, s3, r.lw(a3, gp_rel(gv_ot3d_b), gp), buffer, 0x8010377C)
-  BLOCK(0x80103144, 2 + 8)
-    FILL(8)
-    J(0x8010377C, r.nop());
+  LAYOUT13(0x80102F70, 8, 9)
   // ---- the ending of layouts 2 and 4: model 5's call, then return ----
   BLOCK(0x8010316C, 1)
     r.addiu(a1, sp, buffer);

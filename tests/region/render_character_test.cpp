@@ -92,7 +92,7 @@ TEST_F(Character, EachPartUsesItsMatrixWithTheView) {
     EXPECT_EQ(c[0].arg(1), buffer_base());
     EXPECT_EQ(c[0].arg(2), depth_array);
     EXPECT_EQ(c[0].arg(3), ot3d_b0 + 4092);
-    EXPECT_EQ(h.calls_to(rg_gte_rotation_product)[1].arg(1), player + pr::xform + 32);
+    EXPECT_EQ(h.calls_to(rg_matrix_product)[1].arg(1), player + pr::xform + 32);
 }
 
 TEST_F(Character, AlternateVerticesReplacePartTwoOnlyWithTheFlagAndASet) {
@@ -138,7 +138,7 @@ TEST_F(Character, ANegativePartCountProjectsNothing) {
     EXPECT_EQ(calls(rg_prim_render), 1u);
     // part 1 takes its vertices from the array moved back by one vertex; it is the first stored
     EXPECT_NE(position(0), 0xDEADBEEFu);
-    EXPECT_EQ(calls(rg_gte_set_rotation), 2u + 1u);
+    EXPECT_EQ(calls(rg_load_rotation), 2u + 1u);
 }
 
 class Pulse : public Character {
@@ -166,7 +166,7 @@ TEST_F(Pulse, ShownBelowMode20WhileFrameRunsOrHealthIsLow) {
         reset();
         show(c.mode, c.frame, c.hud);
         draw();
-        EXPECT_EQ(calls(rg_gte_project), (c.shown ? 1u : 0u) + (c.mode < 20 ? 5u * 2 : 5u));
+        EXPECT_EQ(calls(rg_project_point), (c.shown ? 1u : 0u) + (c.mode < 20 ? 5u * 2 : 5u));
         EXPECT_EQ(calls(rg_ot_link), (c.shown ? 2u : 0u) + (c.mode < 20 ? 6u : 3u));
     }
 }
@@ -238,7 +238,7 @@ protected:
     std::vector<Point> projected;
     void SetUp() override {
         Character::SetUp();
-        h.stand_in(rg_gte_project, [this](Host& x) {
+        h.stand_in(rg_project_point, [this](Host& x) {
             const uint32_t v = x.arg(0);
             projected.push_back({static_cast<int16_t>(x.read16(v)), static_cast<int16_t>(x.read16(v + 2)),
                                  static_cast<int16_t>(x.read16(v + 4))});

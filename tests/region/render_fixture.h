@@ -16,10 +16,6 @@ namespace region_test {
 
 using namespace region;
 
-// Handler addresses of the primitive-list renderer's eight layouts, types 8..15 in order.
-constexpr uint32_t prim_handlers[8] = {0x80100DA0, 0x80100E6C, 0x80100F88, 0x80101054,
-                                       0x80101170, 0x8010123C, 0x80101358, 0x80101424};
-
 // The eight record layouts (packet bytes, position words, vertex offsets, stride).
 struct PrimLayout {
     const char* name;
@@ -52,23 +48,23 @@ inline uint32_t screen_xy(int x, int y) {
 // Routines of other parts of the program, stood in for while they are built elsewhere.
 inline void pending_callees(Host& h) {
     using psxhost::gte::execute;
-    h.stand_in(rg_gte_set_distance, [](Host& x) { x.cpu().gte_ctrl[26] = x.arg(0); }, "gte_set_distance");
-    h.stand_in(rg_gte_set_offset, [](Host& x) {
+    h.stand_in(rg_set_projection, [](Host& x) { x.cpu().gte_ctrl[26] = x.arg(0); }, "gte_set_distance");
+    h.stand_in(rg_set_screen_offset, [](Host& x) {
         x.cpu().gte_ctrl[24] = x.arg(0) << 16;
         x.cpu().gte_ctrl[25] = x.arg(1) << 16;
     }, "gte_set_offset");
-    h.stand_in(rg_gte_set_rotation, [](Host& x) {
+    h.stand_in(rg_load_rotation, [](Host& x) {
         for (int i = 0; i < 5; ++i) x.cpu().gte_ctrl[i] = x.read32(x.arg(0) + 4 * i);
     }, "gte_set_rotation");
-    h.stand_in(rg_gte_set_translation, [](Host& x) {
+    h.stand_in(rg_load_translation, [](Host& x) {
         for (int i = 0; i < 3; ++i) x.cpu().gte_ctrl[5 + i] = x.read32(x.arg(0) + 20 + 4 * i);
     }, "gte_set_translation");
-    h.stand_in(rg_gte_normal_clip, [](Host& x) {
+    h.stand_in(rg_winding, [](Host& x) {
         for (int i = 0; i < 3; ++i) x.cpu().gte_data[12 + i] = x.arg(i);
         execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x01400006);
         x.ret(x.cpu().gte_data[24]);
     }, "gte_normal_clip");
-    h.stand_in(rg_gte_average3, [](Host& x) {
+    h.stand_in(rg_average_z3, [](Host& x) {
         for (int i = 0; i < 3; ++i) x.cpu().gte_data[17 + i] = x.arg(i) & 0xFFFF;
         execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x0158002D);
         x.ret(x.cpu().gte_data[7]);
@@ -80,10 +76,10 @@ inline void pending_callees(Host& h) {
         x.write32(entry, (e & 0xFF000000u) | (packet & 0x00FFFFFFu));
         x.ret(x.read32(entry));
     }, "ot_link");
-    h.stand_in_value(rg_random, 0, "random");
-    h.stand_in_value(rg_gte_rotation_from_angles, 0, "gte_rotation_from_angles");
-    h.stand_in_value(rg_gte_rotate_short, 0, "gte_rotate_short");
-    h.stand_in(rg_gte_project, [](Host& x) {
+    h.stand_in_value(rg_rand_next, 0, "random");
+    h.stand_in_value(rg_rotation_xyz, 0, "gte_rotation_from_angles");
+    h.stand_in_value(rg_rotate_v16, 0, "gte_rotate_short");
+    h.stand_in(rg_project_point, [](Host& x) {
         x.cpu().gte_data[0] = x.read32(x.arg(0));
         x.cpu().gte_data[1] = static_cast<uint32_t>(static_cast<int16_t>(x.read16(x.arg(0) + 4)));
         execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x00180001);
@@ -92,7 +88,7 @@ inline void pending_callees(Host& h) {
         x.write32(x.arg(3), x.cpu().gte_ctrl[31]);
         x.ret(x.cpu().gte_data[19] >> 2);
     }, "gte_project");
-    h.stand_in(rg_gte_rotation_product, [](Host& x) {   // M := M x N >> 12
+    h.stand_in(rg_matrix_product, [](Host& x) {   // M := M x N >> 12
         const uint32_t m = x.arg(0), n = x.arg(1);
         int32_t a[9], b[9];
         for (int i = 0; i < 9; ++i) {
@@ -105,7 +101,7 @@ inline void pending_callees(Host& h) {
                           static_cast<uint16_t>((a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j]) >> 12));
         x.ret(m);
     }, "gte_rotation_product");
-    h.stand_in(rg_gte_rotate_long, [](Host& x) {   // out := M x v >> 12
+    h.stand_in(rg_rotate_v32_full, [](Host& x) {   // out := M x v >> 12
         const uint32_t m = x.arg(0), v = x.arg(1), out = x.arg(2);
         for (int i = 0; i < 3; ++i) {
             int64_t sum = 0;
@@ -116,7 +112,7 @@ inline void pending_callees(Host& h) {
         }
         x.ret(out);
     }, "gte_rotate_long");
-    h.stand_in_value(rg_gte_orthonormal, 0, "gte_orthonormal");
+    h.stand_in_value(rg_basis, 0, "gte_orthonormal");
     h.stand_in_value(rg_sprite_draw, 0, "sprite_draw");
     h.stand_in_value(rg_sprite_list_draw, 0, "sprite_list_draw");
     h.stand_in_value(rg_text_draw, 0, "text_draw");
@@ -133,7 +129,6 @@ protected:
     void fresh() {
         h.clear_records();
         h.set_reg(psxhost::reg::gp, region_gp);
-        for (int i = 0; i < 8; ++i) h.write32(rg_prim_types + 4 * i, prim_handlers[i]);
         h.cpu().gte_ctrl[29] = 341;   // ZSF3 as the GTE start-up leaves it
         h.write32(gv_ot3d_a, ot3d_a0);
         h.write32(gv_ot3d_b, ot3d_b0);

@@ -75,11 +75,11 @@ TEST_F(ObjectDrawers, SortedDrawerProjectsEachVertexAndHandsTheModelOn) {
     EXPECT_EQ(buf, kDefaultStackTop - 2088 + 16);
     // x, y at depth 4096 with H = 2048: half, about the centre (160, 112)
     for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(h.read32(buf + 4 * i), screen_xy(160 + i / 2, 112 + i)) << i;
-    EXPECT_EQ(h.calls_to(rg_gte_set_distance)[0].arg(0), 2048u);
-    EXPECT_EQ(h.calls_to(rg_gte_set_offset)[0].arg(0), 160u);
-    EXPECT_EQ(h.calls_to(rg_gte_set_offset)[0].arg(1), 112u);
-    EXPECT_EQ(h.calls_to(rg_gte_set_rotation)[0].arg(0), matrix);
-    EXPECT_EQ(h.calls_to(rg_gte_set_translation)[0].arg(0), matrix);
+    EXPECT_EQ(h.calls_to(rg_set_projection)[0].arg(0), 2048u);
+    EXPECT_EQ(h.calls_to(rg_set_screen_offset)[0].arg(0), 160u);
+    EXPECT_EQ(h.calls_to(rg_set_screen_offset)[0].arg(1), 112u);
+    EXPECT_EQ(h.calls_to(rg_load_rotation)[0].arg(0), matrix);
+    EXPECT_EQ(h.calls_to(rg_load_translation)[0].arg(0), matrix);
 }
 
 TEST_F(ObjectDrawers, ModelWithoutVerticesIsStillHandedOn) {
@@ -154,9 +154,9 @@ TEST_F(ObjectDrawers, DriftBuilderTakesFourRandomValuesPerRecord) {
         fresh();
         std::vector<uint32_t> values;
         for (unsigned i = 0; i < drift_count; ++i) values.insert(values.end(), c.r, c.r + 4);
-        h.stand_in_values(rg_random, values, "random");
+        h.stand_in_values(rg_rand_next, values, "random");
         h.call(rg_drift_build);
-        EXPECT_EQ(calls(rg_random), 320u);
+        EXPECT_EQ(calls(rg_rand_next), 320u);
         for (uint32_t rec : {gv_drift_recs, gv_drift_recs + 8 * 79}) {
             EXPECT_EQ(static_cast<int16_t>(h.read16(rec + drift_rec::x)), c.x);
             EXPECT_EQ(static_cast<int16_t>(h.read16(rec + drift_rec::y)), c.y);
@@ -168,7 +168,7 @@ TEST_F(ObjectDrawers, DriftBuilderTakesFourRandomValuesPerRecord) {
 
 TEST_F(ObjectDrawers, DriftBuilderTurnsTheBaseTriangleThirtyTwoTimes) {
     std::vector<std::array<int16_t, 3>> angles;
-    h.stand_in(rg_gte_rotation_from_angles, [&](Host& x) {
+    h.stand_in(rg_rotation_xyz, [&](Host& x) {
         angles.push_back({static_cast<int16_t>(x.read16(x.arg(0))), static_cast<int16_t>(x.read16(x.arg(0) + 2)),
                           static_cast<int16_t>(x.read16(x.arg(0) + 4))});
     }, "gte_rotation_from_angles");
@@ -179,9 +179,9 @@ TEST_F(ObjectDrawers, DriftBuilderTurnsTheBaseTriangleThirtyTwoTimes) {
         EXPECT_EQ(angles[n][1], -128 * n);
         EXPECT_EQ(angles[n][2], 64 * n);
     }
-    const auto turns = h.calls_to(rg_gte_rotate_short);
+    const auto turns = h.calls_to(rg_rotate_v16);
     ASSERT_EQ(turns.size(), 96u);
-    const uint32_t m = h.calls_to(rg_gte_rotation_from_angles)[0].arg(1);
+    const uint32_t m = h.calls_to(rg_rotation_xyz)[0].arg(1);
     for (unsigned n : {0u, 31u})
         for (unsigned j = 0; j < 3; ++j) {
             const CallRecord& t = turns[3 * n + j];

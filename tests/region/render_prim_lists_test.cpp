@@ -102,7 +102,7 @@ TEST_F(PrimLists, EachLayoutSkipsWhatFacesAway) {
         draw();
         EXPECT_EQ(h.read32(recs[0][0] + l.pos[0]), 0xEEEEEEEEu);
         EXPECT_EQ(chain3d(ot3d_a0, 1023), l.quad ? std::vector<uint32_t>{recs[0][1]} : std::vector<uint32_t>{});
-        EXPECT_EQ(calls(rg_gte_normal_clip), l.quad ? 4u : 2u);
+        EXPECT_EQ(calls(rg_winding), l.quad ? 4u : 2u);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(PrimLists, TrianglesFacingAwayAreSkipped) {
         draw();
         EXPECT_EQ(chain3d(ot3d_a0, 1023).size(), c.drawn ? 1u : 0u);
         EXPECT_EQ(h.read32(rec + 8), c.drawn ? c.p[0] : 0xEEEEEEEEu);
-        EXPECT_EQ(calls(rg_gte_average3), c.drawn ? 1u : 0u);
+        EXPECT_EQ(calls(rg_average_z3), c.drawn ? 1u : 0u);
     }
 }
 
@@ -161,9 +161,9 @@ TEST_F(PrimLists, AQuadIsDrawnWhenEitherHalfFaces) {
         for (unsigned k = 0; k < 4; ++k) set_vertex(k, c.p[k], 0);
         const uint32_t rec = build({{9, {{0, 1, 2, 3}}}})[0][0];
         draw();
-        EXPECT_EQ(calls(rg_gte_normal_clip), c.clips);
+        EXPECT_EQ(calls(rg_winding), c.clips);
         if (c.clips == 2) {
-            const CallRecord second = h.calls_to(rg_gte_normal_clip)[1];
+            const CallRecord second = h.calls_to(rg_winding)[1];
             EXPECT_EQ(second.arg(0), c.p[1]);
             EXPECT_EQ(second.arg(1), c.p[3]);
             EXPECT_EQ(second.arg(2), c.p[2]);
@@ -202,7 +202,7 @@ TEST_F(PrimLists, GroupsOutsideTheTypesAreSkipped) {
 TEST_F(PrimLists, ModelWithoutGroupsDrawsNothing) {
     h.write32(model + poly_model::group_count, 0);
     draw();
-    EXPECT_EQ(calls(rg_gte_normal_clip), 0u);
+    EXPECT_EQ(calls(rg_winding), 0u);
     EXPECT_EQ(calls(rg_ot_link), 0u);
     EXPECT_TRUE(table_packets(ot3d_a0).empty());
 }
@@ -222,7 +222,7 @@ TEST_F(PrimLists, AnUnknownHandlerLeavesThroughTheTable) {
     h.stand_in(0x80170000, [&](Host& x) { reached = true; x.jump(0x80100D64); }, "other handler");
     draw();
     EXPECT_TRUE(reached);
-    EXPECT_EQ(calls(rg_gte_normal_clip), 0u);
+    EXPECT_EQ(calls(rg_winding), 0u);
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST_F(ScenePass, LayoutFourPlacesTheCarriedObject) {
     h.write32(p0 + pr::xform + 32 + 20, 77);
     h.write32(view_a + 24, 9);
     std::vector<uint16_t> m;
-    h.stand_in(rg_gte_orthonormal, [&](Host& x) {
+    h.stand_in(rg_basis, [&](Host& x) {
         for (int j = 0; j < 9; ++j) m.push_back(static_cast<uint16_t>(x.read16(x.arg(0) + 2 * j)));
     }, "gte_orthonormal");
     pass(4, 0);
@@ -317,16 +317,16 @@ TEST_F(ScenePass, LayoutFourPlacesTheCarriedObject) {
     ASSERT_EQ(m.size(), 9u);
     EXPECT_EQ(m[0], 0x1800 - 0x800);
     EXPECT_EQ(static_cast<int16_t>(m[1]), -2 + 3);
-    EXPECT_EQ(h.calls_to(rg_gte_orthonormal)[0].arg(1), mm);
-    EXPECT_EQ(h.calls_to(rg_gte_rotation_product)[0].arg(0), c);
-    EXPECT_EQ(h.calls_to(rg_gte_rotation_product)[0].arg(1), mm);
-    const CallRecord rl = h.calls_to(rg_gte_rotate_long)[0];
+    EXPECT_EQ(h.calls_to(rg_basis)[0].arg(1), mm);
+    EXPECT_EQ(h.calls_to(rg_matrix_product)[0].arg(0), c);
+    EXPECT_EQ(h.calls_to(rg_matrix_product)[0].arg(1), mm);
+    const CallRecord rl = h.calls_to(rg_rotate_v32_full)[0];
     EXPECT_EQ(rl.arg(0), view_a);
     EXPECT_EQ(rl.arg(1), mm + 20);
     EXPECT_EQ(rl.arg(2), c + 20);
     EXPECT_EQ(h.read32(c + 20), 77u) << "view A x M's translation plus view A's";
     EXPECT_EQ(h.read32(c + 24), 9u);
-    EXPECT_EQ(h.calls_to(rg_gte_set_rotation)[0].arg(0), c);
+    EXPECT_EQ(h.calls_to(rg_load_rotation)[0].arg(0), c);
     const auto drift = h.calls_to(rg_drift_draw);
     ASSERT_EQ(drift.size(), 1u);
     EXPECT_EQ(drift[0].arg(0), view_a);

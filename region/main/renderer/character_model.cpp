@@ -87,7 +87,7 @@ PSX_INLINE void cap_part_count(Cpu& r) {
     r.addiu(a0, sp, point);                                    \
     r.addiu(a1, sp, out);                                      \
     r.addiu(a2, sp, scratch);                                  \
-    JAL(rg_gte_project, r.addiu(a3, sp, scratch));
+    JAL(rg_project_point, r.addiu(a3, sp, scratch));
 
 // The ordering index in v0 within 0..1023, then the entry s2 + 4092 - 4 x index into REG.
 #define ORDER_ENTRY(B, REG)                                    \
@@ -134,10 +134,10 @@ PSX_ROUTINE(80101620)
     r.lh(v1, 0, v0);
     r.addiu(s6, v0, 2);
     r.sw(v1, part_count, sp);
-    JAL(rg_gte_set_distance, r.li(a0, view_distance));
+    JAL(rg_set_projection, r.li(a0, view_distance));
   BLOCK(0x801016B8, 3)
     r.li(a0, centre_x);
-    JAL(rg_gte_set_offset, r.li(a1, centre_y));
+    JAL(rg_set_screen_offset, r.li(a1, centre_y));
   BLOCK(0x801016C4, 10)
     r.lw(v0, poly_model::vertices, s5);
     r.addiu(v1, sp, buffer);
@@ -154,13 +154,13 @@ PSX_ROUTINE(80101620)
     r.sll(v0, s7, 5);
     r.addu(v0, s0, v0);
     r.addiu(a1, v0, pr::xform);
-    JAL(rg_gte_rotation_product, r.addiu(a0, sp, combined));
+    JAL(rg_matrix_product, r.addiu(a0, sp, combined));
   BLOCK(0x80101740, 6)
     r.sll(v0, s7, 5);
     r.addu(v0, s0, v0);
     r.addiu(a1, v0, pr::xform + translation);
     r.move(a0, s1);
-    JAL(rg_gte_rotate_long, r.addiu(a2, sp, combined + translation));
+    JAL(rg_rotate_v32_full, r.addiu(a2, sp, combined + translation));
   BLOCK(0x80101758, 17)                               // plus the view's translation
     r.lw(v0, combined + 20, sp);
     r.lw(v1, 20, s1);
@@ -177,9 +177,9 @@ PSX_ROUTINE(80101620)
     r.nop();
     r.addu(v0, v0, v1);
     r.sw(v0, combined + 28, sp);
-    JAL(rg_gte_set_rotation, r.addiu(a0, sp, combined));
+    JAL(rg_load_rotation, r.addiu(a0, sp, combined));
   BLOCK(0x8010179C, 2)
-    JAL(rg_gte_set_translation, r.addiu(a0, sp, combined));
+    JAL(rg_load_translation, r.addiu(a0, sp, combined));
   BLOCK(0x801017A4, 4)                                // its vertices: the model's, or alt for part 2
     r.lh(v1, 0, s6);
     r.li(v0, alt_part);
@@ -263,9 +263,9 @@ PSX_ROUTINE(80101620)
     r.or_(v1, v1, v0);
     r.sll(v0, v0, 16);
     r.or_(fp, v1, v0);
-    JAL(rg_gte_set_rotation, r.move(a0, s1));
+    JAL(rg_load_rotation, r.move(a0, s1));
   BLOCK(0x801018E0, 2)
-    JAL(rg_gte_set_translation, r.move(a0, s1));
+    JAL(rg_load_translation, r.move(a0, s1));
   BLOCK(0x801018E8, 11)                                // the centre: xform[13]'s translation
     r.lh(v0, render_player::pulse_centre + 0, s0);
     r.lh(v1, render_player::pulse_centre + 4, s0);
@@ -276,7 +276,7 @@ PSX_ROUTINE(80101620)
     r.addiu(a0, sp, point);
     r.addiu(a1, sp, point_xy);
     r.addiu(a2, sp, point_aux);
-    JAL(rg_gte_project, r.addiu(a3, sp, point_aux));
+    JAL(rg_project_point, r.addiu(a3, sp, point_aux));
   BLOCK(0x80101914, 6)                                  // q, and the divisor max(q, 512)
     r.sll(v0, v0, 16);
     r.sra(s7, v0, 16);
@@ -340,9 +340,9 @@ PSX_ROUTINE(80101620)
     JAL(rg_ot_link, r.move(a1, s6));
   // ---- the floor patches ----
   BLOCK(0x80101A40, 2)
-    JAL(rg_gte_set_rotation, r.move(a0, s1));
+    JAL(rg_load_rotation, r.move(a0, s1));
   BLOCK(0x80101A48, 2)
-    JAL(rg_gte_set_translation, r.move(a0, s1));
+    JAL(rg_load_translation, r.move(a0, s1));
   BLOCK(0x80101A50, 5)
     r.lh(v0, pr::mode, s0);
     r.nop();

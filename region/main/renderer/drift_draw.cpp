@@ -72,14 +72,14 @@ PSX_ROUTINE(80104434)
     r.save(48, s0, s1, s2, s3, ra);
     r.move(s3, a0);
     r.move(s2, a1);
-    JAL(rg_gte_set_distance, r.li(a0, view_distance));
+    JAL(rg_set_projection, r.li(a0, view_distance));
   BLOCK(0x8010445C, 3)
     r.li(a0, centre_x);
-    JAL(rg_gte_set_offset, r.li(a1, centre_y));
+    JAL(rg_set_screen_offset, r.li(a1, centre_y));
   BLOCK(0x80104468, 2)
-    JAL(rg_gte_set_rotation, r.move(a0, s3));
+    JAL(rg_load_rotation, r.move(a0, s3));
   BLOCK(0x80104470, 2)
-    JAL(rg_gte_set_translation, r.move(a0, s3));
+    JAL(rg_load_translation, r.move(a0, s3));
   BLOCK(0x80104478, 47)                               // record 0 prepared
     r.la(s0, gv_drift_recs);
     DRIFT_PREPARE(s0)

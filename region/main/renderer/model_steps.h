@@ -42,14 +42,14 @@ PSX_INLINE void cap_vertex_count(Cpu& r, Reg reg) {
 // centre (160, 112), rotation and translation of V. Nine instructions in four blocks.
 #define MODEL_VIEW_SETUP(S, V)                                        \
   BLOCK(S, 2)                                                         \
-    JAL(rg_gte_set_distance, r.li(a0, region_render::view_distance)); \
+    JAL(rg_set_projection, r.li(a0, region_render::view_distance)); \
   BLOCK((S) + 8, 3)                                                   \
     r.li(a0, region_render::centre_x);                                \
-    JAL(rg_gte_set_offset, r.li(a1, region_render::centre_y));        \
+    JAL(rg_set_screen_offset, r.li(a1, region_render::centre_y));        \
   BLOCK((S) + 20, 2)                                                  \
-    JAL(rg_gte_set_rotation, r.move(a0, V));                          \
+    JAL(rg_load_rotation, r.move(a0, V));                          \
   BLOCK((S) + 28, 2)                                                  \
-    JAL(rg_gte_set_translation, r.move(a0, V));
+    JAL(rg_load_translation, r.move(a0, V));
 
 // Flat step at S: model M, view V (registers kept across the calls), position buffer at
 // sp + BUF; `table` (the call's delay slot) puts the entry into a3. 30 instructions; the

@@ -54,18 +54,18 @@ PSX_ROUTINE(801042F8)
     r.la(s0, gv_drift_recs);
     r.li(s1, drift_count);
   BLOCK(0x80104318, 2)                                // the next record
-    JAL(rg_random, r.nop());
+    JAL(rg_rand_next, r.nop());
   BLOCK(0x80104320, 4)
     r.andi(v0, v0, random_mask);
     r.addiu(v0, v0, -random_centre);
-    JAL(rg_random, r.sh(v0, drift_rec::x, s0));
+    JAL(rg_rand_next, r.sh(v0, drift_rec::x, s0));
   BLOCK(0x80104330, 3)
     r.ori(v0, v0, drift_y_floor);
-    JAL(rg_random, r.sh(v0, drift_rec::y, s0));
+    JAL(rg_rand_next, r.sh(v0, drift_rec::y, s0));
   BLOCK(0x8010433C, 4)
     r.andi(v0, v0, random_mask);
     r.addiu(v0, v0, -random_centre);
-    JAL(rg_random, r.sh(v0, drift_rec::z, s0));
+    JAL(rg_rand_next, r.sh(v0, drift_rec::z, s0));
   BLOCK(0x8010434C, 5)
     r.andi(v0, v0, random_phase);
     r.sh(v0, drift_rec::phase, s0);
@@ -82,19 +82,19 @@ PSX_ROUTINE(801042F8)
     r.sll(v0, s1, angle_z_step);
     r.sh(v0, drift_angles + 4, sp);
     r.addiu(a0, sp, drift_angles);
-    JAL(rg_gte_rotation_from_angles, r.addiu(a1, sp, drift_matrix));
+    JAL(rg_rotation_xyz, r.addiu(a1, sp, drift_matrix));
   BLOCK(0x80104390, 5)                                // its three turned vertices
     r.addiu(a0, sp, drift_matrix);
     r.la(a1, gv_drift_base);
-    JAL(rg_gte_rotate_short, r.move(a2, s2));
+    JAL(rg_rotate_v16, r.move(a2, s2));
   BLOCK(0x801043A4, 5)
     r.addiu(a0, sp, drift_matrix);
     r.la(a1, gv_drift_base + shape_vertex);
-    JAL(rg_gte_rotate_short, r.addiu(a2, s2, shape_vertex));
+    JAL(rg_rotate_v16, r.addiu(a2, s2, shape_vertex));
   BLOCK(0x801043B8, 5)
     r.addiu(a0, sp, drift_matrix);
     r.la(a1, gv_drift_base + 2 * shape_vertex);
-    JAL(rg_gte_rotate_short, r.addiu(a2, s2, 2 * shape_vertex));
+    JAL(rg_rotate_v16, r.addiu(a2, s2, 2 * shape_vertex));
   BLOCK(0x801043CC, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, drift_shape_count);

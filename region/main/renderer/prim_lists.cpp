@@ -56,6 +56,10 @@ constexpr uint32_t h_flat_quad = h_flat_tri + tri_bytes;
 constexpr uint32_t h_shaded_tri = h_flat_quad + quad_bytes;
 constexpr uint32_t h_shaded_quad = h_shaded_tri + tri_bytes;
 static_assert(h_shaded_quad + quad_bytes <= rg_char_render);
+static_assert(rg_prim_handlers[0] == h_tex_tri && rg_prim_handlers[1] == h_tex_quad &&
+              rg_prim_handlers[2] == h_shaded_tex_tri && rg_prim_handlers[3] == h_shaded_tex_quad &&
+              rg_prim_handlers[4] == h_flat_tri && rg_prim_handlers[5] == h_flat_quad &&
+              rg_prim_handlers[6] == h_shaded_tri && rg_prim_handlers[7] == h_shaded_quad);
 }  // namespace
 
 // The packet of the buffer being built: fp := s5 + packet bytes x (s16)gv_buffer, with the
@@ -111,7 +115,7 @@ static_assert(h_shaded_quad + quad_bytes <= rg_char_render);
     BEQ(s6, zero, next_group, r.nop());                        \
   BLOCK((H) + 8, 13)                                           \
     PRIM_POSITIONS3(L)                                         \
-    JAL(rg_gte_normal_clip, r.sw(a2, p2, sp));                 \
+    JAL(rg_winding, r.sw(a2, p2, sp));                 \
   BLOCK((H) + 60, 2)                                           \
     BLTZ(v0, (H) + 180, r.nop());                              \
   BLOCK((H) + 68, 24)                                          \
@@ -122,7 +126,7 @@ static_assert(h_shaded_quad + quad_bytes <= rg_char_render);
     r.sw(a1, (L).pos[1], fp);                                  \
     r.sw(a2, (L).pos[2], fp);                                  \
     PRIM_DEPTHS3(L)                                            \
-    JAL(rg_gte_average3, r.lhu(a2, 0, a2));                    \
+    JAL(rg_average_z3, r.lhu(a2, 0, a2));                    \
   BLOCK((H) + 164, 4)                                          \
     r.sll(v0, v0, 2);                                          \
     r.subu(a0, s2, v0);                                        \
@@ -140,13 +144,13 @@ static_assert(h_shaded_quad + quad_bytes <= rg_char_render);
     r.lw(t0, 0, t0);                                           \
     PRIM_POSITIONS3(L)                                         \
     r.sw(t0, p3, sp);                                          \
-    JAL(rg_gte_normal_clip, r.sw(a2, p2, sp));                 \
+    JAL(rg_winding, r.sw(a2, p2, sp));                 \
   BLOCK((H) + 80, 2)                                           \
     BGEZ(v0, (H) + 112, r.nop());                              \
   BLOCK((H) + 88, 4)                      /* second half */    \
     r.lw(a0, p1, sp);                                          \
     r.lw(a1, p3, sp);                                          \
-    JAL(rg_gte_normal_clip, r.lw(a2, p2, sp));                 \
+    JAL(rg_winding, r.lw(a2, p2, sp));                 \
   BLOCK((H) + 104, 2)                                          \
     BLTZ(v0, (H) + 260, r.nop());                              \
   BLOCK((H) + 112, 37)                                         \

@@ -67,7 +67,6 @@ constexpr uint32_t p0 = gv_region_players, p1 = gv_region_players + region_playe
 constexpr uint16_t marked_bit = 0x20, banner_group = 0xD20, zoom_group = 0x520, text_bits = 0xC000,
                    blink_bits = 0x18;
 constexpr int16_t marked_x = static_cast<int16_t>(0x80A0), marked_y = 96, marked_sprite = 14;
-constexpr int16_t ot2d_sprites = 52, ot2d_text = 56;
 constexpr uint32_t banner_entry = 16;
 constexpr int16_t zoom_full = 60, zoom_size = 40, zoom_words = 9, zoom_code = 0x2F;
 constexpr uint32_t zoom_image = gv_image_table + 16 * 13;
@@ -384,16 +383,16 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     COPY_MATRIX(carried, t0, lo(gv_region_players) + pr::xform + 32)
     HALF_DIFFERENCE
     r.addiu(a0, sp, carried);
-    JAL(rg_gte_orthonormal, r.addiu(a1, sp, carried));
+    JAL(rg_basis, r.addiu(a1, sp, carried));
   BLOCK(0x80103490, 20)                                  // C := view A x M, translation rotated plus view A's
     r.lui(t0, hi(gv_region_view_matrix));
     COPY_MATRIX(carried_view, t0, lo(gv_region_view_matrix))
     r.addiu(a0, sp, carried_view);
-    JAL(rg_gte_rotation_product, r.addiu(a1, sp, carried));
+    JAL(rg_matrix_product, r.addiu(a1, sp, carried));
   BLOCK(0x801034E0, 5)
     r.la(a0, gv_region_view_matrix);
     r.addiu(a1, sp, carried + 20);
-    JAL(rg_gte_rotate_long, r.addiu(a2, sp, carried_view + 20));
+    JAL(rg_rotate_v32_full, r.addiu(a2, sp, carried_view + 20));
   BLOCK(0x801034F4, 18)
     r.lui(t0, hi(gv_region_view_matrix));
     ADD_TRANSLATION

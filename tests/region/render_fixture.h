@@ -1,7 +1,7 @@
 // The reference host set up for the region renderer's tests: region_main on the synthetic
-// image, stand-ins for the GTE-library, GPU-library, random-number and 2D routines the
-// renderer calls (acting on the host GTE and guest memory), the handler table of the
-// primitive-list renderer, and builders of poly_model data.
+// image (with the primitive-list renderer's handler table), the GTE-library, GPU-library,
+// random-number and 2D routines it calls running as they are, the renderer's words at the
+// start of a frame, and builders of poly_model data, matrices and vertices.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "guest/region/player.h"
 #include "guest/region/render.h"
-#include "host/hardware/gte/gte.h"
 #include "region_host.h"
 
 namespace region_test {
@@ -46,83 +45,10 @@ inline uint32_t screen_xy(int x, int y) {
 }
 
 // Routines of other parts of the program, stood in for while they are built elsewhere.
-inline void pending_callees(Host& h) {
-    using psxhost::gte::execute;
-    h.stand_in(rg_set_projection, [](Host& x) { x.cpu().gte_ctrl[26] = x.arg(0); }, "gte_set_distance");
-    h.stand_in(rg_set_screen_offset, [](Host& x) {
-        x.cpu().gte_ctrl[24] = x.arg(0) << 16;
-        x.cpu().gte_ctrl[25] = x.arg(1) << 16;
-    }, "gte_set_offset");
-    h.stand_in(rg_load_rotation, [](Host& x) {
-        for (int i = 0; i < 5; ++i) x.cpu().gte_ctrl[i] = x.read32(x.arg(0) + 4 * i);
-    }, "gte_set_rotation");
-    h.stand_in(rg_load_translation, [](Host& x) {
-        for (int i = 0; i < 3; ++i) x.cpu().gte_ctrl[5 + i] = x.read32(x.arg(0) + 20 + 4 * i);
-    }, "gte_set_translation");
-    h.stand_in(rg_winding, [](Host& x) {
-        for (int i = 0; i < 3; ++i) x.cpu().gte_data[12 + i] = x.arg(i);
-        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x01400006);
-        x.ret(x.cpu().gte_data[24]);
-    }, "gte_normal_clip");
-    h.stand_in(rg_average_z3, [](Host& x) {
-        for (int i = 0; i < 3; ++i) x.cpu().gte_data[17 + i] = x.arg(i) & 0xFFFF;
-        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x0158002D);
-        x.ret(x.cpu().gte_data[7]);
-    }, "gte_average3");
-    h.stand_in(rg_ot_link, [](Host& x) {
-        const uint32_t entry = x.arg(0), packet = x.arg(1);
-        const uint32_t e = x.read32(entry);
-        x.write32(packet, (x.read32(packet) & 0xFF000000u) | (e & 0x00FFFFFFu));
-        x.write32(entry, (e & 0xFF000000u) | (packet & 0x00FFFFFFu));
-        x.ret(x.read32(entry));
-    }, "ot_link");
-    h.stand_in_value(rg_rand_next, 0, "random");
-    h.stand_in_value(rg_rotation_xyz, 0, "gte_rotation_from_angles");
-    h.stand_in_value(rg_rotate_v16, 0, "gte_rotate_short");
-    h.stand_in(rg_project_point, [](Host& x) {
-        x.cpu().gte_data[0] = x.read32(x.arg(0));
-        x.cpu().gte_data[1] = static_cast<uint32_t>(static_cast<int16_t>(x.read16(x.arg(0) + 4)));
-        execute(x.cpu().gte_data, x.cpu().gte_ctrl, 0x00180001);
-        x.write32(x.arg(1), x.cpu().gte_data[14]);
-        x.write32(x.arg(2), x.cpu().gte_data[8]);
-        x.write32(x.arg(3), x.cpu().gte_ctrl[31]);
-        x.ret(x.cpu().gte_data[19] >> 2);
-    }, "gte_project");
-    h.stand_in(rg_matrix_product, [](Host& x) {   // M := M x N >> 12
-        const uint32_t m = x.arg(0), n = x.arg(1);
-        int32_t a[9], b[9];
-        for (int i = 0; i < 9; ++i) {
-            a[i] = static_cast<int16_t>(x.read16(m + 2 * i));
-            b[i] = static_cast<int16_t>(x.read16(n + 2 * i));
-        }
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                x.write16(m + 2 * (3 * i + j),
-                          static_cast<uint16_t>((a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j]) >> 12));
-        x.ret(m);
-    }, "gte_rotation_product");
-    h.stand_in(rg_rotate_v32_full, [](Host& x) {   // out := M x v >> 12
-        const uint32_t m = x.arg(0), v = x.arg(1), out = x.arg(2);
-        for (int i = 0; i < 3; ++i) {
-            int64_t sum = 0;
-            for (int j = 0; j < 3; ++j)
-                sum += static_cast<int64_t>(static_cast<int16_t>(x.read16(m + 2 * (3 * i + j)))) *
-                       static_cast<int32_t>(x.read32(v + 4 * j));
-            x.write32(out + 4 * i, static_cast<uint32_t>(static_cast<int32_t>(sum >> 12)));
-        }
-        x.ret(out);
-    }, "gte_rotate_long");
-    h.stand_in_value(rg_basis, 0, "gte_orthonormal");
-    h.stand_in_value(rg_sprite_draw, 0, "sprite_draw");
-    h.stand_in_value(rg_sprite_list_draw, 0, "sprite_list_draw");
-    h.stand_in_value(rg_text_draw, 0, "text_draw");
-}
-
 class RenderHost : public RegionHost {
 protected:
     void SetUp() override {
         RegionHost::SetUp();
-        pending_callees(h);
         fresh();
     }
     // The renderer's words and tables as a frame starts (a table of cases calls it per case).

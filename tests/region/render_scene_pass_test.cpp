@@ -400,7 +400,10 @@ TEST_F(Overlay, ItsPartsFollowTheFlags) {
         EXPECT_EQ(calls(rg_sprite_draw), c.sprite);
         EXPECT_EQ(calls(rg_sprite_list_draw), c.banner);
         EXPECT_EQ(calls(rg_text_draw), c.text);
-        EXPECT_EQ(calls(rg_ot_link), c.zoom_links);
+        size_t zoom_links = 0;   // the step's own links (the sprite and text routines link theirs)
+        for (const CallRecord& l : h.calls_to(rg_ot_link))
+            if (l.ra >= rg_overlay_step && l.ra < 0x80103A04) ++zoom_links;
+        EXPECT_EQ(zoom_links, c.zoom_links);
     }
 }
 

@@ -90,10 +90,11 @@ TEST_F(ScenePass, ExportsTheEntryTheBodyAndItsWrappers) {
     expect_exports(*h.modules()[0], ExportedRoutine{rg_scene_pass, {}});
     expect_exports(*h.modules()[0],
                    ExportedRoutine{rg_scene_pass_body,
-                                   {0x80102878, 0x80102880, 0x80102888, 0x8010289C, 0x80102D74, 0x80102F70, 0x8010316C,
-                                    0x80103170, 0x80103188, 0x80103380, 0x8010377C, 0x80103790, 0x80103A04}});
-    expect_refused_entry(h, 0x80103790, rg_scene_pass_body, 0x80102878);
-    expect_refused_entry(h, rg_scene_pass_body, 0x80102874, rg_scene_pass_body);
+                                   {0x80102874, 0x80102878, 0x8010287C, 0x80102880, 0x80102888, 0x8010289C, 0x80102D74,
+                                    0x80102F70, 0x8010316C, 0x80103170, 0x80103188, 0x80103380, 0x8010377C, 0x80103790,
+                                    0x80103A04}});
+    expect_refused_entry(h, 0x80103790, rg_scene_pass_body, 0x80102874);
+    expect_refused_entry(h, rg_scene_pass_body, 0x80102870, rg_scene_pass_body);
 }
 
 TEST_F(ScenePass, TheLayoutNumberPicksTheSteps) {
@@ -114,6 +115,39 @@ TEST_F(ScenePass, TheLayoutNumberPicksTheSteps) {
         fresh();
         reset();
         pass(c.layout, 0x2000);
+        EXPECT_EQ(sequence(), c.steps);
+    }
+}
+
+// Resumed at the delay slots of the first two layout tests, with the registers as the body
+// left them there, the pass goes on with the slot and then the next test: layout 1 through
+// the first, layout 0 through either.
+TEST_F(ScenePass, ResumesAtTheLayoutTestsDelaySlots) {
+    struct Case {
+        uint32_t entry, layout, v0;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {0x80102874, 1, 0, "P0A m0A P1B m1B"},
+        {0x80102874, 0, 0, "P0A P1A m2A P0B P1B m4B"},
+        {0x8010287C, 0, 1, "P0A P1A m2A P0B P1B m4B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hex8(c.entry));
+        fresh();
+        reset();
+        // The frame and registers of the body after its prologue and the player-0 set-up.
+        h.write16(gv_scene_flags, 0x2000);
+        h.write32(frame_sp + 4136, kReturnSentinel);
+        h.write32(frame_sp + 16, 0);
+        h.set_stack_top(frame_sp);
+        h.set_reg(reg::v0, c.v0);
+        h.set_reg(reg::v1, c.layout);
+        h.set_reg(reg::s0, model_at(2));
+        h.set_reg(reg::s2, view_a);
+        h.set_reg(reg::s3, static_cast<uint32_t>(-1824));
+        h.call(c.entry, {0, 0, view_a, ot3d_a0});
+        h.set_stack_top(kDefaultStackTop);
         EXPECT_EQ(sequence(), c.steps);
     }
 }

@@ -34,11 +34,11 @@
 // 13's palette and page, linked into entry 13; the cursor advances by 40.
 //
 // Entries: the body resumes at the dispatch tests (0x80102878, 0x80102880, 0x80102888,
-// 0x8010289C), the starts of layouts 1, 3, 2 and 4, the ending of layouts 2 and 4 (model 5's
-// call: 0x8010316C, and 0x80103170 with the position buffer set), the ending of layouts 1
-// and 3 (view B's call, 0x8010377C), the overlay step and the epilogue. Where this
-// translation's code of a layout is shorter than the room between those fixed addresses the
-// rest is nops.
+// 0x8010289C) and the delay slots of the first two (0x80102874, 0x8010287C), the starts of
+// layouts 1, 3, 2 and 4, the ending of layouts 2 and 4 (model 5's call: 0x8010316C, and
+// 0x80103170 with the position buffer set), the ending of layouts 1 and 3 (view B's call,
+// 0x8010377C), the overlay step and the epilogue. Where this translation's code of a layout
+// is shorter than the room between those fixed addresses the rest is nops.
 //
 // Frame: 4144 bytes; the fifth and sixth arguments at sp+16/+20, the position buffer (1024
 // words) at sp+24, in layout 4 the matrices M and C in its words 0..15; s0..s3 at
@@ -265,8 +265,8 @@ PSX_ROUTINE(801027E0)
     FALLTHROUGH(801027E4);
 PSX_END
 
-PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70, 8010316C, 80103170, 80103188,
-            80103380, 8010377C, 80103790, 80103A04)
+PSX_ROUTINE(801027E4, 80102874, 80102878, 8010287C, 80102880, 80102888, 8010289C, 80102D74, 80102F70, 8010316C,
+            80103170, 80103188, 80103380, 8010377C, 80103790, 80103A04)
   BLOCK(0x801027E4, 11)
     r.addiu(sp, sp, -frame);
     r.save(saves, s0, s1, s2, s3, ra);
@@ -505,4 +505,12 @@ PSX_ROUTINE(801027E4, 80102878, 80102880, 80102888, 8010289C, 80102D74, 80102F70
     r.lw(ra, saves + 16, sp);
     r.restore(saves, s0, s1, s2, s3);
     JR(ra, r.addiu(sp, sp, frame));
+  // Entered at the delay slots of the first two layout tests: the slot alone, then the next
+  // test.
+  BLOCK(0x80102874, 1)
+    r.li(v0, 1);
+    GOTO_BLOCK(0x80102878);
+  BLOCK(0x8010287C, 1)
+    r.lui(a0, hi(gv_region_players));
+    GOTO_BLOCK(0x80102880);
 PSX_END

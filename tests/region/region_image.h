@@ -16,6 +16,7 @@
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
 #include "guest/region/ports.h"
+#include "guest/region/render.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 #include "host/core/host.h"
@@ -247,6 +248,12 @@ inline void write_gpu(psxhost::Host& h) {
     h.write_string(0x801004D8, "load\n");
 }
 
+// ---- the renderer: the primitive-list renderer's handler table ----
+inline void write_render(psxhost::Host& h) {
+    using namespace region;
+    for (unsigned i = 0; i < 8; ++i) h.write32(rg_prim_types + 4 * i, rg_prim_handlers[i]);
+}
+
 inline void install_region_image(psxhost::Host& h) {
     write_system(h);
     write_time(h);
@@ -254,6 +261,7 @@ inline void install_region_image(psxhost::Host& h) {
     write_ports(h);
     write_gte(h);
     write_gpu(h);
+    write_render(h);
 }
 
 }  // namespace region_image

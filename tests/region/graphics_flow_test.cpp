@@ -19,6 +19,7 @@
 #include "guest/region/gpu_env.h"
 #include "guest/region/gte.h"
 #include "guest/region/player.h"
+#include "guest/region/render.h"
 #include "guest/region/screen.h"
 #include "guest/region/time.h"
 #include "host/hardware/timers.h"
@@ -34,19 +35,8 @@ namespace pr = region_player_rec;
 
 constexpr uint32_t kFrame = 200000;                 // cycles per vertical blank
 
-// Routines and words of the renderer's 3D half and of the main program.
-constexpr uint32_t kScenePass = 0x801027E0;         // a1 = layout
-constexpr uint32_t kCharRender = 0x80101620;
-constexpr uint32_t kPrimRender = 0x80100CC0;
-constexpr uint32_t kDriftBuild = 0x801042F8;        // fills the drifting triangles' records and shapes
-constexpr uint32_t kDriftColours = 0x8012C8B4;      // u32[8]: colour and command word per record & 7
-constexpr uint32_t kPrimTypes = 0x80100000;         // u32[8]: the layout handlers of types 8..15
-constexpr uint32_t kPrimHandlers[8] = {0x80100DA0, 0x80100E6C, 0x80100F88, 0x80101054,
-                                       0x80101170, 0x8010123C, 0x80101358, 0x80101424};
+// Words of the main program.
 constexpr uint32_t gv_frame_flags = region_gp + 512;   // u16: bit 2 a finished frame waits
-constexpr uint32_t gv_ot3d_a = region_gp + 352, gv_ot3d_b = region_gp + 356;
-constexpr uint32_t gv_anim_block = region_gp + 280, gv_model_block = region_gp + 244;
-constexpr uint32_t gv_view_a = 0x80135D38, gv_view_b = 0x801470A8;
 
 // The two buffers: environments, tables.
 constexpr uint32_t kDispEnv = 0x8016A0D0, kDrawEnv = 0x8016A128;
@@ -128,7 +118,7 @@ protected:
         for (uint32_t k = 0; k < 6; ++k) h.write32(KernelRecord::b56_code + kernel_patch_offset + 4 * k, img::kernel_patch_old[k]);
         const uint16_t factors[8] = {4, 2, 1, 0, 0, 0, 0, 0};
         for (uint32_t i = 0; i < 8; ++i) h.write16(gv_tim_texel_factor + 2 * i, factors[i]);
-        for (int i = 0; i < 8; ++i) h.write32(kPrimTypes + 4 * i, kPrimHandlers[i]);
+        for (int i = 0; i < 8; ++i) h.write32(rg_prim_types + 4 * i, rg_prim_handlers[i]);
 
         // The main program's part of the hand-over, at every vertical blank: with the GPU
         // idle and a finished frame waiting, buffer b's display and drawing environments,
@@ -227,8 +217,8 @@ protected:
         for (uint32_t m = 0; m < 4; ++m) poly_model(kCharModel + 0x100 * m, kPlayerColour, 0);   // per player and copy
         h.write16(kPartList, 1);
         h.write16(kPartList + 2, 3);
-        matrix(gv_view_a, 4000);
-        matrix(gv_view_b, 4000);
+        matrix(gv_region_view_matrix, 4000);
+        matrix(gv_region_view_matrix2, 4000);
         for (uint32_t n = 0; n < 2; ++n) {
             const uint32_t p = n == 0 ? p0 : p1;
             h.write16(p + pr::flags, 0);
@@ -257,8 +247,8 @@ protected:
             }
         }
         // The drifting triangles: eight colours of flat triangles, records and shapes built.
-        for (uint32_t i = 0; i < 8; ++i) h.write32(kDriftColours + 4 * i, 0x20000000u | (0x102030u * (i + 1)));
-        call(kDriftBuild);
+        for (uint32_t i = 0; i < 8; ++i) h.write32(gv_drift_colours + 4 * i, 0x20000000u | (0x102030u * (i + 1)));
+        call(rg_drift_build);
         for (uint32_t n = 0; n < 2; ++n) {
             h.write32(gv_label_table + 4 * n, kText + 0x100 + 0x10 * n);
             h.write_bytes(kText + 0x100 + 0x10 * n, n == 0 ? "A" : "B", 2);
@@ -288,7 +278,7 @@ protected:
         call(rg_ot_clear, {h.read32(gv_ot3d_b), 1024});
         call(rg_packet_reset);
         h.write16(gv_scene_flags, flags);
-        call(kScenePass, {1, layout});
+        call(rg_scene_pass, {1, layout});
         call(rg_text_print, {kText});
         call(rg_hud_draw, {1});
         // Layouts 0, 1 and 3 (bit 0x2000 set) show two views, 2 and 4 one view of entries 0
@@ -324,9 +314,6 @@ protected:
 };
 
 TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
-    if (h.export_at(kScenePass) == nullptr || h.export_at(rg_draw_env_apply) == nullptr) {
-        GTEST_SKIP() << "the renderer's 3D half or the GPU library's environments are not in this build";
-    }
     start_up();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -446,8 +433,8 @@ TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
         EXPECT_EQ(gpu->vram->at(11, y), kFill);
         EXPECT_EQ(gpu->vram->at(12, y + 6), kFill);
     }
-    EXPECT_EQ(h.calls_to(kCharRender).empty(), false);
-    EXPECT_EQ(h.calls_to(kPrimRender).empty(), false);
+    EXPECT_EQ(h.calls_to(rg_char_render).empty(), false);
+    EXPECT_EQ(h.calls_to(rg_prim_render).empty(), false);
     size_t from_completion = 0;
     for (const CallRecord& c : h.calls_to(rg_gpu_run_queue)) from_completion += c.ra == 0x801213D8 ? 1 : 0;
     EXPECT_GE(from_completion, 1u) << "channel 2's completions ran the ring";

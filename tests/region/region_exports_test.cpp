@@ -7,20 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "guest/region/render.h"
 #include "host/testing/psxhost_gtest.h"
 
 namespace {
 
 using namespace psxhost;
+using namespace region;
 
 constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
 constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
-
-// The primitive-list renderer's type table at 0x80100000 and the eight layout handlers it
-// names: the renderer switches over them natively, so none of them is an entry.
-constexpr uint32_t kTypeTable = 0x80100000, kPrimRender = 0x80100CC0;
-constexpr uint32_t kLayoutHandlers[8] = {0x80100DA0, 0x80100E6C, 0x80100F88, 0x80101054,
-                                         0x80101170, 0x8010123C, 0x80101358, 0x80101424};
 
 class RegionExports : public HostTest {};
 
@@ -30,17 +26,19 @@ TEST_F(RegionExports, PlainEntriesAndWrappers) {
     EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers);
 }
 
+// The primitive-list renderer's type table and the eight layout handlers it names: the
+// renderer switches over them natively, so none of them is an entry.
 TEST_F(RegionExports, TheTypeTableAndItsHandlersAreNoEntries) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
     auto exported = [&](uint32_t pc) {
         return std::binary_search(m.plain.begin(), m.plain.end(), pc) ||
                std::binary_search(m.wrappers.begin(), m.wrappers.end(), pc);
     };
-    EXPECT_FALSE(exported(kTypeTable));
-    for (uint32_t pc : kLayoutHandlers) {
+    EXPECT_FALSE(exported(rg_prim_types));
+    for (uint32_t pc : rg_prim_handlers) {
         SCOPED_TRACE(hex8(pc));
         EXPECT_FALSE(exported(pc));
-        EXPECT_EQ(h.owner_of(pc), kPrimRender);
+        EXPECT_EQ(h.owner_of(pc), rg_prim_render);
     }
 }
 

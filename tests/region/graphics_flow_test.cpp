@@ -105,7 +105,7 @@ class GraphicsFlow : public RegionHost {
 protected:
     std::shared_ptr<Timers> timers;
     std::unique_ptr<StepRoutine> vblank;
-    unsigned presented = 0, busy_blanks = 0;
+    unsigned presented = 0;                      // frames the vertical-blank routine handed over
 
     void SetUp() override {
         set_up({"region_extra"});
@@ -126,11 +126,7 @@ protected:
         vblank = std::make_unique<StepRoutine>(h, kVblank, std::vector<StepRoutine::Step>{
             [](Host&) { return StepRoutine::Call{rg_gpu_sync, {1}}; },
             [this](Host& x) {
-                if (x.reg(reg::v0) != 0) {
-                    ++busy_blanks;
-                    return StepRoutine::Call{0, {}};
-                }
-                if ((x.read16(gv_frame_flags) & 4) == 0) return StepRoutine::Call{0, {}};
+                if (x.reg(reg::v0) != 0 || (x.read16(gv_frame_flags) & 4) == 0) return StepRoutine::Call{0, {}};
                 return StepRoutine::Call{rg_disp_env_apply, {disp_env(x.read16(gv_buffer) & 1)}};
             },
             [](Host& x) { return StepRoutine::Call{rg_draw_env_apply, {draw_env(x.read16(gv_buffer) & 1)}}; },

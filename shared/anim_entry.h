@@ -47,3 +47,13 @@
     r.nop();                                          \
     r.sltu(v1, v1, v0);                               \
     BNE(v1, zero, TARGET, DELAY)
+
+// 7 instructions with the jump: the state in v0 stored for the actor in A, then animation
+// ANIM (a constant) started from its first frame, the table read through v1; on to THEN.
+#define START_STATE_ANIM_OF(A, ANIM, THEN)                                               \
+    r.lw(v1, actor_rec::anim_table, A);                                                  \
+    r.sb(v0, actor_rec::state, A);                                                       \
+    r.li(v0, ANIM);                                                                      \
+    r.sb(v0, actor_rec::anim, A);                                                        \
+    r.lhu(v1, static_cast<int16_t>(anim_entry::size * (ANIM) + anim_entry::first), v1);  \
+    J(THEN, r.sh(v1, actor_rec::anim_frame, A))

@@ -108,6 +108,10 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         {0, 1, 2, -1, 4, 0}, {2, 1, 2, 3, -1, 2},
         {0, -1, 2, 3, 4, 1}, {2, 1, -2, 3, 4, 3},
     };
+    // A negative index taken as one would reach the entries below the table.
+    const auto nothing_below_the_table = [&] {
+        for (const WriteRecord& w : h.writes_in(e[0] - 56 * 4, e[0])) ADD_FAILURE() << "below the table: " << hex8(w.addr);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << " " << c.a1 << c.b1 << c.a2 << c.b2);
         forget();
@@ -117,7 +121,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         set16(task + task_rec::step, c.step);
         run_step();
         EXPECT_EQ(step(), c.step_after);
-        for (const WriteRecord& w : h.writes_in(e[0] - 56 * 4, e[0])) ADD_FAILURE() << "below the table: " << hex8(w.addr);
+        nothing_below_the_table();
         if (c.step_after == c.step) {
             EXPECT_TRUE(h.writes_in(e[0], e[5]).empty());
         } else {
@@ -136,6 +140,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         EXPECT_EQ(step(), s == 1 ? 2 : 0);
         EXPECT_EQ(flags(s == 1 ? 4 : 3), 0x0002);
         EXPECT_EQ(h.writes_in(e[0], e[5]).size(), 1u);
+        nothing_below_the_table();
     }
     for (int16_t s : {1, 3}) {
         SCOPED_TRACE(s);
@@ -145,6 +150,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         set16(task + task_rec::timer, s == 1 ? 1024 : 0);
         run_step();
         EXPECT_EQ(h.writes_in(e[0], e[5]).size(), 1u);
+        nothing_below_the_table();
     }
 }
 

@@ -23,6 +23,17 @@ TEST_F(Mechanism, ExportsItsHandlersWithTheirResumePoints) {
     expect_exports(*module, {mechanism_step, {0x80140FC4, 0x80140FE0, 0x80140FF4, 0x801410E4, 0x80141100, 0x80141114}});
 }
 
+TEST_F(Mechanism, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x80140ED0, mechanism_place, 0x80140ED0},      // the plain start: the plain entry's alone
+        {mechanism_place, 0x80140FC4, mechanism_place},      // the step handler's return point
+        {0x80141100, mechanism_step, 0x80140FC4},
+        {mechanism_step, 0x80140ED0, mechanism_step},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 // At A: pair A in mode 1 (bit 15 kept), pair B marked, step 0, timer 0, no call; at B the
 // other way round, step 2, timer 1024 and the two update calls with 1024.
 TEST_F(Mechanism, PlacesTheTaskAtEitherRest) {

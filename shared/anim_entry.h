@@ -13,6 +13,15 @@
     r.sll(E, E, 2);                          \
     r.addu(E, E, T)
 
+// 8 instructions: v1 := the frame (u16) of the actor in A less the first frame of its current
+// animation entry (v0 the entry, then that first frame).
+#define ANIM_FRAME_OFFSET(A)                          \
+    ANIM_ENTRY(v0, v1, A);                            \
+    r.lhu(v1, actor_rec::anim_frame, A);              \
+    r.lhu(v0, anim_entry::first, v0);                 \
+    r.nop();                                          \
+    r.subu(v1, v1, v0)
+
 // 11 instructions with the delay slot: to TARGET (DELAY in the branch's delay slot) while the
 // frame (u16) of the actor in s0 is below the last frame of its current animation entry.
 // Uses v0 and v1.
@@ -47,3 +56,13 @@
     r.nop();                                          \
     r.sltu(v1, v1, v0);                               \
     BNE(v1, zero, TARGET, DELAY)
+
+// 7 instructions with the jump: the state in v0 stored for the actor in A, then animation
+// ANIM (a constant) started from its first frame, the table read through v1; on to THEN.
+#define START_STATE_ANIM_OF(A, ANIM, THEN)                                               \
+    r.lw(v1, actor_rec::anim_table, A);                                                  \
+    r.sb(v0, actor_rec::state, A);                                                       \
+    r.li(v0, ANIM);                                                                      \
+    r.sb(v0, actor_rec::anim, A);                                                        \
+    r.lhu(v1, static_cast<int16_t>(anim_entry::size * (ANIM) + anim_entry::first), v1);  \
+    J(THEN, r.sh(v1, actor_rec::anim_frame, A))

@@ -18,7 +18,7 @@ constexpr uint32_t catcher_catch_box = 0x8013F3A4;    // v0 = 1 with the player 
 constexpr uint32_t catcher_swoop = 0x8013F484;        // swoop step
 constexpr uint32_t catcher_tail = 0x8013F5FC;         // release and grip sphere
 constexpr uint32_t catcher_update = 0x8013F694;
-constexpr uint32_t catcher_state_table = 0x80140EE8;  // eight u32 case pcs, word state - 1
+constexpr uint32_t area09_catcher_state_table = 0x80140EE8;  // eight u32 case pcs, word state - 1
 
 // the event-driven animated actor
 constexpr uint32_t event_actor_update = 0x8013FA24;
@@ -26,8 +26,8 @@ constexpr uint32_t event_actor_update = 0x8013FA24;
 // the leaping burst actor and its data
 constexpr uint32_t proximity_cue = 0x8013FC44;        // (actor, sound) for a player within 0xA00
 constexpr uint32_t leap_update = 0x8013FC98;
-constexpr uint32_t leap_landing_def = 0x80140F10;     // 84-byte effect definition
-constexpr uint32_t leap_burst_params = 0x80141058;    // parameter block of the effect groups
+constexpr uint32_t area09_leap_landing_def = 0x80140F10;     // 84-byte effect definition
+constexpr uint32_t area09_leap_burst_params = 0x80141058;    // parameter block of the effect groups
 constexpr uint32_t leap_resident_def = 0x800B1F1C;    // the resident effect definition after it
 
 // the camera controller and the scene-entry sound cue task

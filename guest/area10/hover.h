@@ -22,8 +22,8 @@ struct route_point_rec {
 constexpr uint32_t hover_root = 0x8013E068;
 constexpr uint32_t hover_exit = 0x8013E390;       // the root's epilogue
 
-// hover_state_table: word state - 1 is the case of states 1..5.
-constexpr uint32_t hover_state_table = 0x801411B0;
+// area10_hover_state_table: word state - 1 is the case of states 1..5.
+constexpr uint32_t area10_hover_state_table = 0x801411B0;
 constexpr uint32_t hover_state_count = 5;
 constexpr uint32_t hover_roam_case = 0x8013E17C;    // 1
 constexpr uint32_t hover_lunge_case = 0x8013E1DC;   // 2

@@ -17,8 +17,8 @@ constexpr uint32_t wander_contact = 0x8013E3F4;   // contact check, every unsusp
 constexpr uint32_t wander_knock_down = 0x8013E3A0; // leaf: state 3, animation 1 ten frames in
 constexpr uint32_t wander_exit = 0x8013EAE8;      // the root's epilogue
 
-// wander_state_table: word state - 1 is the case of states 1..5.
-constexpr uint32_t wander_state_table = 0x801411C8;
+// area10_wander_state_table: word state - 1 is the case of states 1..5.
+constexpr uint32_t area10_wander_state_table = 0x801411C8;
 constexpr uint32_t wander_state_count = 5;
 constexpr uint32_t wander_roam_case = 0x8013E9E8;   // 1
 constexpr uint32_t wander_side_case = 0x8013E9F8;   // 2

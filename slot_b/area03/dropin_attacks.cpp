@@ -229,11 +229,7 @@ PSX_ROUTINE(8013F4C8, 8013F570, 8013F5F0, 8013F604, 8013F61C)
     r.move(s1, a0);
     r.sw(ra, 32, sp);
     r.sw(s0, 24, sp);
-    ANIM_ENTRY(v0, v1, s1);
-    r.lhu(v1, actor_rec::anim_frame, s1);
-    r.lhu(v0, anim_entry::first, v0);
-    r.nop();
-    r.subu(v1, v1, v0);
+    ANIM_FRAME_OFFSET(s1);
     r.addiu(a0, v1, -5);
     r.sltiu(v0, a0, 26);
     BEQ(v0, zero, 0x8013F61C, r.lui(v0, 0x6666));       // outside first + 5 .. first + 30

@@ -15,6 +15,7 @@
 #include "guest/area04/platform.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/sin_span.h"
 
 using namespace psx;
 using namespace area04;
@@ -69,25 +70,7 @@ PSX_ROUTINE(8013D2B8, 8013D380)
     r.nop();
     JAL(res_sin, r.nop());
   BLOCK(0x8013D380, 20)
-    r.sll(v1, s0, 16);
-    r.sra(v1, v1, 16);                                // h
-    r.sll(a0, s1, 16);
-    r.sra(a0, a0, 16);                                // l
-    r.subu(a1, v1, a0);
-    r.mult(v0, a1);
-    r.addu(v1, v1, a0);
-    r.srl(a0, v1, 31);
-    r.addu(v1, v1, a0);
-    r.sra(v1, v1, 1);                                 // (h + l) / 2
-    r.mflo(v0);
-    r.sra(v0, v0, 13);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+    SIN_SPAN_RETURN(s0, s1);                          // h in s0, l in s1
 PSX_END
 
 // ---- publish the position ----

@@ -246,11 +246,7 @@ PSX_CODE(leaping_leap_window)
   using namespace leaper;
   using P = at<A>;
   BLOCK(P::leap_window, 12)
-    ANIM_ENTRY(v0, v1, a0);
-    r.lhu(v1, actor_rec::anim_frame, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.nop();
-    r.subu(v1, v1, v0);
+    ANIM_FRAME_OFFSET(a0);
     r.addiu(v1, v1, -window_start);
     r.sltiu(v1, v1, window_span);
     JR(ra, r.xori(v0, v1, 1));

@@ -104,11 +104,7 @@ PSX_ROUTINE(8013DD04, 8013DD44, 8013DD4C)
   BLOCK(0x8013DD04, 12)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    ANIM_ENTRY(v0, v1, a0);
-    r.lhu(v1, actor_rec::anim_frame, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.nop();
-    r.subu(v1, v1, v0);
+    ANIM_FRAME_OFFSET(a0);
     BEQ(v1, a1, 0x8013DD3C, r.nop());
   BLOCK(0x8013DD34, 2)
     BNE(v1, a2, 0x8013DD4C, r.nop());

@@ -95,13 +95,7 @@ constexpr int16_t group_even = 200, group_odd = 201, group_odd_phase = 2;
 
 // 7 instructions with the jump: the state in v0 stored, then animation ANIM started at its
 // first frame; on to THEN (the end step for START_ANIM).
-#define START_ANIM_THEN(ANIM, THEN)                  \
-    r.lw(v1, actor_rec::anim_table, s1);             \
-    r.sb(v0, actor_rec::state, s1);                  \
-    r.li(v0, ANIM);                                  \
-    r.sb(v0, actor_rec::anim, s1);                   \
-    r.lhu(v1, first_of(ANIM), v1);                   \
-    J(THEN, r.sh(v1, actor_rec::anim_frame, s1))
+#define START_ANIM_THEN(ANIM, THEN) START_STATE_ANIM_OF(s1, ANIM, THEN)
 #define START_ANIM(ANIM) START_ANIM_THEN(ANIM, end_step)
 
 // 6 instructions with the jump: the state in v0 stored, then animation 0 at its first frame;

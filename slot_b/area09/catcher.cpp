@@ -182,7 +182,7 @@ PSX_ROUTINE(8013F694, 8013F76C, 8013F7C0, 8013F7C8, 8013F7D4, 8013F7E4, 8013F7EC
     r.lhu(v1, anim_circling * anim_entry::size + anim_entry::first, v1);
     r.nop();
     r.sh(v1, actor_rec::anim_frame, s0);
-  STATE_TABLE_DISPATCH(0x8013F790, state_count, area09::catcher_state_table, 0x8013FA0C,
+  STATE_TABLE_DISPATCH(0x8013F790, state_count, area09::area09_catcher_state_table, 0x8013FA0C,
     0x8013F7C0, 0x8013F7EC, 0x8013F830, 0x8013F840, 0x8013F8AC, 0x8013F934, 0x8013F940, 0x8013F9B0);
   // ---- 1 circling ----
   BLOCK(0x8013F7C0, 2)

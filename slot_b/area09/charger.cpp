@@ -185,13 +185,7 @@ PSX_END
 
 // 7 instructions with the jump: the state in v0 stored, then animation ANIM started at its
 // first frame; on to the end step.
-#define START_ANIM(ANIM)                             \
-    r.lw(v1, actor_rec::anim_table, s0);             \
-    r.sb(v0, actor_rec::state, s0);                  \
-    r.li(v0, ANIM);                                  \
-    r.sb(v0, actor_rec::anim, s0);                   \
-    r.lhu(v1, first_of(ANIM), v1);                   \
-    J(end_step, r.sh(v1, actor_rec::anim_frame, s0))
+#define START_ANIM(ANIM) START_STATE_ANIM_OF(s0, ANIM, end_step)
 
 // ---- the update routine ----
 PSX_ROUTINE(8013DA44, 8013DA74, 8013DA90, 8013DAB8, 8013DAC0, 8013DAF4, 8013DB08, 8013DB10, 8013DB1C,

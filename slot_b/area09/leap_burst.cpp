@@ -30,8 +30,8 @@ using namespace psx;
 
 namespace {
 constexpr uint32_t data_base = 0x80140000;             // s2
-constexpr int16_t params_off = static_cast<int16_t>(area09::leap_burst_params - data_base);
-constexpr int16_t landing_off = static_cast<int16_t>(area09::leap_landing_def - data_base);
+constexpr int16_t params_off = static_cast<int16_t>(area09::area09_leap_burst_params - data_base);
+constexpr int16_t landing_off = static_cast<int16_t>(area09::area09_leap_landing_def - data_base);
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t vel_x = actor_rec::vel, vel_y = actor_rec::vel + 2, vel_z = actor_rec::vel + 4;
 constexpr int16_t home_y = actor_rec::home + 2;

@@ -210,11 +210,7 @@ PSX_ROUTINE(8013E174, 8013E1B4)
   BLOCK(0x8013E174, 12)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    ANIM_ENTRY(v0, v1, a0);
-    r.lhu(v1, actor_rec::anim_frame, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.nop();
-    r.subu(v1, v1, v0);
+    ANIM_FRAME_OFFSET(a0);
     BEQ(v1, a1, 0x8013E1AC, r.li(a1, sound_a));
   BLOCK(0x8013E1A4, 2)
     BNE(v1, a2, 0x8013E1B4, r.li(a1, sound_b));

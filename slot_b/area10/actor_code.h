@@ -17,13 +17,7 @@ constexpr int16_t first_of(int n) { return static_cast<int16_t>(anim_entry::size
 
 // 7 instructions with the jump: the state in v0 stored for the actor in s0, then animation
 // ANIM started from its first frame (the table through v1); on to THEN.
-#define START_STATE_ANIM(ANIM, THEN)                         \
-    r.lw(v1, actor_rec::anim_table, s0);                     \
-    r.sb(v0, actor_rec::state, s0);                          \
-    r.li(v0, ANIM);                                          \
-    r.sb(v0, actor_rec::anim, s0);                           \
-    r.lhu(v1, area10::first_of(ANIM), v1);                   \
-    J(THEN, r.sh(v1, actor_rec::anim_frame, s0))
+#define START_STATE_ANIM(ANIM, THEN) START_STATE_ANIM_OF(s0, ANIM, THEN)
 
 // 6 instructions: the state in v0 stored for the actor in s0 and animation ANIM (its number
 // in ANIM_REG) started from its first frame, with a0 = the actor for the call that follows.

@@ -6,7 +6,7 @@
 // (stored again), range = w. Route mode (spawn_param not 0) calls res_actor_init_linked(0)
 // and res_actor_init_free(1), then route index 0 and turn rate 91. The course reversal picks
 // the first goal; animation 0 from its first frame; bit 3. The same call goes on with the
-// dispatch: state - 1 (unsigned) below 5 indexes hover_state_table, whose word is the case:
+// dispatch: state - 1 (unsigned) below 5 indexes area10_hover_state_table, whose word is the case:
 //   1 roam     speed down by 20 while not 0 (stopping at 0); the steer step at (speed >> 3) + 33 (at the
 //              goal it has entered the lunge); the sight test: seen, state 3 with animation 2
 //   2 lunge    F = the frame, L = the last frame (signed): before L - 25 a turn toward the
@@ -109,7 +109,7 @@ PSX_ROUTINE(8013E068, 8013E10C, 8013E118, 8013E12C, 8013E17C, 8013E1A8, 8013E1B8
     r.lw(v1, actor_rec::anim_table, s0);
     r.sb(zero, actor_rec::anim, s0);
     ANIM0_AND_SET_UP_DONE();
-  STATE_TABLE_DISPATCH(0x8013E148, hover_state_count, hover_state_table, 0x8013E390,
+  STATE_TABLE_DISPATCH(0x8013E148, hover_state_count, area10_hover_state_table, 0x8013E390,
                        0x8013E17C, 0x8013E1DC, 0x8013E2DC, 0x8013E2F0, 0x8013E33C);
   BLOCK(0x8013E17C, 4)                       // 1 roam: the speed runs down
     r.lh(v0, actor_rec::speed, s0);

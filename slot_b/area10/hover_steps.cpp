@@ -224,11 +224,7 @@ PSX_ROUTINE(8013DEA8, 8013DEF4)
   BLOCK(0x8013DEA8, 13)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    ANIM_ENTRY(v0, v1, a0);
-    r.lhu(v1, actor_rec::anim_frame, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.nop();
-    r.subu(v1, v1, v0);
+    ANIM_FRAME_OFFSET(a0);
     r.li(v0, cue_a);
     BNE(v1, v0, 0x8013DEE4, r.li(v0, cue_b));
   BLOCK(0x8013DEDC, 2)

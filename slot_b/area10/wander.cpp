@@ -6,7 +6,7 @@
 // bit 10 is clear, bit 22 set and the spin angle work_d4 advanced by 440 (remainder of 4096,
 // the sign following the sum); nothing else that frame. Otherwise a reported hit (flags bit
 // 20) is cleared and answered with sound 21 and res_actor_take_hit, the contact check runs,
-// and state - 1 (unsigned) below 5 indexes wander_state_table, whose word is the case:
+// and state - 1 (unsigned) below 5 indexes area10_wander_state_table, whose word is the case:
 //   1 roam       the roam step 0x8013E518
 //   2 sidestep   the sidestep 0x8013E6E4
 //   3 down       at the end of animation 1: state 4, animation 2
@@ -271,7 +271,7 @@ PSX_ROUTINE(8013E8B4, 8013E8E4, 8013E900, 8013E9A4, 8013E9AC, 8013E9B4, 8013E9E8
     JAL(res_actor_take_hit, r.move(a0, s0));
   BLOCK(0x8013E9AC, 2)
     JAL(0x8013E3F4, r.move(a0, s0));
-  STATE_TABLE_DISPATCH(0x8013E9B4, wander_state_count, wander_state_table, 0x8013EAE8,
+  STATE_TABLE_DISPATCH(0x8013E9B4, wander_state_count, area10_wander_state_table, 0x8013EAE8,
                        0x8013E9E8, 0x8013E9F8, 0x8013EA08, 0x8013EA4C, 0x8013EA9C);
   BLOCK(0x8013E9E8, 2)                       // 1 roam
     JAL(wander_roam, r.move(a0, s0));

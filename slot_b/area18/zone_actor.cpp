@@ -40,6 +40,7 @@
 #include "guest/resident.h"
 #include "shared/seed_advance.h"
 #include "shared/set_up_mark.h"
+#include "shared/sin_span.h"
 
 using namespace psx;
 using namespace area18;
@@ -170,25 +171,7 @@ PSX_ROUTINE(8013D0B0, 8013D174)
     r.sll(a0, a0, 16);
     JAL(res_sin, r.sra(a0, a0, 16));
   BLOCK(0x8013D174, 20)
-    r.sll(v1, s1, 16);
-    r.sra(v1, v1, 16);
-    r.sll(a0, s0, 16);
-    r.sra(a0, a0, 16);
-    r.subu(a1, v1, a0);
-    r.mult(v0, a1);
-    r.addu(v1, v1, a0);
-    r.srl(a0, v1, 31);
-    r.addu(v1, v1, a0);
-    r.sra(v1, v1, 1);                                   // (h + l) / 2
-    r.mflo(v0);
-    r.sra(v0, v0, 13);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+    SIN_SPAN_RETURN(s1, s0);                            // h in s1, l in s0
 PSX_END
 
 // ---- zone tests: the zone point's height against the player's, then the ground distance ----

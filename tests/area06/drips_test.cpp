@@ -14,6 +14,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
 #include "shared/drip_setup.h"
+#include "tests/support/drip_draw.h"
 #include "tests/support/export_checks.h"
 
 using namespace psxhost;
@@ -21,11 +22,10 @@ using shared::drip_rec;
 
 namespace {
 
-constexpr uint32_t kBlock = 0x80190000;        // the effect block
+constexpr uint32_t kBlock = kDripEffectBlock;
 constexpr uint32_t kEffectWord = gv_main + main_rec::effect_data;
-constexpr uint32_t kOt0 = 0x800EC3D0;
+constexpr uint32_t kOt0 = kDripOt0;
 constexpr uint32_t kCursor = 0x80180000;
-constexpr uint8_t kOfx = 24, kOfy = 25, kH = 26;
 
 struct Carrier {
     const char* module;
@@ -67,18 +67,8 @@ protected:
         h.write32(kEffectWord, kBlock);
     }
     uint32_t rec(unsigned i) const { return records + 32 * i; }
-    void block(uint16_t tag, uint8_t header, uint8_t n) {
-        h.write16(kBlock, tag);
-        h.write8(kBlock + 2, header);
-        h.write8(kBlock + 4, n);
-    }
-    void entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t interval) {
-        const uint32_t e = kBlock + 8 + 16 * i;
-        h.write16(e + 2, static_cast<uint16_t>(x));
-        h.write16(e + 4, static_cast<uint16_t>(y));
-        h.write16(e + 6, static_cast<uint16_t>(z));
-        h.write16(e + 10, interval);
-    }
+    void block(uint16_t tag, uint8_t header, uint8_t n) { write_drip_block(h, n, tag, header); }
+    void entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t interval) { write_drip_point(h, i, x, y, z, interval); }
     int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
 };
 
@@ -196,15 +186,10 @@ protected:
     }
     // The view, the screen, an empty ordering table and the cursor.
     void prepare() {
-        write_matrix(h, gv_view_matrix, MatrixValue{});
-        gte_slots::write_ctrl(&h.cpu(), kH, 1000);
-        screen(160, 120);
+        set_drip_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
     }
-    void screen(int32_t x, int32_t y) {
-        gte_slots::write_ctrl(&h.cpu(), kOfx, static_cast<uint32_t>(x) << 16);
-        gte_slots::write_ctrl(&h.cpu(), kOfy, static_cast<uint32_t>(y) << 16);
-    }
+    void screen(int32_t x, int32_t y) { set_drip_screen(h, x, y); }
     // n points at x 0, y 0, depth `depth` (z = 4 x depth), floor `floor`, interval `interval`.
     void points(uint8_t n, int32_t depth = 500, int16_t floor = 1000, uint16_t interval = 5) {
         block(0x452E, 0x46, n);
@@ -223,7 +208,7 @@ protected:
     // program leaves them for the frame's packet builders.
     void update() {
         h.write32(gv_main + main_rec::packet_ptr, kCursor);
-        for (uint32_t i = 0; i < 2048; ++i) h.write32(kOt0 + 4 * i, i == 0 ? 0x00FFFFFF : (kOt0 + 4 * (i - 1)) & 0x00FFFFFF);
+        empty_ordering_table(h, kOt0);
         h.clear_records();
         EXPECT_EQ(h.call(kUpdate, {}), 0u);
     }
@@ -398,11 +383,8 @@ TEST_F(DripUpdate, ALongFallKeepsFallingWithItsFrameAt255) {
     EXPECT_EQ(h.read8(rec(0) + drip_rec::stage), 0u);
 }
 
-// Depth 1..2047 is drawn (3280 x 3116 at depth 1, 1 x 1 at 2047); 0 and 2048 are not.
 TEST_F(DripUpdate, DrawsDepthsFrom1To2047) {
-    struct Case { int32_t depth; bool drawn; int w, hgt; };
-    const Case cases[] = {{0, false, 0, 0}, {1, true, 3280, 3116}, {2047, true, 1, 1}, {2048, false, 0, 0}};
-    for (const Case& c : cases) {
+    for (const DripDepthCase& c : kDripDepthCases) {
         SCOPED_TRACE(c.depth);
         prepare();
         points(1);
@@ -420,10 +402,7 @@ TEST_F(DripUpdate, DrawsDepthsFrom1To2047) {
 }
 
 TEST_F(DripUpdate, DrawsInsideTheScreenWindow) {
-    struct Case { int32_t x, y; bool drawn; };
-    const Case cases[] = {{416, 120, true}, {417, 120, false}, {-32, 120, true}, {-33, 120, false},
-                          {160, 272, true}, {160, 273, false}, {160, -32, true}, {160, -33, false}};
-    for (const Case& c : cases) {
+    for (const DripWindowCase& c : kDripWindowCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         prepare();
         screen(c.x, c.y);

@@ -64,6 +64,16 @@ TEST_F(AnchorCamera, ExportsTheControllerWithItsReturnPoints) {
                                              0x80140CEC, 0x80140D3C}});
 }
 
+TEST_F(AnchorCamera, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x80140B5C, 0x80140B0C, 0x80140B5C},      // the plain start: the plain entry's alone
+        {0x80140CDC, 0x80140CE0, 0x80140B5C},      // no block start
+        {anchor_camera, 0x8013FAB4, anchor_camera},      // another routine's return point
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 TEST_F(AnchorCamera, HandsThePlayersPointToTheAnchorQuery) {
     std::vector<int16_t> focus;
     h.stand_in(res_get_camera_anchor, [&focus](Host& host) {

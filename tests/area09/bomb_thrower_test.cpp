@@ -46,6 +46,17 @@ TEST_F(Thrower, ExportsEveryUnitWithItsReturnPoints) {
     expect_body_entry(0x8013EF38, 0x8013F0E8, true);
 }
 
+TEST_F(Thrower, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x8013EF54, thrower_update, 0x8013EF38},      // the plain start: the plain entry's alone
+        {thrower_update, 0x8013EE70, thrower_update},      // the marker's return point
+        {0x8013EE70, thrower_marker, 0x8013EE70},
+        {thrower_follow, 0x8013EF38, thrower_follow},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 TEST_F(Thrower, FollowTakesTheHostsPositionDirectionBytesAndAngle) {
     put3(host + actor_rec::pos, -70000, 5, 0x7FFFFFFF);
     const uint8_t bytes[8] = {9, 8, 7, 6, 5, 4, 3, 2};

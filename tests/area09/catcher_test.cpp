@@ -130,6 +130,18 @@ TEST_F(Catcher, StatesOutsideOneToEightRunOnlyTheTail) {
     }
 }
 
+// A word of the state table that is none of the eight cases: the dispatch leaves for it, and
+// the tail does not run after.
+TEST_F(Catcher, ForeignTableWordLeavesToThatPc) {
+    constexpr uint32_t kForeign = 0x80170000;
+    int reached = 0;   // counted here: with no call before the dispatch, ra is still the test's own
+    h.stand_in(kForeign, [&reached](Host& host) { ++reached; host.jump(kReturnSentinel); }, "foreign case");
+    h.write32(area09_catcher_state_table + 4 * 7, kForeign);
+    frame_in(8);
+    EXPECT_EQ(reached, 1);
+    EXPECT_TRUE(h.calls_to(catcher_tail).empty()) << "no tail after it";
+}
+
 TEST_F(Catcher, CirclingLooksOutOnlyOnceTheTimerHasRunOut) {
     const struct {
         uint8_t timer;                                 // hit_count, the countdown the poll steps

@@ -33,6 +33,15 @@ TEST_F(EventActor, ExportsTheUpdateWithItsReturnPoints) {
     expect_exports(*module, {event_actor_update, {0x8013FAB4, 0x8013FAF4, 0x8013FB00, 0x8013FBC0}});
 }
 
+TEST_F(EventActor, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x8013FAF4, event_actor_update, 0x8013FAB4},      // the plain start: the plain entry's alone
+        {event_actor_update, 0x80140EA0, event_actor_update},      // another routine's return point
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 TEST_F(EventActor, SetUpOnceThenTheFrame) {
     set_flags(0xFFFFFFF7u);
     set_state(5);

@@ -1,5 +1,5 @@
 // What area09's runs over real frames stand in for the resident program, and the shot records
-// they fill as the shot module's launcher does: one piece for every run that needs it.
+// they fill as the shot module's launcher does: written once for every run that needs it.
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // What area09's kinds share in the reference host: the case tables as the overlay's data holds
-// them (charger_state_table, roamer_state_table, catcher_state_table, one case pc per state
+// them (charger_state_table, roamer_state_table, area09_catcher_state_table, one case pc per state
 // from 1 on), the animation frames of the tables the tests lay out (animation n from frame
 // 100 n to 100 n + 40) and the fixture's reads and writes of the one placed actor.
 #pragma once
@@ -33,7 +33,7 @@ inline void write_table(psxhost::Host& h, uint32_t at, const uint32_t (&cases)[N
 }
 inline void write_charger_table(psxhost::Host& h) { write_table(h, area09::charger_state_table, kChargerTable); }
 inline void write_roamer_table(psxhost::Host& h) { write_table(h, area09::roamer_state_table, kRoamerTable); }
-inline void write_catcher_table(psxhost::Host& h) { write_table(h, area09::catcher_state_table, kCatcherCases); }
+inline void write_catcher_table(psxhost::Host& h) { write_table(h, area09::area09_catcher_state_table, kCatcherCases); }
 
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }

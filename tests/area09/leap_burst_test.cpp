@@ -105,7 +105,7 @@ TEST_F(LeapBurst, SphereAndTrailAtThePositionsLowHalves) {
     const auto trail = svc->stage->of(res_spawn_effect_group);
     ASSERT_EQ(trail.size(), 3u);
     for (const auto& c : trail) {
-        EXPECT_EQ(c.args[2], leap_burst_params);
+        EXPECT_EQ(c.args[2], area09_leap_burst_params);
         EXPECT_EQ(c.args[3], 0u);
         ASSERT_EQ(c.points.size(), 1u);
         EXPECT_EQ(c.points[0], (P{-5, -936, 3000}));
@@ -195,7 +195,7 @@ TEST_F(LeapBurst, TheBurstAtTheFloorPointAndTheNextLeap) {
     frame_with(no_trail);
     const auto emit = svc->stage->of(res_emit_effect);
     ASSERT_EQ(emit.size(), 2u);
-    EXPECT_EQ(emit[0].args[1], leap_landing_def);
+    EXPECT_EQ(emit[0].args[1], area09_leap_landing_def);
     EXPECT_EQ(emit[1].args[1], leap_resident_def);
     for (const auto& e : emit) {
         EXPECT_EQ(e.args[2], 1u);
@@ -208,7 +208,7 @@ TEST_F(LeapBurst, TheBurstAtTheFloorPointAndTheNextLeap) {
     ASSERT_EQ(burst.size(), 16u);
     for (const auto& b : burst) {
         EXPECT_EQ(b.args[0], 202u);
-        EXPECT_EQ(b.args[2], leap_burst_params);
+        EXPECT_EQ(b.args[2], area09_leap_burst_params);
         EXPECT_EQ(b.points[0], (P{130, -100, -465}));
     }
     EXPECT_EQ(ranges(), std::vector<uint32_t>{static_cast<uint32_t>(-300)});

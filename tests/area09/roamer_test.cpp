@@ -177,6 +177,19 @@ TEST_F(Roamer, StatesOutsideOneToFiveRunNoCase) {
     EXPECT_EQ(state(), 2u) << "the hit reaction still runs";
 }
 
+// A word of the state table that is none of the five cases: the dispatch leaves for it, and
+// nothing of the frame's end (no body placed) runs after.
+TEST_F(Roamer, ForeignTableWordLeavesToThatPc) {
+    constexpr uint32_t kForeign = 0x80170000;
+    h.stand_in(kForeign, [](Host& host) { host.jump(kReturnSentinel); }, "foreign case");
+    h.write32(roamer_state_table + 4 * 2, kForeign);
+    ready(3, 3, 300);
+    step();
+    EXPECT_EQ(h.calls_to(kForeign).size(), 1u);
+    EXPECT_EQ(h.calls_to(roamer_hit_reaction).size(), 1u);
+    EXPECT_TRUE(h.calls_to(roamer_place_body).empty()) << "no end step after it";
+}
+
 TEST_F(Roamer, AuxCountIsOneOnceNoHitIsLeft) {
     const struct {
         uint8_t hits;

@@ -26,6 +26,15 @@ TEST_F(SceneCue, ExportsTheHandlerWithItsReturnPoint) {
     expect_exports(*module, {scene_cue_task, {0x80140EA0}});
 }
 
+TEST_F(SceneCue, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x80140EA0, scene_cue_task, 0x80140EA0},      // the plain start: the plain entry's alone
+        {scene_cue_task, 0x8013FAB4, scene_cue_task},      // another routine's return point
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 TEST_F(SceneCue, PlaysOnTheFourCueValuesOnly) {
     const struct {
         int16_t value;

@@ -27,8 +27,8 @@ constexpr uint32_t kShooterCases[5] = {0x8013FC74, 0x8013FD10, 0x8013FDC0, 0x801
 inline void write_cases(psxhost::Host& h, uint32_t table, const uint32_t (&cases)[5]) {
     for (uint32_t i = 0; i < 5; ++i) h.write32(table + 4 * i, cases[i]);
 }
-inline void write_hover_table(psxhost::Host& h) { write_cases(h, area10::hover_state_table, kHoverCases); }
-inline void write_wander_table(psxhost::Host& h) { write_cases(h, area10::wander_state_table, kWanderCases); }
+inline void write_hover_table(psxhost::Host& h) { write_cases(h, area10::area10_hover_state_table, kHoverCases); }
+inline void write_wander_table(psxhost::Host& h) { write_cases(h, area10::area10_wander_state_table, kWanderCases); }
 inline void write_shooter_table(psxhost::Host& h) { write_cases(h, area10::area10_shooter_state_table, kShooterCases); }
 
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }

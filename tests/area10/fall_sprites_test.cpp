@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kCursor = 0x80180000;
 using Carrier = FallSpriteCarrier;
-constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
+constexpr uint32_t kBlock = kDripEffectBlock, kOt0 = kDripOt0;
 
 
 class FallSprites : public HostTest, public ::testing::WithParamInterface<Carrier> {
@@ -43,25 +43,17 @@ protected:
         prepare();
     }
     void prepare() {
-        set_fall_projection(h);
+        set_drip_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
     }
-    void screen(int32_t x, int32_t y) { set_fall_screen(h, x, y); }
+    void screen(int32_t x, int32_t y) { set_drip_screen(h, x, y); }
     uint32_t rec(unsigned i) const { return GetParam().records + 32 * i; }
     uint32_t count_byte() const { return GetParam().records + 0x400; }
     // n sprites at x 0, y `y`, depth `depth` (z = 4 depth), floor `floor`, period `period`,
     // filled by the module's own filler.
     void sprites(uint8_t n, int32_t depth = 500, int16_t floor = 1000, uint16_t period = 5, int16_t y = 0) {
-        h.write16(kBlock, 0x452E);
-        h.write8(kBlock + 2, 0x46);
-        h.write8(kBlock + 4, n);
-        for (unsigned i = 0; i < n; ++i) {
-            const uint32_t e = kBlock + 8 + 16 * i;
-            h.write16(e + 2, 0);
-            h.write16(e + 4, static_cast<uint16_t>(y));
-            h.write16(e + 6, static_cast<uint16_t>(4 * depth));
-            h.write16(e + 10, period);
-        }
+        write_drip_block(h, n);
+        for (unsigned i = 0; i < n; ++i) write_drip_point(h, i, 0, y, static_cast<int16_t>(4 * depth), period);
         floor_answer = floor;
         h.call(GetParam().filler, {});
     }
@@ -75,7 +67,7 @@ protected:
     // One call on an emptied ordering table with the cursor at its start.
     void draw() {
         h.write32(gv_main + main_rec::packet_ptr, kCursor);
-        for (uint32_t i = 0; i < 2048; ++i) h.write32(kOt0 + 4 * i, i == 0 ? 0x00FFFFFF : (kOt0 + 4 * (i - 1)) & 0x00FFFFFF);
+        empty_ordering_table(h, kOt0);
         h.clear_records();
         EXPECT_EQ(h.call(GetParam().code, {}), 0u);
     }
@@ -278,11 +270,8 @@ TEST_P(FallSprites, OtherPhasesAreNeitherMovedNorDrawn) {
     EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), kCursor);
 }
 
-// Depth 1..2047 is drawn (3280 x 3116 at 1, 1 x 1 at 2047); 0 and 2048 are not.
 TEST_P(FallSprites, DrawsDepthsFrom1To2047) {
-    struct Case { int32_t depth; bool drawn; int w, hgt; };
-    const Case cases[] = {{0, false, 0, 0}, {1, true, 3280, 3116}, {2047, true, 1, 1}, {2048, false, 0, 0}};
-    for (const Case& c : cases) {
+    for (const DripDepthCase& c : kDripDepthCases) {
         SCOPED_TRACE(c.depth);
         sprites(1);
         active(0, 0, 40, c.depth);
@@ -298,10 +287,7 @@ TEST_P(FallSprites, DrawsDepthsFrom1To2047) {
 }
 
 TEST_P(FallSprites, DrawsInsideTheScreenWindow) {
-    struct Case { int32_t x, y; bool drawn; };
-    const Case cases[] = {{416, 120, true}, {417, 120, false}, {-32, 120, true}, {-33, 120, false},
-                          {160, 272, true}, {160, 273, false}, {160, -32, true}, {160, -33, false}};
-    for (const Case& c : cases) {
+    for (const DripWindowCase& c : kDripWindowCases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         screen(c.x, c.y);
         sprites(1);
@@ -329,7 +315,7 @@ TEST_P(FallSprites, DrawsIntoTheFrameBufferBeingBuilt) {
     sprites(1);
     active(0, 0, 40);
     h.write32(gv_main + main_rec::buf_index, 1);
-    for (uint32_t i = 0; i < 2048; ++i) h.write32(ot1 + 4 * i, i == 0 ? 0x00FFFFFF : (ot1 + 4 * (i - 1)) & 0x00FFFFFF);
+    empty_ordering_table(h, ot1);
     draw();
     EXPECT_TRUE(drawn().empty());
     const auto prims = walk_ot(h, ot1, 2048);

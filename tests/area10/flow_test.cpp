@@ -54,17 +54,15 @@ protected:
         write_wander_table(h);
         write_shooter_table(h);
         stand_in_plain_motion(h);
-        set_fall_projection(h);
+        set_drip_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
         h.write32(gv_main + main_rec::frame_count, 1);
 
         // The area's effect block: two sprites 300 above their floors, ahead of the view.
-        h.write16(kFallEffectBlock, 0x452E);
-        h.write8(kFallEffectBlock + 2, 0x46);
-        h.write8(kFallEffectBlock + 4, 2);
+        write_drip_block(h, 2);
         sprite_entry(0, -200, -100, 2000, 4);
         sprite_entry(1, 300, 0, 4000, 30);
-        h.write32(gv_main + main_rec::effect_data, kFallEffectBlock);
+        h.write32(gv_main + main_rec::effect_data, kDripEffectBlock);
         svc->stage->floor_height = [](int32_t, int32_t y, int32_t) { return y - 512 + 300; };
 
         // The shooter at (500, 0, -400) facing +x, the follower riding on it; a signal of an
@@ -99,13 +97,7 @@ protected:
         EXPECT_EQ(h.call(mechanism_place, {task}), 0u);
         forget();
     }
-    void sprite_entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t period) {
-        const uint32_t e = kFallEffectBlock + 8 + 16 * i;
-        set16(e + 2, x);
-        set16(e + 4, y);
-        set16(e + 6, z);
-        h.write16(e + 10, period);
-    }
+    void sprite_entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t period) { write_drip_point(h, i, x, y, z, period); }
     // anim_frame + 1 up to the last frame of the actor's animation, for the follower, the hover
     // actor and the wander actor while they live (the shooter steps its own).
     void step_animations() {
@@ -126,7 +118,7 @@ protected:
             falling += h.read8(rec + drip_rec::stage) == 0;
         }
         unsigned packets = 0, fall_packets = 0;
-        for (const GpuPrim& p : walk_ot(h, kFallOt0, 2048)) {
+        for (const GpuPrim& p : walk_ot(h, kDripOt0, 2048)) {
             ++packets;
             EXPECT_EQ(p.code, 0x2E) << "frame " << svc->frames;
             EXPECT_TRUE(p.color == kFallColour || p.color == kLandColour);

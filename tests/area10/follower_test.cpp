@@ -57,6 +57,16 @@ TEST_F(Follower, ExportsItsRoutinesWithTheirResumePoints) {
     expect_exports(*module, {follower_take_place, {}});
 }
 
+TEST_F(Follower, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x8014001C, follower_root, 0x8014001C},      // the plain start: the plain entry's alone
+        {follower_root, follower_take_place, follower_root},
+        {follower_take_place, 0x8014001C, follower_take_place},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 // The first call sets up and, with the followed actor armed, already starts state 2.
 TEST_F(Follower, TheFirstCallSetsUpAndRunsTheFrame) {
     place(0, true);

@@ -1,5 +1,5 @@
 // area10's hover actor in the reference host: the module loaded alone on the host's actor
-// library, hover_state_table holding the five cases, an animation table of four entries
+// library, area10_hover_state_table holding the five cases, an animation table of four entries
 // (animation n from frame 100 n to 100 n + 40), a two-point route table, one actor in table
 // entry 0 at (1000, -500, 2000) with its home there, and the player.
 #pragma once

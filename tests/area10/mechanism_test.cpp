@@ -23,6 +23,17 @@ TEST_F(Mechanism, ExportsItsHandlersWithTheirResumePoints) {
     expect_exports(*module, {mechanism_step, {0x80140FC4, 0x80140FE0, 0x80140FF4, 0x801410E4, 0x80141100, 0x80141114}});
 }
 
+TEST_F(Mechanism, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x80140ED0, mechanism_place, 0x80140ED0},      // the plain start: the plain entry's alone
+        {mechanism_place, 0x80140FC4, mechanism_place},      // the step handler's return point
+        {0x80141100, mechanism_step, 0x80140FC4},
+        {mechanism_step, 0x80140ED0, mechanism_step},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 // At A: pair A in mode 1 (bit 15 kept), pair B marked, step 0, timer 0, no call; at B the
 // other way round, step 2, timer 1024 and the two update calls with 1024.
 TEST_F(Mechanism, PlacesTheTaskAtEitherRest) {
@@ -108,6 +119,10 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         {0, 1, 2, -1, 4, 0}, {2, 1, 2, 3, -1, 2},
         {0, -1, 2, 3, 4, 1}, {2, 1, -2, 3, 4, 3},
     };
+    // A negative index taken as one would reach the entries below the table.
+    const auto nothing_below_the_table = [&] {
+        for (const WriteRecord& w : h.writes_in(e[0] - 56 * 4, e[0])) ADD_FAILURE() << "below the table: " << hex8(w.addr);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << " " << c.a1 << c.b1 << c.a2 << c.b2);
         forget();
@@ -117,7 +132,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         set16(task + task_rec::step, c.step);
         run_step();
         EXPECT_EQ(step(), c.step_after);
-        for (const WriteRecord& w : h.writes_in(e[0] - 56 * 4, e[0])) ADD_FAILURE() << "below the table: " << hex8(w.addr);
+        nothing_below_the_table();
         if (c.step_after == c.step) {
             EXPECT_TRUE(h.writes_in(e[0], e[5]).empty());
         } else {
@@ -136,6 +151,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         EXPECT_EQ(step(), s == 1 ? 2 : 0);
         EXPECT_EQ(flags(s == 1 ? 4 : 3), 0x0002);
         EXPECT_EQ(h.writes_in(e[0], e[5]).size(), 1u);
+        nothing_below_the_table();
     }
     for (int16_t s : {1, 3}) {
         SCOPED_TRACE(s);
@@ -145,6 +161,7 @@ TEST_F(Mechanism, TheStepHandlerSkipsNegativeIndices) {
         set16(task + task_rec::timer, s == 1 ? 1024 : 0);
         run_step();
         EXPECT_EQ(h.writes_in(e[0], e[5]).size(), 1u);
+        nothing_below_the_table();
     }
 }
 

@@ -74,6 +74,17 @@ TEST_F(Shooter, ExportsItsUnitsWithTheirEntries) {
     expect_exports(*module, {shooter_sphere_step, {0x8013F7D4, 0x8013F864}});
 }
 
+TEST_F(Shooter, ExportsRefuseThePcsTheyDoNotOwn) {
+    struct Case { uint32_t entry, pc, expected; };
+    const Case cases[] = {
+        {0x8013FBF0, shooter_root, 0x8013FBF0},      // the plain start: the plain entry's alone
+        {shooter_root, 0x8013FB68, shooter_root},      // the event check's return point
+        {0x8013FA84, shooter_take_hit, 0x8013FA84},
+        {shooter_take_hit, 0x8013FBF0, shooter_take_hit},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+}
+
 // The first call: set-up, begin-frame, event check, state 1 (armed at once here) and the sphere.
 TEST_F(Shooter, TheFirstCallSetsUpAndRunsTheWholeFrame) {
     place(0, true);

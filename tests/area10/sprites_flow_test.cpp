@@ -28,25 +28,19 @@ using shared::drip_rec;
 namespace {
 
 using Carrier = FallSpriteCarrier;
-constexpr uint32_t kBlock = kFallEffectBlock, kOt0 = kFallOt0;
+constexpr uint32_t kBlock = kDripEffectBlock, kOt0 = kDripOt0;
 
 
 class SpritesFlow : public ActorTest, public ::testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override {
         load_with_actors(GetParam().module);
-        set_fall_projection(h);
+        set_drip_projection(h);
         h.write32(gv_main + main_rec::buf_index, 0);
         h.write32(gv_main + main_rec::effect_data, kBlock);
         svc->stage->floor_height = [](int32_t, int32_t y, int32_t) { return y - 512 + 300; };   // 300 below each point
     }
-    void entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t period) {
-        const uint32_t e = kBlock + 8 + 16 * i;
-        h.write16(e + 2, static_cast<uint16_t>(x));
-        h.write16(e + 4, static_cast<uint16_t>(y));
-        h.write16(e + 6, static_cast<uint16_t>(z));
-        h.write16(e + 10, period);
-    }
+    void entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t period) { write_drip_point(h, i, x, y, z, period); }
     std::vector<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
 };
 
@@ -57,9 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Carriers, SpritesFlow, ::testing::ValuesIn(kFallSpriteC
 // its landing in three frames, waits its period and falls again; every visible frame is one
 // packet, falling or landing by its colour.
 TEST_P(SpritesFlow, SpritesFallLandAndFallAgainFromTheFiller) {
-    h.write16(kBlock, 0x452E);
-    h.write8(kBlock + 2, 0x46);
-    h.write8(kBlock + 4, 2);
+    write_drip_block(h, 2);
     entry(0, -200, -100, 2000, 4);
     entry(1, 300, 0, 4000, 30);
     EXPECT_EQ(h.call(GetParam().filler, {}), 0u);

@@ -1,5 +1,5 @@
 // area10's wander actor in the reference host: the module loaded alone on the host's actor
-// library, wander_state_table holding the five cases, an animation table of four entries
+// library, area10_wander_state_table holding the five cases, an animation table of four entries
 // (animation n from frame 100 n to 100 n + 40), one actor in table entry 0 at (1000, -300,
 // 2000).
 #pragma once

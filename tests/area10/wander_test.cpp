@@ -131,7 +131,7 @@ TEST_F(WanderTest, DispatchRunsOnlyStatesOneToFive) {
 TEST_F(WanderTest, TableWordOutsideTheCasesLeavesToThatPc) {
     constexpr uint32_t elsewhere = 0x80150000;
     h.stand_in(elsewhere, [](Host& host) { host.jump(0xFFFF0000); }, "elsewhere");   // ends the run
-    h.write32(wander_state_table + 4 * 2, elsewhere);
+    h.write32(area10_wander_state_table + 4 * 2, elsewhere);
     place(3, kSetUp);
     update();
     EXPECT_EQ(calls(elsewhere), 1u);

@@ -206,17 +206,11 @@ TEST_F(Area18FlowTest, EveryKindRunsTogetherFromItsSetUp) {
     h.write16(gv_rand_seed2, 0x2468);
     // Two sprites in front of the camera, each with its floor 300 below it.
     h.write32(gv_main + main_rec::buf_index, 0);
-    h.write32(gv_main + main_rec::effect_data, kFallEffectBlock);
+    h.write32(gv_main + main_rec::effect_data, kDripEffectBlock);
     svc->stage->floor_height = [](int32_t, int32_t y, int32_t) { return y - 512 + 300; };
-    h.write16(kFallEffectBlock, 0x452E);
-    h.write8(kFallEffectBlock + 2, 0x46);
-    h.write8(kFallEffectBlock + 4, 2);
-    const int16_t entries[2][4] = {{-200, kEyeY - 100, 976, 4}, {300, kEyeY, 2976, 30}};
-    for (unsigned i = 0; i < 2; ++i) {
-        const uint32_t e = kFallEffectBlock + 8 + 16 * i;
-        for (unsigned k = 0; k < 3; ++k) set16(e + 2 + 2 * k, entries[i][k]);
-        set16(e + 10, entries[i][3]);
-    }
+    write_drip_block(h, 2);
+    write_drip_point(h, 0, -200, kEyeY - 100, 976, 4);
+    write_drip_point(h, 1, 300, kEyeY, 2976, 30);
     EXPECT_EQ(h.call(sprites.filler, {}), 0u);
     ASSERT_EQ(h.read8(sprites.records + 0x400), 2u);
     svc->registered = {drop_renderer, group_spawner, sprites.code};

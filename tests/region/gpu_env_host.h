@@ -1,14 +1,20 @@
 // The reference host for the GPU library's VRAM and environment routines: RegionHost with
 // the graphics devices, the library state's image words (the pointer words at the host's
 // GPU and DMA registers, the device-operation table, the limits, the copy packet's
-// constant words, the display tables), a recording print hook, and the routines of the
-// request ring and the time-out as test stand-ins.
+// constant words, the display tables), a recording print hook, the request ring and the
+// time-out as themselves, with the frame synchronisation (a system-core routine) as the
+// time-out's clock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
+#include "guest/region/system.h"
+#include "guest/region/time.h"
 #include "region_host.h"
 
 namespace gpu_env_test {
@@ -19,6 +25,8 @@ using namespace region;
 constexpr uint32_t kDevOps = 0x801A0000;        // the device-operation table the block names
 constexpr uint32_t kPrintHook = 0x801A0100;     // the print hook (a stand-in)
 constexpr uint32_t kVramW = 1024, kVramH = 512;
+constexpr uint32_t kEndList = 0x801A0200;        // a list of one end tag
+constexpr uint32_t kCheckRead = 0x8011BA98;      // the time-out check's read of the count
 constexpr uint32_t kCopyTag = 0x04FFFFFF, kCopyCommand = 0x80000000;
 // Horizontal display ranges (start, end) per video standard and width class, and the scale.
 constexpr uint16_t kRanges[10][2] = {{608, 3168}, {608, 3168}, {608, 3168}, {608, 3168}, {608, 3168},
@@ -61,41 +69,44 @@ inline void write_gpu_lib_words(Host& h) {
 
 class GpuEnvHost : public region_test::RegionHost {
 protected:
-    // The request entry: runs the request at once (the real entry's path for an idle GPU in
-    // mode 0) unless a test scripts its result.
-    bool enqueue_runs = true;
-    std::vector<uint32_t> enqueue_results;   // returned in turn when not running
-    std::vector<uint32_t> timeout_results;   // 0x8011BA88's answers in turn (then the last; 0 when none)
+    // The time-out's clock: the vertical-blank count the frame synchronisation answers, the
+    // count as it stands, but the k-th check since the case began reads it past the
+    // deadline when timeout_results[k] (then the last one; none: never) is not 0, so the
+    // real check reports and recovers exactly there.
+    std::vector<uint32_t> timeout_results;
     size_t timeout_calls = 0;
+    std::function<void()> on_check;            // runs at each check's read, when set
 
     void SetUp() override {
         RegionHost::SetUp();
         set_up_graphics();
         write_gpu_lib_words(h);
         dma_control->write(0x08000800);          // channels 2 and 6 enabled
+        // The DMA service's channel setter behind the service table, as the service start leaves it.
+        h.write32(region_image::intr_service_table + intr_service_rec::set_dma_callback, rg_dma_set_callback);
         h.stand_in_value(kPrintHook, 0, "print_hook");
-        pending_callees(h);
-    }
-
-    // Stand-ins for the request ring's entry and the GPU time-out, built beside this library.
-    void pending_callees(Host& host) {
-        host.stand_in(rg_gpu_enqueue, [this](Host& x) {
-            if (enqueue_runs) {
-                const uint32_t routine = x.arg(0), block = x.arg(1), word = x.arg(3);
-                x.set_reg(reg::a0, block);
-                x.set_reg(reg::a1, word);
-                x.jump(routine);
+        h.stand_in(rg_frame_sync, [this](Host& x) {
+            const uint32_t now = x.read32(gv_vsync_count);
+            if (x.reg(reg::ra) == kCheckRead && on_check) on_check();
+            if (x.reg(reg::ra) != kCheckRead || timeout_results.empty()) {
+                x.ret(now);
                 return;
             }
-            const size_t i = std::min(enqueue_next_++, enqueue_results.empty() ? 0 : enqueue_results.size() - 1);
-            x.ret(enqueue_results.empty() ? 0 : enqueue_results[i]);
-        }, "gpu_enqueue");
-        host.stand_in_value(rg_gpu_arm_timeout, 0, "gpu_arm_timeout");
-        host.stand_in(rg_gpu_check_timeout, [this](Host& x) {
-            const size_t i = std::min(timeout_calls++, timeout_results.empty() ? 0 : timeout_results.size() - 1);
-            x.ret(timeout_results.empty() ? 0 : timeout_results[i]);
-        }, "gpu_check_timeout");
+            const size_t i = std::min(timeout_calls++, timeout_results.size() - 1);
+            x.ret(timeout_results[i] != 0 ? x.read32(gpu_lib(gpu_lib_rec::timeout_deadline)) + 1 : now);
+        }, "frame_sync clock");
     }
+
+    // Requests queued behind a channel 2 run held busy (queue mode 1): the ring keeps them
+    // and each request answers the ring's.
+    void hold_channel2() {
+        h.write8(lib(gpu_lib_rec::queue_mode), 1);
+        h.write32(kEndList, 0x00FFFFFF);
+        gpu_dma->hold_busy[0] = true;
+        h.guest_write(kDmaGpu, 4, kEndList);
+        h.guest_write(kDmaGpu + 8, 4, 0x01000401);
+    }
+    uint32_t queued() { return (h.read32(lib(gpu_lib_rec::queue_wr)) - h.read32(lib(gpu_lib_rec::queue_rd))) & 0x3F; }
 
     std::vector<region_test::Print> hook_prints() const {
         std::vector<region_test::Print> v;
@@ -116,9 +127,6 @@ protected:
         h.write16(at + 4, static_cast<uint16_t>(w));
         h.write16(at + 6, static_cast<uint16_t>(hh));
     }
-
-private:
-    size_t enqueue_next_ = 0;
 };
 
 }  // namespace gpu_env_test

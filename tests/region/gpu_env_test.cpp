@@ -166,7 +166,14 @@ TEST_F(GpuEnvPacket, FillFormsAndLengths) {
 
 // ---- drawing environment ----
 
-class GpuDrawEnv : public GpuEnvPacket {};
+// The lists an applied packet is linked in front of: one end tag each, drawn after the packet.
+class GpuDrawEnv : public GpuEnvPacket {
+protected:
+    void SetUp() override {
+        GpuEnvPacket::SetUp();
+        for (uint32_t list : {0x80147000u, 0x80147028u}) h.write32(list, 0x00FFFFFF);
+    }
+};
 
 TEST_F(GpuDrawEnv, DefaultRecordAllowsDrawingOnTheDisplayBelowTheLineLimit) {
     struct Case {
@@ -188,8 +195,6 @@ TEST_F(GpuDrawEnv, DefaultRecordAllowsDrawingOnTheDisplayBelowTheLineLimit) {
 }
 
 TEST_F(GpuDrawEnv, ApplyBuildsEndsAndQueuesThePacketThenKeepsTheRecord) {
-    enqueue_runs = false;
-    enqueue_results = {0xFFFFFFFF};   // a time-out: the copy is kept all the same
     write_env(0, 8, 320, 224, 0, 8, 1);
     h.write32(kRec + 28, 0x00123456);
     EXPECT_EQ(h.call(rg_draw_env_apply, {kRec}), kRec);
@@ -202,7 +207,6 @@ TEST_F(GpuDrawEnv, ApplyBuildsEndsAndQueuesThePacketThenKeepsTheRecord) {
 }
 
 TEST_F(GpuDrawEnv, ApplyInFrontOfAListSplicesTheLink) {
-    enqueue_runs = false;
     write_env(0, 8, 320, 224, 0, 8, 0);
     h.call(rg_draw_env_apply_link, {0x80147028, kRec});
     EXPECT_EQ(h.read32(kRec + 28), 0x06147028u);
@@ -211,7 +215,6 @@ TEST_F(GpuDrawEnv, ApplyInFrontOfAListSplicesTheLink) {
 }
 
 TEST_F(GpuDrawEnv, ApplyPrintsAtLevelTwoAndAboveBeforeThePacket) {
-    enqueue_runs = false;
     write_env(0, 8, 320, 224, 0, 8, 0);
     for (auto [level, lines] : {std::pair<uint8_t, size_t>{0, 0}, {1, 0}, {2, 1}, {255, 1}}) {
         SCOPED_TRACE(int(level));

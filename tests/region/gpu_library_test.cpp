@@ -32,24 +32,6 @@ constexpr uint32_t kEndList = 0x80180800;    // a list of one end tag
 constexpr uint32_t kTable = 0x80181000;      // an ordering table
 constexpr uint32_t kChcr = kDmaGpu + 8;
 
-// Device routines built beside this library, reached through the device table: test-local
-// stand-ins doing what those routines do as far as these tests look (the GP1 word to the
-// GPU, the chain drawer starting channel 2 on the list); the tests assert on their call
-// records only.
-void pending_callees(Host& h) {
-    h.stand_in(rg_gpu_dev_gp1, [](Host& host) {
-        host.guest_write(img::io_gp1, 4, host.arg(0));
-        host.ret(host.arg(0) >> 24);
-    }, "gp1_write");
-    h.stand_in_value(rg_gpu_dev_gp0_words, 0, "gp0_words");
-    h.stand_in(rg_gpu_dev_draw_chain, [](Host& host) {
-        host.guest_write(kDmaGpu, 4, host.arg(0));
-        host.guest_write(kDmaGpu + 4, 4, 0);
-        host.guest_write(kChcr, 4, 0x01000401);
-    }, "draw_chain");
-    h.stand_in(rg_gpu_dev_ot_clear, [](Host& host) { host.ret(host.arg(1)); }, "ot_clear");
-}
-
 struct Request {
     uint32_t a0, a1, word0;
 };
@@ -67,7 +49,6 @@ protected:
         h.write32(img::intr_service_table + intr_service_rec::set_dma_callback, rg_dma_set_callback);
         h.write32(kEndList, ot_tag::end);
         dma_control->value = dpcr_dma2_enable;
-        pending_callees(h);
         h.stand_in(kReq, [this](Host& host) {
             requests.push_back({host.arg(0), host.arg(1), host.read32(host.arg(0))});
             if (on_request) on_request();

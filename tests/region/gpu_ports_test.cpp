@@ -295,16 +295,14 @@ TEST_F(GpuTransfer, ANotReadyGpuEndsBothTransfersAtTheTimeOut) {
         timeout_calls = 0;
         EXPECT_EQ(h.call(op, {kRect, kBuf}), 0xFFFFFFFFu);
         EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), 3u);
-        EXPECT_TRUE(h.writes_in(0x1F801000, 0x1F802000).empty()) << "no command sent";
+        EXPECT_TRUE(gp0_cpu_words().empty()) << "no command sent";
+        EXPECT_TRUE(gpu_dma->runs.empty()) << "no transfer started";
     }
 }
 
 TEST_F(GpuTransfer, NotReadyAtFirstThenReadyGoesOn) {
     gpu->hold_not_ready = true;
-    h.stand_in(rg_gpu_check_timeout, [this](Host& x) {
-        gpu->hold_not_ready = false;
-        x.ret(0);
-    }, "gpu_check_timeout");
+    on_check = [this] { gpu->hold_not_ready = false; };   // ready from the first check on
     write_rect(kRect, 0, 0, 2, 1);
     EXPECT_EQ(h.call(rg_gpu_dev_upload, {kRect, kBuf}), 0u);
     EXPECT_EQ(h.calls_to(rg_gpu_check_timeout).size(), 1u);

@@ -136,8 +136,7 @@ TEST_F(GpuRequests, CheckBodyRunsFromEachEntry) {
 }
 
 TEST_F(GpuRequests, FillsQueueTheFillWithTheColourWord) {
-    enqueue_runs = false;
-    enqueue_results = {7};
+    hold_channel2();
     struct Case {
         uint32_t routine, name;
         uint32_t r, g, b, word;
@@ -151,7 +150,8 @@ TEST_F(GpuRequests, FillsQueueTheFillWithTheColourWord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(hex8(c.routine));
         h.clear_records();
-        EXPECT_EQ(h.call(c.routine, {kRect, c.r, c.g, c.b}), 7u);
+        const uint32_t before = queued();
+        EXPECT_EQ(h.call(c.routine, {kRect, c.r, c.g, c.b}), before + 1) << "the ring's answer";
         expect_calls(h.calls_to(rg_vram_check), {{rg_vram_check, {c.name, kRect}}});
         expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, c.word}}});
     }
@@ -167,8 +167,7 @@ TEST_F(GpuRequests, FillRunAtOnceFillsVram) {
 // The fill's body from each of its extra entries, in a frame made (s0..s3 at sp+16..28,
 // ra +32).
 TEST_F(GpuRequests, FillBodyRunsFromEachEntry) {
-    enqueue_runs = false;
-    enqueue_results = {3};
+    hold_channel2();
     struct Case {
         uint32_t entry;
         bool checks;
@@ -182,11 +181,12 @@ TEST_F(GpuRequests, FillBodyRunsFromEachEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(hex8(c.entry));
         h.clear_records();
+        const uint32_t before = queued();
         EXPECT_EQ(run_in_frame(c.entry, 40, 32,
                                {{reg::a0, c.entry <= 0x801196AC ? kRect : kName}, {reg::a1, c.entry <= 0x801196B8 ? 0x11u : kRect},
                                 {reg::a2, 0x22}, {reg::a3, 0x33}, {reg::s3, kRect}, {reg::s2, 0x11}, {reg::s1, 0x22},
                                 {reg::s0, 0x33}}),
-                  3u);
+                  before + 1);
         EXPECT_EQ(h.calls_to(rg_vram_check).size(), c.checks ? 1u : 0u);
         expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {rg_gpu_dev_fill, kRect, 8, c.word}}});
     }
@@ -212,21 +212,21 @@ TEST_F(GpuRequests, BodiesRefuseThePlainEntryAndPcsBeforeTheirFirstEntry) {
 }
 
 TEST_F(GpuRequests, TransfersQueueTheirOperationWithTheBufferAndPassTheResultThrough) {
-    enqueue_runs = false;
+    hold_channel2();
     struct Case {
-        uint32_t routine, name, op, result;
+        uint32_t routine, name, op;
     };
     const Case cases[] = {
-        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload, 0},
-        {rg_vram_download, txt_name_download, rg_gpu_dev_download, 0xFFFFFFFF},
-        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload, 12},
+        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload},
+        {rg_vram_download, txt_name_download, rg_gpu_dev_download},
+        {rg_vram_upload, txt_name_upload, rg_gpu_dev_upload},
     };
     write_rect(kRect, 0, 0, 8, 8);
     for (const Case& c : cases) {
         SCOPED_TRACE(hex8(c.routine));
-        enqueue_results = {c.result};
         h.clear_records();
-        EXPECT_EQ(h.call(c.routine, {kRect, kBuf}), c.result);
+        const uint32_t before = queued();
+        EXPECT_EQ(h.call(c.routine, {kRect, kBuf}), before + 1) << "the ring's answer";
         expect_calls(h.calls_to(rg_vram_check), {{rg_vram_check, {c.name, kRect}}});
         expect_calls(h.calls_to(rg_gpu_enqueue), {{rg_gpu_enqueue, {c.op, kRect, 8, kBuf}}});
     }
@@ -241,8 +241,6 @@ TEST_F(GpuRequests, UploadRunAtOnceWritesVram) {
 }
 
 TEST_F(GpuRequests, CopyWritesThePacketAndQueuesIt) {
-    enqueue_runs = false;
-    enqueue_results = {0};
     struct Case {
         uint32_t x, y;
         uint32_t dst;
@@ -343,14 +341,15 @@ TEST_F(GpuImmediate, ABusyChannelOrANotReadyGpuEndsAtTheTimeOutWithNothingChange
     write_rect(kRect, 0, 0, 2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gpu_dma->hold_busy[0] = c.busy;
-        if (c.busy) {
-            h.write32(kBuf, 0x00FFFFFF);
-            h.call(rg_gpu_dev_draw_chain, {kBuf});
-        }
         gpu->hold_not_ready = c.not_ready;
         for (uint32_t routine : {rg_vram_upload_now, rg_vram_download_now, rg_vram_copy_now, rg_draw_chain_now}) {
             SCOPED_TRACE(hex8(routine));
+            // Channel 2 busy again for each: the time-out's recovery before stopped it.
+            gpu_dma->hold_busy[0] = c.busy;
+            if (c.busy) {
+                h.write32(kBuf, 0x00FFFFFF);
+                h.call(rg_gpu_dev_draw_chain, {kBuf});
+            }
             timeout_results = {0, 0, 1};
             timeout_calls = 0;
             h.clear_records();

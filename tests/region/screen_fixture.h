@@ -21,33 +21,13 @@ constexpr uint32_t kOt2d = 0x80147028;        // buffer 0's 2D table
 constexpr uint32_t kEntry13 = kOt2d + ot2d_sprites, kEntry14 = kOt2d + ot2d_text;
 constexpr uint32_t kArea = gv_packet_area;
 
-// An upload request as the caller's rectangle held it at the call.
+// An upload as the GPU received it: the rectangle of its 0xA0 command, and the guest data
+// its pixels came from.
 struct Upload {
     int16_t x, y, w, h;
     uint32_t data;
     bool operator==(const Upload&) const = default;
 };
-
-// The GPU library's routines that the builders call, until they are merged (the link is the
-// library's own): the draw-mode fill writes its packet, the upload is kept with its
-// rectangle as it was at the call (the caller's frame is reused by its next call) and the
-// CLUT word answered as the library computes it. Tests assert on the calls.
-inline void pending_callees(Host& h, std::vector<Upload>& uploads) {
-    h.stand_in(rg_draw_mode_packet, [](Host& host) {
-        const uint32_t p = host.arg(0);
-        host.write8(p + 3, 2);
-        host.write32(p + 4, 0xE1000000 | (host.arg(3) & 0x9FF) | (host.arg(2) ? 0x200 : 0) | (host.arg(1) ? 0x400 : 0));
-        host.write32(p + 8, 0);
-    }, "draw_mode_fill");
-    h.stand_in(rg_vram_upload, [&uploads](Host& host) {
-        const uint32_t r = host.arg(0);
-        uploads.push_back({static_cast<int16_t>(host.read16(r)), static_cast<int16_t>(host.read16(r + 2)),
-                           static_cast<int16_t>(host.read16(r + 4)), static_cast<int16_t>(host.read16(r + 6)), host.arg(1)});
-    }, "vram_upload");
-    h.stand_in(rg_clut_id, [](Host& host) {
-        host.ret(((host.arg(1) << 6) | ((host.arg(0) >> 4) & 63)) & 0xFFFF);
-    }, "clut_word");
-}
 
 struct Glyph {
     int code;
@@ -68,7 +48,9 @@ class ScreenHost : public RegionHost {
 protected:
     void SetUp() override {
         RegionHost::SetUp();
-        pending_callees(h, uploads);
+        set_up_graphics();
+        dma_control->value = dpcr_dma2_enable;
+        h.write32(region_image::intr_service_table + intr_service_rec::set_dma_callback, rg_dma_set_callback);
         fresh();
         h.write16(gv_font_clut, 0x783C);
         h.write16(gv_font_tpage, 5);
@@ -76,7 +58,7 @@ protected:
     // A new frame of a case: no records, the cursor at the area's start, the table cleared.
     void fresh() {
         h.clear_records();
-        uploads.clear();
+        uploads_seen = gpu_uploads().size();
         h.write32(gv_packet_ptr, kArea);
         h.write32(gv_ot2d, kOt2d);
         clear_table(kOt2d);
@@ -173,7 +155,24 @@ protected:
         return v;
     }
     uint32_t cursor() { return h.read32(gv_packet_ptr); }
-    std::vector<Upload> uploads;   // kept by the upload's stand-in
+    // The uploads the GPU received since the case's fresh(); data is left 0.
+    std::vector<Upload> uploads() const {
+        const std::vector<Upload> all = gpu_uploads();
+        return std::vector<Upload>(all.begin() + static_cast<long>(uploads_seen), all.end());
+    }
+    std::vector<Upload> gpu_uploads() const {
+        std::vector<Upload> v;
+        auto add = [&v](const std::vector<GpuPrim>& cs) {
+            for (const GpuPrim& p : cs)
+                if (p.code == 0xA0 && p.words.size() >= 3)
+                    v.push_back({static_cast<int16_t>(p.words[1]), static_cast<int16_t>(p.words[1] >> 16),
+                                 static_cast<int16_t>(p.words[2]), static_cast<int16_t>(p.words[2] >> 16), 0});
+        };
+        for (const GpuFrame& f : gpu->frames) add(f.commands);
+        add(gpu->commands);
+        return v;
+    }
+    size_t uploads_seen = 0;
     int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
 };
 

@@ -1,6 +1,8 @@
 // The region program's TIM image upload (0x80110690), run from region_main in the reference
 // host: the rectangles and data handed to the upload, the CLUT word's position and the
 // fourteen result halfwords.
+#include "guest/region/gpu.h"
+#include "guest/region/system.h"
 #include "screen_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -26,6 +28,11 @@ protected:
         ScreenHost::SetUp();
         const uint16_t factors[8] = {4, 2, 1, 0, 0, 0, 0, 0};
         for (uint32_t i = 0; i < 8; ++i) h.write16(gv_tim_texel_factor + 2 * i, factors[i]);
+        // The GPU library reset on its GPU, the interrupt service running.
+        h.set_critical(true);
+        ASSERT_EQ(call(rg_intr_start_front, {}), gv_intr_state);
+        EXPECT_EQ(call(rg_gpu_reset, {0}), 1u);
+        fresh();
     }
     // Writes the TIM; returns the address of the image block.
     uint32_t put(const Tim& t) {
@@ -46,6 +53,10 @@ protected:
         h.write16(image + 8, t.iw);
         h.write16(image + 10, t.ih);
         return image;
+    }
+    // A block's pixels: distinct values from its first one.
+    void fill_block(uint32_t at, int w, int hh) {
+        for (int i = 0; i < w * hh; ++i) h.write16(at + 2 * static_cast<uint32_t>(i), static_cast<uint16_t>(0x4000 + at % 97 + i));
     }
     std::vector<uint16_t> results() {
         std::vector<uint16_t> v;
@@ -68,7 +79,7 @@ TEST_F(TimUpload, NotATim) {
         h.write32(kTim, id);
         h.write16(tr::tpage, 0x1234);
         EXPECT_EQ(call(rg_tim_upload, {kTim, 640, 0, 0, 0}), 1u);
-        EXPECT_TRUE(uploads.empty());
+        EXPECT_TRUE(uploads().empty());
         EXPECT_EQ(h.read16(tr::tpage), 0x1234u);
         EXPECT_TRUE(h.calls_to(rg_clut_id).empty());
     }
@@ -81,7 +92,7 @@ TEST_F(TimUpload, Uploads) {
         const char* what;
         Tim tim;
         uint32_t a1, a2, a3, a5;
-        std::vector<Upload> uploads;   // data as offsets from kTim
+        std::vector<Upload> uploads;   // data as offsets from kTim of the first pixel
         std::vector<uint16_t> results;
         int clut_word_calls;
     };
@@ -108,12 +119,20 @@ TEST_F(TimUpload, Uploads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
-        uploads.clear();
         put(c.tim);
+        for (const Upload& u : c.uploads) fill_block(kTim + u.data, u.w, u.h);
         EXPECT_EQ(call(rg_tim_upload, {kTim, c.a1, c.a2, c.a3, c.a5}), 0u);
+        EXPECT_EQ(call(rg_gpu_sync, {0}), 0u);
+        // The rectangles reach the GPU, each with the block's pixels.
         std::vector<Upload> want = c.uploads;
-        for (Upload& u : want) u.data += kTim;
-        EXPECT_EQ(uploads, want);
+        for (Upload& u : want) u.data = 0;
+        EXPECT_EQ(uploads(), want);
+        for (const Upload& u : c.uploads) {
+            for (int i = 0; i < u.w * u.h; ++i) {
+                ASSERT_EQ(gpu->vram->at((u.x + i % u.w) & 1023, (u.y + i / u.w) & 511),
+                          h.read16(kTim + u.data + 2 * static_cast<uint32_t>(i))) << i;
+            }
+        }
         EXPECT_EQ(results(), c.results);
         const auto words = h.calls_to(rg_clut_id);
         ASSERT_EQ(words.size(), static_cast<size_t>(c.clut_word_calls));

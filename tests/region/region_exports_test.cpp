@@ -1,0 +1,45 @@
+// What region_main exports, loaded alone: the system core's and the controller library's
+// routines (126 plain entries, 7 wrappers), with the GPU and GTE libraries, the random
+// numbers, the TIM upload and the renderer (130 plain entries, 41 wrappers). A routine that
+// gained or lost an entry changes these figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "guest/region/render.h"
+#include "host/testing/psxhost_gtest.h"
+
+namespace {
+
+using namespace psxhost;
+using namespace region;
+
+constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
+constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
+
+class RegionExports : public HostTest {};
+
+TEST_F(RegionExports, PlainEntriesAndWrappers) {
+    const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
+    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain);
+    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers);
+}
+
+// The primitive-list renderer's type table and the eight layout handlers it names: the
+// renderer switches over them natively, so none of them is an entry.
+TEST_F(RegionExports, TheTypeTableAndItsHandlersAreNoEntries) {
+    const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
+    auto exported = [&](uint32_t pc) {
+        return std::binary_search(m.plain.begin(), m.plain.end(), pc) ||
+               std::binary_search(m.wrappers.begin(), m.wrappers.end(), pc);
+    };
+    EXPECT_FALSE(exported(rg_prim_types));
+    for (uint32_t pc : rg_prim_handlers) {
+        SCOPED_TRACE(hex8(pc));
+        EXPECT_FALSE(exported(pc));
+        EXPECT_EQ(h.owner_of(pc), rg_prim_render);
+    }
+}
+
+}  // namespace

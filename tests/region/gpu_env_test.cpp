@@ -206,6 +206,21 @@ TEST_F(GpuDrawEnv, ApplyBuildsEndsAndQueuesThePacketThenKeepsTheRecord) {
     EXPECT_EQ(words(kCopy, 23), words(kRec, 23));
 }
 
+// A queue that times out (63 requests held behind a busy channel 2, the check past its
+// deadline) is reported and its result dropped: the record is still kept as the last applied.
+TEST_F(GpuDrawEnv, ApplyKeepsTheRecordWhenTheQueueTimesOut) {
+    hold_channel2();
+    write_env(0, 8, 320, 224, 0, 8, 0);
+    for (int i = 0; i < 63; ++i) h.call(rg_draw_env_apply, {kRec});
+    ASSERT_EQ(queued(), 63u);
+    write_env(0, 16, 256, 240, 0, 16, 1);
+    timeout_results = {1};
+    h.clear_records();
+    EXPECT_EQ(h.call(rg_draw_env_apply, {kRec}), kRec);
+    EXPECT_FALSE(h.calls_to(region::rg_print).empty()) << "the time-out report";
+    EXPECT_EQ(words(lib(gpu_lib_rec::last_draw_env), 23), words(kRec, 23));
+}
+
 TEST_F(GpuDrawEnv, ApplyInFrontOfAListSplicesTheLink) {
     write_env(0, 8, 320, 224, 0, 8, 0);
     h.call(rg_draw_env_apply_link, {0x80147028, kRec});

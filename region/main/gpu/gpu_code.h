@@ -1,16 +1,15 @@
 // Code sequences that several routines of the GPU library's VRAM and environment side
-// share: the library state's upper half and field offsets, and the copy packet's words.
+// share beside region/main/gpu/gpu_lib.h: the copy packet's words and the copies' opening.
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 namespace gpu_code {
 using namespace psx;
 using namespace region;
 
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint32_t copy_packet = gpu_lib(gpu_lib_rec::copy_packet);
 constexpr uint32_t copy_src = copy_packet + 8, copy_dst = copy_packet + 12, copy_size = copy_packet + 16;
 

@@ -17,16 +17,17 @@
 // 24 bytes (s0 +16 the chain, ra +20).
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
-#include "gpu_code.h"
+#include "region/main/gpu/gpu_lib.h"
+#include "region/main/gpu/gpu_code.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 using gpu_code::copy_packet;
 constexpr uint16_t busy_hi = 0x0100, ready_hi = 0x0400;
 constexpr int16_t dma_gpu_channel = 2;
@@ -34,14 +35,14 @@ constexpr int16_t dma_gpu_channel = 2;
 // v0 = the word of the register whose pointer word is `field`.
 PSX_INLINE void read_reg(Cpu& r, uint32_t field) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(field), v0);
+    r.lw(v0, fld(field), v0);
     r.nop();
     r.lw(v0, 0, v0);
 }
 // v0 = dev_ops, for a slot's load.
 PSX_INLINE void dev_ops_word(Cpu& r) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
 }
 }  // namespace
 
@@ -52,11 +53,11 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
   BLOCK(base, 10)                                                       \
     r.addiu(v0, v0, gpu_timeout_blanks);                              \
     r.lui(at, lib_hi);                                                \
-    r.sw(v0, f(gpu_lib_rec::timeout_deadline), at);                   \
+    r.sw(v0, fld(gpu_lib_rec::timeout_deadline), at);                 \
     r.lui(at, lib_hi);                                                \
-    r.sw(zero, f(gpu_lib_rec::timeout_polls), at);                    \
+    r.sw(zero, fld(gpu_lib_rec::timeout_polls), at);                  \
     r.lui(v0, lib_hi);                                                \
-    r.lw(v0, f(gpu_lib_rec::dma2_chcr), v0);                          \
+    r.lw(v0, fld(gpu_lib_rec::dma2_chcr), v0);                        \
     r.nop();                                                          \
     J((base) + 0x4C, r.lw(v0, 0, v0));                                  \
   BLOCK((base) + 0x28, 2)                                               \
@@ -154,13 +155,13 @@ PSX_ROUTINE(8011BF88)
     r.move(s0, a0);
     r.sw(ra, 20, sp);
     r.lui(v0, lib_hi);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), v0);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
     r.lui(a0, hi(txt_gpu_draw_list));
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x8011BFC4, r.nop());
   BLOCK(0x8011BFB0, 5)                                   // level 2 and above: the chain's line
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::print_hook), v0);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), v0);
     r.addiu(a0, a0, lo(txt_gpu_draw_list));
     JALR(ra, v0, r.move(a1, s0));
   BLOCK(0x8011BFC4, 2)

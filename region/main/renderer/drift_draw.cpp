@@ -23,8 +23,7 @@ using namespace region_render;
 namespace {
 constexpr int16_t shape_copy = 16, depth_word = 40;
 constexpr int16_t shape_size = 24, shape_vertex = 8;
-constexpr int16_t x_step = 514, z_step = 513, y_step = 2, wrap_mask = 0x3FF, wrap_centre = 512;
-constexpr uint16_t y_floor = 0xFE00;
+constexpr int16_t x_step = 514, z_step = 513, y_step = 2;
 constexpr int16_t drift_depth_base = 2048, drift_depth_limit = 1024;
 constexpr uint16_t triangle_tag_hi = 0x0400;   // ot_tag of length 4
 constexpr int16_t triangle_size = 20;
@@ -100,13 +99,13 @@ PSX_ROUTINE(80104434)
     r.nop();
     r.addiu(v0, v0, x_step);
     r.addu(v0, v0, v1);
-    r.andi(v0, v0, wrap_mask);
-    r.addiu(v0, v0, -wrap_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     r.sh(v0, drift_rec::x, s0);
     r.lhu(v0, drift_rec::y, s0);
     r.nop();
     r.addiu(v0, v0, y_step);
-    r.ori(v0, v0, y_floor);
+    r.ori(v0, v0, drift_y_floor);
     r.sh(v0, drift_rec::y, s0);
     r.lhu(v0, drift_rec::phase, s0);
     r.nop();
@@ -116,8 +115,8 @@ PSX_ROUTINE(80104434)
     r.nop();
     r.addiu(v0, v0, z_step);
     r.addu(v0, v0, v1);
-    r.andi(v0, v0, wrap_mask);
-    r.addiu(v0, v0, -wrap_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     r.sh(v0, drift_rec::z, s0);
     r.li(v0, last_record);
     BEQ(s1, v0, after_prepare, r.addiu(a0, s0, drift_rec::size));

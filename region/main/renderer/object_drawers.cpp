@@ -34,8 +34,7 @@ namespace {
 constexpr int16_t sorted_frame = 2088, flat_frame = 2080, buffer = 16;
 constexpr int16_t save_base = 2064;
 constexpr int16_t depth_base = 2048;          // the screen depth of depth index 0
-constexpr int16_t random_mask = 1023, random_centre = 512, random_phase = 255;
-constexpr uint16_t drift_y_floor = 0xFE00;
+constexpr int16_t random_phase = 255;
 constexpr int16_t angle_x_step = 7, angle_z_step = 6;   // 128 n and 64 n as shifts
 constexpr int16_t drift_angles = 16, drift_matrix = 24;
 constexpr int16_t shape_size = 24, shape_vertex = 8;
@@ -56,15 +55,15 @@ PSX_ROUTINE(801042F8)
   BLOCK(0x80104318, 2)                                // the next record
     JAL(rg_rand_next, r.nop());
   BLOCK(0x80104320, 4)
-    r.andi(v0, v0, random_mask);
-    r.addiu(v0, v0, -random_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     JAL(rg_rand_next, r.sh(v0, drift_rec::x, s0));
   BLOCK(0x80104330, 3)
     r.ori(v0, v0, drift_y_floor);
     JAL(rg_rand_next, r.sh(v0, drift_rec::y, s0));
   BLOCK(0x8010433C, 4)
-    r.andi(v0, v0, random_mask);
-    r.addiu(v0, v0, -random_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     JAL(rg_rand_next, r.sh(v0, drift_rec::z, s0));
   BLOCK(0x8010434C, 5)
     r.andi(v0, v0, random_phase);

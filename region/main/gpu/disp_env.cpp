@@ -341,8 +341,7 @@ PSX_END
 PSX_ROUTINE(8011A27C)
   BLOCK(0x8011A27C, 8)
     r.addiu(sp, sp, -24);
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.sw(ra, 16, sp);
     r.lw(v0, gpu_dev_ops_rec::status, v0);
     r.nop();

@@ -34,8 +34,7 @@ constexpr int16_t lines_ntsc = 257, lines_pal = 289;
 
 // The request entry given (draw_chain, the packet in `packet`, 64, 0).
 PSX_INLINE void queue_packet(Cpu& r, Reg packet) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.move(a1, packet);
     r.addiu(a2, zero, packet_size);
     r.lw(a0, gpu_dev_ops_rec::draw_chain, v0);

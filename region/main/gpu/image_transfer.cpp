@@ -26,7 +26,6 @@ using gpulib::fld;
 using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t ready_cmd_hi = 0x0400;   // GPUSTAT bit 26
 constexpr uint16_t ready_send_hi = 0x0800;  // GPUSTAT bit 27
 
 // Stores `value` through the register pointer word `field`.
@@ -114,7 +113,7 @@ PSX_ROUTINE(8011ACE8)
     counts_tail(r);   /*3*/
     BLEZ(s0, 0x8011ADCC, r.subu(s4, s0, v0));            // empty: -1
   BLOCK(0x8011ADA0, 9)                                   // the first status read, before any check
-    r.lui(s5, ready_cmd_hi);
+    r.lui(s5, gpustat_ready_hi);
     status_and(r, s5);   /*6*/
     BNE(v0, zero, 0x8011AE24, r.nop());
   BLOCK(0x8011ADC4, 2)
@@ -198,7 +197,7 @@ PSX_ROUTINE(8011AF24)
     counts_tail(r);   /*3*/
     BLEZ(s0, 0x8011B004, r.subu(s4, s0, v0));
   BLOCK(0x8011AFD8, 9)
-    r.lui(v1, ready_cmd_hi);
+    r.lui(v1, gpustat_ready_hi);
     status_and(r, v1);   /*6*/
     BNE(v0, zero, 0x8011B058, r.nop());
   BLOCK(0x8011AFFC, 2)
@@ -218,7 +217,7 @@ PSX_ROUTINE(8011AF24)
   BLOCK(0x8011B030, 2)
     BNE(v0, zero, 0x8011B004, r.nop());
   BLOCK(0x8011B038, 8)
-    status_and_const(r, ready_cmd_hi);   /*6*/
+    status_and_const(r, gpustat_ready_hi);   /*6*/
     BEQ(v0, zero, 0x8011B028, r.nop());
   // ---- the command and the rectangle, then the wait for VRAM data ----
   BLOCK(0x8011B058, 30)
@@ -245,8 +244,7 @@ PSX_ROUTINE(8011AF24)
   BLOCK(0x8011B10C, 1)
     r.addiu(s4, s4, -1);
   BLOCK(0x8011B110, 9)
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::gp0_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp0_port);
     r.nop();
     r.lw(v1, 0, v0);
     r.addiu(s4, s4, -1);

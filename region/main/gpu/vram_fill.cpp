@@ -30,8 +30,7 @@ constexpr uint32_t short_tag = 0x05FFFFFF, restore_tag = 0x03FFFFFF, open_area_b
 
 // v0 = E1 | (t1 >> 31) << 10 | GPUSTAT & 0x7FF, from the status read through gp1_port.
 PSX_INLINE void draw_mode_word(Cpu& r) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::gp1_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp1_port);
     r.nop();
     r.lw(v0, 0, v0);
     r.srl(v1, t1, 31);

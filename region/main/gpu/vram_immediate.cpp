@@ -29,20 +29,13 @@ using gpulib::lib_hi;
 
 namespace {
 using gpu_code::copy_packet;
-constexpr uint16_t busy_hi = 0x0100, ready_hi = 0x0400;
 constexpr int16_t dma_gpu_channel = 2;
 
 // v0 = the word of the register whose pointer word is `field`.
 PSX_INLINE void read_reg(Cpu& r, uint32_t field) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(field), v0);
+    gpulib::load_lib_word(r, v0, field);
     r.nop();
     r.lw(v0, 0, v0);
-}
-// v0 = dev_ops, for a slot's load.
-PSX_INLINE void dev_ops_word(Cpu& r) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
 }
 }  // namespace
 
@@ -56,8 +49,7 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
     r.sw(v0, fld(gpu_lib_rec::timeout_deadline), at);                 \
     r.lui(at, lib_hi);                                                \
     r.sw(zero, fld(gpu_lib_rec::timeout_polls), at);                  \
-    r.lui(v0, lib_hi);                                                \
-    r.lw(v0, fld(gpu_lib_rec::dma2_chcr), v0);                        \
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma2_chcr);             \
     r.nop();                                                          \
     J((base) + 0x4C, r.lw(v0, 0, v0));                                  \
   BLOCK((base) + 0x28, 2)                                               \
@@ -68,13 +60,11 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
     read_reg(r, gpu_lib_rec::dma2_chcr);                              \
     r.nop();                                                          \
   BLOCK((base) + 0x4C, 4)                                               \
-    r.lui(v1, busy_hi);                                               \
+    r.lui(v1, chcr_busy_hi);                                          \
     r.and_(v0, v0, v1);                                               \
     BNE(v0, zero, (base) + 0x28, r.nop());                              \
   BLOCK((base) + 0x5C, 8)                                               \
-    read_reg(r, gpu_lib_rec::gp1_port);                               \
-    r.lui(v1, ready_hi);                                              \
-    r.and_(v0, v0, v1);                                               \
+    gpulib::gpu_ready(r);                                             \
     BEQ(v0, zero, (base) + 0x28, r.addiu(a0, zero, dma_gpu_channel));   \
   BLOCK((base) + 0x7C, 3)                                               \
     r.lui(a1, hi(rg_gpu_set_runner));                                 \
@@ -96,7 +86,8 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));                        \
   ARM_AND_WAIT((at) + 0x30, (at) + 0xD8)                              \
   BLOCK((at) + 0xB8, 7)                                               \
-    dev_ops_word(r);                                               \
+    r.lui(v0, lib_hi);                                                \
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);                          \
     r.move(a0, s0);                                                   \
     r.lw(v0, slot, v0);                                               \
     r.nop();                                                          \
@@ -132,7 +123,7 @@ PSX_ROUTINE(8011BE44)
     BEQ(v1, zero, 0x8011BF70, r.andi(a0, s2, 0xFFFF));
   BLOCK(0x8011BF24, 18)
     gpu_code::write_copy_packet(r);   /*10*/
-    dev_ops_word(r);   /*2*/
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);   /*2*/
     r.lui(a0, hi(copy_packet));
     r.lw(v0, gpu_dev_ops_rec::draw_chain, v0);
     r.addiu(a0, a0, lo(copy_packet));
@@ -160,15 +151,14 @@ PSX_ROUTINE(8011BF88)
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x8011BFC4, r.nop());
   BLOCK(0x8011BFB0, 5)                                   // level 2 and above: the chain's line
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::print_hook), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::print_hook);
     r.addiu(a0, a0, lo(txt_gpu_draw_list));
     JALR(ra, v0, r.move(a1, s0));
   BLOCK(0x8011BFC4, 2)
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));
   ARM_AND_WAIT(0x8011BFCC, 0x8011C074)
   BLOCK(0x8011C054, 7)
-    dev_ops_word(r);   /*2*/
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);   /*2*/
     r.move(a0, s0);
     r.lw(v0, gpu_dev_ops_rec::draw_chain, v0);
     r.nop();

@@ -202,8 +202,7 @@ PSX_ROUTINE(80119734)
     colour_parts(r);   /*6*/
     r.lui(v0, 0x8000);
     r.or_(a3, a3, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.addiu(a2, zero, rect_size);
     enqueue_slots(r, gpu_dev_ops_rec::fill);   /*3*/
     JALR(ra, v0, r.or_(a3, v1, a3));
@@ -230,8 +229,7 @@ PSX_END
     r.sw(ra, 24, sp);                                           \
     JAL(rg_vram_check, r.move(a1, s0));                         \
   BLOCK((at) + 0x28, 9)                                         \
-    r.lui(v0, lib_hi);                                          \
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);                    \
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);         \
     r.move(a1, s0);                                             \
     r.addiu(a2, zero, rect_size);                               \
     enqueue_slots(r, slot);                                     \
@@ -264,8 +262,7 @@ PSX_ROUTINE(8011988C)
     BEQ(v1, zero, 0x8011992C, r.andi(a0, s2, 0xFFFF));
   BLOCK(0x801198DC, 20)                                  // the packet's words, then the queue
     gpu_code::write_copy_packet(r);   /*10*/
-    r.lui(v0, lib_hi);
-    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.lui(a1, hi(copy_packet));
     r.addiu(a1, a1, lo(copy_packet));
     r.addiu(a2, zero, copy_packet_size);

@@ -113,14 +113,7 @@ PSX_ROUTINE(8011BE44)
   BLOCK(0x8011BE74, 2)
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));
   ARM_AND_WAIT(0x8011BE7C, 0x8011BF70)
-  BLOCK(0x8011BF04, 4)                                   // an empty rectangle: -1, tested only now
-    r.lh(v0, rect_rec::w, s0);
-    r.nop();
-    BEQ(v0, zero, 0x8011BF70, r.addiu(v0, zero, -1));
-  BLOCK(0x8011BF14, 4)
-    r.lh(v1, rect_rec::h, s0);
-    r.nop();
-    BEQ(v1, zero, 0x8011BF70, r.andi(a0, s2, 0xFFFF));
+  COPY_EMPTY_TEST(0x8011BF04, 0x8011BF70)                // an empty rectangle: -1, tested only now
   BLOCK(0x8011BF24, 18)
     gpu_code::write_copy_packet(r);   /*10*/
     gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);   /*2*/
@@ -131,12 +124,7 @@ PSX_ROUTINE(8011BE44)
     JALR(ra, v0, r.nop());
   BLOCK(0x8011BF6C, 1)
     r.move(v0, zero);
-  BLOCK(0x8011BF70, 6)
-    r.lw(ra, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+  COPY_CLOSING(0x8011BF70)
 PSX_END
 
 PSX_ROUTINE(8011BF88)

@@ -252,14 +252,7 @@ PSX_END
 // sp+16 (the rectangle), s1 +20 (y), s2 +24 (x), ra +28.
 PSX_ROUTINE(8011988C)
   COPY_OPENING(0x8011988C)
-  BLOCK(0x801198BC, 4)                                   // an empty rectangle: -1
-    r.lh(v0, rect_rec::w, s0);
-    r.nop();
-    BEQ(v0, zero, 0x8011992C, r.addiu(v0, zero, -1));
-  BLOCK(0x801198CC, 4)
-    r.lh(v1, rect_rec::h, s0);
-    r.nop();
-    BEQ(v1, zero, 0x8011992C, r.andi(a0, s2, 0xFFFF));
+  COPY_EMPTY_TEST(0x801198BC, 0x8011992C)                // an empty rectangle: -1
   BLOCK(0x801198DC, 20)                                  // the packet's words, then the queue
     gpu_code::write_copy_packet(r);   /*10*/
     gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
@@ -270,10 +263,5 @@ PSX_ROUTINE(8011988C)
     r.lw(v0, gpu_dev_ops_rec::enqueue, v0);
     r.move(a3, zero);
     JALR(ra, v0, r.nop());
-  BLOCK(0x8011992C, 6)
-    r.lw(ra, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+  COPY_CLOSING(0x8011992C)
 PSX_END

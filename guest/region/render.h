@@ -60,6 +60,7 @@ constexpr uint32_t gv_blink_text = 0x8012EDD8;           // text of the overlay 
 constexpr uint32_t depth_array = 0x1F800000;             // u16 per vertex, scratchpad
 
 constexpr uint32_t drift_count = 80, drift_shape_count = 32;
+constexpr int16_t drift_shape_size = 24, drift_shape_vertex = 8;   // a shape's bytes, a vertex's
 constexpr uint32_t stored_vertex_limit = 512;            // position words and depth entries a drawer stores
 
 // poly_model: a vertex array and groups of polygon records with ready-made packets.

@@ -22,7 +22,6 @@ using namespace region_render;
 
 namespace {
 constexpr int16_t shape_copy = 16, depth_word = 40;
-constexpr int16_t shape_size = 24, shape_vertex = 8;
 constexpr int16_t x_step = 514, z_step = 513, y_step = 2;
 constexpr int16_t drift_depth_base = 2048, drift_depth_limit = 1024;
 constexpr uint16_t triangle_tag_hi = 0x0400;   // ot_tag of length 4
@@ -36,17 +35,17 @@ constexpr uint32_t next_record = 0x801046E4;
 
 // One vertex k of the shape at t0 plus the record's position (t1, t2, t3) into the frame.
 #define DRIFT_VERTEX(k)                                    \
-    r.lh(t4, shape_vertex * (k) + 0, t0);                  \
-    r.lh(t5, shape_vertex * (k) + 2, t0);                  \
-    r.lh(t6, shape_vertex * (k) + 4, t0);                  \
-    r.lhu(t7, shape_vertex * (k) + 6, t0);                 \
+    r.lh(t4, drift_shape_vertex * (k) + 0, t0);            \
+    r.lh(t5, drift_shape_vertex * (k) + 2, t0);            \
+    r.lh(t6, drift_shape_vertex * (k) + 4, t0);            \
+    r.lhu(t7, drift_shape_vertex * (k) + 6, t0);           \
     r.addu(t4, t4, t1);                                    \
     r.addu(t5, t5, t2);                                    \
     r.addu(t6, t6, t3);                                    \
-    r.sh(t4, shape_copy + shape_vertex * (k) + 0, sp);     \
-    r.sh(t5, shape_copy + shape_vertex * (k) + 2, sp);     \
-    r.sh(t6, shape_copy + shape_vertex * (k) + 4, sp);     \
-    r.sh(t7, shape_copy + shape_vertex * (k) + 6, sp);
+    r.sh(t4, shape_copy + drift_shape_vertex * (k) + 0, sp); \
+    r.sh(t5, shape_copy + drift_shape_vertex * (k) + 2, sp); \
+    r.sh(t6, shape_copy + drift_shape_vertex * (k) + 4, sp); \
+    r.sh(t7, shape_copy + drift_shape_vertex * (k) + 6, sp);
 
 // The record at REC prepared: its shape with its position added, in the frame (44
 // instructions).

@@ -30,7 +30,7 @@ constexpr uint32_t clear = 24;            // u8: fill the drawing area when appl
 constexpr uint32_t clear_rgb = 25;        // u8 r, g, b
 constexpr uint32_t packet = 28;           // 16 words: the packet built by the apply
 constexpr uint32_t packet_size = 64;
-constexpr uint32_t size = 92;
+constexpr uint32_t size = gpu_lib_rec::draw_env_size;   // 92, as the state block keeps its copy
 }  // namespace draw_env_rec
 
 // ---- disp_env_rec: a display environment (20 bytes) ----
@@ -42,7 +42,7 @@ constexpr uint32_t colour24 = 17;         // u8
 constexpr uint32_t video_mode = 18;       // u8: the video-mode byte, 8 between the mode and range writes
 constexpr uint32_t spare = 19;            // u8
 constexpr uint32_t flags = 16;            // the four bytes above as one word
-constexpr uint32_t size = 20;
+constexpr uint32_t size = gpu_lib_rec::disp_env_size;   // 20, as the state block keeps its copy
 }  // namespace disp_env_rec
 
 // ---- polyline3_rec: a three-point flat poly-line (24 bytes) ----

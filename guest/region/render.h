@@ -60,6 +60,7 @@ constexpr uint32_t gv_blink_text = 0x8012EDD8;           // text of the overlay 
 constexpr uint32_t depth_array = 0x1F800000;             // u16 per vertex, scratchpad
 
 constexpr uint32_t drift_count = 80, drift_shape_count = 32;
+constexpr int16_t drift_shape_size = 24, drift_shape_vertex = 8;   // a shape's bytes, a vertex's
 constexpr uint32_t stored_vertex_limit = 512;            // position words and depth entries a drawer stores
 
 // poly_model: a vertex array and groups of polygon records with ready-made packets.
@@ -81,6 +82,9 @@ namespace drift_rec {
 constexpr int16_t x = 0, y = 2, z = 4, phase = 6;
 constexpr uint32_t size = 8;
 }  // namespace drift_rec
+// A record's x and z stay in -512..511 ((v & 0x3FF) - 512), its y in -512..-1 (v | 0xFE00).
+constexpr uint16_t drift_wrap_mask = 0x3FF, drift_y_floor = 0xFE00;
+constexpr int16_t drift_wrap_centre = 512;
 
 // Player-record words the renderer reads beside region_player_rec's (guest/region/player.h);
 // data[0] and data[1] are the model copies of the two views, data[2] the part_list (u16 count,

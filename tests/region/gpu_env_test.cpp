@@ -51,6 +51,7 @@ TEST_F(GpuWords, AreaCornersAreClampedToTheLimitsAndOffsetIsCut) {
     const Case cases[] = {
         {rg_gp0_area_tl, static_cast<uint32_t>(-5), 600, 0xE307FC00},
         {rg_gp0_area_tl, 0, 8, 0xE3002000},
+        {rg_gp0_area_tl, static_cast<uint32_t>(-1), static_cast<uint32_t>(-1), 0xE3000000},   // the first below
         {rg_gp0_area_tl, 2000, static_cast<uint32_t>(-3), 0xE30003FF},
         {rg_gp0_area_br, 319, 231, 0xE4039D3F},
         {rg_gp0_area_br, 1023, 511, 0xE407FFFF},           // the last values inside

@@ -199,7 +199,10 @@ TEST_F(ScreenHud, Names) {
         std::string name;
         size_t glyphs;
     };
-    const Case cases[] = {{"empty", "", 0}, {"fifteen", std::string(15, 'A'), 15}, {"twenty", std::string(20, 'A'), 15}};
+    const Case cases[] = {{"empty", "", 0},
+                          {"fifteen", std::string(15, 'A'), 15},
+                          {"sixteen: cut after fifteen", std::string(16, 'A'), 15},
+                          {"twenty", std::string(20, 'A'), 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();

@@ -324,6 +324,7 @@ TEST_F(ScreenText, Labels) {
         {"two", "AB", 2},
         {"empty", "", 0},
         {"fifteen", std::string(15, 'A'), 15},
+        {"sixteen: cut after fifteen", std::string(16, 'B'), 15},
         {"twenty", std::string(20, 'B'), 15},
     };
     for (const Case& c : cases) {

@@ -22,14 +22,15 @@
 #include "psx_routine.h"
 #include "guest/region/console.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 #include "guest/region/time.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint32_t last_disp_env = gpu_lib(gpu_lib_rec::last_disp_env);
 constexpr int16_t disp_size = disp_env_rec::size;
 constexpr uint32_t gp1_display_start = 0x05000000, gp1_h_range = 0x06000000, gp1_v_range = 0x07000000,
@@ -61,12 +62,12 @@ PSX_ROUTINE(80119D50)
     r.lui(s1, lib_hi);
     r.sw(ra, 28, sp);
     r.sw(s2, 24, sp);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), s1);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), s1);
     r.nop();
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x80119DA0, r.nop());
   BLOCK(0x80119D80, 8)  // level 2 and above: the record's line
-    r.lw(v0, f(gpu_lib_rec::print_hook), s1);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), s1);
     r.lui(a0, hi(txt_disp_env_apply));
     r.addiu(a0, a0, lo(txt_disp_env_apply));
     r.nop();
@@ -74,7 +75,7 @@ PSX_ROUTINE(80119D50)
     r.nop();
     JALR(ra, v0, r.move(a1, s0));
   BLOCK(0x80119DA0, 13)  // the display area's start, always
-    r.lw(v0, f(gpu_lib_rec::dev_ops), s1);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), s1);
     r.lhu(a0, disp_env_rec::area + rect_rec::y, s0);
     r.lw(v0, gpu_dev_ops_rec::gp1_write, v0);
     r.lhu(v1, disp_env_rec::area + rect_rec::x, s0);
@@ -122,7 +123,7 @@ PSX_ROUTINE(80119D50)
   BLOCK(0x80119E8C, 1)
     r.ori(a0, a0, 0x20);
   BLOCK(0x80119E90, 4)
-    r.lbu(v0, f(gpu_lib_rec::disp_flag), s1);
+    r.lbu(v0, fld(gpu_lib_rec::disp_flag), s1);
     r.nop();
     BEQ(v0, zero, 0x80119EA4, r.nop());
   BLOCK(0x80119EA0, 1)
@@ -159,7 +160,7 @@ PSX_ROUTINE(80119D50)
   BLOCK(0x80119F10, 1)
     r.ori(a0, a0, 0x24);
   BLOCK(0x80119F14, 6)
-    r.lw(v0, f(gpu_lib_rec::dev_ops), s1);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), s1);
     r.nop();
     r.lw(v0, gpu_dev_ops_rec::gp1_write, v0);
     r.nop();
@@ -212,14 +213,14 @@ PSX_ROUTINE(80119D50)
     r.addiu(a2, zero, 4);
   BLOCK(0x8011A024, 19)
     r.addu(v0, s1, a2);
-    r.lbu(t2, f(gpu_lib_rec::disp_scale_table), v0);
+    r.lbu(t2, fld(gpu_lib_rec::disp_scale_table), v0);
     r.sll(v0, a3, 2);
     r.addu(v0, v0, a3);
     r.addu(v0, v0, a2);
     r.sll(v0, v0, 2);
     r.addu(v0, s1, v0);
-    r.lhu(t3, f(gpu_lib_rec::disp_range_table), v0);
-    r.lhu(t4, f(gpu_lib_rec::disp_range_table) + 2, v0);
+    r.lhu(t3, fld(gpu_lib_rec::disp_range_table), v0);
+    r.lhu(t4, fld(gpu_lib_rec::disp_range_table) + 2, v0);
     r.lh(v0, disp_env_rec::out_rect + rect_rec::x, s0);
     r.nop();
     r.mult(v0, t2);
@@ -303,7 +304,7 @@ PSX_ROUTINE(80119D50)
     r.or_(v0, v0, v1);
     r.lui(v1, gp1_h_range >> 16);
     r.or_(a0, v0, v1);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), s1);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), s1);
     r.nop();
     r.lw(v0, gpu_dev_ops_rec::gp1_write, v0);
     // 24 words before the call that the routine's course does not name; no-operations here
@@ -311,7 +312,7 @@ PSX_ROUTINE(80119D50)
     r.nop();
     JALR(ra, v0, r.nop());
   BLOCK(0x8011A1EC, 11)  // GP1 0x07 | (y1 & 0x3FF) << 10 | y0 & 0x3FF
-    r.lw(v0, f(gpu_lib_rec::dev_ops), s1);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), s1);
     r.andi(a0, s2, 0x3FF);
     r.srl(v1, s2, 16);
     r.andi(v1, v1, 0x3FF);
@@ -340,8 +341,7 @@ PSX_END
 PSX_ROUTINE(8011A27C)
   BLOCK(0x8011A27C, 8)
     r.addiu(sp, sp, -24);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.sw(ra, 16, sp);
     r.lw(v0, gpu_dev_ops_rec::status, v0);
     r.nop();

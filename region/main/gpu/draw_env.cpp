@@ -16,14 +16,15 @@
 #include "psx_routine.h"
 #include "guest/region/console.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 #include "guest/region/time.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint32_t last_draw_env = gpu_lib(gpu_lib_rec::last_draw_env);
 constexpr uint32_t last_disp_env = gpu_lib(gpu_lib_rec::last_disp_env);
 constexpr int16_t env_size = draw_env_rec::size, disp_size = disp_env_rec::size;
@@ -33,8 +34,7 @@ constexpr int16_t lines_ntsc = 257, lines_pal = 289;
 
 // The request entry given (draw_chain, the packet in `packet`, 64, 0).
 PSX_INLINE void queue_packet(Cpu& r, Reg packet) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.move(a1, packet);
     r.addiu(a2, zero, packet_size);
     r.lw(a0, gpu_dev_ops_rec::draw_chain, v0);
@@ -124,12 +124,12 @@ PSX_ROUTINE(80119B84)
     r.lui(s2, lib_hi);
     r.sw(ra, 28, sp);
     r.sw(s1, 20, sp);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), s2);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), s2);
     r.nop();
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x80119BD0, r.addiu(s1, s0, draw_env_rec::packet));
   BLOCK(0x80119BB4, 7)                                   // level 2 and above: the record's line
-    r.lw(v0, f(gpu_lib_rec::print_hook), s2);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), s2);
     r.lui(a0, hi(txt_draw_env_apply));
     r.addiu(a0, a0, lo(txt_draw_env_apply));
     r.nop();
@@ -173,12 +173,12 @@ PSX_ROUTINE(80119C44)
     r.lui(s3, lib_hi);
     r.sw(ra, 32, sp);
     r.sw(s2, 24, sp);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), s3);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), s3);
     r.nop();
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x80119C9C, r.addiu(s2, s0, draw_env_rec::packet));
   BLOCK(0x80119C7C, 8)
-    r.lw(v0, f(gpu_lib_rec::print_hook), s3);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), s3);
     r.lui(a0, hi(txt_draw_env_apply_link));
     r.addiu(a0, a0, lo(txt_draw_env_apply_link));
     r.move(a1, s1);

@@ -18,13 +18,14 @@
 // (sp+16..22). Length byte 6 or 9, also the result.
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr int16_t length_byte = 3;
 constexpr int16_t fill_rect = 16;                     // the fill's x, y, w, h in the frame
 
@@ -116,13 +117,13 @@ PSX_END
   BLOCK((at) + 0x18, 2)                                         \
     J((at) + 0x44, r.move(a0, zero));                           \
   BLOCK((at) + 0x20, 6)                                         \
-    r.lh(v0, f(gpu_lib_rec::vram_w), v1);                       \
+    r.lh(v0, fld(gpu_lib_rec::vram_w), v1);                     \
     r.nop();                                                    \
     r.addiu(v0, v0, -1);                                        \
     r.slt(v0, v0, a0);                                          \
     BEQ(v0, zero, (at) + 0x44, r.nop());                        \
   BLOCK((at) + 0x38, 3)                                         \
-    r.lhu(a0, f(gpu_lib_rec::vram_w), v1);                      \
+    r.lhu(a0, fld(gpu_lib_rec::vram_w), v1);                    \
     r.nop();                                                    \
     r.addiu(a0, a0, -1);                                        \
   BLOCK((at) + 0x44, 2)                                         \
@@ -130,13 +131,13 @@ PSX_END
   BLOCK((at) + 0x4C, 2)                                         \
     J((at) + 0x78, r.move(a1, zero));                           \
   BLOCK((at) + 0x54, 6)                                         \
-    r.lh(v0, f(gpu_lib_rec::vram_h), v1);                       \
+    r.lh(v0, fld(gpu_lib_rec::vram_h), v1);                     \
     r.nop();                                                    \
     r.addiu(v0, v0, -1);                                        \
     r.slt(v0, v0, a1);                                          \
     BEQ(v0, zero, (at) + 0x78, r.nop());                        \
   BLOCK((at) + 0x6C, 3)                                         \
-    r.lhu(a1, f(gpu_lib_rec::vram_h), v1);                      \
+    r.lhu(a1, fld(gpu_lib_rec::vram_h), v1);                    \
     r.nop();                                                    \
     r.addiu(a1, a1, -1);                                        \
   BLOCK((at) + 0x78, 8)                                         \
@@ -293,7 +294,7 @@ PSX_END
     J((at) + 4 * (pre_n) + 0x50, r.sh(zero, slot, sp));          \
   BLOCK((at) + 4 * (pre_n) + 0x18, 7)                             \
     r.lui(v1, lib_hi);                                            \
-    r.lh(v1, f(limit), v1);                                       \
+    r.lh(v1, fld(limit), v1);                                     \
     r.nop();                                                      \
     r.addiu(v1, v1, -1);                                          \
     r.slt(v1, v1, v0);                                            \
@@ -302,7 +303,7 @@ PSX_END
     J((at) + 4 * (pre_n) + 0x50, r.sh(v0, slot, sp));             \
   BLOCK((at) + 4 * (pre_n) + 0x3C, 5)                             \
     r.lui(v0, lib_hi);                                            \
-    r.lhu(v0, f(limit), v0);                                      \
+    r.lhu(v0, fld(limit), v0);                                    \
     r.nop();                                                      \
     r.addiu(v0, v0, -1);                                          \
     r.sh(v0, slot, sp);

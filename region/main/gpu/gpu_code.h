@@ -1,16 +1,16 @@
 // Code sequences that several routines of the GPU library's VRAM and environment side
-// share: the library state's upper half and field offsets, and the copy packet's words.
+// share beside region/main/gpu/gpu_lib.h: the copy packet's words and the copies' opening,
+// empty-rectangle test and closing.
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 namespace gpu_code {
 using namespace psx;
 using namespace region;
 
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint32_t copy_packet = gpu_lib(gpu_lib_rec::copy_packet);
 constexpr uint32_t copy_src = copy_packet + 8, copy_dst = copy_packet + 12, copy_size = copy_packet + 16;
 
@@ -45,3 +45,24 @@ PSX_INLINE void write_copy_packet(Cpu& r) {
     r.addiu(a0, a0, lo(txt_name_copy));                         \
     r.sw(ra, 28, sp);                                           \
     JAL(rg_vram_check, r.move(a1, s0));
+
+// The copies' empty-rectangle test from `at`: v0 = -1 and on to `out` when the width or the
+// height at s0 is 0, else a0 = x & 0xFFFF for the packet (two blocks of 4).
+#define COPY_EMPTY_TEST(at, out)                                \
+  BLOCK(at, 4)                                                  \
+    r.lh(v0, rect_rec::w, s0);                                  \
+    r.nop();                                                    \
+    BEQ(v0, zero, out, r.addiu(v0, zero, -1));                  \
+  BLOCK((at) + 16, 4)                                           \
+    r.lh(v1, rect_rec::h, s0);                                  \
+    r.nop();                                                    \
+    BEQ(v1, zero, out, r.andi(a0, s2, 0xFFFF));
+
+// The copies' epilogue at `at`: s0..s2 and ra back, the 32-byte frame released.
+#define COPY_CLOSING(at)                                        \
+  BLOCK(at, 6)                                                  \
+    r.lw(ra, 28, sp);                                           \
+    r.lw(s2, 24, sp);                                           \
+    r.lw(s1, 20, sp);                                           \
+    r.lw(s0, 16, sp);                                           \
+    JR(ra, r.addiu(sp, sp, 32));

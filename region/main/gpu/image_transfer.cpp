@@ -18,34 +18,34 @@
 // ra +36).
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
-constexpr uint16_t ready_cmd_hi = 0x0400;   // GPUSTAT bit 26
 constexpr uint16_t ready_send_hi = 0x0800;  // GPUSTAT bit 27
 
 // Stores `value` through the register pointer word `field`.
 PSX_INLINE void put(Cpu& r, uint32_t field, Reg value) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(field), v0);
+    r.lw(v0, fld(field), v0);
     r.nop();
     r.sw(value, 0, v0);
 }
 // Stores the constant with upper half `value_hi` (set in the pointer load's delay slot).
 PSX_INLINE void put_const(Cpu& r, uint32_t field, uint16_t value_hi) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(field), v0);
+    r.lw(v0, fld(field), v0);
     r.lui(v1, value_hi);
     r.sw(v1, 0, v0);
 }
 // v0 = GPUSTAT & bit (bit's upper half in `mask`).
 PSX_INLINE void status_and(Cpu& r, Reg mask) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    r.lw(v0, fld(gpu_lib_rec::gp1_port), v0);
     r.nop();
     r.lw(v0, 0, v0);
     r.nop();
@@ -54,7 +54,7 @@ PSX_INLINE void status_and(Cpu& r, Reg mask) {
 // The same with the bit's upper half loaded into v1 in the status load's delay slot.
 PSX_INLINE void status_and_const(Cpu& r, uint16_t bit_hi) {
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    r.lw(v0, fld(gpu_lib_rec::gp1_port), v0);
     r.nop();
     r.lw(v0, 0, v0);
     r.lui(v1, bit_hi);
@@ -78,7 +78,7 @@ PSX_INLINE void counts_tail(Cpu& r) {
   BLOCK(at, 5)                                                 \
     r.lh(reg, field, s2);                                      \
     r.lui(v0, lib_hi);                                         \
-    r.lh(v0, f(limit), v0);                                    \
+    r.lh(v0, fld(limit), v0);                                  \
     BGEZ(reg, (at) + 0x1C, r.nop());                           \
   BLOCK((at) + 0x14, 2)                                        \
     J((at) + 0x2C, r.move(reg, zero));                         \
@@ -113,7 +113,7 @@ PSX_ROUTINE(8011ACE8)
     counts_tail(r);   /*3*/
     BLEZ(s0, 0x8011ADCC, r.subu(s4, s0, v0));            // empty: -1
   BLOCK(0x8011ADA0, 9)                                   // the first status read, before any check
-    r.lui(s5, ready_cmd_hi);
+    r.lui(s5, gpustat_ready_hi);
     status_and(r, s5);   /*6*/
     BNE(v0, zero, 0x8011AE24, r.nop());
   BLOCK(0x8011ADC4, 2)
@@ -197,7 +197,7 @@ PSX_ROUTINE(8011AF24)
     counts_tail(r);   /*3*/
     BLEZ(s0, 0x8011B004, r.subu(s4, s0, v0));
   BLOCK(0x8011AFD8, 9)
-    r.lui(v1, ready_cmd_hi);
+    r.lui(v1, gpustat_ready_hi);
     status_and(r, v1);   /*6*/
     BNE(v0, zero, 0x8011B058, r.nop());
   BLOCK(0x8011AFFC, 2)
@@ -217,7 +217,7 @@ PSX_ROUTINE(8011AF24)
   BLOCK(0x8011B030, 2)
     BNE(v0, zero, 0x8011B004, r.nop());
   BLOCK(0x8011B038, 8)
-    status_and_const(r, ready_cmd_hi);   /*6*/
+    status_and_const(r, gpustat_ready_hi);   /*6*/
     BEQ(v0, zero, 0x8011B028, r.nop());
   // ---- the command and the rectangle, then the wait for VRAM data ----
   BLOCK(0x8011B058, 30)
@@ -244,8 +244,7 @@ PSX_ROUTINE(8011AF24)
   BLOCK(0x8011B10C, 1)
     r.addiu(s4, s4, -1);
   BLOCK(0x8011B110, 9)
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp0_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp0_port);
     r.nop();
     r.lw(v1, 0, v0);
     r.addiu(s4, s4, -1);

@@ -12,13 +12,14 @@
 // have the channel write 65536 entries from the word below the table).
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 static_assert(hi(gpu_lib(gpu_lib_rec::timeout_polls)) == lib_hi);
 constexpr uint16_t params_hi = hi(gv_gpu_ctl_params);
 
@@ -28,8 +29,7 @@ PSX_INLINE bool nothing_to_clear(Cpu& r) { return r.get(s0) == 0; }
 // v0 = GPUSTAT. Leaf.
 PSX_ROUTINE(8011A9C0)
   BLOCK(0x8011A9C0, 6)
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp1_port);
     r.nop();
     r.lw(v0, 0, v0);
     JR(ra, r.nop());
@@ -52,33 +52,28 @@ PSX_ROUTINE(8011A9D8)
         GOTO_BLOCK(0x8011AAA4);
     }
     r.lui(v0, lib_hi);                                   // DPCR |= channel 6's enable
-    r.lw(a1, f(gpu_lib_rec::dpcr), v0);
+    r.lw(a1, fld(gpu_lib_rec::dpcr), v0);
     r.lui(v1, hi(dpcr_ot_clear_enable));
     r.lw(v0, 0, a1);
     r.nop();
     r.or_(v0, v0, v1);
     r.sw(v0, 0, a1);
-    r.lui(v0, lib_hi);                                   // CHCR = 0
-    r.lw(v0, f(gpu_lib_rec::dma6_chcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_chcr);  // CHCR = 0
     r.sll(v1, s0, 2);
     r.sw(zero, 0, v0);
     r.addu(a0, a0, v1);
-    r.lui(v0, lib_hi);                                   // MADR = the last entry
-    r.lw(v0, f(gpu_lib_rec::dma6_madr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_madr);  // MADR = the last entry
     r.addiu(a0, a0, -4);
     r.sw(a0, 0, v0);
-    r.lui(v0, lib_hi);                                   // BCR = N
-    r.lw(v0, f(gpu_lib_rec::dma6_bcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_bcr);  // BCR = N
     r.lui(v1, chcr_ot_clear >> 16);
     r.sw(s0, 0, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma6_chcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_chcr);
     r.ori(v1, v1, chcr_ot_clear & 0xFFFF);
     JAL(rg_gpu_arm_timeout, r.sw(v1, 0, v0));            // the channel starts in the delay slot
   BLOCK(0x8011AA50, 9)
     r.lui(s1, hi(0x01000000));
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma6_chcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_chcr);
     r.nop();
     r.lw(v0, 0, v0);
     r.nop();
@@ -89,8 +84,7 @@ PSX_ROUTINE(8011A9D8)
   BLOCK(0x8011AA7C, 2)
     BNE(v0, zero, 0x8011AAA4, r.addiu(v0, zero, -1));
   BLOCK(0x8011AA84, 8)
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma6_chcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma6_chcr);
     r.nop();
     r.lw(v0, 0, v0);
     r.nop();
@@ -107,8 +101,7 @@ PSX_END
 // the word's low byte after the store. Leaf.
 PSX_ROUTINE(8011B1A4)
   BLOCK(0x8011B1A4, 9)
-    r.lui(at, lib_hi);
-    r.lw(at, f(gpu_lib_rec::gp1_port), at);
+    gpulib::load_lib_word(r, at, gpu_lib_rec::gp1_port);
     r.nop();
     r.sw(a0, 0, at);
     r.srl(v0, a0, 24);
@@ -132,7 +125,7 @@ PSX_END
 PSX_ROUTINE(8011B1DC)
   BLOCK(0x8011B1DC, 5)
     r.lui(v1, lib_hi);
-    r.lw(v1, f(gpu_lib_rec::gp1_port), v1);
+    r.lw(v1, fld(gpu_lib_rec::gp1_port), v1);
     r.lui(v0, gp1_dma_off >> 16);
     BEQ(a1, zero, 0x8011B214, r.sw(v0, 0, v1));
   BLOCK(0x8011B1F0, 2)
@@ -142,7 +135,7 @@ PSX_ROUTINE(8011B1DC)
     r.lw(v1, 0, a0);
     r.addiu(a0, a0, 4);
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp0_port), v0);
+    r.lw(v0, fld(gpu_lib_rec::gp0_port), v0);
     r.addiu(a1, a1, -1);
     BNE(a1, a2, 0x8011B1F8, r.sw(v1, 0, v0));
   BLOCK(0x8011B214, 2)
@@ -153,21 +146,17 @@ PSX_END
 // CHCR = 0x01000401 (linked list from memory); no wait. Leaf; v0 ends as the CHCR address.
 PSX_ROUTINE(8011B21C)
   BLOCK(0x8011B21C, 18)
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp1_port);
     r.lui(v1, gp1_dma_to_gp0 >> 16);
     r.ori(v1, v1, gp1_dma_to_gp0 & 0xFFFF);
     r.sw(v1, 0, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma2_madr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma2_madr);
     r.nop();
     r.sw(a0, 0, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma2_bcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma2_bcr);
     r.lui(v1, chcr_list_from_memory >> 16);
     r.sw(zero, 0, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dma2_chcr), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma2_chcr);
     r.ori(v1, v1, chcr_list_from_memory & 0xFFFF);
     JR(ra, r.sw(v1, 0, v0));
 PSX_END
@@ -176,13 +165,11 @@ PSX_END
 // Leaf; a0 ends as the request word.
 PSX_ROUTINE(8011B264)
   BLOCK(0x8011B264, 12)
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp1_port);
     r.lui(v1, gp1_info >> 16);
     r.or_(a0, a0, v1);
     r.sw(a0, 0, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp0_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp0_port);
     r.lui(v1, 0x00FF);
     r.lw(v0, 0, v0);
     r.ori(v1, v1, 0xFFFF);

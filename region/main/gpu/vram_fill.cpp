@@ -15,13 +15,14 @@
 // 0xE5000000), s2 +24 (0xE4000000), ra +28; t0 = the rectangle, t1 = the colour word.
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
+#include "region/main/gpu/gpu_lib.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 constexpr uint16_t packet_hi = hi(gv_gpu_fill_packet);
 constexpr int16_t second = static_cast<int16_t>(gpu_fill_packet2 - gv_gpu_fill_packet);
 constexpr uint32_t long_tag = 0x08000000 | (gpu_fill_packet2 & 0x00FFFFFF);
@@ -29,8 +30,7 @@ constexpr uint32_t short_tag = 0x05FFFFFF, restore_tag = 0x03FFFFFF, open_area_b
 
 // v0 = E1 | (t1 >> 31) << 10 | GPUSTAT & 0x7FF, from the status read through gp1_port.
 PSX_INLINE void draw_mode_word(Cpu& r) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::gp1_port), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::gp1_port);
     r.nop();
     r.lw(v0, 0, v0);
     r.srl(v1, t1, 31);
@@ -47,7 +47,7 @@ PSX_INLINE void draw_mode_word(Cpu& r) {
 #define FILL_LIMIT(at, field, limit)                            \
     r.lh(v1, field, t0);                                        \
     r.lui(a0, lib_hi);                                          \
-    r.lh(a0, f(limit), a0);                                     \
+    r.lh(a0, fld(limit), a0);                                   \
     BGEZ(v1, (at) + 0x1C, r.addiu(a0, a0, -1));                 \
   BLOCK((at) + 0x14, 2)                                         \
     J((at) + 0x38, r.move(v1, zero));                           \
@@ -56,7 +56,7 @@ PSX_INLINE void draw_mode_word(Cpu& r) {
     BEQ(v0, zero, (at) + 0x38, r.nop());                        \
   BLOCK((at) + 0x28, 4)                                         \
     r.lui(v1, lib_hi);                                          \
-    r.lhu(v1, f(limit), v1);                                    \
+    r.lhu(v1, fld(limit), v1);                                  \
     r.nop();                                                    \
     r.addiu(v1, v1, -1);
 

@@ -17,31 +17,25 @@
 // 24 bytes (s0 +16 the chain, ra +20).
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
-#include "gpu_code.h"
+#include "region/main/gpu/gpu_lib.h"
+#include "region/main/gpu/gpu_code.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 using gpu_code::copy_packet;
-constexpr uint16_t busy_hi = 0x0100, ready_hi = 0x0400;
 constexpr int16_t dma_gpu_channel = 2;
 
 // v0 = the word of the register whose pointer word is `field`.
 PSX_INLINE void read_reg(Cpu& r, uint32_t field) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(field), v0);
+    gpulib::load_lib_word(r, v0, field);
     r.nop();
     r.lw(v0, 0, v0);
-}
-// v0 = dev_ops, for a slot's load.
-PSX_INLINE void dev_ops_word(Cpu& r) {
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
 }
 }  // namespace
 
@@ -52,11 +46,10 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
   BLOCK(base, 10)                                                       \
     r.addiu(v0, v0, gpu_timeout_blanks);                              \
     r.lui(at, lib_hi);                                                \
-    r.sw(v0, f(gpu_lib_rec::timeout_deadline), at);                   \
+    r.sw(v0, fld(gpu_lib_rec::timeout_deadline), at);                 \
     r.lui(at, lib_hi);                                                \
-    r.sw(zero, f(gpu_lib_rec::timeout_polls), at);                    \
-    r.lui(v0, lib_hi);                                                \
-    r.lw(v0, f(gpu_lib_rec::dma2_chcr), v0);                          \
+    r.sw(zero, fld(gpu_lib_rec::timeout_polls), at);                  \
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dma2_chcr);             \
     r.nop();                                                          \
     J((base) + 0x4C, r.lw(v0, 0, v0));                                  \
   BLOCK((base) + 0x28, 2)                                               \
@@ -67,13 +60,11 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
     read_reg(r, gpu_lib_rec::dma2_chcr);                              \
     r.nop();                                                          \
   BLOCK((base) + 0x4C, 4)                                               \
-    r.lui(v1, busy_hi);                                               \
+    r.lui(v1, chcr_busy_hi);                                          \
     r.and_(v0, v0, v1);                                               \
     BNE(v0, zero, (base) + 0x28, r.nop());                              \
   BLOCK((base) + 0x5C, 8)                                               \
-    read_reg(r, gpu_lib_rec::gp1_port);                               \
-    r.lui(v1, ready_hi);                                              \
-    r.and_(v0, v0, v1);                                               \
+    gpulib::gpu_ready(r);                                             \
     BEQ(v0, zero, (base) + 0x28, r.addiu(a0, zero, dma_gpu_channel));   \
   BLOCK((base) + 0x7C, 3)                                               \
     r.lui(a1, hi(rg_gpu_set_runner));                                 \
@@ -95,7 +86,8 @@ PSX_INLINE void dev_ops_word(Cpu& r) {
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));                        \
   ARM_AND_WAIT((at) + 0x30, (at) + 0xD8)                              \
   BLOCK((at) + 0xB8, 7)                                               \
-    dev_ops_word(r);                                               \
+    r.lui(v0, lib_hi);                                                \
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);                          \
     r.move(a0, s0);                                                   \
     r.lw(v0, slot, v0);                                               \
     r.nop();                                                          \
@@ -121,17 +113,10 @@ PSX_ROUTINE(8011BE44)
   BLOCK(0x8011BE74, 2)
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));
   ARM_AND_WAIT(0x8011BE7C, 0x8011BF70)
-  BLOCK(0x8011BF04, 4)                                   // an empty rectangle: -1, tested only now
-    r.lh(v0, rect_rec::w, s0);
-    r.nop();
-    BEQ(v0, zero, 0x8011BF70, r.addiu(v0, zero, -1));
-  BLOCK(0x8011BF14, 4)
-    r.lh(v1, rect_rec::h, s0);
-    r.nop();
-    BEQ(v1, zero, 0x8011BF70, r.andi(a0, s2, 0xFFFF));
+  COPY_EMPTY_TEST(0x8011BF04, 0x8011BF70)                // an empty rectangle: -1, tested only now
   BLOCK(0x8011BF24, 18)
     gpu_code::write_copy_packet(r);   /*10*/
-    dev_ops_word(r);   /*2*/
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);   /*2*/
     r.lui(a0, hi(copy_packet));
     r.lw(v0, gpu_dev_ops_rec::draw_chain, v0);
     r.addiu(a0, a0, lo(copy_packet));
@@ -139,12 +124,7 @@ PSX_ROUTINE(8011BE44)
     JALR(ra, v0, r.nop());
   BLOCK(0x8011BF6C, 1)
     r.move(v0, zero);
-  BLOCK(0x8011BF70, 6)
-    r.lw(ra, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+  COPY_CLOSING(0x8011BF70)
 PSX_END
 
 PSX_ROUTINE(8011BF88)
@@ -154,20 +134,19 @@ PSX_ROUTINE(8011BF88)
     r.move(s0, a0);
     r.sw(ra, 20, sp);
     r.lui(v0, lib_hi);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), v0);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
     r.lui(a0, hi(txt_gpu_draw_list));
     r.sltiu(v0, v0, 2);
     BNE(v0, zero, 0x8011BFC4, r.nop());
   BLOCK(0x8011BFB0, 5)                                   // level 2 and above: the chain's line
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::print_hook), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::print_hook);
     r.addiu(a0, a0, lo(txt_gpu_draw_list));
     JALR(ra, v0, r.move(a1, s0));
   BLOCK(0x8011BFC4, 2)
     JAL(rg_frame_sync, r.addiu(a0, zero, -1));
   ARM_AND_WAIT(0x8011BFCC, 0x8011C074)
   BLOCK(0x8011C054, 7)
-    dev_ops_word(r);   /*2*/
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);   /*2*/
     r.move(a0, s0);
     r.lw(v0, gpu_dev_ops_rec::draw_chain, v0);
     r.nop();

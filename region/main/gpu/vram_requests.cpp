@@ -21,14 +21,15 @@
 // The fill's body (0x801196AC on) has a wrapper at each step of its prologue and calls.
 #include "psx_routine.h"
 #include "guest/region/gpu_env.h"
-#include "gpu_code.h"
+#include "region/main/gpu/gpu_lib.h"
+#include "region/main/gpu/gpu_code.h"
 
 using namespace psx;
 using namespace region;
+using gpulib::fld;
+using gpulib::lib_hi;
 
 namespace {
-constexpr uint16_t lib_hi = hi(gv_gpu_lib);
-constexpr int16_t f(uint32_t field) { return lo(gpu_lib(field)); }
 using gpu_code::copy_packet;
 constexpr int16_t copy_packet_size = 20;
 constexpr int16_t rect_size = rect_rec::size;
@@ -59,7 +60,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     r.move(s0, a1);
     r.sw(ra, 28, sp);
     r.lui(v0, lib_hi);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), v0);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
     r.addiu(v1, zero, 1);
     BNE(v0, v1, 0x801195F4, r.move(t0, a0));            // not level 1
   // ---- level 1: the bounds, x side first ----
@@ -67,7 +68,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     r.lh(a3, rect_rec::x, s0);
     r.lh(a1, rect_rec::w, s0);
     r.lui(v0, lib_hi);
-    r.lh(v0, f(gpu_lib_rec::vram_w), v0);
+    r.lh(v0, fld(gpu_lib_rec::vram_w), v0);
     r.addu(a0, a3, a1);
     r.slt(v0, v0, a0);
     BNE(v0, zero, 0x80119644, r.nop());
@@ -75,7 +76,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     r.lh(v1, rect_rec::y, s0);
     r.lh(a2, rect_rec::h, s0);
     r.lui(v0, lib_hi);
-    r.lh(v0, f(gpu_lib_rec::vram_h), v0);
+    r.lh(v0, fld(gpu_lib_rec::vram_h), v0);
     r.addu(a0, v1, a2);
     r.slt(v0, v0, a0);
     BNE(v0, zero, 0x80119644, r.nop());
@@ -83,7 +84,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     J(0x80119614, r.nop());
   BLOCK(0x801195F4, 6)                                   // level 2 prints every rectangle
     r.lui(v0, lib_hi);
-    r.lbu(v0, f(gpu_lib_rec::debug_level), v0);
+    r.lbu(v0, fld(gpu_lib_rec::debug_level), v0);
     r.nop();
     r.addiu(v1, zero, 2);
     BEQ(v0, v1, 0x80119650, r.nop());
@@ -110,7 +111,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     r.addiu(a0, a0, lo(txt_vram_name));
   BLOCK(0x80119658, 5)                                   // the first line: the name
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::print_hook), v0);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), v0);
     r.nop();
     JALR(ra, v0, r.move(a1, t0));
   BLOCK(0x8011966C, 4)                                   // the second line: x, y, w, h
@@ -120,7 +121,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
     r.lh(v1, rect_rec::h, s0);
   BLOCK(0x8011967C, 3)
     r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::print_hook), v0);
+    r.lw(v0, fld(gpu_lib_rec::print_hook), v0);
     r.lui(a0, hi(txt_vram_rect));
   BLOCK(0x80119688, 3)
     r.addiu(a0, a0, lo(txt_vram_rect));
@@ -162,7 +163,7 @@ PSX_ROUTINE(801196A4, 801196AC, 801196B8, 801196C4, 801196CC, 801196D8, 801196DC
     colour_parts(r);   /*6*/
     r.lui(v0, lib_hi);
   BLOCK(0x801196FC, 2)
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    r.lw(v0, fld(gpu_lib_rec::dev_ops), v0);
     r.addiu(a2, zero, rect_size);
   BLOCK(0x80119704, 5)
     enqueue_slots(r, gpu_dev_ops_rec::fill);   /*3*/
@@ -201,8 +202,7 @@ PSX_ROUTINE(80119734)
     colour_parts(r);   /*6*/
     r.lui(v0, 0x8000);
     r.or_(a3, a3, v0);
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.addiu(a2, zero, rect_size);
     enqueue_slots(r, gpu_dev_ops_rec::fill);   /*3*/
     JALR(ra, v0, r.or_(a3, v1, a3));
@@ -229,8 +229,7 @@ PSX_END
     r.sw(ra, 24, sp);                                           \
     JAL(rg_vram_check, r.move(a1, s0));                         \
   BLOCK((at) + 0x28, 9)                                         \
-    r.lui(v0, lib_hi);                                          \
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);                      \
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);         \
     r.move(a1, s0);                                             \
     r.addiu(a2, zero, rect_size);                               \
     enqueue_slots(r, slot);                                     \
@@ -253,18 +252,10 @@ PSX_END
 // sp+16 (the rectangle), s1 +20 (y), s2 +24 (x), ra +28.
 PSX_ROUTINE(8011988C)
   COPY_OPENING(0x8011988C)
-  BLOCK(0x801198BC, 4)                                   // an empty rectangle: -1
-    r.lh(v0, rect_rec::w, s0);
-    r.nop();
-    BEQ(v0, zero, 0x8011992C, r.addiu(v0, zero, -1));
-  BLOCK(0x801198CC, 4)
-    r.lh(v1, rect_rec::h, s0);
-    r.nop();
-    BEQ(v1, zero, 0x8011992C, r.andi(a0, s2, 0xFFFF));
+  COPY_EMPTY_TEST(0x801198BC, 0x8011992C)                // an empty rectangle: -1
   BLOCK(0x801198DC, 20)                                  // the packet's words, then the queue
     gpu_code::write_copy_packet(r);   /*10*/
-    r.lui(v0, lib_hi);
-    r.lw(v0, f(gpu_lib_rec::dev_ops), v0);
+    gpulib::load_lib_word(r, v0, gpu_lib_rec::dev_ops);
     r.lui(a1, hi(copy_packet));
     r.addiu(a1, a1, lo(copy_packet));
     r.addiu(a2, zero, copy_packet_size);
@@ -272,10 +263,5 @@ PSX_ROUTINE(8011988C)
     r.lw(v0, gpu_dev_ops_rec::enqueue, v0);
     r.move(a3, zero);
     JALR(ra, v0, r.nop());
-  BLOCK(0x8011992C, 6)
-    r.lw(ra, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 32));
+  COPY_CLOSING(0x8011992C)
 PSX_END

@@ -54,7 +54,6 @@ constexpr int16_t frame = 2200, buffer = 16, combined = 2064, point_xy = 2096, p
 constexpr int16_t arg_pass = frame + 16, arg_flag = frame + 20;
 constexpr int16_t part_entry = 10, alt_part = 2;
 constexpr int16_t matrix_size = 32, translation = 20;
-constexpr int16_t depth_base = 2048;
 constexpr int16_t effects_mode_limit = 20;
 constexpr int32_t pulse_hud_limit = 0x1800;
 constexpr int16_t pulse_level_base = 64;

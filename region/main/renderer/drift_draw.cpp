@@ -22,9 +22,7 @@ using namespace region_render;
 
 namespace {
 constexpr int16_t shape_copy = 16, depth_word = 40;
-constexpr int16_t shape_size = 24, shape_vertex = 8;
-constexpr int16_t x_step = 514, z_step = 513, y_step = 2, wrap_mask = 0x3FF, wrap_centre = 512;
-constexpr uint16_t y_floor = 0xFE00;
+constexpr int16_t x_step = 514, z_step = 513, y_step = 2;
 constexpr int16_t drift_depth_base = 2048, drift_depth_limit = 1024;
 constexpr uint16_t triangle_tag_hi = 0x0400;   // ot_tag of length 4
 constexpr int16_t triangle_size = 20;
@@ -37,17 +35,17 @@ constexpr uint32_t next_record = 0x801046E4;
 
 // One vertex k of the shape at t0 plus the record's position (t1, t2, t3) into the frame.
 #define DRIFT_VERTEX(k)                                    \
-    r.lh(t4, shape_vertex * (k) + 0, t0);                  \
-    r.lh(t5, shape_vertex * (k) + 2, t0);                  \
-    r.lh(t6, shape_vertex * (k) + 4, t0);                  \
-    r.lhu(t7, shape_vertex * (k) + 6, t0);                 \
+    r.lh(t4, drift_shape_vertex * (k) + 0, t0);            \
+    r.lh(t5, drift_shape_vertex * (k) + 2, t0);            \
+    r.lh(t6, drift_shape_vertex * (k) + 4, t0);            \
+    r.lhu(t7, drift_shape_vertex * (k) + 6, t0);           \
     r.addu(t4, t4, t1);                                    \
     r.addu(t5, t5, t2);                                    \
     r.addu(t6, t6, t3);                                    \
-    r.sh(t4, shape_copy + shape_vertex * (k) + 0, sp);     \
-    r.sh(t5, shape_copy + shape_vertex * (k) + 2, sp);     \
-    r.sh(t6, shape_copy + shape_vertex * (k) + 4, sp);     \
-    r.sh(t7, shape_copy + shape_vertex * (k) + 6, sp);
+    r.sh(t4, shape_copy + drift_shape_vertex * (k) + 0, sp); \
+    r.sh(t5, shape_copy + drift_shape_vertex * (k) + 2, sp); \
+    r.sh(t6, shape_copy + drift_shape_vertex * (k) + 4, sp); \
+    r.sh(t7, shape_copy + drift_shape_vertex * (k) + 6, sp);
 
 // The record at REC prepared: its shape with its position added, in the frame (44
 // instructions).
@@ -100,13 +98,13 @@ PSX_ROUTINE(80104434)
     r.nop();
     r.addiu(v0, v0, x_step);
     r.addu(v0, v0, v1);
-    r.andi(v0, v0, wrap_mask);
-    r.addiu(v0, v0, -wrap_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     r.sh(v0, drift_rec::x, s0);
     r.lhu(v0, drift_rec::y, s0);
     r.nop();
     r.addiu(v0, v0, y_step);
-    r.ori(v0, v0, y_floor);
+    r.ori(v0, v0, drift_y_floor);
     r.sh(v0, drift_rec::y, s0);
     r.lhu(v0, drift_rec::phase, s0);
     r.nop();
@@ -116,8 +114,8 @@ PSX_ROUTINE(80104434)
     r.nop();
     r.addiu(v0, v0, z_step);
     r.addu(v0, v0, v1);
-    r.andi(v0, v0, wrap_mask);
-    r.addiu(v0, v0, -wrap_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     r.sh(v0, drift_rec::z, s0);
     r.li(v0, last_record);
     BEQ(s1, v0, after_prepare, r.addiu(a0, s0, drift_rec::size));

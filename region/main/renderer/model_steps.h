@@ -19,6 +19,7 @@ constexpr uint16_t depth_page = hi(depth_array);
 constexpr int16_t depth_limit = 4092;
 constexpr uint16_t far_depth_hi = 0x0FFC;   // 4092 << 16: its low half, 0, is what is stored
 constexpr int16_t view_distance = 2048, centre_x = 160, centre_y = 112;
+constexpr int16_t depth_base = 2048;   // the screen depth of depth index 0
 
 // The vertex count just loaded into `reg` stays within the stored-vertex limit: the position
 // buffers and the depth array hold 512 vertices, so a larger model stores no more than that.

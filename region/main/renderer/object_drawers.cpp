@@ -33,12 +33,9 @@ using namespace region;
 namespace {
 constexpr int16_t sorted_frame = 2088, flat_frame = 2080, buffer = 16;
 constexpr int16_t save_base = 2064;
-constexpr int16_t depth_base = 2048;          // the screen depth of depth index 0
-constexpr int16_t random_mask = 1023, random_centre = 512, random_phase = 255;
-constexpr uint16_t drift_y_floor = 0xFE00;
+constexpr int16_t random_phase = 255;
 constexpr int16_t angle_x_step = 7, angle_z_step = 6;   // 128 n and 64 n as shifts
 constexpr int16_t drift_angles = 16, drift_matrix = 24;
-constexpr int16_t shape_size = 24, shape_vertex = 8;
 }  // namespace
 
 PSX_ROUTINE(80100CB8)
@@ -56,15 +53,15 @@ PSX_ROUTINE(801042F8)
   BLOCK(0x80104318, 2)                                // the next record
     JAL(rg_rand_next, r.nop());
   BLOCK(0x80104320, 4)
-    r.andi(v0, v0, random_mask);
-    r.addiu(v0, v0, -random_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     JAL(rg_rand_next, r.sh(v0, drift_rec::x, s0));
   BLOCK(0x80104330, 3)
     r.ori(v0, v0, drift_y_floor);
     JAL(rg_rand_next, r.sh(v0, drift_rec::y, s0));
   BLOCK(0x8010433C, 4)
-    r.andi(v0, v0, random_mask);
-    r.addiu(v0, v0, -random_centre);
+    r.andi(v0, v0, drift_wrap_mask);
+    r.addiu(v0, v0, -drift_wrap_centre);
     JAL(rg_rand_next, r.sh(v0, drift_rec::z, s0));
   BLOCK(0x8010434C, 5)
     r.andi(v0, v0, random_phase);
@@ -89,16 +86,16 @@ PSX_ROUTINE(801042F8)
     JAL(rg_rotate_v16, r.move(a2, s2));
   BLOCK(0x801043A4, 5)
     r.addiu(a0, sp, drift_matrix);
-    r.la(a1, gv_drift_base + shape_vertex);
-    JAL(rg_rotate_v16, r.addiu(a2, s2, shape_vertex));
+    r.la(a1, gv_drift_base + drift_shape_vertex);
+    JAL(rg_rotate_v16, r.addiu(a2, s2, drift_shape_vertex));
   BLOCK(0x801043B8, 5)
     r.addiu(a0, sp, drift_matrix);
-    r.la(a1, gv_drift_base + 2 * shape_vertex);
-    JAL(rg_rotate_v16, r.addiu(a2, s2, 2 * shape_vertex));
+    r.la(a1, gv_drift_base + 2 * drift_shape_vertex);
+    JAL(rg_rotate_v16, r.addiu(a2, s2, 2 * drift_shape_vertex));
   BLOCK(0x801043CC, 4)
     r.addiu(s1, s1, 1);
     r.slti(v0, s1, drift_shape_count);
-    BNE(v0, zero, 0x8010436C, r.addiu(s2, s2, shape_size));
+    BNE(v0, zero, 0x8010436C, r.addiu(s2, s2, drift_shape_size));
   BLOCK(0x801043DC, 6)
     r.restore(56, s0, s1, s2, ra);
     JR(ra, r.addiu(sp, sp, 72));
@@ -117,7 +114,7 @@ PSX_ROUTINE(80104818)
     r.sw(s3, save_base + 12, sp);
     r.sll(s3, a3, 16);
     r.sra(s3, s3, 16);
-    r.addiu(s3, s3, -depth_base);
+    r.addiu(s3, s3, -region_render::depth_base);
     r.sw(ra, save_base + 16, sp);
   SORTED_STEP(0x80104848, s0, s1, s3, r.move(a3, s2), buffer)
   BLOCK(0x801048F8, 7)

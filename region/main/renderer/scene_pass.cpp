@@ -70,7 +70,6 @@ constexpr int16_t marked_x = static_cast<int16_t>(0x80A0), marked_y = 96, marked
 constexpr uint32_t banner_entry = 16;
 constexpr int16_t zoom_full = 60, zoom_size = 40, zoom_words = 9, zoom_code = 0x2F;
 constexpr uint32_t zoom_image = gv_image_table + 16 * 13;
-constexpr int16_t screen_x = 160, screen_y = 112;
 constexpr uint32_t ending13 = 0x8010377C;   // layouts 1 and 3: view B's call
 }  // namespace
 
@@ -201,20 +200,20 @@ constexpr uint32_t ending13 = 0x8010377C;   // layouts 1 and 3: view B's call
     r.addu(v0, t2, t5);                                                  \
     r.mult(v0, t0);                                                      \
     r.sra(a0, a0, 4);                                                    \
-    r.addiu(a0, a0, screen_x);                                           \
+    r.addiu(a0, a0, centre_x);                                           \
     r.mflo(a1);                                                          \
     r.mult(t3, t0);                                                      \
     r.sra(a1, a1, 4);                                                    \
-    r.addiu(a1, a1, screen_x);                                           \
+    r.addiu(a1, a1, centre_x);                                           \
     r.mflo(a2);                                                          \
     r.addu(v0, t3, t6);                                                  \
     r.mult(v0, t0);                                                      \
     r.sra(a2, a2, 4);                                                    \
-    r.addiu(a2, a2, screen_y);                                           \
+    r.addiu(a2, a2, centre_y);                                           \
     r.mflo(a3);                                                          \
     r.li(v0, zoom_words);                                                \
     r.sra(a3, a3, 4);                                                    \
-    r.addiu(a3, a3, screen_y);                                           \
+    r.addiu(a3, a3, centre_y);                                           \
     r.sb(v0, 3, t7);                                                     \
     r.li(v0, zoom_code);                                                 \
     r.sb(v0, 7, t7);                                                     \

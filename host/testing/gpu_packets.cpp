@@ -64,6 +64,21 @@ void flat_points(GpuPrim& p, const uint32_t* w, unsigned n) {
     }
 }
 
+// Textured polygons of n points: per point (a colour word when shaded,) a position word and a
+// texture word; the palette in the first texture word's high half, the page in the second's.
+void textured_points(GpuPrim& p, const uint32_t* w, unsigned n, bool shaded) {
+    p.raw_texture = (p.code & 1) != 0;
+    const unsigned stride = shaded ? 3 : 2;
+    for (unsigned i = 0; i < n; ++i) {
+        GpuVertex v = xy(w[1 + stride * i]);
+        uv(v, w[2 + stride * i]);
+        v.color = shaded ? w[stride * i] & 0xFFFFFF : p.color;
+        p.v.push_back(v);
+    }
+    p.clut = static_cast<uint16_t>(w[2] >> 16);
+    p.tpage = static_cast<uint16_t>(w[2 + stride] >> 16);
+}
+
 GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
     GpuPrim p;
     p.code = code;
@@ -91,26 +106,10 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
         flat_points(p, w, 4);
     } else if (code >= 0x24 && code <= 0x27) {
         p.kind = GpuPrim::Kind::TexturedTriangle;
-        p.raw_texture = (code & 1) != 0;
-        for (unsigned i = 0; i < 3; ++i) {
-            GpuVertex v = xy(w[1 + 2 * i]);
-            uv(v, w[2 + 2 * i]);
-            v.color = p.color;
-            p.v.push_back(v);
-        }
-        p.clut = static_cast<uint16_t>(w[2] >> 16);
-        p.tpage = static_cast<uint16_t>(w[4] >> 16);
+        textured_points(p, w, 3, false);
     } else if (code >= 0x34 && code <= 0x37) {
         p.kind = GpuPrim::Kind::ShadedTexturedTriangle;
-        p.raw_texture = (code & 1) != 0;
-        for (unsigned i = 0; i < 3; ++i) {
-            GpuVertex v = xy(w[1 + 3 * i]);
-            uv(v, w[2 + 3 * i]);
-            v.color = w[3 * i] & 0xFFFFFF;
-            p.v.push_back(v);
-        }
-        p.clut = static_cast<uint16_t>(w[2] >> 16);
-        p.tpage = static_cast<uint16_t>(w[5] >> 16);
+        textured_points(p, w, 3, true);
     } else if (code >= 0x48 && code <= 0x4B) {
         p.kind = GpuPrim::Kind::PolyLine;
         flat_points(p, w, n - 2);   // the points between the command word and the end word
@@ -133,15 +132,7 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
         p.h = static_cast<uint16_t>(w[2] >> 16);
     } else if (code >= 0x2C && code <= 0x2F) {
         p.kind = GpuPrim::Kind::TexturedQuad;
-        p.raw_texture = (code & 1) != 0;
-        for (unsigned i = 0; i < 4; ++i) {
-            GpuVertex v = xy(w[1 + 2 * i]);
-            uv(v, w[2 + 2 * i]);
-            v.color = p.color;
-            p.v.push_back(v);
-        }
-        p.clut = static_cast<uint16_t>(w[2] >> 16);
-        p.tpage = static_cast<uint16_t>(w[4] >> 16);
+        textured_points(p, w, 4, false);
     } else if (code >= 0x30 && code <= 0x33) {
         p.kind = GpuPrim::Kind::ShadedTriangle;
         shaded_points(p, w, 3);
@@ -167,15 +158,7 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
         p.h = 1;
     } else if (code >= 0x3C && code <= 0x3F) {
         p.kind = GpuPrim::Kind::ShadedTexturedQuad;
-        p.raw_texture = (code & 1) != 0;
-        for (unsigned i = 0; i < 4; ++i) {
-            GpuVertex v = xy(w[1 + 3 * i]);
-            uv(v, w[2 + 3 * i]);
-            v.color = w[3 * i] & 0xFFFFFF;
-            p.v.push_back(v);
-        }
-        p.clut = static_cast<uint16_t>(w[2] >> 16);
-        p.tpage = static_cast<uint16_t>(w[5] >> 16);
+        textured_points(p, w, 4, true);
     }
     return p;
 }

@@ -22,49 +22,25 @@ namespace gpu_env_test {
 using namespace psxhost;
 using namespace region;
 
-constexpr uint32_t kDevOps = 0x801A0000;        // the device-operation table the block names
+constexpr uint32_t kDevOps = region_image::gpu_dev_table;   // the device-operation table the block names
 constexpr uint32_t kPrintHook = 0x801A0100;     // the print hook (a stand-in)
 constexpr uint32_t kVramW = 1024, kVramH = 512;
 constexpr uint32_t kEndList = 0x801A0200;        // a list of one end tag
 constexpr uint32_t kCheckRead = 0x8011BA98;      // the time-out check's read of the count
-constexpr uint32_t kCopyTag = 0x04FFFFFF, kCopyCommand = 0x80000000;
-// Horizontal display ranges (start, end) per video standard and width class, and the scale.
-constexpr uint16_t kRanges[10][2] = {{608, 3168}, {608, 3168}, {608, 3168}, {608, 3168}, {608, 3168},
-                                     {628, 3188}, {628, 3188}, {628, 3188}, {628, 3188}, {628, 3188}};
-constexpr uint8_t kScale[5] = {10, 8, 7, 5, 4};
+constexpr uint32_t kCopyTag = region_image::gpu_copy_tag, kCopyCommand = region_image::gpu_copy_command;
 
 inline uint32_t lib(uint32_t field) { return gpu_lib(field); }
 
-// The image words of gv_gpu_lib that these routines read.
+// The horizontal scale per width class that these tests' display cases are worked out with.
+constexpr uint8_t kScale[5] = {10, 8, 7, 5, 4};
+
+// The image (region_image::write_gpu) gives the block's words; on top of them the limits as
+// a full reset leaves them, the recording print hook and the tests' scale table.
 inline void write_gpu_lib_words(Host& h) {
-    h.write32(lib(gpu_lib_rec::dev_ops), kDevOps);
     h.write32(lib(gpu_lib_rec::print_hook), kPrintHook);
     h.write16(lib(gpu_lib_rec::vram_w), kVramW);
     h.write16(lib(gpu_lib_rec::vram_h), kVramH);
-    h.write32(lib(gpu_lib_rec::copy_packet), kCopyTag);
-    h.write32(lib(gpu_lib_rec::copy_packet) + 4, kCopyCommand);
-    for (uint32_t k = 0; k < 10; ++k) {
-        h.write16(lib(gpu_lib_rec::disp_range_table) + 4 * k, kRanges[k][0]);
-        h.write16(lib(gpu_lib_rec::disp_range_table) + 4 * k + 2, kRanges[k][1]);
-    }
     for (uint32_t i = 0; i < 5; ++i) h.write8(lib(gpu_lib_rec::disp_scale_table) + i, kScale[i]);
-    h.write32(lib(gpu_lib_rec::gp0_port), kGpuData);
-    h.write32(lib(gpu_lib_rec::gp1_port), kGpuControl);
-    h.write32(lib(gpu_lib_rec::dma2_madr), kDmaGpu);
-    h.write32(lib(gpu_lib_rec::dma2_bcr), kDmaGpu + 4);
-    h.write32(lib(gpu_lib_rec::dma2_chcr), kDmaGpu + 8);
-    h.write32(lib(gpu_lib_rec::dma6_madr), kDmaOtClear);
-    h.write32(lib(gpu_lib_rec::dma6_bcr), kDmaOtClear + 4);
-    h.write32(lib(gpu_lib_rec::dma6_chcr), kDmaOtClear + 8);
-    h.write32(lib(gpu_lib_rec::dpcr), kDmaControl);
-    const std::pair<uint32_t, uint32_t> slots[] = {
-        {gpu_dev_ops_rec::enqueue, rg_gpu_enqueue},        {gpu_dev_ops_rec::fill, rg_gpu_dev_fill},
-        {gpu_dev_ops_rec::gp1_write, rg_gpu_dev_gp1},    {gpu_dev_ops_rec::gp0_words, rg_gpu_dev_gp0_words},
-        {gpu_dev_ops_rec::draw_chain, rg_gpu_dev_draw_chain}, {gpu_dev_ops_rec::download, rg_gpu_dev_download},
-        {gpu_dev_ops_rec::upload, rg_gpu_dev_upload},       {gpu_dev_ops_rec::ot_clear, rg_gpu_dev_ot_clear},
-        {gpu_dev_ops_rec::status, rg_gpu_dev_status},
-    };
-    for (auto [slot, routine] : slots) h.write32(kDevOps + slot, routine);
 }
 
 class GpuEnvHost : public region_test::RegionHost {

@@ -6,28 +6,6 @@ namespace psxhost {
 
 namespace {
 
-// Words of a GP0 command by its command byte, 0 for a poly-line (its length is found by its
-// end word).
-unsigned fixed_words(uint8_t c) {
-    if (c == 0x02) return 3;
-    if (c >= 0x20 && c < 0x40) {
-        const unsigned points = (c & 8) != 0 ? 4 : 3;
-        const bool textured = (c & 4) != 0, shaded = (c & 0x10) != 0;
-        return 1 + points * (textured ? 2 : 1) + (shaded ? points - 1 : 0);
-    }
-    if (c >= 0x40 && c < 0x60) {
-        if ((c & 8) != 0) return 0;
-        return (c & 0x10) != 0 ? 4 : 3;
-    }
-    if (c >= 0x60 && c < 0x80) {
-        const unsigned size = (c >> 3) & 3;   // 0 free, 1 dot, 2 8 x 8, 3 16 x 16
-        return 2 + ((c & 4) != 0 ? 1 : 0) + (size == 0 ? 1 : 0);
-    }
-    if (c >= 0x80 && c < 0xA0) return 4;
-    if (c >= 0xA0 && c < 0xE0) return 3;
-    return 1;
-}
-
 bool poly_line_end(uint32_t w) { return (w & 0xF000F000) == 0x50005000; }
 
 int sign11(uint32_t v) { return static_cast<int>(v << 21) >> 21; }
@@ -104,7 +82,7 @@ void Gpu::gp0(uint32_t w) {
     }
     pending_.push_back(w);
     const uint8_t code = static_cast<uint8_t>(pending_[0] >> 24);
-    const unsigned n = fixed_words(code);
+    const unsigned n = gp0_fixed_words(code);
     if (n == 0) {
         if (pending_.size() < 4 || !poly_line_end(w)) return;   // two points at least, then the end word
     } else if (pending_.size() < n) {

@@ -13,25 +13,11 @@ constexpr uint32_t kEnd = 0xFFFFFF;
 
 constexpr uint32_t kPolyLineEndMask = 0xF000F000, kPolyLineEnd = 0x50005000;
 
-// Words of a GP0 command of fixed length (command word included), 0 when the host does not
-// decode it.
+// Words of a GP0 command the host decodes (command word included), 0 for any other.
 unsigned command_words(uint8_t code) {
-    if (code >= 0xE1 && code <= 0xE6) return 1;
-    if (code == 0x02) return 3;
-    if (code >= 0x20 && code <= 0x23) return 4;
-    if (code >= 0x24 && code <= 0x27) return 7;
-    if (code >= 0x28 && code <= 0x2B) return 5;
-    if (code >= 0x34 && code <= 0x37) return 9;
-    if (code >= 0x64 && code <= 0x67) return 4;
-    if (code >= 0x2C && code <= 0x2F) return 9;
-    if (code >= 0x3C && code <= 0x3F) return 12;
-    if (code >= 0x60 && code <= 0x63) return 3;
-    if (code >= 0x30 && code <= 0x33) return 6;
-    if (code >= 0x38 && code <= 0x3B) return 8;
-    if (code >= 0x50 && code <= 0x53) return 4;
-    if (code >= 0x40 && code <= 0x43) return 3;
-    if (code >= 0x68 && code <= 0x6B) return 2;
-    return 0;
+    const bool decoded = (code >= 0xE1 && code <= 0xE6) || code == 0x02 || (code >= 0x20 && code <= 0x43) ||
+                         (code >= 0x50 && code <= 0x53) || (code >= 0x60 && code <= 0x6B);
+    return decoded ? gp0_fixed_words(code) : 0;
 }
 
 GpuVertex xy(uint32_t w) {
@@ -164,6 +150,26 @@ GpuPrim decode(uint8_t code, const uint32_t* w, unsigned n) {
 }
 
 }  // namespace
+
+unsigned gp0_fixed_words(uint8_t c) {
+    if (c == 0x02) return 3;
+    if (c >= 0x20 && c < 0x40) {
+        const unsigned points = (c & 8) != 0 ? 4 : 3;
+        const bool textured = (c & 4) != 0, shaded = (c & 0x10) != 0;
+        return 1 + points * (textured ? 2 : 1) + (shaded ? points - 1 : 0);
+    }
+    if (c >= 0x40 && c < 0x60) {
+        if ((c & 8) != 0) return 0;
+        return (c & 0x10) != 0 ? 4 : 3;
+    }
+    if (c >= 0x60 && c < 0x80) {
+        const unsigned size = (c >> 3) & 3;   // 0 free, 1 dot, 2 8 x 8, 3 16 x 16
+        return 2 + ((c & 4) != 0 ? 1 : 0) + (size == 0 ? 1 : 0);
+    }
+    if (c >= 0x80 && c < 0xA0) return 4;
+    if (c >= 0xA0 && c < 0xE0) return 3;
+    return 1;
+}
 
 unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i) {
     if (i >= words.size()) return 0;

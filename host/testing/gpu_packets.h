@@ -72,6 +72,9 @@ std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words);
 // (any word w with (w & 0xF000F000) == 0x50005000, as 0x55555555), and is 0 while that word
 // is not among the words.
 unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i);
+// Words of any GP0 command by its command byte, as the GPU takes them (command word
+// included; 1 for a command of no parameters), 0 for a poly-line (its end word ends it).
+unsigned gp0_fixed_words(uint8_t code);
 
 std::string to_string(const GpuPrim& p);
 

@@ -31,6 +31,8 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/anim_entry.h"
+#include "shared/rest_anim.h"
+#include "slot_b/area11/reach_steps.h"
 
 using namespace psx;
 using namespace area11;
@@ -141,12 +143,7 @@ PSX_END
 
 PSX_ROUTINE(8013E804)
   BLOCK(0x8013E804, 8)
-    r.lw(v1, actor_rec::anim_table, a0);
-    r.li(v0, close_state);
-    r.sb(v0, actor_rec::state, a0);
-    r.li(v0, close_anim);
-    r.sb(v0, actor_rec::anim, a0);
-    r.lhu(v1, first_of(close_anim), v1);
+    STATE_ANIM_LOAD(a0, close_state, close_anim);
     JR(ra, r.sh(v1, actor_rec::anim_frame, a0));
 PSX_END
 
@@ -224,14 +221,7 @@ PSX_ROUTINE(8013E848, 8013E8B0, 8013E8C0, 8013E8F8, 8013E908, 8013E954, 8013E95C
   BLOCK(0x8013E91C, 2)
     BEQ(v0, a0, 0x8013E968, r.nop());
   BLOCK(0x8013E924, 12)                               // back to rest: the resting animation anim2
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lbu(v1, actor_rec::anim2, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sb(v0, actor_rec::anim_prev, s0);
-    r.sll(v0, v1, 2);
-    r.addu(v0, v0, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.sb(v1, actor_rec::anim, s0);
+    REST_ANIM_START();
     r.move(a0, s0);
     r.sh(v0, actor_rec::anim_frame, s0);
     JAL(res_return_actor_idle, r.nop());
@@ -283,12 +273,7 @@ PSX_ROUTINE(8013E99C, 8013E9C8, 8013E9D8, 8013E9F8, 8013EA24)
   BLOCK(0x8013E9F8, 2)
     BNE(v0, zero, 0x8013EA28, r.move(a0, s0));
   BLOCK(0x8013EA00, 9)                                // within 0x800: the reach's wind-up
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.li(v0, reach_state);
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, reach_anim);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, first_of(reach_anim), v1);
+    STATE_ANIM_LOAD(s0, reach_state, reach_anim);
     r.move(a1, zero);
     JAL(set_attach_words, r.sh(v1, actor_rec::anim_frame, s0));
   BLOCK(0x8013EA24, 1)

@@ -37,3 +37,13 @@
     r.lw(ra, 20, sp);             \
     r.lw(s0, 16, sp);             \
     JR(ra, r.addiu(sp, sp, 24))
+
+// 6 instructions: state STATE and animation ANIM (constants) stored for the actor in A, v1 left
+// holding ANIM's first frame for the store that follows; v0 scratch.
+#define STATE_ANIM_LOAD(A, STATE, ANIM)                                                   \
+    r.lw(v1, actor_rec::anim_table, A);                                                   \
+    r.li(v0, STATE);                                                                      \
+    r.sb(v0, actor_rec::state, A);                                                        \
+    r.li(v0, ANIM);                                                                       \
+    r.sb(v0, actor_rec::anim, A);                                                         \
+    r.lhu(v1, static_cast<int16_t>(anim_entry::size * (ANIM) + anim_entry::first), v1)

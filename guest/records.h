@@ -196,6 +196,7 @@ struct color_block_rec {
 struct body_rec {
     static constexpr uint32_t pos = 0x00;          // s32 x, y, z
     static constexpr uint32_t push = 0x18;         // s16 x, y, z (4.12): push direction, and a fourth halfword
+    static constexpr uint32_t direction = 0x18;    // the same push direction, as the area11 strike sphere writes it
     static constexpr uint32_t radius = 0x20;       // s16
     static constexpr uint32_t height = 0x22;       // s16
     static constexpr uint32_t class_a = 0x24;      // u16: first class word
@@ -260,9 +261,16 @@ struct actor_rec {
     static constexpr uint32_t res_param3 = 0xDC;   // u8
     static constexpr uint32_t work_d4 = 0xD4;      // s16 +0xD4, +0xD6: a kind's work halfwords
     static constexpr uint32_t work_dd = 0xDD;      // u8
+    static constexpr uint32_t rest_on_contact = 0xDD;  // u8: the same byte; arms one return to rest on a link-kind 0xB contact
     static constexpr uint32_t fx_link = 0xDE;      // u8: the last effect record the actor started
     static constexpr uint32_t work_de = 0xDE;      // u8: the same byte as a kind's work counter
     static constexpr uint32_t flags = 0xE0;        // u32: bit 3 set up, bit 20 hit reported
+};
+// attach_rec: an object attached to an actor, returned by res_attach_actor_object.
+struct attach_rec {
+    static constexpr uint32_t point = 0x00;        // s16 x, y, z, kept up to date by the resident program
+    static constexpr uint32_t kind = 0x08;         // 16 bits
+    static constexpr uint32_t id = 0x0A;           // 16 bits
 };
 // Entries of actor_rec.anim_table (4 bytes each): animation n is entry n.
 struct anim_entry {

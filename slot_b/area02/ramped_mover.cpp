@@ -20,6 +20,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/rest_anim.h"
 
 using namespace psx;
 
@@ -62,14 +63,7 @@ PSX_ROUTINE(80140DAC, 80140DE0, 80140E24, 80140E2C, 80140E3C, 80140E80)
     r.andi(v0, v0, 0xFF00);
     BNE(v0, v1, 0x80140E34, r.move(a0, s0));
   BLOCK(0x80140DF8, 11)                               // back to anim2 and to rest
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lbu(v1, actor_rec::anim2, s0);
-    r.lw(a0, actor_rec::anim_table, s0);
-    r.sb(v0, actor_rec::anim_prev, s0);
-    r.sll(v0, v1, 2);
-    r.addu(v0, v0, a0);
-    r.lhu(v0, anim_entry::first, v0);
-    r.sb(v1, actor_rec::anim, s0);
+    REST_ANIM_START();
     r.sh(v0, actor_rec::anim_frame, s0);
     JAL(res_return_actor_idle, r.move(a0, s0));
   BLOCK(0x80140E24, 2)

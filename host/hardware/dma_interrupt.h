@@ -8,6 +8,15 @@
 // The DMA control register (0x1F8010F0) is one plain register that every DMA device of the
 // host shares (the motion decoder's channels 0 and 1, the GPU's channels 2 and 6): a channel
 // runs only while its enable bit (bit 4 n + 3) is set, and a device learns of every write.
+//
+// DMA channel 4 (the sound chip, sound_chip.h) at 0x1F8010C0: memory address (+0), block
+// control (+4: bits 0-15 words per block, 16-31 blocks) and channel control (+8). A control
+// write with bit 24 starts it once its enable bit (19) is set, in block mode (bit 9) only:
+// bit 0 set moves the blocks from main RAM into sound RAM, clear from sound RAM into main RAM,
+// at the chip's transfer address, whose transfer mode must match (2 write, 3 read). The data
+// moves at the start; the channel then stays busy `cycles_per_block` guest cycles per block,
+// clears bit 24 and ends channel 4 in the DMA interrupt register (zero blocks: at once).
+// A transfer past the end of sound RAM is a fault.
 #pragma once
 
 #include <functional>
@@ -54,5 +63,44 @@ private:
 
 // The DMA control register at `addr` as an I/O device (word accesses).
 std::shared_ptr<DmaControl> install_dma_control(Host& h, uint32_t addr = kDmaControl);
+
+struct SoundChip;
+
+constexpr uint32_t kDmaSound = 0x1F8010C0;   // channel 4: MADR, BCR at +4, CHCR at +8
+
+// One run of channel 4.
+struct SoundDmaRun {
+    uint32_t madr = 0, bcr = 0, chcr = 0;
+    uint32_t sound_address = 0;   // byte address in sound RAM
+    uint32_t bytes = 0;
+    uint64_t start = 0, end = 0;
+    bool ended = false;
+};
+
+class SoundDma : public std::enable_shared_from_this<SoundDma> {
+public:
+    std::shared_ptr<SoundChip> chip;
+    std::shared_ptr<DmaInterrupt> intr;
+    std::shared_ptr<DmaControl> control;
+    uint64_t cycles_per_block = 64;
+    uint32_t madr = 0, bcr = 0, chcr = 0;   // as written (CHCR bit 24 read back while busy)
+    std::vector<SoundDmaRun> runs;
+
+    bool busy() const { return started_ || running_; }
+    uint32_t read(uint32_t addr) const;
+    void write(Host& h, uint32_t addr, uint32_t value);
+    void run_pending(Host& h);
+
+private:
+    void run(Host& h);
+    void end(Host& h, uint64_t generation, size_t index);
+
+    bool started_ = false, running_ = false;
+    uint64_t generation_ = 0;
+};
+
+// Registers channel 4 on the DMA interrupt and control registers given.
+std::shared_ptr<SoundDma> install_sound_dma(Host& h, std::shared_ptr<SoundChip> chip,
+                                            std::shared_ptr<DmaInterrupt> intr, std::shared_ptr<DmaControl> control);
 
 }  // namespace psxhost

@@ -2,6 +2,13 @@
 
 namespace psxhost {
 
+KernelEvent* KernelRecord::event(uint32_t handle) {
+    for (KernelEvent& e : events) {
+        if (e.handle == handle && !e.closed) return &e;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<KernelRecord> install_kernel(Host& h) {
     auto rec = std::make_shared<KernelRecord>();
     h.use_kernel_exceptions(true);
@@ -28,6 +35,37 @@ std::shared_ptr<KernelRecord> install_kernel(Host& h) {
             host.ret(n);
         },
         "bios_write");
+    h.bios_stand_in(
+        0xB0, 0x08,
+        [rec](Host& host) {
+            KernelEvent e;
+            e.handle = KernelRecord::first_event + static_cast<uint32_t>(rec->events.size());
+            e.cls = host.arg(0);
+            e.spec = host.arg(1);
+            e.mode = host.arg(2);
+            e.routine = host.arg(3);
+            rec->events.push_back(e);
+            host.ret(e.handle);
+        },
+        "bios_open_event");
+    h.bios_stand_in(
+        0xB0, 0x0C,
+        [rec](Host& host) {
+            rec->enables.push_back(host.arg(0));
+            KernelEvent* e = rec->event(host.arg(0));
+            if (e != nullptr) e->enabled = true;
+            host.ret(e != nullptr ? 1 : 0);
+        },
+        "bios_enable_event");
+    h.bios_stand_in(
+        0xB0, 0x09,
+        [rec](Host& host) {
+            rec->closes.push_back(host.arg(0));
+            KernelEvent* e = rec->event(host.arg(0));
+            if (e != nullptr) e->closed = true;
+            host.ret(e != nullptr ? 1 : 0);
+        },
+        "bios_close_event");
     h.bios_stand_in(0xB0, 0x5B, [rec](Host& host) { rec->b5b_flags.push_back(host.arg(0)); host.ret(0); }, "bios_b5b");
     h.bios_stand_in(0xC0, 0x02, [](Host& host) { host.kernel_install_handler(host.arg(0), host.arg(1)); host.ret(1); },
                     "bios_install_int_handler");

@@ -6,7 +6,10 @@
 // B 0x35, the write to a file, whose bytes for file 1 are kept as console text. B 0x56
 // answers the address of a kernel table of routine addresses (`b56_table`, in the kernel's
 // low memory) whose word +24 points at writable kernel words (`b56_code`, 64 bytes, zero at
-// the start; a test sets the six at +40 that a program may compare and patch).
+// the start; a test sets the six at +40 that a program may compare and patch). The events:
+// B 0x08 opens one (a0 class, a1 spec, a2 mode, a3 routine; answers its handle, kept with
+// those words), B 0x0C enables it and B 0x09 closes it (both answer 1, or 0 for a handle
+// that is not open).
 #pragma once
 
 #include <memory>
@@ -17,7 +20,14 @@
 
 namespace psxhost {
 
+struct KernelEvent {
+    uint32_t handle = 0;
+    uint32_t cls = 0, spec = 0, mode = 0, routine = 0;
+    bool enabled = false, closed = false;
+};
+
 struct KernelRecord {
+    static constexpr uint32_t first_event = 0xF1000000;   // handle of the first event opened
     static constexpr uint32_t b56_table = 0x00000C80;   // 32 words
     static constexpr uint32_t b56_code = 0x00000D00;    // 64 bytes
     uint32_t a72_calls = 0;
@@ -27,6 +37,10 @@ struct KernelRecord {
     std::vector<uint32_t> b5b_flags;   // the flag of every B 0x5B call, in order
     std::string console;               // bytes written to file 1
     std::vector<uint32_t> writes;      // the length of every write to file 1, in order
+    std::vector<KernelEvent> events;   // every event opened, in order
+    std::vector<uint32_t> enables, closes;   // the handle of every B 0x0C and B 0x09 call
+
+    KernelEvent* event(uint32_t handle);
 };
 
 // Turns the host's kernel exceptions on and installs the kernel functions.

@@ -89,6 +89,7 @@ protected:
         svc->calls.clear();
         svc->spheres.clear();
         svc->removed.clear();
+        svc->stage->calls.clear();
         h.clear_records();
     }
 

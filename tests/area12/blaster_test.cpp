@@ -278,6 +278,7 @@ TEST_P(Blaster, BlastStepRadiusIsAShareOfTheCount) {
     };
     const Case cases[] = {
         {8, 8, 280, 1}, {3, 1, 93, 0}, {3, static_cast<uint32_t>(-1), -93, 0}, {0, 5, -1, 0}, {0, 0, -1, 1},
+        {static_cast<uint32_t>(-1), 1, -280, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.n << " " << static_cast<int32_t>(k.k));

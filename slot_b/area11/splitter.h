@@ -461,15 +461,7 @@ PSX_CODE(splitting_root)
   static constexpr uint32_t recover_step = S + 0x1D0, wait_step = S + 0x1FC;
   static constexpr uint32_t cues = S + 0x230, leave = S + 0x238;
   BLOCK(S, 10)
-    r.addiu(sp, sp, -frame_size);
-    r.sw(s0, save_s0, sp);
-    r.move(s0, a0);
-    r.sw(ra, save_ra, sp);
-    r.lw(v0, actor_rec::flags, a0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, begin_frame, r.nop());              // set up already
+    ACTOR_OPEN_SET_UP_TEST(frame_size, save_s0, save_ra, begin_frame);   // set up already: on
   BLOCK(S + 0x28, 2)
     JAL(A::gate, r.nop());
   BLOCK(S + 0x30, 2)

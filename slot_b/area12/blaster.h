@@ -325,15 +325,7 @@ PSX_CODE(blasting_root)
   static constexpr uint32_t begin_frame = S + 0x40, suspend_test = S + 0x78, states = S + 0xA8;
   static constexpr uint32_t patrol_step = S + 0xC8, blast_step = S + 0xD8, leave = S + 0x13C;
   BLOCK(S, 10)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, actor_rec::flags, a0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, begin_frame, r.nop());              // set up already
+    ACTOR_OPEN_SET_UP_TEST(24, 16, 20, begin_frame);  // set up already: on
   BLOCK(S + 0x28, 2)
     JAL(A::setup, r.nop());
   BLOCK(S + 0x30, 4)

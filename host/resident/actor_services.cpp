@@ -126,6 +126,8 @@ const Recorder kRecorders[] = {
     {res_update_scene_entry, "res_update_scene_entry", 1, Points::A0, false},
     {res_task_poll_entry, "res_task_poll_entry", 2, Points::A0, false},
     {res_set_flag, "res_set_flag", 1, Points::None, false},
+    {res_test_object_model, "res_test_object_model", 2, Points::None, false},
+    {res_link_actor_point, "res_link_actor_point", 3, Points::A1Wide, false},   // unset row: bound by name
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

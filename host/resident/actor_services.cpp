@@ -126,6 +126,8 @@ const Recorder kRecorders[] = {
     {res_update_scene_entry, "res_update_scene_entry", 1, Points::A0, false},
     {res_task_poll_entry, "res_task_poll_entry", 2, Points::A0, false},
     {res_set_flag, "res_set_flag", 1, Points::None, false},
+    {res_model_at_point, "res_model_at_point", 3, Points::A0, false},
+    {res_start_entry_effect, "res_start_entry_effect", 1, Points::A0, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

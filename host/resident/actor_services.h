@@ -365,7 +365,9 @@ private:
 //   res_refresh_scene_state, res_start_actor_motion (a0 = actor, a1, a2),
 //   res_actor_start_reaction (a0 = actor, a1 = reaction, a2),
 //   res_update_scene_entry (a0 = scene entry: its s16 position copied), res_task_poll_entry
-//   (a0 = scene entry: its position copied, a1 = task), res_set_flag (a0 = 0 or 1), ...)
+//   (a0 = scene entry: its position copied, a1 = task), res_set_flag (a0 = 0 or 1),
+//   res_model_at_point (a0 = scene entry or point: its s16 x, y, z copied, a1 = model index,
+//   a2), res_start_entry_effect (a0 = scene entry: its position copied), ...)
 //                            recorded with their points; v0 = 0
 // The stand-ins read only the arguments their routine takes.
 std::shared_ptr<ActorService> install_actor_services(Host& h);

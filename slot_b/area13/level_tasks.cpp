@@ -29,15 +29,6 @@ constexpr int16_t level = task_rec::work_16;
 constexpr int16_t copied_to(int16_t word) { return word < 6 ? word + 0x24 : word + 0x2C; }
 }  // namespace
 
-// 13 instructions: the 32-byte frame, s0 := T, s1 := E.
-#define LEVEL_PROLOGUE()                                  \
-    r.addiu(sp, sp, -32);                                 \
-    r.sw(s0, 16, sp);                                     \
-    r.move(s0, a0);                                       \
-    r.sw(ra, 24, sp);                                     \
-    r.sw(s1, 20, sp);                                     \
-    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)
-
 // 12 instructions: E's six base words copied, base x and y first, then the words P and Q,
 // then X and Y, those two loaded into a2 and a3 (zero-extended) and left there.
 #define LEVEL_COPY(E, P, Q, X, Y)                         \
@@ -53,6 +44,18 @@ constexpr int16_t copied_to(int16_t word) { return word < 6 ? word + 0x24 : word
     r.lhu(a3, (Y), E);                                    \
     r.sh(a2, copied_to(X), E);                            \
     r.sh(a3, copied_to(Y), E)
+
+// 9 instructions: the level up by the rise (stored), v0 := 1 when it is past the bound.
+#define LEVEL_RISE()                                      \
+    r.lhu(v0, level, s0);                                 \
+    r.lhu(v1, task_rec::arg_0e, s0);                      \
+    r.nop();                                              \
+    r.addu(v0, v0, v1);                                   \
+    r.sh(v0, level, s0);                                  \
+    r.lh(v1, task_rec::arg_0a, s0);                       \
+    r.sll(v0, v0, 16);                                    \
+    r.sra(v0, v0, 16);                                    \
+    r.slt(v0, v1, v0)
 
 // Blocks B, B + 0x14, B + 0x18 and the return B + 0x28 + 4 x FILL: STORE, then
 // res_task_update_entry(3 when T.link is 1 else 2, T+0x0C, level) after FILL nops, then
@@ -122,7 +125,7 @@ PSX_END
 
 PSX_ROUTINE(80140768, 80140840, 8014088C, 801408F4)
   BLOCK(0x80140768, 17)
-    LEVEL_PROLOGUE();
+    TASK_FRAME_WITH_ENTRY();
     r.lh(v1, task_rec::step, s0);
     r.li(v0, 1);
     BEQ(v1, v0, 0x8014080C, r.slti(v0, v1, 2));
@@ -164,15 +167,7 @@ PSX_ROUTINE(80140768, 80140840, 8014088C, 801408F4)
   BLOCK(0x80140840, 2)
     J(0x80140880, r.nop());
   BLOCK(0x80140848, 11)                               // step 2: the level up by the rise; above the bound: the bound, and the fall
-    r.lhu(v0, level, s0);
-    r.lhu(v1, task_rec::arg_0e, s0);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, level, s0);
-    r.lh(v1, task_rec::arg_0a, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v1, v0);
+    LEVEL_RISE();
     BEQ(v0, zero, 0x80140880, r.nop());
   BLOCK(0x80140874, 3)
     r.lhu(v0, task_rec::arg_0a, s0);
@@ -183,7 +178,7 @@ PSX_END
 
 PSX_ROUTINE(8014090C, 8014098C, 801409C0)
   BLOCK(0x8014090C, 32)
-    LEVEL_PROLOGUE();
+    TASK_FRAME_WITH_ENTRY();
     LEVEL_COPY(s1, 8, 0x0A, 4, 6);
     r.sh(zero, task_rec::step, s0);
     r.sh(zero, task_rec::timer, s0);
@@ -196,7 +191,7 @@ PSX_END
 
 PSX_ROUTINE(801409D8, 80140A5C, 80140AD0, 80140B38)
   BLOCK(0x801409D8, 17)
-    LEVEL_PROLOGUE();
+    TASK_FRAME_WITH_ENTRY();
     r.lh(v1, task_rec::step, s0);
     r.li(v0, 1);
     BEQ(v1, v0, 0x80140A40, r.slti(v0, v1, 2));
@@ -215,15 +210,7 @@ PSX_ROUTINE(801409D8, 80140A5C, 80140AD0, 80140B38)
   BLOCK(0x80140A54, 2)
     JAL(res_play_sound_at, r.move(a1, s1));
   BLOCK(0x80140A5C, 11)
-    r.lhu(v0, level, s0);
-    r.lhu(v1, task_rec::arg_0e, s0);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.sh(v0, level, s0);
-    r.lh(v1, task_rec::arg_0a, s0);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    r.slt(v0, v1, v0);
+    LEVEL_RISE();
     BEQ(v0, zero, 0x80140AC4, r.li(v0, 3));
   BLOCK(0x80140A88, 5)
     r.lhu(v1, task_rec::arg_0a, s0);

@@ -37,12 +37,7 @@ constexpr int16_t box_object_kind = 4, box_margin = 16, object_slot_count = 8;
 
 PSX_ROUTINE(80140BF4, 80140CB4)
   BLOCK(0x80140BF4, 17)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 24, sp);
-    r.sw(s1, 20, sp);
-    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1);
+    TASK_FRAME_WITH_ENTRY();
     r.lh(v1, task_rec::step, s0);
     r.li(v0, sliding);
     BNE(v1, v0, 0x80140CEC, r.nop());
@@ -92,12 +87,7 @@ PSX_END
 
 PSX_ROUTINE(80140D4C, 80140DD4, 80140E44, 80140E4C, 80140E68, 80140E70, 80140F9C)
   BLOCK(0x80140D4C, 17)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 24, sp);
-    r.sw(s1, 20, sp);
-    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1);
+    TASK_FRAME_WITH_ENTRY();
     r.lh(v1, task_rec::step, s0);
     r.li(v0, delaying);
     BEQ(v1, v0, 0x80140E00, r.slti(v0, v1, 2));

@@ -23,3 +23,13 @@ constexpr uint32_t player_z = player_pos + 8;
 constexpr uint32_t path_stepper = 0x80140368;    // area13's copy of area02's path stepper (a0 = entry)
 constexpr uint32_t sink_box_test = 0x80141034;   // a0 = entry: v0 = 1 when an object lies in its box
 }  // namespace area13_tasks
+
+// 13 instructions: a 32-byte frame saving s0 at sp+16, s1 at sp+20 and ra at sp+24; s0 :=
+// the task (a0), s1 := its scene entry.
+#define TASK_FRAME_WITH_ENTRY()                           \
+    r.addiu(sp, sp, -32);                                 \
+    r.sw(s0, 16, sp);                                     \
+    r.move(s0, a0);                                       \
+    r.sw(ra, 24, sp);                                     \
+    r.sw(s1, 20, sp);                                     \
+    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)

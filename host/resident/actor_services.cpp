@@ -128,6 +128,8 @@ const Recorder kRecorders[] = {
     {res_set_flag, "res_set_flag", 1, Points::None, false},
     {res_test_object_model, "res_test_object_model", 2, Points::None, false},
     {res_link_actor_point, "res_link_actor_point", 3, Points::A1Wide, false},   // unset row: bound by name
+    {res_model_at_point, "res_model_at_point", 3, Points::A0, false},
+    {res_start_entry_effect, "res_start_entry_effect", 1, Points::A0, false},
 };
 
 Call call_of(Host& h, uint32_t routine, unsigned nargs) {

@@ -368,7 +368,9 @@ private:
 //   (a0 = scene entry: its position copied, a1 = task), res_set_flag (a0 = 0 or 1),
 //   res_test_object_model (a0 = actor, a1 = model id), res_link_actor_point (a0 = partner
 //   actor, a1 = a position of three s32, copied, a2 = the handing actor's s8 index; bound to
-//   its unset row by name), ...)
+//   its unset row by name),
+//   res_model_at_point (a0 = scene entry or point: its s16 x, y, z copied, a1 = model index,
+//   a2), res_start_entry_effect (a0 = scene entry: its position copied), ...)
 //                            recorded with their points; v0 = 0
 // The stand-ins read only the arguments their routine takes.
 std::shared_ptr<ActorService> install_actor_services(Host& h);

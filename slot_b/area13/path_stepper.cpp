@@ -1,6 +1,6 @@
 // area13's copy of area02's path stepper (guest 0x80140368, 0x2A1C bytes above area02's; a0 =
-// scene entry): see slot_b/area02/path_stepper.h. Its resume after res_start_record_sound
-// is entered through the plain routine.
+// scene entry): see slot_b/area02/path_stepper.h. The host resumes it after
+// res_start_record_sound through its own export 0x80140504.
 #include "psx_routine.h"
 #include "slot_b/area02/path_stepper.h"
 
@@ -10,4 +10,4 @@ struct PathStepper {
 };
 }  // namespace
 
-PSX_ROUTINE_USING(80140368, area02::path_stepper<PathStepper>)
+PSX_ROUTINE_USING(80140368, area02::path_stepper<PathStepper>, 80140504)

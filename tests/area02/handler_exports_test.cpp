@@ -1,6 +1,6 @@
 // The exports of area02's task handlers and path stepper - each plain routine with the
 // wrappers of its resume points - and of the path stepper's copies: area07's with the wrapper of
-// its resume after res_start_record_sound (area02's, moved), area13's and area19's plain only.
+// its resume after res_start_record_sound (area02's, moved), area13's and area19's with theirs.
 #include <string>
 #include <vector>
 
@@ -34,7 +34,7 @@ TEST_F(HandlerExports, Area02HandlersAndPathStepper) {
 
 TEST_F(HandlerExports, PathStepperCopies) {
     const std::pair<const char*, ExportedRoutine> copies[] = {
-        {"area07", {0x80141134, {0x801412D0}}}, {"area13", {0x80140368, {}}}, {"area19", {0x8013E54C, {0x8013E6E8}}}};
+        {"area07", {0x80141134, {0x801412D0}}}, {"area13", {0x80140368, {0x80140504}}}, {"area19", {0x8013E54C, {0x8013E6E8}}}};
     for (const auto& [module, routine] : copies) {
         SCOPED_TRACE(module);
         expect_exports(load(module), routine);

@@ -3,6 +3,7 @@
 // (main_rec.scene_entries + 56 T.entry, the index used as stored). Both handlers return
 // v0 = 0.
 #include "psx_routine.h"
+#include "slot_b/area12/task_steps.h"
 #include "guest/area12/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -10,8 +11,6 @@
 using namespace psx;
 
 namespace {
-// Fields of main_rec from the register holding gv_main + 0x8000.
-constexpr int16_t entries_off = static_cast<int16_t>(main_rec::scene_entries - 0x8000);
 constexpr int16_t script = task_rec::arg;                 // +0x0C: the scripted event
 constexpr int16_t first_setting = task_rec::arg_0e;       // +0x0E: setting of the first position
 constexpr int16_t second_setting = task_rec::arg_10;      // +0x10: setting of the second position
@@ -36,16 +35,7 @@ PSX_ROUTINE(801402A0, 80140308, 80140324, 80140334)
     r.sw(ra, 28, sp);
     r.sw(s2, 24, sp);
     r.sw(s1, 20, sp);
-    r.la(v0, gv_main);
-    r.ori(v1, zero, 0x8000);
-    r.addu(v0, v0, v1);
-    r.lh(v1, task_rec::entry, s0);
-    r.lw(v0, entries_off, v0);
-    r.sll(a0, v1, 3);                                  // 56 entry = (8 entry - entry) 8
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.lh(v1, position, s0);
-    r.addu(s2, a0, v0);                                // E
+    A12_TASK_ENTRY(s0, s2, position);                  // E, and the position parameter
     BNE(v1, zero, 0x801402F8, r.nop());
   BLOCK(0x801402EC, 3)                                 // the first position
     r.lh(s1, first_setting, s0);
@@ -84,21 +74,8 @@ PSX_END
 // Frame 32 bytes: s0 (E) at sp+16, s1 (T) at sp+20, ra at sp+24.
 PSX_ROUTINE(80140350, 801403B4, 801403CC, 801403D8, 801403EC)
   BLOCK(0x80140350, 18)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);
-    r.sw(ra, 24, sp);
-    r.sw(s0, 16, sp);
-    r.la(v0, gv_main);
-    r.ori(v1, zero, 0x8000);
-    r.addu(v0, v0, v1);
-    r.lh(v1, task_rec::entry, s1);
-    r.lw(v0, entries_off, v0);
-    r.sll(a0, v1, 3);
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.lh(v1, task_rec::step, s1);
-    r.addu(s0, a0, v0);                                // E
+    A12_TASK_FRAME_OPEN();
+    A12_TASK_ENTRY(s1, s0, task_rec::step);            // E, and the step
     BNE(v1, zero, 0x801403EC, r.nop());
   BLOCK(0x80140398, 4)                                 // step 0: wait for the entry's release
     r.lh(v0, a12_entry_gate, s0);
@@ -122,11 +99,7 @@ PSX_ROUTINE(80140350, 801403B4, 801403CC, 801403D8, 801403EC)
     r.lh(a2, first_setting, s1);
     JAL(a12_instance_change, r.lh(a3, second_setting, s1));
   BLOCK(0x801403EC, 6)
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 32));
+    A12_TASK_FRAME_CLOSE();
 PSX_END
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // a0 = its task_rec T; both return v0 = 0.
 #include "psx_routine.h"
 #include "slot_b/area02/event_trigger.h"
+#include "slot_b/area12/task_steps.h"
 #include "guest/area12/tasks.h"
 #include "guest/records.h"
 #include "guest/resident.h"
@@ -13,7 +14,6 @@ namespace {
 struct EventTrigger {
     static constexpr uint32_t code = a12_event_trigger;
 };
-constexpr int16_t entries_off = static_cast<int16_t>(main_rec::scene_entries - 0x8000);
 }  // namespace
 
 PSX_ROUTINE_USING(80140590, area02::event_trigger<EventTrigger>, 80140644, 80140650, 80140680)
@@ -26,21 +26,8 @@ PSX_ROUTINE_USING(80140590, area02::event_trigger<EventTrigger>, 80140644, 80140
 // Frame 32 bytes: s0 (E) at sp+16, s1 (T) at sp+20, ra at sp+24.
 PSX_ROUTINE(80140714, 8014078C, 8014079C)
   BLOCK(0x80140714, 19)
-    r.addiu(sp, sp, -32);
-    r.sw(s1, 20, sp);
-    r.move(s1, a0);
-    r.sw(ra, 24, sp);
-    r.sw(s0, 16, sp);
-    r.la(v0, gv_main);
-    r.ori(v1, zero, 0x8000);
-    r.addu(v0, v0, v1);
-    r.lh(v1, task_rec::entry, s1);
-    r.lw(v0, entries_off, v0);
-    r.sll(a0, v1, 3);                                  // 56 entry = (8 entry - entry) 8
-    r.subu(a0, a0, v1);
-    r.sll(a0, a0, 3);
-    r.lh(v1, task_rec::step, s1);
-    r.addu(s0, a0, v0);                                // E
+    A12_TASK_FRAME_OPEN();
+    A12_TASK_ENTRY(s1, s0, task_rec::step);            // E, and the step
     r.li(v0, 1);
     BNE(v1, v0, 0x8014079C, r.nop());
   BLOCK(0x80140760, 4)
@@ -59,9 +46,5 @@ PSX_ROUTINE(80140714, 8014078C, 8014079C)
     r.move(a1, s0);
     JAL(res_task_set_model, r.addiu(a2, s1, task_rec::arg_0e));
   BLOCK(0x8014079C, 6)
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 32));
+    A12_TASK_FRAME_CLOSE();
 PSX_END

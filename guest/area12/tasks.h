@@ -14,7 +14,7 @@ constexpr uint32_t a12_entry_setter = 0x801402A0;     // moves the entry to the 
 constexpr uint32_t a12_entry_one_shot = 0x80140350;   // once the entry's +0x1E is not negative: script, move, sound
 constexpr uint32_t a12_instance_change = 0x80140404;  // a0 index, a1 setting, a2 and a3 guards
 constexpr uint32_t a12_axis_move = 0x80140454;        // a0 task, a1 scene entry, a2 amount
-constexpr uint32_t a12_event_trigger = 0x80140590;    // area02's event trigger (0x8013D08C), carried here
+constexpr uint32_t a12_event_trigger = 0x80140590;    // as area02's event trigger, its play state set without an item too
 constexpr uint32_t a12_model_update = 0x80140714;     // at step 1: res_task_set_model every call
 
 // ---- numbers of the entry-moving tasks ----

@@ -1,17 +1,19 @@
 // The event trigger task handler, which area02 carries and area12 carries again at its own
-// address: one source, instantiated per carrier with a layout that gives its start
+// address with one branch of its own: one source, instantiated per carrier with a layout
 // (slot_b/area02/tasks.cpp, slot_b/area12/event_tasks.cpp).
 //
 // a0 = T, v0 = 0 on every return. Step 0: once the linked task's work_16 is above param_0a
 // (s16, equal does not pass) while main_rec.event_word is 8, step 1. Step 1: once the event
 // word is 0, res_start_script(param_0e, T), res_start_script(param_10, T), step 2; then,
-// unless main_rec.game_mode is 19 or param_0c is 0 or less, res_select_event_item(param_0c
-// - 1) and main_rec.play_state := 7. Any other step: nothing. The link is used as stored.
+// unless main_rec.game_mode is 19, res_select_event_item(param_0c - 1) when param_0c is 1
+// or more, and main_rec.play_state := 7 - in area02 only with the item, in area12 with or
+// without it. Any other step: nothing. The link is used as stored.
 //
 // Frame 32 bytes: s0 (T) at sp+16, s1 (gv_main + 0x8000) at sp+20, ra at sp+24. Its calls
 // return to A::code + 0xB4, + 0xC0 and + 0xF0.
 //
-// Layout A: A::code, the routine's guest address.
+// Layout A: A::code, the routine's guest address; A::state_without_item, true where a
+// param_0c of 0 or less skips only the item (its branch goes to the play-state store).
 #pragma once
 
 #include "psx_routine.h"
@@ -92,7 +94,7 @@ PSX_CODE(event_trigger)
   BLOCK(A::code + 0xD8, 4)
     r.lh(v0, task_rec::param_0c, s0);
     r.nop();
-    BLEZ(v0, A::code + 0xF8, r.nop());
+    BLEZ(v0, A::state_without_item ? A::code + 0xF0 : A::code + 0xF8, r.nop());
   BLOCK(A::code + 0xE8, 2)
     JAL(res_select_event_item, r.addiu(a0, v0, -1));
   BLOCK(A::code + 0xF0, 2)

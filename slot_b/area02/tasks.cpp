@@ -24,6 +24,7 @@ constexpr uint32_t player_touch = gv_player + actor_rec::touch_entry;
 constexpr int16_t event_state = static_cast<int16_t>(event_start_play_state);
 struct EventTrigger {
     static constexpr uint32_t code = a02_event_trigger;
+    static constexpr bool state_without_item = false;   // no item, no play state
 };
 static_assert(area02::trigger::armed_word == a02_trigger_event_word &&
               area02::trigger::no_item_mode == a02_no_item_game_mode);

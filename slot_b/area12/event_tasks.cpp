@@ -1,5 +1,6 @@
-// area12's event trigger (area02's handler, slot_b/area02/event_trigger.h, carried at
-// 0x80140590) and its model-update task handler. The resident task loop calls each with
+// area12's event trigger (area02's handler, slot_b/area02/event_trigger.h, at 0x80140590,
+// with its play state 7 set whether or not an event item was requested) and its
+// model-update task handler. The resident task loop calls each with
 // a0 = its task_rec T; both return v0 = 0.
 #include "psx_routine.h"
 #include "slot_b/area02/event_trigger.h"
@@ -13,6 +14,7 @@ using namespace psx;
 namespace {
 struct EventTrigger {
     static constexpr uint32_t code = a12_event_trigger;
+    static constexpr bool state_without_item = true;
 };
 }  // namespace
 

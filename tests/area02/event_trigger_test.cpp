@@ -1,7 +1,7 @@
-// area02's event trigger task (0x8013D08C, carried by area12 at 0x80140590): the linked
-// counter against its limit with event word 8 arms it, event word 0 starts its two scripts
-// and, outside game mode 19 and with an item number, an event item; each carrier loaded
-// alone.
+// area02's event trigger task (0x8013D08C, and area12's at 0x80140590): the linked counter
+// against its limit with event word 8 arms it, event word 0 starts its two scripts and,
+// outside game mode 19, an event item when there is an item number and play state 7 - in
+// area02 only with the item, in area12 without it too; each carrier loaded alone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,10 +19,11 @@ struct TriggerCarrier {
     const char* name;
     uint32_t trigger;
     std::vector<uint32_t> wrappers;
+    bool state_without_item;   // play state 7 also when no item is requested
 };
 const TriggerCarrier kTriggers[] = {
-    {PSX_MODULE_DIR "/area02.so", "area02", a02_event_trigger, {0x8013D140, 0x8013D14C, 0x8013D17C}},
-    {PSX_MODULE_DIR "/area12.so", "area12", 0x80140590, {0x80140644, 0x80140650, 0x80140680}},
+    {PSX_MODULE_DIR "/area02.so", "area02", a02_event_trigger, {0x8013D140, 0x8013D14C, 0x8013D17C}, false},
+    {PSX_MODULE_DIR "/area12.so", "area12", 0x80140590, {0x80140644, 0x80140650, 0x80140680}, true},
 };
 std::string carrier_name(const testing::TestParamInfo<TriggerCarrier>& info) { return info.param.name; }
 
@@ -107,8 +108,10 @@ TEST_P(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
         {18, 2, {1}, 7},
         {20, 2, {1}, 7},
         {19, 5, {}, 0x55},        // scripts, no item
-        {0, 0, {}, 0x55},
-        {0, -1, {}, 0x55},
+        {19, 0, {}, 0x55},
+        {0, 0, {}, 0},            // 0: the carrier's play state without an item
+        {0, -1, {}, 0},
+        {0, -32768, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.game_mode << " " << c.item_plus_one);
@@ -121,7 +124,8 @@ TEST_P(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
         EXPECT_EQ(step_of(t), 2);
         EXPECT_EQ(svc->of(res_start_script).size(), 2u);
         EXPECT_EQ(firsts(res_select_event_item), c.items);
-        EXPECT_EQ(h.read32(kPlayState), c.play_state);
+        const bool without = c.play_state == 0;
+        EXPECT_EQ(h.read32(kPlayState), without ? (GetParam().state_without_item ? 7u : 0x55u) : c.play_state);
     }
 }
 

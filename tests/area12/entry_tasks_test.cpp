@@ -209,7 +209,13 @@ TEST_F(Area12Tasks, OneShotFiresOnceWhenItsEntryIsReleased) {
     set16(e + a12_entry_gate, 0);
     h.set_reg(reg::s0, 0x50);
     h.set_reg(reg::s1, 0x51);
+    std::vector<int16_t> step_during_script;   // the script starts before the step is written
+    h.stand_in(res_start_script, [&](Host& host) {
+        step_during_script.push_back(static_cast<int16_t>(host.guest_read(host.arg(1) + task_rec::step, 2)));
+        host.ret(0);
+    }, "res_start_script");
     EXPECT_EQ(h.call(a12_entry_one_shot, {t}), 0u);
+    EXPECT_EQ(step_during_script, (std::vector<int16_t>{0}));
     EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_start_script, a12_axis_move, res_play_sound_at,
                                                          a12_instance_change, res_set_instance_state}));
     EXPECT_EQ(step_of(t), 1);

@@ -5,6 +5,7 @@
 // entries, 32 scene models, 16 path points) and added to the table word read at the time
 // of use; only a sign test where one is named, no range check.
 #include "psx_routine.h"
+#include "slot_b/area02/event_trigger.h"
 #include "shared/scene_entry_mode.h"
 #include "guest/area02/tasks.h"
 #include "guest/records.h"
@@ -18,93 +19,20 @@ constexpr int16_t off(uint32_t field) { return static_cast<int16_t>(field - 0x80
 constexpr int16_t tasks_off = off(main_rec::tasks);
 constexpr int16_t entries_off = off(main_rec::scene_entries);
 constexpr int16_t play_state_off = off(main_rec::play_state);
-constexpr int16_t event_word_off = off(main_rec::event_word);
-constexpr int16_t game_mode_off = off(main_rec::game_mode);
 constexpr uint32_t tasks_word = gv_main + main_rec::tasks;
 constexpr uint32_t player_touch = gv_player + actor_rec::touch_entry;
 constexpr int16_t event_state = static_cast<int16_t>(event_start_play_state);
+struct EventTrigger {
+    static constexpr uint32_t code = a02_event_trigger;
+    static constexpr bool state_without_item = false;   // no item, no play state
+};
+static_assert(area02::trigger::armed_word == a02_trigger_event_word &&
+              area02::trigger::no_item_mode == a02_no_item_game_mode);
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Event trigger (0x8013D08C). Step 0: once the linked task's work_16 is above param_0a
-// (s16, equal does not pass) while main_rec.event_word is 8, step 1. Step 1: once the event
-// word is 0, res_start_script(param_0e, T), res_start_script(param_10, T), step 2; then,
-// unless main_rec.game_mode is 19 or param_0c is 0 or less, res_select_event_item(param_0c
-// - 1) and main_rec.play_state := 7. Any other step: nothing.
-//
-// Frame 32 bytes: s0 (T) at sp+16, s1 (gv_main + 0x8000) at sp+20, ra at sp+24.
-PSX_ROUTINE(8013D08C, 8013D140, 8013D14C, 8013D17C)
-  BLOCK(0x8013D08C, 13)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(s1, 20, sp);
-    r.la(s1, gv_main);
-    r.ori(v0, zero, 0x8000);
-    r.addu(s1, s1, v0);
-    r.sw(ra, 24, sp);
-    r.lh(v1, task_rec::step, s0);
-    r.nop();
-    BEQ(v1, zero, 0x8013D0D0, r.li(v0, 1));
-  BLOCK(0x8013D0C0, 2)
-    BEQ(v1, v0, 0x8013D11C, r.nop());
-  BLOCK(0x8013D0C8, 2)
-    J(0x8013D184, r.nop());
-    // ---- 0: wait for the linked counter and event word 8 ----
-  BLOCK(0x8013D0D0, 13)
-    r.lh(v1, task_rec::link, s0);
-    r.nop();
-    r.sll(a0, v1, 1);
-    r.addu(a0, a0, v1);
-    r.lw(v0, tasks_off, s1);
-    r.sll(a0, a0, 3);
-    r.addu(a0, a0, v0);                               // the linked task
-    r.lh(v0, task_rec::work_16, a0);
-    r.lh(v1, task_rec::param_0a, s0);
-    r.nop();
-    r.slt(v0, v1, v0);
-    BEQ(v0, zero, 0x8013D184, r.nop());
-  BLOCK(0x8013D104, 4)
-    r.lhu(v1, event_word_off, s1);
-    r.li(v0, static_cast<int16_t>(a02_trigger_event_word));
-    BNE(v1, v0, 0x8013D184, r.li(v0, 1));
-  BLOCK(0x8013D114, 2)
-    J(0x8013D184, r.sh(v0, task_rec::step, s0));
-    // ---- 1: wait for event word 0, then the scripts and the event item ----
-  BLOCK(0x8013D11C, 4)
-    r.lhu(v0, event_word_off, s1);
-    r.nop();
-    BNE(v0, zero, 0x8013D184, r.nop());
-  BLOCK(0x8013D12C, 5)
-    r.lh(a0, task_rec::param_0e, s0);
-    r.nop();
-    r.move(a1, s0);
-    JAL(res_start_script, r.nop());
-  BLOCK(0x8013D140, 3)
-    r.lh(a0, task_rec::param_10, s0);
-    JAL(res_start_script, r.move(a1, s0));
-  BLOCK(0x8013D14C, 6)
-    r.li(v0, 2);
-    r.sh(v0, task_rec::step, s0);
-    r.lhu(v1, game_mode_off, s1);
-    r.li(v0, static_cast<int16_t>(a02_no_item_game_mode));
-    BEQ(v1, v0, 0x8013D184, r.nop());
-  BLOCK(0x8013D164, 4)
-    r.lh(v0, task_rec::param_0c, s0);
-    r.nop();
-    BLEZ(v0, 0x8013D184, r.nop());
-  BLOCK(0x8013D174, 2)
-    JAL(res_select_event_item, r.addiu(a0, v0, -1));
-  BLOCK(0x8013D17C, 2)
-    r.li(v0, event_state);
-    r.sw(v0, play_state_off, s1);
-  BLOCK(0x8013D184, 6)
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
-    r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 32));
-PSX_END
+// Event trigger (0x8013D08C): slot_b/area02/event_trigger.h.
+PSX_ROUTINE_USING(8013D08C, area02::event_trigger<EventTrigger>, 8013D140, 8013D14C, 8013D17C)
 
 // ---------------------------------------------------------------------------------------
 // Model-state follower (0x8013D31C). timer := 0. The linked task's step 0: step 0, nothing

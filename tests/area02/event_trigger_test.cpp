@@ -1,18 +1,35 @@
-// area02's event trigger task (0x8013D08C): the linked counter against its limit with event
-// word 8 arms it, event word 0 starts its two scripts and, outside game mode 19 and with
-// an item number, an event item.
+// area02's event trigger task (0x8013D08C, and area12's at 0x80140590): the linked counter
+// against its limit with event word 8 arms it, event word 0 starts its two scripts and,
+// outside game mode 19, an event item when there is an item number and play state 7 - in
+// area02 only with the item, in area12 without it too; each carrier loaded alone.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/area02/task_fixture.h"
+#include "tests/support/export_checks.h"
 
 using namespace psxhost;
 using namespace a02test;
 
 namespace {
 
-class EventTrigger : public A02TaskTest {
+struct TriggerCarrier {
+    const char* module;   // the deliverable's file
+    const char* name;
+    uint32_t trigger;
+    std::vector<uint32_t> wrappers;
+    bool state_without_item;   // play state 7 also when no item is requested
+};
+const TriggerCarrier kTriggers[] = {
+    {PSX_MODULE_DIR "/area02.so", "area02", a02_event_trigger, {0x8013D140, 0x8013D14C, 0x8013D17C}, false},
+    {PSX_MODULE_DIR "/area12.so", "area12", 0x80140590, {0x80140644, 0x80140650, 0x80140680}, true},
+};
+std::string carrier_name(const testing::TestParamInfo<TriggerCarrier>& info) { return info.param.name; }
+
+class EventTrigger : public A02TaskTest, public testing::WithParamInterface<TriggerCarrier> {
 protected:
+    EventTrigger() : A02TaskTest(GetParam().module) {}
     void SetUp() override {
         A02TaskTest::SetUp();
         t = task(3);
@@ -24,12 +41,12 @@ protected:
     }
     uint32_t run(int16_t step) {
         set16(t + task_rec::step, step);
-        return h.call(a02_event_trigger, {t});
+        return h.call(GetParam().trigger, {t});
     }
     uint32_t t = 0;
 };
 
-TEST_F(EventTrigger, ArmsOnceTheLinkedCounterPassesTheLimitWithEventWordEight) {
+TEST_P(EventTrigger, ArmsOnceTheLinkedCounterPassesTheLimitWithEventWordEight) {
     struct Case {
         int16_t limit, counter;
         uint16_t event_word;
@@ -59,7 +76,7 @@ TEST_F(EventTrigger, ArmsOnceTheLinkedCounterPassesTheLimitWithEventWordEight) {
     EXPECT_EQ(h.read32(kPlayState), 0x55u);
 }
 
-TEST_F(EventTrigger, ArmedWaitsForEventWordZeroThenStartsBothScriptsWithTheTask) {
+TEST_P(EventTrigger, ArmedWaitsForEventWordZeroThenStartsBothScriptsWithTheTask) {
     for (uint16_t w : {8, 1, 0xFFFF}) {
         h.write16(kEventWord, w);
         run(1);
@@ -78,7 +95,7 @@ TEST_F(EventTrigger, ArmedWaitsForEventWordZeroThenStartsBothScriptsWithTheTask)
     EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_start_script, res_start_script, res_select_event_item}));
 }
 
-TEST_F(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
+TEST_P(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
     struct Case {
         uint16_t game_mode;
         int16_t item_plus_one;
@@ -91,8 +108,10 @@ TEST_F(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
         {18, 2, {1}, 7},
         {20, 2, {1}, 7},
         {19, 5, {}, 0x55},        // scripts, no item
-        {0, 0, {}, 0x55},
-        {0, -1, {}, 0x55},
+        {19, 0, {}, 0x55},
+        {0, 0, {}, 0},            // 0: the carrier's play state without an item
+        {0, -1, {}, 0},
+        {0, -32768, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.game_mode << " " << c.item_plus_one);
@@ -105,11 +124,12 @@ TEST_F(EventTrigger, SelectsItemParamMinusOneOutsideGameModeNineteen) {
         EXPECT_EQ(step_of(t), 2);
         EXPECT_EQ(svc->of(res_start_script).size(), 2u);
         EXPECT_EQ(firsts(res_select_event_item), c.items);
-        EXPECT_EQ(h.read32(kPlayState), c.play_state);
+        const bool without = c.play_state == 0;
+        EXPECT_EQ(h.read32(kPlayState), without ? (GetParam().state_without_item ? 7u : 0x55u) : c.play_state);
     }
 }
 
-TEST_F(EventTrigger, NegativeScriptNumbersGoOutSignExtended) {
+TEST_P(EventTrigger, NegativeScriptNumbersGoOutSignExtended) {
     set16(t + task_rec::param_0e, -2);
     set16(t + task_rec::param_10, -32768);
     h.write16(kEventWord, 0);
@@ -117,7 +137,7 @@ TEST_F(EventTrigger, NegativeScriptNumbersGoOutSignExtended) {
     EXPECT_EQ(firsts(res_start_script), (std::vector<uint32_t>{0xFFFFFFFEu, 0xFFFF8000u}));
 }
 
-TEST_F(EventTrigger, StepTwoAndUnknownStepsDoNothing) {
+TEST_P(EventTrigger, StepTwoAndUnknownStepsDoNothing) {
     set16(t + task_rec::param_0a, 0);
     set16(task(6) + task_rec::work_16, 9);
     set16(t + task_rec::timer, 0x1234);
@@ -126,7 +146,7 @@ TEST_F(EventTrigger, StepTwoAndUnknownStepsDoNothing) {
         for (int16_t s : {2, 3, -1, 0x7FFF}) {
             set16(t + task_rec::step, s);
             mark_writes();
-            h.call(a02_event_trigger, {t});
+            h.call(GetParam().trigger, {t});
             EXPECT_EQ(writes_outside_stack(), 0u) << s;
             EXPECT_EQ(step_of(t), s);
         }
@@ -134,5 +154,11 @@ TEST_F(EventTrigger, StepTwoAndUnknownStepsDoNothing) {
     EXPECT_TRUE(h.call_sequence().empty());
     EXPECT_EQ(get16(t + task_rec::timer), 0x1234);
 }
+
+TEST_P(EventTrigger, ExportsItsReturnPoints) {
+    expect_exports(*h.modules().back(), {GetParam().trigger, GetParam().wrappers});
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, EventTrigger, testing::ValuesIn(kTriggers), carrier_name);
 
 }  // namespace

@@ -84,7 +84,8 @@ struct LaunchInstance {
 const LaunchInstance kLaunches[] = {
     {"area02", 0x8013F630, 0x80144640,
      {0x8013F670, 0x8013F6C8, 0x8013F6D4, 0x8013F790, 0x8013F7D8, 0x8013F8E8, 0x8013FA4C}},
-    {"area12", 0x8013D4FC, 0x80141738, {}},
+    {"area12", 0x8013D4FC, 0x80141738,
+     {0x8013D53C, 0x8013D594, 0x8013D5A0, 0x8013D65C, 0x8013D6A4, 0x8013D7B4, 0x8013D918}},
 };
 
 constexpr uint32_t kActorIndex = 3;

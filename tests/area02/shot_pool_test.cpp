@@ -1,7 +1,9 @@
 // area02's shot pool: the pool start that frees the four records and registers the per-frame
 // shot routine, the shot routine itself (flight, the three ends, the owner's sphere), its
-// below-floor test and its two point effects.
+// below-floor test and its two point effects; in area02 and in area12's copy 0x2134 bytes
+// lower over its own records, each module loaded alone.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "guest/area02/shots.h"
@@ -27,15 +29,27 @@ struct Shot {
     int16_t gravity = 0;
 };
 
-class ShotPool : public HostTest {
+struct PoolCarrier {
+    const char* module;
+    uint32_t shift;    // area02's address of a routine less this
+    uint32_t shots;    // the four shot records, the four extra model records after them
+};
+const PoolCarrier kPoolCarriers[] = {{"area02", 0, gv_shots}, {"area12", 0x2134, 0x80141738}};
+std::string carrier_name(const testing::TestParamInfo<PoolCarrier>& info) { return info.param.module; }
+
+class ShotPool : public HostTest, public testing::WithParamInterface<PoolCarrier> {
 protected:
     void SetUp() override {
-        mod = &h.load(areatest::module_path("area02"));
+        mod = &h.load(areatest::module_path(GetParam().module));
         svc = install_actor_services(h);
         svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 30000; };   // far below
         h.write32(kOwner + actor_rec::pos + 4, 0);
     }
-    static uint32_t rec(unsigned i) { return gv_shots + shot_rec::size * i; }
+    // area02's address of a routine, in the loaded carrier.
+    static uint32_t at(uint32_t area02_address) { return area02_address - GetParam().shift; }
+    static uint32_t shots() { return GetParam().shots; }
+    static uint32_t shot_model() { return shots() + (gv_shot_model - gv_shots); }
+    static uint32_t rec(unsigned i) { return shots() + shot_rec::size * i; }
     void put(unsigned i, const Shot& s) {
         const int16_t v[] = {s.x, s.y, s.z, s.vx, s.vy, s.vz, static_cast<int16_t>(s.age), s.owner, s.gravity};
         for (uint32_t k = 0; k < 9; ++k) h.write16(rec(i) + 2 * k, static_cast<uint16_t>(v[k]));
@@ -49,20 +63,22 @@ protected:
     std::shared_ptr<ActorService> svc;
 };
 
-TEST_F(ShotPool, ExportsTheirReturnPoints) {
-    expect_exports(*mod, {shot_pool_start, {0x8013FD7C}});
-    expect_exports(*mod, {shot_routine, {0x8013FBC8, 0x8013FC04, 0x8013FC10, 0x8013FC7C, 0x8013FC88, 0x8013FCDC,
-                                         0x8013FCE4, 0x8013FD10}});
-    expect_exports(*mod, {shot_floor_test, {0x8013FAA0}});
-    expect_exports(*mod, {shot_trail_fx, {0x8013FAF0}});
-    expect_exports(*mod, {shot_end_fx, {0x8013FB30}});
+TEST_P(ShotPool, ExportsTheirReturnPoints) {
+    expect_exports(*mod, {at(shot_pool_start), {at(0x8013FD7C)}});
+    std::vector<uint32_t> frame_wrappers = {0x8013FBC8, 0x8013FC04, 0x8013FC10, 0x8013FC7C,
+                                            0x8013FC88, 0x8013FCDC, 0x8013FCE4, 0x8013FD10};
+    for (uint32_t& w : frame_wrappers) w = at(w);
+    expect_exports(*mod, {at(shot_routine), frame_wrappers});
+    expect_exports(*mod, {at(shot_floor_test), {at(0x8013FAA0)}});
+    expect_exports(*mod, {at(shot_trail_fx), {at(0x8013FAF0)}});
+    expect_exports(*mod, {at(shot_end_fx), {at(0x8013FB30)}});
 }
 
-TEST_F(ShotPool, StartFreesEveryRecordFromTheLastAndRegistersTheShotRoutineEachTime) {
+TEST_P(ShotPool, StartFreesEveryRecordFromTheLastAndRegistersTheShotRoutineEachTime) {
     for (unsigned i = 0; i < 4; ++i) put(i, {.x = 5, .age = static_cast<uint16_t>(7 + i)});
-    EXPECT_EQ(h.call(shot_pool_start), 1u) << "newly registered";
+    EXPECT_EQ(h.call(at(shot_pool_start)), 1u) << "newly registered";
     std::vector<uint32_t> freed;
-    for (const WriteRecord& w : h.writes_in(gv_shots, gv_shots + 4 * shot_rec::size)) {
+    for (const WriteRecord& w : h.writes_in(shots(), shots() + 4 * shot_rec::size)) {
         EXPECT_EQ(w.value, 0u);
         EXPECT_EQ(w.width, 2);
         freed.push_back(w.addr);
@@ -70,26 +86,26 @@ TEST_F(ShotPool, StartFreesEveryRecordFromTheLastAndRegistersTheShotRoutineEachT
     EXPECT_EQ(freed, (std::vector<uint32_t>{rec(3) + shot_rec::age, rec(2) + shot_rec::age, rec(1) + shot_rec::age,
                                             rec(0) + shot_rec::age}));
     EXPECT_EQ(h.read16(rec(0)), 5u) << "only the ages";
-    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{shot_routine}));
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{at(shot_routine)}));
     // Again, with shots in flight: freed again, the registration's answer passed through.
     put(1, {.age = 40});
-    EXPECT_EQ(h.call(shot_pool_start), 0u) << "already registered";
+    EXPECT_EQ(h.call(at(shot_pool_start)), 0u) << "already registered";
     EXPECT_EQ(h.read16(rec(1) + shot_rec::age), 0u);
     EXPECT_EQ(svc->registered.size(), 1u);
     EXPECT_TRUE(effects().empty() && sounds_at().empty()) << "freed without sound or effect";
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
-TEST_F(ShotPool, WithEveryRecordFreeTheRoutineMakesNoCall) {
+TEST_P(ShotPool, WithEveryRecordFreeTheRoutineMakesNoCall) {
     for (unsigned i = 0; i < 4; ++i) put(i, {.x = 1, .vx = 3});
     h.clear_records();
-    h.call(shot_routine);
+    h.call(at(shot_routine));
     EXPECT_TRUE(h.call_sequence().empty());
-    EXPECT_TRUE(h.writes_in(gv_shots, gv_shots + 4 * shot_rec::size).empty());
+    EXPECT_TRUE(h.writes_in(shots(), shots() + 4 * shot_rec::size).empty());
 }
 
 // One live shot in record 1: where it ends and where it flies on.
-TEST_F(ShotPool, AShotEndsBelowTheFloorFarBelowItsOwnerOrOnContact) {
+TEST_P(ShotPool, AShotEndsBelowTheFloorFarBelowItsOwnerOrOnContact) {
     struct Case {
         const char* what;
         int32_t floor;          // floor y under the new position
@@ -124,7 +140,7 @@ TEST_F(ShotPool, AShotEndsBelowTheFloorFarBelowItsOwnerOrOnContact) {
         put(1, {.x = 10, .y = c.y, .z = -20, .vx = 3, .vy = 6, .vz = -4, .age = 5});
         h.set_reg(reg::s0, 0x100);
         h.set_reg(reg::s5, 0x105);
-        h.call(shot_routine);
+        h.call(at(shot_routine));
         const ActorService::Point moved{13, c.y + 6, -24};
         EXPECT_EQ(pos_of(1), moved);
         ASSERT_GE(effects().size(), 1u);
@@ -150,7 +166,7 @@ TEST_F(ShotPool, AShotEndsBelowTheFloorFarBelowItsOwnerOrOnContact) {
             EXPECT_TRUE(sounds_at().empty());
             EXPECT_EQ(effects().size(), 1u);
             ASSERT_EQ(svc->model_draws.size(), 1u);
-            EXPECT_EQ(svc->model_draws[0].record, gv_shot_model);
+            EXPECT_EQ(svc->model_draws[0].record, shot_model());
             ASSERT_EQ(svc->spheres.size(), 1u);
             const ActorService::Sphere& s = svc->spheres[0];
             EXPECT_TRUE(s.alt);
@@ -168,7 +184,7 @@ TEST_F(ShotPool, AShotEndsBelowTheFloorFarBelowItsOwnerOrOnContact) {
     }
 }
 
-TEST_F(ShotPool, GravityGoesIntoTheVelocityBeforeTheMoveAndEverySumWraps) {
+TEST_P(ShotPool, GravityGoesIntoTheVelocityBeforeTheMoveAndEverySumWraps) {
     struct Case {
         Shot shot;
         Shot after;
@@ -184,7 +200,7 @@ TEST_F(ShotPool, GravityGoesIntoTheVelocityBeforeTheMoveAndEverySumWraps) {
     h.write32(kOwner + actor_rec::pos + 4, 40000);   // the owner far below: no shot is below it
     for (const Case& c : cases) {
         put(2, c.shot);
-        h.call(shot_routine);
+        h.call(at(shot_routine));
         const Shot& a = c.after;
         const int16_t want[] = {a.x, a.y, a.z, a.vx, a.vy, a.vz, static_cast<int16_t>(a.age), a.owner, a.gravity};
         for (uint32_t k = 0; k < 9; ++k) EXPECT_EQ(half(rec(2) + 2 * k), want[k]) << "halfword " << k;
@@ -194,24 +210,25 @@ TEST_F(ShotPool, GravityGoesIntoTheVelocityBeforeTheMoveAndEverySumWraps) {
 // Record 3 first, down to record 0; the shot model keeps the last shot that flew on, its
 // direction the normalised velocity; every shot of one owner asks about the sphere the shot
 // before it stored.
-TEST_F(ShotPool, ShotsRunFromTheLastRecordDownAndShareTheirOwnersSphere) {
+TEST_P(ShotPool, ShotsRunFromTheLastRecordDownAndShareTheirOwnersSphere) {
     h.write32(kOwner + actor_rec::pos + 4, 0);
     put(0, {.x = 100, .y = -100, .z = 7, .vx = 0, .vy = 0, .vz = 30, .age = 1});
     put(1, {.x = 200, .y = -100, .vx = 3, .vy = 4, .age = 1});
     put(3, {.x = 300, .y = -100, .vx = -8, .age = 1});
-    h.call(shot_routine);
+    h.call(at(shot_routine));
     std::vector<int32_t> trail_x;
     for (const auto& e : effects()) trail_x.push_back(e.x);
     EXPECT_EQ(trail_x, (std::vector<int32_t>{300, 200, 100}));
     ASSERT_EQ(svc->spheres.size(), 3u);
     EXPECT_EQ(svc->model_draws.size(), 3u);
-    expect_calls(h.calls_to(extra_model_draw), {{extra_model_draw, {3}}, {extra_model_draw, {3}}, {extra_model_draw, {3}}});
-    EXPECT_EQ(h.read32(gv_shot_model + model_rec::pos), 100u);
-    EXPECT_EQ(static_cast<int32_t>(h.read32(gv_shot_model + model_rec::pos + 4)), -100);
-    EXPECT_EQ(h.read32(gv_shot_model + model_rec::pos + 8), 37u);
-    EXPECT_EQ(half(gv_shot_model + model_rec::dir), 0);
-    EXPECT_EQ(half(gv_shot_model + model_rec::dir + 2), 0);
-    EXPECT_EQ(half(gv_shot_model + model_rec::dir + 4), 4096);
+    expect_calls(h.calls_to(at(extra_model_draw)),
+                 {{at(extra_model_draw), {3}}, {at(extra_model_draw), {3}}, {at(extra_model_draw), {3}}});
+    EXPECT_EQ(h.read32(shot_model() + model_rec::pos), 100u);
+    EXPECT_EQ(static_cast<int32_t>(h.read32(shot_model() + model_rec::pos + 4)), -100);
+    EXPECT_EQ(h.read32(shot_model() + model_rec::pos + 8), 37u);
+    EXPECT_EQ(half(shot_model() + model_rec::dir), 0);
+    EXPECT_EQ(half(shot_model() + model_rec::dir + 2), 0);
+    EXPECT_EQ(half(shot_model() + model_rec::dir + 4), 4096);
     const auto asked = svc->of(res_actor_sphere_contact);
     ASSERT_EQ(asked.size(), 3u);
 
@@ -220,7 +237,7 @@ TEST_F(ShotPool, ShotsRunFromTheLastRecordDownAndShareTheirOwnersSphere) {
     svc->effects->spawned.clear();
     svc->touching = {svc->sphere_base + 0x40 * 0};
     h.write32(kOwner + actor_rec::sphere, 0);
-    h.call(shot_routine);
+    h.call(at(shot_routine));
     EXPECT_EQ(svc->spheres.size(), 1u) << "record 3 flies on";
     EXPECT_EQ(h.read16(rec(3) + shot_rec::age), 3u);
     EXPECT_EQ(h.read16(rec(1) + shot_rec::age), 0u);
@@ -228,9 +245,9 @@ TEST_F(ShotPool, ShotsRunFromTheLastRecordDownAndShareTheirOwnersSphere) {
     EXPECT_EQ(sounds_at().size(), 2u);
 }
 
-TEST_F(ShotPool, AnAgeWrappingToZeroFreesTheRecordWithoutItsEnd) {
+TEST_P(ShotPool, AnAgeWrappingToZeroFreesTheRecordWithoutItsEnd) {
     put(0, {.x = 50, .y = -300, .vx = 2, .age = 0xFFFF});
-    h.call(shot_routine);
+    h.call(at(shot_routine));
     EXPECT_EQ(h.read16(rec(0) + shot_rec::age), 0u);
     EXPECT_EQ(half(rec(0)), 52) << "that frame's move still happens";
     EXPECT_EQ(svc->spheres.size(), 1u);
@@ -239,11 +256,11 @@ TEST_F(ShotPool, AnAgeWrappingToZeroFreesTheRecordWithoutItsEnd) {
     EXPECT_EQ(effects().size(), 1u) << "the trail alone";
     svc->calls.clear();
     h.clear_records();
-    h.call(shot_routine);
+    h.call(at(shot_routine));
     EXPECT_TRUE(h.call_sequence().empty()) << "then the record is free";
 }
 
-TEST_F(ShotPool, BelowFloorTestComparesTheFloorsLowHalfWithTheSignedY) {
+TEST_P(ShotPool, BelowFloorTestComparesTheFloorsLowHalfWithTheSignedY) {
     struct Case {
         int32_t floor;
         int16_t y;
@@ -262,7 +279,7 @@ TEST_F(ShotPool, BelowFloorTestComparesTheFloorsLowHalfWithTheSignedY) {
         h.write16(point + 2, static_cast<uint16_t>(c.y));
         h.write16(point + 4, 0x8000);
         h.set_reg(reg::s0, 0xAB);
-        EXPECT_EQ(h.call(shot_floor_test, {point}), c.below);
+        EXPECT_EQ(h.call(at(shot_floor_test), {point}), c.below);
         expect_calls(h.calls_to(res_get_floor_height),
                      {{res_get_floor_height, {0xFFFFFFFDu, static_cast<uint32_t>(c.y), 0xFFFF8000u}}});
         EXPECT_EQ(h.reg(reg::s0), 0xABu);
@@ -270,12 +287,12 @@ TEST_F(ShotPool, BelowFloorTestComparesTheFloorsLowHalfWithTheSignedY) {
     }
 }
 
-TEST_F(ShotPool, PointEffectsSpawnTheirKindAtACopyOfThePoint) {
+TEST_P(ShotPool, PointEffectsSpawnTheirKindAtACopyOfThePoint) {
     struct Case {
         uint32_t routine, kind;
     };
     const uint32_t point = 0x80150010;
-    for (const Case& c : {Case{shot_trail_fx, 4}, Case{shot_end_fx, 0x102}}) {
+    for (const Case& c : {Case{at(shot_trail_fx), 4}, Case{at(shot_end_fx), 0x102}}) {
         SCOPED_TRACE(c.kind);
         h.clear_records();
         svc->effects->spawned.clear();
@@ -300,12 +317,12 @@ TEST_F(ShotPool, PointEffectsSpawnTheirKindAtACopyOfThePoint) {
 // (0, 0, 0) toward the player at (1300, 0, 0) with vel (85, -3, 0) and gravity 2, so its y
 // after n frames is n * n - 2n - 200: it flies 15 frames and ends below the floor (y 0) in
 // the 16th, at (1810, 24, 0).
-TEST_F(ShotPool, ALobbedShotFliesFrameByFrameUntilTheFloor) {
+TEST_P(ShotPool, ALobbedShotFliesFrameByFrameUntilTheFloor) {
     svc->stage->floor_height = [](int32_t, int32_t, int32_t) { return 0; };
     h.write8(kOwner + actor_rec::index, kOwnerIndex);
     h.write32(gv_player + actor_rec::pos, 1300);
-    h.call(shot_pool_start);
-    EXPECT_EQ(h.call(shot_launch, {kOwner, 0, 200, 450, 0}), 0u);
+    h.call(at(shot_pool_start));
+    EXPECT_EQ(h.call(at(shot_launch), {kOwner, 0, 200, 450, 0}), 0u);
     EXPECT_EQ(pos_of(3), (ActorService::Point{450, -200, 0}));
     for (int n = 1; n <= 15; ++n) {
         SCOPED_TRACE(n);
@@ -327,5 +344,7 @@ TEST_F(ShotPool, ALobbedShotFliesFrameByFrameUntilTheFloor) {
     svc->run_frame();
     EXPECT_TRUE(svc->calls.empty()) << "the pool is empty again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Carriers, ShotPool, testing::ValuesIn(kPoolCarriers), carrier_name);
 
 }  // namespace

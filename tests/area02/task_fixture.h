@@ -24,6 +24,7 @@ constexpr uint32_t kPlayerDy = gv_player + actor_rec::delta + 4;
 class A02TaskTest : public areatest::TaskTest {
 protected:
     A02TaskTest() : TaskTest(PSX_MODULE_DIR "/area02.so") {}
+    explicit A02TaskTest(const char* module) : TaskTest(module) {}   // a carrier of area02's handlers
     void SetUp() override {
         TaskTest::SetUp();
         set16(kPlayerTouch, -1);

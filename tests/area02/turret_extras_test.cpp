@@ -51,7 +51,7 @@ using FrontSphere = Carried;
 
 const Instance kFrontSpheres[] = {
     {"area02", 0x80140578, {0x801405CC, 0x8014065C}},
-    {"area12", 0x8013EC50, {}},
+    {"area12", 0x8013EC50, {0x8013ECA4, 0x8013ED34}},
 };
 
 TEST_P(FrontSphere, ExportsItsReturnPoints) { expect_exports(*mod, {GetParam().routine, GetParam().wrappers}); }
@@ -149,7 +149,7 @@ using Burst = Carried;
 const Instance kBursts[] = {
     {"area02", 0x80140670, {0x80140744, 0x8014078C, 0x801407AC, 0x801407B8, 0x801407C4}},
     {"area11", 0x8013F264, {}},
-    {"area12", 0x8013ED48, {}},
+    {"area12", 0x8013ED48, {0x8013EE1C, 0x8013EE64, 0x8013EE84, 0x8013EE90, 0x8013EE9C}},
 };
 
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;

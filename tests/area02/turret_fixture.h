@@ -1,6 +1,7 @@
 // The pop-up turret loaded with one of its carriers alone (area02, or area12 with its copy
-// 0x1928 bytes lower), the host's actor library installed, the carrier's state table laid out
-// in its overlay data and an animation table of five entries. Unless a test asks for the
+// 0x1928 bytes lower, whose home-point effects the host stands in for), the host's actor
+// library installed, the carrier's state table laid out in its overlay data and an animation
+// table of five entries. Unless a test asks for the
 // real ones, the actor library's routines the turret calls (model slots, shot pool, launch,
 // front sphere, burst) are recording stand-ins, so that a test sees exactly what was handed
 // over.
@@ -16,6 +17,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "host/resident/actor_services.h"
+#include "host/standins/area12.h"
 #include "host/testing/psxhost_gtest.h"
 
 namespace turrettest {
@@ -51,7 +53,7 @@ protected:
     static constexpr uint16_t last(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
     // Loads the carrier alone; `library` keeps the actor library's routines as the module
-    // holds them (area02 only: area12's come with its own copies later).
+    // holds them.
     void load(const Carrier& c, bool library = false) {
         carrier = c;
         h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
@@ -64,10 +66,7 @@ protected:
             for (uint32_t pc : {c.slot_setup, c.slot_draw, c.pool_start, c.launch, c.front_sphere, c.burst})
                 h.stand_in_value(pc, 0, "library " + hex8(pc));
         }
-        if (c.shift != 0) {   // area12's rise and hit response are not in its module yet
-            h.stand_in_value(at(turret_rise_step), 0, "rise step");
-            h.stand_in_value(at(turret_hit_response), 0, "hit response");
-        }
+        if (c.shift != 0) home_fx = install_area12_home_effects(h);   // guest code in area12
     }
     // area02's address of a turret routine or case, in the loaded carrier.
     uint32_t at(uint32_t area02_address) const { return area02_address - carrier.shift; }
@@ -112,6 +111,7 @@ protected:
 
     Carrier carrier = kArea02;
     std::shared_ptr<ActorService> svc;
+    std::shared_ptr<HomeEffects> home_fx;   // area12's home-point effects
     uint32_t anims_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// The pop-up turret over real frames, area02 loaded alone with the actor library's frame
+// The pop-up turret over real frames, in each carrier loaded alone (area02, and area12 with
+// its home-point effects stood in for by the host) with the actor library's frame
 // driver and everything the turret calls as the module holds it (model slots, the shot pool
 // and its registered per-frame routine, the launch, the front sphere and the burst): it lies
 // lowered, rises on event 1, watches, lobs shells that end on the floor, on contact and far
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/area02/turret_fixture.h"
@@ -13,22 +15,25 @@
 namespace turrettest {
 namespace {
 
-class TurretFlow : public TurretTest {
+class TurretFlow : public TurretTest, public testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override {
-        load(kArea02, true);
+        load(GetParam(), true);
         svc->anim_step = ActorService::AnimStep::Hold;
         svc->stage->floor_height = [this](int32_t, int32_t, int32_t) { return floor_y; };
         svc->otherwise[res_test_player_in_view] = 1;
         svc->otherwise[res_test_player_near] = 1;
         svc->stage->body_class[3] = 0x0801;
         set_player(2000, 1000, 0);
-        a = svc->place(0, turret_root, {.state = 0, .x = 0, .y = 1000, .z = 0, .anim_table = anims_});
+        a = svc->place(0, at(turret_root), {.state = 0, .x = 0, .y = 1000, .z = 0, .anim_table = anims_});
         h.write16(a + actor_rec::home + 2, 1000);
         h.write16(a + actor_rec::link, 3);   // the body a reported contact names
         h.write8(a + actor_rec::sound, 0xFF);
     }
     uint8_t state() { return h.read8(a + actor_rec::state); }
+    // The carrier's shot records (right before its extra model records) and shot routine.
+    uint32_t shots() const { return carrier.models - (gv_extra_models - gv_shots); }
+    uint32_t shot_routine_at() const { return carrier.shift == 0 ? shot_routine : 0x8013DA0C; }
     // Runs frames until `done` holds, at most `limit`; returns the frames run.
     unsigned run_until(const std::function<bool()>& done, unsigned limit = 400) {
         unsigned n = 0;
@@ -42,7 +47,7 @@ protected:
     // The shells in flight (records with a non-zero age).
     unsigned shells() {
         unsigned n = 0;
-        for (unsigned i = 0; i < shot_count; ++i) n += h.read16(gv_shots + shot_rec::size * i + shot_rec::age) != 0;
+        for (unsigned i = 0; i < shot_count; ++i) n += h.read16(shots() + shot_rec::size * i + shot_rec::age) != 0;
         return n;
     }
     // Raises the turret with event 1 and runs its rise to the end (state 3).
@@ -71,16 +76,16 @@ protected:
     int32_t floor_y = 1000;
 };
 
-TEST_F(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
+TEST_P(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
     // ---- lowered and inert ----
     svc->run_frames(3);
     EXPECT_EQ(pos_y(a), 1000);
     EXPECT_EQ(home_y(a), 896);
     EXPECT_EQ(state(), 0u);
-    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{shot_routine})) << "the set-up registers the shot routine";
-    EXPECT_EQ(draws_of(gv_extra_models), 3u);
-    EXPECT_EQ(draws_of(gv_extra_models + 112), 3u);
-    EXPECT_EQ(draws_of(gv_extra_models + 224), 0u) << "the top only while raised";
+    EXPECT_EQ(svc->registered, (std::vector<uint32_t>{shot_routine_at()})) << "the set-up registers the shot routine";
+    EXPECT_EQ(draws_of(carrier.models), 3u);
+    EXPECT_EQ(draws_of(carrier.models + 112), 3u);
+    EXPECT_EQ(draws_of(carrier.models + 224), 0u) << "the top only while raised";
     EXPECT_TRUE(svc->of(res_turn_actor_toward).empty());
 
     // ---- event 1: the rise, 104 units in 69 frames ----
@@ -93,7 +98,13 @@ TEST_F(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
     EXPECT_EQ(svc->of(res_start_loop_sound).size(), 2u);
     EXPECT_EQ(stops(), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(h.read8(a + actor_rec::sound), 0xFFu);
-    EXPECT_GT(draws_of(gv_extra_models + 224), 0u) << "the top is drawn once the climb begins";
+    EXPECT_GT(draws_of(carrier.models + 224), 0u) << "the top is drawn once the climb begins";
+    if (home_fx) {   // area12: the rise reached its home-point effects, variant 0 first
+        ASSERT_FALSE(home_fx->calls.empty());
+        EXPECT_EQ(home_fx->calls.front().actor, a);
+        EXPECT_EQ(home_fx->calls.front().variant, 0u);
+        EXPECT_EQ(home_fx->calls.back().variant, 1u);
+    }
 
     // ---- watching, then firing: one shell per firing, each to one of its three ends ----
     struct Shell {
@@ -102,8 +113,8 @@ TEST_F(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
         uint32_t effect_at_end;
     };
     auto fire_one = [this]() {
-        const size_t lobs = h.calls_to(shot_launch).size();
-        run_until([&] { return h.calls_to(shot_launch).size() > lobs; });
+        const size_t lobs = h.calls_to(carrier.launch).size();
+        run_until([&] { return h.calls_to(carrier.launch).size() > lobs; });
         EXPECT_EQ(state(), 4u);
         EXPECT_EQ(shells(), 1u);
         EXPECT_EQ(h.read16(a + actor_rec::anim_frame), first(3) + 15 + 1) << "the lob on frame first + 15";
@@ -180,7 +191,7 @@ TEST_F(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
 
 // Raised and lowered again: the lowering finds the rise's handle dropped and stops nothing,
 // and the turret is back at its lowered level with the top hidden.
-TEST_F(TurretFlow, LoweringAfterTheRiseStopsNoStaleHandle) {
+TEST_P(TurretFlow, LoweringAfterTheRiseStopsNoStaleHandle) {
     svc->run_frame();
     raise();
     ASSERT_EQ(stops(), (std::vector<uint32_t>{1, 2}));
@@ -199,7 +210,7 @@ TEST_F(TurretFlow, LoweringAfterTheRiseStopsNoStaleHandle) {
 
 // A counted hit while lowered destroys the turret at once; a hit on the falling wreck stops
 // its fall for that frame.
-TEST_F(TurretFlow, HitWhileLoweredDestroysAndHitsHaltTheFall) {
+TEST_P(TurretFlow, HitWhileLoweredDestroysAndHitsHaltTheFall) {
     svc->run_frame();
     h.write8(a + actor_rec::state, 3);   // a state in which hits are tested, still lowered
     svc->report(a, {.link_kind = 0xB});
@@ -217,6 +228,9 @@ TEST_F(TurretFlow, HitWhileLoweredDestroysAndHitsHaltTheFall) {
     svc->run_frame();
     EXPECT_NE(pos_y(a), y);
 }
+
+std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
+INSTANTIATE_TEST_SUITE_P(Carriers, TurretFlow, testing::ValuesIn(kCarriers), carrier_name);
 
 }  // namespace
 }  // namespace turrettest

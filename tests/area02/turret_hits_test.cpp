@@ -1,7 +1,9 @@
-// The pop-up turret's hit test and hit response (area02 0x8014018C and 0x80140298), called
-// directly as the update routine calls them after res_actor_begin_frame.
+// The pop-up turret's hit test and hit response (area02 0x8014018C and 0x80140298, area12's
+// copies 0x1928 bytes lower), called directly as the update routine calls them after
+// res_actor_begin_frame, in each carrier loaded alone.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/area02/turret_fixture.h"
@@ -10,12 +12,15 @@
 namespace turrettest {
 namespace {
 
-class TurretHits : public TurretTest {
+class TurretHits : public TurretTest, public testing::WithParamInterface<Carrier> {
 protected:
-    void SetUp() override { load(kArea02); }
+    void SetUp() override { load(GetParam()); }
 };
 
-TEST_F(TurretHits, HitTestCountsKindBNearWithClassHighByte08) {
+std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
+INSTANTIATE_TEST_SUITE_P(Carriers, TurretHits, testing::ValuesIn(kCarriers), carrier_name);
+
+TEST_P(TurretHits, HitTestCountsKindBNearWithClassHighByte08) {
     struct Case {
         uint32_t link;
         uint32_t near;
@@ -44,7 +49,7 @@ TEST_F(TurretHits, HitTestCountsKindBNearWithClassHighByte08) {
         svc->otherwise[res_test_player_near] = c.near;
         svc->calls.clear();
         svc->stage->calls.clear();
-        EXPECT_EQ(h.call(turret_hit_test, {a}), c.v0);
+        EXPECT_EQ(h.call(at(turret_hit_test), {a}), c.v0);
         const auto near = svc->of(res_test_player_near);
         ASSERT_EQ(near.size(), c.asks_near ? 1u : 0u);
         if (c.asks_near) {
@@ -61,16 +66,16 @@ TEST_F(TurretHits, HitTestCountsKindBNearWithClassHighByte08) {
     }
 }
 
-TEST_F(TurretHits, BodyIdIsTheLinkWordsLowTwelveBits) {
+TEST_P(TurretHits, BodyIdIsTheLinkWordsLowTwelveBits) {
     uint32_t a = turret(3, 1);
     h.write32(a + actor_rec::link, 0xBFFF7005);   // u16 0x7005 masked: body 5
     svc->stage->body_class[5] = 0x0801;
     svc->otherwise[res_test_player_near] = 1;
-    EXPECT_EQ(h.call(turret_hit_test, {a}), 1u);
+    EXPECT_EQ(h.call(at(turret_hit_test), {a}), 1u);
     EXPECT_EQ(svc->stage->of(res_find_body).at(0).args[0], 5u);
 }
 
-TEST_F(TurretHits, ResponseByStateHitsLeftAndRaisedFlag) {
+TEST_P(TurretHits, ResponseByStateHitsLeftAndRaisedFlag) {
     enum Outcome { None, Spent, Recoil, Destroyed };
     struct Case {
         uint8_t state, hits;
@@ -96,11 +101,11 @@ TEST_F(TurretHits, ResponseByStateHitsLeftAndRaisedFlag) {
         svc->calls.clear();
         svc->effects->spawned.clear();
         h.clear_records();
-        const uint32_t v0 = h.call(turret_hit_response, {a});
+        const uint32_t v0 = h.call(at(turret_hit_response), {a});
         EXPECT_EQ(v0, c.outcome == None ? 0u : 1u);
         EXPECT_EQ(h.read8(a + actor_rec::hit_timer), c.hits_after);
         if (c.outcome == None) {
-            EXPECT_TRUE(h.calls_to(turret_hit_test).empty()) << "no hit test in states 2 and 5";
+            EXPECT_TRUE(h.calls_to(at(turret_hit_test)).empty()) << "no hit test in states 2 and 5";
             EXPECT_TRUE(svc->calls.empty());
             EXPECT_EQ(h.read16(a + actor_rec::aux_count), 9u);
             continue;
@@ -151,7 +156,7 @@ TEST_F(TurretHits, ResponseByStateHitsLeftAndRaisedFlag) {
     }
 }
 
-TEST_F(TurretHits, DestructionStoresTheFlagsTwice) {
+TEST_P(TurretHits, DestructionStoresTheFlagsTwice) {
     struct Case {
         uint32_t before, first_store, after;
     };
@@ -168,7 +173,7 @@ TEST_F(TurretHits, DestructionStoresTheFlagsTwice) {
         h.write32(a + actor_rec::work_d4, 0x00070003);
         counted_contact(a);
         h.clear_records();
-        h.call(turret_hit_response, {a});
+        h.call(at(turret_hit_response), {a});
         const auto stores = h.writes_in(a + actor_rec::flags, a + actor_rec::flags + 4);
         ASSERT_EQ(stores.size(), 2u);
         EXPECT_EQ(stores[0].value, c.first_store);
@@ -177,22 +182,26 @@ TEST_F(TurretHits, DestructionStoresTheFlagsTwice) {
     }
 }
 
-TEST_F(TurretHits, AContactThatDoesNotCountIsNoHit) {
+TEST_P(TurretHits, AContactThatDoesNotCountIsNoHit) {
     uint32_t a = turret(3, 1);
     counted_contact(a);
     svc->stage->body_class[3] = 0x0901;
-    EXPECT_EQ(h.call(turret_hit_response, {a}), 0u);
+    EXPECT_EQ(h.call(at(turret_hit_response), {a}), 0u);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0x67}));
     EXPECT_TRUE(svc->effects->spawned.empty());
     EXPECT_EQ(h.read8(a + actor_rec::hit_timer), 5u);
 }
 
-TEST_F(TurretHits, Exports) {
+TEST_P(TurretHits, Exports) {
     const Module& m = *h.modules().back();
-    expect_exports(m, {turret_hit_test, {0x801401C0, 0x801401D4, 0x801401F8}});
-    expect_exports(m, {turret_hit_response,
-                       {0x801402D0, 0x801402E4, 0x80140330, 0x8014033C, 0x80140390, 0x801403B0, 0x801403BC,
-                        0x80140428, 0x8014046C, 0x80140480}});
+    const auto shifted = [this](std::vector<uint32_t> pcs) {
+        for (uint32_t& pc : pcs) pc = at(pc);
+        return pcs;
+    };
+    expect_exports(m, {at(turret_hit_test), shifted({0x801401C0, 0x801401D4, 0x801401F8})});
+    expect_exports(m, {at(turret_hit_response),
+                       shifted({0x801402D0, 0x801402E4, 0x80140330, 0x8014033C, 0x80140390, 0x801403B0, 0x801403BC,
+                                0x80140428, 0x8014046C, 0x80140480})});
 }
 
 }  // namespace

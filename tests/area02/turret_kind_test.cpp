@@ -543,30 +543,28 @@ TEST_P(TurretKind, EachCaseIsResumedFromTheStateTable) {
 
 INSTANTIATE_TEST_SUITE_P(Carriers, TurretKind, testing::ValuesIn(kCarriers), carrier_name);
 
-// What each carrier exports of the kind: area02 the plain entries with the wrappers of their
-// return points; area12 the plain entries alone.
+// What each carrier exports of the kind: the plain entries with the wrappers of their return
+// points, area12's at the same distances as area02's.
 TEST(TurretExports, PlainEntriesAndWrappers) {
-    struct Case {
-        const Carrier* carrier;
-        uint32_t plain;
-        std::vector<uint32_t> wrappers;
-    };
-    const Case cases[] = {
-        {&kArea02, turret_model_setup, {0x8013FDB4, 0x8013FDC4, 0x8013FDD4, 0x8013FDE4, 0x8013FDEC}},
-        {&kArea02, turret_record2, {0x8014017C}},
-        {&kArea02, turret_activation, {}},
-        {&kArea02, turret_marker, {0x801404DC}},
-        {&kArea02, turret_refire_delay, {0x80140520}},
-        {&kArea02, turret_root,
+    const ExportedRoutine routines[] = {
+        {turret_model_setup, {0x8013FDB4, 0x8013FDC4, 0x8013FDD4, 0x8013FDE4, 0x8013FDEC}},
+        {turret_record2, {0x8014017C}},
+        {turret_activation, {}},
+        {turret_marker, {0x801404DC}},
+        {turret_refire_delay, {0x80140520}},
+        {turret_root,
          {0x80140884, 0x80140890, 0x801408AC, 0x801408DC, 0x801408F8, 0x80140900, 0x80140910, 0x80140D80, 0x80140D88,
           0x80140D90, 0x80140D98}},
-        {&kArea12, 0x8013E464, {}}, {&kArea12, 0x8013E77C, {}}, {&kArea12, 0x8013E8E4, {}},
-        {&kArea12, 0x8013EB7C, {}}, {&kArea12, 0x8013EBC4, {}}, {&kArea12, 0x8013EEB4, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.carrier->module << " " << hex8(c.plain));
+    for (const Carrier& c : kCarriers) {
         Host h;
-        expect_exports(h.load(std::string(PSX_MODULE_DIR) + "/" + c.carrier->module + ".so"), {c.plain, c.wrappers});
+        const Module& m = h.load(std::string(PSX_MODULE_DIR) + "/" + c.module + ".so");
+        for (const ExportedRoutine& r : routines) {
+            SCOPED_TRACE(testing::Message() << c.module << " " << hex8(r.plain - c.shift));
+            ExportedRoutine shifted{r.plain - c.shift, {}};
+            for (uint32_t w : r.wrappers) shifted.wrappers.push_back(w - c.shift);
+            expect_exports(m, shifted);
+        }
     }
 }
 

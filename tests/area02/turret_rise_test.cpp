@@ -1,6 +1,9 @@
 // The pop-up turret's rise sequence and its home-point effects (area02 0x8013FEE8 and
-// 0x8013FE00), called directly as the update routine calls them in state 2.
+// 0x8013FE00), called directly as the update routine calls them in state 2: the rise in each
+// carrier loaded alone (area12's copy 0x1928 bytes lower calling its home-point effects,
+// which stay guest code there and which the host stands in for), the effects in area02.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/area02/turret_fixture.h"
@@ -9,11 +12,10 @@
 namespace turrettest {
 namespace {
 
-class TurretRise : public TurretTest {
+class RiseTest : public TurretTest {
 protected:
-    void SetUp() override { load(kArea02); }
-    uint32_t clock() { return h.read16(gv_extra_models + model_rec::anim_frame); }
-    void set_clock(uint16_t v) { h.write16(gv_extra_models + model_rec::anim_frame, v); }
+    uint32_t clock() { return h.read16(carrier.models + model_rec::anim_frame); }
+    void set_clock(uint16_t v) { h.write16(carrier.models + model_rec::anim_frame, v); }
     uint32_t phase(uint32_t a) { return h.read8(a + actor_rec::timer); }
     // A lowered turret at (1000, 5000, -2000) with its home point at (10, -20, 30).
     uint32_t rising() {
@@ -26,7 +28,20 @@ protected:
     }
 };
 
-TEST_F(TurretRise, HomeEffectsOnlyOnFramesWithBothLowBitsClear) {
+class HomeEffects : public RiseTest {
+protected:
+    void SetUp() override { load(kArea02); }
+};
+
+class TurretRise : public RiseTest, public testing::WithParamInterface<Carrier> {
+protected:
+    void SetUp() override { load(GetParam()); }
+};
+
+std::string carrier_name(const testing::TestParamInfo<Carrier>& info) { return info.param.module; }
+INSTANTIATE_TEST_SUITE_P(Carriers, TurretRise, testing::ValuesIn(kCarriers), carrier_name);
+
+TEST_F(HomeEffects, OnlyOnFramesWithBothLowBitsClear) {
     struct Case {
         uint32_t frame_count;
         uint32_t variant;
@@ -65,7 +80,7 @@ TEST_F(TurretRise, HomeEffectsOnlyOnFramesWithBothLowBitsClear) {
 // The whole course from a cleared phase and clock, one call a frame, every frame a multiple
 // of 4: the looping sound twice, each stop dropping its handle, the climb of 104, and the
 // answer 1 from the first call that finds the clock at 55.
-TEST_F(TurretRise, CourseOfASequence) {
+TEST_P(TurretRise, CourseOfASequence) {
     uint32_t a = rising();
     struct Step {
         unsigned call;
@@ -85,9 +100,9 @@ TEST_F(TurretRise, CourseOfASequence) {
         while (call < s.call) {
             h.write32(kFrameCount, 4 * call);
             h.clear_records();
-            v0 = h.call(turret_rise_step, {a});
+            v0 = h.call(at(turret_rise_step), {a});
             ++call;
-            for (const CallRecord& c : h.calls_to(turret_home_effects)) variants.push_back(c.arg(1));
+            for (const CallRecord& c : h.calls_to(at(turret_home_effects))) variants.push_back(c.arg(1));
         }
         SCOPED_TRACE(testing::Message() << "call " << s.call);
         EXPECT_EQ(clock(), s.clock);
@@ -119,7 +134,7 @@ TEST_F(TurretRise, CourseOfASequence) {
 
 // Each stop of the looping sound leaves -1 in actor_rec.sound, so that the lowering (which
 // stops any handle it finds there) stops no handle the sound system has handed on since.
-TEST_F(TurretRise, EachStopDropsTheHandle) {
+TEST_P(TurretRise, EachStopDropsTheHandle) {
     struct Case {
         uint32_t phase;
         uint16_t clock;
@@ -135,7 +150,7 @@ TEST_F(TurretRise, EachStopDropsTheHandle) {
         h.write8(a + actor_rec::sound, c.handle);
         set_clock(c.clock);
         svc->calls.clear();
-        h.call(turret_rise_step, {a});
+        h.call(at(turret_rise_step), {a});
         const bool stopped = !svc->of(res_stop_loop_sound).empty();
         EXPECT_EQ(stopped, c.countdown != 2);
         if (stopped) {
@@ -147,7 +162,7 @@ TEST_F(TurretRise, EachStopDropsTheHandle) {
     }
 }
 
-TEST_F(TurretRise, PhasesAndTheirEdges) {
+TEST_P(TurretRise, PhasesAndTheirEdges) {
     struct Case {
         const char* what;
         uint8_t phase;
@@ -178,37 +193,43 @@ TEST_F(TurretRise, PhasesAndTheirEdges) {
         h.write32(kFrameCount, 1);   // no effects
         svc->calls.clear();
         h.clear_records();
-        EXPECT_EQ(h.call(turret_rise_step, {a}), c.v0);
+        EXPECT_EQ(h.call(at(turret_rise_step), {a}), c.v0);
         EXPECT_EQ(clock(), c.clock_after);
         EXPECT_EQ(phase(a), c.phase_after);
         EXPECT_EQ(sounds(), c.sounds);
         EXPECT_EQ(svc->of(res_start_loop_sound).size(), c.loop_starts);
         if (c.phase > 2) {
             EXPECT_TRUE(svc->calls.empty());
-            EXPECT_TRUE(h.calls_to(turret_home_effects).empty());
+            EXPECT_TRUE(h.calls_to(at(turret_home_effects)).empty());
             EXPECT_TRUE(h.writes_in(a, a + actor_rec::size).empty());
         }
     }
 }
 
-TEST_F(TurretRise, ClimbLowersYByEightAlsoOnTheLastStep) {
+TEST_P(TurretRise, ClimbLowersYByEightAlsoOnTheLastStep) {
     uint32_t a = rising();
     h.write8(a + actor_rec::timer, 1);
     h.write8(a + actor_rec::hit_count, 1);
     set_pos(a, 0, -7, 0);
-    h.call(turret_rise_step, {a});
+    h.call(at(turret_rise_step), {a});
     EXPECT_EQ(pos_y(a), -15);
     EXPECT_EQ(phase(a), 2u);
-    ASSERT_EQ(h.calls_to(turret_home_effects).size(), 1u);
-    EXPECT_EQ(h.calls_to(turret_home_effects)[0].arg(1), 1u);
+    ASSERT_EQ(h.calls_to(at(turret_home_effects)).size(), 1u);
+    EXPECT_EQ(h.calls_to(at(turret_home_effects))[0].arg(1), 1u);
 }
 
-TEST_F(TurretRise, Exports) {
+TEST_F(HomeEffects, Exports) {
+    expect_exports(*h.modules().back(), {turret_home_effects, {0x8013FE40, 0x8013FEB0, 0x8013FECC}});
+}
+
+// area12 exports no home-point effects: the rise reaches the guest code at 0x8013E4D8.
+TEST_P(TurretRise, Exports) {
     const Module& m = *h.modules().back();
-    expect_exports(m, {turret_home_effects, {0x8013FE40, 0x8013FEB0, 0x8013FECC}});
-    expect_exports(m, {turret_rise_step,
-                       {0x8013FF64, 0x8013FF84, 0x8013FF90, 0x8013FFB8, 0x8013FFEC, 0x8013FFF8, 0x80140004,
-                        0x80140018, 0x80140030, 0x80140044, 0x8014008C}});
+    std::vector<uint32_t> wrappers = {0x8013FF64, 0x8013FF84, 0x8013FF90, 0x8013FFB8, 0x8013FFEC, 0x8013FFF8,
+                                      0x80140004, 0x80140018, 0x80140030, 0x80140044, 0x8014008C};
+    for (uint32_t& w : wrappers) w = at(w);
+    expect_exports(m, {at(turret_rise_step), wrappers});
+    EXPECT_EQ(h.export_at(at(turret_home_effects)) != nullptr, carrier.shift == 0);
 }
 
 }  // namespace

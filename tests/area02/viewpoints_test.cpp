@@ -354,8 +354,9 @@ TEST(ViewExports, EachRoutineWithItsReturnPoints) {
     }
     Host h;
     const Module& m = h.load(PSX_MODULE_DIR "/area12.so");
-    expect_exports(m, {0x8013D000, {}});
-    expect_exports(m, {0x8013D148, {}});
+    expect_exports(m, {0x8013D000, {}});   // the copy routine by its plain entry alone
+    expect_exports(m, {0x8013D148, {0x8013D164, 0x8013D194, 0x8013D220, 0x8013D244, 0x8013D2B8, 0x8013D2F8,
+                                    0x8013D32C, 0x8013D340, 0x8013D358}});
 }
 
 }  // namespace

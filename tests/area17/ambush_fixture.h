@@ -1,7 +1,7 @@
 // area17's ambush actor in the reference host: the module loaded alone on the host's actor
 // library, ambush_state_table laid out as the overlay's image holds it, an animation table of
 // sixteen entries (animation n from frame 100 n to 100 n + 40), and one actor in table entry 0
-// at (1000, -500, 2000) with its home there.
+// at (1000, -500, 2000) with its home there (the area's one actor: the pool lies behind it).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,7 @@ protected:
         p.z = 2000;
         p.anim_table = anims;
         p.flags = flags;
+        svc->set_actor_count(1);                     // the pool lies from entry 1 on
         actor = svc->place(0, ambush_root, p);
         set16(actor + actor_rec::home, 1000);
         set16(actor + kHomeZ, 2000);

@@ -46,7 +46,7 @@ TEST_F(AmbushStates, SetUpRunsOnceAndTheFrameGoesOnInTheSameCall) {
         EXPECT_EQ(anim(), 9u);
         EXPECT_EQ(frame(), first_frame(9));
         EXPECT_EQ(state(), st) << "the set-up leaves the state";
-        EXPECT_EQ(calls(res_enter_actor_state), 1u);
+        EXPECT_EQ(args(res_enter_actor_state, 0), V{actor});
         EXPECT_EQ(calls(pool_setup), 1u);
         EXPECT_EQ(args(res_actor_begin_frame, 1), V{90});
         EXPECT_EQ(calls(contact_hook), 1u);
@@ -107,7 +107,7 @@ TEST_F(AmbushStates, DispatchRunsNoBlockOutsideStatesOneToElevenNorForStateTen) 
 
 TEST_F(AmbushStates, WaitDropsOnceTheTimerHasRunOutAndThePlayerIsNearHome) {
     struct Case { uint8_t left; uint32_t near; uint8_t state; };
-    const Case cases[] = {{5, 1, 1}, {1, 0, 1}, {0, 1, 2}, {1, 7, 2}};
+    const Case cases[] = {{5, 1, 1}, {2, 1, 1}, {1, 0, 1}, {0, 1, 2}, {1, 7, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.left) << " " << c.near);
         ambush(1, 9, first_frame(9));

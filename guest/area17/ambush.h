@@ -21,8 +21,8 @@ constexpr uint32_t ambush_dispatch = 0x8013E270;
 constexpr uint32_t ambush_tail = 0x8013E7E0;       // the timer armed with 30, then the epilogue
 constexpr uint32_t ambush_epilogue = 0x8013E9DC;
 
-// ambush_state_table: word state - 1 is the block of states 1..11; state 10's is the epilogue.
-constexpr uint32_t ambush_state_table = 0x8013F670;
+// ov17_ambush_state_table: word state - 1 is the block of states 1..11; state 10's is the epilogue.
+constexpr uint32_t ov17_ambush_state_table = 0x8013F670;
 constexpr uint32_t ambush_state_count = 11;
 constexpr uint32_t ambush_wait = 0x8013E2A4;       // 1: at home until the player comes near it
 constexpr uint32_t ambush_drop = 0x8013E324;       // 2: falling from its drop point
@@ -49,14 +49,16 @@ constexpr uint32_t contact_hook = 0x8013E058;      // v0 != 0 ends the root's fr
 
 // ---- the model pool its throws go into (set up by the pool set-up, read by the model task) ----
 constexpr uint32_t pool_setup = 0x8013D77C;        // places and frees the pool, registers the task
-constexpr uint32_t pool_count = 0x8013F8B0;        // s32: records in the pool
-constexpr uint32_t pool_base = 0x8013F8B4;         // u32: guest address of record 0
-// pool_rec: one thrown object, 20 bytes.
-struct pool_rec {
+constexpr uint32_t ov17_pool_count = 0x8013F8B0;   // s32: records in the pool
+constexpr uint32_t ov17_pool_base = 0x8013F8B4;   // u32: guest address of record 0
+constexpr uint32_t ov17_pool_model = 0x8013F8B8;   // model_rec every record is drawn through
+// ov17_pool_rec: one thrown object, 20 bytes.
+struct ov17_pool_rec {
     static constexpr uint32_t size = 20;
     static constexpr uint32_t pos = 0x00;          // s16 x, y, z and a fourth halfword
     static constexpr uint32_t vel = 0x08;          // s16 x, y, z and a fourth halfword
     static constexpr uint32_t life = 0x10;         // s8: frames left, 0 = free
+    static constexpr uint32_t spare = 0x11;        // u8: cleared by the set-up, read by nothing
     static constexpr uint32_t owner = 0x12;        // s8: the thrower's index in the actor table
 };
 

@@ -4,7 +4,7 @@
 // animation 9; the state is left as it is), res_actor_begin_frame with the radius; a suspended
 // frame only lets animation 2 hand over to animation 3 at first(2) + 5 (hit_timer 0, bit 21
 // cleared); else the contact hook 0x8013E058, whose non-zero answer ends the frame; then state
-// - 1 (unsigned) below 11 indexes ambush_state_table, whose word is the block to run (any other
+// - 1 (unsigned) below 11 indexes ov17_ambush_state_table, whose word is the block to run (any other
 // word is left to the host at that pc). Every block ends at the epilogue 0x8013E9DC, which is
 // also state 10's word. The states:
 //   1 wait      res_param2 0; the timer run out and the player near home (range +0xA4): 2 with
@@ -183,7 +183,7 @@ PSX_ROUTINE(8013E134, 8013E1B4, 8013E1BC, 8013E1E8, 8013E268, 8013E2B4, 8013E2D0
     CALL_WITH_ACTOR(contact_hook);
   BLOCK(0x8013E268, 2)
     BNE(v0, zero, end, r.nop());
-  STATE_TABLE_DISPATCH(0x8013E270, ambush_state_count, ambush_state_table, end,
+  STATE_TABLE_DISPATCH(0x8013E270, ambush_state_count, ov17_ambush_state_table, end,
     ambush_wait, ambush_drop, ambush_strike, ambush_throw, ambush_run, ambush_airborne,
     ambush_chain, ambush_watch, ambush_vanish, end, ambush_knocked);
   // ---- 1 wait: the timer, then the player near home ----

@@ -41,7 +41,7 @@ constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = ac
 constexpr int16_t vel_x = actor_rec::vel, vel_y = actor_rec::vel + 2, vel_z = actor_rec::vel + 4;
 constexpr int16_t home_x = actor_rec::home, home_z = actor_rec::home + 4;
 constexpr int16_t aim_x = actor_rec::work_vec, aim_z = actor_rec::work_vec + 4;
-constexpr int16_t owner_byte = actor_rec::index;
+constexpr int16_t owner_byte = actor_rec::offset_ca + 1;    // s8: the thrower's own index
 constexpr int16_t first_of(int16_t anim) { return static_cast<int16_t>(anim_entry::size * anim + anim_entry::first); }
 constexpr uint32_t player_y = gv_player + actor_rec::pos + 4;
 
@@ -112,20 +112,20 @@ PSX_ROUTINE(8013D8F8, 8013D91C)
     r.sll(a2, a3, 2);
     r.addu(a2, a2, a3);
     r.sll(a2, a2, 2);
-    r.lui(a1, hi(pool_base));
-    r.lw(v0, lo(pool_base), a1);
+    r.lui(a1, hi(ov17_pool_base));
+    r.lw(v0, lo(ov17_pool_base), a1);
     r.li(v1, new_life);
     r.addu(v0, v0, a2);
-    r.sb(v1, pool_rec::life, v0);
-    r.lw(a0, lo(pool_base), a1);
+    r.sb(v1, ov17_pool_rec::life, v0);
+    r.lw(a0, lo(ov17_pool_base), a1);
     r.nop();
     r.addu(a0, a0, a2);
-    COPY8(0, s1, pool_rec::pos, a0);
-    r.lw(a0, lo(pool_base), a1);
+    COPY8(0, s1, ov17_pool_rec::pos, a0);
+    r.lw(a0, lo(ov17_pool_base), a1);
     r.nop();
     r.addu(a0, a0, a2);
-    COPY8(0, s2, pool_rec::vel, a0);
-    r.sb(s0, pool_rec::owner, a0);
+    COPY8(0, s2, ov17_pool_rec::vel, a0);
+    r.sb(s0, ov17_pool_rec::owner, a0);
     r.move(v0, a3);
   BLOCK(0x8013D9AC, 6)
     r.lw(ra, 28, sp);

@@ -1,5 +1,5 @@
 // area17's ambush actor in the reference host: the module loaded alone on the host's actor
-// library, ambush_state_table laid out as the overlay's image holds it, an animation table of
+// library, ov17_ambush_state_table laid out as the overlay's image holds it, an animation table of
 // sixteen entries (animation n from frame 100 n to 100 n + 40), and one actor in table entry 0
 // at (1000, -500, 2000) with its home there (the area's one actor: the pool lies behind it).
 #pragma once
@@ -39,14 +39,14 @@ inline void pending_callees(Host& h) {
     h.stand_in(pool_setup, [](Host& host) {
         const int16_t n = static_cast<int16_t>(host.read16(gv_area_vars));
         const uint32_t base = gv_actor_table + actor_rec::size * static_cast<uint32_t>(n);
-        uint32_t count = static_cast<uint32_t>(16 - n) * actor_rec::size / pool_rec::size;
+        uint32_t count = static_cast<uint32_t>(16 - n) * actor_rec::size / ov17_pool_rec::size;
         if (static_cast<int32_t>(count) > 32) count = 32;
-        host.write32(pool_base, base);
-        host.write32(pool_count, count);
+        host.write32(ov17_pool_base, base);
+        host.write32(ov17_pool_count, count);
         for (uint32_t i = 0; i < count; ++i) {
-            host.write8(base + pool_rec::size * i + pool_rec::life, 0);
-            host.write8(base + pool_rec::size * i + pool_rec::life + 1, 0);
-            host.write8(base + pool_rec::size * i + pool_rec::owner, 0xFF);
+            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::life, 0);
+            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::life + 1, 0);
+            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::owner, 0xFF);
         }
         host.ret(1);
     }, "pool_setup");
@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         load_with_actors("area17");
         pending_callees(h);
-        for (uint32_t i = 0; i < ambush_state_count; ++i) h.write32(ambush_state_table + 4 * i, kStateTable[i]);
+        for (uint32_t i = 0; i < ambush_state_count; ++i) h.write32(ov17_ambush_state_table + 4 * i, kStateTable[i]);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 16; ++n) frames.push_back({first_frame(n), last_frame(n)});
         anims = svc->anim_table(frames);

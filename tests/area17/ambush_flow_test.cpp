@@ -32,7 +32,7 @@ protected:
     unsigned run_to(uint8_t st, unsigned limit, const char* what) {
         return frames_until([&] { svc->run_frame(); }, [&] { return state() == st; }, limit, what);
     }
-    uint32_t record(unsigned i) { return h.read32(pool_base) + pool_rec::size * i; }
+    uint32_t record(unsigned i) { return h.read32(ov17_pool_base) + ov17_pool_rec::size * i; }
     // The scripted answer of the attack test's range call: 0 starts the attack.
     void attack(bool starts) {
         svc->otherwise[res_test_player_near_point] = starts ? 0 : 1;
@@ -47,8 +47,8 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(flags() & 8, 8u);
     EXPECT_EQ(calls(pool_setup), 1u);
-    EXPECT_EQ(h.read32(pool_base), actor_slot(1)) << "the pool behind the area's one actor";
-    EXPECT_EQ(h.read32(pool_count), 32u);
+    EXPECT_EQ(h.read32(ov17_pool_base), actor_slot(1)) << "the pool behind the area's one actor";
+    EXPECT_EQ(h.read32(ov17_pool_count), 32u);
 
     // ---- the player near home: the drop, 1024 from the player towards home ----
     svc->otherwise[res_test_player_near] = 1;
@@ -86,13 +86,13 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     for (unsigned i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const uint32_t rec = record(i);
-        EXPECT_EQ(h.read8(rec + pool_rec::life), 20u);
-        EXPECT_EQ(h.read8(rec + pool_rec::owner), 0u) << "thrown by table entry 0";
+        EXPECT_EQ(h.read8(rec + ov17_pool_rec::life), 20u);
+        EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0u) << "thrown by table entry 0";
         EXPECT_EQ(s16(rec + 2), s16(actor + kPosY) - 130);
         EXPECT_EQ(s16(rec + 8), 80);
         EXPECT_EQ(s16(rec + 10), -50) << "(player y - y) / 20";
     }
-    EXPECT_EQ(h.read8(record(3) + pool_rec::life), 0u);
+    EXPECT_EQ(h.read8(record(3) + ov17_pool_rec::life), 0u);
 
     // ---- the run home, then the vanish back to waiting ----
     run_to(5, 60, "the dodge's end");
@@ -116,8 +116,8 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     run_to(3, 30, "the attack on landing");
     run_to(4, 80, "the second strike");
     run_to(3, 60, "three more throws");
-    EXPECT_EQ(h.read8(record(5) + pool_rec::life), 20u);
-    EXPECT_EQ(h.read8(record(6) + pool_rec::life), 0u);
+    EXPECT_EQ(h.read8(record(5) + ov17_pool_rec::life), 20u);
+    EXPECT_EQ(h.read8(record(6) + ov17_pool_rec::life), 0u);
     run_to(5, 60, "the second dodge's end");
 
     // ---- moving until the timer runs out, turned home on its last frame: the flight ----

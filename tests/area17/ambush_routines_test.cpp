@@ -20,9 +20,9 @@ protected:
     // The pool placed at actor-table entry 10 with `n` records, all free.
     uint32_t pool(int32_t n) {
         const uint32_t base = actor_slot(10);
-        h.write32(pool_base, base);
-        h.write32(pool_count, static_cast<uint32_t>(n));
-        for (int32_t i = 0; i < n && i < 32; ++i) h.write8(base + 20 * i + pool_rec::life, 0);
+        h.write32(ov17_pool_base, base);
+        h.write32(ov17_pool_count, static_cast<uint32_t>(n));
+        for (int32_t i = 0; i < n && i < 32; ++i) h.write8(base + 20 * i + ov17_pool_rec::life, 0);
         return base;
     }
     std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
@@ -317,23 +317,23 @@ TEST_F(AmbushRoutines, ThrowerThrowsBelowThreeFromAbovePosAimedByTheWorkVectorAn
         EXPECT_EQ(s16(base + 8), c.vx);
         EXPECT_EQ(s16(base + 10), c.vy);
         EXPECT_EQ(s16(base + 12), c.vz);
-        EXPECT_EQ(h.read8(base + pool_rec::owner), 0xFEu);
+        EXPECT_EQ(h.read8(base + ov17_pool_rec::owner), 0xFEu);
     }
 }
 
 TEST_F(AmbushRoutines, ThrowerCountsAndSoundsWhenThePoolIsFull) {
     ambush(4, 6, first_frame(6));
     const uint32_t base = pool(2);
-    h.write8(base + pool_rec::life, 5);
-    h.write8(base + 20 + pool_rec::life, 1);
+    h.write8(base + ov17_pool_rec::life, 5);
+    h.write8(base + 20 + ov17_pool_rec::life, 1);
     h.write8(actor + actor_rec::timer, 1);
     h.call(thrower, {actor});
     EXPECT_EQ(h.read8(actor + actor_rec::timer), 2u);
     EXPECT_EQ(sounds(), V{0xB2});
     ASSERT_EQ(h.calls_to(pool_spawn).size(), 1u);
     EXPECT_EQ(h.calls_to(pool_spawn)[0].v0, 0xFFFFFFFFu);
-    EXPECT_EQ(h.read8(base + pool_rec::life), 5u);
-    EXPECT_EQ(h.read8(base + 20 + pool_rec::life), 1u);
+    EXPECT_EQ(h.read8(base + ov17_pool_rec::life), 5u);
+    EXPECT_EQ(h.read8(base + 20 + ov17_pool_rec::life), 1u);
 }
 
 TEST_F(AmbushRoutines, SpawnerFillsTheFirstFreeRecordFromUnalignedSources) {
@@ -354,8 +354,8 @@ TEST_F(AmbushRoutines, SpawnerFillsTheFirstFreeRecordFromUnalignedSources) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " " << c.index);
         const uint32_t base = pool(c.count) + 2;      // records at a halfword boundary
-        h.write32(pool_base, base);
-        for (size_t i = 0; i < c.lives.size(); ++i) h.write8(base + 20 * i + pool_rec::life, c.lives[i]);
+        h.write32(ov17_pool_base, base);
+        for (size_t i = 0; i < c.lives.size(); ++i) h.write8(base + 20 * i + ov17_pool_rec::life, c.lives[i]);
         for (uint32_t k = 0; k < 16; ++k) h.write8(src + k, 0x10 + k);
         h.clear_records();
         EXPECT_EQ(h.call(pool_spawn, {0x1234567F, src, src + 8}), static_cast<uint32_t>(c.index));
@@ -365,10 +365,10 @@ TEST_F(AmbushRoutines, SpawnerFillsTheFirstFreeRecordFromUnalignedSources) {
         }
         const uint32_t rec = base + 20 * static_cast<uint32_t>(c.index);
         for (uint32_t k = 0; k < 16; ++k) EXPECT_EQ(h.read8(rec + k), 0x10 + k) << k;
-        EXPECT_EQ(h.read8(rec + pool_rec::life), 20u);
-        EXPECT_EQ(h.read8(rec + pool_rec::owner), 0x7Fu);
+        EXPECT_EQ(h.read8(rec + ov17_pool_rec::life), 20u);
+        EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0x7Fu);
         for (size_t i = 0; i < c.lives.size(); ++i)
-            if (static_cast<int32_t>(i) != c.index) { EXPECT_EQ(h.read8(base + 20 * i + pool_rec::life), c.lives[i]); }
+            if (static_cast<int32_t>(i) != c.index) { EXPECT_EQ(h.read8(base + 20 * i + ov17_pool_rec::life), c.lives[i]); }
     }
 }
 

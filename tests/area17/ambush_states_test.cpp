@@ -97,7 +97,7 @@ TEST_F(AmbushStates, DispatchRunsNoBlockOutsideStatesOneToElevenNorForStateTen) 
     EXPECT_EQ(routines(), V{res_actor_begin_frame});
     // A table word that is no block of the routine is left to the host as the next pc.
     ambush(3, 9, first_frame(9));
-    h.write32(ambush_state_table + 8, 0x80123450);
+    h.write32(ov17_ambush_state_table + 8, 0x80123450);
     h.stand_in_value(0x80123450, 1, "foreign case");
     step();
     EXPECT_EQ(h.calls_to(0x80123450).size(), 1u);

@@ -50,7 +50,7 @@ constexpr uint32_t contact_hook = 0x8013E058;      // v0 != 0 ends the root's fr
 // ---- the model pool its throws go into (set up by the pool set-up, read by the model task) ----
 constexpr uint32_t pool_setup = 0x8013D77C;        // places and frees the pool, registers the task
 constexpr uint32_t ov17_pool_count = 0x8013F8B0;   // s32: records in the pool
-constexpr uint32_t ov17_pool_base = 0x8013F8B4;   // u32: guest address of record 0
+constexpr uint32_t ov17_pool_base = 0x8013F8B4;    // u32: guest address of record 0
 constexpr uint32_t ov17_pool_model = 0x8013F8B8;   // model_rec every record is drawn through
 // ov17_pool_rec: one thrown object, 20 bytes.
 struct ov17_pool_rec {

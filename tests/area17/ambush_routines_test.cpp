@@ -139,7 +139,8 @@ TEST_F(AmbushRoutines, KnockUpEntersStateElevenBeforeItsTimerAndLiftsTheActor) {
         EXPECT_EQ(effects()[0], (EffectService::Effect{6, 0x10, -500, static_cast<int16_t>(-70000 & 0xFFFF)}));
         // The state is written before res_run_actor_timer runs.
         uint64_t state_seq = 0;
-        for (const WriteRecord& w : h.writes_in(actor + actor_rec::state, actor + actor_rec::state + 1)) state_seq = w.seq;
+        for (const WriteRecord& w : h.writes_in(actor + actor_rec::state, actor + actor_rec::state + 1))
+            state_seq = w.seq;
         EXPECT_LT(state_seq, h.calls_to(res_run_actor_timer)[0].seq);
     }
 }
@@ -368,7 +369,9 @@ TEST_F(AmbushRoutines, SpawnerFillsTheFirstFreeRecordFromUnalignedSources) {
         EXPECT_EQ(h.read8(rec + ov17_pool_rec::life), 20u);
         EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0x7Fu);
         for (size_t i = 0; i < c.lives.size(); ++i)
-            if (static_cast<int32_t>(i) != c.index) { EXPECT_EQ(h.read8(base + 20 * i + ov17_pool_rec::life), c.lives[i]); }
+            if (static_cast<int32_t>(i) != c.index) {
+                EXPECT_EQ(h.read8(base + 20 * i + ov17_pool_rec::life), c.lives[i]);
+            }
     }
 }
 

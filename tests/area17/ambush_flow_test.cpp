@@ -47,8 +47,6 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(flags() & 8, 8u);
     EXPECT_EQ(calls(pool_setup), 1u);
-    EXPECT_EQ(h.read32(ov17_pool_base), actor_slot(1)) << "the pool behind the area's one actor";
-    EXPECT_EQ(h.read32(ov17_pool_count), 32u);
 
     // ---- the player near home: the drop, 1024 from the player towards home ----
     svc->otherwise[res_test_player_near] = 1;

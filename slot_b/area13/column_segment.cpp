@@ -217,22 +217,22 @@ PSX_ROUTINE(8013E2BC, 8013E388, 8013E3DC, 8013E3F0, 8013E3F8, 8013E488, 8013E490
   STATE_TABLE_DISPATCH(0x8013E3F8, column_states, segment_state_table, ret,
     0x8013E42C, 0x8013E454, 0x8013E47C, 0x8013E4AC, 0x8013E500);
   // ---- wait for the base's state 2 ----
-  BLOCK(0x8013E42C, 10)
+  BLOCK(0x8013E42C, 4)
     r.lbu(v1, actor_rec::state, s1);
     r.li(v0, 2);
     BNE(v1, v0, ret, r.lw(v1, actor_rec::anim_table, s0));
-  BLOCK(0x8013E438, 7)
+  BLOCK(0x8013E43C, 6)
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, 1);
     r.sb(v0, actor_rec::anim, s0);
     r.lhu(v1, frames_of(1) + first_frame, v1);
     J(ret, r.sh(v1, actor_rec::anim_frame, s0));
   // ---- wait for the base's state 3 ----
-  BLOCK(0x8013E454, 3)
+  BLOCK(0x8013E454, 4)
     r.lbu(v1, actor_rec::state, s1);
     r.li(v0, 3);
     BNE(v1, v0, ret, r.lw(v1, actor_rec::anim_table, s0));
-  BLOCK(0x8013E460, 7)
+  BLOCK(0x8013E464, 6)
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, 2);
     r.sb(v0, actor_rec::anim, s0);

@@ -38,6 +38,11 @@ protected:
         base_anims = svc->anim_table({{60, 69}});
     }
 
+    // The records dropped, the stage group's (effects, events) too.
+    void forget() {
+        ActorTest::forget();
+        svc->stage->calls.clear();
+    }
     // a13_column_rec's words.
     int32_t col(int16_t field) { return static_cast<int32_t>(h.read32(a13_column_rec + field)); }
     void set_col(int16_t field, int32_t v) { h.write32(a13_column_rec + field, static_cast<uint32_t>(v)); }

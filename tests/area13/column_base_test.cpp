@@ -256,7 +256,9 @@ TEST_F(ColumnBase, BounceSpeedsDivideTowardZero) {
     const struct {
         int32_t speed;                  // before the frame's + 4
         int32_t bounce;
-    } cases[] = {{-2, 0}, {-1, 0}, {0, -1}, {3, -1}, {4, -2}, {276, -70}};
+        int32_t drop_y = 279;
+    } cases[] = {{-2, 0}, {-1, 0}, {0, -1}, {3, -1}, {4, -2}, {276, -70},
+                 {-11, 1, 300}, {-12, 2, 300}, {-7, 0, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         h.write8(base + actor_rec::state, 5);
@@ -264,9 +266,10 @@ TEST_F(ColumnBase, BounceSpeedsDivideTowardZero) {
         h.write8(base + actor_rec::hit_count, 0);
         h.write8(gv_spawn_count, 1);
         set_col(column_rec::drop_speed, c.speed);
-        set_col(column_rec::drop_y, 279);
+        set_col(column_rec::drop_y, c.drop_y);
         run();
         EXPECT_EQ(col(column_rec::drop_speed), c.bounce);
+        EXPECT_EQ(col(column_rec::drop_y), 280);
         EXPECT_EQ(h.read8(base + actor_rec::timer), 2u);
     }
 }

@@ -24,6 +24,15 @@ struct column_rec {
     static constexpr int16_t spin_boost = 0x20;    // extra spin in degrees per frame
 };
 constexpr int32_t mode_idle = 0, mode_struck = 1, mode_destroyed = 2;
+// The words' guest addresses.
+constexpr uint32_t col_mode = a13_column_rec + column_rec::mode;
+constexpr uint32_t col_hit_wait = a13_column_rec + column_rec::hit_wait;
+constexpr uint32_t col_drop_speed = a13_column_rec + column_rec::drop_speed;
+constexpr uint32_t col_drop_y = a13_column_rec + column_rec::drop_y;
+constexpr uint32_t col_hit_index = a13_column_rec + column_rec::hit_index;
+constexpr uint32_t col_hit_signal = a13_column_rec + column_rec::hit_signal;
+constexpr uint32_t col_spin = a13_column_rec + column_rec::spin;
+constexpr uint32_t col_spin_boost = a13_column_rec + column_rec::spin_boost;
 
 // ---- the shot pool (area03's record layout, 32 records) ----
 constexpr uint32_t a13_shot_pool = area13_shots::pool;
@@ -43,8 +52,8 @@ constexpr int16_t segment_base_lift = 170;         // the lowest stands this far
 
 // ---- the routines ----
 // the shot pool (Part of area03's source where noted)
-constexpr uint32_t column_shot_start = 0x8013DC78;       // a0 point, a1 velocity, a2 owner: one shot
-constexpr uint32_t column_shot_mover = area13_shots::mover;// registered: moves every live shot
+constexpr uint32_t column_shot_start = 0x8013DC78; // a0 point, a1 velocity, a2 owner: one shot
+constexpr uint32_t column_shot_mover = area13_shots::mover;   // registered: moves every live shot
 // the segment
 constexpr uint32_t segment_defeat = 0x8013DE6C;    // effect, sound 77, defeat noted, removed
 constexpr uint32_t column_defeat_events = 0x8013DF08;   // events (4, 3) and (7, 0x11)

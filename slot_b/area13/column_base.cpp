@@ -41,19 +41,13 @@
 #include "guest/area13/column.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
 #include "shared/state_dispatch.h"
 
 using namespace psx;
 using namespace area13;
 
 namespace {
-constexpr uint32_t col_mode = a13_column_rec + column_rec::mode;
-constexpr uint32_t col_hit_wait = a13_column_rec + column_rec::hit_wait;
-constexpr uint32_t col_drop_speed = a13_column_rec + column_rec::drop_speed;
-constexpr uint32_t col_drop_y = a13_column_rec + column_rec::drop_y;
-constexpr uint32_t col_hit_signal = a13_column_rec + column_rec::hit_signal;
-constexpr uint32_t col_spin = a13_column_rec + column_rec::spin;
-constexpr uint32_t col_spin_boost = a13_column_rec + column_rec::spin_boost;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t home_y = actor_rec::home + 2;
@@ -381,12 +375,7 @@ PSX_ROUTINE(8013E86C, 8013E8E0, 8013E904, 8013E91C, 8013E94C, 8013E970, 8013E9C0
     BNE(a0, v1, 0x8013EA74, r.nop());
   BLOCK(0x8013EA40, 10)                                // the seed advanced
     r.lui(v1, hi(gv_rand_seed));
-    r.lhu(v0, lo(gv_rand_seed), v1);
-    r.nop();
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_ADVANCE(v0, a0, lo(gv_rand_seed), v1, r.nop());
     r.andi(v0, v0, strike_sound_bit);
     BEQ(v0, zero, 0x8013EA74, r.nop());
   BLOCK(0x8013EA68, 3)

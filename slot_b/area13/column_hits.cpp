@@ -34,12 +34,6 @@ using namespace psx;
 using namespace area13;
 
 namespace {
-constexpr uint32_t col_mode = a13_column_rec + column_rec::mode;
-constexpr uint32_t col_hit_wait = a13_column_rec + column_rec::hit_wait;
-constexpr uint32_t col_drop_speed = a13_column_rec + column_rec::drop_speed;
-constexpr uint32_t col_drop_y = a13_column_rec + column_rec::drop_y;
-constexpr uint32_t col_hit_index = a13_column_rec + column_rec::hit_index;
-constexpr uint32_t col_hit_signal = a13_column_rec + column_rec::hit_signal;
 constexpr int16_t pos_x = actor_rec::pos, pos_y = actor_rec::pos + 4, pos_z = actor_rec::pos + 8;
 constexpr int16_t face_x = actor_rec::work_vec, face_z = actor_rec::work_vec + 4;
 constexpr int16_t number = actor_rec::timer;

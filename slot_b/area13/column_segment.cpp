@@ -36,10 +36,6 @@ using namespace psx;
 using namespace area13;
 
 namespace {
-constexpr uint32_t col_mode = a13_column_rec + column_rec::mode;
-constexpr uint32_t col_drop_y = a13_column_rec + column_rec::drop_y;
-constexpr uint32_t col_hit_index = a13_column_rec + column_rec::hit_index;
-constexpr uint32_t col_spin = a13_column_rec + column_rec::spin;
 constexpr int16_t pos_y = actor_rec::pos + 4;
 constexpr int16_t home_y = actor_rec::home + 2;
 constexpr int16_t face_x = actor_rec::work_vec, face_z = actor_rec::work_vec + 4;
@@ -59,6 +55,21 @@ constexpr int16_t full_turn = 4096;
 
 constexpr uint32_t ret = 0x8013E568;
 }  // namespace
+
+// 10 instructions in two blocks at AT and AT + 0x10: the base (s1) in state STATE: the
+// segment (s0) takes that state and animation ANIM from its first frame; either way on to
+// the routine's end.
+#define WAIT_FOR_BASE(AT, STATE, ANIM)                                       \
+  BLOCK(AT, 4)                                                               \
+    r.lbu(v1, actor_rec::state, s1);                                         \
+    r.li(v0, STATE);                                                         \
+    BNE(v1, v0, ret, r.lw(v1, actor_rec::anim_table, s0));                   \
+  BLOCK((AT) + 0x10, 6)                                                      \
+    r.sb(v0, actor_rec::state, s0);                                          \
+    r.li(v0, ANIM);                                                          \
+    r.sb(v0, actor_rec::anim, s0);                                           \
+    r.lhu(v1, frames_of(ANIM) + first_frame, v1);                            \
+    J(ret, r.sh(v1, actor_rec::anim_frame, s0))
 
 PSX_ROUTINE(8013E1A0)
   BLOCK(0x8013E1A0, 5)
@@ -216,28 +227,9 @@ PSX_ROUTINE(8013E2BC, 8013E388, 8013E3DC, 8013E3F0, 8013E3F8, 8013E488, 8013E490
     JAL(segment_hit_test, r.move(a0, s0));
   STATE_TABLE_DISPATCH(0x8013E3F8, column_states, segment_state_table, ret,
     0x8013E42C, 0x8013E454, 0x8013E47C, 0x8013E4AC, 0x8013E500);
-  // ---- wait for the base's state 2 ----
-  BLOCK(0x8013E42C, 4)
-    r.lbu(v1, actor_rec::state, s1);
-    r.li(v0, 2);
-    BNE(v1, v0, ret, r.lw(v1, actor_rec::anim_table, s0));
-  BLOCK(0x8013E43C, 6)
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, 1);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, frames_of(1) + first_frame, v1);
-    J(ret, r.sh(v1, actor_rec::anim_frame, s0));
-  // ---- wait for the base's state 3 ----
-  BLOCK(0x8013E454, 4)
-    r.lbu(v1, actor_rec::state, s1);
-    r.li(v0, 3);
-    BNE(v1, v0, ret, r.lw(v1, actor_rec::anim_table, s0));
-  BLOCK(0x8013E464, 6)
-    r.sb(v0, actor_rec::state, s0);
-    r.li(v0, 2);
-    r.sb(v0, actor_rec::anim, s0);
-    r.lhu(v1, frames_of(2) + first_frame, v1);
-    J(ret, r.sh(v1, actor_rec::anim_frame, s0));
+  // ---- wait for the base's states 2 and 3 ----
+  WAIT_FOR_BASE(0x8013E42C, 2, 1);
+  WAIT_FOR_BASE(0x8013E454, 3, 2);
   // ---- active ----
   BLOCK(0x8013E47C, 3)
     r.move(a0, s0);

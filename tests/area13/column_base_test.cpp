@@ -34,12 +34,6 @@ protected:
     }
     uint8_t base_state() { return h.read8(base + actor_rec::state); }
     uint8_t countdown() { return h.read8(base + actor_rec::hit_count); }
-    std::vector<uint32_t> events() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->stage->of(res_post_event))
-            for (unsigned k = 0; k < 3; ++k) v.push_back(c.args[k]);
-        return v;
-    }
     uint32_t base = 0;
 };
 

@@ -55,6 +55,14 @@ protected:
         return v;
     }
     uint8_t spawn_count() { return h.read8(gv_spawn_count); }
+    // The events posted (res_post_event's three arguments each), in order.
+    std::vector<uint32_t> events() const {
+        std::vector<uint32_t> v;
+        for (const auto& c : svc->stage->of(res_post_event))
+            for (unsigned k = 0; k < 3; ++k) v.push_back(c.args[k]);
+        return v;
+    }
+
 
     // A segment in table slot `slot`, its base the entry of index `base_slot`, numbered `n`.
     uint32_t place_segment(unsigned slot, unsigned base_slot, uint8_t n, uint8_t state, bool set_up = true) {

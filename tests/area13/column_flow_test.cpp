@@ -73,12 +73,6 @@ protected:
         for (unsigned i = 0; i < 32; ++i) n += shot_life(i) != 0;
         return n;
     }
-    std::vector<uint32_t> events() const {
-        std::vector<uint32_t> v;
-        for (const auto& c : svc->stage->of(res_post_event))
-            for (unsigned k = 0; k < 3; ++k) v.push_back(c.args[k]);
-        return v;
-    }
     uint32_t base = 0;
 };
 

@@ -1,7 +1,8 @@
 // The column base (a13_column_base): its update routine and the five small routines only it
 // calls. Base and segments meet through a13_column_rec, the shot pool and gv_spawn_count.
 //
-// func_8013E86C (a0 = the base; frame 32: s0 +24, ra +28, sp+16 the fifth argument). Set-up
+// func_8013E86C (a0 = the base; frame 32: s0 +24, ra +28, sp+16 the fifth argument; its code
+// ends before the carried area12 actor's first routine at 0x8013EBBC). Set-up
 // once (flags bit 3): shadow 50, turn rate 91, param2 16, radius 200, height 300, no looping
 // sound, flags bit 12 cleared; the segments spawned; the column's mode, signal, hit wait,
 // +0x1C, spin and boost cleared; the shot pool freed and its routine registered;
@@ -68,7 +69,7 @@ constexpr uint16_t div360_hi = 0xB60B, div360_lo = 0x60B7;   // with the dividen
 constexpr int16_t spin_degrees = 3;
 constexpr int16_t full_turn = 4096;
 
-constexpr uint32_t ret = 0x8013EBB4;
+constexpr uint32_t ret = 0x8013EBAC;
 constexpr uint32_t loop_on = 0x8013EB54;
 }  // namespace
 
@@ -454,16 +455,14 @@ PSX_ROUTINE(8013E86C, 8013E8E0, 8013E904, 8013E91C, 8013E94C, 8013E970, 8013E9C0
     J(0x8013EB90, r.nop());
   BLOCK(0x8013EB88, 2)                                 // the column's defeat
     JAL(column_defeat_events, r.nop());
-  BLOCK(0x8013EB90, 9)                                 // idle again; the sound while segments stand
+  BLOCK(0x8013EB90, 7)                                 // idle again; the sound while segments stand
     r.lui(v1, hi(col_mode));
     r.sw(zero, lo(col_mode), v1);
-    r.li(v0, spin_state);
-    r.sb(v0, actor_rec::state, s0);
     r.lui(v0, hi(gv_spawn_count));
     r.lbu(v0, lo(gv_spawn_count), v0);
-    r.nop();
-    BNE(v0, zero, loop_on, r.nop());
-  BLOCK(0x8013EBB4, 4)
+    r.li(a0, spin_state);
+    BNE(v0, zero, loop_on, r.sb(a0, actor_rec::state, s0));
+  BLOCK(0x8013EBAC, 4)
     r.lw(ra, 28, sp);
     r.lw(s0, 24, sp);
     JR(ra, r.addiu(sp, sp, 32));

@@ -245,14 +245,14 @@ TEST_F(ColumnBase, DropLandsFourTimesAndEndsWithAFasterSpin) {
     EXPECT_EQ(col(column_rec::hit_wait), 0);
 }
 
-// A bounce divides toward zero; a landing with no segment counted plays nothing.
+// A bounce divides toward zero; a fall that stays at 279 is no landing.
 TEST_F(ColumnBase, BounceSpeedsDivideTowardZero) {
     const struct {
         int32_t speed;                  // before the frame's + 4
         int32_t bounce;
         int32_t drop_y = 279;
     } cases[] = {{-2, 0}, {-1, 0}, {0, -1}, {3, -1}, {4, -2}, {276, -70},
-                 {-11, 1, 300}, {-12, 2, 300}, {-7, 0, 300}};
+                 {-11, 1, 300}, {-12, 2, 300}, {-7, 0, 300}, {-4, 0, 279}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         h.write8(base + actor_rec::state, 5);
@@ -262,9 +262,11 @@ TEST_F(ColumnBase, BounceSpeedsDivideTowardZero) {
         set_col(column_rec::drop_speed, c.speed);
         set_col(column_rec::drop_y, c.drop_y);
         run();
+        const bool lands = c.speed + 4 + c.drop_y >= 280;
         EXPECT_EQ(col(column_rec::drop_speed), c.bounce);
-        EXPECT_EQ(col(column_rec::drop_y), 280);
-        EXPECT_EQ(h.read8(base + actor_rec::timer), 2u);
+        EXPECT_EQ(col(column_rec::drop_y), lands ? 280 : 279);
+        EXPECT_EQ(h.read8(base + actor_rec::timer), lands ? 2u : 1u);
+        EXPECT_EQ(sounds().size(), lands ? 1u : 0u);
     }
 }
 

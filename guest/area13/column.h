@@ -51,7 +51,7 @@ constexpr int16_t segment_height = 280;            // one segment stands this fa
 constexpr int16_t segment_base_lift = 170;         // the lowest stands this far above the base
 
 // ---- the routines ----
-// the shot pool (Part of area03's source where noted)
+// the shot pool
 constexpr uint32_t column_shot_start = 0x8013DC78; // a0 point, a1 velocity, a2 owner: one shot
 constexpr uint32_t column_shot_mover = area13_shots::mover;   // registered: moves every live shot
 // the segment

@@ -39,6 +39,24 @@
 namespace area03 {
 using namespace psx;
 
+// 13 instructions: the life byte in v0 (already lowered) stored for the shot record in REC,
+// then its position moved by its velocity (16-bit sums; x and y stored before z). Uses v0,
+// v1, a1 and a2; a2 keeps velocity z, a1 velocity y.
+#define SHOT_LIFE_AND_MOVE(REC)                    \
+    r.sb(v0, area03::shot::life, REC);             \
+    r.lhu(v0, area03::shot::x, REC);               \
+    r.lhu(v1, area03::shot::vx, REC);              \
+    r.lhu(a1, area03::shot::vy, REC);              \
+    r.addu(v0, v0, v1);                            \
+    r.lhu(v1, area03::shot::y, REC);               \
+    r.sh(v0, area03::shot::x, REC);                \
+    r.addu(v1, v1, a1);                            \
+    r.lhu(v0, area03::shot::z, REC);               \
+    r.lhu(a2, area03::shot::vz, REC);              \
+    r.sh(v1, area03::shot::y, REC);                \
+    r.addu(v0, v0, a2);                            \
+    r.sh(v0, area03::shot::z, REC)
+
 namespace shot {
 constexpr int16_t x = 0x00, y = 0x02, z = 0x04;
 constexpr int16_t vx = 0x08, vy = 0x0A, vz = 0x0C;
@@ -208,19 +226,7 @@ PSX_CODE(shot_mover)
     r.nop();
     BEQ(v0, zero, A::mover + 0x84, r.addiu(v0, v0, -1));   // free
   BLOCK(A::mover + 0x30, 15)
-    r.sb(v0, shot::life, s0);
-    r.lhu(v0, shot::x, s0);
-    r.lhu(v1, shot::vx, s0);
-    r.lhu(a1, shot::vy, s0);
-    r.addu(v0, v0, v1);
-    r.lhu(v1, shot::y, s0);
-    r.sh(v0, shot::x, s0);
-    r.addu(v1, v1, a1);
-    r.lhu(v0, shot::z, s0);
-    r.lhu(a2, shot::vz, s0);
-    r.sh(v1, shot::y, s0);
-    r.addu(v0, v0, a2);
-    r.sh(v0, shot::z, s0);
+    SHOT_LIFE_AND_MOVE(s0);
     JAL(res_emit_at_point_v, r.move(a0, s0));          // at the new position
   BLOCK(A::mover + 0x6C, 4)
     r.lb(v0, shot::contact, s0);

@@ -153,7 +153,7 @@ PSX_ROUTINE(801409F8, 80140AC4, 80140B60)
     r.andi(v0, v0, 0x7FFF);                           // bit 15 cleared
     r.sh(v0, scene_entry_rec::flags, s1);
   BLOCK(step_turn, 8)
-    TIP_TURN_MODEL(s0, step_end, 0x80140B48, 8);
+    TIP_TURN_MODEL(s0, step_end, 0x80140B40, 8);
     JAL(res_make_rot_matrix, r.nop());
   BLOCK(0x80140B60, 2)
     J(step_end, r.nop());

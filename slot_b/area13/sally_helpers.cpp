@@ -58,8 +58,8 @@ PSX_ROUTINE(8013D738, 8013D74C, 8013D754)
   BLOCK(0x8013D738, 5)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    JAL(res_move_actor, r.sw(ra, 20, sp));
+    r.sw(ra, 20, sp);
+    JAL(res_move_actor, r.move(s0, a0));
   BLOCK(0x8013D74C, 2)
     JAL(a13_sally_cry, r.move(a0, s0));
   BLOCK(0x8013D754, 4)

@@ -92,6 +92,7 @@ TEST_F(Blade, AngleStaysWithinATurn) {
     const Case cases[] = {
         {0xFF0, 0x20, 0x10}, {0x10, -0x20, 0xFF0}, {0xFE0, 0x20, 0x1000}, {0xFE1, 0x20, 0x1},
         {0x10, -0x10, 0}, {0x10, -0x11, 0xFFF}, {0x1000, 0, 0x1000}, {0x7FF0, 0x20, -0x7FF0 + 0x1000},
+        {0x7FF0, 0xF, 0x6FFF},             // one turn back is not enough: kept above 0x1000
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " + " << c.speed);
@@ -132,6 +133,7 @@ TEST_F(Blade, BladesAreTestedAtTheirAngles) {
         {0x800, 0xFFFFF800, 0xFFFFF400},
         {0xC00, 0xFFFFF400, 0xFFFFF000},   // 0x1000 stays
         {0x0, 0, 0xFFFFFC00},
+        {0x6FFF, 0xFFFFB001, 0xFFFFAC01},  // kept at 0x5FFF: both blades a turn back
     };
     set16(t + task_rec::arg_0a, 0);
     for (const Case& c : cases) {

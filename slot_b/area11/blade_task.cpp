@@ -31,6 +31,19 @@ constexpr int16_t thickness = task_rec::arg_10, half_width = task_rec::work;
 constexpr int16_t angles = 16, point_a = 24, point_b = 28, calc_out = 32, push = 48;
 }  // namespace
 
+// 10 instructions: v1 = the angle of blade s2 (the task's angle + 0x400 x s2, 16 bits); on
+// to CALC unless it is above 0x1000 as s16.
+#define BLADE_ANGLE(CALC)                                                  \
+    r.sll(v0, s2, 10);                                                     \
+    r.lhu(v1, task_rec::timer, s0);                                        \
+    r.nop();                                                               \
+    r.nop();                                                               \
+    r.addu(v1, v1, v0);                                                    \
+    r.sll(v0, v1, 16);                                                     \
+    r.sra(v0, v0, 16);                                                     \
+    r.slti(v0, v0, a11_blade_turn + 1);                                    \
+    BNE(v0, zero, CALC, r.nop())
+
 PSX_ROUTINE(80140B84, 80140C18, 80140D0C, 80140D84, 80140DB8, 80140E28)
   BLOCK(0x80140B84, 11)
     r.addiu(sp, sp, -80);
@@ -109,15 +122,7 @@ PSX_ROUTINE(80140B84, 80140C18, 80140D0C, 80140D84, 80140DB8, 80140E28)
     r.nop();
     r.move(s2, zero);                                 // blade 0
   BLOCK(0x80140CA8, 10)
-    r.sll(v0, s2, 10);                                // the blade's angle g
-    r.lhu(v1, task_rec::timer, s0);
-    r.nop();
-    r.nop();
-    r.addu(v1, v1, v0);
-    r.sll(v0, v1, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, a11_blade_turn + 1);
-    BNE(v0, zero, 0x80140CD8, r.nop());
+    BLADE_ANGLE(0x80140CD8);
   BLOCK(0x80140CD0, 2)
     r.nop();
     r.addiu(v1, v1, -a11_blade_turn);
@@ -208,23 +213,15 @@ PSX_ROUTINE(80140B84, 80140C18, 80140D0C, 80140D84, 80140DB8, 80140E28)
     JAL(res_link_body, r.move(a2, zero));
   BLOCK(0x80140E28, 2)
     J(0x80140EB4, r.nop());
-  BLOCK(0x80140E30, 4)
+  BLOCK(0x80140E30, 7)
     r.addiu(s2, s2, 1);                               // the next blade
     r.slti(v0, s2, 2);
-    BEQ(v0, zero, 0x80140EB4, r.nop());                     // both missed
-  BLOCK(0x80140E40, 13)
-    r.sll(v0, s2, 10);                                // the blade's angle g
-    r.lhu(v1, task_rec::timer, s0);
-    r.nop();
-    r.nop();
-    r.addu(v1, v1, v0);
-    r.sll(v0, v1, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, a11_blade_turn + 1);
     r.nop();
     r.nop();
     r.nop();
-    BNE(v0, zero, 0x80140CD8, r.nop());
+    BEQ(v0, zero, 0x80140EB4, r.nop());               // both missed
+  BLOCK(0x80140E4C, 10)
+    BLADE_ANGLE(0x80140CD8);
   BLOCK(0x80140E74, 8)
     r.nop();
     r.nop();

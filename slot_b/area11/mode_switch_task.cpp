@@ -29,7 +29,7 @@ PSX_ROUTINE(80140ED4, 80140FC8, 80140FD4, 80140FE0)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    A11_SCENE_ENTRY(s0, a0, task_rec::entry, v1, a1);  // E
+    TASK_SCENE_ENTRY(s0, a0, task_rec::entry, v1, a1);  // E
     r.lh(v1, task_rec::step, a0);
     r.nop();
     BEQ(v1, zero, step0, r.li(v0, a11_switch_switched));

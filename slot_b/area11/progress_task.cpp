@@ -34,19 +34,9 @@ PSX_ROUTINE(80140FF4, 8014106C)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
     r.sw(ra, 20, sp);
-    A11_SCENE_ENTRY(s0, a0, task_rec::entry, v1, a1);  // E
-    r.lhu(v0, scene_entry_rec::base_pos, s0);         // the current position from the base
-    r.lhu(v1, scene_entry_rec::base_pos + 2, s0);
-    r.lhu(a2, scene_entry_rec::base_pos + 4, s0);
-    r.sh(v0, scene_entry_rec::cur_pos, s0);
-    r.sh(v1, scene_entry_rec::cur_pos + 2, s0);
-    r.sh(a2, scene_entry_rec::cur_pos + 4, s0);
-    r.lhu(v0, scene_entry_rec::base_vec, s0);         // and the current vector
-    r.lhu(v1, scene_entry_rec::base_vec + 2, s0);
-    r.lhu(a2, scene_entry_rec::base_vec + 4, s0);
-    r.sh(v0, cur_vec, s0);
-    r.sh(v1, cur_vec + 2, s0);
-    r.sh(a2, cur_vec + 4, s0);
+    TASK_SCENE_ENTRY(s0, a0, task_rec::entry, v1, a1);  // E
+    A11_COPY_XYZ(s0, scene_entry_rec::base_pos, scene_entry_rec::cur_pos);   // the current position
+    A11_COPY_XYZ(s0, scene_entry_rec::base_vec, cur_vec);                     // and vector from the base
     r.sh(zero, task_rec::step, a0);
     r.sh(zero, task_rec::timer, a0);
     r.sh(zero, progress, a0);
@@ -69,7 +59,7 @@ PSX_ROUTINE(80141084, 801410E8, 8014112C, 80141174)
     r.sw(s1, 20, sp);
     r.sw(ra, 24, sp);
     r.nop();
-    A11_SCENE_ENTRY(s1, s0, task_rec::entry, v1, a0);  // E
+    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, a0);  // E
     r.lh(v1, task_rec::step, s0);
     r.li(v0, a11_progress_moving);
     BNE(v1, v0, step_bind, r.nop());                  // not moving: on to the bind

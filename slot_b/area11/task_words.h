@@ -1,26 +1,24 @@
 // Sequences area11's scene-task routines share, written once (each expands to the same
-// instructions at every use).
+// instructions at every use). The scene entry of a task is located as area07's handlers do
+// it (TASK_SCENE_ENTRY, slot_b/area07/task_steps.h).
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/records.h"
+#include "slot_b/area07/task_steps.h"
 
 namespace area11 {
-constexpr uint32_t scene_entries_word = gv_main + main_rec::scene_entries;   // 0x800F455C
 constexpr uint32_t tasks_word = gv_main + main_rec::tasks;                   // 0x800F4570
 }  // namespace area11
 
-// 8 instructions: DST = main_rec.scene_entries + 56 x the s16 at IDX_OFF(BASE), through v0,
-// IDX and TMP.
-#define A11_SCENE_ENTRY(DST, BASE, IDX_OFF, IDX, TMP)                      \
-    r.lui(v0, hi(::area11::scene_entries_word));                           \
-    r.lw(v0, lo(::area11::scene_entries_word), v0);                        \
-    r.lh(IDX, IDX_OFF, BASE);                                              \
-    r.nop();                                                               \
-    r.sll(TMP, IDX, 3);                                                    \
-    r.subu(TMP, TMP, IDX);                                                 \
-    r.sll(TMP, TMP, 3);                                                    \
-    r.addu(DST, v0, TMP)
+// 6 instructions: the three halfwords at FROM(E) copied to TO(E) through v0, v1 and a2.
+#define A11_COPY_XYZ(E, FROM, TO)                                          \
+    r.lhu(v0, FROM, E);                                                    \
+    r.lhu(v1, (FROM) + 2, E);                                              \
+    r.lhu(a2, (FROM) + 4, E);                                              \
+    r.sh(v0, TO, E);                                                       \
+    r.sh(v1, (TO) + 2, E);                                                 \
+    r.sh(a2, (TO) + 4, E)
 
 // 10 instructions: v0 = the s16 timer (+0x06) of the task main_rec.tasks + 24 x the s16
 // work halfword +0x12 of TASK (the linked task), through v1 and TMP; the last is the load

@@ -71,13 +71,8 @@ PSX_ROUTINE(801408E0, 801409D4)
   BLOCK(0x801408E0, 28)
     r.addiu(sp, sp, -32);
     r.sw(ra, 24, sp);
-    A11_SCENE_ENTRY(a1, a0, task_rec::entry, v1, a1);  // E
-    r.lhu(v0, scene_entry_rec::base_pos, a1);         // the current position from the base
-    r.lhu(v1, scene_entry_rec::base_pos + 2, a1);
-    r.lhu(a2, scene_entry_rec::base_pos + 4, a1);
-    r.sh(v0, scene_entry_rec::cur_pos, a1);
-    r.sh(v1, scene_entry_rec::cur_pos + 2, a1);
-    r.sh(a2, scene_entry_rec::cur_pos + 4, a1);
+    TASK_SCENE_ENTRY(a1, a0, task_rec::entry, v1, a1);  // E
+    A11_COPY_XYZ(a1, scene_entry_rec::base_pos, scene_entry_rec::cur_pos);   // the current position from the base
     A11_LINKED_TIMER(a0, a2);
     BEQ(v0, zero, setup_zero, r.li(v0, a11_tip_rest_angle));   // not fired yet
   BLOCK(0x80140950, 24)                               // already fired: at rest
@@ -109,7 +104,7 @@ PSX_ROUTINE(801409F8, 80140AC4, 80140B60)
     r.move(s0, a0);
     r.sw(ra, 32, sp);
     r.sw(s1, 28, sp);
-    A11_SCENE_ENTRY(s1, s0, task_rec::entry, v1, a0);  // E
+    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, a0);  // E
     r.lh(v1, task_rec::step, s0);
     r.li(v0, a11_tip_wait_step);
     BEQ(v1, v0, step4, r.nop());

@@ -44,6 +44,16 @@ constexpr int16_t angles = 16, point_a = 24, point_b = 28, calc_out = 32, push =
     r.slti(v0, v0, a11_blade_turn + 1);                                    \
     BNE(v0, zero, CALC, r.nop())
 
+// 8 instructions: v0 = 0, the registers restored from the frame, return.
+#define BLADE_RETURN()                                                     \
+    r.move(v0, zero);                                                      \
+    r.lw(ra, 72, sp);                                                      \
+    r.lw(s3, 68, sp);                                                      \
+    r.lw(s2, 64, sp);                                                      \
+    r.lw(s1, 60, sp);                                                      \
+    r.lw(s0, 56, sp);                                                      \
+    JR(ra, r.addiu(sp, sp, 80))
+
 PSX_ROUTINE(80140B84, 80140C18, 80140D0C, 80140D84, 80140DB8, 80140E28)
   BLOCK(0x80140B84, 11)
     r.addiu(sp, sp, -80);
@@ -230,20 +240,8 @@ PSX_ROUTINE(80140B84, 80140C18, 80140D0C, 80140D84, 80140DB8, 80140E28)
     r.nop();
     r.addiu(v1, v1, -a11_blade_turn);
     J(0x80140CD8, r.nop());
-  BLOCK(0x80140E94, 8)
-    r.move(v0, zero);
-    r.lw(ra, 72, sp);
-    r.lw(s3, 68, sp);
-    r.lw(s2, 64, sp);
-    r.lw(s1, 60, sp);
-    r.lw(s0, 56, sp);
-    JR(ra, r.addiu(sp, sp, 80));
+  BLOCK(0x80140E94, 8)                               // no free body
+    BLADE_RETURN();
   BLOCK(0x80140EB4, 8)
-    r.move(v0, zero);
-    r.lw(ra, 72, sp);
-    r.lw(s3, 68, sp);
-    r.lw(s2, 64, sp);
-    r.lw(s1, 60, sp);
-    r.lw(s0, 56, sp);
-    JR(ra, r.addiu(sp, sp, 80));
+    BLADE_RETURN();
 PSX_END

@@ -68,6 +68,7 @@ const Recorder kRecorders[] = {
     {res_prime_actor_motion, "res_prime_actor_motion", 2, Points::None, true},
     {res_apply_actor_speed, "res_apply_actor_speed", 3, Points::None, true},
     {res_test_actor_distance, "res_test_actor_distance", 2, Points::None, true},
+    {res_task_bind_entry, "res_task_bind_entry", 4, Points::None, true},
     // recorded
     {res_apply_actor_param, "res_apply_actor_param", 1, Points::None, false},
     {res_apply_body_contact, "res_apply_body_contact", 2, Points::A1Wide, false},
@@ -634,6 +635,19 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             there = there && next == to;
         }
         return there ? 1u : 0u;
+    });
+
+    record(h, s, res_task_calc_vector, "res_task_calc_vector", 4, Points::None, [svc](Host& host, Call& c) {
+        // Points A and B: two s16 each (first coordinate z, second y), kept as x and y.
+        const Point a{static_cast<int16_t>(host.read16(c.args[0])), static_cast<int16_t>(host.read16(c.args[0] + 2)), 0};
+        const Point b{static_cast<int16_t>(host.read16(c.args[1])), static_cast<int16_t>(host.read16(c.args[1] + 2)), 0};
+        c.points = {a, b};
+        const ActorService::CalcVector v =
+            svc->calc_vector ? svc->calc_vector(a, b, static_cast<int16_t>(c.args[2])) : ActorService::CalcVector{};
+        host.write32(c.args[3], static_cast<uint32_t>(v.near_first));
+        host.write32(c.args[3] + 4, static_cast<uint32_t>(v.near_second));
+        host.write32(c.args[3] + 8, static_cast<uint32_t>(v.along));
+        return v.distance;
     });
 
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {

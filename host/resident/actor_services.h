@@ -174,6 +174,17 @@ public:
     std::map<uint32_t, uint32_t> otherwise;
     void answer(uint32_t routine, std::vector<uint32_t> v0s);
 
+    // res_task_calc_vector (a0 = point A, a1 = point B, two s16 each: first coordinate z,
+    // second y; a2 = the blade angle, s16; a3 = the three-word output): `calc_vector` with the
+    // two points (z in x, y in y) and the angle gives v0 and the output words.
+    struct CalcVector {
+        uint32_t distance = 0;             // v0: B's distance from the blade
+        int32_t near_first = 0;            // output +0: the blade point nearest B, z
+        int32_t near_second = 0;           // output +4: its y
+        int32_t along = 0;                 // output +8: B's distance along the blade
+    };
+    std::function<CalcVector(const Point& a, const Point& b, int16_t angle)> calc_vector;
+
     // ---- records ----
     std::vector<Call> calls;               // every call of the service's own stand-ins, in order
     std::vector<Call> of(uint32_t routine) const;
@@ -350,8 +361,12 @@ private:
 //   a1 = 50 or 60),
 //   res_apply_actor_speed (a0 = actor, a1 = speed, a2 = turn), res_test_actor_distance
 //   (a0 = actor, a1 = distance),
-//   res_test_actor_trigger (a0 = actor; its address not yet known, called at its placeholder)
+//   res_test_actor_trigger (a0 = actor; its address not yet known, called at its placeholder),
+//   res_task_bind_entry (a0 = task, a1 = its scene entry, a2, a3 as the caller left them)
 //                            the scripted answers
+//   res_task_calc_vector     a0, a1 = points A, B (two s16 each, copied as the call's points),
+//                            a2 = angle, a3 = output: `calc_vector`'s answer written as three
+//                            words at a3; v0 = its distance (all 0 when unset)
 //   the other actor routines (motion, states, models, effects, sounds at a point, the
 //   flight set-up and the two flight updates res_update_actor_flight(_b) (a0 = actor, a1),
 //   res_set_actor_speed (a0 = actor, a1 = speed),

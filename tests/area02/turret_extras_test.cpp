@@ -148,7 +148,7 @@ using Burst = Carried;
 
 const Instance kBursts[] = {
     {"area02", 0x80140670, {0x80140744, 0x8014078C, 0x801407AC, 0x801407B8, 0x801407C4}},
-    {"area11", 0x8013F264, {}},
+    {"area11", 0x8013F264, {0x8013F338, 0x8013F380, 0x8013F3A0, 0x8013F3AC, 0x8013F3B8}},
     {"area12", 0x8013ED48, {0x8013EE1C, 0x8013EE64, 0x8013EE84, 0x8013EE90, 0x8013EE9C}},
 };
 

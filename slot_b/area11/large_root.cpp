@@ -260,19 +260,18 @@ PSX_ROUTINE(8013F4F4,
     JAL(res_test_player_near, r.nop());
   BLOCK(0x8013F694, 2)
     BEQ(v0, zero, epilogue, r.nop());
-  BLOCK(0x8013F69C, 8)                                // |home y - player y| below 200
+  BLOCK(0x8013F69C, 9)                                // home y - player y within -199 .. 199
     r.lh(v0, actor_rec::home + 2, s0);
     r.la(v1, player_y);
     r.lw(v1, 0, v1);
     r.nop();
     r.subu(v0, v0, v1);
-    BGEZ(v0, 0x8013F6C0, r.nop());
-  BLOCK(0x8013F6BC, 1)
-    r.negu(v0, v0);
-  BLOCK(0x8013F6C0, 3)
-    r.slti(v0, v0, near_height);
-    BEQ(v0, zero, epilogue, r.li(v0, large_drop));
-  BLOCK(0x8013F6CC, 14)                               // the drop starts
+    r.slti(v1, v0, near_height);
+    BEQ(v1, zero, epilogue, r.slti(v0, v0, 1 - near_height));
+  BLOCK(0x8013F6C0, 2)
+    BNE(v0, zero, epilogue, r.nop());
+  BLOCK(0x8013F6C8, 15)                               // the drop starts
+    r.li(v0, large_drop);
     r.sb(v0, actor_rec::state, s0);
     r.li(v0, drop_anim);
     r.sb(v0, actor_rec::anim, s0);

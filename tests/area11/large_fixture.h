@@ -37,14 +37,20 @@ struct Pending {
     int reaction_state = -1;      // 0..255: the state the hit reaction leaves
 };
 
+inline Pending& pending_script() {
+    static Pending p;
+    return p;
+}
+
 // The kind's routines built on another branch: each recorded by the host, v0 = 0, but the hit
-// reaction's scripted answer.
-inline void pending_callees(Host& h, const Pending& p) {
+// reaction's scripted answer (pending_script()).
+inline void pending_callees(Host& h) {
     for (uint32_t pc : {large_reach_hold, large_reach_step, large_blow_window, large_suspended, large_enter_idle,
                         large_watch_player, large_next_hold_anim, large_hold_step, large_close_step,
                         large_next_close_anim})
         h.stand_in_value(pc, 0, "pending " + hex8(pc));
-    h.stand_in(large_hit_reaction, [&p](Host& host) {
+    h.stand_in(large_hit_reaction, [](Host& host) {
+        const Pending& p = pending_script();
         if (p.reaction_state >= 0) host.write8(host.arg(0) + actor_rec::state, static_cast<uint8_t>(p.reaction_state));
         host.ret(p.reaction);
     }, "pending hit reaction");
@@ -54,7 +60,8 @@ class LargeTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area11");
-        pending_callees(h, pending);
+        pending = Pending{};
+        pending_callees(h);
         anims = svc->anim_table(kLargeAnims);
         actor = svc->place(2, large_update, {.state = large_idle, .x = 1000, .y = -200, .z = -3000, .anim_table = anims,
                                              .flags = 8});
@@ -88,7 +95,7 @@ protected:
         return v;
     }
 
-    Pending pending;
+    Pending& pending = pending_script();
 };
 
 }  // namespace area11test

@@ -242,6 +242,7 @@ TEST_F(LargeRoot, HiddenActorDropsWhenThePlayerIsNearAndLessThanTwoHundredFromHo
         {0, -200, -200, false},                 // the player farther than the range
         {1, -5, 60, true},                      // home y sign-extended from 16 bits
         {1, -200, 0x10000 - 200, false},        // the player's full y word counts
+        {1, 0, INT32_MIN, false},               // a difference of -2^31 is far
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.home_y << " " << c.player_y);

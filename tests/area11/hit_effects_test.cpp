@@ -24,6 +24,8 @@ TEST_F(HitEffects, ExportsTheRoutineWithTheReturnPointOfEachCall) {
     expect_refused_entry(h, large_hit_effects, 0x8013F1D0, large_hit_effects);   // a delay slot
     expect_refused_entry(h, 0x8013F1D4, 0x8013F1CC, 0x8013F1D4);
     expect_refused_entry(h, 0x8013F1D4, large_hit_effects, 0x8013F1D4);
+    expect_entries_run({0x8013F1D4, 0x8013F1DC, 0x8013F1E4, 0x8013F1EC, 0x8013F1F4, 0x8013F20C, 0x8013F214, 0x8013F21C,
+                        0x8013F234, 0x8013F23C, 0x8013F254});
 }
 
 TEST_F(HitEffects, TheLowerTheHitTimerTheBiggerTheBurst) {
@@ -86,16 +88,9 @@ TEST_F(HitEffects, AResumedBurstGoesOnWithoutTestingAgain) {
         h.write8(actor + actor_rec::state, large_debris);
         h.write8(actor + actor_rec::hit_timer, 20);
         h.write32(kFrameCount, 2);
-        constexpr uint32_t frame = kDefaultStackTop - 24;
-        h.set_stack_top(frame);
-        h.write32(frame + 16, 0x77);
-        h.write32(frame + 20, kReturnSentinel);
-        h.set_reg(reg::s0, actor);
-        forget();
-        h.call(c.pc);
-        h.set_stack_top(kDefaultStackTop);
+        resume(c.pc);
         EXPECT_EQ(emitted(), c.rest);
-        EXPECT_EQ(h.reg(reg::s0), 0x77u);
+        EXPECT_EQ(h.reg(reg::s0), 0x5A5Au);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
 }

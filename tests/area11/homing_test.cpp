@@ -32,6 +32,8 @@ TEST_F(Homing, ExportsEachRoutineWithTheReturnPointsOfItsCalls) {
     expect_refused_entry(h, large_at_home, 0x8013EAF4, large_at_home);
     expect_refused_entry(h, 0x8013EAE4, large_at_home, 0x8013EAE4);
     expect_refused_entry(h, 0x8013EB14, 0x8013EB10, 0x8013EB14);
+    expect_entries_run({0x8013EA60, 0x8013EAAC, 0x8013EB14, 0x8013EB2C, 0x8013EB34, 0x8013EB3C});
+    expect_entries_run({0x8013EAE4}, 16);
 }
 
 TEST_F(Homing, HomeTestAsksTheRadiusOfFiftyOnTheGroundPlane) {

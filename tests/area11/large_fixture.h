@@ -56,6 +56,20 @@ inline void pending_callees(Host& h) {
     }, "pending hit reaction");
 }
 
+// Runs guest code from return point `pc` as the host re-enters a routine after one of its
+// calls: the routine's 24-byte frame below the stack top (ra the sentinel at sp + `ra_at`, the
+// word 0x5A5A at sp+16 unless ra is there), s0 = `s0` and v0 = `v0` (the call's answer).
+inline void run_from_return_point(Host& h, uint32_t pc, uint32_t s0, uint32_t v0 = 0, uint32_t ra_at = 20) {
+    constexpr uint32_t frame = kDefaultStackTop - 24;
+    h.set_stack_top(frame);
+    if (ra_at != 16) h.write32(frame + 16, 0x5A5A);
+    h.write32(frame + ra_at, kReturnSentinel);
+    h.set_reg(reg::s0, s0);
+    h.set_reg(reg::v0, v0);
+    h.call(pc);
+    h.set_stack_top(kDefaultStackTop);
+}
+
 class LargeTest : public ActorTest {
 protected:
     void SetUp() override {
@@ -93,6 +107,24 @@ protected:
         for (uint32_t c : h.call_sequence())
             if (std::find(of.begin(), of.end(), c) != of.end()) v.push_back(c);
         return v;
+    }
+
+    // The same for the actor, the records of the last call dropped first.
+    void resume(uint32_t pc, uint32_t v0 = 0, uint32_t ra_at = 20) {
+        forget();
+        run_from_return_point(h, pc, actor, v0, ra_at);
+    }
+    // Each pc entered as the host re-enters it after a call (resume): accepted (no bad entry),
+    // traced under its own address, and run to the routine's return with the frame released.
+    void expect_entries_run(const std::vector<uint32_t>& pcs, uint32_t ra_at = 20) {
+        for (uint32_t pc : pcs) {
+            SCOPED_TRACE(hex8(pc));
+            resume(pc, 0, ra_at);
+            ASSERT_FALSE(h.entries().empty());
+            EXPECT_EQ(h.entries().front(), pc);
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        }
     }
 
     Pending& pending = pending_script();

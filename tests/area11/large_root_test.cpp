@@ -12,26 +12,9 @@ using namespace area11test;
 
 namespace {
 
-constexpr uint32_t kFrameTop = kDefaultStackTop - 24;
+using LargeRoot = LargeTest;
 
-class LargeRoot : public LargeTest {
-protected:
-    // Runs the update routine from its resume pc `pc` as the host re-enters it after a call:
-    // the routine's frame (s0 at sp+16, ra the sentinel at sp+20) and s0 = the actor.
-    void resume(uint32_t pc, uint32_t v0 = 0) {
-        forget();
-        h.set_stack_top(kFrameTop);
-        h.write32(kFrameTop + 16, 0x5A5A);
-        h.write32(kFrameTop + 20, kReturnSentinel);
-        h.set_reg(reg::s0, actor);
-        h.set_reg(reg::v0, v0);
-        h.call(pc);
-        h.set_stack_top(kDefaultStackTop);
-    }
-};
-
-TEST_F(LargeRoot, ExportsTheSetUpAndTheUpdateRoutineWithEveryEntry) {
-    const ExportedRoutine routines[] = {
+const ExportedRoutine kRoutines[] = {
         {large_setup, {0x8013F470, 0x8013F484, 0x8013F4A0, 0x8013F4AC, 0x8013F4E4}},
         {large_update,
          {0x8013F524, 0x8013F540, 0x8013F548, 0x8013F560, 0x8013F568, 0x8013F578, 0x8013F5B4, 0x8013F5E8, 0x8013F5F4,
@@ -42,8 +25,18 @@ TEST_F(LargeRoot, ExportsTheSetUpAndTheUpdateRoutineWithEveryEntry) {
           0x8013F884, 0x8013F89C, 0x8013F8A4, 0x8013F8AC, 0x8013F8B4, 0x8013F8BC, 0x8013F8D8, 0x8013F8E4, 0x8013F8F4,
           0x8013F8FC, 0x8013F904, 0x8013F954, 0x8013F95C, 0x8013F970, 0x8013F978, 0x8013F9A8, 0x8013F9B0, 0x8013F9B8,
           0x8013F9C0, 0x8013F9C8, 0x8013F9F8}},
-    };
-    for (const auto& r : routines) expect_exports(*module, r);
+};
+
+TEST_F(LargeRoot, ExportsTheSetUpAndTheUpdateRoutineWithEveryEntry) {
+    for (const auto& r : kRoutines) expect_exports(*module, r);
+}
+
+TEST_F(LargeRoot, EveryEntryIsAcceptedAndRunsToTheReturn) {
+    svc->otherwise[res_test_within_radius] = 1;
+    for (const auto& r : kRoutines) {
+        put(large_idle, 0, 5);
+        expect_entries_run(r.wrappers);
+    }
 }
 
 TEST_F(LargeRoot, EntriesRefuseThePcsTheyDoNotOwn) {

@@ -7,6 +7,7 @@
 #include "guest/area11/large_root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area11/large_fixture.h"
 #include "tests/support/actor_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -35,6 +36,15 @@ TEST_F(ObjectFamily, ExportsTheFourRoutinesWithTheReturnPointsOfTheirCalls) {
     expect_refused_entry(h, family_sound_start, 0x8013D7B4, family_sound_start);
     expect_refused_entry(h, family_sound_stop, family_sound_start, family_sound_stop);
     expect_refused_entry(h, 0x8013D83C, 0x8013D834, 0x8013D83C);   // the stop's call: plain entry only
+    // each return point as the host re-enters it: on to the routine's return, the frame released
+    for (uint32_t pc : {0x8013D7D4u, 0x8013D7E8u, 0x8013D7F4u, 0x8013D800u, 0x8013D83Cu, 0x8013D844u, 0x8013D84Cu}) {
+        SCOPED_TRACE(hex8(pc));
+        forget();
+        area11test::run_from_return_point(h, pc, actor);
+        EXPECT_EQ(h.entries().front(), pc);
+        EXPECT_EQ(h.reg(reg::s0), 0x5A5Au);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
 }
 
 TEST_F(ObjectFamily, TheEmptyRoutinesChangeNothingButThePc) {

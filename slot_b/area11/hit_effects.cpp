@@ -18,6 +18,7 @@
 #include "psx_routine.h"
 #include "guest/area11/large_root.h"
 #include "guest/records.h"
+#include "slot_b/area11/large_steps.h"
 
 using namespace psx;
 using namespace area11;
@@ -27,8 +28,6 @@ constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t area_effect = 0x8013F234;          // the bursts of hit_timer 0 .. 9 end here
 constexpr uint32_t epilogue = 0x8013F254;
 }  // namespace
-
-#define EMIT(T) JAL(T, r.move(a0, s0))
 
 PSX_BODY_FROM(8013F184, 0x8013F1D4)
 PSX_ROUTINE(8013F184, 8013F1D4, 8013F1DC, 8013F1E4, 8013F1EC, 8013F1F4, 8013F20C, 8013F214, 8013F21C,
@@ -55,40 +54,40 @@ PSX_ROUTINE(8013F184, 8013F1D4, 8013F1DC, 8013F1E4, 8013F1EC, 8013F1F4, 8013F20C
   BLOCK(0x8013F1CC, 2)
     JAL(emit_effect7, r.nop());                       // a0 is still the actor
   BLOCK(0x8013F1D4, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F1DC, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F1E4, 2)
-    EMIT(emit_point);
+    CALL_WITH_ACTOR(emit_point);
   BLOCK(0x8013F1EC, 2)
-    EMIT(emit_point);
+    CALL_WITH_ACTOR(emit_point);
   BLOCK(0x8013F1F4, 2)
     J(area_effect, r.nop());
   // ---- hit_timer 5 .. 9 ----
   BLOCK(0x8013F1FC, 2)
     BEQ(v1, zero, 0x8013F224, r.sltiu(v1, v0, 15));
   BLOCK(0x8013F204, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F20C, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F214, 2)
-    EMIT(emit_point);
+    CALL_WITH_ACTOR(emit_point);
   BLOCK(0x8013F21C, 2)
     J(area_effect, r.nop());
   // ---- hit_timer 10 .. 14 ----
   BLOCK(0x8013F224, 2)
     BEQ(v1, zero, 0x8013F244, r.sltiu(v0, v0, 20));
   BLOCK(0x8013F22C, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F234, 2)
-    EMIT(emit_area);
+    CALL_WITH_ACTOR(emit_area);
   BLOCK(0x8013F23C, 2)
     J(epilogue, r.nop());
   // ---- hit_timer 15 .. 19 ----
   BLOCK(0x8013F244, 2)
     BEQ(v0, zero, epilogue, r.nop());
   BLOCK(0x8013F24C, 2)
-    EMIT(emit_effect7);
+    CALL_WITH_ACTOR(emit_effect7);
   BLOCK(0x8013F254, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

@@ -14,6 +14,7 @@
 #include "guest/area11/large_root.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area11/large_steps.h"
 
 using namespace psx;
 using namespace area11;
@@ -95,9 +96,9 @@ PSX_ROUTINE(8013EAF4, 8013EB14, 8013EB2C, 8013EB34, 8013EB3C)
     r.sll(v0, v0, 16);
     JAL(res_steer_actor_to_point, r.sra(a3, v0, 16));
   BLOCK(0x8013EB2C, 2)
-    JAL(large_move_step, r.move(a0, s0));
+    CALL_WITH_ACTOR(large_move_step);
   BLOCK(0x8013EB34, 2)
-    JAL(large_at_home, r.move(a0, s0));
+    CALL_WITH_ACTOR(large_at_home);
   BLOCK(0x8013EB3C, 2)
     BEQ(v0, zero, 0x8013EB48, r.li(v0, large_finish));
   BLOCK(0x8013EB44, 1)                                // home: the walk's last frame

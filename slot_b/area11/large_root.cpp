@@ -45,6 +45,7 @@
 #include "shared/set_up_mark.h"
 #include "shared/state_dispatch.h"
 #include "slot_b/area05/object_root.h"
+#include "slot_b/area11/large_steps.h"
 
 using namespace psx;
 using namespace area11;
@@ -80,8 +81,6 @@ constexpr uint32_t idle_tail = 0x8013F9A8;            // state 3's end, also sta
 constexpr uint32_t epilogue = 0x8013F9F8;
 }  // namespace
 
-// A guest call of routine T with the actor (s0) in a0, in the call's delay slot.
-#define CALL_WITH_ACTOR(T) JAL(T, r.move(a0, s0))
 // 3 instructions: res_run_actor_timer (actor, N).
 #define RUN_TIMER(N)    \
     r.move(a0, s0);     \

@@ -4,9 +4,7 @@
 //   0x80140504  (a0 = actor) res_start_loop_sound (0x70B4, range 0x1000, &actor_rec.pos); the
 //               handle's low byte kept in actor_rec.sound. Frame 24 bytes: s0 (the actor) at
 //               sp+16, ra at +20.
-//   0x801405AC  (a0 = actor) when the link kind (actor_rec.link >> 28) is 11: the sound stop
-//               0x80140538, res_return_actor_idle and res_reset_actor_action, each with the
-//               actor; any other kind does nothing. Frame as the start's.
+//   0x801405AC  the release (slot_b/area05/swoop_flyer.h) with the sound stop 0x80140538.
 #include "slot_b/area05/swoop_flyer.h"
 
 #include "guest/area05/flyer_kinds.h"
@@ -17,7 +15,6 @@ using area05::flyer_stop;
 
 constexpr int16_t loop_sound = 0x70B4;
 constexpr int16_t loop_range = 0x1000;
-constexpr int16_t release_kind = 11;
 
 struct Area05Flyer {
     static constexpr uint32_t climb = area05::flyer_climb;
@@ -30,6 +27,12 @@ struct Area05Flyer {
     static constexpr uint32_t removal = area05::flyer_removal;
 };
 using L = Area05Flyer;
+
+struct Area05Release {
+    static constexpr uint32_t release = area05::flyer_tail;
+    static constexpr uint32_t stop = flyer_stop;
+    static constexpr bool stop_on_a0 = false;
+};
 }  // namespace
 
 PSX_BODY_FROM(80140504, 0x80140524)
@@ -50,27 +53,7 @@ PSX_ROUTINE(80140504, 80140524)
 PSX_END
 
 PSX_BODY_FROM(801405AC, 0x801405D8)
-PSX_ROUTINE(801405AC, 801405D8, 801405E0, 801405E8)
-  BLOCK(0x801405AC, 9)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, actor_rec::link, a0);
-    r.li(v1, release_kind);
-    r.srl(v0, v0, 28);
-    BNE(v0, v1, 0x801405E8, r.nop());                 // not kind 11: nothing to do
-  BLOCK(0x801405D0, 2)
-    JAL(flyer_stop, r.move(a0, s0));
-  BLOCK(0x801405D8, 2)
-    JAL(res_return_actor_idle, r.move(a0, s0));
-  BLOCK(0x801405E0, 2)
-    JAL(res_reset_actor_action, r.move(a0, s0));
-  BLOCK(0x801405E8, 4)
-    r.lw(ra, 20, sp);
-    r.lw(s0, 16, sp);
-    JR(ra, r.addiu(sp, sp, 24));
-PSX_END
+PSX_ROUTINE_USING(801405AC, area05::swoop_release<Area05Release>, 801405D8, 801405E0, 801405E8)
 
 PSX_BODY_FROM(801405F8, 0x80140620)
 PSX_ROUTINE_USING(801405F8, area05::swoop_climb<L>, 80140620, 80140654)

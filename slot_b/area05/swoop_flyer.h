@@ -27,9 +27,15 @@
 //                   the removal's ends with A::tail (actor). Frame 48 bytes: s0 (the actor) at
 //                   sp+32, s1 (2 from the dispatch on) at +36, ra at +40; sp+16..+24 carry the
 //                   sphere's fifth to seventh arguments.
+//   A::release      (a0 = actor) the update routine's contact tail: when the link kind
+//                   (actor_rec.link >> 28) is 11, A::stop (the actor; its call's delay slot sets
+//                   a0 from s0 unless A::stop_on_a0, where a0 is still the actor passed in),
+//                   res_return_actor_idle and res_reset_actor_action, each with the actor; any
+//                   other kind does nothing. Frame 24 bytes: s0 (the actor) at sp+16, ra at +20.
 //
 // Layout: A::climb, A::dive_step, A::return_step, A::setup, A::update (code); A::sound_start,
-// A::tail, A::removal (the routines they call).
+// A::tail, A::removal (the routines they call). The release's: A::release (code), A::stop and
+// A::stop_on_a0.
 #pragma once
 
 #include "psx_routine.h"
@@ -66,6 +72,7 @@ constexpr int16_t sphere_radius = 0x32;
 constexpr int16_t contact_hit = 6;
 constexpr int16_t arrival_height = 20;
 constexpr int16_t quarter_turn = 0x1400;              // 4096 + 1024
+constexpr int16_t release_kind = 11;
 constexpr uint8_t hover = 1, dive = 2, back = 3;
 constexpr int16_t player_y = actor_rec::pos + 4;      // the player's pos y, off gv_player
 static_assert(gv_player + player_y == 0x800EC208);
@@ -300,6 +307,32 @@ PSX_CODE(swoop_update)
     r.lw(s1, 36, sp);
     r.lw(s0, 32, sp);
     JR(ra, r.addiu(sp, sp, 48));
+PSX_END
+
+PSX_CODE(swoop_release)
+  BLOCK(A::release, 9)
+    r.addiu(sp, sp, -24);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+    r.sw(ra, 20, sp);
+    r.lw(v0, actor_rec::link, a0);
+    r.li(v1, swoop::release_kind);
+    r.srl(v0, v0, 28);
+    BNE(v0, v1, A::release + 0x3C, r.nop());          // not kind 11: nothing to do
+  BLOCK(A::release + 0x24, 2)
+    if constexpr (A::stop_on_a0) {
+        JAL(A::stop, r.nop());                        // a0 is still the actor
+    } else {
+        JAL(A::stop, r.move(a0, s0));
+    }
+  BLOCK(A::release + 0x2C, 2)
+    JAL(res_return_actor_idle, r.move(a0, s0));
+  BLOCK(A::release + 0x34, 2)
+    JAL(res_reset_actor_action, r.move(a0, s0));
+  BLOCK(A::release + 0x3C, 4)
+    r.lw(ra, 20, sp);
+    r.lw(s0, 16, sp);
+    JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
 }  // namespace area05

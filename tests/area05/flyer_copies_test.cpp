@@ -1,6 +1,6 @@
 // The copies other modules carry of area05's code, each carrier loaded alone: area11's
-// swooping flyer (0x2D9C below area05's; its own empty sound start, tail and removal stood
-// in) and the hopper's proximity cue in area09, area17 and area20 with the distance 0xA00.
+// swooping flyer (0x2D9C below area05's, with its own empty sound start, tail and removal)
+// and the hopper's proximity cue in area09, area17 and area20 with the distance 0xA00.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,19 +25,10 @@ constexpr uint32_t a11_sound_start = 0x8013D7B0;   // empty
 constexpr uint32_t a11_removal = 0x8013D7C0;
 constexpr uint32_t a11_tail = 0x8013D810;
 
-// area11's routines that no module builds yet: the empty start returns at once, the tail
-// and the removal are recorded (the removal takes the actor out of play as area05's does).
-void area11_own_callees(Host& h, ActorService& svc) {
-    h.stand_in(a11_sound_start, [](Host&) {}, "area11 empty 0x8013D7B0");
-    h.stand_in(a11_tail, [](Host&) {}, "area11 tail 0x8013D810");
-    h.stand_in(a11_removal, [&svc](Host& host) { svc.note_removed(host.arg(0)); }, "area11 removal 0x8013D7C0");
-}
-
 class Area11Flyer : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area11");
-        area11_own_callees(h, *svc);
         anims = svc->anim_table({{12, 15}});
     }
     uint32_t place(uint8_t state, bool fresh = false) {

@@ -1,0 +1,133 @@
+// area11's large actor on the host's actor library, the module loaded alone: one placed actor
+// with the kind's eleven animations, its home, and the routines of the kind that other
+// branches build stood in by pc (recorded by the host; the hit reaction's answer and the state
+// it leaves scripted).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "guest/area11/large_root.h"
+#include "guest/records.h"
+#include "guest/resident.h"
+#include "tests/support/actor_fixture.h"
+
+namespace area11test {
+
+using namespace psxhost;
+using namespace area11;
+
+constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
+
+// The kind's animations {first, last}, 0 .. 10.
+inline const std::vector<std::pair<uint16_t, uint16_t>> kLargeAnims = {
+    {0, 20}, {30, 50}, {60, 80}, {90, 140}, {150, 170}, {180, 200},
+    {210, 260}, {270, 290}, {300, 320}, {330, 350}, {400, 470}};
+inline uint16_t first_of(unsigned anim) { return kLargeAnims[anim].first; }
+inline uint16_t last_of(unsigned anim) { return kLargeAnims[anim].second; }
+
+// The state table as the overlay's data image brings it: the case of state n at word n - 1.
+constexpr uint32_t kStateCases[13] = {0x8013F7C0, 0x8013F8F4, 0x8013F95C, 0x8013F9C0, 0x8013F814, 0x8013F868, 0x8013F8B4,
+                                      0x8013F680, 0x8013F70C, 0x8013F780, 0x8013F804, 0x8013F5B4, 0x8013F650};
+
+// What the stand-ins of the pending routines answer.
+struct Pending {
+    uint32_t reaction = 0;        // v0 of the hit reaction 0x8013E848
+    int reaction_state = -1;      // 0..255: the state the hit reaction leaves
+};
+
+inline Pending& pending_script() {
+    static Pending p;
+    return p;
+}
+
+// The kind's routines built on another branch: each recorded by the host, v0 = 0, but the hit
+// reaction's scripted answer (pending_script()).
+inline void pending_callees(Host& h) {
+    for (uint32_t pc : {large_reach_hold, large_reach_step, large_blow_window, large_suspended, large_enter_idle,
+                        large_watch_player, large_next_hold_anim, large_hold_step, large_close_step,
+                        large_next_close_anim})
+        h.stand_in_value(pc, 0, "pending " + hex8(pc));
+    h.stand_in(large_hit_reaction, [](Host& host) {
+        const Pending& p = pending_script();
+        if (p.reaction_state >= 0) host.write8(host.arg(0) + actor_rec::state, static_cast<uint8_t>(p.reaction_state));
+        host.ret(p.reaction);
+    }, "pending hit reaction");
+}
+
+// Runs guest code from return point `pc` as the host re-enters a routine after one of its
+// calls: the routine's 24-byte frame below the stack top (ra the sentinel at sp + `ra_at`, the
+// word 0x5A5A at sp+16 unless ra is there), s0 = `s0` and v0 = `v0` (the call's answer).
+inline void run_from_return_point(Host& h, uint32_t pc, uint32_t s0, uint32_t v0 = 0, uint32_t ra_at = 20) {
+    constexpr uint32_t frame = kDefaultStackTop - 24;
+    h.set_stack_top(frame);
+    if (ra_at != 16) h.write32(frame + 16, 0x5A5A);
+    h.write32(frame + ra_at, kReturnSentinel);
+    h.set_reg(reg::s0, s0);
+    h.set_reg(reg::v0, v0);
+    h.call(pc);
+    h.set_stack_top(kDefaultStackTop);
+}
+
+class LargeTest : public ActorTest {
+protected:
+    void SetUp() override {
+        load_with_actors("area11");
+        pending = Pending{};
+        pending_callees(h);
+        anims = svc->anim_table(kLargeAnims);
+        actor = svc->place(2, large_update, {.state = large_idle, .x = 1000, .y = -200, .z = -3000, .anim_table = anims,
+                                             .flags = 8});
+        set16(actor + actor_rec::home, 1000);
+        set16(actor + actor_rec::home + 2, -200);
+        set16(actor + actor_rec::home + 4, -3000);
+        h.write8(actor + actor_rec::hit_timer, 20);
+        h.write8(actor + actor_rec::sound, 0xFF);
+        h.write32(gv_main + main_rec::frame_count, 1);   // no sparks of the breaking state (frames of 5, 17)
+        for (unsigned i = 0; i < large_state_count; ++i) h.write32(large_state_table + 4 * i, kStateCases[i]);
+    }
+    // The actor in state `st` with animation `anim` at frame `frame`.
+    void put(uint8_t st, uint8_t anim, uint16_t frame) {
+        h.write8(actor + actor_rec::state, st);
+        h.write8(actor + actor_rec::anim, anim);
+        h.write16(actor + actor_rec::anim_frame, frame);
+    }
+    uint8_t anim() { return h.read8(actor + actor_rec::anim); }
+    uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
+    uint8_t timer() { return h.read8(actor + actor_rec::hit_count); }
+    // One call of the update routine, the records of the last one dropped first.
+    void update() {
+        forget();
+        h.call(large_update, {actor});
+    }
+    // The guest calls made, in order, of the routines in `of`.
+    std::vector<uint32_t> calls_among(const std::vector<uint32_t>& of) const {
+        std::vector<uint32_t> v;
+        for (uint32_t c : h.call_sequence())
+            if (std::find(of.begin(), of.end(), c) != of.end()) v.push_back(c);
+        return v;
+    }
+
+    // The same for the actor, the records of the last call dropped first.
+    void resume(uint32_t pc, uint32_t v0 = 0, uint32_t ra_at = 20) {
+        forget();
+        run_from_return_point(h, pc, actor, v0, ra_at);
+    }
+    // Each pc entered as the host re-enters it after a call (resume): accepted (no bad entry),
+    // traced under its own address, and run to the routine's return with the frame released.
+    void expect_entries_run(const std::vector<uint32_t>& pcs, uint32_t ra_at = 20) {
+        for (uint32_t pc : pcs) {
+            SCOPED_TRACE(hex8(pc));
+            resume(pc, 0, ra_at);
+            ASSERT_FALSE(h.entries().empty());
+            EXPECT_EQ(h.entries().front(), pc);
+            EXPECT_TRUE(h.bad_entries().empty());
+            EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        }
+    }
+
+    Pending& pending = pending_script();
+};
+
+}  // namespace area11test

@@ -135,9 +135,10 @@ PSX_ROUTINE(8013F400, 8013F4E8)
     r.nop();
     DIV_CHECKED(0x8013F4A4, v0, v1);
   BLOCK(0x8013F4C8, 6)
-    r.mfhi(v0);
+    r.mfhi(v0);                                      // the remainder (a zero divisor: the timer)
     r.nop();
     r.nop();
+    r.sll(v0, v0, 16);                               // as a halfword
     BNE(v0, zero, 0x8013F4E8, r.nop());
   BLOCK(0x8013F4E0, 2)
     JAL(res_play_sound, r.li(a0, slide_sound));

@@ -128,7 +128,7 @@ TEST_F(SceneTasks, TheSlideMovesByTheTimerAndSoundsEveryQuarter) {
         unsigned calls;                    // calls until step 2
     };
     const Case cases[] = {{1, 64, {0, 16, 32, 48, 64}, 65}, {3, 64, {0, 48}, 22}, {1, 3, {0}, 4},
-                          {2, -3, {0}, 1}, {1, 4, {0, 1, 2, 3, 4}, 5}};
+                          {2, -3, {0}, 1}, {1, -4, {0}, 1}, {1, 4, {0, 1, 2, 3, 4}, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << " " << c.limit);
         task(slide_task, 1, 2);

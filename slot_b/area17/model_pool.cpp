@@ -17,7 +17,7 @@
 // Frames: set-up 24 (s0 +16, ra +20); model task 40 (s0-s4 +16..+32, ra +36); draw 56 (the
 // sphere's stack arguments at +16..+27, s0 +32, s1 +36, s2 +40, s3 +44, ra +48).
 #include "psx_routine.h"
-#include "guest/area17/kinds.h"
+#include "guest/area17/model_pool.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 

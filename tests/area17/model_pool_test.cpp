@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "guest/area17/kinds.h"
+#include "guest/area17/model_pool.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"

@@ -12,16 +12,7 @@ namespace {
 
 using Point = ActorService::Point;
 
-class ActionHelpers : public LargeActorTest {
-protected:
-    void SetUp() override {
-        LargeActorTest::SetUp();
-        pending_callees(h);
-    }
-    // The movement step 0x8013EA38 is built beside (the homing movement routines): recorded
-    // only.
-    static void pending_callees(Host& h) { h.stand_in_value(move_step, 0, "move_step"); }
-};
+using ActionHelpers = LargeActorTest;
 
 TEST_F(ActionHelpers, ExportsEachRoutineWithTheReturnPointsOfItsCalls) {
     const ExportedRoutine routines[] = {

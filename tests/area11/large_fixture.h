@@ -1,7 +1,5 @@
 // area11's large actor on the host's actor library, the module loaded alone: one placed actor
-// with the kind's eleven animations, its home, and the routines of the kind that other
-// branches build stood in by pc (recorded by the host; the hit reaction's answer and the state
-// it leaves scripted).
+// with the kind's eleven animations and its home; the kind's own routines run as they are.
 #pragma once
 
 #include <algorithm>
@@ -22,7 +20,7 @@ constexpr uint32_t kPlayerY = gv_player + actor_rec::pos + 4;
 
 // The kind's animations {first, last}, 0 .. 10.
 inline const std::vector<std::pair<uint16_t, uint16_t>> kLargeAnims = {
-    {0, 20}, {30, 50}, {60, 80}, {90, 140}, {150, 170}, {180, 200},
+    {0, 20}, {30, 50}, {60, 80}, {90, 190}, {150, 170}, {180, 200},
     {210, 260}, {270, 290}, {300, 320}, {330, 350}, {400, 470}};
 inline uint16_t first_of(unsigned anim) { return kLargeAnims[anim].first; }
 inline uint16_t last_of(unsigned anim) { return kLargeAnims[anim].second; }
@@ -30,31 +28,6 @@ inline uint16_t last_of(unsigned anim) { return kLargeAnims[anim].second; }
 // The state table as the overlay's data image brings it: the case of state n at word n - 1.
 constexpr uint32_t kStateCases[13] = {0x8013F7C0, 0x8013F8F4, 0x8013F95C, 0x8013F9C0, 0x8013F814, 0x8013F868, 0x8013F8B4,
                                       0x8013F680, 0x8013F70C, 0x8013F780, 0x8013F804, 0x8013F5B4, 0x8013F650};
-
-// What the stand-ins of the pending routines answer.
-struct Pending {
-    uint32_t reaction = 0;        // v0 of the hit reaction 0x8013E848
-    int reaction_state = -1;      // 0..255: the state the hit reaction leaves
-};
-
-inline Pending& pending_script() {
-    static Pending p;
-    return p;
-}
-
-// The kind's routines built on another branch: each recorded by the host, v0 = 0, but the hit
-// reaction's scripted answer (pending_script()).
-inline void pending_callees(Host& h) {
-    for (uint32_t pc : {large_reach_hold, large_reach_step, large_blow_window, large_suspended, large_enter_idle,
-                        large_watch_player, large_next_hold_anim, large_hold_step, large_close_step,
-                        large_next_close_anim})
-        h.stand_in_value(pc, 0, "pending " + hex8(pc));
-    h.stand_in(large_hit_reaction, [](Host& host) {
-        const Pending& p = pending_script();
-        if (p.reaction_state >= 0) host.write8(host.arg(0) + actor_rec::state, static_cast<uint8_t>(p.reaction_state));
-        host.ret(p.reaction);
-    }, "pending hit reaction");
-}
 
 // Runs guest code from return point `pc` as the host re-enters a routine after one of its
 // calls: the routine's 24-byte frame below the stack top (ra the sentinel at sp + `ra_at`, the
@@ -74,8 +47,6 @@ class LargeTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area11");
-        pending = Pending{};
-        pending_callees(h);
         anims = svc->anim_table(kLargeAnims);
         actor = svc->place(2, large_update, {.state = large_idle, .x = 1000, .y = -200, .z = -3000, .anim_table = anims,
                                              .flags = 8});
@@ -126,8 +97,6 @@ protected:
             EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
         }
     }
-
-    Pending& pending = pending_script();
 };
 
 }  // namespace area11test

@@ -154,10 +154,17 @@ TEST_F(LargeRoot, ASuspendedFrameOnlyEndsTheLoopingSoundAndRunsTheSuspendedStep)
 }
 
 TEST_F(LargeRoot, TheContactReactionEndsTheFrameBeforeAnyStateWork) {
+    // armed, and this frame's report links the actor to a body of link kind 0xB
     put(large_idle, 0, 5);
-    pending.reaction = 1;
+    h.write8(actor + actor_rec::rest_on_contact, 1);
+    h.write8(actor + actor_rec::anim2, 4);
+    h.write32(actor + actor_rec::link, 0x123);
+    svc->stage->named_bodies[0x123] = 0x801E0400;
+    h.write16(0x801E0400 + body_rec::class_a, 0x0E00);
+    svc->report(actor, {.link_kind = 0xB});
     update();
-    EXPECT_EQ(h.call_sequence().back(), large_hit_reaction);
+    EXPECT_EQ(anim(), 4u) << "the resting animation anim2";
+    EXPECT_EQ(h.call_sequence().back(), res_reset_actor_action) << "the reaction's last call ends the frame";
     EXPECT_TRUE(h.calls_to(large_at_home).empty());
 }
 
@@ -204,15 +211,15 @@ TEST_F(LargeRoot, AHitThatChangesTheStateRunsTheNewStatesCaseInTheSameFrame) {
     const Case cases[] = {{large_breaking, large_sparks}, {large_close, large_close_step}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.entered));
+        // a hit reported this frame: state 12 at hit_timer 0, else state 4
         put(large_idle, 4, first_of(4));
         h.write8(actor + actor_rec::hit_count, 30);
-        pending.reaction_state = c.entered;
+        h.write8(actor + actor_rec::hit_timer, c.entered == large_breaking ? 0 : 20);
+        svc->report(actor, {.hit = true});
         update();
-        const auto seq = h.call_sequence();
-        auto at = std::find(seq.begin(), seq.end(), large_hit_reaction);
-        ASSERT_NE(at, seq.end());
-        ASSERT_NE(at + 1, seq.end());
-        EXPECT_EQ(*(at + 1), c.first_call);
+        EXPECT_EQ(state(), c.entered);
+        EXPECT_EQ(calls_among({large_hit_reaction, large_sparks, large_close_step, large_at_home}),
+                  (std::vector<uint32_t>{large_hit_reaction, c.first_call}));
         EXPECT_TRUE(h.calls_to(large_at_home).empty());
         EXPECT_EQ(timer(), c.entered == large_breaking ? 29u : 30u) << "state 12's first timer step ran in that frame";
     }
@@ -280,7 +287,8 @@ TEST_F(LargeRoot, TheDropGainsSevenAFrameUpToTheLandingWithItsSoundsAndDust) {
 }
 
 TEST_F(LargeRoot, AnimationRunsToItsLastFrameThenTheActorIdles) {
-    // state 10 and state 4 leave at the animation's last frame (the step makes it + 1 in 10)
+    // state 10 and state 4 leave at the animation's last frame (the step makes it + 1 in 10,
+    // the close attack's step in animation 9)
     struct Case {
         uint8_t state, anim;
         uint16_t frame;
@@ -289,7 +297,8 @@ TEST_F(LargeRoot, AnimationRunsToItsLastFrameThenTheActorIdles) {
     const Case cases[] = {
         {large_finish, 10, 468, 0},
         {large_finish, 10, 469, large_enter_idle},
-        {large_close, 9, 349, 0},
+        {large_close, 9, 348, 0},
+        {large_close, 9, 349, large_next_close_anim},
         {large_close, 9, 350, large_next_close_anim},
         {large_close, 9, 351, large_next_close_anim},
     };
@@ -308,6 +317,7 @@ TEST_F(LargeRoot, IdleAwayFromHomeStartsTheWalkElseStepsAndWatches) {
         SCOPED_TRACE(at_home);
         put(large_idle, 0, 7);
         svc->otherwise[res_test_within_radius] = at_home;
+        svc->otherwise[res_test_player_near_point] = 1;   // the player farther than 2048
         update();
         EXPECT_EQ(h.calls_to(large_at_home).size(), 1u);
         if (at_home) {
@@ -363,7 +373,8 @@ TEST_F(LargeRoot, StrikeHoldsOnWhenItsTimerRunsOut) {
             EXPECT_EQ(timer(), 34u);
             EXPECT_EQ(loops_started(*svc).size(), 1u) << "the looping sound starts";
             EXPECT_EQ(svc->of(res_start_loop_sound)[0].args[0], 0x7066u);
-            EXPECT_EQ(h.call_sequence().back(), large_reach_hold);
+            EXPECT_EQ(calls_among({res_run_actor_timer, large_loop_start, large_reach_hold}).back(), large_reach_hold)
+                << "the aim ends the case";
         } else {
             EXPECT_EQ(state(), large_strike);
             EXPECT_TRUE(h.calls_to(large_reach_hold).empty());
@@ -379,8 +390,9 @@ TEST_F(LargeRoot, HoldRunsItsAnimationToTheLastFrameThenIdlesAndEndsTheSound) {
         h.write8(actor + actor_rec::sound, 6);
         update();
         EXPECT_EQ(args(res_step_actor_anim_to, 1), (std::vector<uint32_t>{260}));
-        EXPECT_EQ(frame(), 251u);
+        EXPECT_EQ(frame(), left == 1 ? first_of(0) : 251u) << "stepped to 251, then idle from its first frame";
         if (left == 1) {
+            EXPECT_EQ(state(), large_idle);
             EXPECT_EQ(calls_among({large_reach_step, res_step_actor_anim_to, large_enter_idle, large_loop_stop}),
                       (std::vector<uint32_t>{large_reach_step, res_step_actor_anim_to, large_enter_idle,
                                              large_loop_stop}));
@@ -393,22 +405,33 @@ TEST_F(LargeRoot, HoldRunsItsAnimationToTheLastFrameThenIdlesAndEndsTheSound) {
 }
 
 TEST_F(LargeRoot, ContactHoldStepsTheFrameUnlessAnimationTwoAndMovesOnAtTheLast) {
+    // the hold goes on: its sphere touches, the level test passes and the player is farther
+    // than 512 (no heavy blow)
     struct Case {
         uint8_t anim;
-        uint16_t frame, frame_after;
+        uint16_t frame;
         bool next;
+        uint8_t anim_after;
+        uint16_t frame_after;
     };
     const Case cases[] = {
-        {6, 258, 259, false},
-        {6, 259, 260, true},
-        {5, 199, 200, true},
-        {2, 79, 79, false},      // animation 2 moves with the walk: no step here
-        {2, 80, 80, true},
+        {6, 258, false, 6, 259},
+        {6, 259, true, 5, first_of(5)},   // stepped to 260, the last: the chain's next
+        {5, 199, true, 1, first_of(1)},
+        {2, 79, false, 2, 79},            // animation 2 moves with the walk: no step here
+        {2, 80, true, 2, 80},             // the chain leaves animation 2 as it is
     };
+    constexpr uint32_t held = 0x801E0300;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.anim) << " frame " << c.frame);
         put(large_hold, c.anim, c.frame);
+        h.write32(actor + actor_rec::flags, 8 | 1);
+        h.write32(actor + actor_rec::sphere, held);
+        svc->touching = {held};
+        svc->otherwise[res_test_player_near_point] = 1;
         update();
+        EXPECT_EQ(state(), large_hold);
+        EXPECT_EQ(anim(), c.anim_after);
         EXPECT_EQ(frame(), c.frame_after);
         EXPECT_EQ(calls_among({large_reach_step, large_hold_step}),
                   (std::vector<uint32_t>{large_reach_step, large_hold_step}));
@@ -417,22 +440,26 @@ TEST_F(LargeRoot, ContactHoldStepsTheFrameUnlessAnimationTwoAndMovesOnAtTheLast)
 }
 
 TEST_F(LargeRoot, HeavyBlowStepsItsFrameAndAtTheLastIdlesWithTheSoundEndedTwice) {
-    for (uint16_t f : {uint16_t(138), uint16_t(139)}) {
+    // frames past the blow window: no step of the window's own
+    for (uint16_t f : {uint16_t(188), uint16_t(189)}) {
         SCOPED_TRACE(f);
         put(large_blow, 3, f);
         h.write8(actor + actor_rec::sound, 2);
         update();
-        EXPECT_EQ(frame(), f + 1);
         const auto blow = h.calls_to(large_blow_window);
         ASSERT_EQ(blow.size(), 1u);
         EXPECT_EQ(blow[0].a[0], actor);
-        if (f + 1 == 140) {
+        if (f + 1 == last_of(3)) {
+            EXPECT_EQ(state(), large_idle);
+            EXPECT_EQ(anim(), 0u);
+            EXPECT_EQ(frame(), first_of(0));
             EXPECT_EQ(calls_among({large_blow_window, large_reach_step, large_loop_stop, large_enter_idle}),
                       (std::vector<uint32_t>{large_blow_window, large_reach_step, large_loop_stop, large_enter_idle,
                                              large_loop_stop}));
             EXPECT_EQ(loops_stopped(*svc), (std::vector<uint32_t>{2})) << "the second end finds no sound";
             EXPECT_EQ(static_cast<int8_t>(h.read8(actor + actor_rec::sound)), -1);
         } else {
+            EXPECT_EQ(frame(), f + 1);
             EXPECT_TRUE(h.calls_to(large_loop_stop).empty());
         }
     }

@@ -1,6 +1,6 @@
 // area11's large actor: its set-up (0x8013F3D0) and update routine (0x8013F4F4) run through the
-// host's actor library, case by case of the state table, with the kind's reach and action
-// routines stood in (tests/area11/large_fixture.h).
+// host's actor library, case by case of the state table, with the kind's own reach, action and
+// helper routines (tests/area11/large_fixture.h).
 #include <algorithm>
 #include <cstdint>
 #include <vector>

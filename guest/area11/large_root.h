@@ -1,6 +1,7 @@
-// area11's large actor (set-up, update routine, hit-timer effects, homing movement) and the
-// routines its update routine calls, and the small routines around the object family area11
-// shares with area05: their guest addresses and the words they read.
+// area11's large actor: the guest addresses of all its routines (set-up, update routine,
+// hit-timer effects, homing movement, reach, actions and their helpers, and the carried
+// routines it calls) and its states, and the small routines around the object family area11
+// shares with area05. The reach's overlay data and values are in guest/area11/reach.h.
 #pragma once
 
 #include <cstdint>
@@ -19,36 +20,42 @@ constexpr uint32_t large_move_step = 0x8013EA38;  // a0 = actor: velocity step a
 constexpr uint32_t large_at_home = 0x8013EABC;    // a0 = actor: v0 non-zero within 50 of home (x, z)
 constexpr uint32_t large_walk_home = 0x8013EAF4;  // a0 = actor: state 11's step, v0 = 10
 
-// Routines the update routine calls (reach, actions and their helpers).
-constexpr uint32_t large_reach_hold = 0x8013E3B4;     // a0 = actor: the hold's attachments
-constexpr uint32_t large_reach_step = 0x8013E580;     // a0 = actor: the reach's sphere and contact
-constexpr uint32_t large_blow_window = 0x8013E6F4;    // a0 = actor: the heavy blow's sphere
-constexpr uint32_t large_enter_close = 0x8013E804;    // a0 = actor: state 4, animation 9
-constexpr uint32_t large_suspended = 0x8013E824;      // a0 = actor: the suspended frame's step
-constexpr uint32_t large_hit_reaction = 0x8013E848;   // a0 = actor: v0 non-zero ends the frame
-constexpr uint32_t large_enter_idle = 0x8013E980;     // a0 = actor: state 1, animation 0
-constexpr uint32_t large_watch_player = 0x8013E99C;   // a0 = actor: state 4 or 5 by distance
-constexpr uint32_t large_next_hold_anim = 0x8013EB58; // a0 = actor: the hold's animation chain
-constexpr uint32_t large_hold_step = 0x8013EBD4;      // a0 = actor: the contact hold's step
-constexpr uint32_t large_close_step = 0x8013EC88;     // a0 = actor: the close attack's frame
-constexpr uint32_t large_next_close_anim = 0x8013EE4C;  // a0 = actor: 9 -> 8 -> 7 -> idle
+// Reach and attached objects.
+constexpr uint32_t set_attach_words = 0x8013E2A4;   // a0 actor, a1 flag: kind and id of both objects
+constexpr uint32_t puffs_and_sphere = 0x8013E310;   // a0 actor, a1 point, a2 spread, a3 radius word
+constexpr uint32_t aim_reach_tip = 0x8013E3B4;      // a0 actor: tip at the midpoint, step toward the player
+constexpr uint32_t reach_hold = 0x8013E49C;         // a0 actor, a1 origin point: one frame of the hold
+constexpr uint32_t reach_handling = 0x8013E580;     // a0 actor: per-frame reach work by state
+
+// Action routines.
+constexpr uint32_t blow_window = 0x8013E6F4;        // a0 actor: radius-600 sphere, effect 0x117, sound 0x67
+constexpr uint32_t enter_close_attack = 0x8013E804; // state 4, animation 9
+constexpr uint32_t note_suspended = 0x8013E824;     // anim_prev 9 or 4
+constexpr uint32_t hit_reaction = 0x8013E848;       // v0 1 after the contact reaction (ends the frame), else 0
+constexpr uint32_t enter_idle = 0x8013E980;         // state 1, animation 0
+constexpr uint32_t watch_player = 0x8013E99C;       // state 4 within 0x400, state 5 within 0x800
+
+// Action helpers of the contact hold and the close attack.
+constexpr uint32_t hold_chain_next = 0x8013EB58;    // animation 6 -> 5 -> 1 -> 2
+constexpr uint32_t hold_step = 0x8013EBD4;          // walk in animation 2, the blow within 512, state 1
+constexpr uint32_t close_attack_step = 0x8013EC88;  // four spheres along the objects, sound 20
+constexpr uint32_t close_attack_next = 0x8013EE4C;  // animation 9 -> 8 -> 7 -> state 1
+
+// area11's copy of area05's input-level test (slot_b/area11/level_test.cpp).
+constexpr uint32_t level_test = 0x8013D770;         // v0 0 while both input levels are 1600 or less
 
 // Routines area11 carries from area02 and area03 that the update routine calls.
 constexpr uint32_t large_sparks = 0x8013F264;     // a0 = actor: sparks on some frames
 constexpr uint32_t large_landing_dust = 0x8013DCD4;
 constexpr uint32_t large_debris_burst = 0x8013DD24;
 constexpr uint32_t large_debris_step = 0x8013E010;
-constexpr uint32_t large_loop_start = 0x8013E220;
-constexpr uint32_t large_loop_stop = 0x8013E260;
+constexpr uint32_t large_loop_start = 0x8013E220;   // a0 = actor: starts the looping sound
+constexpr uint32_t large_loop_stop = 0x8013E260;    // a0 = actor: ends the looping sound
 
 // The effect emitters the hit-timer effects call (area03's, carried).
 constexpr uint32_t emit_effect7 = 0x8013EF18;
 constexpr uint32_t emit_area = 0x8013F01C;
 constexpr uint32_t emit_point = 0x8013F084;
-
-// actor_rec.rest_on_contact (+0xDD, u8): while non-zero a contact of link kind 11 returns the
-// large actor once to its resting animation.
-constexpr uint32_t rest_on_contact = 0xDD;
 
 // The large actor's states.
 constexpr uint8_t large_idle = 1, large_hold = 2, large_blow = 3, large_close = 4, large_wind_up = 5,

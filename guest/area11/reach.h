@@ -1,39 +1,14 @@
-// area11's large actor: the routines of its reach and attached objects, its action routines
-// and the action helpers of its contact hold and close attack, with the overlay data of the
-// reach. The root (0x8013F4F4) calls them with the actor's actor_rec in a0.
+// area11's large actor: the overlay data of its reach and the values its reach, action and
+// helper routines use (their addresses are in guest/area11/large_root.h with the kind's other
+// routines).
 #pragma once
 
 #include <cstdint>
 
+#include "guest/area11/large_root.h"
 #include "guest/records.h"
 
 namespace area11 {
-
-// ---- reach and attached objects ----
-constexpr uint32_t set_attach_words = 0x8013E2A4;   // a0 actor, a1 flag: kind and id of both objects
-constexpr uint32_t puffs_and_sphere = 0x8013E310;   // a0 actor, a1 point, a2 spread, a3 radius word
-constexpr uint32_t aim_reach_tip = 0x8013E3B4;      // a0 actor: tip at the midpoint, step toward the player
-constexpr uint32_t reach_hold = 0x8013E49C;         // a0 actor, a1 origin point: one frame of the hold
-constexpr uint32_t reach_handling = 0x8013E580;     // a0 actor: per-frame reach work by state
-
-// ---- action routines ----
-constexpr uint32_t blow_window = 0x8013E6F4;        // a0 actor: radius-600 sphere, effect 0x117, sound 0x67
-constexpr uint32_t enter_close_attack = 0x8013E804; // state 4, animation 9
-constexpr uint32_t note_suspended = 0x8013E824;     // anim_prev 9 or 4
-constexpr uint32_t hit_reaction = 0x8013E848;       // v0 1 after the contact reaction, else 0
-constexpr uint32_t enter_idle = 0x8013E980;         // state 1, animation 0
-constexpr uint32_t watch_player = 0x8013E99C;       // state 4 within 0x400, state 5 within 0x800
-
-// ---- action helpers of the contact hold and the close attack ----
-constexpr uint32_t hold_chain_next = 0x8013EB58;    // animation 6 -> 5 -> 1 -> 2
-constexpr uint32_t hold_step = 0x8013EBD4;          // walk in animation 2, the blow within 512, state 1
-constexpr uint32_t close_attack_step = 0x8013EC88;  // four spheres along the objects, sound 20
-constexpr uint32_t close_attack_next = 0x8013EE4C;  // animation 9 -> 8 -> 7 -> state 1
-
-// ---- module routines of the kind called here (built beside) ----
-constexpr uint32_t move_step = 0x8013EA38;          // a0 actor: the movement step with its step sound
-constexpr uint32_t level_test = 0x8013D770;         // v0 0 while both input levels are 1600 or less
-constexpr uint32_t loop_sound_stop = 0x8013E260;    // a0 actor: ends the looping sound
 
 // ---- overlay data ----
 constexpr uint32_t gv_reach_tip = 0x801418F8;       // s16 x, y, z: the tip's position

@@ -101,7 +101,7 @@ PSX_ROUTINE(8013EBD4, 8013EC04, 8013EC14, 8013EC1C, 8013EC38, 8013EC78)
     r.sll(a1, v0, 16);
     JAL(res_apply_actor_rate, r.sra(a1, a1, 16));
   BLOCK(0x8013EC14, 2)
-    JAL(move_step, r.move(a0, s0));
+    JAL(large_move_step, r.move(a0, s0));
   BLOCK(0x8013EC1C, 7)                                // the player within 512: the heavy blow
     r.li(v0, blow_range);
     r.sw(v0, arg5, sp);

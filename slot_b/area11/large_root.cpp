@@ -109,7 +109,7 @@ PSX_ROUTINE(8013F3D0, 8013F470, 8013F484, 8013F4A0, 8013F4AC, 8013F4E4)
     r.li(v0, param1);
     r.sb(v0, actor_rec::res_param1, s0);
     r.li(v0, 1);
-    r.sb(v0, rest_on_contact, s0);
+    r.sb(v0, actor_rec::rest_on_contact, s0);
     r.sb(zero, actor_rec::res_param2, s0);
     r.lw(v0, actor_rec::flags, s0);                   // bits 25, 24 cleared; 24, 21 set
     r.lui(v1, keep_bits_hi);
@@ -193,11 +193,11 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F558, 2)                                // suspended: no hit, no state work
     CALL_WITH_ACTOR(large_loop_stop);
   BLOCK(0x8013F560, 2)
-    CALL_WITH_ACTOR(large_suspended);
+    CALL_WITH_ACTOR(note_suspended);
   BLOCK(0x8013F568, 2)
     J(epilogue, r.nop());
   BLOCK(0x8013F570, 2)
-    CALL_WITH_ACTOR(large_hit_reaction);
+    CALL_WITH_ACTOR(hit_reaction);
   BLOCK(0x8013F578, 2)
     BNE(v0, zero, epilogue, r.nop());                 // the contact reaction ended the frame
   STATE_TABLE_DISPATCH(0x8013F580, large_state_count, large_state_table, epilogue, s1_case, s2_case, s3_case,
@@ -319,7 +319,7 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F788, 10)
     ANIM_BELOW_LAST(epilogue, r.nop());
   BLOCK(0x8013F7B0, 2)
-    CALL_WITH_ACTOR(large_enter_idle);
+    CALL_WITH_ACTOR(enter_idle);
   BLOCK(0x8013F7B8, 2)
     J(epilogue, r.nop());
   // ---- state 1: idle at home ----
@@ -332,7 +332,7 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F7EC, 2)
     CALL_WITH_ACTOR(res_step_actor_anim);
   BLOCK(0x8013F7F4, 2)
-    CALL_WITH_ACTOR(large_watch_player);
+    CALL_WITH_ACTOR(watch_player);
   BLOCK(0x8013F7FC, 2)
     J(epilogue, r.nop());
   // ---- state 11: walk home ----
@@ -362,7 +362,7 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F868, 2)
     CALL_WITH_ACTOR(res_step_actor_anim);
   BLOCK(0x8013F870, 2)
-    CALL_WITH_ACTOR(large_reach_step);
+    CALL_WITH_ACTOR(reach_handling);
   BLOCK(0x8013F878, 3)
     RUN_TIMER(-1);
   BLOCK(0x8013F884, 2)
@@ -373,12 +373,12 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F89C, 2)
     CALL_WITH_ACTOR(large_loop_start);
   BLOCK(0x8013F8A4, 2)
-    CALL_WITH_ACTOR(large_reach_hold);
+    CALL_WITH_ACTOR(aim_reach_tip);
   BLOCK(0x8013F8AC, 2)
     J(epilogue, r.nop());
   // ---- state 7: reach hold ----
   BLOCK(0x8013F8B4, 2)
-    CALL_WITH_ACTOR(large_reach_step);
+    CALL_WITH_ACTOR(reach_handling);
   BLOCK(0x8013F8BC, 7)
     ANIM_ENTRY(v0, v1, s0);
     r.lhu(a1, anim_entry::last, v0);
@@ -391,9 +391,9 @@ PSX_ROUTINE(8013F4F4,
     J(idle_tail, r.nop());
   // ---- state 2: contact hold ----
   BLOCK(0x8013F8F4, 2)
-    CALL_WITH_ACTOR(large_reach_step);
+    CALL_WITH_ACTOR(reach_handling);
   BLOCK(0x8013F8FC, 2)
-    CALL_WITH_ACTOR(large_hold_step);
+    CALL_WITH_ACTOR(hold_step);
   BLOCK(0x8013F904, 4)
     r.lbu(v1, actor_rec::anim, s0);
     r.li(v0, walk_anim);
@@ -406,7 +406,7 @@ PSX_ROUTINE(8013F4F4,
   BLOCK(0x8013F924, 10)
     ANIM_BELOW_LAST(epilogue, r.nop());
   BLOCK(0x8013F94C, 2)
-    CALL_WITH_ACTOR(large_next_hold_anim);
+    CALL_WITH_ACTOR(hold_chain_next);
   BLOCK(0x8013F954, 2)
     J(epilogue, r.nop());
   // ---- state 3: heavy blow ----
@@ -414,26 +414,26 @@ PSX_ROUTINE(8013F4F4,
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.move(a0, s0);
     r.addiu(v0, v0, 1);
-    JAL(large_blow_window, r.sh(v0, actor_rec::anim_frame, s0));
+    JAL(blow_window, r.sh(v0, actor_rec::anim_frame, s0));
   BLOCK(0x8013F970, 2)
-    CALL_WITH_ACTOR(large_reach_step);
+    CALL_WITH_ACTOR(reach_handling);
   BLOCK(0x8013F978, 10)
     ANIM_BELOW_LAST(epilogue, r.nop());
   BLOCK(0x8013F9A0, 2)
     CALL_WITH_ACTOR(large_loop_stop);
   BLOCK(0x8013F9A8, 2)                                // idle, the looping sound ended
-    CALL_WITH_ACTOR(large_enter_idle);
+    CALL_WITH_ACTOR(enter_idle);
   BLOCK(0x8013F9B0, 2)
     CALL_WITH_ACTOR(large_loop_stop);
   BLOCK(0x8013F9B8, 2)
     J(epilogue, r.nop());
   // ---- state 4: close attack ----
   BLOCK(0x8013F9C0, 2)
-    CALL_WITH_ACTOR(large_close_step);
+    CALL_WITH_ACTOR(close_attack_step);
   BLOCK(0x8013F9C8, 10)
     ANIM_BELOW_LAST(epilogue, r.nop());
   BLOCK(0x8013F9F0, 2)
-    CALL_WITH_ACTOR(large_next_close_anim);
+    CALL_WITH_ACTOR(close_attack_next);
   BLOCK(0x8013F9F8, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

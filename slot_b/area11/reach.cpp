@@ -318,7 +318,7 @@ PSX_ROUTINE(8013E580, 8013E640, 8013E650, 8013E678, 8013E68C, 8013E6B0, 8013E6C4
   BLOCK(0x8013E6C4, 2)
     J(0x8013E6E4, r.nop());
   BLOCK(0x8013E6CC, 2)                                // the hold ends: sound stopped, bit 0 cleared
-    JAL(loop_sound_stop, r.move(a0, s0));
+    JAL(large_loop_stop, r.move(a0, s0));
   BLOCK(0x8013E6D4, 4)
     r.lw(v0, actor_rec::flags, s0);
     r.li(v1, hold_clear);

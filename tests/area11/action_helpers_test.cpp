@@ -5,23 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area11/reach_fixture.h"
+#include "tests/area11/large_fixture.h"
 
 namespace area11test {
 namespace {
 
 using Point = ActorService::Point;
 
-class ActionHelpers : public LargeActorTest {
-protected:
-    void SetUp() override {
-        LargeActorTest::SetUp();
-        pending_callees(h);
-    }
-    // The movement step 0x8013EA38 is built beside (the homing movement routines): recorded
-    // only.
-    static void pending_callees(Host& h) { h.stand_in_value(move_step, 0, "move_step"); }
-};
+using ActionHelpers = LargeActorTest;
 
 TEST_F(ActionHelpers, ExportsEachRoutineWithTheReturnPointsOfItsCalls) {
     const ExportedRoutine routines[] = {
@@ -89,12 +80,12 @@ TEST_F(ActionHelpers, HoldStepWalksInTwoStrikesWithinReachAndEndsWithTheBit) {
             EXPECT_EQ(ramp[0].args[3], 0u);
             EXPECT_EQ(args(res_apply_actor_rate, 1), (std::vector<uint32_t>{static_cast<uint32_t>(-59)}))
                 << "the speed's low half, sign-extended";
-            EXPECT_EQ(h.calls_to(move_step).size(), 1u);
-            EXPECT_EQ(h.calls_to(move_step).at(0).arg(0), actor);
+            EXPECT_EQ(h.calls_to(large_move_step).size(), 1u);
+            EXPECT_EQ(h.calls_to(large_move_step).at(0).arg(0), actor);
         } else {
             EXPECT_TRUE(svc->of(res_ramp_actor_speed).empty());
             EXPECT_TRUE(svc->of(res_apply_actor_rate).empty());
-            EXPECT_TRUE(h.calls_to(move_step).empty());
+            EXPECT_TRUE(h.calls_to(large_move_step).empty());
         }
         const auto near = svc->of(res_test_player_near_point);
         ASSERT_EQ(near.size(), 1u);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area11/reach_fixture.h"
+#include "tests/area11/large_fixture.h"
 
 namespace area11test {
 namespace {

@@ -1,6 +1,6 @@
 // area11's large actor: its set-up (0x8013F3D0) and update routine (0x8013F4F4) run through the
-// host's actor library, case by case of the state table, with the kind's reach and action
-// routines stood in (tests/area11/large_fixture.h).
+// host's actor library, case by case of the state table, with the kind's own reach, action and
+// helper routines (tests/area11/large_fixture.h).
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -89,7 +89,7 @@ TEST_F(LargeRoot, SetUpWritesTheKindsFieldsAndLiftsTheActorAboveWhatThePlacement
         EXPECT_EQ(h.read8(actor + actor_rec::anim2), 4u);
         EXPECT_EQ(h.read8(actor + actor_rec::res_param3), 6u);
         EXPECT_EQ(h.read8(actor + actor_rec::res_param1), 7u);
-        EXPECT_EQ(h.read8(actor + rest_on_contact), 1u);
+        EXPECT_EQ(h.read8(actor + actor_rec::rest_on_contact), 1u);
         EXPECT_EQ(h.read8(actor + actor_rec::res_param2), 0u);
         EXPECT_EQ(h.read8(actor + actor_rec::hit_timer), 20u);
         EXPECT_EQ(flags(), 0x80000000u | 0x44u | 0x01000000u | 0x00200000u | 0x2000u)
@@ -131,9 +131,9 @@ TEST_F(LargeRoot, ANewActorIsSetUpOnceAndItsFirstFrameWatchesForThePlayer) {
     svc->otherwise[res_test_player_near] = 0;
     update();
     EXPECT_EQ(flags() & 8u, 8u);
-    EXPECT_EQ(calls_among({large_setup, res_actor_begin_frame, large_hit_effects, large_hit_reaction,
+    EXPECT_EQ(calls_among({large_setup, res_actor_begin_frame, large_hit_effects, hit_reaction,
                            res_test_player_near}),
-              (std::vector<uint32_t>{large_setup, res_actor_begin_frame, large_hit_effects, large_hit_reaction,
+              (std::vector<uint32_t>{large_setup, res_actor_begin_frame, large_hit_effects, hit_reaction,
                                      res_test_player_near}));
     EXPECT_EQ(h.calls_to(res_actor_begin_frame)[0].a[1], 280u) << "the radius the set-up wrote";
     update();
@@ -147,17 +147,24 @@ TEST_F(LargeRoot, ASuspendedFrameOnlyEndsTheLoopingSoundAndRunsTheSuspendedStep)
     update();
     EXPECT_EQ(h.call_sequence(),
               (std::vector<uint32_t>{res_actor_begin_frame, large_hit_effects, large_loop_stop, res_stop_loop_sound,
-                                     large_suspended}));
+                                     note_suspended}));
     EXPECT_EQ(flags() & 0x100000u, 0x100000u) << "the hit waits for a frame that is not suspended";
     EXPECT_EQ(state(), large_idle);
-    EXPECT_EQ(h.calls_to(large_suspended)[0].a[0], actor);
+    EXPECT_EQ(h.calls_to(note_suspended)[0].a[0], actor);
 }
 
 TEST_F(LargeRoot, TheContactReactionEndsTheFrameBeforeAnyStateWork) {
+    // armed, and this frame's report links the actor to a body of link kind 0xB
     put(large_idle, 0, 5);
-    pending.reaction = 1;
+    h.write8(actor + actor_rec::rest_on_contact, 1);
+    h.write8(actor + actor_rec::anim2, 4);
+    h.write32(actor + actor_rec::link, 0x123);
+    svc->stage->named_bodies[0x123] = 0x801E0400;
+    h.write16(0x801E0400 + body_rec::class_a, 0x0E00);
+    svc->report(actor, {.link_kind = 0xB});
     update();
-    EXPECT_EQ(h.call_sequence().back(), large_hit_reaction);
+    EXPECT_EQ(anim(), 4u) << "the resting animation anim2";
+    EXPECT_EQ(h.call_sequence().back(), res_reset_actor_action) << "the reaction's last call ends the frame";
     EXPECT_TRUE(h.calls_to(large_at_home).empty());
 }
 
@@ -174,7 +181,7 @@ TEST_F(LargeRoot, OnlyStatesOneToThirteenReachACase) {
         update();
         const auto seq = h.call_sequence();
         ASSERT_GE(seq.size(), 3u);
-        EXPECT_EQ(seq[2], large_hit_reaction);
+        EXPECT_EQ(seq[2], hit_reaction);
         EXPECT_EQ(seq.size() > 3 ? seq[3] : 0u, c.first_call);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
@@ -192,7 +199,7 @@ TEST_F(LargeRoot, ATableWordThatIsNoCaseLeavesToTheHost) {
     put(large_blow, 3, 100);
     update();
     EXPECT_TRUE(reached);
-    EXPECT_TRUE(h.calls_to(large_blow_window).empty());
+    EXPECT_TRUE(h.calls_to(blow_window).empty());
     EXPECT_EQ(frame(), 100u);
 }
 
@@ -201,18 +208,18 @@ TEST_F(LargeRoot, AHitThatChangesTheStateRunsTheNewStatesCaseInTheSameFrame) {
         uint8_t entered;
         uint32_t first_call;
     };
-    const Case cases[] = {{large_breaking, large_sparks}, {large_close, large_close_step}};
+    const Case cases[] = {{large_breaking, large_sparks}, {large_close, close_attack_step}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.entered));
+        // a hit reported this frame: state 12 at hit_timer 0, else state 4
         put(large_idle, 4, first_of(4));
         h.write8(actor + actor_rec::hit_count, 30);
-        pending.reaction_state = c.entered;
+        h.write8(actor + actor_rec::hit_timer, c.entered == large_breaking ? 0 : 20);
+        svc->report(actor, {.hit = true});
         update();
-        const auto seq = h.call_sequence();
-        auto at = std::find(seq.begin(), seq.end(), large_hit_reaction);
-        ASSERT_NE(at, seq.end());
-        ASSERT_NE(at + 1, seq.end());
-        EXPECT_EQ(*(at + 1), c.first_call);
+        EXPECT_EQ(state(), c.entered);
+        EXPECT_EQ(calls_among({hit_reaction, large_sparks, close_attack_step, large_at_home}),
+                  (std::vector<uint32_t>{hit_reaction, c.first_call}));
         EXPECT_TRUE(h.calls_to(large_at_home).empty());
         EXPECT_EQ(timer(), c.entered == large_breaking ? 29u : 30u) << "state 12's first timer step ran in that frame";
     }
@@ -280,7 +287,8 @@ TEST_F(LargeRoot, TheDropGainsSevenAFrameUpToTheLandingWithItsSoundsAndDust) {
 }
 
 TEST_F(LargeRoot, AnimationRunsToItsLastFrameThenTheActorIdles) {
-    // state 10 and state 4 leave at the animation's last frame (the step makes it + 1 in 10)
+    // state 10 and state 4 leave at the animation's last frame (the step makes it + 1 in 10,
+    // the close attack's step in animation 9)
     struct Case {
         uint8_t state, anim;
         uint16_t frame;
@@ -288,18 +296,19 @@ TEST_F(LargeRoot, AnimationRunsToItsLastFrameThenTheActorIdles) {
     };
     const Case cases[] = {
         {large_finish, 10, 468, 0},
-        {large_finish, 10, 469, large_enter_idle},
-        {large_close, 9, 349, 0},
-        {large_close, 9, 350, large_next_close_anim},
-        {large_close, 9, 351, large_next_close_anim},
+        {large_finish, 10, 469, enter_idle},
+        {large_close, 9, 348, 0},
+        {large_close, 9, 349, close_attack_next},
+        {large_close, 9, 350, close_attack_next},
+        {large_close, 9, 351, close_attack_next},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.state) << " frame " << c.frame);
         put(c.state, c.anim, c.frame);
         update();
-        EXPECT_EQ(h.calls_to(large_enter_idle).size(), c.next == large_enter_idle ? 1u : 0u);
-        EXPECT_EQ(h.calls_to(large_next_close_anim).size(), c.next == large_next_close_anim ? 1u : 0u);
-        EXPECT_EQ(h.calls_to(large_close_step).size(), c.state == large_close ? 1u : 0u);
+        EXPECT_EQ(h.calls_to(enter_idle).size(), c.next == enter_idle ? 1u : 0u);
+        EXPECT_EQ(h.calls_to(close_attack_next).size(), c.next == close_attack_next ? 1u : 0u);
+        EXPECT_EQ(h.calls_to(close_attack_step).size(), c.state == large_close ? 1u : 0u);
     }
 }
 
@@ -308,19 +317,20 @@ TEST_F(LargeRoot, IdleAwayFromHomeStartsTheWalkElseStepsAndWatches) {
         SCOPED_TRACE(at_home);
         put(large_idle, 0, 7);
         svc->otherwise[res_test_within_radius] = at_home;
+        svc->otherwise[res_test_player_near_point] = 1;   // the player farther than 2048
         update();
         EXPECT_EQ(h.calls_to(large_at_home).size(), 1u);
         if (at_home) {
             EXPECT_EQ(state(), large_idle);
             EXPECT_EQ(frame(), 8u);
-            EXPECT_EQ(calls_among({res_step_actor_anim, large_watch_player}),
-                      (std::vector<uint32_t>{res_step_actor_anim, large_watch_player}));
+            EXPECT_EQ(calls_among({res_step_actor_anim, watch_player}),
+                      (std::vector<uint32_t>{res_step_actor_anim, watch_player}));
         } else {
             EXPECT_EQ(state(), large_walk);
             EXPECT_EQ(anim(), 2u);
             EXPECT_EQ(frame(), first_of(2));
             EXPECT_TRUE(h.calls_to(res_step_actor_anim).empty());
-            EXPECT_TRUE(h.calls_to(large_watch_player).empty());
+            EXPECT_TRUE(h.calls_to(watch_player).empty());
         }
     }
 }
@@ -355,18 +365,19 @@ TEST_F(LargeRoot, StrikeHoldsOnWhenItsTimerRunsOut) {
         h.write8(actor + actor_rec::hit_count, left);
         h.write8(actor + actor_rec::sound, 0xFF);
         update();
-        std::vector<uint32_t> steps{res_step_actor_anim, large_reach_step, res_run_actor_timer};
+        std::vector<uint32_t> steps{res_step_actor_anim, reach_handling, res_run_actor_timer};
         if (left == 1) steps.push_back(res_run_actor_timer);
-        EXPECT_EQ(calls_among({res_step_actor_anim, large_reach_step, res_run_actor_timer}), steps);
+        EXPECT_EQ(calls_among({res_step_actor_anim, reach_handling, res_run_actor_timer}), steps);
         if (left == 1) {
             EXPECT_EQ(state(), large_reach_wait);
             EXPECT_EQ(timer(), 34u);
             EXPECT_EQ(loops_started(*svc).size(), 1u) << "the looping sound starts";
             EXPECT_EQ(svc->of(res_start_loop_sound)[0].args[0], 0x7066u);
-            EXPECT_EQ(h.call_sequence().back(), large_reach_hold);
+            EXPECT_EQ(calls_among({res_run_actor_timer, large_loop_start, aim_reach_tip}).back(), aim_reach_tip)
+                << "the aim ends the case";
         } else {
             EXPECT_EQ(state(), large_strike);
-            EXPECT_TRUE(h.calls_to(large_reach_hold).empty());
+            EXPECT_TRUE(h.calls_to(aim_reach_tip).empty());
         }
     }
 }
@@ -379,60 +390,76 @@ TEST_F(LargeRoot, HoldRunsItsAnimationToTheLastFrameThenIdlesAndEndsTheSound) {
         h.write8(actor + actor_rec::sound, 6);
         update();
         EXPECT_EQ(args(res_step_actor_anim_to, 1), (std::vector<uint32_t>{260}));
-        EXPECT_EQ(frame(), 251u);
+        EXPECT_EQ(frame(), left == 1 ? first_of(0) : 251u) << "stepped to 251, then idle from its first frame";
         if (left == 1) {
-            EXPECT_EQ(calls_among({large_reach_step, res_step_actor_anim_to, large_enter_idle, large_loop_stop}),
-                      (std::vector<uint32_t>{large_reach_step, res_step_actor_anim_to, large_enter_idle,
+            EXPECT_EQ(state(), large_idle);
+            EXPECT_EQ(calls_among({reach_handling, res_step_actor_anim_to, enter_idle, large_loop_stop}),
+                      (std::vector<uint32_t>{reach_handling, res_step_actor_anim_to, enter_idle,
                                              large_loop_stop}));
             EXPECT_EQ(loops_stopped(*svc), (std::vector<uint32_t>{6}));
         } else {
-            EXPECT_TRUE(h.calls_to(large_enter_idle).empty());
+            EXPECT_TRUE(h.calls_to(enter_idle).empty());
             EXPECT_TRUE(h.calls_to(large_loop_stop).empty());
         }
     }
 }
 
 TEST_F(LargeRoot, ContactHoldStepsTheFrameUnlessAnimationTwoAndMovesOnAtTheLast) {
+    // the hold goes on: its sphere touches, the level test passes and the player is farther
+    // than 512 (no heavy blow)
     struct Case {
         uint8_t anim;
-        uint16_t frame, frame_after;
+        uint16_t frame;
         bool next;
+        uint8_t anim_after;
+        uint16_t frame_after;
     };
     const Case cases[] = {
-        {6, 258, 259, false},
-        {6, 259, 260, true},
-        {5, 199, 200, true},
-        {2, 79, 79, false},      // animation 2 moves with the walk: no step here
-        {2, 80, 80, true},
+        {6, 258, false, 6, 259},
+        {6, 259, true, 5, first_of(5)},   // stepped to 260, the last: the chain's next
+        {5, 199, true, 1, first_of(1)},
+        {2, 79, false, 2, 79},            // animation 2 moves with the walk: no step here
+        {2, 80, true, 2, 80},             // the chain leaves animation 2 as it is
     };
+    constexpr uint32_t held = 0x801E0300;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.anim) << " frame " << c.frame);
         put(large_hold, c.anim, c.frame);
+        h.write32(actor + actor_rec::flags, 8 | 1);
+        h.write32(actor + actor_rec::sphere, held);
+        svc->touching = {held};
+        svc->otherwise[res_test_player_near_point] = 1;
         update();
+        EXPECT_EQ(state(), large_hold);
+        EXPECT_EQ(anim(), c.anim_after);
         EXPECT_EQ(frame(), c.frame_after);
-        EXPECT_EQ(calls_among({large_reach_step, large_hold_step}),
-                  (std::vector<uint32_t>{large_reach_step, large_hold_step}));
-        EXPECT_EQ(h.calls_to(large_next_hold_anim).size(), c.next ? 1u : 0u);
+        EXPECT_EQ(calls_among({reach_handling, hold_step}),
+                  (std::vector<uint32_t>{reach_handling, hold_step}));
+        EXPECT_EQ(h.calls_to(hold_chain_next).size(), c.next ? 1u : 0u);
     }
 }
 
 TEST_F(LargeRoot, HeavyBlowStepsItsFrameAndAtTheLastIdlesWithTheSoundEndedTwice) {
-    for (uint16_t f : {uint16_t(138), uint16_t(139)}) {
+    // frames past the blow window: no step of the window's own
+    for (uint16_t f : {uint16_t(188), uint16_t(189)}) {
         SCOPED_TRACE(f);
         put(large_blow, 3, f);
         h.write8(actor + actor_rec::sound, 2);
         update();
-        EXPECT_EQ(frame(), f + 1);
-        const auto blow = h.calls_to(large_blow_window);
+        const auto blow = h.calls_to(blow_window);
         ASSERT_EQ(blow.size(), 1u);
         EXPECT_EQ(blow[0].a[0], actor);
-        if (f + 1 == 140) {
-            EXPECT_EQ(calls_among({large_blow_window, large_reach_step, large_loop_stop, large_enter_idle}),
-                      (std::vector<uint32_t>{large_blow_window, large_reach_step, large_loop_stop, large_enter_idle,
+        if (f + 1 == last_of(3)) {
+            EXPECT_EQ(state(), large_idle);
+            EXPECT_EQ(anim(), 0u);
+            EXPECT_EQ(frame(), first_of(0));
+            EXPECT_EQ(calls_among({blow_window, reach_handling, large_loop_stop, enter_idle}),
+                      (std::vector<uint32_t>{blow_window, reach_handling, large_loop_stop, enter_idle,
                                              large_loop_stop}));
             EXPECT_EQ(loops_stopped(*svc), (std::vector<uint32_t>{2})) << "the second end finds no sound";
             EXPECT_EQ(static_cast<int8_t>(h.read8(actor + actor_rec::sound)), -1);
         } else {
+            EXPECT_EQ(frame(), f + 1);
             EXPECT_TRUE(h.calls_to(large_loop_stop).empty());
         }
     }
@@ -499,7 +526,7 @@ TEST_F(LargeRoot, ResumePointsGoOnWithTheRestOfTheirCase) {
         std::vector<uint32_t> then;
     };
     const Case cases[] = {
-        {0x8013F524, 0, {res_actor_begin_frame, large_hit_effects, large_hit_reaction, large_at_home, res_step_actor_anim}},
+        {0x8013F524, 0, {res_actor_begin_frame, large_hit_effects, hit_reaction, large_at_home, res_step_actor_anim}},
         {0x8013F568, 0, {}},
         {0x8013F578, 1, {}},
         {0x8013F5F4, 0, {res_enter_actor_state, res_run_actor_timer, large_debris_burst, res_note_actor_defeat,
@@ -507,10 +534,10 @@ TEST_F(LargeRoot, ResumePointsGoOnWithTheRestOfTheirCase) {
         {0x8013F664, 0, {res_remove_actor}},
         {0x8013F694, 0, {}},
         {0x8013F74C, 1, {res_play_actor_sound, res_play_actor_sound, large_landing_dust, res_emit_effect}},
-        {0x8013F7C8, 1, {res_step_actor_anim, large_watch_player}},
-        {0x8013F884, 0, {res_run_actor_timer, large_loop_start, res_start_loop_sound, large_reach_hold}},
-        {0x8013F8E4, 0, {large_enter_idle, large_loop_stop}},
-        {0x8013F9A8, 0, {large_enter_idle, large_loop_stop}},
+        {0x8013F7C8, 1, {res_step_actor_anim, watch_player}},
+        {0x8013F884, 0, {res_run_actor_timer, large_loop_start, res_start_loop_sound, aim_reach_tip}},
+        {0x8013F8E4, 0, {enter_idle, large_loop_stop}},
+        {0x8013F9A8, 0, {enter_idle, large_loop_stop}},
         {0x8013F9F8, 0, {}},
     };
     svc->otherwise[res_test_within_radius] = 1;   // at home

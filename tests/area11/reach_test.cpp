@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area11/reach_fixture.h"
+#include "tests/area11/large_fixture.h"
 
 namespace area11test {
 namespace {
@@ -314,7 +314,7 @@ TEST_F(Reach, ContactHoldGoesOnWhileTouchingAndTheLevelsAllow) {
             const auto pool = svc->of(res_run_pool_entry);
             ASSERT_EQ(pool.size(), 1u);
             EXPECT_EQ(pool[0].points, (std::vector<Point>{{20, 30, 40}, {-7, -8, -9}}));
-            EXPECT_EQ(calls(loop_sound_stop), 0u);
+            EXPECT_EQ(calls(large_loop_stop), 0u);
             EXPECT_EQ(h.read8(actor + actor_rec::sound), 5u);
         } else {
             EXPECT_EQ(flags(), 0x40000000u);

@@ -9,14 +9,11 @@ namespace {
 
 constexpr uint32_t kLevel = task_rec::work_16;
 
-// res_task_bind_entry's stand-in until the actor library serves it.
-void pending_callees(Host& h) { bind_entry_answers(h); }
-
 class LevelTasks : public A13TaskTest {
 protected:
     void SetUp() override {
         A13TaskTest::SetUp();
-        pending_callees(h);
+        bind_entry_answers(*svc);
         t = task(4);
         set16(t + task_rec::entry, 5);
         set16(t + task_rec::link, 0);

@@ -25,10 +25,12 @@ constexpr uint32_t slide = 0x80140BF4, sinking = 0x80140D4C, box_test = 0x801410
 constexpr uint32_t kPlayerTouch = gv_player + actor_rec::touch_entry;
 constexpr uint32_t kPlayerPos = gv_player + actor_rec::pos;
 
-// res_task_bind_entry answers 0x100 + the number of calls so far.
-inline void bind_entry_answers(Host& h) {
-    auto n = std::make_shared<uint32_t>(0);
-    h.stand_in(res_task_bind_entry, [n](Host& host) { host.ret(0x100 + (*n)++); }, "res_task_bind_entry");
+// The actor library's res_task_bind_entry scripted to answer 0x100 + the number of calls so
+// far, for the first `count` calls.
+inline void bind_entry_answers(psxhost::ActorService& svc, uint32_t count = 1024) {
+    std::vector<uint32_t> v0s;
+    for (uint32_t n = 0; n < count; ++n) v0s.push_back(0x100 + n);
+    svc.answer(res_task_bind_entry, v0s);
 }
 
 class A13TaskTest : public areatest::TaskTest {

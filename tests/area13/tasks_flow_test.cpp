@@ -10,14 +10,11 @@ using area13_tasks::object_slot_rec;
 
 namespace {
 
-// res_task_bind_entry's stand-in until the actor library serves it.
-void pending_callees(Host& h) { bind_entry_answers(h); }
-
 class TaskFlow : public A13TaskTest {
 protected:
     void SetUp() override {
         A13TaskTest::SetUp();
-        pending_callees(h);
+        bind_entry_answers(*svc);
         set_player(0, -5000, -9000);
     }
     void set_point(unsigned n, int16_t x, int16_t y, int16_t z, int16_t duration, int16_t next) {

@@ -182,6 +182,7 @@ TEST_F(SoundTransfer, QueueOfSixteenRunsInRequestOrder) {
         EXPECT_EQ(r, 0);
     }
     EXPECT_EQ(upload(kSrc, 0x8000, 64), -1);
+    EXPECT_EQ(download(0x8000, kDst, 64), -1);
     EXPECT_EQ(queued(), 16u);
     EXPECT_EQ(entry(15, snd_xfer_rec::spu_addr), 0x4F00u);
     EXPECT_EQ(h.read32(gv_snd_dma_madr), dma4_madr) << "the queue stays within its 16 entries";

@@ -264,37 +264,49 @@ PSX_END
     r.lh(v0, 20, sp);                                     \
     JR(ra, r.addiu(sp, sp, 24))
 
+// A request's limits from A: the sound-RAM address (register SPU), the count and their
+// sum each above 0x80000 go to REFUSE; blocks A, A+0x18 and A+0x24, whose delay slot
+// (DELAY) is the caller's.
+#define SND_REQUEST_LIMITS(A, SPU, REFUSE, DELAY)         \
+  BLOCK(A, 6)                                             \
+    r.addiu(sp, sp, -24);                                 \
+    r.lui(v0, ram_limit >> 16);                           \
+    r.ori(v0, v0, ram_limit & 0xFFFF);                    \
+    r.sltu(v1, SPU, v0);                                  \
+    BEQ(v1, zero, REFUSE, r.sw(ra, 16, sp));              \
+  BLOCK(A + 0x18, 3)                                      \
+    r.sltu(v1, a2, v0);                                   \
+    BEQ(v1, zero, REFUSE, r.addu(v1, SPU, a2));           \
+  BLOCK(A + 0x24, 3)                                      \
+    r.sltu(v1, v1, v0);                 /* within sound RAM */ \
+    BEQ(v1, zero, REFUSE, DELAY)
+
+// The arguments kept, the critical section entered and the busy test, from H (the block of
+// the enter call, then H+0xC; DELAY the branch's delay slot), idle on to START; busy on to
+// the queue step at H+0x20 (SND_QUEUE_RAISE, its full path at H+0x3C).
+#define SND_REQUEST_HOLD(H, START, DELAY, FILL, EXIT)     \
+  BLOCK(H, 3)                                             \
+    r.sw(a1, 28, sp);                                     \
+    JAL(rg_enter_critical, r.sw(a2, 32, sp));             \
+  BLOCK(H + 0xC, 5)                                       \
+    r.lui(v0, hi(st));                                    \
+    r.lhu(v0, lo(st + busy), v0);                         \
+    r.lui(a0, hi(st));                                    \
+    BEQ(v0, zero, START, DELAY);                          \
+  BLOCK(H + 0x20, 7)                    /* busy: into the queue */ \
+    r.lbu(v1, lo(st + count), a0);                        \
+    r.nop();                                              \
+    SND_QUEUE_RAISE(H + 0x3C, FILL, EXIT)
+
 // Upload request: a0 = main-RAM source (word-aligned), a1 = sound-RAM byte address, a2 =
 // byte count; v0 = 1 started, 0 queued, -1 refused (address or count above 0x80000, their
 // sum above 0x80000, a source not word-aligned, or a full queue). 24-byte frame, ra at
 // sp+16, the result at sp+20.
 PSX_ROUTINE(80127320)
-  BLOCK(0x80127320, 6)
-    r.addiu(sp, sp, -24);
-    r.lui(v0, ram_limit >> 16);
-    r.ori(v0, v0, ram_limit & 0xFFFF);
-    r.sltu(v1, a1, v0);
-    BEQ(v1, zero, 0x801273DC, r.sw(ra, 16, sp));
-  BLOCK(0x80127338, 3)
-    r.sltu(v1, a2, v0);
-    BEQ(v1, zero, 0x801273DC, r.addu(v1, a1, a2));
-  BLOCK(0x80127344, 3)
-    r.sltu(v1, v1, v0);                                  // within sound RAM
-    BEQ(v1, zero, 0x801273DC, r.andi(v1, a0, 3));
+  SND_REQUEST_LIMITS(0x80127320, a1, 0x801273DC, r.andi(v1, a0, 3));
   BLOCK(0x80127350, 2)
-    BNE(v1, zero, 0x801273DC, r.sw(a0, 24, sp));
-  BLOCK(0x80127358, 3)
-    r.sw(a1, 28, sp);
-    JAL(rg_enter_critical, r.sw(a2, 32, sp));
-  BLOCK(0x80127364, 5)
-    r.lui(v0, hi(st));
-    r.lhu(v0, lo(st + busy), v0);
-    r.lui(a0, hi(st));
-    BEQ(v0, zero, 0x801273E8, r.nop());
-  BLOCK(0x80127378, 7)                                   // busy: into the queue
-    r.lbu(v1, lo(st + count), a0);
-    r.nop();
-    SND_QUEUE_RAISE(0x80127394, 0x801273A4, 0x80127404);
+    BNE(v1, zero, 0x801273DC, r.sw(a0, 24, sp));         // source not word-aligned
+  SND_REQUEST_HOLD(0x80127358, 0x801273E8, r.nop(), 0x801273A4, 0x80127404);
   BLOCK(0x801273A4, 14)
     SND_QUEUE_ENTRY();
     r.lw(a1, 24, sp);
@@ -317,30 +329,8 @@ PSX_END
 // count; v0 = 1 started, 0 queued (size with bit 31), -1 refused (address or count above
 // 0x80000, their sum above 0x80000, or a full queue). Frame as the upload's.
 PSX_ROUTINE(8012741C)
-  BLOCK(0x8012741C, 6)
-    r.addiu(sp, sp, -24);
-    r.lui(v0, ram_limit >> 16);
-    r.ori(v0, v0, ram_limit & 0xFFFF);
-    r.sltu(v1, a0, v0);
-    BEQ(v1, zero, 0x801274D4, r.sw(ra, 16, sp));
-  BLOCK(0x80127434, 3)
-    r.sltu(v1, a2, v0);
-    BEQ(v1, zero, 0x801274D4, r.addu(v1, a0, a2));
-  BLOCK(0x80127440, 3)
-    r.sltu(v1, v1, v0);                                  // within sound RAM
-    BEQ(v1, zero, 0x801274D4, r.sw(a0, 24, sp));
-  BLOCK(0x8012744C, 3)
-    r.sw(a1, 28, sp);
-    JAL(rg_enter_critical, r.sw(a2, 32, sp));
-  BLOCK(0x80127458, 5)
-    r.lui(v0, hi(st));
-    r.lhu(v0, lo(st + busy), v0);
-    r.lui(a0, hi(st));
-    BEQ(v0, zero, 0x801274E0, r.lui(a3, snd_xfer_rec::download >> 16));
-  BLOCK(0x8012746C, 7)                                   // busy: into the queue
-    r.lbu(v1, lo(st + count), a0);
-    r.nop();
-    SND_QUEUE_RAISE(0x80127488, 0x80127498, 0x801274FC);
+  SND_REQUEST_LIMITS(0x8012741C, a0, 0x801274D4, r.sw(a0, 24, sp));
+  SND_REQUEST_HOLD(0x8012744C, 0x801274E0, r.lui(a3, snd_xfer_rec::download >> 16), 0x80127498, 0x801274FC);
   BLOCK(0x80127498, 15)
     SND_QUEUE_ENTRY();
     r.lw(a1, 28, sp);

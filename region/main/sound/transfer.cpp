@@ -13,15 +13,14 @@
 #include "psx_routine.h"
 #include "guest/region/sound.h"
 #include "guest/region/system.h"
+#include "region/main/sound/xfer_queue.h"
 
 using namespace psx;
 using namespace region;
 
 namespace {
-constexpr uint32_t st = gv_snd_state;
-constexpr uint32_t q = gv_snd_xfer_queue;
+using namespace snd_xfer_queue;
 constexpr int16_t busy = snd_state_rec::xfer_busy;
-constexpr int16_t count = snd_state_rec::xfer_count;
 constexpr int16_t cb_on = snd_state_rec::xfer_cb_on;
 constexpr uint32_t ram_limit = snd_ram_size + 1;   // first refused address or count
 static_assert(snd_xfer_rec::bytes == 12);
@@ -223,29 +222,6 @@ PSX_ROUTINE(80126D14)
     r.lw(s0, 16, sp);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END
-
-// The queue step of a request, inside its critical section with a0 = the high half of
-// gv_snd_state and the count loaded in v1: the count raised and stored; over 16 the old
-// count stored back and -1 kept as the result (then on to EXIT), else on at FILL with v1 =
-// the index of the new entry. Blocks at G and G+0x18.
-#define SND_QUEUE_RAISE(G, FILL, EXIT)                    \
-    r.addiu(v1, v1, 1);                                   \
-    r.sb(v1, lo(st + count), a0);                         \
-    r.sltiu(v0, v1, snd_xfer_capacity + 1);               \
-    BNE(v0, zero, FILL, r.addiu(v1, v1, -1));             \
-  BLOCK(G, 4)                                             \
-    r.sb(v1, lo(st + count), a0);       /* full */        \
-    r.addiu(v0, zero, -1);                                \
-    J(EXIT, r.sw(v0, 20, sp))
-
-// The entry address of the queue index in v1, into v0.
-#define SND_QUEUE_ENTRY()                                 \
-    r.sll(v0, v1, 1);                                     \
-    r.addu(v0, v0, v1);                                   \
-    r.sll(v0, v0, 2);                                     \
-    r.lui(v1, hi(q));                                     \
-    r.addiu(v1, v1, lo(q));                               \
-    r.addu(v0, v0, v1)
 
 // A refused request's end (-1), at R, and the end after the start (1) with the critical
 // section left, from S: blocks S, S+8 (the exit call) and S+0x10 (the return).

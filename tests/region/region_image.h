@@ -263,7 +263,7 @@ inline void write_render(psxhost::Host& h) {
 constexpr uint8_t sound_block_byte(uint32_t i) { return static_cast<uint8_t>(0x10 + i); }
 // The game's sound table (24 u16 at 0x8012E7B8, high byte program, low byte tone): sound n
 // plays program n, tone n & 3; sound 23 plays nothing (bit 15).
-constexpr uint32_t gv_sound_table = 0x8012E7B8;
+constexpr uint32_t game_sound_table = 0x8012E7B8;   // gv_sound_table
 constexpr uint16_t sound_table_entry(uint32_t n) {
     return n == 23 ? uint16_t{0x8000} : static_cast<uint16_t>(n << 8 | (n & 3));
 }
@@ -282,7 +282,7 @@ inline void write_sound(psxhost::Host& h) {
             h.write16(gv_snd_reverb_presets + 2 * (snd_reverb_preset_halfs * row + k), reverb_preset(row, k));
     h.write32(gv_snd_tick_mode, 0);
     h.write8(gv_snd_fade_step, 0);
-    for (uint32_t n = 0; n < 24; ++n) h.write16(gv_sound_table + 2 * n, sound_table_entry(n));
+    for (uint32_t n = 0; n < 24; ++n) h.write16(game_sound_table + 2 * n, sound_table_entry(n));
     for (uint32_t i = 0; i < 1024; ++i) h.write16(gv_sine_table + 2 * i, static_cast<uint16_t>(sine_entry(i)));
 }
 

@@ -12,6 +12,7 @@
 #include "host/hardware/gpu.h"
 #include "host/hardware/gpu_dma.h"
 #include "host/hardware/kernel.h"
+#include "host/hardware/sound_chip.h"
 #include "host/testing/psxhost_gtest.h"
 #include "region_image.h"
 
@@ -31,6 +32,8 @@ protected:
     std::shared_ptr<Gpu> gpu;                  // set by set_up_graphics
     std::shared_ptr<DmaControl> dma_control;
     std::shared_ptr<GpuDma> gpu_dma;
+    std::shared_ptr<SoundChip> sound;          // set by set_up_sound
+    std::shared_ptr<SoundDma> sound_dma;
     std::vector<Print> prints;   // kept by a test's own stand-in of the print
 
     void SetUp() override { set_up({}); }
@@ -47,8 +50,18 @@ protected:
     // image's pointer words name.
     void set_up_graphics() {
         gpu = install_gpu(h);
-        dma_control = install_dma_control(h);
+        if (!dma_control) dma_control = install_dma_control(h);
         gpu_dma = install_gpu_dma(h, gpu, dma, dma_control);
+    }
+
+    // The sound chip over its sound RAM and DMA channel 4 between it and main RAM, on the DMA
+    // control register (installed once, shared with the graphics devices); the kernel's
+    // events come with install_kernel. With the image's sound words (write_sound).
+    void set_up_sound() {
+        region_image::write_sound(h);
+        sound = install_sound_chip(h);
+        if (!dma_control) dma_control = install_dma_control(h);
+        sound_dma = install_sound_dma(h, sound, dma, dma_control);
     }
 
     // The report prints made so far.

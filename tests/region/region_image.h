@@ -17,6 +17,7 @@
 #include "guest/region/gte.h"
 #include "guest/region/ports.h"
 #include "guest/region/render.h"
+#include "guest/region/sound.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 #include "host/core/host.h"
@@ -252,6 +253,37 @@ inline void write_gpu(psxhost::Host& h) {
 inline void write_render(psxhost::Host& h) {
     using namespace region;
     for (unsigned i = 0; i < 8; ++i) h.write32(rg_prim_types + 4 * i, rg_prim_handlers[i]);
+}
+
+// ---- the sound driver and the game's sound data: the start's 16-byte upload block, the
+// reverb presets, the tick-busy word and the fade step (initialised data), the game's
+// sound table and the sine table (written by RegionHost::set_up_sound, so that the tests
+// of other areas keep their zeros there) ----
+// The block's bytes: 0x10 + i, so an upload shows where each byte went.
+constexpr uint8_t sound_block_byte(uint32_t i) { return static_cast<uint8_t>(0x10 + i); }
+// The game's sound table (24 u16 at 0x8012E7B8, high byte program, low byte tone): sound n
+// plays program n, tone n & 3; sound 23 plays nothing (bit 15).
+constexpr uint32_t game_sound_table = 0x8012E7B8;   // gv_sound_table
+constexpr uint16_t sound_table_entry(uint32_t n) {
+    return n == 23 ? uint16_t{0x8000} : static_cast<uint16_t>(n << 8 | (n & 3));
+}
+// The region program's sine table (1024 s16 at gv_sine_table, 1.0 = 1024).
+inline int16_t sine_entry(uint32_t i) {
+    return static_cast<int16_t>(std::lround(1024.0 * std::sin(6.283185307179586 * i / 1024.0)));
+}
+// Reverb preset row r, halfword k: a pattern the reverb control's tests can tell apart.
+constexpr uint16_t reverb_preset(uint32_t row, uint32_t k) { return static_cast<uint16_t>(0x100 * (row + 1) + k); }
+
+inline void write_sound(psxhost::Host& h) {
+    using namespace region;
+    for (uint32_t i = 0; i < snd_upload_block_size; ++i) h.write8(snd_upload_block + i, sound_block_byte(i));
+    for (uint32_t row = 0; row < snd_reverb_preset_rows; ++row)
+        for (uint32_t k = 0; k < snd_reverb_preset_halfs; ++k)
+            h.write16(gv_snd_reverb_presets + 2 * (snd_reverb_preset_halfs * row + k), reverb_preset(row, k));
+    h.write32(gv_snd_tick_mode, 0);
+    h.write8(gv_snd_fade_step, 0);
+    for (uint32_t n = 0; n < 24; ++n) h.write16(game_sound_table + 2 * n, sound_table_entry(n));
+    for (uint32_t i = 0; i < 1024; ++i) h.write16(gv_sine_table + 2 * i, static_cast<uint16_t>(sine_entry(i)));
 }
 
 inline void install_region_image(psxhost::Host& h) {

@@ -1,0 +1,59 @@
+// The region host set up for the sound driver: the sound devices, the sequencer's
+// stand-ins, the interrupt service started (its DMA dispatcher serves channel 4) and the
+// driver's register-address words, handler and chip state as its start leaves them, for
+// the tests that run the transfer engine without the start.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "guest/region/sound.h"
+#include "host/standins/region_sequencer.h"
+#include "region_host.h"
+
+namespace region_test {
+
+class SoundHost : public RegionHost {
+protected:
+    std::shared_ptr<RegionSequencer> seq;
+
+    void SetUp() override {
+        RegionHost::SetUp();
+        set_up_sound();
+        seq = install_region_sequencer(h);
+        h.set_reg(reg::gp, region::region_gp);
+        h.set_critical(true);
+        h.call(region::rg_intr_start_front);   // leaves the critical section
+    }
+
+    // What the driver start leaves for the engine: the words, the handler, channel 4 on,
+    // the chip on.
+    void set_up_engine() {
+        using namespace region;
+        h.write32(gv_snd_dma_madr, dma4_madr);
+        h.write32(gv_snd_dma_bcr, dma4_bcr);
+        h.write32(gv_snd_dma_chcr, dma4_chcr);
+        h.write32(gv_snd_dma_dpcr, dma_dpcr);
+        h.write32(gv_snd_mem_delay, spu_mem_delay);
+        h.write32(gv_spu_regs, spu_reg_base);
+        h.call(rg_snd_set_xfer_handler, {rg_snd_xfer_done});
+        h.write32(dma_dpcr, h.read32(dma_dpcr) | dpcr_dma4_on);
+        h.write16(spu_reg_base + spu_reg::control, spu_control_on);
+    }
+
+    uint32_t st(int16_t field) const { return region::gv_snd_state + static_cast<uint32_t>(field); }
+    uint32_t busy() { return h.read16(st(region::snd_state_rec::xfer_busy)); }
+    uint32_t queued() { return h.read8(st(region::snd_state_rec::xfer_count)); }
+    uint32_t entry(unsigned i, int16_t field) {
+        return h.read32(region::gv_snd_xfer_queue + region::snd_xfer_rec::bytes * i + static_cast<uint32_t>(field));
+    }
+
+    // Polls the busy query until the engine is idle (at most `polls` times); true when idle.
+    bool drain(unsigned polls = 10000) {
+        for (unsigned i = 0; i < polls; ++i)
+            if (h.call(region::rg_snd_xfer_busy) == 0) return true;
+        return false;
+    }
+};
+
+}  // namespace region_test

@@ -16,15 +16,10 @@ using namespace area17;
 
 namespace {
 
-// res_model_at_point belongs to another family's actor-library work: stood in for here,
-// recorded only, until it is in the library.
-void pending_callees(Host& h) { h.stand_in_value(res_model_at_point, 0, "res_model_at_point"); }
-
 class KindsFlow : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area17");
-        pending_callees(h);
     }
     void floor_at(int32_t y) { svc->otherwise[res_get_actor_floor] = static_cast<uint32_t>(y); }
     std::vector<uint8_t> states_over(unsigned frames) {

@@ -11,49 +11,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area17/ambush_fixture.h"
-#include "tests/support/frames_until.h"
+#include "tests/area17/ambush_frames.h"
 
 namespace area17test {
 namespace {
 
 using V = std::vector<uint32_t>;
 
-class AmbushFlow : public AmbushTest {
+class AmbushFlow : public AmbushFrames {
 protected:
     void SetUp() override {
-        AmbushTest::SetUp();
+        AmbushFrames::SetUp();
         ambush(1, 0, 0, 0);                            // fresh: the set-up runs in the first frame
         svc->anim_step = ActorService::AnimStep::Hold;
         stand_in_plain_motion(h);
         floor_at(-500);
         set_player(3000, -1500, 2000);
         set16(actor + actor_rec::work_vec, 4096);      // facing +x: throws fly at 80 a frame
-    }
-    unsigned run_to(uint8_t st, unsigned limit, const char* what) {
-        return frames_until([&] { svc->run_frame(); }, [&] { return state() == st; }, limit, what);
-    }
-    uint32_t record(unsigned i) { return h.read32(ov17_pool_base) + ov17_pool_rec::size * i; }
-    uint8_t life(unsigned i) { return h.read8(record(i) + ov17_pool_rec::life); }
-    // Frames until state `st`; the index of the pool record each throw filled, seen in its
-    // frame: the model task has counted it down from 20 to 19 and moved it once.
-    std::vector<unsigned> throws_until(uint8_t st, unsigned limit, const char* what) {
-        std::vector<unsigned> filled;
-        frames_until([&] {
-            const size_t before = h.calls_to(pool_spawn).size();
-            svc->run_frame();
-            if (h.calls_to(pool_spawn).size() == before) return;
-            for (unsigned i = 0; i < h.read32(ov17_pool_count); ++i) {
-                if (life(i) != 19) continue;
-                filled.push_back(i);
-                const uint32_t rec = record(i);
-                EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0u) << "thrown by table entry 0";
-                EXPECT_EQ(s16(rec + 2), s16(actor + kPosY) - 130 - 50) << "thrown 130 above it, moved once";
-                EXPECT_EQ(s16(rec + 8), 80);
-                EXPECT_EQ(s16(rec + 10), -50) << "(player y - y) / 20";
-            }
-        }, [&] { return state() == st; }, limit, what);
-        return filled;
     }
     // The scripted answer of the attack test's range call: 0 starts the attack.
     void attack(bool starts) {

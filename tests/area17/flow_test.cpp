@@ -15,8 +15,8 @@
 
 #include "guest/area17/blaster.h"
 #include "guest/area17/kinds.h"
-#include "tests/area17/ambush_fixture.h"
-#include "tests/support/frames_until.h"
+#include "tests/area17/ambush_frames.h"
+#include "tests/area17/scene_task_pair.h"
 
 namespace area17test {
 namespace {
@@ -25,10 +25,10 @@ using V = std::vector<uint32_t>;
 
 constexpr unsigned kLungerSlot = 1, kReactorSlot = 2, kLeaperSlot = 3, kBlasterSlot = 4, kPoolSlot = 5;
 
-class Area17Flow : public AmbushTest {
+class Area17Flow : public AmbushFrames {
 protected:
     void SetUp() override {
-        AmbushTest::SetUp();
+        AmbushFrames::SetUp();
         ambush(1, 0, 0, 0);                            // fresh: the set-up runs in the first frame
         svc->set_actor_count(kPoolSlot);               // the area's five actors: the pool behind them
         svc->anim_step = ActorService::AnimStep::Hold;
@@ -65,31 +65,16 @@ protected:
         set16(blaster + actor_rec::home, -1200);
         set16(blaster + actor_rec::home + 4, 3000);
 
-        trigger = svc->place_task(0, trigger_task);
-        slide = svc->place_task(1, slide_task);
-        set16(trigger + task_rec::entry, 0);
         svc->scene_model(2);
-        set16(svc->scene_entry(0) + scene_entry_rec::model, 2);
-        set16(slide + task_rec::entry, 1);
-        set16(slide + task_rec::link, 0);
-        set16(slide + task_rec::arg_0a, 5);
-        set16(slide + task_rec::arg, 2);
-        set16(slide + task_rec::arg_0e, 40);
-        set16(svc->scene_entry(1) + scene_entry_rec::model, -1);
-        set16(svc->scene_entry(1) + scene_entry_rec::cur_pos, 700);
+        slide = place_task_pair(h, *svc, 2, -1).slide;   // the trigger's entry with scene model 2
     }
-    uint32_t record(unsigned i) { return h.read32(ov17_pool_base) + ov17_pool_rec::size * i; }
-    uint8_t life(unsigned i) { return h.read8(record(i) + ov17_pool_rec::life); }
     std::vector<ActorService::Sphere> spheres_of(uint32_t a) const {
         std::vector<ActorService::Sphere> v;
         for (const auto& s : svc->spheres)
             if (s.actor == a) v.push_back(s);
         return v;
     }
-    unsigned run_to(uint8_t st, unsigned limit, const char* what) {
-        return frames_until([&] { svc->run_frame(); }, [&] { return state() == st; }, limit, what);
-    }
-    uint32_t lunger = 0, reactor = 0, leaper = 0, blaster = 0, trigger = 0, slide = 0;
+    uint32_t lunger = 0, reactor = 0, leaper = 0, blaster = 0, slide = 0;
 };
 
 TEST_F(Area17Flow, TheAmbushActorsThrowsLiveInThePoolBesideTheOtherKinds) {
@@ -108,20 +93,11 @@ TEST_F(Area17Flow, TheAmbushActorsThrowsLiveInThePoolBesideTheOtherKinds) {
     // ---- the drop, the attack on landing, the strike, then three throws into the pool ----
     run_to(3, 40, "the attack on landing");
     run_to(4, 80, "the strike");
-    std::vector<unsigned> filled;
-    frames_until([&] {
-        const size_t before = h.calls_to(pool_spawn).size();
-        svc->run_frame();
-        if (h.calls_to(pool_spawn).size() == before) return;
-        for (unsigned i = 0; i < 32; ++i)
-            if (life(i) == 19) filled.push_back(i);     // filled with 20, counted once by the task
-    }, [&] { return state() == 3; }, 60, "three throws");
-    EXPECT_EQ(filled, (std::vector<unsigned>{0, 1, 0})) << "record 0 free again before the third";
+    EXPECT_EQ(throws_until(3, 60, "three throws"), (std::vector<unsigned>{0, 1, 0}))
+        << "record 0 free again before the third";
     // The third throw's record, counted, moved and drawn in the actor table behind the actors.
     const uint32_t rec = record(0);
     EXPECT_EQ(rec, actor_slot(kPoolSlot));
-    EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0u);
-    EXPECT_EQ(s16(rec + 2), s16(actor + kPosY) - 130 - 50);
     const auto owner_spheres = spheres_of(actor);
     EXPECT_TRUE(std::any_of(owner_spheres.begin(), owner_spheres.end(), [&](const ActorService::Sphere& sp) {
         return sp.at.x == s16(rec) && sp.at.y == s16(rec + 2) && sp.at.z == s16(rec + 4);

@@ -58,6 +58,25 @@ PSX_INLINE void track_ramp_args(Cpu& r, Reg track, Reg steps, Reg target) {
     r.ori(a2, zero, snd_ramp_track_volume);
     r.sll(a3, target, 16);
 }
+
+// The ramp whose flag lies at `on` from `rec`: flag 1, target a3, steps left and length a1
+// (low bytes), then the start volume, the byte at `vol` of the address in the word `work`;
+// the address read again into v0, for the result's load.
+PSX_INLINE void arm_ramp(Cpu& r, Reg rec, int16_t on, uint32_t work, int16_t vol) {
+    r.li(v0, 1);
+    r.sb(v0, on, rec);
+    r.sb(a3, static_cast<int16_t>(on + tr::ramp_row), rec);
+    r.sb(a1, static_cast<int16_t>(on + 2 * tr::ramp_row), rec);
+    r.sb(a1, static_cast<int16_t>(on + 3 * tr::ramp_row), rec);
+    r.lui(v0, hi(work));
+    r.lw(v0, lo(work), v0);
+    r.nop();
+    r.lbu(v0, vol, v0);
+    r.nop();
+    r.sb(v0, static_cast<int16_t>(on + 4 * tr::ramp_row), rec);
+    r.lui(v0, hi(work));
+    r.lw(v0, lo(work), v0);
+}
 }  // namespace
 
 // ---- set up a ramp ----
@@ -71,19 +90,7 @@ PSX_ROUTINE(80126890)
   BLOCK(0x801268C0, 17)                               // the track volume
     r.lui(at, hi(work_seq));
     r.sw(v0, lo(work_seq), at);
-    r.li(v0, 1);
-    r.sb(v0, tr::vol_ramp_on, v1);
-    r.sb(a3, tr::vol_ramp_target, v1);
-    r.sb(a1, tr::vol_ramp_left, v1);
-    r.sb(a1, tr::vol_ramp_len, v1);
-    r.lui(v0, hi(work_seq));
-    r.lw(v0, lo(work_seq), v0);
-    r.nop();
-    r.lbu(v0, snd_seq_words::volume, v0);
-    r.nop();
-    r.sb(v0, tr::vol_ramp_from, v1);
-    r.lui(v0, hi(work_seq));
-    r.lw(v0, lo(work_seq), v0);
+    arm_ramp(r, v1, tr::vol_ramp_on, work_seq, snd_seq_words::volume);
     J(setup_done, r.lbu(v0, snd_seq_words::volume, v0));
   BLOCK(0x80126904, 21)                               // channel a2
     r.sll(a0, a2, 4);
@@ -92,19 +99,7 @@ PSX_ROUTINE(80126890)
     r.lui(at, hi(work_chan));
     r.sw(v0, lo(work_chan), at);
     r.addu(a0, v1, a2);
-    r.li(v0, 1);
-    r.sb(v0, tr::ch_ramp_on, a0);
-    r.sb(a3, tr::ch_ramp_target, a0);
-    r.sb(a1, tr::ch_ramp_left, a0);
-    r.sb(a1, tr::ch_ramp_len, a0);
-    r.lui(v0, hi(work_chan));
-    r.lw(v0, lo(work_chan), v0);
-    r.nop();
-    r.lbu(v0, snd_seq_chan_rec::volume, v0);
-    r.nop();
-    r.sb(v0, tr::ch_ramp_from, a0);
-    r.lui(v0, hi(work_chan));
-    r.lw(v0, lo(work_chan), v0);
+    arm_ramp(r, a0, tr::ch_ramp_on, work_chan, snd_seq_chan_rec::volume);
     r.nop();
     r.lbu(v0, snd_seq_chan_rec::volume, v0);
   BLOCK(0x80126958, 3)                                // the group runs

@@ -39,13 +39,40 @@ constexpr int16_t chan_volume = snd_seq_chan_rec::volume;
 // Ramp stepper blocks.
 constexpr uint32_t ramps_exit = 0x80126868;
 constexpr uint32_t channels = 0x80126728, channel_loop = 0x8012673C, channel_next = 0x801267DC;
-constexpr uint32_t track_at_target = 0x80126704, track_apply = 0x80126714;
-constexpr uint32_t channel_at_target = 0x801267B4, channel_apply = 0x801267C4;
+constexpr uint32_t track_at_target = 0x80126704;
+constexpr uint32_t channel_at_target = 0x801267B4;
 constexpr uint32_t clear_row = 0x8012680C, clear_byte = 0x80126818, group_off = 0x80126864;
 // Fade step blocks.
 constexpr uint32_t fade_out_test = 0x80126A08, fade_in_step = 0x801269B0;
 constexpr uint32_t fade_out_step = 0x80126A40, fade_exit = 0x80126ADC;
+
+// A ramp's row fields from its flag's offset.
+constexpr int16_t ramp_target = tr::ramp_row, ramp_left = 2 * tr::ramp_row, ramp_len = 3 * tr::ramp_row,
+                  ramp_from = 4 * tr::ramp_row;
 }  // namespace
+
+// Blocks at B (6), B + 0x18 (6) and B + 0x30 (4) of a ramp with steps left in v0 (its flag at
+// ON from REC; the volume at offset VOL of the address in gv_snd_state's word WORK): with
+// steps left the next value (0x801265E8) and one step less, else the target; both go on at
+// B + 0x40, where the volume is applied.
+#define RAMP_STEP_BLOCKS(B, rec, on, work, vol)                         \
+  BLOCK((B), 6)                                                         \
+    r.lbu(a0, (on) + ramp_target, rec);                                 \
+    r.lbu(a1, (on) + ramp_from, rec);                                   \
+    r.lbu(a2, (on) + ramp_len, rec);                                    \
+    r.move(a3, v0);                                                     \
+    JAL(rg_snd_voice_ramps, r.nop());                                   \
+  BLOCK((B) + 0x18, 6)                                                  \
+    r.lw(v1, work, s1);                                                 \
+    r.lbu(a0, (on) + ramp_left, rec);                                   \
+    r.sb(v0, vol, v1);                                                  \
+    r.addiu(a0, a0, -1);                                                \
+    J((B) + 0x40, r.sb(a0, (on) + ramp_left, rec));                     \
+  BLOCK((B) + 0x30, 4)                                                  \
+    r.lw(v1, work, s1);                                                 \
+    r.lbu(v0, (on) + ramp_target, rec);                                 \
+    r.nop();                                                            \
+    r.sb(v0, vol, v1);
 
 // ---- one value of a linear ramp ----
 PSX_ROUTINE(801265E8)
@@ -97,23 +124,7 @@ PSX_ROUTINE(80126644)
     r.lbu(v0, tr::vol_ramp_left, s0);
     r.nop();
     BEQ(v0, zero, track_at_target, r.nop());
-  BLOCK(0x801266D4, 6)
-    r.lbu(a0, tr::vol_ramp_target, s0);
-    r.lbu(a1, tr::vol_ramp_from, s0);
-    r.lbu(a2, tr::vol_ramp_len, s0);
-    r.move(a3, v0);
-    JAL(rg_snd_voice_ramps, r.nop());
-  BLOCK(0x801266EC, 6)                                // the next value, one step less
-    r.lw(v1, st::work_seq, s1);
-    r.lbu(a0, tr::vol_ramp_left, s0);
-    r.sb(v0, snd_seq_words::volume, v1);
-    r.addiu(a0, a0, -1);
-    J(track_apply, r.sb(a0, tr::vol_ramp_left, s0));
-  BLOCK(0x80126704, 4)                                // no step left: the target
-    r.lw(v1, st::work_seq, s1);
-    r.lbu(v0, tr::vol_ramp_target, s0);
-    r.nop();
-    r.sb(v0, snd_seq_words::volume, v1);
+  RAMP_STEP_BLOCKS(0x801266D4, s0, tr::vol_ramp_on, st::work_seq, snd_seq_words::volume)
   BLOCK(0x80126714, 5)                                // applied to the channels and voices
     r.lw(v0, st::work_seq, s1);
     r.move(a0, s2);
@@ -144,23 +155,7 @@ PSX_ROUTINE(80126644)
     r.lbu(v0, tr::ch_ramp_left, s5);
     r.nop();
     BEQ(v0, zero, channel_at_target, r.nop());
-  BLOCK(0x80126784, 6)
-    r.lbu(a0, tr::ch_ramp_target, s5);
-    r.lbu(a1, tr::ch_ramp_from, s5);
-    r.lbu(a2, tr::ch_ramp_len, s5);
-    r.move(a3, v0);
-    JAL(rg_snd_voice_ramps, r.nop());
-  BLOCK(0x8012679C, 6)                                // the next value, one step less
-    r.lw(v1, st::work_chan, s1);
-    r.lbu(a0, tr::ch_ramp_left, s5);
-    r.sb(v0, chan_volume, v1);
-    r.addiu(a0, a0, -1);
-    J(channel_apply, r.sb(a0, tr::ch_ramp_left, s5));
-  BLOCK(0x801267B4, 4)                                // no step left: the target
-    r.lw(v1, st::work_chan, s1);
-    r.lbu(v0, tr::ch_ramp_target, s5);
-    r.nop();
-    r.sb(v0, chan_volume, v1);
+  RAMP_STEP_BLOCKS(0x80126784, s5, tr::ch_ramp_on, st::work_chan, chan_volume)
   BLOCK(0x801267C4, 5)                                // applied to the entry and its voices
     r.lw(v0, st::work_chan, s1);
     r.move(a0, s2);

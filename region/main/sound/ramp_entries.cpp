@@ -39,10 +39,10 @@ namespace tr = snd_track_rec;
 constexpr uint32_t work_seq = gv_snd_state + snd_state_rec::work_seq;
 constexpr uint32_t work_chan = gv_snd_state + snd_state_rec::work_chan;
 constexpr uint32_t setup_channel = 0x80126904, setup_done = 0x80126958;
-constexpr uint32_t ramp_refused = 0x80128128, ramp_exit = 0x8012812C;
+constexpr uint32_t ramp_refused = 0x80128128;
 constexpr uint32_t fade_in_start = 0x801289CC, fade_in_arm = 0x801289E0, fade_in_refused = 0x80128A10,
                    fade_in_exit = 0x80128A14;
-constexpr uint32_t fade_arm = 0x80128A98, fade_refused = 0x80128AB0, fade_exit = 0x80128AB4;
+constexpr uint32_t fade_arm = 0x80128A98, fade_refused = 0x80128AB0;
 constexpr int16_t steps_limit = 256, target_limit = 128;
 
 // The channel in a1 (its low half) is neither one of the 16 nor the track volume.
@@ -78,6 +78,19 @@ PSX_INLINE void arm_ramp(Cpu& r, Reg rec, int16_t on, uint32_t work, int16_t vol
     r.lw(v0, lo(work), v0);
 }
 }  // namespace
+
+// Blocks at B (3), B + 12 (1) and B + 16 (4) of an entry with a 24-byte frame: the set-up's
+// result as a signed half, or -1 for a refusal (B + 12); ra restored and the frame released.
+#define SETUP_RESULT_EXIT(B)                                            \
+  BLOCK((B), 3)                                                         \
+    r.sll(v0, v0, 16);                                                  \
+    J((B) + 16, r.sra(v0, v0, 16));                                     \
+  BLOCK((B) + 12, 1)                                                    \
+    r.li(v0, -1);                                                       \
+  BLOCK((B) + 16, 4)                                                    \
+    r.lw(ra, 16, sp);                                                   \
+    r.nop();                                                            \
+    JR(ra, r.addiu(sp, sp, 24));
 
 // ---- set up a ramp ----
 PSX_ROUTINE(80126890)
@@ -123,15 +136,7 @@ PSX_ROUTINE(801280C8)
     sign_extend_half(r, a1, a3);                      // steps
     sign_extend_half(r, a3, a2);                      // target
     JAL(rg_snd_ramp_setup, r.move(a2, v0));
-  BLOCK(0x8012811C, 3)
-    r.sll(v0, v0, 16);
-    J(ramp_exit, r.sra(v0, v0, 16));
-  BLOCK(0x80128128, 1)
-    r.li(v0, -1);
-  BLOCK(0x8012812C, 4)
-    r.lw(ra, 16, sp);
-    r.nop();
-    JR(ra, r.addiu(sp, sp, 24));
+  SETUP_RESULT_EXIT(0x8012811C)
 PSX_END
 
 // ---- ramp a track's volume up ----
@@ -218,13 +223,5 @@ PSX_ROUTINE(80128A34)
   BLOCK(0x80128A98, 3)
     r.ori(a2, zero, snd_ramp_track_volume);
     JAL(rg_snd_ramp_setup, r.nop());
-  BLOCK(0x80128AA4, 3)
-    r.sll(v0, v0, 16);
-    J(fade_exit, r.sra(v0, v0, 16));
-  BLOCK(0x80128AB0, 1)
-    r.li(v0, -1);
-  BLOCK(0x80128AB4, 4)
-    r.lw(ra, 16, sp);
-    r.nop();
-    JR(ra, r.addiu(sp, sp, 24));
+  SETUP_RESULT_EXIT(0x80128AA4)
 PSX_END

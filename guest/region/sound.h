@@ -274,6 +274,19 @@ constexpr uint32_t rg_snd_apply_factor = 0x80126CC4;
 constexpr uint32_t rg_snd_fx_start = 0x80128C38;
 constexpr uint32_t rg_snd_fx_start_levels = 0x80128C98;
 constexpr uint32_t rg_snd_fx_stop_all = 0x80128EFC;
+constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = hard
+constexpr uint32_t rg_snd_fx_set_volume = 0x80129034;  // a0 = track, a1 / a2 = left / right
+constexpr uint32_t rg_snd_fx_set_pitch = 0x801290C0;   // a0 = track, a1 = pitch factor
+constexpr uint32_t rg_snd_volume_factor = 0x80126C64;  // a0 = limit, a1 = volume; v0 = factor
+constexpr uint32_t rg_snd_voice_refresh = 0x801263DC;  // a0 = voice: both volume registers
+constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = previous
+constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode 0..3
+// Reverb control.
+constexpr uint32_t rg_snd_reverb_type = 0x80127B24;    // a0 = type 0..9
+constexpr uint32_t rg_snd_reverb_off = 0x80127BC8;     // entered by the jump from the type, a1 = regs
+constexpr uint32_t rg_snd_reverb_depth = 0x80127BE8;   // a0 / a1 = left / right depth
+constexpr uint32_t rg_snd_reverb_delay = 0x80127C78;   // a0 = delay time (types 7, 8)
+constexpr uint32_t rg_snd_reverb_feedback = 0x80127D20; // a0 = feedback (types 7, 8)
 
 // ---- the sequencer's routines the driver calls or relies on ----
 constexpr uint32_t rg_seq_delay = 0x801232CC;          // a0 = n: 768 n loop turns

@@ -138,6 +138,20 @@ PSX_INLINE void settle_staging(Cpu& r) {
     r.lui(v1, hi(gv_snd_tracks));          \
     r.addiu(v1, v1, lo(gv_snd_tracks));
 
+// The two volume factors 0x80126C64(4096, (s16)L) and (4096, (s16)R) from pc on (a0 = 4096
+// already set for the first), the first stored at LEFT(BASE) in the second call's delay slot;
+// CHECK runs first. The code resumes at pc + 0x20 with the second factor in v0.
+#define FACTOR_PAIR(pc, L, R, LEFT, BASE, CHECK)                     \
+  BLOCK((pc), 3)                                                      \
+    CHECK;                                                            \
+    r.sll(a1, L, 16);                                                 \
+    JAL(rg_snd_volume_factor, r.sra(a1, a1, 16));                     \
+  BLOCK((pc) + 0x0C, 5)                                               \
+    r.li(a0, full_level);                                             \
+    r.sll(a1, R, 16);                                                 \
+    r.sra(a1, a1, 16);                                                \
+    JAL(rg_snd_volume_factor, r.sh(v0, LEFT, BASE));
+
 // ---- start an effect ----
 PSX_ROUTINE(80128C38)
   BLOCK(0x80128C38, 9)
@@ -199,14 +213,7 @@ PSX_ROUTINE(80128C98)
     r.andi(s4, s0, bank_mask);
     r.li(v0, 1);
     r.sb(v0, snd_state_rec::fx_reverb, s1);
-  BLOCK(0x80128D08, 3)
-    r.sll(a1, s3, 16);
-    JAL(rg_snd_volume_factor, r.sra(a1, a1, 16));
-  BLOCK(0x80128D14, 5)
-    r.li(a0, full_level);
-    r.sll(a1, s2, 16);
-    r.sra(a1, a1, 16);
-    JAL(rg_snd_volume_factor, r.sh(v0, snd_state_rec::fx_vol_l, s1));
+  FACTOR_PAIR(0x80128D08, s3, s2, snd_state_rec::fx_vol_l, s1, (void)0)
   BLOCK(0x80128D28, 8)
     r.sh(v0, snd_state_rec::fx_vol_r, s1);
     r.sh(s5, snd_state_rec::fx_pitch, s1);
@@ -404,15 +411,8 @@ PSX_ROUTINE(80129034)
     JAL(rg_snd_wait_idle_tick, r.addu(s0, v0, v1));   // the track
   BLOCK(0x80129074, 2)
     BNE(v0, zero, 0x801290A8, r.li(a0, full_level));    // busy: v0 = 1
-  BLOCK(0x8012907C, 3)
-    if (refuse_setter(r, s0)) GOTO_BLOCK(0x801290A8);
-    r.sll(a1, s1, 16);
-    JAL(rg_snd_volume_factor, r.sra(a1, a1, 16));
-  BLOCK(0x80129088, 5)
-    r.li(a0, full_level);
-    r.sll(a1, s2, 16);
-    r.sra(a1, a1, 16);
-    JAL(rg_snd_volume_factor, r.sh(v0, snd_track_rec::vol_factor_l, s0));
+  FACTOR_PAIR(0x8012907C, s1, s2, snd_track_rec::vol_factor_l, s0,
+              if (refuse_setter(r, s0)) GOTO_BLOCK(0x801290A8))
   BLOCK(0x8012909C, 3)
     r.sh(v0, snd_track_rec::vol_factor_r, s0);
     r.li(v0, 1);

@@ -291,11 +291,21 @@ constexpr uint32_t rg_snd_channel_ramp = 0x801280C8;   // a0 = track, a1 = chann
 constexpr uint32_t rg_snd_track_fade_in = 0x8012891C;  // a0 = track, a1 = steps, a2 = target
 constexpr uint32_t rg_snd_track_ramp = 0x80128A34;     // a0 = track, a1 = steps, a2 = target (0: then stop)
 constexpr uint32_t rg_snd_set_main_volume = 0x80127ED4; // a0 = left, a1 = right
-constexpr uint32_t rg_snd_set_track_volume = 0x80127F1C; // a0 = track, a1 = volume
+constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = previous
 constexpr uint32_t rg_snd_track_start = 0x801285BC;    // a0 = track
-constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode
+constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode 0..3
 constexpr uint16_t snd_ramp_track_volume = 0xFFFF;     // the ramp set-up's channel for the track volume
 constexpr uint32_t snd_ramp_rows = 10;                 // rows of the ramp block (160 bytes from ch_ramp_on)
+// Effects.
+constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = hard
+constexpr uint32_t rg_snd_fx_set_volume = 0x80129034;  // a0 = track, a1 / a2 = left / right
+constexpr uint32_t rg_snd_fx_set_pitch = 0x801290C0;   // a0 = track, a1 = pitch factor
+// Reverb control.
+constexpr uint32_t rg_snd_reverb_type = 0x80127B24;    // a0 = type 0..9
+constexpr uint32_t rg_snd_reverb_off = 0x80127BC8;     // entered by the jump from the type, a1 = regs
+constexpr uint32_t rg_snd_reverb_depth = 0x80127BE8;   // a0 / a1 = left / right depth
+constexpr uint32_t rg_snd_reverb_delay = 0x80127C78;   // a0 = delay time (types 7, 8)
+constexpr uint32_t rg_snd_reverb_feedback = 0x80127D20; // a0 = feedback (types 7, 8)
 
 // ---- the sequencer's routines the driver calls or relies on ----
 constexpr uint32_t rg_seq_delay = 0x801232CC;          // a0 = n: 768 n loop turns

@@ -12,7 +12,7 @@ namespace st = snd_state_rec;
 // The track-volume setter, the track stop and start and the main-volume setter, built
 // beside these routines: the call record only; the start answers 1.
 void pending_callees(psxhost::Host& h) {
-    h.stand_in_value(rg_snd_set_track_volume, 0, "set track volume");
+    h.stand_in_value(rg_snd_track_volume, 0, "set track volume");
     h.stand_in_value(rg_snd_track_stop, 0, "track stop");
     h.stand_in_value(rg_snd_track_start, 1, "track start");
     h.stand_in_value(rg_snd_set_main_volume, 0, "set main volume");
@@ -107,8 +107,8 @@ TEST_F(SoundRamps, FadeOutEndsInAStop) {
     ASSERT_EQ(h.call(rg_snd_track_ramp, {2, 3, 0}), 90u);
     EXPECT_EQ(h.read8(t_field(2, tr::ramp_stop)), 1u);
     for (int n = 0; n < 4; ++n) tick(2);
-    EXPECT_EQ(args(rg_snd_set_track_volume, 1), (std::vector<uint32_t>{90, 60, 30, 0}));
-    EXPECT_EQ(args(rg_snd_set_track_volume, 0), std::vector<uint32_t>(4, 2));
+    EXPECT_EQ(args(rg_snd_track_volume, 1), (std::vector<uint32_t>{90, 60, 30, 0}));
+    EXPECT_EQ(args(rg_snd_track_volume, 0), std::vector<uint32_t>(4, 2));
     EXPECT_EQ(h.read32(state_word(st::work_seq)), header(2));
     EXPECT_TRUE(h.calls_to(rg_snd_track_stop).empty());
     tick(2);
@@ -118,7 +118,7 @@ TEST_F(SoundRamps, FadeOutEndsInAStop) {
     EXPECT_EQ(stops[0].arg(1), 1u);
     EXPECT_EQ(h.read8(t_field(2, tr::ramp_stop)), 0u);
     EXPECT_EQ(h.read8(t_field(2, tr::ramp_on)), 0u);
-    EXPECT_EQ(h.calls_to(rg_snd_set_track_volume).size(), 4u);
+    EXPECT_EQ(h.calls_to(rg_snd_track_volume).size(), 4u);
 }
 
 // Which ramps of a group move in a tick: a channel flag other than 1 is passed over, any
@@ -154,7 +154,7 @@ TEST_F(SoundRamps, WhichRampsMove) {
         h.clear_records();
         tick(8);
         const uint32_t vol_at = c.track_ramp ? header(8) : entry(header(8), ch) + snd_seq_chan_rec::volume;
-        const uint32_t applier = c.track_ramp ? rg_snd_set_track_volume : rg_snd_channel_volume;
+        const uint32_t applier = c.track_ramp ? rg_snd_track_volume : rg_snd_channel_volume;
         const auto applied = h.calls_to(applier);
         if (c.writes < 0) {
             EXPECT_TRUE(applied.empty());
@@ -368,7 +368,7 @@ TEST_F(SoundRamps, FadeInEntry) {
         h.write8(t_field(4, tr::ramp_on), 0);
         h.clear_records();
         EXPECT_EQ(h.call(rg_snd_track_fade_in, {c.t, c.steps, c.target}), s32(c.result));
-        const auto volumes = h.calls_to(rg_snd_set_track_volume);
+        const auto volumes = h.calls_to(rg_snd_track_volume);
         const auto starts = h.calls_to(rg_snd_track_start);
         const auto setups = h.calls_to(rg_snd_ramp_setup);
         if (c.result < 0) {

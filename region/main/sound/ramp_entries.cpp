@@ -174,7 +174,7 @@ PSX_ROUTINE(8012891C)
   BLOCK(0x801289C4, 2)
     J(fade_in_arm, r.sb(zero, tr::ramp_stop, s3));
   BLOCK(0x801289CC, 2)                                // not playing: silenced, then started
-    JAL(rg_snd_set_track_volume, r.move(a1, zero));
+    JAL(rg_snd_track_volume, r.move(a1, zero));
   BLOCK(0x801289D4, 2)
     JAL(rg_snd_track_start, r.move(a0, s0));
   BLOCK(0x801289DC, 1)

@@ -129,7 +129,7 @@ PSX_ROUTINE(80126644)
     r.lw(v0, st::work_seq, s1);
     r.move(a0, s2);
     r.lbu(a1, snd_seq_words::volume, v0);
-    JAL(rg_snd_set_track_volume, r.addiu(s3, s3, 1));
+    JAL(rg_snd_track_volume, r.addiu(s3, s3, 1));
   // ---- the channel volumes ----
   BLOCK(0x80126728, 5)
     r.lw(v0, tr::seq_data, s0);

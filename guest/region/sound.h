@@ -292,7 +292,7 @@ constexpr uint32_t rg_snd_track_fade_in = 0x8012891C;  // a0 = track, a1 = steps
 constexpr uint32_t rg_snd_track_ramp = 0x80128A34;     // a0 = track, a1 = steps, a2 = target (0: then stop)
 constexpr uint32_t rg_snd_set_main_volume = 0x80127ED4; // a0 = left, a1 = right
 constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = previous
-constexpr uint32_t rg_snd_track_start = 0x801285BC;    // a0 = track
+constexpr uint32_t rg_snd_track_start = 0x801285BC;    // a0 = track; v0 = 1 or -1
 constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode 0..3
 constexpr uint16_t snd_ramp_track_volume = 0xFFFF;     // the ramp set-up's channel for the track volume
 constexpr uint32_t snd_ramp_rows = 10;                 // rows of the ramp block (160 bytes from ch_ramp_on)

@@ -12,6 +12,7 @@
 #include "guest/area12/blaster.h"
 #include "guest/area12/tasks.h"
 #include "tests/area02/turret_fixture.h"
+#include "tests/support/frames_until.h"
 
 namespace turrettest {
 namespace {
@@ -102,14 +103,8 @@ protected:
         EXPECT_EQ(h.calls_to(res_orbit_camera_begin).size(), views + 1);
         distance.push_back(static_cast<int32_t>(h.read32(camera + camera_rec::distance)));
     }
-    unsigned until(const std::function<bool()>& done, unsigned limit) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << "not reached in " << limit << " frames";
-        return n;
+    unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     unsigned shells() {
         unsigned n = 0;
@@ -140,7 +135,7 @@ TEST_F(Area12Flow, TurretBlasterViewAndTasksInTheSameFrames) {
 
     // ---- event 1 raises the turret in 69 frames; the blaster patrols every frame meanwhile ----
     h.write8(turret_ + actor_rec::event, 1);
-    EXPECT_EQ(until([this] { return state(turret_) == 3; }, 100), 69u);
+    EXPECT_EQ(until([this] { return state(turret_) == 3; }, 100, "the rise"), 69u);
     EXPECT_EQ(patrols, svc->frames) << "one patrol step a frame";
     EXPECT_EQ(distance.back(), 1021) << "the view settled meanwhile";
     ASSERT_FALSE(home_fx->calls.empty());
@@ -151,11 +146,11 @@ TEST_F(Area12Flow, TurretBlasterViewAndTasksInTheSameFrames) {
     set16(model + task_rec::step, 1);
     set16(e4 + a12_entry_vector, a12_model_sound_at_a);
     const size_t lobs = h.calls_to(carrier.launch).size();
-    until([&] { return h.calls_to(carrier.launch).size() > lobs; }, 200);
+    until([&] { return h.calls_to(carrier.launch).size() > lobs; }, 200, "a lob");
     EXPECT_EQ(state(turret_), 4u);
     EXPECT_EQ(shells(), 1u);
     EXPECT_EQ(get16(e2), a12_one_shot_amount) << "moved once";
-    until([this] { return shells() == 0; }, 200);
+    until([this] { return shells() == 0; }, 200, "the shell's end");
     EXPECT_EQ(svc->effects->spawned.back().kind, 0x102u) << "the shell's burst on the floor";
     EXPECT_GE(svc->effects->spawned.back().y, 1000);
 
@@ -164,7 +159,7 @@ TEST_F(Area12Flow, TurretBlasterViewAndTasksInTheSameFrames) {
     svc->report(blaster, {1, false, -1});
     frame();
     EXPECT_EQ(state(blaster), 2u);
-    until([this] { return !svc->live(kBlasterSlot); }, 40);
+    until([this] { return !svc->live(kBlasterSlot); }, 40, "the blaster's removal");
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{blaster}));
     expect_calls(h.calls_to(res_note_actor_defeat), {{res_note_actor_defeat, {blaster}}});
     const size_t contacts = h.calls_to(area12::blaster_contact).size();
@@ -172,14 +167,14 @@ TEST_F(Area12Flow, TurretBlasterViewAndTasksInTheSameFrames) {
     // ---- five counted hits on the turret: four recoils, then its fall to the wreck ----
     for (int left = 4; left >= 1; --left) {
         SCOPED_TRACE(left);
-        until([this] { return state(turret_) == 3; }, 200);
+        until([this] { return state(turret_) == 3; }, 200, "watching");
         hit_turret(2);
         EXPECT_EQ(h.read8(turret_ + actor_rec::hit_timer), left);
     }
-    until([this] { return state(turret_) == 3; }, 200);
+    until([this] { return state(turret_) == 3; }, 200, "watching");
     hit_turret(1);
     EXPECT_EQ(state(turret_), 6u);
-    until([this] { return state(turret_) == 7; }, 200);
+    until([this] { return state(turret_) == 7; }, 200, "the wreck");
     EXPECT_EQ(pos_y(turret_), 996) << "the wreck 4 above its lowered level";
 
     // ---- the counter past the trigger's limit with event word 8, then 0: the play state ----

@@ -19,7 +19,9 @@
 #include "guest/area13/sally.h"
 #include "guest/area13/tasks.h"
 #include "tests/area13/column_fixture.h"
+#include "tests/area13/sally_fixture.h"
 #include "tests/area13/task_fixture.h"
+#include "tests/support/frames_until.h"
 
 using namespace psxhost;
 using namespace a13test;
@@ -28,7 +30,6 @@ namespace {
 
 constexpr uint32_t kBody = 0x801E0000;   // the body that strikes the segments
 constexpr uint32_t kBodyId = 0x42;
-constexpr uint32_t kSallyRoute = 0x801C8000;
 constexpr uint32_t kIdle = 0x80170000;   // task 0 and the spinner's switch task
 constexpr unsigned kBaseSlot = 0, kSallySlot = 4, kBlasterSlot = 5;
 
@@ -37,8 +38,7 @@ protected:
     void SetUp() override {
         ColumnTest::SetUp();
         svc->anim_step = ActorService::AnimStep::Hold;
-        const uint32_t blocks[] = {a13_sally_wait, a13_sally_out, a13_sally_strike, a13_sally_back, a13_sally_rest};
-        for (uint32_t i = 0; i < sally_state_count; ++i) h.write32(ov_sally_state_table + 4 * i, blocks[i]);
+        write_sally_state_table(h);
         h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(-500));
         h.write16(kPlayerTouch, static_cast<uint16_t>(-1));
         place_column();
@@ -47,34 +47,20 @@ protected:
         place_tasks();
     }
     void place_column() {
-        ActorService::ObjectKind segment;
-        segment.root = segment_update;
-        segment.placement.anim_table = segment_anims;
-        segment.placement.flags = kStanding;
-        svc->object_kinds[segment_kind] = segment;
-        svc->stage->named_bodies[kBodyId] = kBody;
-        h.write16(kBody + body_rec::class_a, 0x0100);
-        put3(kBody + body_rec::pos, 600, -900, -700);
-        // each contact costs the struck segment 6 of its hit_timer
-        svc->stage->body_contact = [this](uint32_t a, uint32_t) {
-            const uint8_t t = h.read8(a + actor_rec::hit_timer);
-            h.write8(a + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-            return 0u;
-        };
-        svc->otherwise[res_test_player_near] = 1;
+        spawned_segments_struck_by(kBodyId, kBody);
         h.write8(gv_spawn_count, 3);
         base = svc->place(kBaseSlot, base_update, {.state = 0, .x = 500, .y = 0, .z = -700, .anim_table = base_anims});
     }
     void place_sally() {
-        const uint32_t anims = svc->anim_table({{10, 13}, {20, 25}, {30, 34}});
+        const uint32_t anims = svc->anim_table({{kIdleFirst, 13}, {kWalkFirst, kWalkLast}, {kStrikeFirst, kStrikeLast}});
         sally = svc->place(kSallySlot, a13_sally_root, {.state = 1, .x = 1000, .y = -40, .z = 2000, .anim_table = anims});
-        h.write32(sally + actor_rec::path, kSallyRoute);
+        h.write32(sally + actor_rec::path, kRoute);
         h.write8(sally + actor_rec::sound, 0xFF);
         set16(sally + actor_rec::home, 1000);
         set16(sally + actor_rec::home + 4, 2000);
         set16(sally + actor_rec::range, 600);
         const int16_t route[] = {1036, -40, 2000, 0, 1200, 0, 2000};   // three steps of 12 away
-        for (unsigned i = 0; i < 7; ++i) set16(kSallyRoute + 2 * i, route[i]);
+        for (unsigned i = 0; i < 7; ++i) set16(kRoute + 2 * i, route[i]);
         // the player near the point an actor tests (its home or its position) when the test
         // says so
         h.stand_in(res_test_player_near_point, [this](Host& host) { host.ret(near.count(host.arg(0)) ? 0 : 1); },
@@ -207,13 +193,7 @@ protected:
         levels.push_back(s16(tcy + task_rec::work_16));
     }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {
-        unsigned n = 0;
-        while (!done() && n < limit) {
-            frame();
-            ++n;
-        }
-        EXPECT_TRUE(done()) << what << ": not reached in " << limit << " frames";
-        return n;
+        return frames_until([this] { frame(); }, done, limit, what);
     }
     void frames(unsigned n) {
         for (unsigned i = 0; i < n; ++i) frame();

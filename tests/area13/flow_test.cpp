@@ -1,13 +1,14 @@
 // area13 as a whole over real frames, loaded alone on a synthetic overlay image (the sally
 // actor's state table 0x80141150 and the column's tables 0x80141168 and 0x80141180 written by
 // the test): the column's base in the actor table spawning its three segments and registering
-// the shot routine, the sally actor and the carried blaster beside them, and the scene tasks in
-// the task list (quarter-turn, contact, spinner, the two entry level tasks, the entry slide,
-// the shuttle with the match-sound task on its entry, a vanishing and a staying sinking
-// platform), all called by the actor library's frame driver in the same frames. The column
-// wakes, spins, shoots and loses its segments one by one to its defeat events while the sally
-// actor sallies, strikes and returns, the blaster's home patrol cues its heading jump and it
-// blasts, and the tasks run their cycles.
+// the shot routine, the sally actor, the carried blaster and a group of the carried splitting
+// actor beside them, and the scene tasks in the task list (quarter-turn, contact, spinner, the
+// two entry level tasks, the entry slide, the shuttle with the match-sound task on its entry,
+// a vanishing and a staying sinking platform), all called by the actor library's frame driver
+// in the same frames. The column wakes, spins, shoots and loses its segments one by one to its
+// defeat events while the sally actor sallies, strikes and returns, the blaster's home patrol
+// cues its heading jump and it blasts, the splitting actor goes from large through its mediums
+// to a small that bursts, and the tasks run their cycles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "guest/area13/carried_kinds.h"
 #include "guest/area13/sally.h"
 #include "guest/area13/tasks.h"
+#include "tests/area11/splitter_fixture.h"
 #include "tests/area13/column_fixture.h"
 #include "tests/area13/sally_fixture.h"
 #include "tests/area13/task_fixture.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr uint32_t kBody = 0x801E0000;   // the body that strikes the segments
 constexpr uint32_t kBodyId = 0x42;
 constexpr uint32_t kIdle = 0x80170000;   // task 0 and the spinner's switch task
-constexpr unsigned kBaseSlot = 0, kSallySlot = 4, kBlasterSlot = 5;
+constexpr unsigned kBaseSlot = 0, kSallySlot = 4, kBlasterSlot = 5, kGroupSlot = 6;   // the group in 6 .. 10
 
 class Area13Flow : public ColumnTest {
 protected:
@@ -44,7 +46,9 @@ protected:
         place_column();
         place_sally();
         place_blaster();
+        place_group();
         place_tasks();
+        svc->set_actor_count(kGroupSlot + 5);
     }
     void place_column() {
         spawned_segments_struck_by(kBodyId, kBody);
@@ -79,6 +83,19 @@ protected:
         h.stand_in(res_patrol_actor_home, [this](Host& host) {
             host.write16(host.arg(0) + actor_rec::heading, next_heading);
         }, "res_patrol_actor_home");
+    }
+    // One placement group of the carried splitting actor: a large, two waiting mediums and two
+    // waiting smalls; the resident trigger test fires for the actors the test wakes, once each.
+    void place_group() {
+        using namespace splittertest;
+        const uint32_t a = svc->anim_table({{10, 40}, {40, 50}, {60, 70}});
+        const uint8_t types[5] = {kLarge, kMedium, kMedium, kSmall, kSmall};
+        for (unsigned i = 0; i < 5; ++i)
+            group[i] = place_splitter(h, *svc, area11::splitter_root - area11::splitter_area13_shift, kGroupSlot + i,
+                                      types[i], 0, 0, a);
+        h.write16(group[0] + actor_rec::work_vec, 4096);
+        h.stand_in(res_test_actor_trigger, [this](Host& host) { host.ret(woken.erase(host.arg(0)) ? 1u : 0u); },
+                   "res_test_actor_trigger");
     }
     // The tasks as the scene sets them up: entries 1 .. 4 for the quarter-turn, the contact
     // and the spinner (switched by task 4), entries 5 .. 7 for the level tasks and the slide,
@@ -212,7 +229,8 @@ protected:
     uint32_t eq = 0, eb = 0, ec = 0, ep = 0, ez = 0, es = 0, ev = 0, esh = 0;
     uint32_t tq = 0, tc = 0, sw = 0, ts = 0, tcy = 0, tp = 0, tz = 0, tk = 0, tv = 0, tsh = 0, tm = 0;
     uint16_t next_heading = 0;
-    std::set<uint32_t> near;
+    std::set<uint32_t> near, woken;
+    uint32_t group[5] = {};
     std::vector<int16_t> spin_steps, levels;
 };
 
@@ -267,6 +285,29 @@ TEST_F(Area13Flow, ColumnSallyBlasterAndTasksLiveTogether) {
     until([&] { return !svc->live(kBlasterSlot); }, 40, "the blast's end");
     EXPECT_EQ(svc->removed, std::vector<uint32_t>{blaster});
 
+    // ---- the splitting actor's large hit: two mediums; the first, woken, hit again: a small
+    // with a small of the group; the small woken touches something: its burst and removal ----
+    svc->report(group[0], {0, true, -1});
+    frame();
+    EXPECT_EQ(h.read8(group[0] + actor_rec::type), splittertest::kMedium);
+    woken = {group[0], group[1]};
+    frames(2);
+    EXPECT_EQ(state(group[0]), 1u);
+    EXPECT_EQ(state(group[1]), 1u);
+    h.write16(group[0] + actor_rec::work_vec, 0);
+    h.write16(group[0] + actor_rec::work_vec + 4, 4096);
+    svc->report(group[0], {0, true, -1});
+    frame();
+    EXPECT_EQ(h.read8(group[0] + actor_rec::type), splittertest::kSmall);
+    EXPECT_EQ(args(res_link_actor_point, 0), (std::vector<uint32_t>{group[1], group[3]}));
+    woken = {group[0]};
+    frames(2);
+    svc->touching = {h.read32(group[0] + actor_rec::sphere)};
+    frame();
+    svc->touching.clear();
+    EXPECT_FALSE(svc->live(kGroupSlot));
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{blaster, group[0]}));
+
     // ---- the player touches the shuttle's entry: one trip out and back, with its sounds ----
     const size_t starts = h.calls_to(res_start_sound).size(), stops = h.calls_to(res_stop_sound).size();
     set16(kPlayerTouch, 10);
@@ -311,7 +352,7 @@ TEST_F(Area13Flow, ColumnSallyBlasterAndTasksLiveTogether) {
     }
     until([&] { return state(base) == 3; }, 120, "the column idle again");
     EXPECT_EQ(spawn_count(), 0u);
-    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{blaster, seg[1], seg[0], seg[2]}));
+    EXPECT_EQ(svc->removed, (std::vector<uint32_t>{blaster, group[0], seg[1], seg[0], seg[2]}));
     EXPECT_EQ(events(), (std::vector<uint32_t>{4, 3, 0, 7, 0x11, 0}));
 
     // ---- what the tasks did meanwhile ----
@@ -330,6 +371,7 @@ TEST_F(Area13Flow, ColumnSallyBlasterAndTasksLiveTogether) {
     EXPECT_EQ(step_of(tk), 3) << "the platform stays";
     EXPECT_FALSE(svc->live(kBlasterSlot));
     EXPECT_TRUE(svc->live(kSallySlot));
+    for (unsigned i = 1; i < 5; ++i) EXPECT_TRUE(svc->live(kGroupSlot + i)) << "the rest of the group lives on";
 }
 
 }  // namespace

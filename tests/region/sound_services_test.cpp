@@ -254,8 +254,10 @@ TEST_F(Music, FadeStartSetsTheStepOnlyWithATune) {
     EXPECT_EQ(g16(gv_music_fade), 0) << "no tune";
     call(rg_music_play, {0});
     struct Case { uint32_t frames; int32_t step; };
+    // A count of 0 divides as the guest's division does (kept: no caller passes it).
     for (const Case& c : {Case{60, -119}, Case{180, -39}, Case{240, -29}, Case{1, -7168}, Case{7168, -1},
-                          Case{7169, 0}, Case{sx(-60), 119}, Case{sx(-7169), 0}, Case{0x1003C, -119}}) {
+                          Case{7169, 0}, Case{sx(-60), 119}, Case{sx(-7169), 0}, Case{0x1003C, -119},
+                          Case{0xFFFF, 7168}, Case{0, 1}}) {
         call(rg_music_fade, {c.frames});
         EXPECT_EQ(g16(gv_music_fade), c.step) << static_cast<int32_t>(c.frames);
     }

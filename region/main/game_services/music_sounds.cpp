@@ -117,6 +117,19 @@ PSX_END
     r.andi(v0, v1, 0x8000);                             \
     BNE(v0, zero, FAIL, r.nop())
 
+// From the return point AT: v0 = the driver's result sign-extended from 16 bits, the refusal
+// at AT + 8 (-1 after the same shift), then the frame (ra at RA, FRAME bytes) released.
+#define SOUND_RESULT(AT, RA, FRAME)                     \
+  BLOCK((AT), 2)                                        \
+    J((AT) + 12, r.sll(v0, v0, 16));                    \
+  BLOCK((AT) + 8, 1)                                    \
+    r.lui(v0, 0xFFFF);                                  \
+  BLOCK((AT) + 12, 5)                                   \
+    r.sra(v0, v0, 16);                                  \
+    r.lw(ra, RA, sp);                                   \
+    r.nop();                                            \
+    JR(ra, r.addiu(sp, sp, FRAME))
+
 // ---- sound effect by number ----
 PSX_ROUTINE(80111F1C)
   BLOCK(0x80111F1C, 6)
@@ -128,15 +141,7 @@ PSX_ROUTINE(80111F1C)
     r.andi(a2, v1, 0xFF);                               // tone
     r.lh(a0, se_bank, gp);
     JAL(rg_snd_fx_start, r.nop());
-  BLOCK(0x80111F64, 2)
-    J(0x80111F70, r.sll(v0, v0, 16));
-  BLOCK(0x80111F6C, 1)                                  // refused: -1 after the shift
-    r.lui(v0, 0xFFFF);
-  BLOCK(0x80111F70, 5)
-    r.sra(v0, v0, 16);
-    r.lw(ra, 16, sp);
-    r.nop();
-    JR(ra, r.addiu(sp, sp, 24));
+    SOUND_RESULT(0x80111F64, 16, 24);
 PSX_END
 
 // ---- sound effect with levels ----
@@ -167,15 +172,7 @@ PSX_ROUTINE(80111F84)
     r.andi(a2, v1, 0xFF);                               // tone
     r.lh(a0, se_bank, gp);
     JAL(rg_snd_fx_start_levels, r.move(a3, t0));
-  BLOCK(0x8011200C, 2)
-    J(0x80112018, r.sll(v0, v0, 16));
-  BLOCK(0x80112014, 1)                                  // refused: -1 after the shift
-    r.lui(v0, 0xFFFF);
-  BLOCK(0x80112018, 5)
-    r.sra(v0, v0, 16);
-    r.lw(ra, 24, sp);
-    r.nop();
-    JR(ra, r.addiu(sp, sp, 32));
+    SOUND_RESULT(0x8011200C, 24, 32);
 PSX_END
 
 // ---- all sound effects off ----

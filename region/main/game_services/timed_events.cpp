@@ -32,6 +32,30 @@ constexpr uint32_t hud0 = gv_region_players + region_player_rec::hud_vals;
 constexpr uint32_t hud1 = hud0 + region_player_size;
 }  // namespace
 
+// From the block at AT: RD := |sine[(s3 + OFF) & 1023] x s4 / 128| + 512, the product
+// divided toward zero and its sign taken from the low 16 bits (five blocks, 17 instructions).
+#define SWAY(RD, OFF, AT)                               \
+  BLOCK((AT), 10)                                       \
+    r.addiu(v0, s3, OFF);                               \
+    r.andi(v0, v0, 1023);                               \
+    r.sll(v0, v0, 1);                                   \
+    r.addu(v0, v0, s7);                                 \
+    r.lh(v0, 0, v0);                                    \
+    r.nop();                                            \
+    r.mult(v0, s4);                                     \
+    r.mflo(v0);                                         \
+    BGEZ(v0, (AT) + 44, r.nop());                       \
+  BLOCK((AT) + 40, 1)                                   \
+    r.addiu(v0, v0, 127);                               \
+  BLOCK((AT) + 44, 4)                                   \
+    r.sra(RD, v0, 7);                                   \
+    r.sll(v0, RD, 16);                                  \
+    BGEZ(v0, (AT) + 64, r.nop());                       \
+  BLOCK((AT) + 60, 1)                                   \
+    r.negu(RD, RD);                                     \
+  BLOCK((AT) + 64, 1)                                   \
+    r.addiu(RD, RD, event_volume_floor)
+
 PSX_DECLARE(8010D7E0)
 
 PSX_ROUTINE(8010D7D8)
@@ -166,46 +190,8 @@ PSX_ROUTINE(8010D7E0)
     r.sll(v1, v1, 5);
     r.addu(s3, v0, v1);
     r.lh(s4, level, gp);
-  BLOCK(0x8010D9FC, 10)
-    r.addiu(v0, s3, 0);
-    r.andi(v0, v0, 1023);
-    r.sll(v0, v0, 1);
-    r.addu(v0, v0, s7);
-    r.lh(v0, 0, v0);
-    r.nop();
-    r.mult(v0, s4);
-    r.mflo(v0);
-    BGEZ(v0, 0x8010DA28, r.nop());
-  BLOCK(0x8010DA24, 1)
-    r.addiu(v0, v0, 127);                 // toward zero
-  BLOCK(0x8010DA28, 4)
-    r.sra(s5, v0, 7);
-    r.sll(v0, s5, 16);
-    BGEZ(v0, 0x8010DA3C, r.nop());
-  BLOCK(0x8010DA38, 1)
-    r.negu(s5, s5);
-  BLOCK(0x8010DA3C, 1)
-    r.addiu(s5, s5, event_volume_floor);
-  BLOCK(0x8010DA40, 10)
-    r.addiu(v0, s3, 256);
-    r.andi(v0, v0, 1023);
-    r.sll(v0, v0, 1);
-    r.addu(v0, v0, s7);
-    r.lh(v0, 0, v0);
-    r.nop();
-    r.mult(v0, s4);
-    r.mflo(v0);
-    BGEZ(v0, 0x8010DA6C, r.nop());
-  BLOCK(0x8010DA68, 1)
-    r.addiu(v0, v0, 127);                 // toward zero
-  BLOCK(0x8010DA6C, 4)
-    r.sra(s6, v0, 7);
-    r.sll(v0, s6, 16);
-    BGEZ(v0, 0x8010DA80, r.nop());
-  BLOCK(0x8010DA7C, 1)
-    r.negu(s6, s6);
-  BLOCK(0x8010DA80, 1)
-    r.addiu(s6, s6, event_volume_floor);
+    SWAY(s5, 0, 0x8010D9FC);                            // left: the sine
+    SWAY(s6, 256, 0x8010DA40);                          // right: the cosine
   BLOCK(0x8010DA84, 5)
     r.lw(v0, options, gp);
     r.nop();

@@ -254,6 +254,21 @@ PSX_END
     r.addiu(T, T, lo(gv_snd_tracks));   \
     r.addu(v1, v1, T)
 
+// From the block at AT: bit i of the mask a2 when voice i's bank_chan equals CHAN (t0 = 1
+// or zero) and it sounds (state 1); then on to the next i (three blocks, 18 instructions).
+#define STATUS_VOICE(AT, CHAN)                          \
+  BLOCK((AT), 11)                                       \
+    VOICE_ADDRESS(a1, a3);                              \
+    r.lhu(v1, snd_voice_rec::bank_chan, v0);            \
+    BNE(v1, CHAN, 0x80127EBC, r.nop());                 \
+  BLOCK((AT) + 44, 4)                                   \
+    r.lhu(v1, snd_voice_rec::state, v0);                \
+    r.nop();                                            \
+    BNE(v1, t0, 0x80127EBC, r.li(v1, 1));               \
+  BLOCK((AT) + 60, 3)                                   \
+    r.sllv(v1, v1, a1);                                 \
+    J(0x80127EBC, r.or_(a2, a2, v1))
+
 PSX_ROUTINE(80127DD0)
   BLOCK(0x80127DD0, 5)
     r.sll(a0, a0, 16);
@@ -269,28 +284,8 @@ PSX_ROUTINE(80127DD0)
     BEQ(a0, v1, 0x80127E94, r.nop());
   BLOCK(0x80127DFC, 2)
     BNE(a0, zero, 0x80127EBC, r.nop());                 // no such kind
-  BLOCK(0x80127E04, 11)                                 // kind 0: bank-table voices sounding
-    VOICE_ADDRESS(a1, a3);
-    r.lhu(v1, snd_voice_rec::bank_chan, v0);
-    BNE(v1, t0, 0x80127EBC, r.nop());
-  BLOCK(0x80127E30, 4)
-    r.lhu(v1, snd_voice_rec::state, v0);
-    r.nop();
-    BNE(v1, t0, 0x80127EBC, r.li(v1, 1));
-  BLOCK(0x80127E40, 3)
-    r.sllv(v1, v1, a1);
-    J(0x80127EBC, r.or_(a2, a2, v1));
-  BLOCK(0x80127E4C, 11)                                 // kind 1: sequence voices sounding
-    VOICE_ADDRESS(a1, a3);
-    r.lhu(v1, snd_voice_rec::bank_chan, v0);
-    BNE(v1, zero, 0x80127EBC, r.nop());
-  BLOCK(0x80127E78, 4)
-    r.lhu(v1, snd_voice_rec::state, v0);
-    r.nop();
-    BNE(v1, t0, 0x80127EBC, r.li(v1, 1));
-  BLOCK(0x80127E88, 3)
-    r.sllv(v1, v1, a1);
-    J(0x80127EBC, r.or_(a2, a2, v1));
+    STATUS_VOICE(0x80127E04, t0);                       // kind 0: bank-table voices sounding
+    STATUS_VOICE(0x80127E4C, zero);                     // kind 1: sequence voices sounding
   BLOCK(0x80127E94, 10)                                 // kind 2: the fx_active byte, shifted
     TRACK_ADDRESS(a1, a3);
     r.lbu(v1, snd_track_rec::fx_active, v1);

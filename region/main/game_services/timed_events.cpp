@@ -32,6 +32,17 @@ constexpr uint32_t hud0 = gv_region_players + region_player_rec::hud_vals;
 constexpr uint32_t hud1 = hud0 + region_player_size;
 }  // namespace
 
+// The block at AT: level += (T - level) >> N, then on to the slots (8 instructions).
+#define EASE_TO(AT, T, N)                               \
+  BLOCK((AT), 8)                                        \
+    r.li(a0, T);                                        \
+    r.lh(v0, level, gp);                                \
+    r.nop();                                            \
+    r.subu(v1, a0, v0);                                 \
+    r.sra(v1, v1, N);                                   \
+    r.addu(v0, v0, v1);                                 \
+    J(0x8010D970, r.sh(v0, level, gp))
+
 // From the block at AT: RD := |sine[(s3 + OFF) & 1023] x s4 / 128| + 512, the product
 // divided toward zero and its sign taken from the low 16 bits (five blocks, 17 instructions).
 #define SWAY(RD, OFF, AT)                               \
@@ -97,33 +108,12 @@ PSX_ROUTINE(8010D7E0)
   BLOCK(0x8010D870, 3)
     r.li(a0, 0x500);
     BNE(v0, a0, 0x8010D89C, r.nop());
-  BLOCK(0x8010D87C, 8)
-    r.li(a0, 1024);
-    r.lh(v0, level, gp);
-    r.nop();
-    r.subu(v1, a0, v0);
-    r.sra(v1, v1, 6);
-    r.addu(v0, v0, v1);
-    J(0x8010D970, r.sh(v0, level, gp));
-  BLOCK(0x8010D89C, 8)
-    r.li(a0, 192);
-    r.lh(v0, level, gp);
-    r.nop();
-    r.subu(v1, a0, v0);
-    r.sra(v1, v1, 6);
-    r.addu(v0, v0, v1);
-    J(0x8010D970, r.sh(v0, level, gp));
+    EASE_TO(0x8010D87C, 1024, 6);               // 0x100 with 0x500
+    EASE_TO(0x8010D89C, 192, 6);                // 0x100 otherwise
   BLOCK(0x8010D8BC, 3)
     r.andi(v0, v1, 0x8C0);
     BEQ(v0, zero, 0x8010D8E8, r.nop());
-  BLOCK(0x8010D8C8, 8)
-    r.li(a0, 1024);
-    r.lh(v0, level, gp);
-    r.nop();
-    r.subu(v1, a0, v0);
-    r.sra(v1, v1, 5);
-    r.addu(v0, v0, v1);
-    J(0x8010D970, r.sh(v0, level, gp));
+    EASE_TO(0x8010D8C8, 1024, 5);               // 0x8C0
   BLOCK(0x8010D8E8, 12)                 // from the players' values
     r.lui(v0, hi(hud0));
     r.lw(v1, lo(hud0), v0);

@@ -243,41 +243,38 @@ PSX_END
 PSX_ROUTINE(80112110)
   BLOCK(0x80112110, 3)
     r.addiu(sp, sp, -24);
-    BEQ(v0, zero, 0x80112198, r.sw(ra, 16, sp));        // no fade
+    BEQ(v0, zero, 0x8011218C, r.sw(ra, 16, sp));        // no fade
   BLOCK(0x8011211C, 4)
     r.lh(a0, track, gp);
     r.nop();
-    BLTZ(a0, 0x80112198, r.nop());                      // no track: the step stays
+    BLTZ(a0, 0x8011218C, r.nop());                      // no track: the step stays
   BLOCK(0x8011212C, 7)
     r.lhu(a1, vol, gp);                                 // old
     r.nop();
     r.addu(v0, a1, v1);
     r.sh(v0, vol, gp);
     r.sll(v0, v0, 16);
-    BGEZ(v0, 0x80112150, r.nop());
-  BLOCK(0x80112148, 2)                                  // below 0: ended at 0
+    BGEZ(v0, 0x80112154, r.sra(v0, v0, 16));            // v0 = the new volume, signed
+  BLOCK(0x80112148, 3)                                  // below 0: ended at 0
     r.sh(zero, fade, gp);
     r.sh(zero, vol, gp);
-  BLOCK(0x80112150, 5)
-    r.lh(v0, vol, gp);
-    r.nop();
-    r.slti(v0, v0, music_vol_start);
-    BNE(v0, zero, 0x80112170, r.nop());
-  BLOCK(0x80112164, 3)                                  // at the top: ended at 0x1BFF
+    r.move(v0, zero);
+  BLOCK(0x80112154, 3)
+    r.slti(v1, v0, music_vol_start);
+    BNE(v1, zero, 0x8011216C, r.nop());
+  BLOCK(0x80112160, 3)                                  // at the top: ended at 0x1BFF
     r.li(v0, music_vol_top);
     r.sh(v0, vol, gp);
     r.sh(zero, fade, gp);
-  BLOCK(0x80112170, 6)
-    r.lhu(v0, vol, gp);                                 // the driver's value changed?
-    r.nop();
-    r.xor_(v0, a1, v0);
-    r.andi(v0, v0, 0xFF80);
-    BEQ(v0, zero, 0x80112198, r.nop());
-  BLOCK(0x80112188, 4)
+  BLOCK(0x8011216C, 4)
+    r.xor_(v1, a1, v0);                                 // the driver's value changed?
+    r.andi(v1, v1, 0xFF80);
+    BEQ(v1, zero, 0x8011218C, r.nop());
+  BLOCK(0x8011217C, 4)
     r.lh(a0, track, gp);
     r.lh(a1, vol, gp);
     JAL(rg_snd_track_volume, r.sra(a1, a1, music_vol_shift));
-  BLOCK(0x80112198, 4)
+  BLOCK(0x8011218C, 4)
     r.lw(ra, 16, sp);
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));

@@ -307,6 +307,16 @@ constexpr uint32_t rg_snd_reverb_depth = 0x80127BE8;   // a0 / a1 = left / right
 constexpr uint32_t rg_snd_reverb_delay = 0x80127C78;   // a0 = delay time (types 7, 8)
 constexpr uint32_t rg_snd_reverb_feedback = 0x80127D20; // a0 = feedback (types 7, 8)
 
+// Further driver entries that the bank volume and the game's sound services call.
+constexpr uint32_t rg_snd_voice_refresh = 0x801263DC;  // a0 = voice: rewrites its volume registers
+constexpr uint32_t rg_snd_seq_open = 0x801277FC;       // a0 = bank, a1 = sequence; v0 = track or -1
+constexpr uint32_t rg_snd_seq_close = 0x80127A30;      // a0 = track; v0 = 0, -1 while it plays
+constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = old or -1
+constexpr uint32_t rg_snd_seq_start = 0x801285BC;      // a0 = track
+constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode
+constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = cut at once
+constexpr uint32_t rg_snd_fx_volume = 0x80129034;      // a0 = track, a1 = left, a2 = right factor
+
 // ---- the sequencer's routines the driver calls or relies on ----
 constexpr uint32_t rg_seq_delay = 0x801232CC;          // a0 = n: 768 n loop turns
 constexpr uint32_t seq_delay_turns = 768;

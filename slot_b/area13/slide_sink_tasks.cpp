@@ -32,7 +32,7 @@ constexpr int16_t sliding = 1, slid = 2;
 constexpr int16_t delaying = 1, sinking = 2, releasing = 3;
 constexpr int16_t rest_y = scene_entry_rec::cur_pos + 2, rest_z = scene_entry_rec::cur_pos + 4;
 constexpr int16_t sunk = task_rec::work + 2;
-constexpr int16_t box_object_kind = 4, box_margin = 16, object_slot_count = 8;
+constexpr int16_t box_object_kind = 4, box_margin = 16;
 }  // namespace
 
 PSX_ROUTINE(80140BF4, 80140CB4)

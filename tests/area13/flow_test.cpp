@@ -160,7 +160,7 @@ protected:
         tv = svc->place_task(12, sinking);
         sink_words[0] = 11, sink_words[5] = 0;   // entry 11, not staying
         for (unsigned i = 0; i < 6; ++i) set16(tv + sink_at[i], sink_words[i]);
-        for (unsigned k = 0; k < 8; ++k) h.write8(object_slot(k) + area13_tasks::object_slot_rec::kind, 0);
+        for (unsigned k = 0; k < 8; ++k) h.write8(object_slot(k) + object_slot_rec::kind, 0);
 
         // the shuttle on entry 10, out 0 -> 1000 in 10 steps and back in 10, then a jump point
         // that heads out again, with the match-sound task on the same entry
@@ -182,7 +182,7 @@ protected:
         set16(tm + task_rec::link, 1);
     }
     static uint32_t object_slot(unsigned k) {
-        return area13_tasks::gv_object_slots + area13_tasks::object_slot_rec::size * k;
+        return gv_object_slots + object_slot_rec::size * k;
     }
     uint32_t set_entry(unsigned n, int16_t x, int16_t y, int16_t z, int16_t ex, int16_t ey, int16_t ez_, int16_t m) {
         const uint32_t e = svc->scene_entry(n);
@@ -326,12 +326,12 @@ TEST_F(Area13Flow, ColumnSallyBlasterAndTasksLiveTogether) {
     set16(kPlayerTouch, -1);
 
     // ---- an object of kind 4 comes to lie on the vanishing platform: it sinks and vanishes ----
-    h.write8(object_slot(6) + area13_tasks::object_slot_rec::kind, 4);
-    put3(object_slot(6) + area13_tasks::object_slot_rec::pos, -2990, -120, -20);
+    h.write8(object_slot(6) + object_slot_rec::kind, 4);
+    put3(object_slot(6) + object_slot_rec::pos, -2990, -120, -20);
     until([&] { return step_of(tv) == 1; }, 2, "the object on the platform");
     until([&] { return step_of(tv) == 3; }, 30, "the platform gone");
     EXPECT_EQ(h.read16(ev + scene_entry_rec::flags) & 0x8000, 0x8000u) << "hidden";
-    h.write8(object_slot(6) + area13_tasks::object_slot_rec::kind, 0);
+    h.write8(object_slot(6) + object_slot_rec::kind, 0);
 
     // ---- the player steps onto the staying platform; it sinks with its effects and stays ----
     h.write32(gv_player + actor_rec::pos, 5000);

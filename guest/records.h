@@ -338,6 +338,15 @@ constexpr uint32_t gv_sp_ground_base = 0x1F8003E4; // u16
 constexpr uint32_t gv_sp_ground_hazard = 0x1F8003F8;  // u16
 constexpr uint32_t gv_sp_ground_word = 0x1F8003FC; // u32
 
+// ---- gv_object_slots: the resident's eight object records that scene tasks test against boxes ----
+constexpr uint32_t gv_object_slots = 0x800E5500;
+constexpr uint32_t object_slot_count = 8;
+struct object_slot_rec {
+    static constexpr uint32_t size = 0x250;        // 592 bytes apart
+    static constexpr uint32_t pos = 0x24;          // s32 x, y, z
+    static constexpr uint32_t kind = 0x7A;         // u8: 4 makes an object eligible for the box tests
+};
+
 // ---- task_rec: one scene task of main_rec.tasks (24 bytes), handed to a task routine in a0 ----
 struct task_rec {
     static constexpr uint32_t size = 24;

@@ -31,11 +31,4 @@ constexpr int16_t entry_rate = 0x1C;               // s16: rate word
 constexpr int16_t entry_trigger_a = 0x34;          // s16: the quarter-turn's two trigger words
 constexpr int16_t entry_trigger_b = 0x36;
 
-// The resident's object records that the sinking platform's box test reads.
-constexpr uint32_t gv_object_slots = 0x800E5500;   // eight object_slot_rec, 592 bytes apart
-struct object_slot_rec {
-    static constexpr uint32_t size = 0x250;
-    static constexpr uint32_t pos = 0x24;          // s32 x, y, z
-    static constexpr uint32_t kind = 0x7A;         // u8
-};
 }  // namespace area13_tasks

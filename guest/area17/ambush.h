@@ -1,12 +1,12 @@
 // area17's ambush actor: a large actor that waits at its home point, drops near the player,
 // strikes, throws objects into the overlay's model pool, runs, flies and lands, plays a chain
 // of animations and vanishes. Its update routine, the state table in the overlay's data (11
-// words, loaded with the overlay's image), the module routines its states call, and the pool
-// words its spawner fills.
+// words, loaded with the overlay's image) and the module routines its states call.
 #pragma once
 
 #include <cstdint>
 
+#include "guest/area17/model_pool.h"
 #include "guest/records.h"
 
 namespace area17 {
@@ -47,20 +47,8 @@ constexpr uint32_t knock_up = 0x8013DF60;          // state 11, model 110, 500 u
 constexpr uint32_t step_sound = 0x8013E004;        // sound 180 at frames first + 2 and + 8
 constexpr uint32_t contact_hook = 0x8013E058;      // v0 != 0 ends the root's frame
 
-// ---- the model pool its throws go into (set up by the pool set-up, read by the model task) ----
-constexpr uint32_t pool_setup = 0x8013D77C;        // places and frees the pool, registers the task
-constexpr uint32_t ov17_pool_count = 0x8013F8B0;   // s32: records in the pool
-constexpr uint32_t ov17_pool_base = 0x8013F8B4;    // u32: guest address of record 0
-constexpr uint32_t ov17_pool_model = 0x8013F8B8;   // model_rec every record is drawn through
-// ov17_pool_rec: one thrown object, 20 bytes.
-struct ov17_pool_rec {
-    static constexpr uint32_t size = 20;
-    static constexpr uint32_t pos = 0x00;          // s16 x, y, z and a fourth halfword
-    static constexpr uint32_t vel = 0x08;          // s16 x, y, z and a fourth halfword
-    static constexpr uint32_t life = 0x10;         // s8: frames left, 0 = free
-    static constexpr uint32_t spare = 0x11;        // u8: cleared by the set-up, read by nothing
-    static constexpr uint32_t owner = 0x12;        // s8: the thrower's index in the actor table
-};
+// The model pool its throws go into (ov17_pool_setup, ov17_pool_count, ov17_pool_base,
+// ov17_pool_model, ov17_pool_rec) has its words in guest/area17/model_pool.h.
 
 // ---- values the routines share ----
 constexpr int16_t burst_effect = 6;                // res_spawn_effect kind of the bursts

@@ -22,14 +22,6 @@ constexpr int16_t cue_sound_a = 148, cue_sound_b = 67;
 constexpr uint32_t exit_task_init = 0x8013D000;      // a0 = task
 constexpr uint32_t exit_task_step = 0x8013D010;      // a0 = task
 constexpr uint32_t exit_bodies = 0x8013D290;         // a0 = list kind, a1 = record index or < 0 for all
-// Eight resident object records of 592 bytes; mode 4 makes one eligible.
-constexpr uint32_t gv_obj_slots = 0x800E5500;
-struct obj_slot_rec {
-    static constexpr uint32_t size = 592;
-    static constexpr uint32_t pos = 0x24;          // s32 x, y, z
-    static constexpr uint32_t mode = 0x7A;         // u8
-};
-constexpr uint32_t obj_slot_count = 8;
 constexpr int16_t eligible_mode = 4;
 constexpr int16_t exit_request = 0x12, object_exit_request = 0x1A;
 constexpr int16_t exit_scene_sub = 2;

@@ -133,7 +133,7 @@ PSX_ROUTINE(8013E134, 8013E1B4, 8013E1BC, 8013E1E8, 8013E268, 8013E2B4, 8013E2D0
     r.and_(v0, v0, v1);
     JAL(res_enter_actor_state, r.sw(v0, actor_rec::flags, s0));
   BLOCK(0x8013E1B4, 2)                                // no argument set for the pool set-up
-    JAL(pool_setup, r.nop());
+    JAL(ov17_pool_setup, r.nop());
   BLOCK(0x8013E1BC, 8)                                // animation 9, set up
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, setup_anim);

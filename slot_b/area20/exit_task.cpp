@@ -7,7 +7,7 @@
 //
 // Step (frame 24: s0 the task at sp+0x10, ra at sp+0x14; v0 0 on every path), on task_rec.step:
 //   0  the player inside: step 1, main_rec.scene_sub 2, res_request_scene (0x12, scene_id, 2),
-//      bodies on every mode-4 object (list 15); else the first mode-4 object of gv_obj_slots
+//      bodies on every mode-4 object (list 15); else the first mode-4 object of gv_object_slots
 //      inside: step 2, its index in task_rec +0x14, its body (list 14)
 //   1  bodies on every mode-4 object (list 15)
 //   2  the player inside: step 3, res_request_scene (0x1A, scene_id, scene_sub); the chosen
@@ -36,8 +36,8 @@ constexpr int16_t centre_x = task_rec::link, centre_z = task_rec::arg, half_x = 
 constexpr int16_t chosen = 0x14;                       // task_rec +0x14: the chosen record's index
 constexpr uint32_t high_base = 0x800F0000;             // s3 of the body routine
 constexpr int16_t player_from_high = static_cast<int16_t>(gv_player - high_base);
-constexpr uint32_t slots_high = gv_obj_slots & 0xFFFF0000u;
-constexpr int16_t slots_low = static_cast<int16_t>(gv_obj_slots & 0xFFFF);
+constexpr uint32_t slots_high = gv_object_slots & 0xFFFF0000u;
+constexpr int16_t slots_low = static_cast<int16_t>(gv_object_slots & 0xFFFF);
 constexpr int16_t dir_one = 0x1000;
 static_assert(hi(player_x) == hi(player_z));
 static_assert(hi(main_high) == (main_high >> 16));
@@ -123,11 +123,11 @@ PSX_ROUTINE(8013D010, 8013D0FC, 8013D26C, 8013D27C)
     r.lui(t1, static_cast<uint16_t>(slots_high >> 16));
     r.addiu(t1, t1, slots_low);
   BLOCK(0x8013D114, 4)
-    r.lbu(v0, obj_slot_rec::mode, t1);
+    r.lbu(v0, object_slot_rec::kind, t1);
     r.li(v1, eligible_mode);
     BNE(v0, v1, 0x8013D1AC, r.lh(a3, centre_z, s0));
-  BOX_AXIS(0x8013D124, 6, RECORD_COORD(obj_slot_rec::pos + 8), half_z, 0x8013D1AC, r.lh(a3, centre_x, s0))
-  BOX_AXIS(0x8013D15C, 6, RECORD_COORD(obj_slot_rec::pos), half_x, 0x8013D1AC, r.nop())
+  BOX_AXIS(0x8013D124, 6, RECORD_COORD(object_slot_rec::pos + 8), half_z, 0x8013D1AC, r.lh(a3, centre_x, s0))
+  BOX_AXIS(0x8013D15C, 6, RECORD_COORD(object_slot_rec::pos), half_x, 0x8013D1AC, r.nop())
   BLOCK(0x8013D194, 6)                                  // found: step 2 on this object
     r.li(v0, 2);
     r.sh(v0, task_rec::step, s0);
@@ -137,8 +137,8 @@ PSX_ROUTINE(8013D010, 8013D0FC, 8013D26C, 8013D27C)
   BLOCK(0x8013D1AC, 1)
     r.addiu(t0, t0, 1);
   BLOCK(0x8013D1B0, 4)
-    r.slti(v0, t0, obj_slot_count);
-    r.addiu(t1, t1, obj_slot_rec::size);
+    r.slti(v0, t0, object_slot_count);
+    r.addiu(t1, t1, object_slot_rec::size);
     BNE(v0, zero, 0x8013D114, r.nop());
   BLOCK(0x8013D1C0, 2)
     J(0x8013D27C, r.nop());
@@ -193,7 +193,7 @@ PSX_ROUTINE(8013D290, 8013D2FC, 8013D35C, 8013D37C, 8013D3FC)
     r.lui(s0, static_cast<uint16_t>(slots_high >> 16));
     r.addiu(s0, s0, slots_low);
   BLOCK(0x8013D2E4, 4)
-    r.lbu(v0, obj_slot_rec::mode, s0);
+    r.lbu(v0, object_slot_rec::kind, s0);
     r.nop();
     BNE(v0, s5, 0x8013D35C, r.nop());
   BLOCK(0x8013D2F4, 2)
@@ -204,21 +204,21 @@ PSX_ROUTINE(8013D290, 8013D2FC, 8013D35C, 8013D37C, 8013D3FC)
   BLOCK(0x8013D308, 21)
     COPY8(0x10, sp, body_rec::push, a1);
     r.nop();
-    r.lw(v0, obj_slot_rec::pos, s0);
-    r.lw(v1, obj_slot_rec::pos + 4, s0);
+    r.lw(v0, object_slot_rec::pos, s0);
+    r.lw(v1, object_slot_rec::pos + 4, s0);
     r.sw(v0, body_rec::pos, a1);
     r.sw(v1, body_rec::pos + 4, a1);
     r.sh(s4, body_rec::radius, a1);
     r.sh(zero, body_rec::class_a, a1);
     r.sh(zero, body_rec::class_b, a1);
-    r.lw(v0, obj_slot_rec::pos + 8, s0);
+    r.lw(v0, object_slot_rec::pos + 8, s0);
     r.move(a0, s2);
     r.addiu(a2, s3, player_from_high);
     JAL(res_link_body, r.sw(v0, body_rec::pos + 8, a1));
   BLOCK(0x8013D35C, 4)
     r.addiu(s1, s1, 1);
-    r.slti(v0, s1, obj_slot_count);
-    BNE(v0, zero, 0x8013D2E4, r.addiu(s0, s0, obj_slot_rec::size));
+    r.slti(v0, s1, object_slot_count);
+    BNE(v0, zero, 0x8013D2E4, r.addiu(s0, s0, object_slot_rec::size));
   BLOCK(0x8013D36C, 2)
     J(0x8013D3FC, r.nop());
   BLOCK(0x8013D374, 2)                                  // one record by its index
@@ -235,15 +235,15 @@ PSX_ROUTINE(8013D290, 8013D2FC, 8013D35C, 8013D37C, 8013D3FC)
     r.lui(v1, static_cast<uint16_t>(slots_high >> 16));
     r.addu(s0, v1, v0);
     COPY8(0x10, sp, body_rec::push, a1);
-    r.lw(v0, slots_low + obj_slot_rec::pos, s0);
-    r.lw(v1, slots_low + obj_slot_rec::pos + 4, s0);
+    r.lw(v0, slots_low + object_slot_rec::pos, s0);
+    r.lw(v1, slots_low + object_slot_rec::pos + 4, s0);
     r.sw(v0, body_rec::pos, a1);
     r.sw(v1, body_rec::pos + 4, a1);
     r.li(v0, exit_body_radius);
     r.sh(v0, body_rec::radius, a1);
     r.sh(zero, body_rec::class_a, a1);
     r.sh(zero, body_rec::class_b, a1);
-    r.lw(v0, slots_low + obj_slot_rec::pos + 8, s0);
+    r.lw(v0, slots_low + object_slot_rec::pos + 8, s0);
     r.move(a0, s2);
     r.lui(a2, hi(gv_player));
     r.addiu(a2, a2, lo(gv_player));

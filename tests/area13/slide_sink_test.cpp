@@ -4,8 +4,6 @@
 
 using namespace psxhost;
 using namespace a13test;
-using area13_tasks::gv_object_slots;
-using area13_tasks::object_slot_rec;
 
 namespace {
 

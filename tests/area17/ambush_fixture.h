@@ -31,33 +31,10 @@ constexpr uint32_t kPlayerX = gv_player + actor_rec::pos, kPlayerY = kPlayerX + 
 constexpr uint16_t first_frame(unsigned n) { return static_cast<uint16_t>(100 * n); }
 constexpr uint16_t last_frame(unsigned n) { return static_cast<uint16_t>(100 * n + 40); }
 
-// Routines other helpers are building now: the model pool's set-up (stood in for with what it
-// leaves for the spawner: the pool placed at actor-table entry n = gv_area_vars, (16 - n) x 228
-// / 20 records capped at 32, every record free and owned by 0xFF) and res_test_object_model
-// (answers 0). Only their call records are asserted on.
-inline void pending_callees(Host& h) {
-    h.stand_in(pool_setup, [](Host& host) {
-        const int16_t n = static_cast<int16_t>(host.read16(gv_area_vars));
-        const uint32_t base = gv_actor_table + actor_rec::size * static_cast<uint32_t>(n);
-        uint32_t count = static_cast<uint32_t>(16 - n) * actor_rec::size / ov17_pool_rec::size;
-        if (static_cast<int32_t>(count) > 32) count = 32;
-        host.write32(ov17_pool_base, base);
-        host.write32(ov17_pool_count, count);
-        for (uint32_t i = 0; i < count; ++i) {
-            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::life, 0);
-            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::life + 1, 0);
-            host.write8(base + ov17_pool_rec::size * i + ov17_pool_rec::owner, 0xFF);
-        }
-        host.ret(1);
-    }, "pool_setup");
-    h.stand_in_value(res_test_object_model, 0, "res_test_object_model");
-}
-
 class AmbushTest : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area17");
-        pending_callees(h);
         for (uint32_t i = 0; i < ambush_state_count; ++i) h.write32(ov17_ambush_state_table + 4 * i, kStateTable[i]);
         std::vector<std::pair<uint16_t, uint16_t>> frames;
         for (unsigned n = 0; n < 16; ++n) frames.push_back({first_frame(n), last_frame(n)});

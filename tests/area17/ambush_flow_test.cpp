@@ -2,7 +2,8 @@
 // update routine once per frame from its set-up on, the resident animation step holding each
 // animation at its last frame, while the test moves the player and scripts the resident answers
 // phase by phase: waiting, the drop, the chain, the watch, the strike, three throws into the
-// model pool in the actor table, the run home and the vanish; again with the attack on landing,
+// model pool in the actor table (its model task, registered by the pool set-up, run by the frame
+// driver after the actor), the run home and the vanish; again with the attack on landing,
 // the flight and landing, and last a knock-up falling back to waiting with model 22. (No code
 // of the kind sets state 10.)
 #include <gtest/gtest.h>
@@ -10,18 +11,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/area17/ambush_fixture.h"
-#include "tests/support/frames_until.h"
+#include "tests/area17/ambush_frames.h"
 
 namespace area17test {
 namespace {
 
 using V = std::vector<uint32_t>;
 
-class AmbushFlow : public AmbushTest {
+class AmbushFlow : public AmbushFrames {
 protected:
     void SetUp() override {
-        AmbushTest::SetUp();
+        AmbushFrames::SetUp();
         ambush(1, 0, 0, 0);                            // fresh: the set-up runs in the first frame
         svc->anim_step = ActorService::AnimStep::Hold;
         stand_in_plain_motion(h);
@@ -29,10 +29,6 @@ protected:
         set_player(3000, -1500, 2000);
         set16(actor + actor_rec::work_vec, 4096);      // facing +x: throws fly at 80 a frame
     }
-    unsigned run_to(uint8_t st, unsigned limit, const char* what) {
-        return frames_until([&] { svc->run_frame(); }, [&] { return state() == st; }, limit, what);
-    }
-    uint32_t record(unsigned i) { return h.read32(ov17_pool_base) + ov17_pool_rec::size * i; }
     // The scripted answer of the attack test's range call: 0 starts the attack.
     void attack(bool starts) {
         svc->otherwise[res_test_player_near_point] = starts ? 0 : 1;
@@ -46,7 +42,7 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     svc->run_frames(3);
     EXPECT_EQ(state(), 1u);
     EXPECT_EQ(flags() & 8, 8u);
-    EXPECT_EQ(calls(pool_setup), 1u);
+    EXPECT_EQ(calls(ov17_pool_setup), 1u);
 
     // ---- the player near home: the drop, 1024 from the player towards home ----
     svc->otherwise[res_test_player_near] = 1;
@@ -77,20 +73,12 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     EXPECT_EQ(sounds(), (V{104, 180}));
     EXPECT_EQ(anim(), 6u);
     forget();
-    run_to(3, 60, "three throws");
+    // Ten frames apart: record 0 is free again (its 20 frames run out) just before the third.
+    EXPECT_EQ(throws_until(3, 60, "three throws"), (std::vector<unsigned>{0, 1, 0}));
     EXPECT_EQ(anim(), 7u);
     EXPECT_EQ(h.calls_to(pool_spawn).size(), 3u);
     EXPECT_EQ(sounds_of(*svc, actor, 0xB2), 3u);
-    for (unsigned i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const uint32_t rec = record(i);
-        EXPECT_EQ(h.read8(rec + ov17_pool_rec::life), 20u);
-        EXPECT_EQ(h.read8(rec + ov17_pool_rec::owner), 0u) << "thrown by table entry 0";
-        EXPECT_EQ(s16(rec + 2), s16(actor + kPosY) - 130);
-        EXPECT_EQ(s16(rec + 8), 80);
-        EXPECT_EQ(s16(rec + 10), -50) << "(player y - y) / 20";
-    }
-    EXPECT_EQ(h.read8(record(3) + ov17_pool_rec::life), 0u);
+    EXPECT_EQ(life(2), 0u);
 
     // ---- the run home, then the vanish back to waiting ----
     run_to(5, 60, "the dodge's end");
@@ -113,9 +101,8 @@ TEST_F(AmbushFlow, WaitsDropsStrikesThrowsRunsVanishesFliesAndRecoversFromAKnock
     EXPECT_GE(waited, 60u);
     run_to(3, 30, "the attack on landing");
     run_to(4, 80, "the second strike");
-    run_to(3, 60, "three more throws");
-    EXPECT_EQ(h.read8(record(5) + ov17_pool_rec::life), 20u);
-    EXPECT_EQ(h.read8(record(6) + ov17_pool_rec::life), 0u);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(life(i), 0u) << "the first throws' frames are over";
+    EXPECT_EQ(throws_until(3, 60, "three more throws"), (std::vector<unsigned>{0, 1, 0}));
     run_to(5, 60, "the second dodge's end");
 
     // ---- moving until the timer runs out, turned home on its last frame: the flight ----

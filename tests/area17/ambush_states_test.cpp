@@ -47,13 +47,13 @@ TEST_F(AmbushStates, SetUpRunsOnceAndTheFrameGoesOnInTheSameCall) {
         EXPECT_EQ(frame(), first_frame(9));
         EXPECT_EQ(state(), st) << "the set-up leaves the state";
         EXPECT_EQ(args(res_enter_actor_state, 0), V{actor});
-        EXPECT_EQ(calls(pool_setup), 1u);
+        EXPECT_EQ(calls(ov17_pool_setup), 1u);
         EXPECT_EQ(args(res_actor_begin_frame, 1), V{90});
         EXPECT_EQ(calls(contact_hook), 1u);
         // State 0 runs no block; state 1's block steps the timer.
         EXPECT_EQ(timer_calls(), st == 1 ? T{-1} : T{});
         step();
-        EXPECT_EQ(calls(pool_setup), 1u) << "once per actor";
+        EXPECT_EQ(calls(ov17_pool_setup), 1u) << "once per actor";
         EXPECT_EQ(calls(res_actor_begin_frame), 2u);
     }
 }

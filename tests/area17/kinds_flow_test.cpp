@@ -9,6 +9,7 @@
 #include "guest/area17/kinds.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "tests/area17/scene_task_pair.h"
 #include "tests/support/actor_fixture.h"
 
 using namespace psxhost;
@@ -16,15 +17,10 @@ using namespace area17;
 
 namespace {
 
-// res_model_at_point belongs to another family's actor-library work: stood in for here,
-// recorded only, until it is in the library.
-void pending_callees(Host& h) { h.stand_in_value(res_model_at_point, 0, "res_model_at_point"); }
-
 class KindsFlow : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area17");
-        pending_callees(h);
     }
     void floor_at(int32_t y) { svc->otherwise[res_get_actor_floor] = static_cast<uint32_t>(y); }
     std::vector<uint8_t> states_over(unsigned frames) {
@@ -192,19 +188,9 @@ TEST_F(KindsFlow, TheModelTaskDrawsAThrownObjectForNineteenFrames) {
 // The two tasks: the slide task linked to the trigger task waits until the trigger fires on its
 // entry's status, then slides its entry and scene model to start + limit x distance.
 TEST_F(KindsFlow, TheSlideFollowsTheTrigger) {
-    const uint32_t trigger = svc->place_task(0, trigger_task);
-    const uint32_t slide = svc->place_task(1, slide_task);
-    const uint32_t e0 = svc->scene_entry(0), e1 = svc->scene_entry(1);
     const uint32_t m = svc->scene_model(3);
-    set16(trigger + task_rec::entry, 0);
-    set16(e0 + scene_entry_rec::model, -1);
-    set16(slide + task_rec::entry, 1);
-    set16(slide + task_rec::link, 0);
-    set16(slide + task_rec::arg_0a, 5);
-    set16(slide + task_rec::arg, 2);
-    set16(slide + task_rec::arg_0e, 40);
-    set16(e1 + scene_entry_rec::model, 3);
-    set16(e1 + scene_entry_rec::cur_pos, 700);
+    const auto [trigger, slide] = area17test::place_task_pair(h, *svc, -1, 3);
+    const uint32_t e0 = svc->scene_entry(0), e1 = svc->scene_entry(1);
     svc->run_frames(10);
     EXPECT_EQ(s16(slide + task_rec::step), 0);
     h.write16(e0 + scene_entry_rec::gate, 0x0700);

@@ -14,15 +14,10 @@ using namespace area17;
 
 namespace {
 
-// res_model_at_point belongs to another family's actor-library work: stood in for here,
-// recorded only, until it is in the library.
-void pending_callees(Host& h) { h.stand_in_value(res_model_at_point, 0, "res_model_at_point"); }
-
 class SceneTasks : public ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area17");
-        pending_callees(h);
     }
     // Task 3 on scene entry 5 (scene model `model`, negative = none), at `step`.
     uint32_t task(uint32_t handler, int16_t step, int16_t model) {

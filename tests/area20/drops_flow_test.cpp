@@ -88,15 +88,15 @@ TEST_F(Area20FlowTest, ExitTaskFollowsAnObjectThenThePlayerOut) {
     const uint32_t task = exit_task(2, 0, 0, 400, 400);
     h.write16(gv_main + main_rec::scene_id, 5);
     h.write16(gv_main + main_rec::scene_sub, 6);
-    const uint32_t obj = gv_obj_slots + obj_slot_rec::size * 3;
-    h.write8(obj + obj_slot_rec::mode, eligible_mode);
+    const uint32_t obj = gv_object_slots + object_slot_rec::size * 3;
+    h.write8(obj + object_slot_rec::kind, eligible_mode);
     put3(gv_player + actor_rec::pos, -3000, 0, 0);
 
     // The object walks in along x, 100 a frame, from -1000; the player follows later.
     unsigned chosen_at = 0, request_at = 0;
     size_t bodies14 = 0, bodies15 = 0;
     for (unsigned f = 0; f < 40; ++f) {
-        put3(obj + obj_slot_rec::pos, -1000 + 100 * static_cast<int32_t>(f), 0, 0);
+        put3(obj + object_slot_rec::pos, -1000 + 100 * static_cast<int32_t>(f), 0, 0);
         if (f >= 20) put3(gv_player + actor_rec::pos, -3000 + 200 * static_cast<int32_t>(f - 20), 0, 0);
         svc->bodies->reset();                        // the collision lists are the frame's
         svc->run_frame();
@@ -121,8 +121,8 @@ TEST_F(Area20FlowTest, ExitTaskSendsThePlayerOutAndKeepsBodiesOnEveryObject) {
     const uint32_t task = exit_task(0, 1000, 1000, 100, 100);
     h.write16(gv_main + main_rec::scene_id, 8);
     for (unsigned i : {1u, 4u}) {
-        h.write8(gv_obj_slots + obj_slot_rec::size * i + obj_slot_rec::mode, eligible_mode);
-        put3(gv_obj_slots + obj_slot_rec::size * i + obj_slot_rec::pos, -5000, 0, 0);
+        h.write8(gv_object_slots + object_slot_rec::size * i + object_slot_rec::kind, eligible_mode);
+        put3(gv_object_slots + object_slot_rec::size * i + object_slot_rec::pos, -5000, 0, 0);
     }
     for (unsigned f = 0; f < 10; ++f) {
         put3(gv_player + actor_rec::pos, 1000, 0, 500 + 100 * static_cast<int32_t>(f));

@@ -18,7 +18,7 @@ namespace {
 constexpr int16_t kCx = 1000, kCz = -2000, kHalfX = 300, kHalfZ = 200;
 constexpr uint32_t kSceneId = gv_main + main_rec::scene_id, kSceneSub = gv_main + main_rec::scene_sub;
 
-uint32_t slot(unsigned i) { return gv_obj_slots + obj_slot_rec::size * i; }
+uint32_t slot(unsigned i) { return gv_object_slots + object_slot_rec::size * i; }
 
 class ExitTaskTest : public ActorTest {
 protected:
@@ -35,8 +35,8 @@ protected:
     }
     void player_at(int32_t x, int32_t z) { put3(gv_player + actor_rec::pos, x, -10, z); }
     void object(unsigned i, uint8_t mode, int32_t x, int32_t y, int32_t z) {
-        put3(slot(i) + obj_slot_rec::pos, x, y, z);
-        h.write8(slot(i) + obj_slot_rec::mode, mode);
+        put3(slot(i) + object_slot_rec::pos, x, y, z);
+        h.write8(slot(i) + object_slot_rec::kind, mode);
     }
     int16_t step() { return s16(task + task_rec::step); }
     void set_step(int16_t s) { set16(task + task_rec::step, s); }
@@ -67,13 +67,13 @@ TEST_F(ExitTaskTest, ExportsTheReturnPointsOfItsCalls) {
 
 // The bodies' wrappers resume the loop at its head and at its allocation as well.
 TEST_F(ExitTaskTest, BodyLoopResumesAtItsHead) {
-    h.write8(gv_obj_slots + obj_slot_rec::mode, eligible_mode);
+    h.write8(gv_object_slots + object_slot_rec::kind, eligible_mode);
     for (uint32_t pc : {0x8013D2E4u, 0x8013D2F4u}) {
         SCOPED_TRACE(testing::Message() << std::hex << pc);
         forget();
         const uint32_t frame = kDefaultStackTop - 56;
         h.set_reg(reg::sp, frame);
-        h.set_reg(reg::s0, gv_obj_slots);
+        h.set_reg(reg::s0, gv_object_slots);
         h.set_reg(reg::s1, 0);
         h.set_reg(reg::s2, 15);
         h.set_reg(reg::s3, 0x800F0000);

@@ -26,29 +26,15 @@ struct Staged {
 };
 
 struct Pending {
-    uint32_t busy = 0;                     // the idle-tick wait's answer
     bool start_fails = false;
     std::function<void(Host&)> tick_first; // a tick delivered at the start's call
     std::vector<Staged> seen;
 };
 
-// Routines other helpers build now, stood in by their pcs: the wait for an idle tick, the
-// volume factor, the sequencer's effect start (as it fills a free track and takes the staging
-// over) and its fixed delay.
-void pending_callees(Host& h, Pending& p) {
-    h.stand_in(rg_snd_wait_idle_tick, [&p](Host& host) { host.ret(p.busy); }, "wait_idle_tick");
-    h.stand_in(rg_snd_volume_factor, [](Host& host) {
-        const int16_t limit = static_cast<int16_t>(host.arg(0));
-        const uint32_t vol = host.arg(1);
-        uint32_t f;
-        if ((vol & 0x8000) == 0) {
-            f = limit < static_cast<int16_t>(vol) ? host.arg(0) : vol;
-        } else {
-            const uint32_t m = 0u - vol;
-            f = (limit < static_cast<int16_t>(m) ? host.arg(0) : m) | 0x8000;
-        }
-        host.ret(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(f))));
-    }, "volume_factor");
+// The sequencer's routines the entries call, stood in by their pcs: its fixed delay and its
+// effect start (as it fills a free track and takes the staging over), which records what it
+// found staged and can fail or let a tick in first.
+void sequencer_standins(Host& h, Pending& p) {
     h.stand_in(rg_seq_delay, [](Host&) {}, "seq_delay");
     h.stand_in(rg_seq_fx_start, [&p](Host& host) {
         if (p.tick_first) p.tick_first(host);
@@ -94,7 +80,7 @@ protected:
         RegionHost::SetUp();
         chip = install_sound_chip(h);
         h.write32(gv_spu_regs, spu_reg_base);
-        pending_callees(h, p);
+        sequencer_standins(h, p);
     }
     uint32_t start_levels(uint32_t bank, uint32_t prog, uint32_t tone, int32_t l, int32_t r, uint32_t pitch) {
         return h.call(rg_snd_fx_start_levels,
@@ -146,7 +132,8 @@ TEST_F(SoundEffects, ExportsItsSixRoutinesAsPlainEntries) {
 
 // While a tick stays busy every entry returns at once: the starts with -1, nothing written.
 TEST_F(SoundEffects, ABusyTickStopsEveryEntry) {
-    p.busy = 1;
+    // The wait's time-out scripted (its 0x89CFF polls run in the tick-busy tests).
+    h.stand_in_value(rg_snd_wait_idle_tick, 1, "wait_idle_tick, timed out");
     effect_track(3);
     sounding(3, 3, 1);
     struct Case {

@@ -8,7 +8,7 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "tests/region/region_host.h"
+#include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -71,15 +71,12 @@ void sequencer_standins(Host& h, Pending& p) {
     }, "seq_fx_start");
 }
 
-class SoundEffects : public RegionHost {
+class SoundEffects : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
     Pending p;
 
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
+        SoundChipHost::SetUp();
         sequencer_standins(h, p);
     }
     uint32_t start_levels(uint32_t bank, uint32_t prog, uint32_t tone, int32_t l, int32_t r, uint32_t pitch) {

@@ -9,7 +9,7 @@
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
 #include "host/hardware/sound_chip.h"
-#include "region_host.h"
+#include "sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -26,13 +26,10 @@ uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
 uint32_t slot(int32_t id) { return gv_snd_banks + static_cast<uint32_t>(snd_bank_slot_rec::size * id); }
 uint32_t sv(int16_t off) { return gv_snd_state + off; }
 
-class SoundMaster : public RegionHost {
+class SoundMaster : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
+        SoundChipHost::SetUp();
     }
     int32_t call(uint32_t pc, std::vector<uint32_t> args = {}) { return static_cast<int32_t>(h.call(pc, args)); }
     uint16_t reg(int16_t off) const { return chip->reg(static_cast<uint32_t>(off)); }

@@ -8,7 +8,7 @@
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
 #include "host/standins/region_sequencer.h"
-#include "tests/region/region_host.h"
+#include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -23,14 +23,11 @@ uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
 uint32_t voice(uint32_t v) { return gv_snd_voices + snd_voice_rec::size * v; }
 uint32_t chan(uint32_t seq, uint32_t c) { return seq + 16 + snd_seq_chan_rec::size * c; }
 
-class SoundTrackControl : public RegionHost {
+class SoundTrackControl : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
 
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
+        SoundChipHost::SetUp();
         install_region_sequencer(h);
         const uint32_t slot = gv_snd_banks + snd_bank_slot_rec::size * kBank;
         h.write32(slot + snd_bank_slot_rec::in_use, 1);

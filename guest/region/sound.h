@@ -183,6 +183,13 @@ constexpr int16_t spu_addr8 = 8;       // u32: sound-RAM address of its samples 
 constexpr uint32_t size = 12;
 }  // namespace snd_bank_slot_rec
 
+// The words of a sequence header and a bank header that the volume code reads.
+namespace snd_seq_words {
+constexpr int16_t volume = 0;          // u8 of the sequence header: the track volume
+constexpr int16_t channels = 16;       // the 16 channel entries (also of a bank channel table)
+constexpr int16_t bank_chan_table = 32; // u32 of the bank header: offset of its channel table
+}  // namespace snd_seq_words
+
 // snd_seq_chan_rec, a 16-byte channel entry (sequence header +16, bank channel table +16).
 namespace snd_seq_chan_rec {
 constexpr int16_t program = 2;         // u8: 255 = none
@@ -274,6 +281,41 @@ constexpr uint32_t rg_snd_apply_factor = 0x80126CC4;
 constexpr uint32_t rg_snd_fx_start = 0x80128C38;
 constexpr uint32_t rg_snd_fx_start_levels = 0x80128C98;
 constexpr uint32_t rg_snd_fx_stop_all = 0x80128EFC;
+// Volumes: the voice refresh and the channel volume, the volume-factor conversion, the ramp
+// set-up and its three entries, and the setters and track routines they call.
+constexpr uint32_t rg_snd_voice_refresh = 0x801263DC;  // a0 = voice
+constexpr uint32_t rg_snd_channel_volume = 0x80126AEC; // a0 = track, a1 = channel, a2 = volume
+constexpr uint32_t rg_snd_volume_factor = 0x80126C64;  // a0 = limit, a1 = signed volume
+constexpr uint32_t rg_snd_ramp_setup = 0x80126890;     // a0 = track, a1 = steps, a2 = channel / 0xFFFF, a3 = target
+constexpr uint32_t rg_snd_channel_ramp = 0x801280C8;   // a0 = track, a1 = channel, a2 = target, a3 = steps
+constexpr uint32_t rg_snd_track_fade_in = 0x8012891C;  // a0 = track, a1 = steps, a2 = target
+constexpr uint32_t rg_snd_track_ramp = 0x80128A34;     // a0 = track, a1 = steps, a2 = target (0: then stop)
+constexpr uint32_t rg_snd_set_main_volume = 0x80127ED4; // a0 = left, a1 = right
+constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = previous
+constexpr uint32_t rg_snd_track_start = 0x801285BC;    // a0 = track; v0 = 1 or -1
+constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode 0..3
+constexpr uint16_t snd_ramp_track_volume = 0xFFFF;     // the ramp set-up's channel for the track volume
+constexpr uint32_t snd_ramp_rows = 10;                 // rows of the ramp block (160 bytes from ch_ramp_on)
+// Effects.
+constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = hard
+constexpr uint32_t rg_snd_fx_set_volume = 0x80129034;  // a0 = track, a1 / a2 = left / right
+constexpr uint32_t rg_snd_fx_set_pitch = 0x801290C0;   // a0 = track, a1 = pitch factor
+// Reverb control.
+constexpr uint32_t rg_snd_reverb_type = 0x80127B24;    // a0 = type 0..9
+constexpr uint32_t rg_snd_reverb_off = 0x80127BC8;     // entered by the jump from the type, a1 = regs
+constexpr uint32_t rg_snd_reverb_depth = 0x80127BE8;   // a0 / a1 = left / right depth
+constexpr uint32_t rg_snd_reverb_delay = 0x80127C78;   // a0 = delay time (types 7, 8)
+constexpr uint32_t rg_snd_reverb_feedback = 0x80127D20; // a0 = feedback (types 7, 8)
+
+// Further driver entries that the bank volume and the game's sound services call.
+constexpr uint32_t rg_snd_voice_refresh = 0x801263DC;  // a0 = voice: rewrites its volume registers
+constexpr uint32_t rg_snd_seq_open = 0x801277FC;       // a0 = bank, a1 = sequence; v0 = track or -1
+constexpr uint32_t rg_snd_seq_close = 0x80127A30;      // a0 = track; v0 = 0, -1 while it plays
+constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = old or -1
+constexpr uint32_t rg_snd_seq_start = 0x801285BC;      // a0 = track
+constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode
+constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = cut at once
+constexpr uint32_t rg_snd_fx_volume = 0x80129034;      // a0 = track, a1 = left, a2 = right factor
 
 // ---- the sequencer's routines the driver calls or relies on ----
 constexpr uint32_t rg_seq_delay = 0x801232CC;          // a0 = n: 768 n loop turns

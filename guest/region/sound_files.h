@@ -39,7 +39,6 @@ constexpr uint32_t rg_snd_release_in_use = 0x801277EC;  // the release's exit: a
 constexpr uint32_t rg_snd_release_refused = 0x801277F4; // the release's exit: bad id or free slot
 constexpr uint32_t rg_snd_seq_open = 0x801277FC;        // a0 = bank id, a1 = sequence; v0 = track
 constexpr uint32_t rg_snd_track_close = 0x80127A30;     // a0 = track; v0 = 0 or -1
-constexpr uint32_t rg_snd_track_start = 0x801285BC;     // a0 = track; v0 = 1 or -1
 constexpr uint32_t rg_snd_set_tempo = 0x80128AC4;       // a0 = track, a1 = tempo
 constexpr uint32_t rg_snd_get_tempo = 0x80128B00;       // a0 = track
 constexpr uint32_t rg_snd_track_status = 0x80128B2C;    // a0 = track

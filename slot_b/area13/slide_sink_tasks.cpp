@@ -252,6 +252,22 @@ PSX_ROUTINE(80140D4C, 80140DD4, 80140E44, 80140E4C, 80140E68, 80140E70, 80140F9C
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
+// Three blocks from AT: the object's (v1) word at object_slot_rec::pos + SLOT less the
+// entry's (a0) halfword at scene_entry_rec::pos + ENTRY, made positive, below the entry's
+// half extent at scene_entry_rec::base_vec + ENTRY, else on at OUT.
+#define BOX_AXIS_INSIDE(AT, SLOT, ENTRY, OUT)                     \
+  BLOCK((AT), 6)                                                  \
+    r.lw(v0, object_slot_rec::pos + (SLOT), v1);                  \
+    r.lh(a2, scene_entry_rec::pos + (ENTRY), a0);                 \
+    r.lh(a3, scene_entry_rec::base_vec + (ENTRY), a0);            \
+    r.subu(v0, v0, a2);                                           \
+    BGEZ(v0, (AT) + 0x1C, r.nop());                               \
+  BLOCK((AT) + 0x18, 1)                                           \
+    r.negu(v0, v0);                                               \
+  BLOCK((AT) + 0x1C, 3)                                           \
+    r.slt(v0, v0, a3);                                            \
+    BEQ(v0, zero, (OUT), r.nop())
+
 PSX_ROUTINE(80141034)
   BLOCK(0x80141034, 3)
     r.move(a1, zero);
@@ -261,28 +277,8 @@ PSX_ROUTINE(80141034)
     r.lbu(v0, object_slot_rec::kind, v1);
     r.li(a2, box_object_kind);
     BNE(v0, a2, 0x801410CC, r.nop());
-  BLOCK(0x80141050, 6)                                // |dz| below the z half extent
-    r.lw(v0, object_slot_rec::pos + 8, v1);
-    r.lh(a2, scene_entry_rec::pos + 4, a0);
-    r.lh(a3, scene_entry_rec::base_vec + 4, a0);
-    r.subu(v0, v0, a2);
-    BGEZ(v0, 0x8014106C, r.nop());
-  BLOCK(0x80141068, 1)
-    r.negu(v0, v0);
-  BLOCK(0x8014106C, 3)
-    r.slt(v0, v0, a3);
-    BEQ(v0, zero, 0x801410CC, r.nop());
-  BLOCK(0x80141078, 6)                                // |dx| below the x half extent
-    r.lw(v0, object_slot_rec::pos, v1);
-    r.lh(a2, scene_entry_rec::pos, a0);
-    r.lh(a3, scene_entry_rec::base_vec, a0);
-    r.subu(v0, v0, a2);
-    BGEZ(v0, 0x80141094, r.nop());
-  BLOCK(0x80141090, 1)
-    r.negu(v0, v0);
-  BLOCK(0x80141094, 3)
-    r.slt(v0, v0, a3);
-    BEQ(v0, zero, 0x801410CC, r.nop());
+  BOX_AXIS_INSIDE(0x80141050, 8, 4, 0x801410CC);      // |dz| below the z half extent
+  BOX_AXIS_INSIDE(0x80141078, 0, 0, 0x801410CC);      // |dx| below the x half extent
   BLOCK(0x801410A0, 8)                                // y from the height less 16 up to the entry's y
     r.lh(a2, scene_entry_rec::pos + 2, a0);
     r.lh(a3, scene_entry_rec::base_vec + 2, a0);

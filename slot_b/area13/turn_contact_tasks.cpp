@@ -141,27 +141,25 @@ PSX_ROUTINE(8013F6FC, 8013F9B0)
 PSX_END
 
 
-// 8 instructions: v0 := 1 when |S.AXIS - E.AXIS| < E.EXTENT (s16 values, the difference in
-// 32 bits; S in s2, E in s1).
-#define CONTACT_AXIS(AXIS, EXTENT)                        \
+// 7 instructions: v0 := |S.AXIS - E.AXIS| (s16 values, the difference in 32 bits; S in s2,
+// E in s1), a0 := E.EXTENT.
+#define CONTACT_AXIS_DISTANCE(AXIS, EXTENT)               \
     r.lh(v0, (AXIS), s2);                                 \
     r.lh(v1, (AXIS), s1);                                 \
     r.lh(a0, (EXTENT), s1);                               \
     r.subu(v0, v0, v1);                                   \
     r.sra(v1, v0, 31);                                    \
     r.xor_(v0, v0, v1);                                   \
-    r.subu(v0, v0, v1);                                   \
+    r.subu(v0, v0, v1)
+
+// 8 instructions: v0 := 1 when |S.AXIS - E.AXIS| < E.EXTENT.
+#define CONTACT_AXIS(AXIS, EXTENT)                        \
+    CONTACT_AXIS_DISTANCE(AXIS, EXTENT);                  \
     r.slt(v0, v0, a0)
 
 // 9 instructions: the same with the extent widened by WIDEN.
 #define CONTACT_AXIS_WIDE(AXIS, EXTENT, WIDEN)            \
-    r.lh(v0, (AXIS), s2);                                 \
-    r.lh(v1, (AXIS), s1);                                 \
-    r.lh(a0, (EXTENT), s1);                               \
-    r.subu(v0, v0, v1);                                   \
-    r.sra(v1, v0, 31);                                    \
-    r.xor_(v0, v0, v1);                                   \
-    r.subu(v0, v0, v1);                                   \
+    CONTACT_AXIS_DISTANCE(AXIS, EXTENT);                  \
     r.addiu(a0, a0, (WIDEN));                             \
     r.slt(v0, v0, a0)
 

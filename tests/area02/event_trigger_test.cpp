@@ -156,7 +156,9 @@ TEST_P(EventTrigger, StepTwoAndUnknownStepsDoNothing) {
 }
 
 TEST_P(EventTrigger, ExportsItsReturnPoints) {
-    expect_exports(*h.modules().back(), {GetParam().trigger, GetParam().wrappers});
+    const ExportedRoutine trigger = {GetParam().trigger, GetParam().wrappers};
+    expect_exports(*h.modules().back(), trigger);
+    expect_refusals(h, trigger);
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, EventTrigger, testing::ValuesIn(kTriggers), carrier_name);

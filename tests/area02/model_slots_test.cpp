@@ -47,8 +47,11 @@ protected:
 };
 
 TEST_P(ModelSlots, ExportsTheirReturnPoints) {
-    expect_exports(*mod, {GetParam().setup, GetParam().setup_wrappers});
-    expect_exports(*mod, {GetParam().draw, GetParam().draw_wrappers});
+    for (const ExportedRoutine& r : {ExportedRoutine{GetParam().setup, GetParam().setup_wrappers},
+                                     ExportedRoutine{GetParam().draw, GetParam().draw_wrappers}}) {
+        expect_exports(*mod, r);
+        expect_refusals(h, r);
+    }
 }
 
 TEST_P(ModelSlots, SetUpBindsTheModelAndTakesTheSourcesVectorAndPosition) {

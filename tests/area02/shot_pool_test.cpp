@@ -64,14 +64,20 @@ protected:
 };
 
 TEST_P(ShotPool, ExportsTheirReturnPoints) {
-    expect_exports(*mod, {at(shot_pool_start), {at(0x8013FD7C)}});
-    std::vector<uint32_t> frame_wrappers = {0x8013FBC8, 0x8013FC04, 0x8013FC10, 0x8013FC7C,
-                                            0x8013FC88, 0x8013FCDC, 0x8013FCE4, 0x8013FD10};
-    for (uint32_t& w : frame_wrappers) w = at(w);
-    expect_exports(*mod, {at(shot_routine), frame_wrappers});
-    expect_exports(*mod, {at(shot_floor_test), {at(0x8013FAA0)}});
-    expect_exports(*mod, {at(shot_trail_fx), {at(0x8013FAF0)}});
-    expect_exports(*mod, {at(shot_end_fx), {at(0x8013FB30)}});
+    const ExportedRoutine routines[] = {
+        {shot_pool_start, {0x8013FD7C}},
+        {shot_routine,
+         {0x8013FBC8, 0x8013FC04, 0x8013FC10, 0x8013FC7C, 0x8013FC88, 0x8013FCDC, 0x8013FCE4, 0x8013FD10}},
+        {shot_floor_test, {0x8013FAA0}},
+        {shot_trail_fx, {0x8013FAF0}},
+        {shot_end_fx, {0x8013FB30}},
+    };
+    for (const ExportedRoutine& r : routines) {
+        ExportedRoutine here{at(r.plain), {}};   // at the carrier's addresses
+        for (uint32_t w : r.wrappers) here.wrappers.push_back(at(w));
+        expect_exports(*mod, here);
+        expect_refusals(h, here);
+    }
 }
 
 TEST_P(ShotPool, StartFreesEveryRecordFromTheLastAndRegistersTheShotRoutineEachTime) {

@@ -54,7 +54,10 @@ const Instance kFrontSpheres[] = {
     {"area12", 0x8013EC50, {0x8013ECA4, 0x8013ED34}},
 };
 
-TEST_P(FrontSphere, ExportsItsReturnPoints) { expect_exports(*mod, {GetParam().routine, GetParam().wrappers}); }
+TEST_P(FrontSphere, ExportsItsReturnPoints) {
+    expect_exports(*mod, {GetParam().routine, GetParam().wrappers});
+    expect_refusals(h, {GetParam().routine, GetParam().wrappers});
+}
 
 TEST_P(FrontSphere, NothingWhileLoweredOrAWreck) {
     struct Case {
@@ -154,7 +157,10 @@ const Instance kBursts[] = {
 
 constexpr uint32_t kFrameCount = gv_main + main_rec::frame_count;
 
-TEST_P(Burst, ExportsItsReturnPoints) { expect_exports(*mod, {GetParam().routine, GetParam().wrappers}); }
+TEST_P(Burst, ExportsItsReturnPoints) {
+    expect_exports(*mod, {GetParam().routine, GetParam().wrappers});
+    expect_refusals(h, {GetParam().routine, GetParam().wrappers});
+}
 
 TEST_P(Burst, BurstsOnFramesThatAreMultiplesOfFiveOrSeventeen) {
     struct Case {

@@ -568,12 +568,14 @@ TEST(TurretExports, PlainEntriesAndWrappers) {
     }
 }
 
-// The bodies behind area02's wrappers resume at block starts, cases included, and refuse
-// their routine's start and pcs inside a block.
-class TurretBodies : public TurretTest {};
+// The bodies behind each carrier's wrappers resume at block starts, cases included, and
+// refuse their routine's start and pcs inside a block.
+class TurretBodies : public TurretTest, public testing::WithParamInterface<Carrier> {
+protected:
+    void SetUp() override { load(GetParam()); }
+};
 
-TEST_F(TurretBodies, ResumeAtBlockStartsOnly) {
-    load(kArea02);
+TEST_P(TurretBodies, ResumeAtBlockStartsOnly) {
     struct Case {
         uint32_t wrapper, pc;
         bool accepted;
@@ -587,9 +589,11 @@ TEST_F(TurretBodies, ResumeAtBlockStartsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << hex8(c.wrapper) << " at " << hex8(c.pc));
-        expect_body_entry(c.wrapper, c.pc, c.accepted);
+        expect_body_entry(at(c.wrapper), at(c.pc), c.accepted);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Carriers, TurretBodies, testing::ValuesIn(kCarriers), carrier_name);
 
 }  // namespace
 }  // namespace turrettest

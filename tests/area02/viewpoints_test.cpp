@@ -344,19 +344,30 @@ TEST_F(SideView, CallsTheAnchorFirstThenBothEasings) {
 }
 
 TEST(ViewExports, EachRoutineWithItsReturnPoints) {
-    {
+    struct Exports {
+        const char* module;
+        std::vector<ExportedRoutine> routines;
+    };
+    const Exports carriers[] = {
+        {PSX_MODULE_DIR "/area02.so",
+         {{0x8013F000, {0x8013F040, 0x8013F048}},
+          {0x8013F148,
+           {0x8013F164, 0x8013F194, 0x8013F220, 0x8013F244, 0x8013F2B8, 0x8013F2F8, 0x8013F32C, 0x8013F340, 0x8013F358}},
+          {0x8013F37C, {0x8013F3C4, 0x8013F440, 0x8013F498}}}},
+        {PSX_MODULE_DIR "/area12.so",
+         {{0x8013D000, {}},   // the copy routine by its plain entry alone
+          {0x8013D148,
+           {0x8013D164, 0x8013D194, 0x8013D220, 0x8013D244, 0x8013D2B8, 0x8013D2F8, 0x8013D32C, 0x8013D340, 0x8013D358}}}},
+    };
+    for (const Exports& c : carriers) {
+        SCOPED_TRACE(c.module);
         Host h;
-        const Module& m = h.load(PSX_MODULE_DIR "/area02.so");
-        expect_exports(m, {0x8013F000, {0x8013F040, 0x8013F048}});
-        expect_exports(m, {0x8013F148, {0x8013F164, 0x8013F194, 0x8013F220, 0x8013F244, 0x8013F2B8, 0x8013F2F8,
-                                        0x8013F32C, 0x8013F340, 0x8013F358}});
-        expect_exports(m, {0x8013F37C, {0x8013F3C4, 0x8013F440, 0x8013F498}});
+        const Module& m = h.load(c.module);
+        for (const ExportedRoutine& r : c.routines) {
+            expect_exports(m, r);
+            expect_refusals(h, r);
+        }
     }
-    Host h;
-    const Module& m = h.load(PSX_MODULE_DIR "/area12.so");
-    expect_exports(m, {0x8013D000, {}});   // the copy routine by its plain entry alone
-    expect_exports(m, {0x8013D148, {0x8013D164, 0x8013D194, 0x8013D220, 0x8013D244, 0x8013D2B8, 0x8013D2F8,
-                                    0x8013D32C, 0x8013D340, 0x8013D358}});
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ protected:
 };
 
 TEST_F(Blade, ExportsItsReturnPoints) {
-    expect_exports(module(), {a11_blade_task, {0x80140C18, 0x80140D0C, 0x80140D84, 0x80140DB8, 0x80140E28}});
+    const ExportedRoutine blade = {a11_blade_task, {0x80140C18, 0x80140D0C, 0x80140D84, 0x80140DB8, 0x80140E28}};
+    expect_exports(module(), blade);
+    expect_refusals(h, blade);
 }
 
 TEST_F(Blade, NoModelNoWork) {

@@ -38,7 +38,9 @@ protected:
 };
 
 TEST_F(ModeSwitch, ExportsItsReturnPoints) {
-    expect_exports(module(), {a11_mode_switch, {0x80140FC8, 0x80140FD4, 0x80140FE0}});
+    const ExportedRoutine mode_switch = {a11_mode_switch, {0x80140FC8, 0x80140FD4, 0x80140FE0}};
+    expect_exports(module(), mode_switch);
+    expect_refusals(h, mode_switch);
 }
 
 // The switch comes in the call whose counter passes the delay; until then only the counter

@@ -33,8 +33,11 @@ protected:
 };
 
 TEST_F(Progress, ExportsItsReturnPoints) {
-    expect_exports(module(), {a11_progress_setup, {0x8014106C}});
-    expect_exports(module(), {a11_progress_step, {0x801410E8, 0x8014112C, 0x80141174}});
+    for (const ExportedRoutine& r : {ExportedRoutine{a11_progress_setup, {0x8014106C}},
+                                     ExportedRoutine{a11_progress_step, {0x801410E8, 0x8014112C, 0x80141174}}}) {
+        expect_exports(module(), r);
+        expect_refusals(h, r);
+    }
 }
 
 // The set-up moves the entry back to its base and resets the task, whatever they held; the

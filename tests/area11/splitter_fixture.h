@@ -29,6 +29,25 @@ constexpr uint8_t kLarge = area11::splitter_large, kMedium = area11::splitter_me
 // The home point of the group.
 constexpr int16_t kHomeX = 500, kHomeY = -20, kHomeZ = 900;
 
+// An actor of the kind (update routine `root`) of `type` in table slot `slot` at the group's
+// home, with state, flags and animation table as given.
+inline uint32_t place_splitter(Host& h, ActorService& svc, uint32_t root, unsigned slot, uint8_t type, uint8_t state,
+                               uint32_t flags, uint32_t anims) {
+    ActorService::Placement p;
+    p.state = state;
+    p.type = type;
+    p.flags = flags;
+    p.anim_table = anims;
+    p.x = kHomeX;
+    p.y = 300;
+    p.z = kHomeZ;
+    const uint32_t a = svc.place(slot, root, p);
+    h.write16(a + actor_rec::home, static_cast<uint16_t>(kHomeX));
+    h.write16(a + actor_rec::home + 2, static_cast<uint16_t>(kHomeY));
+    h.write16(a + actor_rec::home + 4, static_cast<uint16_t>(kHomeZ));
+    return a;
+}
+
 class SplitterTest : public areatest::ModuleCarrierTest<SplitterCarrier> {
 public:
     struct Vel {
@@ -47,18 +66,7 @@ protected:
     // An actor of `type` in table slot `slot` at the group's home, state and flags as given;
     // gv_area_vars covers the slots placed so far.
     uint32_t place(unsigned slot, uint8_t type, uint8_t state = 1, uint32_t flags = kSetUp) {
-        ActorService::Placement p;
-        p.state = state;
-        p.type = type;
-        p.flags = flags;
-        p.anim_table = anims;
-        p.x = kHomeX;
-        p.y = 300;
-        p.z = kHomeZ;
-        const uint32_t a = svc->place(slot, root(), p);
-        h.write16(a + actor_rec::home, static_cast<uint16_t>(kHomeX));
-        h.write16(a + actor_rec::home + 2, static_cast<uint16_t>(kHomeY));
-        h.write16(a + actor_rec::home + 4, static_cast<uint16_t>(kHomeZ));
+        const uint32_t a = place_splitter(h, *svc, root(), slot, type, state, flags, anims);
         if (slot + 1 > count_) {
             count_ = slot + 1;
             svc->set_actor_count(static_cast<int16_t>(count_));

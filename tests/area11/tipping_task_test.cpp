@@ -47,8 +47,11 @@ protected:
 };
 
 TEST_F(Tipping, ExportsItsReturnPoints) {
-    expect_exports(module(), {a11_tip_setup, {0x801409D4}});
-    expect_exports(module(), {a11_tip_step, {0x80140AC4, 0x80140B60}});
+    for (const ExportedRoutine& r : {ExportedRoutine{a11_tip_setup, {0x801409D4}},
+                                     ExportedRoutine{a11_tip_step, {0x80140AC4, 0x80140B60}}}) {
+        expect_exports(module(), r);
+        expect_refusals(h, r);
+    }
 }
 
 TEST_F(Tipping, SetUpBeforeTheTriggerWaits) {

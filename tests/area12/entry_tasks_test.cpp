@@ -49,11 +49,17 @@ protected:
 
 TEST_F(Area12Tasks, ExportTheirReturnPoints) {
     const Module& m = *h.modules().back();
-    expect_exports(m, {a12_entry_setter, {0x80140308, 0x80140324, 0x80140334}});
-    expect_exports(m, {a12_entry_one_shot, {0x801403B4, 0x801403CC, 0x801403D8, 0x801403EC}});
-    expect_exports(m, {a12_instance_change, {0x80140444}});
-    expect_exports(m, {a12_axis_move, {}});
-    expect_exports(m, {a12_model_update, {0x8014078C, 0x8014079C}});
+    const ExportedRoutine routines[] = {
+        {a12_entry_setter, {0x80140308, 0x80140324, 0x80140334}},
+        {a12_entry_one_shot, {0x801403B4, 0x801403CC, 0x801403D8, 0x801403EC}},
+        {a12_instance_change, {0x80140444}},
+        {a12_axis_move, {}},
+        {a12_model_update, {0x8014078C, 0x8014079C}},
+    };
+    for (const ExportedRoutine& r : routines) {
+        expect_exports(m, r);
+        expect_refusals(h, r);
+    }
 }
 
 // The position parameter picks the step, the script, the setting and the direction; the whole

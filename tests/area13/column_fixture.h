@@ -38,6 +38,27 @@ protected:
         base_anims = svc->anim_table({{60, 69}});
     }
 
+    // What a column's run over real frames needs beside the tables: the segments the base
+    // spawns are placed as object kind segment_kind; the body of id `body_id` at `body`
+    // strikes them (class 0x0100, at (600, -900, -700)), each contact costing the struck
+    // segment 6 of its hit_timer; the player near.
+    void spawned_segments_struck_by(uint32_t body_id, uint32_t body) {
+        psxhost::ActorService::ObjectKind segment;
+        segment.root = segment_update;
+        segment.placement.anim_table = segment_anims;
+        segment.placement.flags = kStanding;
+        segment.placement.state = 0;
+        svc->object_kinds[segment_kind] = segment;
+        svc->stage->named_bodies[body_id] = body;
+        h.write16(body + body_rec::class_a, 0x0100);
+        put3(body + body_rec::pos, 600, -900, -700);
+        svc->stage->body_contact = [this](uint32_t a, uint32_t) {
+            const uint8_t t = h.read8(a + actor_rec::hit_timer);
+            h.write8(a + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
+            return 0u;
+        };
+        svc->otherwise[res_test_player_near] = 1;
+    }
     // The records dropped, the stage group's (effects, events) too.
     void forget() {
         ActorTest::forget();

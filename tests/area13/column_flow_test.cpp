@@ -26,23 +26,8 @@ class ColumnFlow : public ColumnTest {
 protected:
     void SetUp() override {
         ColumnTest::SetUp();
-        ActorService::ObjectKind segment;
-        segment.root = segment_update;
-        segment.placement.anim_table = segment_anims;
-        segment.placement.flags = kStanding;
-        segment.placement.state = 0;
-        svc->object_kinds[segment_kind] = segment;
-        svc->stage->named_bodies[kBodyId] = kBody;
-        h.write16(kBody + body_rec::class_a, 0x0100);
-        put3(kBody + body_rec::pos, 600, -900, -700);
-        // each contact costs the struck segment 6 of its hit_timer
-        svc->stage->body_contact = [this](uint32_t a, uint32_t) {
-            const uint8_t t = h.read8(a + actor_rec::hit_timer);
-            h.write8(a + actor_rec::hit_timer, t > 6 ? t - 6 : 0);
-            return 0u;
-        };
+        spawned_segments_struck_by(kBodyId, kBody);
         h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(-500));
-        svc->otherwise[res_test_player_near] = 1;
     }
     void frame() { svc->run_frame(); }
     unsigned until(const std::function<bool()>& done, unsigned limit, const char* what) {

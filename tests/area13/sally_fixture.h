@@ -20,13 +20,18 @@ using namespace area13;
 constexpr uint16_t kIdleFirst = 10, kWalkFirst = 20, kWalkLast = 25, kStrikeFirst = 30, kStrikeLast = 34;
 constexpr uint32_t kRoute = 0x801C8000;
 
+// The state table as the overlay's data image brings it: the block of state n at word n - 1.
+inline void write_sally_state_table(psxhost::Host& h) {
+    const uint32_t blocks[] = {a13_sally_wait, a13_sally_out, a13_sally_strike, a13_sally_back, a13_sally_rest};
+    for (uint32_t i = 0; i < sally_state_count; ++i) h.write32(ov_sally_state_table + 4 * i, blocks[i]);
+}
+
 class SallyTest : public psxhost::HostTest {
 protected:
     void SetUp() override {
         mod = &h.load(PSX_MODULE_DIR "/area13.so");
         svc = psxhost::install_actor_services(h);
-        const uint32_t blocks[] = {a13_sally_wait, a13_sally_out, a13_sally_strike, a13_sally_back, a13_sally_rest};
-        for (uint32_t i = 0; i < sally_state_count; ++i) h.write32(ov_sally_state_table + 4 * i, blocks[i]);
+        write_sally_state_table(h);
         anims = svc->anim_table({{kIdleFirst, 13}, {kWalkFirst, kWalkLast}, {kStrikeFirst, kStrikeLast}});
         a = psxhost::actor_slot(1);
         h.fill(a, actor_rec::size, 0);

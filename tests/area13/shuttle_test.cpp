@@ -126,15 +126,38 @@ TEST_F(Shuttle, InsideTheRegionTheEntryIsRunToTheFarEndAtOnce) {
     EXPECT_EQ(mode(), 1u);
 }
 
-// An entry without a path: the stepper leaves the count as it is. The run ends after that
-// step with step 2 set, instead of stepping without end.
+// A step that leaves the count not above its value before ends the run, with step 2 set,
+// instead of stepping without end: an entry without a path (the stepper leaves the count as
+// it is), and a path that jumps back before the far-end bound (its jump point puts the count
+// to 0: counts 0, 1, 2, 0, ... never pass 2 x 10).
 TEST_F(Shuttle, AStepThatLeavesTheCountUnraisedEndsTheFastForward) {
-    set_player(0, 0, 0);
-    set16(e + scene_entry_rec::path_count, 4);
-    run(shuttle, t);
-    EXPECT_EQ(step_of(t), 2);
-    EXPECT_EQ(count(path_stepper), 1u);
-    EXPECT_EQ(get16(e + scene_entry_rec::path_count), 4);
+    struct Case {
+        const char* what;
+        bool looping_path;
+        int16_t count_before;
+        size_t steps;
+        int16_t count_after;
+    };
+    for (const Case& c : {Case{"no path", false, 4, 1, 4}, Case{"a jump back before the bound", true, 0, 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        if (c.looping_path) {
+            const uint32_t p1 = svc->path_point(1), p2 = svc->path_point(2);
+            set16(p1 + path_point_rec::duration, 1);
+            set16(p1 + path_point_rec::next, 2);
+            set16(p2 + path_point_rec::duration, 0);   // a jump point, back to point 1
+            set16(p2 + path_point_rec::next, 1);
+            set16(e + scene_entry_rec::target, 1);
+            set16(e + scene_entry_rec::leg_step, 0);
+        }
+        set16(t + task_rec::step, 0);
+        set_player(0, 0, 0);
+        set16(e + scene_entry_rec::path_count, c.count_before);
+        h.clear_records();
+        run(shuttle, t);
+        EXPECT_EQ(step_of(t), 2);
+        EXPECT_EQ(count(path_stepper), c.steps);
+        EXPECT_EQ(get16(e + scene_entry_rec::path_count), c.count_after);
+    }
 }
 
 TEST_F(Shuttle, OtherStepsDoNothing) {

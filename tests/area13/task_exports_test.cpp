@@ -35,12 +35,7 @@ TEST_F(TaskExports, EachHandlerHasItsPlainEntryAndTheWrappersOfItsReturnPoints) 
 }
 
 TEST_F(TaskExports, PcsTheRoutinesDoNotOwnAreRefused) {
-    for (const ExportedRoutine& r : kRoutines) {
-        expect_refused_entry(h, r.plain, r.plain + 2, r.plain);
-        if (r.wrappers.empty()) continue;
-        expect_refused_entry(h, r.wrappers.back(), r.plain, r.wrappers.front());
-        expect_refused_entry(h, r.wrappers.front(), 0x80100000, r.wrappers.front());
-    }
+    for (const ExportedRoutine& r : kRoutines) expect_refusals(h, r);
 }
 
 }  // namespace

@@ -54,4 +54,15 @@ inline void expect_refused_entry(Host& h, uint32_t entry, uint32_t pc, uint32_t 
     EXPECT_EQ(h.cpu().pc, pc);
 }
 
+// A routine's exports refuse the pcs they do not own: the plain entry a pc that starts no
+// block (plain + 2); the body, which names itself by its first wrapper, the plain entry's pc
+// and a pc outside the module.
+inline void expect_refusals(Host& h, const ExportedRoutine& r) {
+    SCOPED_TRACE(hex8(r.plain));
+    expect_refused_entry(h, r.plain, r.plain + 2, r.plain);
+    if (r.wrappers.empty()) return;
+    expect_refused_entry(h, r.wrappers.back(), r.plain, r.wrappers.front());
+    expect_refused_entry(h, r.wrappers.front(), 0x80100000, r.wrappers.front());
+}
+
 }  // namespace psxhost

@@ -290,7 +290,7 @@ constexpr uint32_t rg_snd_ramp_setup = 0x80126890;     // a0 = track, a1 = steps
 constexpr uint32_t rg_snd_channel_ramp = 0x801280C8;   // a0 = track, a1 = channel, a2 = target, a3 = steps
 constexpr uint32_t rg_snd_track_fade_in = 0x8012891C;  // a0 = track, a1 = steps, a2 = target
 constexpr uint32_t rg_snd_track_ramp = 0x80128A34;     // a0 = track, a1 = steps, a2 = target (0: then stop)
-constexpr uint32_t rg_snd_set_main_volume = 0x80127ED4; // a0 = left, a1 = right
+constexpr uint32_t rg_snd_master_volume = 0x80127ED4;  // a0 = left, a1 = right level
 constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = previous
 constexpr uint32_t rg_snd_track_start = 0x801285BC;    // a0 = track; v0 = 1 or -1
 constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode 0..3
@@ -307,15 +307,9 @@ constexpr uint32_t rg_snd_reverb_depth = 0x80127BE8;   // a0 / a1 = left / right
 constexpr uint32_t rg_snd_reverb_delay = 0x80127C78;   // a0 = delay time (types 7, 8)
 constexpr uint32_t rg_snd_reverb_feedback = 0x80127D20; // a0 = feedback (types 7, 8)
 
-// Further driver entries that the bank volume and the game's sound services call.
-constexpr uint32_t rg_snd_voice_refresh = 0x801263DC;  // a0 = voice: rewrites its volume registers
+// The sequence open and close (their neighbours in guest/region/sound_files.h).
 constexpr uint32_t rg_snd_seq_open = 0x801277FC;       // a0 = bank, a1 = sequence; v0 = track or -1
-constexpr uint32_t rg_snd_seq_close = 0x80127A30;      // a0 = track; v0 = 0, -1 while it plays
-constexpr uint32_t rg_snd_track_volume = 0x80127F1C;   // a0 = track, a1 = volume; v0 = old or -1
-constexpr uint32_t rg_snd_seq_start = 0x801285BC;      // a0 = track
-constexpr uint32_t rg_snd_track_stop = 0x8012865C;     // a0 = track, a1 = mode
-constexpr uint32_t rg_snd_fx_stop = 0x80128D7C;        // a0 = track, bit 15 = cut at once
-constexpr uint32_t rg_snd_fx_volume = 0x80129034;      // a0 = track, a1 = left, a2 = right factor
+constexpr uint32_t rg_snd_track_close = 0x80127A30;    // a0 = track; v0 = 0, -1 while it plays
 
 // ---- the sequencer's routines the driver calls or relies on ----
 constexpr uint32_t rg_seq_delay = 0x801232CC;          // a0 = n: 768 n loop turns

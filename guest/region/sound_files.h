@@ -37,8 +37,6 @@ constexpr uint32_t snd_tempo_max = 960;           // the tempo setter's highest 
 constexpr uint32_t rg_snd_xfer_cb_store = 0x80127538;   // continuation of rg_snd_set_xfer_cb
 constexpr uint32_t rg_snd_release_in_use = 0x801277EC;  // the release's exit: a voice of the bank sounds
 constexpr uint32_t rg_snd_release_refused = 0x801277F4; // the release's exit: bad id or free slot
-constexpr uint32_t rg_snd_seq_open = 0x801277FC;        // a0 = bank id, a1 = sequence; v0 = track
-constexpr uint32_t rg_snd_track_close = 0x80127A30;     // a0 = track; v0 = 0 or -1
 constexpr uint32_t rg_snd_set_tempo = 0x80128AC4;       // a0 = track, a1 = tempo
 constexpr uint32_t rg_snd_get_tempo = 0x80128B00;       // a0 = track
 constexpr uint32_t rg_snd_track_status = 0x80128B2C;    // a0 = track

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "guest/region/sound.h"
 #include "guest/region/time.h"
 
 namespace region {
 
 // ---- driver: master volume and global settings ----
-constexpr uint32_t rg_snd_master_volume = 0x80127ED4;  // a0 = left, a1 = right level
 constexpr uint32_t rg_snd_bank_volume = 0x8012813C;    // a0 = bank id, a1 = volume; v0 = old or -1
 constexpr uint32_t rg_snd_set_mono = 0x80127D88;       // a0 = mono flag
 constexpr uint32_t rg_snd_tick_rate = 0x80127D94;      // a0 = 0: 60 Hz, 1: 50 Hz

@@ -17,13 +17,14 @@ using namespace region;
 
 constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
 constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
+constexpr size_t kSoundPlain = 88, kSoundWrappers = 0;   // the sound driver and the game's sound services
 
 class RegionExports : public HostTest {};
 
 TEST_F(RegionExports, PlainEntriesAndWrappers) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
-    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain);
-    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers);
+    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain);
+    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers);
 }
 
 // The primitive-list renderer's type table and the eight layout handlers it names: the

@@ -15,7 +15,7 @@ void pending_callees(psxhost::Host& h) {
     h.stand_in_value(rg_snd_track_volume, 0, "set track volume");
     h.stand_in_value(rg_snd_track_stop, 0, "track stop");
     h.stand_in_value(rg_snd_track_start, 1, "track start");
-    h.stand_in_value(rg_snd_set_main_volume, 0, "set main volume");
+    h.stand_in_value(rg_snd_master_volume, 0, "set main volume");
 }
 
 uint32_t s32(int32_t v) { return static_cast<uint32_t>(v); }
@@ -181,14 +181,14 @@ TEST_F(SoundRamps, MasterFadeIn) {
     for (int n = 0; n < 61; ++n) h.call(rg_snd_master_fade_step);
     std::vector<uint32_t> want;
     for (uint32_t s = 0; s < 60; ++s) want.push_back(s * 127 / 60);
-    EXPECT_EQ(args(rg_snd_set_main_volume, 0), want);
-    EXPECT_EQ(args(rg_snd_set_main_volume, 1), want);
+    EXPECT_EQ(args(rg_snd_master_volume, 0), want);
+    EXPECT_EQ(args(rg_snd_master_volume, 1), want);
     EXPECT_EQ(want[9], 19u);
     EXPECT_EQ(h.read8(state_word(st::fade_in)), 0u);
     EXPECT_EQ(h.read8(gv_snd_fade_step), 0u);
     EXPECT_EQ(h.reg(reg::s0), 0x5050u);
     h.call(rg_snd_master_fade_step);
-    EXPECT_EQ(h.calls_to(rg_snd_set_main_volume).size(), 60u) << "idle";
+    EXPECT_EQ(h.calls_to(rg_snd_master_volume).size(), 60u) << "idle";
 }
 
 TEST_F(SoundRamps, MasterFadeOut) {
@@ -197,7 +197,7 @@ TEST_F(SoundRamps, MasterFadeOut) {
     h.write16(state_word(st::fade_out_l), 127);
     h.write16(state_word(st::fade_out_r), 64);
     for (int n = 0; n < 61; ++n) h.call(rg_snd_master_fade_step);
-    const auto l = args(rg_snd_set_main_volume, 0), r = args(rg_snd_set_main_volume, 1);
+    const auto l = args(rg_snd_master_volume, 0), r = args(rg_snd_master_volume, 1);
     ASSERT_EQ(l.size(), 60u);
     EXPECT_EQ(std::vector<uint32_t>(l.begin(), l.begin() + 3), (std::vector<uint32_t>{127, 124, 122}));
     EXPECT_EQ(std::vector<uint32_t>(r.begin(), r.begin() + 3), (std::vector<uint32_t>{64, 62, 61}));
@@ -237,7 +237,7 @@ TEST_F(SoundRamps, MasterFadeStepShapes) {
         h.write8(gv_snd_fade_step, c.step);
         h.call(rg_snd_master_fade_step);
         std::vector<std::pair<uint32_t, uint32_t>> got;
-        for (const psxhost::CallRecord& w : h.calls_to(rg_snd_set_main_volume)) got.emplace_back(w.arg(0), w.arg(1));
+        for (const psxhost::CallRecord& w : h.calls_to(rg_snd_master_volume)) got.emplace_back(w.arg(0), w.arg(1));
         EXPECT_EQ(got, c.writes);
         EXPECT_EQ(h.read8(gv_snd_fade_step), c.step_after);
         EXPECT_EQ(h.read8(state_word(st::fade_in)), c.in_after);

@@ -33,13 +33,13 @@ uint32_t sx(int32_t v) { return static_cast<uint32_t>(v); }
 // Driver routines that other work builds: test-local stand-ins, recorded by their calls.
 void pending_callees(Host& h) {
     h.stand_in_value(rg_snd_fx_stop, 0, "effect stop");
-    h.stand_in_value(rg_snd_fx_volume, 1, "effect volume");
+    h.stand_in_value(rg_snd_fx_set_volume, 1, "effect volume");
     h.stand_in_value(rg_snd_fx_start, 6, "effect start");
     h.stand_in_value(rg_snd_fx_start_levels, 6, "effect start with levels");
     h.stand_in_value(rg_snd_fx_stop_all, 0, "all effects off");
     h.stand_in_value(rg_snd_seq_open, 9, "sequence open");
-    h.stand_in_value(rg_snd_seq_close, 0, "track close");
-    h.stand_in_value(rg_snd_seq_start, 1, "track start");
+    h.stand_in_value(rg_snd_track_close, 0, "track close");
+    h.stand_in_value(rg_snd_track_start, 1, "track start");
     h.stand_in_value(rg_snd_track_stop, 0, "track stop");
     h.stand_in_value(rg_snd_track_volume, 56, "track volume");
 }
@@ -91,15 +91,15 @@ TEST_F(SoundServices, SlotResetStopAndStep) {
 
     call(rg_event_slots_stop);
     EXPECT_TRUE(h.calls_to(rg_snd_fx_stop).empty()) << "waiting slots play nothing";
-    EXPECT_TRUE(h.calls_to(rg_snd_fx_volume).empty());
+    EXPECT_TRUE(h.calls_to(rg_snd_fx_set_volume).empty());
 
     h.write16(gv_event_slots, 5);
     h.write16(gv_event_slots + 2, sx(-3));
     h.write16(gv_event_slots + 4, 0);
     call(rg_event_slots_stop);
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_fx_stop, rg_snd_fx_volume, rg_snd_fx_stop, rg_snd_fx_volume}));
+    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_fx_stop, rg_snd_fx_set_volume, rg_snd_fx_stop, rg_snd_fx_set_volume}));
     EXPECT_EQ(args_of(rg_snd_fx_stop, 1), (std::vector<std::vector<int32_t>>{{s16(0x8005)}, {s16(0x8000)}}));
-    EXPECT_EQ(args_of(rg_snd_fx_volume, 3), (std::vector<std::vector<int32_t>>{{5, 4096, 4096}, {0, 4096, 4096}}));
+    EXPECT_EQ(args_of(rg_snd_fx_set_volume, 3), (std::vector<std::vector<int32_t>>{{5, 4096, 4096}, {0, 4096, 4096}}));
     EXPECT_EQ(g16(gv_event_slots), 5) << "the slots stay";
     EXPECT_EQ(g16(gv_event_slots + 2), -3);
 
@@ -204,9 +204,9 @@ TEST_F(Music, StartFromNoMusicOpensStartsAndSetsTheVolume) {
     h.clear_records();
     h.write16(gv_music_fade, sx(-119));
     call(rg_music_play, {0x10001});
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_seq_open, rg_snd_seq_start, rg_snd_track_volume}));
+    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_seq_open, rg_snd_track_start, rg_snd_track_volume}));
     EXPECT_EQ(args_of(rg_snd_seq_open, 2), (std::vector<std::vector<int32_t>>{{1, static_cast<int32_t>(seq_file + 0x240)}}));
-    EXPECT_EQ(args_of(rg_snd_seq_start, 1)[0][0], 9);
+    EXPECT_EQ(args_of(rg_snd_track_start, 1)[0][0], 9);
     EXPECT_EQ(args_of(rg_snd_track_volume, 2)[0], (std::vector<int32_t>{9, 56}));
     EXPECT_EQ(g16(gv_music_track), 9);
     EXPECT_EQ(g16(gv_tune), 1);
@@ -219,17 +219,17 @@ TEST_F(Music, StartFromNoMusicOpensStartsAndSetsTheVolume) {
 TEST_F(Music, ReplacingATuneRetriesUntilTheDriverAccepts) {
     call(rg_music_play, {0});
     h.clear_records();
-    h.stand_in_values(rg_snd_seq_close, {sx(-1), 0x0001FFFF, 0}, "track close");
+    h.stand_in_values(rg_snd_track_close, {sx(-1), 0x0001FFFF, 0}, "track close");
     h.stand_in_values(rg_snd_seq_open, {sx(-1), 0xFFFF, 4}, "sequence open");
     h.stand_in_values(rg_snd_track_volume, {sx(-1), 56}, "track volume");
     call(rg_music_play, {0});
     EXPECT_EQ(h.call_sequence(),
-              (std::vector<uint32_t>{rg_snd_track_stop, rg_snd_seq_close, rg_frame_sync, rg_snd_seq_close,
-                                     rg_frame_sync, rg_snd_seq_close, rg_snd_seq_open, rg_snd_seq_open, rg_snd_seq_open,
-                                     rg_snd_seq_start, rg_snd_track_volume, rg_frame_sync, rg_snd_track_volume}));
+              (std::vector<uint32_t>{rg_snd_track_stop, rg_snd_track_close, rg_frame_sync, rg_snd_track_close,
+                                     rg_frame_sync, rg_snd_track_close, rg_snd_seq_open, rg_snd_seq_open, rg_snd_seq_open,
+                                     rg_snd_track_start, rg_snd_track_volume, rg_frame_sync, rg_snd_track_volume}));
     EXPECT_EQ(args_of(rg_snd_track_stop, 2)[0], (std::vector<int32_t>{9, 0}));
-    for (const auto& a : args_of(rg_snd_seq_close, 1)) EXPECT_EQ(a[0], 9);
-    EXPECT_EQ(args_of(rg_snd_seq_start, 1)[0][0], 4);
+    for (const auto& a : args_of(rg_snd_track_close, 1)) EXPECT_EQ(a[0], 9);
+    EXPECT_EQ(args_of(rg_snd_track_start, 1)[0][0], 4);
     EXPECT_EQ(g16(gv_music_track), 4);
     EXPECT_EQ(g16(gv_tune), 0);
 }
@@ -427,7 +427,7 @@ TEST_F(TimedEvents, PlayingSlotsSwayTheirVolumes) {
         h.clear_records();
         events();
         const int32_t lvl = g16(gv_event_level);
-        const auto calls = args_of(rg_snd_fx_volume, 3);
+        const auto calls = args_of(rg_snd_fx_set_volume, 3);
         ASSERT_EQ(calls.size(), 3u);
         for (uint32_t i = 0; i < 3; ++i) {
             const uint32_t ph = static_cast<uint32_t>((s16(c.frame) << i) + 96 * static_cast<int32_t>(i));
@@ -439,7 +439,7 @@ TEST_F(TimedEvents, PlayingSlotsSwayTheirVolumes) {
     h.write16(gv_event_level, sx(-1));
     h.clear_records();
     events();
-    for (const auto& a : args_of(rg_snd_fx_volume, 3)) EXPECT_EQ(a, (std::vector<int32_t>{a[0], 512, 512})) << "level 0";
+    for (const auto& a : args_of(rg_snd_fx_set_volume, 3)) EXPECT_EQ(a, (std::vector<int32_t>{a[0], 512, 512})) << "level 0";
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 

@@ -53,7 +53,7 @@ PSX_ROUTINE(801103D0)
   BLOCK(0x80110408, 4)
     r.lh(a0, 0, s1);
     r.move(a1, s2);
-    JAL(rg_snd_fx_volume, r.move(a2, s2));              // volumes back to full
+    JAL(rg_snd_fx_set_volume, r.move(a2, s2));              // volumes back to full
   BLOCK(0x80110418, 4)
     r.addiu(s0, s0, 1);
     r.slti(v0, s0, event_slot_count);

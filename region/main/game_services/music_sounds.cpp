@@ -53,7 +53,7 @@ PSX_ROUTINE(80111760)
   BLOCK(0x80111788, 1)
     r.lh(a0, track, gp);
   BLOCK(0x8011178C, 2)                                  // close, until accepted
-    JAL(rg_snd_seq_close, r.nop());
+    JAL(rg_snd_track_close, r.nop());
   BLOCK(0x80111794, 3)
     r.sll(v0, v0, 16);
     BGEZ(v0, 0x801117B0, r.nop());
@@ -86,7 +86,7 @@ PSX_ROUTINE(80111760)
     BLTZ(v0, 0x801117DC, r.nop());
   BLOCK(0x80111808, 3)
     r.lh(a0, track, gp);
-    JAL(rg_snd_seq_start, r.nop());
+    JAL(rg_snd_track_start, r.nop());
   BLOCK(0x80111814, 4)                                  // volume, until accepted
     r.lh(a0, track, gp);
     r.lh(a1, vol, gp);

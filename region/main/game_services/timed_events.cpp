@@ -199,7 +199,7 @@ PSX_ROUTINE(8010D7E0)
     r.sll(a1, s5, 16);
     r.sra(a1, a1, 16);
     r.sll(a2, s6, 16);
-    JAL(rg_snd_fx_volume, r.sra(a2, a2, 16));
+    JAL(rg_snd_fx_set_volume, r.sra(a2, a2, 16));
   BLOCK(0x8010DAC8, 4)
     r.addiu(s0, s0, 1);
     r.slti(v0, s0, event_slot_count);

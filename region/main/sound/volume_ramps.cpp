@@ -242,7 +242,7 @@ PSX_ROUTINE(80126964)
   BLOCK(0x801269F8, 4)
     r.mflo(a0);
     r.andi(a0, a0, 0xFF);
-    JAL(rg_snd_set_main_volume, r.move(a1, a0));
+    JAL(rg_snd_master_volume, r.move(a1, a0));
   BLOCK(0x80126A08, 4)
     r.lbu(v0, st::fade_out, s0);
     r.nop();
@@ -281,7 +281,7 @@ PSX_ROUTINE(80126964)
     r.addiu(v1, v1, 1);
     r.sb(v1, lo(fade_step), at);
     r.andi(a0, a1, 0xFF);
-    JAL(rg_snd_set_main_volume, r.andi(a1, a2, 0xFF));
+    JAL(rg_snd_master_volume, r.andi(a1, a2, 0xFF));
   BLOCK(0x80126ADC, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

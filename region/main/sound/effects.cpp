@@ -30,9 +30,12 @@
 //   factor left on a free track would reach the next effect there.
 #include "psx_routine.h"
 #include "guest/region/sound.h"
+#include "region/main/sound/track_record.h"
 
 using namespace psx;
 using namespace region;
+using region_sound::track_offset;
+using region_sound::voice_offset;
 
 namespace {
 constexpr uint32_t state = gv_snd_state;
@@ -130,11 +133,9 @@ PSX_INLINE void settle_staging(Cpu& r) {
   BLOCK((pc) + 0x44, 2)                                   \
     JAL(rg_seq_delay, r.li(a0, key_off_delay));
 
-// Track N's (a register) offset 288 N = (9 N) << 5 into D and gv_snd_tracks into v1.
+// Track N's (a register) offset 288 N into D and gv_snd_tracks into v1.
 #define TRACK_OFFSET(D, N)                 \
-    r.sll(D, N, 3);                        \
-    r.addu(D, D, N);                       \
-    r.sll(D, D, 5);                        \
+    track_offset(r, D, N);                 \
     r.lui(v1, hi(gv_snd_tracks));          \
     r.addiu(v1, v1, lo(gv_snd_tracks));
 
@@ -280,11 +281,7 @@ PSX_ROUTINE(80128D7C)
   BLOCK(0x80128E04, 1)
     r.move(s0, zero);                                 // voice n
   BLOCK(0x80128E08, 12)
-    r.sll(v0, s0, 1);
-    r.addu(v0, v0, s0);
-    r.sll(v1, v0, 4);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 1);                                 // 102 n
+    voice_offset(r, v0, s0, v1);                      // 102 n
     r.lui(s2, hi(gv_snd_voices));
     r.addiu(s2, s2, lo(gv_snd_voices));
     r.addu(s2, s2, v0);

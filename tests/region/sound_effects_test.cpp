@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "guest/region/sound.h"
+#include "guest/region/system.h"
 #include "host/hardware/sound_chip.h"
 #include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
@@ -27,7 +29,7 @@ struct Staged {
 
 struct Pending {
     bool start_fails = false;
-    std::function<void(Host&)> tick_first; // a tick delivered at the start's call
+    std::function<void(Host&)> at_start;   // run at the start's call
     std::vector<Staged> seen;
 };
 
@@ -37,7 +39,7 @@ struct Pending {
 void sequencer_standins(Host& h, Pending& p) {
     h.stand_in(rg_seq_delay, [](Host&) {}, "seq_delay");
     h.stand_in(rg_seq_fx_start, [&p](Host& host) {
-        if (p.tick_first) p.tick_first(host);
+        if (p.at_start) p.at_start(host);
         p.seen.push_back(Staged{host.read8(kState + snd_state_rec::fx_staged), host.read8(kState + snd_state_rec::fx_reverb),
                                 host.read16(kState + snd_state_rec::fx_pitch), host.read16(kState + snd_state_rec::fx_vol_l),
                                 host.read16(kState + snd_state_rec::fx_vol_r)});
@@ -157,6 +159,7 @@ TEST_F(SoundEffects, ABusyTickStopsEveryEntry) {
         EXPECT_TRUE(h.writes_in(gv_snd_voices, gv_snd_state + snd_state_rec::size).empty());
         EXPECT_TRUE(chip->writes.empty());
         EXPECT_TRUE(h.calls_to(rg_seq_fx_start).empty());
+        EXPECT_TRUE(h.calls_to(rg_enter_critical).empty());
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
 }
@@ -259,18 +262,46 @@ TEST_F(SoundEffects, AFailedStartWithLevelsLeavesNothingStaged) {
     EXPECT_EQ(h.read16(track(0) + snd_track_rec::vol_factor_l), 0u);
 }
 
-// A tick between the staging and the start (it frees an ended effect and clears fx_staged):
-// the effect still starts with the levels and pitch it was given.
-TEST_F(SoundEffects, ATickAtTheStartDoesNotLoseTheStagedLevels) {
-    p.tick_first = [](Host& host) { host.write8(kState + snd_state_rec::fx_staged, 0); };
-    EXPECT_EQ(start_levels(0x81, 1, 1, 2000, -3000, 5000), 0u);
-    const uint32_t rec = track(0);
-    EXPECT_EQ(h.read8(rec + snd_track_rec::fx_params), 1u);
-    EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_l), 2000u);
-    EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_r), 0x8000u | 3000u);
-    EXPECT_EQ(h.read16(rec + snd_track_rec::pitch_factor), 5000u);
-    EXPECT_EQ(h.read8(rec + snd_track_rec::fx_reverb), 1u);
-    expect_staging_empty();
+// The staging and the start run inside one critical section, entered after the wait for an
+// idle tick and left after the start (a failed start's staging cleared before it is left):
+// no tick can take fx_staged between the staging and the start.
+TEST_F(SoundEffects, StagingAndStartRunWithTheTickHeldOff) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failed start" : "started");
+        for (uint32_t t = 0; t < snd_track_count; ++t) h.write8(track(t) + snd_track_rec::fx_active, 0);
+        h.clear_records();
+        p.start_fails = fails;
+        bool held = false;
+        p.at_start = [&held](Host& host) { held = host.critical(); };
+        EXPECT_EQ(start_levels(0x81, 1, 1, 2000, -3000, 5000), fails ? 0xFFFFFFFF : 0u);
+        EXPECT_TRUE(held);
+        EXPECT_FALSE(h.critical());
+        const auto wait = h.calls_to(rg_snd_wait_idle_tick), enter = h.calls_to(rg_enter_critical),
+                   start = h.calls_to(rg_seq_fx_start), exit = h.calls_to(rg_exit_critical);
+        const auto staging = h.writes_in(kState + snd_state_rec::fx_staged, kState + snd_state_rec::fx_vol_r + 2);
+        ASSERT_EQ(wait.size(), 1u);
+        ASSERT_EQ(enter.size(), 1u);
+        ASSERT_EQ(start.size(), 1u);
+        ASSERT_EQ(exit.size(), 1u);
+        ASSERT_FALSE(staging.empty());
+        EXPECT_LT(wait[0].return_seq, enter[0].seq);
+        EXPECT_LT(enter[0].return_seq, staging.front().seq);
+        EXPECT_LT(staging.back().seq, exit[0].seq);
+        EXPECT_LT(start[0].return_seq, exit[0].seq);
+        ASSERT_EQ(p.seen.size(), 1u);
+        EXPECT_EQ(p.seen[0].staged, 1u);
+        if (!fails) {
+            const uint32_t rec = track(0);
+            EXPECT_EQ(h.read8(rec + snd_track_rec::fx_params), 1u);
+            EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_l), 2000u);
+            EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_r), 0x8000u | 3000u);
+            EXPECT_EQ(h.read16(rec + snd_track_rec::pitch_factor), 5000u);
+            EXPECT_EQ(h.read8(rec + snd_track_rec::fx_reverb), 1u);
+        }
+        expect_staging_empty();
+        p.seen.clear();
+    }
+    p.start_fails = false;
 }
 
 // The stop of one track: an effect track's play fields and dirty bytes cleared, then its 0xA0
@@ -423,6 +454,128 @@ TEST_F(SoundEffects, TheNextEffectOnAStoppedTrackIsNotSilenced) {
     EXPECT_EQ(h.call(rg_snd_fx_set_volume, {0, 4096, 4096}), 0xFFFFFFFF);
     EXPECT_EQ(h.call(rg_snd_fx_start, {1, 2, 2}), 0u);
     EXPECT_EQ(h.read8(track(0) + snd_track_rec::vol_dirty), 0u) << "no zero factors re-applied to its voices";
+}
+
+// ---- the start with levels against the sequencer's tick in the vertical blank ----
+
+constexpr uint32_t kHdr = 0x80160000;      // bank 3's header: program 1 with tones 0 and 1
+constexpr uint32_t kTick = 0x80190000;     // the vertical-blank routine: a look, then the tick
+constexpr uint32_t kFar = 100000000;       // cycles to a vertical blank no case reaches
+
+// What a tick found when it began: the staging and track 0, where the start puts the effect.
+struct AtTick {
+    Staged staging;
+    uint32_t fx_active, fx_params, vol_l, vol_r, pitch, reverb;
+};
+
+// The driver on the sequencer's stand-ins, with the interrupt service started and the tick as
+// the vertical-blank routine. Bank 3 holds program 1 with tones 0 and 1; track 5 holds an
+// ended effect, so the tick frees it and clears fx_staged as it does so.
+class SoundEffectStaging : public SoundHost {
+protected:
+    bool armed = false;                    // the next vertical blank is a case's
+    std::set<uint32_t> due;                // pcs at which a case's vertical blank came due
+    std::vector<AtTick> ticks;
+
+    void SetUp() override {
+        SoundHost::SetUp();
+        h.set_cycles_per_vblank(kFar);
+        h.write32(gv_spu_regs, spu_reg_base);
+        register_effect_bank(kHdr);
+        h.stand_in(kTick, [this](Host& host) {
+            const uint32_t rec = track(0);
+            ticks.push_back(AtTick{{host.read8(st(snd_state_rec::fx_staged)), host.read8(st(snd_state_rec::fx_reverb)),
+                                    host.read16(st(snd_state_rec::fx_pitch)), host.read16(st(snd_state_rec::fx_vol_l)),
+                                    host.read16(st(snd_state_rec::fx_vol_r))},
+                                   host.read8(rec + snd_track_rec::fx_active), host.read8(rec + snd_track_rec::fx_params),
+                                   host.read16(rec + snd_track_rec::vol_factor_l),
+                                   host.read16(rec + snd_track_rec::vol_factor_r),
+                                   host.read16(rec + snd_track_rec::pitch_factor),
+                                   host.read8(rec + snd_track_rec::fx_reverb)});
+            host.jump(rg_seq_tick);
+        }, "vblank_tick");
+        EXPECT_EQ(h.call(rg_set_vsync4_front, {kTick}), 0u);
+        h.on_vblank([this] {
+            if (!armed) return;
+            armed = false;
+            due.insert(h.pc());
+            h.set_cycles_per_vblank(kFar);
+        });
+    }
+    // Free tracks but the ended effect on 5, nothing staged.
+    void reset_tracks() {
+        h.fill(gv_snd_tracks, snd_track_rec::size * snd_track_count, 0);
+        h.write8(track(5) + snd_track_rec::fx_active, 1);
+        h.write8(track(5) + snd_track_rec::ended, 1);
+        h.fill(st(snd_state_rec::fx_staged), 8, 0);
+    }
+};
+
+// A vertical blank coming due at every point of the start with levels, one cycle after the
+// other, runs the tick there or, inside the critical section, at its end: no tick ever finds
+// anything staged or the started effect without its levels, pitch and forced reverb, and a
+// failed start leaves nothing staged. (The start stand-in runs in no guest time: its resume
+// comes due together with its entry.)
+TEST_F(SoundEffectStaging, ATickAtAnyPointOfTheStartFindsNothingHalfDone) {
+    struct Case {
+        const char* what;
+        uint32_t tone;
+        bool starts;
+    };
+    const Case cases[] = {{"started", 1, true}, {"tone not in the bank", 2, false}};
+    const uint32_t right = static_cast<uint32_t>(-3000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        due.clear();
+        for (uint32_t d = 1; d < 4000; ++d) {
+            SCOPED_TRACE(testing::Message() << "vertical blank after " << d << " cycles");
+            reset_tracks();
+            ticks.clear();
+            const uint32_t ticks_before = seq->ticks;
+            h.set_cycles_per_vblank(d);
+            armed = true;
+            const uint32_t v0 = h.call(rg_snd_fx_start_levels, {0x83, 1, c.tone, 2000, right, 5000});
+            if (armed) {                       // it came due after the return: swept through
+                armed = false;
+                h.set_cycles_per_vblank(kFar);
+                break;
+            }
+            ASSERT_EQ(ticks.size(), 1u);
+            EXPECT_EQ(seq->ticks, ticks_before + 1);
+            EXPECT_EQ(h.read8(track(5) + snd_track_rec::fx_active), 0u) << "the tick freed the ended effect";
+            const AtTick& t = ticks[0];
+            EXPECT_EQ(t.staging.staged | t.staging.reverb | t.staging.pitch | t.staging.vol_l | t.staging.vol_r, 0u)
+                << "a tick between the staging and the start's end";
+            if (t.fx_active != 0) {
+                EXPECT_EQ(t.fx_params, 1u);
+                EXPECT_EQ(t.vol_l, 2000u);
+                EXPECT_EQ(t.vol_r, 0x8000u | 3000u);
+                EXPECT_EQ(t.pitch, 5000u);
+                EXPECT_EQ(t.reverb, 1u);
+            }
+            const uint32_t rec = track(0);
+            if (c.starts) {
+                EXPECT_EQ(v0, 0u);
+                EXPECT_EQ(h.read8(rec + snd_track_rec::fx_params), 1u);
+                EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_l), 2000u);
+                EXPECT_EQ(h.read16(rec + snd_track_rec::vol_factor_r), 0x8000u | 3000u);
+                EXPECT_EQ(h.read16(rec + snd_track_rec::pitch_factor), 5000u);
+                EXPECT_EQ(h.read8(rec + snd_track_rec::fx_reverb), 1u);
+            } else {
+                EXPECT_EQ(v0, 0xFFFFFFFF);
+                EXPECT_EQ(h.read8(rec + snd_track_rec::fx_active), 0u);
+            }
+            for (int16_t f : {snd_state_rec::fx_staged, snd_state_rec::fx_reverb})
+                EXPECT_EQ(h.read8(st(f)), 0u) << f;
+            for (int16_t f : {snd_state_rec::fx_pitch, snd_state_rec::fx_vol_l, snd_state_rec::fx_vol_r})
+                EXPECT_EQ(h.read16(st(f)), 0u) << f;
+            EXPECT_FALSE(h.critical());
+            if (HasFailure()) break;
+        }
+        for (uint32_t pc : {rg_snd_wait_idle_tick, 0x80128CE8u, rg_enter_critical, 0x80128CF8u, rg_snd_volume_factor,
+                            0x80128D14u, 0x80128D24u, rg_seq_fx_start, rg_exit_critical, 0x80128D4Cu})
+            EXPECT_EQ(due.count(pc), 1u) << "no vertical blank came due at " << hex8(pc);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,27 @@ protected:
         h.write16(spu_reg_base + spu_reg::control, spu_control_on);
     }
 
+    // Bank 3 registered with its header at `hdr`: the velocity table at hdr + 0x40, the
+    // channel table present (hdr + 0x80), an effect index at hdr + 0x100 of two programs (0:
+    // none; 1: tones 0 and 1 at hdr + 0x200, their event data at hdr + 0x210 and hdr + 0x220),
+    // and a voice limit of 8.
+    void register_effect_bank(uint32_t hdr) {
+        using namespace region;
+        const uint32_t slot = gv_snd_banks + snd_bank_slot_rec::size * 3, index = hdr + 0x100, tones = hdr + 0x200;
+        h.write32(slot + snd_bank_slot_rec::in_use, 1);
+        h.write32(slot + snd_bank_slot_rec::hdr, hdr);
+        h.write32(hdr + 20, 0x40);
+        h.write32(hdr + 28, index - hdr);
+        h.write32(hdr + 32, 0x80);
+        h.write16(index, 1);
+        h.write16(index + 2, 0xFFFF);
+        h.write16(index + 4, tones - index);
+        h.write16(tones, 1);
+        h.write16(tones + 2, 0x10);
+        h.write16(tones + 4, 0x20);
+        h.write8(st(snd_state_rec::voice_limit), 8);
+    }
+
     uint32_t st(int16_t field) const { return region::gv_snd_state + static_cast<uint32_t>(field); }
     uint32_t busy() { return h.read16(st(region::snd_state_rec::xfer_busy)); }
     uint32_t queued() { return h.read8(st(region::snd_state_rec::xfer_count)); }

@@ -17,7 +17,6 @@ using namespace region_test;
 using namespace psxhost;
 
 constexpr uint32_t kHdr = 0x80160000;      // a bank header
-constexpr uint32_t kIndex = kHdr + 0x100;  // its effect index
 constexpr uint32_t kTones = kHdr + 0x200;  // program 1's tone list
 
 uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
@@ -27,19 +26,7 @@ protected:
     void SetUp() override {
         SoundHost::SetUp();
         h.write32(gv_spu_regs, spu_reg_base);
-        // Bank 3: effect index of 2 programs (0: none, 1: 2 tones), channel table present.
-        h.write32(gv_snd_banks + 12 * 3 + snd_bank_slot_rec::in_use, 1);
-        h.write32(gv_snd_banks + 12 * 3 + snd_bank_slot_rec::hdr, kHdr);
-        h.write32(kHdr + 20, 0x40);
-        h.write32(kHdr + 28, kIndex - kHdr);
-        h.write32(kHdr + 32, 0x80);
-        h.write16(kIndex, 1);
-        h.write16(kIndex + 2, 0xFFFF);
-        h.write16(kIndex + 4, kTones - kIndex);
-        h.write16(kTones, 1);
-        h.write16(kTones + 2, 0x10);
-        h.write16(kTones + 4, 0x20);
-        h.write8(st(snd_state_rec::voice_limit), 8);
+        register_effect_bank(kHdr);   // program 1's tones at kTones
     }
 };
 

@@ -73,4 +73,24 @@ TEST_F(SoundTickBusy, WaitGivesUpAfterItsLastPoll) {
     EXPECT_EQ(h.read32(gv_snd_tick_mode), 1u);
 }
 
+// The wait's bound poll by poll: the accessor's answer (a stand-in here, counting the
+// polls) reads 0 first at poll `idle_at`. The last poll still made is 564481 (idle there:
+// 0); a tick still running then is given up with 1, poll 564482 never made.
+TEST_F(SoundTickBusy, WaitsForAtMostItsLastPoll) {
+    struct Case {
+        uint32_t idle_at, result, polls;
+    };
+    const Case cases[] = {{1, 0, 1}, {2, 0, 2}, {kPolls, 0, kPolls}, {kPolls + 1, 1, kPolls}};
+    h.set_step_limit(20000000);
+    h.log_writes(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "idle at poll " << c.idle_at);
+        uint32_t polls = 0;
+        h.stand_in(rg_snd_tick_mode, [&](Host& host) { host.ret(++polls < c.idle_at ? 1 : 0); }, "tick_mode");
+        EXPECT_EQ(h.call(rg_snd_wait_idle_tick), c.result);
+        EXPECT_EQ(polls, c.polls);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
+}
+
 }  // namespace

@@ -305,6 +305,15 @@ TEST_F(SoundTrackControl, StopRefusals) {
         EXPECT_TRUE(h.calls_to(rg_seq_key_off).empty());
         EXPECT_TRUE(chip->writes.empty());
     }
+    // The last track inside the range is stopped.
+    const uint32_t last = track(23);
+    h.write8(last + snd_track_rec::in_use, 1);
+    h.write8(last + snd_track_rec::bank, kBank);
+    h.write8(last + snd_track_rec::playing, 1);
+    h.write32(last + snd_track_rec::seq_data, kOtherSeq);
+    h.call(rg_snd_track_stop, {23, 0});
+    EXPECT_EQ(h.read8(last + snd_track_rec::playing), 0u);
+    EXPECT_EQ(h.read32(last + snd_track_rec::stopped), 1u);
 }
 
 // The stop's walk over the channel entries keeps its own position as well.

@@ -282,4 +282,67 @@ TEST_F(SoundTransfer, RequestAndCompletionDoNotInterleave) {
     }
 }
 
+// The same exclusion cycle by cycle, for both requests: the running transfer's end (the
+// channel 4 interrupt through the dispatcher to the completion handler) comes at every
+// delivery point of a request made behind it. The request runs exactly once, with its own
+// words - started by the completion when it was queued (v0 = 0), by the request itself when
+// the end came before its busy test (v0 = 1) - and the queue ends empty. An end inside the
+// busy test's window would strand the request; one inside the queue entry's would start a
+// half-written entry.
+TEST_F(SoundTransfer, TransferEndAtEveryPointOfARequestStartsItOnce) {
+    struct Case {
+        const char* what;
+        bool download;
+        uint32_t ram, own_start;   // main-RAM side; the request's return address of its start
+    };
+    const Case cases[] = {{"upload", false, kSrc2, 0x801273FC}, {"download", true, kDst, 0x801274F4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto prepare = [&] {
+            for (uint32_t i = 0; i < 64; ++i) {
+                sound->ram[0x7000 + i] = c.download ? static_cast<uint8_t>(0x5A ^ i) : 0;
+                if (c.download) h.write8(kDst + i, 0);
+            }
+            h.fill(gv_snd_xfer_queue, snd_xfer_rec::bytes * snd_xfer_capacity, 0xEE);   // stale words
+            h.write16(st(snd_state_rec::xfer_busy), 1);                                 // a transfer runs
+            h.write8(st(snd_state_rec::xfer_count), 0);
+            h.clear_records();
+        };
+        auto request = [&] { return c.download ? download(0x7000, c.ram, 64) : upload(c.ram, 0x7000, 64); };
+        prepare();
+        const uint64_t t0 = h.cycles();
+        ASSERT_EQ(request(), 0);
+        const uint64_t span = h.cycles() - t0;
+        ASSERT_GT(span, 20u);
+
+        int by_completion = 0, by_request = 0;
+        for (uint64_t d = 0; d <= span + 1; ++d) {
+            SCOPED_TRACE(testing::Message() << "end after " << d << " cycles");
+            prepare();
+            bool ended = false;
+            h.schedule(h.cycles() + d, [&] {
+                dma->end_channel(h, dma_channel_sound);
+                ended = true;
+            });
+            const int32_t got = request();
+            ASSERT_TRUE(drain());
+            ASSERT_TRUE(ended);
+            const auto starts = h.calls_to(rg_snd_xfer_step);
+            ASSERT_EQ(starts.size(), 1u) << h.call_trace_text();
+            EXPECT_EQ(starts[0].a[0], c.download ? 1u : 0u);
+            EXPECT_EQ(starts[0].a[1], c.ram);
+            EXPECT_EQ(starts[0].a[2], 64u);
+            EXPECT_EQ(starts[0].a[3], 0x7000u);
+            const bool own = starts[0].ra == c.own_start;
+            (own ? by_request : by_completion)++;
+            EXPECT_EQ(got, own ? 1 : 0);
+            EXPECT_EQ(queued(), 0u);
+            EXPECT_TRUE(c.download ? ram_holds(0x7000, kDst, 64) : ram_holds(0x7000, kSrc2, 64));
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(by_completion, 0);
+        EXPECT_GT(by_request, 0);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "guest/region/sound.h"
 #include "guest/region/sound_files.h"
 #include "guest/region/system.h"
+#include "region/main/sound/xfer_queue.h"
 
 using namespace psx;
 using namespace region;
@@ -83,12 +84,7 @@ PSX_ROUTINE(8012754C)
     r.nop();
     BEQ(v0, zero, reg_idle, r.nop());
   BLOCK(0x80127600, 7)                                // a transfer runs: into the queue
-    r.lbu(v1, lo(st + count), a0);
-    r.nop();
-    r.addiu(v1, v1, 1);
-    r.sb(v1, lo(st + count), a0);
-    r.sltiu(v0, v1, snd_xfer_capacity + 1);
-    BNE(v0, zero, 0x80127628, r.addiu(v1, v1, -1));
+    SND_QUEUE_COUNT_UP(0x80127628);
   BLOCK(0x8012761C, 3)                                // full: the old count, no slot
     r.sb(v1, lo(st + count), a0);
     J(reg_leave, r.addiu(s0, zero, -1));

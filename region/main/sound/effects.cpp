@@ -8,12 +8,14 @@
 //               -1 (sign-extended 16 bits). A bank id of 128 or more is refused (-1) before the
 //               start looks a bank slot up with it. Frame 32: s0..s2 at sp+16.., ra at sp+28.
 //   0x80128C98  as above, with a3 = left and the caller's sp+16 / sp+20 words = right and pitch;
-//               bank bit 0x80 = forced reverb (removed). Stages fx_reverb, then the factors
-//               0x80126C64(4096, left), (4096, right), the pitch and fx_staged, and starts. What
-//               the start leaves of the staging is settled at its return: a failed start clears
-//               it all (no later effect inherits it), and a start that found fx_staged taken by
-//               a tick between (its track without fx_params) takes the staged factors over as
-//               the start would have. Frame 56: s0..s7 at sp+16.., ra at sp+48.
+//               bank bit 0x80 = forced reverb (removed). After the wait, a critical section
+//               (0x8011D3E4 / 0x8011D3F4) holds the tick off from the first staging store to
+//               the start's end: fx_reverb, the factors 0x80126C64(4096, left), (4096, right),
+//               the pitch and fx_staged are staged and the start takes them over with no tick
+//               between (a tick that frees an ended effect clears fx_staged), and a failed
+//               start clears them all before the section is left (no later effect inherits
+//               them). Frame 56: s0..s7 at sp+16.., ra at sp+48, the result at sp+52 across
+//               the exit call; s0 = the reverb bit, s4 = the bank id, s2 = (s16)right.
 //   0x80128D7C  a0 = track in bits 0..14, bit 15 = hard: an effect track's play fields and
 //               dirty bytes cleared, then each of its 0xA0 voices (bank_chan set) released and
 //               keyed off, one at a time with the delay 0x801232CC(2); hard: envelope words
@@ -30,15 +32,20 @@
 //   factor left on a free track would reach the next effect there.
 #include "psx_routine.h"
 #include "guest/region/sound.h"
+#include "guest/region/system.h"
+#include "region/main/sound/track_record.h"
 
 using namespace psx;
 using namespace region;
+using region_sound::track_offset;
+using region_sound::voice_offset;
 
 namespace {
 constexpr uint32_t state = gv_snd_state;
 constexpr uint32_t full_level = 4096, hard_bit = 0x8000, index_mask = 0x7FFF, pitch_mask = 0x3FFF;
 constexpr uint32_t reverb_bank_bit = 0x80, bank_mask = 0x7F, key_off_delay = 2;
 constexpr uint32_t lo_voices = 16;
+constexpr int16_t result_slot = 52;   // 0x80128C98's frame word kept across the exit call
 constexpr int16_t voice_size = snd_voice_rec::size, track_size = snd_track_rec::size;
 
 // Guest memory read or written by the native checks below (the cycles handed over first).
@@ -77,31 +84,16 @@ PSX_INLINE bool refuse_setter(Cpu& r, Reg track) {
     return !ok;
 }
 
-// At the start's return (v0 = track or -1): a failed start leaves nothing staged; a track that
-// started without the staged factors (a tick between took fx_staged) takes them over.
-PSX_INLINE void settle_staging(Cpu& r) {
-    const int16_t t = static_cast<int16_t>(r.get(v0));
+// At the start's return, inside the critical section: a failed start ((s16)v0 < 0) leaves
+// nothing staged for the next effect.
+PSX_INLINE void clear_failed_staging(Cpu& r) {
+    if (static_cast<int16_t>(r.get(v0)) >= 0) return;
     const uint32_t s = gv_snd_state;
-    if (t < 0) {
-        poke8(r, s + snd_state_rec::fx_staged, 0);
-        poke8(r, s + snd_state_rec::fx_reverb, 0);
-        poke16(r, s + snd_state_rec::fx_pitch, 0);
-        poke16(r, s + snd_state_rec::fx_vol_l, 0);
-        poke16(r, s + snd_state_rec::fx_vol_r, 0);
-        return;
-    }
-    const uint32_t rec = gv_snd_tracks + snd_track_rec::size * static_cast<uint32_t>(t);
-    if (peek8(r, rec + snd_track_rec::fx_params) != 0) return;
-    r.hand_over();
-    psx_flush_cycles();
-    psx_cpu_ctx* c = r.ctx;
-    c->write8(rec + snd_track_rec::fx_params, 1);
-    c->write16(rec + snd_track_rec::vol_factor_l, c->read16(s + snd_state_rec::fx_vol_l));
-    c->write16(rec + snd_track_rec::vol_factor_r, c->read16(s + snd_state_rec::fx_vol_r));
-    c->write16(rec + snd_track_rec::pitch_factor, c->read16(s + snd_state_rec::fx_pitch));
-    c->write16(s + snd_state_rec::fx_pitch, 0);
-    c->write16(s + snd_state_rec::fx_vol_l, 0);
-    c->write16(s + snd_state_rec::fx_vol_r, 0);
+    poke8(r, s + snd_state_rec::fx_staged, 0);
+    poke8(r, s + snd_state_rec::fx_reverb, 0);
+    poke16(r, s + snd_state_rec::fx_pitch, 0);
+    poke16(r, s + snd_state_rec::fx_vol_l, 0);
+    poke16(r, s + snd_state_rec::fx_vol_r, 0);
 }
 }  // namespace
 
@@ -130,11 +122,9 @@ PSX_INLINE void settle_staging(Cpu& r) {
   BLOCK((pc) + 0x44, 2)                                   \
     JAL(rg_seq_delay, r.li(a0, key_off_delay));
 
-// Track N's (a register) offset 288 N = (9 N) << 5 into D and gv_snd_tracks into v1.
+// Track N's (a register) offset 288 N into D and gv_snd_tracks into v1.
 #define TRACK_OFFSET(D, N)                 \
-    r.sll(D, N, 3);                        \
-    r.addu(D, D, N);                       \
-    r.sll(D, D, 5);                        \
+    track_offset(r, D, N);                 \
     r.lui(v1, hi(gv_snd_tracks));          \
     r.addiu(v1, v1, lo(gv_snd_tracks));
 
@@ -187,13 +177,13 @@ PSX_ROUTINE(80128C98)
   BLOCK(0x80128C98, 20)
     r.addiu(sp, sp, -56);
     r.sw(s2, 24, sp);
-    r.lw(s2, 72, sp);                                 // right
+    r.lh(s2, 72, sp);                                 // right, signed 16 bits
     r.sw(s5, 36, sp);
     r.lw(s5, 76, sp);                                 // pitch
     r.sw(s0, 16, sp);
-    r.move(s0, a0);
+    r.andi(s0, a0, reverb_bank_bit);                  // forced reverb asked for
     r.sw(s4, 32, sp);
-    r.move(s4, a0);
+    r.andi(s4, a0, bank_mask);                        // the bank id
     r.sw(s3, 28, sp);
     r.move(s3, a3);                                   // left
     r.sw(s6, 40, sp);
@@ -206,15 +196,21 @@ PSX_ROUTINE(80128C98)
     JAL(rg_snd_wait_idle_tick, r.addiu(s1, s1, lo(state)));
   BLOCK(0x80128CE8, 2)
     BNE(v0, zero, 0x80128D50, r.li(v0, 0xFFFFFFFF));    // busy: -1, nothing staged
-  BLOCK(0x80128CF0, 3)
-    r.andi(v0, s0, reverb_bank_bit);
-    BEQ(v0, zero, 0x80128D08, r.li(a0, full_level));
-  BLOCK(0x80128CFC, 3)                                // forced reverb, bank without the bit
-    r.andi(s4, s0, bank_mask);
+  BLOCK(0x80128CF0, 2)                                // no tick from here to the start's end
+    JAL(rg_enter_critical, r.nop());
+  BLOCK(0x80128CF8, 2)
+    BEQ(s0, zero, 0x80128D08, r.li(a0, full_level));
+  BLOCK(0x80128D00, 2)                                // forced reverb
     r.li(v0, 1);
     r.sb(v0, snd_state_rec::fx_reverb, s1);
-  FACTOR_PAIR(0x80128D08, s3, s2, snd_state_rec::fx_vol_l, s1, (void)0)
-  BLOCK(0x80128D28, 8)
+  BLOCK(0x80128D08, 3)
+    r.sll(a1, s3, 16);
+    JAL(rg_snd_volume_factor, r.sra(a1, a1, 16));
+  BLOCK(0x80128D14, 4)
+    r.li(a0, full_level);
+    r.move(a1, s2);
+    JAL(rg_snd_volume_factor, r.sh(v0, snd_state_rec::fx_vol_l, s1));
+  BLOCK(0x80128D24, 8)
     r.sh(v0, snd_state_rec::fx_vol_r, s1);
     r.sh(s5, snd_state_rec::fx_pitch, s1);
     r.li(v0, 1);
@@ -222,10 +218,11 @@ PSX_ROUTINE(80128C98)
     r.andi(a0, s4, 0xFF);
     r.andi(a1, s6, 0xFF);
     JAL(rg_seq_fx_start, r.andi(a2, s7, 0xFF));
-  BLOCK(0x80128D48, 2)
-    settle_staging(r);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
+  BLOCK(0x80128D44, 2)
+    clear_failed_staging(r);
+    JAL(rg_exit_critical, r.sw(v0, result_slot, sp));
+  BLOCK(0x80128D4C, 1)
+    r.lh(v0, result_slot, sp);                        // the track or -1, sign-extended
   BLOCK(0x80128D50, 11)
     r.lw(ra, 48, sp);
     r.lw(s7, 44, sp);
@@ -280,11 +277,7 @@ PSX_ROUTINE(80128D7C)
   BLOCK(0x80128E04, 1)
     r.move(s0, zero);                                 // voice n
   BLOCK(0x80128E08, 12)
-    r.sll(v0, s0, 1);
-    r.addu(v0, v0, s0);
-    r.sll(v1, v0, 4);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 1);                                 // 102 n
+    voice_offset(r, v0, s0, v1);                      // 102 n
     r.lui(s2, hi(gv_snd_voices));
     r.addiu(s2, s2, lo(gv_snd_voices));
     r.addu(s2, s2, v0);

@@ -25,6 +25,7 @@
 #include "psx_routine.h"
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
+#include "region/main/sound/track_record.h"
 
 using namespace psx;
 using namespace region;
@@ -36,11 +37,7 @@ constexpr int16_t state_lo = lo(gv_snd_state);
 
 // v0 := gv_snd_voices + 102 x I (8 instructions; T is scratch).
 #define VOICE_ADDRESS(I, T)             \
-    r.sll(v0, I, 1);                    \
-    r.addu(v0, v0, I);                  \
-    r.sll(T, v0, 4);                    \
-    r.addu(v0, v0, T);                  \
-    r.sll(v0, v0, 1);                   \
+    region_sound::voice_offset(r, v0, I, T); \
     r.lui(T, hi(gv_snd_voices));        \
     r.addiu(T, T, lo(gv_snd_voices));   \
     r.addu(v0, v0, T)

@@ -18,6 +18,7 @@
 
 using namespace psx;
 using namespace region;
+using region_sound::track_offset;
 using region_sound::track_record;
 
 namespace {
@@ -33,9 +34,7 @@ PSX_ROUTINE(80128AC4)
     r.sltiu(v0, a1, snd_tempo_max + 1);
     r.sltiu(t0, a0, snd_track_count);
     r.and_(v0, v0, t0);                               // a tempo to store on a track 0..23
-    r.sll(v1, a0, 3);
-    r.addu(v1, v1, a0);
-    r.sll(v1, v1, 5);
+    track_offset(r, v1, a0);
     r.lui(t0, hi(gv_snd_tracks));
     r.addiu(t0, t0, lo(gv_snd_tracks));
     BEQ(v0, zero, 0x80128AF4, r.addu(v1, v1, t0));
@@ -51,9 +50,7 @@ PSX_ROUTINE(80128B00)
     r.sltiu(v0, a0, snd_track_count);
     BEQ(v0, zero, 0x80128B24, r.addiu(v0, zero, -1));
   BLOCK(0x80128B0C, 6)
-    r.sll(v1, a0, 3);
-    r.addu(v1, v1, a0);
-    r.sll(v1, v1, 5);
+    track_offset(r, v1, a0);
     r.lui(v0, hi(gv_snd_tracks + snd_track_rec::tempo));
     r.addu(v1, v1, v0);
     r.lh(v0, lo(gv_snd_tracks + snd_track_rec::tempo), v1);

@@ -270,8 +270,6 @@ PSX_END
     r.lui(a0, hi(st));                                    \
     BEQ(v0, zero, START, DELAY);                          \
   BLOCK(H + 0x20, 7)                    /* busy: into the queue */ \
-    r.lbu(v1, lo(st + count), a0);                        \
-    r.nop();                                              \
     SND_QUEUE_RAISE(H + 0x3C, FILL, EXIT)
 
 // Upload request: a0 = main-RAM source (word-aligned), a1 = sound-RAM byte address, a2 =

@@ -1,38 +1,16 @@
 // Guest sequences that the sound driver's volume routines share, written once (the object
-// code of each routine is the same as with the instructions in line), and the native checks
-// their entries carry before a track or channel number is used.
+// code of each routine is the same as with the instructions in line; the record addresses
+// in track_record.h), and the native checks their entries carry before a track or channel
+// number is used.
 #pragma once
 
 #include "psx_routine.h"
 #include "guest/region/sound.h"
+#include "region/main/sound/track_record.h"
 
 namespace region_sound {
 using namespace psx;
 using namespace region;
-
-// rd := 288 x rs, the offset of track rs's snd_track_rec in gv_snd_tracks.
-PSX_INLINE void track_offset(Cpu& r, Reg rd, Reg rs) {
-    r.sll(rd, rs, 3);
-    r.addu(rd, rd, rs);
-    r.sll(rd, rd, 5);
-}
-
-// rd := gv_snd_tracks + 288 x rs (tmp is scratch).
-PSX_INLINE void track_record(Cpu& r, Reg rd, Reg rs, Reg tmp) {
-    track_offset(r, tmp, rs);
-    r.lui(rd, hi(gv_snd_tracks));
-    r.addiu(rd, rd, lo(gv_snd_tracks));
-    r.addu(rd, tmp, rd);
-}
-
-// rd := 102 x rs, the offset of voice rs's snd_voice_rec in gv_snd_voices (tmp is scratch).
-PSX_INLINE void voice_offset(Cpu& r, Reg rd, Reg rs, Reg tmp) {
-    r.sll(rd, rs, 1);
-    r.addu(rd, rd, rs);
-    r.sll(tmp, rd, 4);
-    r.addu(rd, rd, tmp);
-    r.sll(rd, rd, 1);
-}
 
 // rd := the low half of rs, sign-extended.
 PSX_INLINE void sign_extend_half(Cpu& r, Reg rd, Reg rs) {

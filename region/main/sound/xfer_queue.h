@@ -14,16 +14,23 @@ constexpr uint32_t q = region::gv_snd_xfer_queue;
 constexpr int16_t count = region::snd_state_rec::xfer_count;
 }  // namespace snd_xfer_queue
 
-// The queue step of a request, inside its critical section with a0 = the high half of
-// gv_snd_state and the count loaded in v1: the count raised and stored; over 16 the old
-// count stored back and -1 kept as the result (then on to EXIT), else on at FILL with v1 =
-// the index of the new entry. The full path is the block at G; the result lies at sp+20 of
-// the request's 24-byte frame.
-#define SND_QUEUE_RAISE(G, FILL, EXIT)                                             \
+// The count raised, inside the critical section with a0 = the high half of gv_snd_state:
+// the count loaded into v1, raised and stored; at most 16 on at FILL with v1 = the index of
+// the new entry, else on in the next block (the full path) with v1 = the old count to store
+// back. Six instructions ending a block.
+#define SND_QUEUE_COUNT_UP(FILL)                                                   \
+    r.lbu(v1, lo(snd_xfer_queue::st + snd_xfer_queue::count), a0);                 \
+    r.nop();                                                                       \
     r.addiu(v1, v1, 1);                                                            \
     r.sb(v1, lo(snd_xfer_queue::st + snd_xfer_queue::count), a0);                  \
     r.sltiu(v0, v1, region::snd_xfer_capacity + 1);                                \
-    BNE(v0, zero, FILL, r.addiu(v1, v1, -1));                                      \
+    BNE(v0, zero, FILL, r.addiu(v1, v1, -1))
+
+// The queue step of a request: the count raised (SND_QUEUE_COUNT_UP); over 16 the old count
+// stored back and -1 kept as the result (then on to EXIT), else on at FILL. The full path is
+// the block at G; the result lies at sp+20 of the request's 24-byte frame.
+#define SND_QUEUE_RAISE(G, FILL, EXIT)                                             \
+    SND_QUEUE_COUNT_UP(FILL);                                                      \
   BLOCK(G, 4)                                                                      \
     r.sb(v1, lo(snd_xfer_queue::st + snd_xfer_queue::count), a0);       /* full */ \
     r.addiu(v0, zero, -1);                                                         \

@@ -7,7 +7,7 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "tests/region/region_host.h"
+#include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -18,13 +18,11 @@ using namespace region_test;
 constexpr uint32_t kType = gv_snd_state + snd_state_rec::reverb_type;
 constexpr uint32_t kMono = gv_snd_state + snd_state_rec::mono;
 
-class SoundReverb : public RegionHost {
+class SoundReverb : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
-
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
+        SoundChipHost::SetUp();
+        h.write32(gv_spu_regs, 0);   // the reverb entries reach the chip at its fixed base
         // Preset halfword k of row r: 0x1000 r + k + 1 (any distinct values).
         for (uint32_t row = 0; row < snd_reverb_preset_rows; ++row)
             for (uint32_t k = 0; k < snd_reverb_preset_halfs; ++k)

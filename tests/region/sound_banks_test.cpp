@@ -8,7 +8,7 @@
 
 #include "guest/region/sound.h"
 #include "guest/region/sound_files.h"
-#include "region_host.h"
+#include "sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -23,55 +23,23 @@ constexpr uint32_t st(int16_t field) { return gv_snd_state + static_cast<uint32_
 constexpr uint32_t slot(uint32_t id, int16_t field) {
     return gv_snd_banks + snd_bank_slot_rec::size * id + static_cast<uint32_t>(field);
 }
-constexpr uint32_t entry(uint32_t i, int16_t field) {
+constexpr uint32_t queue_entry(uint32_t i, int16_t field) {
     return gv_snd_xfer_queue + snd_xfer_rec::bytes * i + static_cast<uint32_t>(field);
 }
 constexpr uint32_t voice(uint32_t v, int16_t field) {
     return gv_snd_voices + snd_voice_rec::size * v + static_cast<uint32_t>(field);
 }
 
-// Stand-ins for the transfer engine's routines while no module exports them: the transfer
-// step marks the engine busy; the busy query answers the busy word; the completion handler
-// marks it idle and starts the oldest queued request of non-zero length through the
-// transfer step (a tail call, so it is in the call record with the entry's words).
-void pending_callees(Host& h) {
-    h.stand_in(rg_snd_xfer_step, [](Host& host) {
-        host.write16(st(snd_state_rec::xfer_busy), 1);
-        const uint32_t n = host.arg(2);
-        host.ret((n >> 6) + ((n & 63) != 0 ? 1 : 0));
-    }, "snd_xfer_step");
-    h.stand_in(rg_snd_xfer_busy, [](Host& host) {
-        host.ret(static_cast<uint32_t>(static_cast<int16_t>(host.read16(st(snd_state_rec::xfer_busy)))));
-    }, "snd_xfer_busy");
-    h.stand_in(rg_snd_xfer_done, [](Host& host) {
-        host.write16(st(snd_state_rec::xfer_busy), 0);
-        uint32_t count = host.read8(st(snd_state_rec::xfer_count));
-        while (count > 0) {
-            const uint32_t ram = host.read32(entry(0, snd_xfer_rec::ram_addr));
-            const uint32_t size = host.read32(entry(0, snd_xfer_rec::size));
-            const uint32_t spu = host.read32(entry(0, snd_xfer_rec::spu_addr));
-            for (uint32_t i = 1; i < count; ++i)
-                for (int16_t w = 0; w < 12; w += 4) host.write32(entry(i - 1, w), host.read32(entry(i, w)));
-            host.write8(st(snd_state_rec::xfer_count), --count);
-            if ((size & 0x7FFFFFFF) != 0) {
-                host.set_reg(reg::a0, size >> 31);
-                host.set_reg(reg::a1, ram);
-                host.set_reg(reg::a2, size & 0x7FFFFFFF);
-                host.set_reg(reg::a3, spu);
-                host.jump(rg_snd_xfer_step);
-                return;
-            }
-        }
-    }, "snd_xfer_done");
-}
-
-class SoundBanks : public RegionHost {
+// The registry over the real transfer engine: the driver's words, handler and channel 4 as
+// the start leaves them, each upload a run of DMA channel 4 ended by its interrupt.
+class SoundBanks : public SoundHost {
 protected:
     void SetUp() override {
-        RegionHost::SetUp();
-        pending_callees(h);
+        SoundHost::SetUp();
+        set_up_engine();
         bank_header(kHdr, 0x2000);
         bank_header(kHdr2, 0x400);
+        h.clear_records();
     }
     void bank_header(uint32_t at, uint32_t size, uint32_t magic = snd_bank_magic) {
         h.write32(at + snd_bank_hdr::sample_size, size);
@@ -85,7 +53,7 @@ protected:
         return {h.read32(slot(id, 0)), h.read32(slot(id, 4)), h.read32(slot(id, 8))};
     }
     std::vector<uint32_t> entry_words(uint32_t i) {
-        return {h.read32(entry(i, 0)), h.read32(entry(i, 4)), h.read32(entry(i, 8))};
+        return {h.read32(queue_entry(i, 0)), h.read32(queue_entry(i, 4)), h.read32(queue_entry(i, 8))};
     }
     // Writes into the driver's data (voices up to the state block's end).
     size_t driver_writes() { return h.writes_in(gv_snd_voices, gv_snd_state + snd_state_rec::size).size(); }
@@ -109,7 +77,8 @@ TEST_F(SoundBanks, ExportsPlainEntriesOnly) {
 // Every refusal answers -1 before anything of the driver is written or any upload made.
 // The address and the samples' end: 0x80000 with no samples is the last address inside,
 // one byte of samples there the first outside; a bank that ends at 0x80000 passes, one byte
-// more does not (also when the size wraps the sum past 2^32).
+// more does not (also when the size wraps the sum past 2^32). Each accepted upload runs on
+// channel 4, which moves whole 64-byte blocks, so the bank ending at 0x80000 is one block.
 TEST_F(SoundBanks, RegistrationChecks) {
     struct Case {
         const char* what;
@@ -124,14 +93,14 @@ TEST_F(SoundBanks, RegistrationChecks) {
         {"a sequence's magic", kSamples, kHdr, 0x1010, 0x100, snd_seq_magic, false},
         {"address 0x80000 without samples", kSamples, kHdr, 0x80000, 0, snd_bank_magic, true},
         {"one byte at 0x80000", kSamples, kHdr, 0x80000, 1, snd_bank_magic, false},
-        {"samples ending at 0x80000", kSamples, kHdr, 0x7FFF0, 0x10, snd_bank_magic, true},
-        {"samples one byte past the end", kSamples, kHdr, 0x7FFF0, 0x11, snd_bank_magic, false},
+        {"samples ending at 0x80000", kSamples, kHdr, 0x7FFC0, 0x40, snd_bank_magic, true},
+        {"samples one byte past the end", kSamples, kHdr, 0x7FFC0, 0x41, snd_bank_magic, false},
         {"a size that wraps the end", kSamples, kHdr, 0x1010, 0xFFFFFFF0, snd_bank_magic, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(drain()) << "the case before's upload ended";
         h.fill(gv_snd_banks, snd_bank_slot_rec::size * snd_bank_slots, 0);
-        h.write16(st(snd_state_rec::xfer_busy), 0);
         bank_header(c.hdr, c.size, c.magic);
         h.clear_records();
         const uint32_t got = reg_bank(c.samples, c.hdr, c.spu);
@@ -160,7 +129,7 @@ TEST_F(SoundBanks, IdleEngineStartsTheUploadOrMovesNothing) {
     EXPECT_GT(h.syscalls()[1].seq, h.calls_to(rg_snd_xfer_step)[0].seq);
     EXPECT_EQ(slot_words(0), (std::vector<uint32_t>{1, kHdr, 0x1010 >> 3}));
 
-    h.write16(st(snd_state_rec::xfer_busy), 0);
+    ASSERT_TRUE(drain());
     bank_header(kHdr2, 0);
     h.clear_records();
     EXPECT_EQ(reg_bank(kSamples + 0x2000, kHdr2, 0x3010), 1u);
@@ -211,9 +180,9 @@ TEST_F(SoundBanks, BusyEngineQueuesTheUpload) {
 // queue entry. Slot 127 is never written.
 TEST_F(SoundBanks, SlotsAreTheFirstFreeOnesUpTo126) {
     EXPECT_EQ(reg_bank(kSamples, kHdr, 0x1010), 0u);
-    h.write16(st(snd_state_rec::xfer_busy), 0);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(reg_bank(kSamples, kHdr2, 0x3010), 1u);
-    h.write16(st(snd_state_rec::xfer_busy), 0);
+    ASSERT_TRUE(drain());
     EXPECT_EQ(release(0), 0u);
     EXPECT_EQ(reg_bank(kSamples, kHdr2, 0x4010), 0u);
     EXPECT_EQ(slot_words(0), (std::vector<uint32_t>{1, kHdr2, 0x4010 >> 3}));
@@ -225,6 +194,7 @@ TEST_F(SoundBanks, SlotsAreTheFirstFreeOnesUpTo126) {
         h.write16(st(snd_state_rec::xfer_busy), busy);
         h.write8(st(snd_state_rec::xfer_count), 0);
         EXPECT_EQ(reg_bank(kSamples, kHdr, 0x1010), 126u);
+        ASSERT_TRUE(busy || drain());
         h.write16(st(snd_state_rec::xfer_busy), busy);
         h.write8(st(snd_state_rec::xfer_count), 0);
         h.clear_records();
@@ -243,13 +213,6 @@ TEST_F(SoundBanks, SlotsAreTheFirstFreeOnesUpTo126) {
 // came first - and the queue ends empty. An end inside the busy test's window would leave
 // the request stranded; one inside the queue entry's would start a half-written entry.
 TEST_F(SoundBanks, TransferEndAtEveryPointOfARegistrationStartsItOnce) {
-    h.set_reg(reg::gp, region_gp);
-    h.set_critical(true);
-    ASSERT_EQ(h.call(rg_intr_start_front), gv_intr_state);
-    h.call(rg_set_dma_front, {dma_channel_sound, rg_snd_xfer_done});
-    ASSERT_FALSE(h.critical());
-    h.use_kernel_exceptions(true);
-
     auto prepare = [&] {
         h.fill(gv_snd_banks, snd_bank_slot_rec::size * snd_bank_slots, 0);
         h.fill(gv_snd_xfer_queue, snd_xfer_rec::bytes * snd_xfer_capacity, 0xEE);   // stale words
@@ -285,6 +248,7 @@ TEST_F(SoundBanks, TransferEndAtEveryPointOfARegistrationStartsItOnce) {
         EXPECT_EQ(h.read8(st(snd_state_rec::xfer_count)), 0u);
         EXPECT_EQ(h.read16(st(snd_state_rec::xfer_busy)), 1u);
         EXPECT_EQ(slot_words(0), (std::vector<uint32_t>{1, kHdr, 0x1010 >> 3}));
+        ASSERT_TRUE(drain()) << "the started upload runs to its end";
     }
     EXPECT_GT(by_completion, 0);
     EXPECT_GT(by_registration, 0);

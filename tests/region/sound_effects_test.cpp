@@ -10,7 +10,6 @@
 #include "guest/region/sound.h"
 #include "guest/region/system.h"
 #include "host/hardware/sound_chip.h"
-#include "tests/region/region_host.h"
 #include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -29,29 +28,15 @@ struct Staged {
 };
 
 struct Pending {
-    uint32_t busy = 0;                     // the idle-tick wait's answer
     bool start_fails = false;
     std::function<void(Host&)> at_start;   // run at the start's call
     std::vector<Staged> seen;
 };
 
-// Routines other helpers build now, stood in by their pcs: the wait for an idle tick, the
-// volume factor, the sequencer's effect start (as it fills a free track and takes the staging
-// over) and its fixed delay.
-void pending_callees(Host& h, Pending& p) {
-    h.stand_in(rg_snd_wait_idle_tick, [&p](Host& host) { host.ret(p.busy); }, "wait_idle_tick");
-    h.stand_in(rg_snd_volume_factor, [](Host& host) {
-        const int16_t limit = static_cast<int16_t>(host.arg(0));
-        const uint32_t vol = host.arg(1);
-        uint32_t f;
-        if ((vol & 0x8000) == 0) {
-            f = limit < static_cast<int16_t>(vol) ? host.arg(0) : vol;
-        } else {
-            const uint32_t m = 0u - vol;
-            f = (limit < static_cast<int16_t>(m) ? host.arg(0) : m) | 0x8000;
-        }
-        host.ret(static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(f))));
-    }, "volume_factor");
+// The sequencer's routines the entries call, stood in by their pcs: its fixed delay and its
+// effect start (as it fills a free track and takes the staging over), which records what it
+// found staged and can fail or let a tick in first.
+void sequencer_standins(Host& h, Pending& p) {
     h.stand_in(rg_seq_delay, [](Host&) {}, "seq_delay");
     h.stand_in(rg_seq_fx_start, [&p](Host& host) {
         if (p.at_start) p.at_start(host);
@@ -88,16 +73,13 @@ void pending_callees(Host& h, Pending& p) {
     }, "seq_fx_start");
 }
 
-class SoundEffects : public RegionHost {
+class SoundEffects : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
     Pending p;
 
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
-        pending_callees(h, p);
+        SoundChipHost::SetUp();
+        sequencer_standins(h, p);
     }
     uint32_t start_levels(uint32_t bank, uint32_t prog, uint32_t tone, int32_t l, int32_t r, uint32_t pitch) {
         return h.call(rg_snd_fx_start_levels,
@@ -149,7 +131,8 @@ TEST_F(SoundEffects, ExportsItsSixRoutinesAsPlainEntries) {
 
 // While a tick stays busy every entry returns at once: the starts with -1, nothing written.
 TEST_F(SoundEffects, ABusyTickStopsEveryEntry) {
-    p.busy = 1;
+    // The wait's time-out scripted (its 0x89CFF polls run in the tick-busy tests).
+    h.stand_in_value(rg_snd_wait_idle_tick, 1, "wait_idle_tick, timed out");
     effect_track(3);
     sounding(3, 3, 1);
     struct Case {

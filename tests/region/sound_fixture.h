@@ -1,7 +1,9 @@
-// The region host set up for the sound driver: the sound devices, the sequencer's
-// stand-ins, the interrupt service started (its DMA dispatcher serves channel 4) and the
-// driver's register-address words, handler and chip state as its start leaves them, for
-// the tests that run the transfer engine without the start.
+// The region host set up for the sound driver. SoundChipHost: the sound chip alone at its
+// registers, gv_spu_regs naming them as the driver start leaves it, for the tests of the
+// entries that work on the chip and the driver's records. SoundHost: the sound devices, the
+// sequencer's stand-ins, the interrupt service started (its DMA dispatcher serves channel 4)
+// and the driver's register-address words, handler and chip state as its start leaves them,
+// for the tests that run the transfer engine without the start.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,17 @@
 #include "region_host.h"
 
 namespace region_test {
+
+class SoundChipHost : public RegionHost {
+protected:
+    std::shared_ptr<SoundChip> chip;
+
+    void SetUp() override {
+        RegionHost::SetUp();
+        chip = install_sound_chip(h);
+        h.write32(region::gv_spu_regs, region::spu_reg_base);
+    }
+};
 
 class SoundHost : public RegionHost {
 protected:

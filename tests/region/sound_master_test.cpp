@@ -9,7 +9,7 @@
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
 #include "host/hardware/sound_chip.h"
-#include "region_host.h"
+#include "sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -26,23 +26,10 @@ uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
 uint32_t slot(int32_t id) { return gv_snd_banks + static_cast<uint32_t>(snd_bank_slot_rec::size * id); }
 uint32_t sv(int16_t off) { return gv_snd_state + off; }
 
-// Routines of the driver that other work builds: test-local stand-ins.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_snd_voice_refresh, 0, "voice volume refresh");
-    h.stand_in(rg_snd_mono_level, [](Host& hh) {   // the larger of two s16 levels
-        const int16_t l = static_cast<int16_t>(hh.reg(reg::a0)), r = static_cast<int16_t>(hh.reg(reg::a1));
-        hh.ret(static_cast<uint32_t>(static_cast<int32_t>(std::max(l, r))));
-    }, "mono level");
-}
-
-class SoundMaster : public RegionHost {
+class SoundMaster : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
-        pending_callees(h);
+        SoundChipHost::SetUp();
     }
     int32_t call(uint32_t pc, std::vector<uint32_t> args = {}) { return static_cast<int32_t>(h.call(pc, args)); }
     uint16_t reg(int16_t off) const { return chip->reg(static_cast<uint32_t>(off)); }
@@ -109,10 +96,16 @@ TEST_F(SoundMaster, BankVolumeSetsTheTableAndRefreshesTheBanksTableVoices) {
     EXPECT_EQ(h.read8(chan_table + 16 + snd_seq_chan_rec::eff_volume), 50u) << "64 at 100";
     EXPECT_EQ(h.read8(chan_table + 16 + 16 * 24 + snd_seq_chan_rec::eff_volume), 0xEEu) << "exactly 24 entries";
     EXPECT_EQ(refreshed(), (std::vector<uint32_t>{3, 23}));
+    EXPECT_EQ(h.reg(reg::s0), 0u) << "restored";
+    // The refreshes use the driver's scratch words too; with no voice of the bank sounding
+    // the words stay as the walk leaves them.
+    for (uint32_t v : {3u, 23u}) h.write16(voice(v) + snd_voice_rec::state, 0);
+    h.clear_records();
+    EXPECT_EQ(call(rg_snd_bank_volume, {2, 100}), 100);
+    EXPECT_TRUE(refreshed().empty());
     EXPECT_EQ(h.read32(gv_snd_cur_bank), fx_bank_hdr);
     EXPECT_EQ(h.read32(sv(snd_state_rec::work_seq)), chan_table);
     EXPECT_EQ(h.read32(sv(snd_state_rec::work_chan)), chan_table + 400);
-    EXPECT_EQ(h.reg(reg::s0), 0u) << "restored";
 }
 
 // Refusals return -1 with the table unchanged; only ids inside 0..127 reach the slot, whose

@@ -1,6 +1,7 @@
 // The sound driver's volume ramps, run from region_main: the linear ramp value (0x801265E8),
 // the per-tick stepper of a track's ramps (0x80126644), the master fade step (0x80126964),
 // the ramp set-up (0x80126890) and its entries (0x801280C8, 0x8012891C, 0x80128A34).
+#include "host/standins/region_sequencer.h"
 #include "sound_volume_fixture.h"
 
 namespace {
@@ -9,22 +10,13 @@ using namespace region_test;
 namespace tr = snd_track_rec;
 namespace st = snd_state_rec;
 
-// The track-volume setter, the track stop and start and the main-volume setter, built
-// beside these routines: the call record only; the start answers 1.
-void pending_callees(psxhost::Host& h) {
-    h.stand_in_value(rg_snd_track_volume, 0, "set track volume");
-    h.stand_in_value(rg_snd_track_stop, 0, "track stop");
-    h.stand_in_value(rg_snd_track_start, 1, "track start");
-    h.stand_in_value(rg_snd_master_volume, 0, "set main volume");
-}
-
 uint32_t s32(int32_t v) { return static_cast<uint32_t>(v); }
 
 class SoundRamps : public SoundVolumeHost {
 protected:
     void SetUp() override {
         SoundVolumeHost::SetUp();
-        pending_callees(h);
+        psxhost::install_region_sequencer(h);
     }
     uint32_t t_field(uint32_t t, int16_t f, uint32_t ch = 0) const {
         return track(t) + static_cast<uint32_t>(f) + ch;
@@ -404,10 +396,11 @@ TEST_F(SoundRamps, FadeInEntry) {
 
 // A start that refuses (no bank) leaves the ramp armed all the same.
 TEST_F(SoundRamps, FadeInArmsTheRampWhenTheStartRefuses) {
-    h.stand_in_value(rg_snd_track_start, s32(-1), "track start, refused");
-    open_track(4, 0, 0, 30);
+    open_track(4, 0, 0, 30);   // bank 0 not registered
     EXPECT_EQ(h.call(rg_snd_track_fade_in, {4, 30, 100}), 0u);
-    EXPECT_EQ(h.calls_to(rg_snd_track_start).size(), 1u);
+    ASSERT_EQ(h.calls_to(rg_snd_track_start).size(), 1u);
+    EXPECT_EQ(h.calls_to(rg_snd_track_start)[0].v0, s32(-1));
+    EXPECT_EQ(h.read8(t_field(4, tr::playing)), 0u);
     EXPECT_EQ(h.read8(t_field(4, tr::vol_ramp_on)), 1u);
     EXPECT_EQ(h.read8(t_field(4, tr::ramp_on)), 1u);
 }

@@ -7,7 +7,7 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "tests/region/region_host.h"
+#include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -18,23 +18,11 @@ using namespace region_test;
 constexpr uint32_t kType = gv_snd_state + snd_state_rec::reverb_type;
 constexpr uint32_t kMono = gv_snd_state + snd_state_rec::mono;
 
-// Routines other helpers build now, stood in by their pcs.
-void pending_callees(Host& h) {
-    // The larger of two signed 16-bit levels.
-    h.stand_in(rg_snd_mono_level, [](Host& host) {
-        const int16_t x = static_cast<int16_t>(host.arg(0)), y = static_cast<int16_t>(host.arg(1));
-        host.ret(static_cast<uint32_t>(static_cast<int32_t>(y < x ? x : y)));
-    }, "mono_level");
-}
-
-class SoundReverb : public RegionHost {
+class SoundReverb : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
-
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        pending_callees(h);
+        SoundChipHost::SetUp();
+        h.write32(gv_spu_regs, 0);   // the reverb entries reach the chip at its fixed base
         // Preset halfword k of row r: 0x1000 r + k + 1 (any distinct values).
         for (uint32_t row = 0; row < snd_reverb_preset_rows; ++row)
             for (uint32_t k = 0; k < snd_reverb_preset_halfs; ++k)

@@ -4,9 +4,11 @@
 // guest calls into the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "sound_fixture.h"
+#include "tests/support/export_checks.h"
 
 namespace {
 
@@ -19,17 +21,10 @@ constexpr uint32_t kTones = kHdr + 0x200;  // program 1's tone list
 
 uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
 
-// Routines other driver files carry (the per-track ramps, the master fade step).
-void pending_callees(Host& h) {
-    h.stand_in(rg_snd_track_ramps, [](Host&) {}, "track_ramps");
-    h.stand_in(rg_snd_master_fade_step, [](Host&) {}, "master_fade_step");
-}
-
 class SoundSequencer : public SoundHost {
 protected:
     void SetUp() override {
         SoundHost::SetUp();
-        pending_callees(h);
         h.write32(gv_spu_regs, spu_reg_base);
         register_effect_bank(kHdr);   // program 1's tones at kTones
     }
@@ -144,18 +139,28 @@ TEST_F(SoundSequencer, TickRunsItsStepsInOrderAndReturnsToItsCaller) {
     h.write16(st(snd_state_rec::key_off) + 2, 0x0010);
     h.write16(st(snd_state_rec::reverb_mask), 0x00F0);
     h.write16(st(snd_state_rec::noise_mask) + 2, 0x0001);
+    // Track 9's ramp group on with nothing left to change: its ramp step ends the group; the
+    // same bytes on track 10, whose group is off, stay. A fade-out of two ticks from 64.
+    for (uint32_t t : {9u, 10u}) h.fill(track(t) + snd_track_rec::ch_ramp_target, 16, 0x77);
+    h.write8(track(9) + snd_track_rec::ramp_on, 1);
+    h.write8(st(snd_state_rec::fade_out), 1);
+    h.write16(st(snd_state_rec::fade_len), 2);
+    h.write16(st(snd_state_rec::fade_out_l), 64);
+    h.write16(st(snd_state_rec::fade_out_r), 64);
     h.clear_records();
     h.call(rg_seq_tick);
-    std::vector<uint32_t> tracks;
-    for (const CallRecord& c : h.calls_to(rg_snd_track_ramps)) tracks.push_back(c.arg(0));
-    std::vector<uint32_t> want_tracks;
-    for (uint32_t t = 0; t < 24; ++t) want_tracks.push_back(t);
-    EXPECT_EQ(tracks, want_tracks);
+    const auto& entries = h.entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), rg_snd_track_ramps), 24) << "each track's ramp step";
+    EXPECT_EQ(h.read8(track(9) + snd_track_rec::ramp_on), 0u);
+    EXPECT_EQ(h.read8(track(9) + snd_track_rec::ch_ramp_target), 0u) << "track 9's step ended its group";
+    EXPECT_EQ(h.read8(track(10) + snd_track_rec::ch_ramp_target), 0x77u);
     std::vector<uint32_t> modes;
     for (const auto& w : h.writes_in(gv_snd_tick_mode, gv_snd_tick_mode + 4)) modes.push_back(w.value);
     EXPECT_EQ(modes, (std::vector<uint32_t>{1, 0})) << "through the accessor, first and last";
     EXPECT_EQ(h.calls_to(rg_seq_voice_pass).size(), 1u);
-    EXPECT_EQ(h.calls_to(rg_snd_master_fade_step).size(), 1u);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), rg_snd_master_fade_step), 1);
+    expect_calls(h.calls_to(rg_snd_master_volume), {{rg_snd_master_volume, {64, 64}}});   // the fade's first step
+    EXPECT_LT(h.calls_to(rg_seq_voice_pass)[0].seq, h.calls_to(rg_snd_master_volume)[0].seq);
     EXPECT_EQ(h.read32(gv_snd_tick_mode), 0u);
     EXPECT_EQ(h.read8(track(6) + snd_track_rec::fx_active), 0u) << "ended, no voice: freed";
     EXPECT_EQ(h.read8(track(7) + snd_track_rec::fx_active), 1u) << "voice 2 still names it";

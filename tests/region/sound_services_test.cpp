@@ -2,6 +2,7 @@
 // the output option, the timed event sound slots and the timed sound events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,10 @@
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
 #include "guest/region/sound.h"
+#include "guest/region/sound_files.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/time.h"
-#include "region_host.h"
+#include "sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -30,31 +32,42 @@ constexpr uint32_t hud1 = hud0 + region_player_size;
 int32_t s16(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 uint32_t sx(int32_t v) { return static_cast<uint32_t>(v); }
 
-// Driver routines that other work builds: test-local stand-ins, recorded by their calls.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_snd_fx_stop, 0, "effect stop");
-    h.stand_in_value(rg_snd_fx_set_volume, 1, "effect volume");
-    h.stand_in_value(rg_snd_fx_start, 6, "effect start");
-    h.stand_in_value(rg_snd_fx_start_levels, 6, "effect start with levels");
-    h.stand_in_value(rg_snd_fx_stop_all, 0, "all effects off");
-    h.stand_in_value(rg_snd_seq_open, 9, "sequence open");
-    h.stand_in_value(rg_snd_track_close, 0, "track close");
-    h.stand_in_value(rg_snd_track_start, 1, "track start");
-    h.stand_in_value(rg_snd_track_stop, 0, "track stop");
-    h.stand_in_value(rg_snd_track_volume, 56, "track volume");
-}
+// A bank header serving as effect bank (every program 0..127 with tones 0..31, all on one
+// event list) and as music bank (a music block), registered in the slots the cases name.
+constexpr uint32_t bank_hdr = 0x80170000 - 0x2000;
+constexpr uint32_t fx_index = 0x100, fx_tones = 0x300, fx_events = 0x380;
 
-class SoundServices : public RegionHost {
+class SoundServices : public SoundChipHost {
 protected:
     void SetUp() override {
-        RegionHost::SetUp();
+        SoundChipHost::SetUp();
         h.set_reg(reg::gp, region_gp);
-        pending_callees(h);
+        install_region_sequencer(h);
         h.stand_in_value(rg_frame_sync, 0, "frame wait");
-        h.write32(gv_spu_regs, spu_reg_base);
+        h.write8(gv_snd_state + snd_state_rec::voice_limit, 8);
+        h.write32(bank_hdr + snd_bank_hdr::magic, snd_bank_magic);
+        h.write32(bank_hdr + 16, 0x40);                       // a music block
+        h.write32(bank_hdr + 20, 0x60);                       // the velocity table
+        h.write32(bank_hdr + 28, fx_index);
+        h.write32(bank_hdr + 32, 0x200);                      // the channel table
+        h.write16(bank_hdr + fx_index, 127);
+        for (uint32_t p = 0; p < 128; ++p) h.write16(bank_hdr + fx_index + 2 + 2 * p, fx_tones - fx_index);
+        h.write16(bank_hdr + fx_tones, 31);
+        for (uint32_t t = 0; t < 32; ++t) h.write16(bank_hdr + fx_tones + 2 + 2 * t, fx_events - fx_tones);
+        for (uint32_t id : {1u, 3u}) {
+            h.write32(gv_snd_banks + 12 * id, 1);
+            h.write32(gv_snd_banks + 12 * id + 4, bank_hdr);
+        }
     }
     int32_t call(uint32_t pc, std::vector<uint32_t> args = {}) { return static_cast<int32_t>(h.call(pc, args)); }
     int32_t g16(uint32_t a) { return s16(h.read16(a)); }
+    // The calls into the given routines, in order (the driver's own calls left out).
+    std::vector<uint32_t> calls_among(std::vector<uint32_t> pcs) const {
+        std::vector<uint32_t> v;
+        for (uint32_t pc : h.call_sequence())
+            if (std::find(pcs.begin(), pcs.end(), pc) != pcs.end()) v.push_back(pc);
+        return v;
+    }
     std::vector<std::vector<int32_t>> args_of(uint32_t pc, unsigned n) const {
         std::vector<std::vector<int32_t>> v;
         for (const CallRecord& c : h.calls_to(pc)) {
@@ -97,7 +110,8 @@ TEST_F(SoundServices, SlotResetStopAndStep) {
     h.write16(gv_event_slots + 2, sx(-3));
     h.write16(gv_event_slots + 4, 0);
     call(rg_event_slots_stop);
-    EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_fx_stop, rg_snd_fx_set_volume, rg_snd_fx_stop, rg_snd_fx_set_volume}));
+    EXPECT_EQ(calls_among({rg_snd_fx_stop, rg_snd_fx_set_volume}),
+              (std::vector<uint32_t>{rg_snd_fx_stop, rg_snd_fx_set_volume, rg_snd_fx_stop, rg_snd_fx_set_volume}));
     EXPECT_EQ(args_of(rg_snd_fx_stop, 1), (std::vector<std::vector<int32_t>>{{s16(0x8005)}, {s16(0x8000)}}));
     EXPECT_EQ(args_of(rg_snd_fx_set_volume, 3), (std::vector<std::vector<int32_t>>{{5, 4096, 4096}, {0, 4096, 4096}}));
     EXPECT_EQ(g16(gv_event_slots), 5) << "the slots stay";
@@ -123,10 +137,16 @@ TEST_F(SoundServices, SoundByNumberLooksTheTableUp) {
             SCOPED_TRACE(testing::Message() << std::hex << entry << " " << c.number);
             const uint32_t fx = entry == rg_sound_play ? rg_snd_fx_start : rg_snd_fx_start_levels;
             const size_t before = h.calls_to(fx).size();
-            EXPECT_EQ(call(entry, {c.number, 0, 0, 0}), c.played ? 6 : -1);
+            const int32_t got = call(entry, {c.number, 0, 0, 0});
             ASSERT_EQ(h.calls_to(fx).size(), before + (c.played ? 1 : 0));
-            if (!c.played) continue;
+            if (!c.played) {
+                EXPECT_EQ(got, -1);
+                continue;
+            }
             const CallRecord r = h.calls_to(fx).back();
+            EXPECT_EQ(got, s16(r.v0)) << "the driver's track";
+            ASSERT_GE(got, 0);
+            EXPECT_EQ(h.read8(gv_snd_tracks + snd_track_rec::size * got + snd_track_rec::fx_active), 1u);
             EXPECT_EQ(r.arg(0), 3u);
             EXPECT_EQ(r.arg(1), c.program);
             EXPECT_EQ(r.arg(2), c.tone);
@@ -150,8 +170,10 @@ TEST_F(SoundServices, SoundWithLevelsAveragesThemWithoutStereo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.options << " " << c.left << " " << c.right);
         h.write32(gv_options, c.options);
-        EXPECT_EQ(call(rg_sound_play_levels, {2, c.left, c.right, c.third}), 6);
+        const int32_t got = call(rg_sound_play_levels, {2, c.left, c.right, c.third});
         const CallRecord r = h.calls_to(rg_snd_fx_start_levels).back();
+        EXPECT_EQ(got, s16(r.v0));
+        EXPECT_GE(got, 0);
         EXPECT_EQ(r.arg(0), 1u);
         EXPECT_EQ(r.arg(1), 3u);
         EXPECT_EQ(r.arg(2), 4u);
@@ -185,6 +207,10 @@ protected:
         h.write32(gv_seq_file, seq_file);
         h.write32(seq_file + 8, 0x100);     // tune 0
         h.write32(seq_file + 12, 0x240);    // tune 1
+        for (uint32_t at : {seq_file + 0x100, seq_file + 0x240}) {
+            h.write8(at + snd_seq_hdr::volume, 100);
+            h.write32(at + snd_seq_hdr::magic, snd_seq_magic);
+        }
         h.write16(gv_music_bank, 1);
         call(rg_music_reset);
     }
@@ -206,9 +232,11 @@ TEST_F(Music, StartFromNoMusicOpensStartsAndSetsTheVolume) {
     call(rg_music_play, {0x10001});
     EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{rg_snd_seq_open, rg_snd_track_start, rg_snd_track_volume}));
     EXPECT_EQ(args_of(rg_snd_seq_open, 2), (std::vector<std::vector<int32_t>>{{1, static_cast<int32_t>(seq_file + 0x240)}}));
-    EXPECT_EQ(args_of(rg_snd_track_start, 1)[0][0], 9);
-    EXPECT_EQ(args_of(rg_snd_track_volume, 2)[0], (std::vector<int32_t>{9, 56}));
-    EXPECT_EQ(g16(gv_music_track), 9);
+    const int32_t t = s16(h.calls_to(rg_snd_seq_open)[0].v0);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(args_of(rg_snd_track_start, 1)[0][0], t);
+    EXPECT_EQ(args_of(rg_snd_track_volume, 2)[0], (std::vector<int32_t>{t, 56}));
+    EXPECT_EQ(g16(gv_music_track), t);
     EXPECT_EQ(g16(gv_tune), 1);
     EXPECT_EQ(g16(gv_music_vol), 0x1C00);
     EXPECT_EQ(g16(gv_music_fade), 0);
@@ -218,17 +246,20 @@ TEST_F(Music, StartFromNoMusicOpensStartsAndSetsTheVolume) {
 // retries at once, the volume waits a frame per refusal.
 TEST_F(Music, ReplacingATuneRetriesUntilTheDriverAccepts) {
     call(rg_music_play, {0});
+    const int32_t t = g16(gv_music_track);
+    ASSERT_GE(t, 0);
     h.clear_records();
     h.stand_in_values(rg_snd_track_close, {sx(-1), 0x0001FFFF, 0}, "track close");
     h.stand_in_values(rg_snd_seq_open, {sx(-1), 0xFFFF, 4}, "sequence open");
     h.stand_in_values(rg_snd_track_volume, {sx(-1), 56}, "track volume");
     call(rg_music_play, {0});
-    EXPECT_EQ(h.call_sequence(),
+    EXPECT_EQ(calls_among({rg_snd_track_stop, rg_snd_track_close, rg_frame_sync, rg_snd_seq_open, rg_snd_track_start,
+                           rg_snd_track_volume}),
               (std::vector<uint32_t>{rg_snd_track_stop, rg_snd_track_close, rg_frame_sync, rg_snd_track_close,
                                      rg_frame_sync, rg_snd_track_close, rg_snd_seq_open, rg_snd_seq_open, rg_snd_seq_open,
                                      rg_snd_track_start, rg_snd_track_volume, rg_frame_sync, rg_snd_track_volume}));
-    EXPECT_EQ(args_of(rg_snd_track_stop, 2)[0], (std::vector<int32_t>{9, 0}));
-    for (const auto& a : args_of(rg_snd_track_close, 1)) EXPECT_EQ(a[0], 9);
+    EXPECT_EQ(args_of(rg_snd_track_stop, 2)[0], (std::vector<int32_t>{t, 0}));
+    for (const auto& a : args_of(rg_snd_track_close, 1)) EXPECT_EQ(a[0], t);
     EXPECT_EQ(args_of(rg_snd_track_start, 1)[0][0], 4);
     EXPECT_EQ(g16(gv_music_track), 4);
     EXPECT_EQ(g16(gv_tune), 0);
@@ -287,7 +318,8 @@ TEST_F(Music, FadeStepsSendTheChangedVolume) {
         EXPECT_EQ(g16(gv_music_vol), c.vol);
         const auto calls = args_of(rg_snd_track_volume, 2);
         ASSERT_EQ(static_cast<int>(calls.size()), c.calls);
-        for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(calls[i], (std::vector<int32_t>{9, c.first[i]})) << i;
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_EQ(calls[i], (std::vector<int32_t>{g16(gv_music_track), c.first[i]})) << i;
         if (c.frames == 60) {
             EXPECT_EQ(calls.back()[1], 0);
         }

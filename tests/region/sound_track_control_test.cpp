@@ -7,7 +7,8 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "tests/region/region_host.h"
+#include "host/standins/region_sequencer.h"
+#include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -22,27 +23,12 @@ uint32_t track(uint32_t t) { return gv_snd_tracks + snd_track_rec::size * t; }
 uint32_t voice(uint32_t v) { return gv_snd_voices + snd_voice_rec::size * v; }
 uint32_t chan(uint32_t seq, uint32_t c) { return seq + 16 + snd_seq_chan_rec::size * c; }
 
-// Routines other helpers build now, stood in by their pcs: the voice refresh, the sequencer's
-// key-off mark (the voice's bit into the track's masks) and its fixed delay.
-void pending_callees(Host& h) {
-    h.stand_in(rg_snd_voice_refresh, [](Host&) {}, "voice_refresh");
-    h.stand_in(rg_seq_key_off, [](Host& host) {
-        const uint32_t rec = track(host.arg(0) & 0xFF), v = host.arg(1) & 0xFF;
-        if (v < 16) host.write16(rec + snd_track_rec::key_off_lo, host.read16(rec + snd_track_rec::key_off_lo) | 1u << v);
-        else host.write16(rec + snd_track_rec::key_off_hi, host.read16(rec + snd_track_rec::key_off_hi) | 1u << (v - 16));
-    }, "seq_key_off");
-    h.stand_in(rg_seq_delay, [](Host&) {}, "seq_delay");
-}
-
-class SoundTrackControl : public RegionHost {
+class SoundTrackControl : public SoundChipHost {
 protected:
-    std::shared_ptr<SoundChip> chip;
 
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
-        pending_callees(h);
+        SoundChipHost::SetUp();
+        install_region_sequencer(h);
         const uint32_t slot = gv_snd_banks + snd_bank_slot_rec::size * kBank;
         h.write32(slot + snd_bank_slot_rec::in_use, 1);
         h.write32(slot + snd_bank_slot_rec::hdr, kBankHdr);

@@ -8,7 +8,7 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "region_host.h"
+#include "sound_fixture.h"
 
 namespace region_test {
 
@@ -24,14 +24,11 @@ struct Note {
     uint16_t track, channel, bank, bank_chan = 0, state = 1;
 };
 
-class SoundVolumeHost : public RegionHost {
+class SoundVolumeHost : public SoundChipHost {
 protected:
-    std::shared_ptr<psxhost::SoundChip> chip;
 
     void SetUp() override {
-        RegionHost::SetUp();
-        chip = psxhost::install_sound_chip(h);
-        h.write32(gv_spu_regs, spu_reg_base);
+        SoundChipHost::SetUp();
     }
     const psxhost::Module& module() const { return *h.modules()[0]; }
 

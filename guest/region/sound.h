@@ -245,7 +245,7 @@ constexpr uint32_t mem_delay_upload = 0x20000000, mem_delay_download = 0x2200000
 constexpr uint32_t dma_channel_sound = 4;
 
 // ---- the kernel event of the start ----
-constexpr uint32_t snd_event_class = 0xF0000009, snd_event_spec = 0x20, snd_event_mode = 0x2000;
+constexpr uint32_t snd_event_class = 0xF0000009, snd_event_kind = 0x20, snd_event_mode = 0x2000;
 constexpr uint32_t kfn_open_event = 0x08, kfn_close_event = 0x09, kfn_enable_event = 0x0C;
 
 // ---- the driver's routines ----

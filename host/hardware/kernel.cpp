@@ -41,7 +41,7 @@ std::shared_ptr<KernelRecord> install_kernel(Host& h) {
             KernelEvent e;
             e.handle = KernelRecord::first_event + static_cast<uint32_t>(rec->events.size());
             e.cls = host.arg(0);
-            e.spec = host.arg(1);
+            e.kind = host.arg(1);
             e.mode = host.arg(2);
             e.routine = host.arg(3);
             rec->events.push_back(e);

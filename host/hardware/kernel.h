@@ -7,7 +7,7 @@
 // answers the address of a kernel table of routine addresses (`b56_table`, in the kernel's
 // low memory) whose word +24 points at writable kernel words (`b56_code`, 64 bytes, zero at
 // the start; a test sets the six at +40 that a program may compare and patch). The events:
-// B 0x08 opens one (a0 class, a1 spec, a2 mode, a3 routine; answers its handle, kept with
+// B 0x08 opens one (a0 class, a1 kind, a2 mode, a3 routine; answers its handle, kept with
 // those words), B 0x0C enables it and B 0x09 closes it (both answer 1, or 0 for a handle
 // that is not open).
 #pragma once
@@ -22,7 +22,7 @@ namespace psxhost {
 
 struct KernelEvent {
     uint32_t handle = 0;
-    uint32_t cls = 0, spec = 0, mode = 0, routine = 0;
+    uint32_t cls = 0, kind = 0, mode = 0, routine = 0;   // kind: the event within its class
     bool enabled = false, closed = false;
 };
 

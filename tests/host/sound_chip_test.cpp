@@ -158,7 +158,7 @@ TEST_F(SoundChipTest, KernelEventsAreOpenedEnabledAndClosedByHandle) {
     EXPECT_EQ(bios(0x09, {0x12345678}), 0u) << "never opened";
     ASSERT_EQ(kernel->events.size(), 2u);
     EXPECT_EQ(kernel->events[0].cls, 0xF0000009u);
-    EXPECT_EQ(kernel->events[0].spec, 0x20u);
+    EXPECT_EQ(kernel->events[0].kind, 0x20u);
     EXPECT_EQ(kernel->events[0].mode, 0x2000u);
     EXPECT_TRUE(kernel->events[0].enabled);
     EXPECT_TRUE(kernel->events[0].closed);

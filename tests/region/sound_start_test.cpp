@@ -69,7 +69,7 @@ TEST_F(SoundStart, EventStubsCallTheirKernelFunctions) {
     ASSERT_EQ(kernel->events.size(), 1u);
     EXPECT_EQ(handle, kernel->events[0].handle);
     EXPECT_EQ(kernel->events[0].cls, 0xF0000009u);
-    EXPECT_EQ(kernel->events[0].spec, 0x20u);
+    EXPECT_EQ(kernel->events[0].kind, 0x20u);
     EXPECT_EQ(kernel->events[0].mode, 0x2000u);
     EXPECT_EQ(h.call(rg_bios_enable_event, {handle}), 1u);
     EXPECT_TRUE(kernel->events[0].enabled);
@@ -119,7 +119,7 @@ TEST_F(SoundStart, StartSetsUpChipChannelEventAndRecords) {
     ASSERT_EQ(kernel->events.size(), 1u);
     const KernelEvent& e = kernel->events[0];
     EXPECT_EQ(e.cls, snd_event_class);
-    EXPECT_EQ(e.spec, snd_event_spec);
+    EXPECT_EQ(e.kind, snd_event_kind);
     EXPECT_EQ(e.mode, snd_event_mode);
     EXPECT_EQ(e.routine, 0u);
     EXPECT_TRUE(e.enabled);

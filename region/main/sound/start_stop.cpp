@@ -145,7 +145,7 @@ PSX_ROUTINE(80126EB4)
   BLOCK(0x80126FC4, 6)
     r.lui(a0, snd_event_class >> 16);
     r.ori(a0, a0, snd_event_class & 0xFFFF);
-    r.addiu(a1, zero, snd_event_spec);
+    r.addiu(a1, zero, snd_event_kind);
     r.addiu(a2, zero, snd_event_mode);
     JAL(rg_bios_open_event, r.move(a3, zero));
   BLOCK(0x80126FDC, 3)

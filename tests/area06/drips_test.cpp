@@ -390,14 +390,7 @@ TEST_F(DripUpdate, DrawsDepthsFrom1To2047) {
         points(1);
         drop(0, 0, 20, c.depth);
         update();
-        // The cursor too: a packet linked past the table's last entry is not in the walk.
-        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), kCursor + (c.drawn ? 40u : 0u));
-        const auto prims = drawn();
-        ASSERT_EQ(prims.size(), c.drawn ? 1u : 0u);
-        if (!c.drawn) continue;
-        EXPECT_EQ(prims[0].ot_entry, c.depth);
-        EXPECT_EQ(prims[0].v[3].x - prims[0].v[0].x, c.w);
-        EXPECT_EQ(prims[0].v[3].y - prims[0].v[0].y, c.hgt);
+        expect_depth_case(h, c, kCursor, drawn());
     }
 }
 

@@ -276,13 +276,7 @@ TEST_P(FallSprites, DrawsDepthsFrom1To2047) {
         sprites(1);
         active(0, 0, 40, c.depth);
         draw();
-        EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), kCursor + (c.drawn ? 40u : 0u));
-        const auto prims = drawn();
-        ASSERT_EQ(prims.size(), c.drawn ? 1u : 0u);
-        if (!c.drawn) continue;
-        EXPECT_EQ(prims[0].ot_entry, c.depth);
-        EXPECT_EQ(prims[0].v[3].x - prims[0].v[0].x, c.w);
-        EXPECT_EQ(prims[0].v[3].y - prims[0].v[0].y, c.hgt);
+        expect_depth_case(h, c, kCursor, drawn());
     }
 }
 

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "guest/records.h"
 #include "host/core/host.h"
 #include "host/hardware/gte_slots.h"
 #include "host/resident/scene_draw_services.h"
+#include "host/testing/gpu_packets.h"
 
 namespace psxhost {
 
@@ -56,6 +60,18 @@ inline void empty_ordering_table(Host& h, uint32_t ot) {
 struct DripDepthCase { int32_t depth; bool drawn; int w, hgt; };
 inline constexpr DripDepthCase kDripDepthCases[] = {
     {0, false, 0, 0}, {1, true, 3280, 3116}, {2047, true, 1, 1}, {2048, false, 0, 0}};
+
+// What one sprite at a depth case leaves: the packet cursor past its 40-byte packet (a packet
+// linked past the table's last entry is not in the walk, so the cursor shows it too) and, when
+// drawn, the one primitive at that depth with the case's size.
+inline void expect_depth_case(Host& h, const DripDepthCase& c, uint32_t cursor, const std::vector<GpuPrim>& prims) {
+    EXPECT_EQ(h.read32(gv_main + main_rec::packet_ptr), cursor + (c.drawn ? 40u : 0u));
+    ASSERT_EQ(prims.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) return;
+    EXPECT_EQ(prims[0].ot_entry, c.depth);
+    EXPECT_EQ(prims[0].v[3].x - prims[0].v[0].x, c.w);
+    EXPECT_EQ(prims[0].v[3].y - prims[0].v[0].y, c.hgt);
+}
 
 // The screen window: x -32..416, y -32..272, each end inside and the next value outside.
 struct DripWindowCase { int32_t x, y; bool drawn; };

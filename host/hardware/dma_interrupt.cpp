@@ -71,6 +71,27 @@ std::shared_ptr<DmaControl> install_dma_control(Host& h, uint32_t addr) {
     return reg;
 }
 
+void install_dma_channel_registers(Host& h, uint32_t base, std::function<uint32_t(uint32_t)> read,
+                                   std::function<void(uint32_t, uint32_t)> write) {
+    Host* host = &h;
+    h.io_device(
+        base, 12,
+        [host, read = std::move(read)](uint32_t addr, unsigned width) -> uint32_t {
+            if (width != 4 || (addr & 3) != 0) {
+                host->fault("the DMA channel registers are accessed only as words");
+                return 0;
+            }
+            return read(addr);
+        },
+        [host, write = std::move(write)](uint32_t addr, unsigned width, uint32_t v) {
+            if (width != 4 || (addr & 3) != 0) {
+                host->fault("the DMA channel registers are accessed only as words");
+                return;
+            }
+            write(addr, v);
+        });
+}
+
 namespace {
 constexpr uint32_t kDmaStart = 1u << 24;
 constexpr uint32_t kDmaBlockMode = 1u << 9;
@@ -168,22 +189,9 @@ std::shared_ptr<SoundDma> install_sound_dma(Host& h, std::shared_ptr<SoundChip> 
     dma->control->on_write([weak, &h] {
         if (auto d = weak.lock()) d->run_pending(h);
     });
-    h.io_device(
-        kDmaSound, 12,
-        [dma, &h](uint32_t addr, unsigned width) -> uint32_t {
-            if (width != 4 || (addr & 3) != 0) {
-                h.fault("the DMA channel registers are accessed only as words");
-                return 0;
-            }
-            return dma->read(addr);
-        },
-        [dma, &h](uint32_t addr, unsigned width, uint32_t v) {
-            if (width != 4 || (addr & 3) != 0) {
-                h.fault("the DMA channel registers are accessed only as words");
-                return;
-            }
-            dma->write(h, addr, v);
-        });
+    install_dma_channel_registers(
+        h, kDmaSound, [dma](uint32_t addr) { return dma->read(addr); },
+        [dma, &h](uint32_t addr, uint32_t v) { dma->write(h, addr, v); });
     return dma;
 }
 

@@ -64,6 +64,11 @@ private:
 // The DMA control register at `addr` as an I/O device (word accesses).
 std::shared_ptr<DmaControl> install_dma_control(Host& h, uint32_t addr = kDmaControl);
 
+// A DMA channel's three registers (MADR, BCR, CHCR) at `base` as an I/O device that only word
+// accesses reach; any other access is a fault.
+void install_dma_channel_registers(Host& h, uint32_t base, std::function<uint32_t(uint32_t addr)> read,
+                                   std::function<void(uint32_t addr, uint32_t value)> write);
+
 struct SoundChip;
 
 constexpr uint32_t kDmaSound = 0x1F8010C0;   // channel 4: MADR, BCR at +4, CHCR at +8

@@ -126,21 +126,9 @@ std::shared_ptr<GpuDma> install_gpu_dma(Host& h, std::shared_ptr<Gpu> gpu, std::
         if (auto d = weak.lock()) d->run_pending(h);
     });
     for (uint32_t base : {kDmaGpu, kDmaOtClear}) {
-        h.io_device(
-            base, 12, [dma, &h](uint32_t addr, unsigned width) -> uint32_t {
-                if (width != 4 || (addr & 3) != 0) {
-                    h.fault("the DMA channel registers are accessed only as words");
-                    return 0;
-                }
-                return dma->read(addr);
-            },
-            [dma, &h](uint32_t addr, unsigned width, uint32_t v) {
-                if (width != 4 || (addr & 3) != 0) {
-                    h.fault("the DMA channel registers are accessed only as words");
-                    return;
-                }
-                dma->write(h, addr, v);
-            });
+        install_dma_channel_registers(
+            h, base, [dma](uint32_t addr) { return dma->read(addr); },
+            [dma, &h](uint32_t addr, uint32_t v) { dma->write(h, addr, v); });
     }
     return dma;
 }

@@ -13,7 +13,13 @@
 namespace region {
 
 // ---- initialised data ----
-constexpr uint32_t gv_snd_pan_table = 0x80135530;      // 32 x {left, right} byte factors, by pan >> 2
+constexpr uint32_t gv_snd_pan_pairs = 0x80135530;      // 32 x {left, right} byte factors, by pan >> 2
+constexpr uint32_t gv_snd_pitch_table = 0x80134C70;    // u16 pitch-register values, 16 per semitone
+constexpr uint32_t gv_snd_pan_mix = 0x80135130;        // 32 x 32 bytes: the pan of two pans combined
+constexpr uint32_t gv_seq_ctrl_table = 0x80100A74;     // 99 words: case address of controllers 1..99
+constexpr uint32_t gv_seq_ctrl_cases = 99;
+constexpr uint32_t gv_seq_param_cases = 0x80100C04;    // 20 words: case address of parameter numbers 0..19
+constexpr uint32_t gv_seq_param_case_count = 20;
 constexpr uint32_t gv_snd_reverb_presets = 0x80135570; // 9 rows of 33 halfwords
 constexpr uint32_t snd_reverb_preset_halfs = 33;
 constexpr uint32_t snd_reverb_preset_rows = 9;
@@ -33,18 +39,24 @@ constexpr uint32_t gv_snd_dma_chcr = 0x8016F020;       // u32 -> DMA channel 4 c
 constexpr uint32_t gv_snd_dma_dpcr = 0x8016F024;       // u32 -> DMA control
 constexpr uint32_t gv_snd_mem_delay = 0x8016F028;      // u32 -> the sound chip's memory delay
 constexpr uint32_t gv_snd_cur_seq = 0x8016F02C;        // u32 -> the sequence data being worked on
-// The sequencer's table words: addresses of the current track's bank tables.
-constexpr uint32_t gv_snd_seq_block = 0x8016F030;      // u32 -> header +16 + 16 x one_shot's block
-constexpr uint32_t gv_snd_seq_block2 = 0x8016F034;     // u32 -> the same block
-constexpr uint32_t gv_snd_seq_velocity = 0x8016F038;   // u32 -> the velocity table
-constexpr uint32_t gv_snd_seq_table24 = 0x8016F03C;    // u32 -> the table at header +24
-constexpr uint32_t gv_snd_seq_table24b = 0x8016F040;   // u32 -> the same table
-constexpr uint32_t gv_snd_seq_fx_index = 0x8016F044;   // u32 -> the effect index
+// The sequencer's context words, set per track before its events are read: gv_snd_cur_seq
+// (gv_seq_data by the sequencer's name) holds the track's event data, these the tables of its
+// bank.
+constexpr uint32_t gv_seq_prog_table = 0x8016F030;     // u32 -> program table (music) or the bank's effect block
+constexpr uint32_t gv_seq_prog_table2 = 0x8016F034;    // u32 -> the same
+constexpr uint32_t gv_snd_vel_table = 0x8016F038;      // u32 -> velocity table: the factor of v is the byte at +2 + v
+constexpr uint32_t gv_snd_curve_index = 0x8016F03C;    // u32 -> curve table, index part
+constexpr uint32_t gv_snd_curve_data = 0x8016F040;     // u32 -> curve table, data part (the same value)
+constexpr uint32_t gv_snd_se_table = 0x8016F044;       // u32 -> effect sequence table of the last looked-up bank
 constexpr uint32_t gv_snd_cur_bank = 0x8016F048;       // u32 -> the snd_bank_hdr looked up last
 constexpr uint32_t gv_spu_regs = 0x8016F04C;           // u32 -> the sound-chip register block
 constexpr uint32_t gv_snd_tracks = 0x8016F050;         // 24 x snd_track_rec
 constexpr uint32_t gv_snd_xfer_cb = 0x80170B50;        // u32: routine run when the queue runs empty
 constexpr uint32_t gv_snd_state = 0x80170B58;          // snd_state_rec, 80 bytes
+// The event context after the state block, set before each event is dispatched (with
+// snd_state_rec.work_seq, the event's base, and work_chan, its snd_seq_chan_rec).
+constexpr uint32_t gv_seq_prog = 0x80170B98;           // u32 -> the current event's program record
+constexpr uint32_t gv_seq_tone = 0x80170B9C;           // u32 -> the program's first tone record
 
 constexpr uint32_t snd_voice_count = 24;
 constexpr uint32_t snd_track_count = 24;
@@ -58,10 +70,13 @@ constexpr uint32_t snd_fx_bank_spu_addr = 0x1010;      // sound-RAM byte of the 
 // gv_snd_state, the driver's state block (offsets from gv_snd_state).
 namespace snd_state_rec {
 constexpr int16_t voices_on = 0;       // u8: voices the note-ons have started
-constexpr int16_t track_turn = 1;      // u8: the sequencer's track counter during a tick
+constexpr int16_t cur_track = 1;       // u8: the track the tick is processing (a0 of every event handler)
 constexpr int16_t voice_limit = 3;     // u8: most voices the allocator hands out (0: no effect starts)
-constexpr int16_t cur_hdr = 8;         // u32 -> the bank header of the sequencer's set-up or lookup
-constexpr int16_t alloc_count = 13;    // u8: voices the allocator has handed out
+constexpr int16_t keys_flag = 4;       // u8: 1 = merge the track's key masks after its events
+constexpr int16_t bank_hdr = 8;        // u32 -> the bank header of the current track or effect
+constexpr int16_t one_tone = 12;       // u8: 1 while a note-on sounds only its first answering tone
+constexpr int16_t alloc_count = 13;    // u8: voices the allocator has handed out (extended notes)
+constexpr int16_t last_voice = 15;     // u8: voice the rotating free-voice search examined last; 255 after a failure
 constexpr int16_t reverb_mask = 16;    // u16 x 2: voices 0..15 at +16, 16..23 at +18
 constexpr int16_t noise_mask = 20;     // u16 x 2: voices 0..15 at +20, 16..23 at +22
 constexpr int16_t event = 24;          // u32: handle of the kernel event the start opened
@@ -97,18 +112,23 @@ constexpr int16_t status = 0;          // u8: status byte of the current event
 constexpr int16_t run_status = 1;      // u8: running status
 constexpr int16_t data1 = 2;           // u8: first data byte of the current event
 constexpr int16_t data2 = 3;           // u8: second data byte
+constexpr int16_t data3 = 5;           // u8: third data byte (tag of an extended note)
 constexpr int16_t read_pos = 12;       // u32: offset of the next event from seq_data
 constexpr int16_t seq_data = 16;       // u32 -> the sequence (snd_seq_hdr) or the effect's event data
 constexpr int16_t stopped = 24;        // u32: 1 after a stop, 0 after a start
 constexpr int16_t fx_program = 29;     // u8: program of the effect
 constexpr int16_t fx_tone = 31;        // u8: tone of the effect
 constexpr int16_t bank = 32;           // u8: bank id
+constexpr int16_t tone_first = 33;     // u8: first tone index the current note-on tries
+constexpr int16_t tone_last = 35;      // u8: last tone index (inclusive) it tries
 constexpr int16_t in_use = 36;         // u8: 1 while open as a music sequence
 constexpr int16_t playing = 37;        // u8: 1 while the music track plays
 constexpr int16_t fx_active = 38;      // u8: 1 while a sound effect owns the record
-constexpr int16_t one_shot = 39;       // u8: 1 = ends at the end of its data
+constexpr int16_t one_shot = 39;       // u8: 1 while an effect plays (ends at the end of its data)
+constexpr int16_t loop_pos = 40;       // u32: read_pos a pending loop jump moves the track to
 constexpr int16_t repeat_count = 49;   // u8
-constexpr int16_t repeat_on = 51;      // u8: 1 while a repeat runs
+constexpr int16_t repeat_on = 51;      // u8: 1 = the tick performs the loop jump after the track's events
+constexpr int16_t loop_status = 53;    // u8: status byte at the loop target
 constexpr int16_t ramp_stop = 54;      // u8: non-zero = stop the track when its ramps end
 constexpr int16_t ramp_on = 56;        // u8: non-zero while volume ramps of the track run
 // The ramp block: per channel 0..15 one byte in each of five rows of 16 ...
@@ -124,9 +144,11 @@ constexpr int16_t vol_ramp_left = 170;
 constexpr int16_t vol_ramp_len = 186;
 constexpr int16_t vol_ramp_from = 202;
 constexpr int16_t ramp_row = 16;
+constexpr int16_t key_on_lo = 218;     // u16: key-on requests of the tick, voices 0..15
+constexpr int16_t key_on_hi = 220;     // u16: key-on requests, voices 16..23
 constexpr int16_t key_off_lo = 222;    // u16: key-off requests, voices 0..15
 constexpr int16_t key_off_hi = 224;    // u16: key-off requests, voices 16..23
-constexpr int16_t repeat_mark = 226;   // u8
+constexpr int16_t repeat_mark = 226;   // u8: 1 = the pending loop jump comes from the repeat event
 constexpr int16_t ended = 227;         // u8: 1 after an effect's data has ended
 constexpr int16_t paused = 228;        // u8: 1 while the music track is paused
 constexpr int16_t fx_params = 229;     // u8: 1 = note-ons apply the track's factors
@@ -138,41 +160,70 @@ constexpr int16_t pitch_dirty = 256;   // u8: 1 = the voice pass re-applies the 
 constexpr int16_t vol_dirty = 257;     // u8: 1 = the voice pass re-applies the volume factors
 constexpr int16_t tempo = 260;         // u16: beats per minute
 constexpr int16_t resolution = 262;    // u16: ticks per beat
-constexpr int16_t delta = 276;         // u32: time to the next event
-constexpr int16_t ctl_select = 283;    // u8: parameter selector of the controller events
+constexpr int16_t round_up = 264;      // u8: 1 when the last delta-time conversion rounded up
+constexpr int16_t delta_carry = 268;   // s32: rounding remainder carried to the next conversion
+constexpr int16_t delta_scaled = 272;  // u32: scaled delta time of the last conversion
+constexpr int16_t delta = 276;         // u32: raw delta while read, then ticks to the next event
+constexpr int16_t slide_key = 280;     // u8: current value of the track's running pitch slide
+constexpr int16_t loop_limit = 281;    // u8: repeat limit of the loop end (127 = endless)
+constexpr int16_t param_mode = 282;    // u8: what the next parameter value sets
+constexpr int16_t param_sel = 283;     // u8: parameter selected for the parameter-value controller (0..19)
+constexpr int16_t env_tone = 284;      // u8: tone filter of the envelope edit (255 = every tone)
+constexpr int16_t sustain_dir = 286;   // u16: sustain-direction term of the envelope (0 or 0x4000)
 constexpr uint32_t size = 288;
 constexpr uint32_t first_event = 272;  // read_pos of the first event after a sequence header
 }  // namespace snd_track_rec
 
 // snd_voice_rec, voice v of the chip at gv_snd_voices + 102 v; all fields u16.
 namespace snd_voice_rec {
-constexpr int16_t state = 0;           // 1 while the voice sounds a sequencer note
-constexpr int16_t note = 2;
+constexpr int16_t state = 0;           // 1 while the voice holds a sequencer note (in use)
+constexpr int16_t key = 2;             // key (note number) of the note
 constexpr int16_t channel = 4;         // channel 0..15 (bank-table notes: the table entry)
-constexpr int16_t track = 6;           // owning track 0..23
-constexpr int16_t released = 8;        // 1 = counts as released
-constexpr int16_t voices_on_at = 10;   // gv_snd_state.voices_on when the note started
-constexpr int16_t hold = 12;           // 1 = the tone's flag byte +15 has bit 0 set
-constexpr int16_t mod_on = 20;         // 1 while pitch modulation runs
-constexpr int16_t mod_depth = 22;
-constexpr int16_t bank_chan = 26;      // 0: note of event 0x90, 1: of event 0xA0
-constexpr int16_t bank = 34;           // bank id of the track at the note start
+constexpr int16_t track = 6;           // owning track 0..23; 0xFFFF = none
+constexpr int16_t released = 8;        // 1 = counts as released (stolen first)
+constexpr int16_t age = 10;            // place in the age order, 0 = oldest; 0xFFFF = outside it
+constexpr int16_t hold = 12;           // 1 = sounds until a key-off (the tone's flag byte +15 bit 0)
+constexpr int16_t tone_index = 14;     // the note's tone within its program
+constexpr int16_t vib_wave = 16;       // vibrato curve in the bank's curve block
+constexpr int16_t vib_phase = 18;      // vibrato phase, period 240
+constexpr int16_t mod_on = 20;         // 1 while the vibrato (pitch modulation) runs
+constexpr int16_t mod_depth = 22;      // vibrato depth
+constexpr int16_t held = 24;           // 1 = began while the channel's hold was 127
+constexpr int16_t bank_chan = 26;      // 0: note of event 0x90, 1: extended note of event 0xA0
+constexpr int16_t mode = 28;           // 0 plain note, 4 extended note
+constexpr int16_t priority = 30;       // priority of an extended note (tone byte 1)
+constexpr int16_t group = 32;          // exclusive group of an extended note (tone byte 0; 0 = none)
+constexpr int16_t bank = 34;           // bank id of the track at the note start; 0xFFFF when free
+constexpr int16_t program = 36;        // the effect's program (snd_track_rec.fx_program); 0xFFFF when free
+constexpr int16_t tone = 38;           // the effect's tone (snd_track_rec.fx_tone); 0xFFFF when free
 constexpr int16_t chan_vol = 40;       // factor 1: effective channel volume
 constexpr int16_t prog_vol = 42;       // factor 2: program volume
-constexpr int16_t note_vol = 44;       // factor 3: velocity volume
+constexpr int16_t note_vol = 44;       // factor 3: velocity volume (moved by a volume ramp)
 constexpr int16_t tone_vol = 46;       // factor 4: tone volume
 constexpr int16_t pan_l = 48;
 constexpr int16_t pan_r = 50;
-constexpr int16_t bend = 56;           // 64 = centre
-constexpr int16_t scaled = 66;         // 1 = started with an effect track's factors
-constexpr int16_t vol_ramp_on = 70;    // note-volume ramp: +80 target, +82 start, +84 left, +86 length
-constexpr int16_t pan_ramp_on = 72;    // pan ramp: +88, +90, +92, +94
+constexpr int16_t chan_vol_ctrl = 52;  // the channel's volume-controller value at the note start
+constexpr int16_t fine_tune = 54;      // 1/16 semitone (low byte signed)
+constexpr int16_t bend = 56;           // bend the pitch was last computed with, 64 = centre
+constexpr int16_t bend_range = 58;     // semitones
+constexpr int16_t vib_step = 60;       // phase step in bits 0..11, skip counter in bits 12..15
+constexpr int16_t tag = 62;            // tag byte of the note event (per-note controllers)
+constexpr int16_t root_key = 64;       // root key of the note's tone
+constexpr int16_t scaled = 66;         // 1 = the track's pitch and volume factors apply every tick
+constexpr int16_t slide_on = 68;       // pitch slide set up
+constexpr int16_t vol_ramp_on = 70;    // volume ramp running
+constexpr int16_t pan_ramp_on = 72;    // pan ramp running
 constexpr int16_t vol_mode = 74;       // the tone's volume mode byte
 constexpr int16_t pan = 76;            // 0..127
-constexpr int16_t reset_78 = 78;       // 120 after the driver start and at each note start
+constexpr int16_t base_key = 78;       // key offset biased by 120 (120 = none): vibrato and slide source
+constexpr int16_t vol_ramp_to = 80, vol_ramp_from = 82, vol_ramp_left = 84, vol_ramp_len = 86;
+constexpr int16_t pan_ramp_to = 88, pan_ramp_from = 90, pan_ramp_left = 92, pan_ramp_len = 94;
+constexpr int16_t slide_interval = 96; // tenths of a semitone, low byte signed
+constexpr int16_t slide_left = 98;     // ticks left of the slide, 0 = none
+constexpr int16_t slide_len = 100;     // length of the slide in ticks
 constexpr uint32_t size = 102;
 constexpr uint32_t cleared_halfs = 50; // bytes 100..101 survive the start and the stop
-constexpr uint32_t start_value_78 = 120;
+constexpr uint32_t base_key_none = 120;
 }  // namespace snd_voice_rec
 
 // snd_bank_slot_rec, bank id n at gv_snd_banks + 12 n.
@@ -196,7 +247,9 @@ constexpr int16_t program = 2;         // u8: 255 = none
 constexpr int16_t volume = 3;          // u8: 0..127
 constexpr int16_t pan = 4;             // u8
 constexpr int16_t modulation = 9;      // u8
-constexpr int16_t bend = 10;           // u8
+constexpr int16_t bend = 10;           // u8: 64 = centre
+constexpr int16_t hold = 11;           // u8: hold-controller value
+constexpr int16_t vib_rate = 12;       // u8: vibrato phase step of notes started on the channel
 constexpr int16_t eff_volume = 14;     // u8: (track or table volume x volume) >> 7
 constexpr uint32_t size = 16;
 }  // namespace snd_seq_chan_rec

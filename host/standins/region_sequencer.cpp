@@ -17,10 +17,10 @@ uint32_t state_addr(int16_t off) { return gv_snd_state + static_cast<uint32_t>(o
 uint32_t lookup_effect(Host& h, uint32_t bank, uint32_t program, uint32_t tone) {
     const uint32_t slot = gv_snd_banks + snd_bank_slot_rec::size * (bank & 0x7F);
     const uint32_t hdr = h.read32(slot + snd_bank_slot_rec::hdr);
-    h.write32(state_addr(snd_state_rec::cur_hdr), hdr);
+    h.write32(state_addr(snd_state_rec::bank_hdr), hdr);
     h.write32(gv_snd_cur_bank, hdr);
     const uint32_t index = hdr + h.read32(hdr + 28);
-    h.write32(gv_snd_seq_fx_index, index);
+    h.write32(gv_snd_se_table, index);
     if (h.read32(slot + snd_bank_slot_rec::in_use) != 1 || (bank & 0x80) != 0) return 0;
     if (h.read8(state_addr(snd_state_rec::voice_limit)) == 0) return 0;
     if (h.read32(hdr + 32) == 0xFFFFFFFF) return 0;
@@ -29,8 +29,8 @@ uint32_t lookup_effect(Host& h, uint32_t bank, uint32_t program, uint32_t tone) 
     if (entry == 0xFFFF) return 0;
     const uint32_t tones = index + entry;
     if (tone > h.read16(tones)) return 0;
-    h.write32(gv_snd_seq_block, hdr + h.read32(hdr + 32));
-    h.write32(gv_snd_seq_velocity, hdr + h.read32(hdr + 20));
+    h.write32(gv_seq_prog_table, hdr + h.read32(hdr + 32));
+    h.write32(gv_snd_vel_table, hdr + h.read32(hdr + 20));
     return tones + h.read16(tones + 2 + 2 * tone);
 }
 
@@ -184,12 +184,12 @@ std::shared_ptr<RegionSequencer> install_region_sequencer(Host& h) {
         }, "seq_tick");
         h.stand_in(0x801215E8, [free_fx](Host& host) {
             free_fx(host);
-            host.write8(state_addr(snd_state_rec::track_turn), 0);
+            host.write8(state_addr(snd_state_rec::cur_track), 0);
             tick_call(host, rg_snd_track_ramps, 0, 0x80121A28);
         }, "seq_tick_tracks");
         h.stand_in(0x80121A28, [](Host& host) {
-            const uint32_t t = host.read8(state_addr(snd_state_rec::track_turn)) + 1u;
-            host.write8(state_addr(snd_state_rec::track_turn), static_cast<uint8_t>(t));
+            const uint32_t t = host.read8(state_addr(snd_state_rec::cur_track)) + 1u;
+            host.write8(state_addr(snd_state_rec::cur_track), static_cast<uint8_t>(t));
             if (t < snd_track_count) {
                 tick_call(host, rg_snd_track_ramps, t, 0x80121A28);
                 return;

@@ -213,9 +213,9 @@ PSX_ROUTINE(80126EB4)
     SND_CLEAR_TABLES(0x801270D4, false);
   BLOCK(0x80127140, 4)                                   // +78 := 120 in every voice record
     r.move(a0, zero);
-    r.lui(a1, hi(gv_snd_voices + snd_voice_rec::reset_78));
-    r.addiu(a1, a1, lo(gv_snd_voices + snd_voice_rec::reset_78));
-    r.addiu(a2, zero, snd_voice_rec::start_value_78);
+    r.lui(a1, hi(gv_snd_voices + snd_voice_rec::base_key));
+    r.addiu(a1, a1, lo(gv_snd_voices + snd_voice_rec::base_key));
+    r.addiu(a2, zero, snd_voice_rec::base_key_none);
   BLOCK(0x80127150, 6)
     r.sh(a2, 0, a1);
     count16<false>(r, a0, snd_voice_count);

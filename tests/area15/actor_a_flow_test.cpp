@@ -125,4 +125,21 @@ TEST_F(ActorAFlow, MovesIsHurtAttacksAndBreaks) {
     EXPECT_EQ(svc->stage->of(res_ease_camera_eye).size(), svc->frames);
 }
 
+// The camera over frames while the player walks toward the anchor: each frame's goals come
+// from that frame's position, the eye always 1850 back from the anchor toward the player's side.
+TEST_F(ActorAFlow, CameraFollowsThePlayer) {
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        h.write32(gv_player + actor_rec::pos, static_cast<uint32_t>(1000 + 300 * i));
+        h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(-10 * i));
+        step();
+        const auto look = svc->stage->of(res_ease_camera_target).back();
+        EXPECT_EQ(look.points[0], (StageService::Point{1000 + 300 * i, -10 * i - 400, -1500}));
+        const auto eye = svc->stage->of(res_ease_camera_eye).back();
+        EXPECT_EQ(eye.points[0].y, -10 * i - 1024);
+        EXPECT_LT(eye.points[0].x, 3000 - 1600) << "on the player's side of the anchor";
+    }
+    EXPECT_EQ(svc->stage->of(res_ease_camera_eye).size(), 5u);
+}
+
 }  // namespace

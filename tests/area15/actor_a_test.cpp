@@ -102,6 +102,10 @@ TEST_F(ActorA, SetUpBodyPositionIsSixteenBit) {
 TEST_F(ActorA, FirstCallSetsUpThenRunsTheFrame) {
     put3(actor + actor_rec::pos, 400, -600, 800);
     h.write32(actor + actor_rec::flags, 0);
+    object(kObjectA, 400, -1500, 800);
+    object(kObjectB, 401, -1703, 800);
+    h.stand_in(res_attach_actor_object, [](Host& host) { host.set_reg(reg::v0, host.arg(2) == 42 ? kObjectA : kObjectB); },
+               "res_attach_actor_object");
     run(a15_actor_a);
     EXPECT_EQ(flags() & 0x8, 0x8u);
     const std::vector<uint32_t> order = {a15_actor_setup, res_actor_begin_frame, a15_contact_check, a15_move_step, a15_body_place};
@@ -111,9 +115,13 @@ TEST_F(ActorA, FirstCallSetsUpThenRunsTheFrame) {
             own.push_back(pc);
     EXPECT_EQ(own, order);
     expect_calls(h.calls_to(res_actor_begin_frame), {{res_actor_begin_frame, {actor, a15_radius}}});
-    const uint32_t a = h.read32(actor + actor_rec::attach), b = h.read32(actor + actor_rec::attach_b);
-    EXPECT_EQ(get16(gv_area15_marker + 2), (get16(a + 2) + get16(b + 2)) / 2);
-    EXPECT_NE(get16(gv_area15_marker + 2), -600 - 1200);
+    // The set-up's body 1200 above the actor, then the midpoint in the same call.
+    const auto y_writes = h.writes_in(gv_area15_marker + 2, gv_area15_marker + 4);
+    ASSERT_EQ(y_writes.size(), 2u);
+    EXPECT_EQ(static_cast<int16_t>(y_writes[0].value), -1800);
+    EXPECT_EQ(get16(gv_area15_marker), 400);
+    EXPECT_EQ(get16(gv_area15_marker + 2), -1601);
+    EXPECT_EQ(s32(gv_area15_body + 4), -1601);
     h.clear_records();
     run(a15_actor_a);
     EXPECT_TRUE(h.calls_to(a15_actor_setup).empty());
@@ -223,7 +231,7 @@ TEST_F(ActorA, AttackFirstPhaseStepsToAnimationTwo) {
         EXPECT_EQ(frame(), c.after);
         EXPECT_EQ(h.calls_to(a15_move_step).size(), 1u);
         EXPECT_TRUE(h.calls_to(a15_effect_burst).empty());
-        EXPECT_TRUE(sounds().empty() || sounds() == std::vector<uint32_t>{a15_cue_sound});
+        EXPECT_TRUE(sounds().empty());
     }
 }
 

@@ -44,7 +44,7 @@ protected:
 TEST_F(Area15Camera, ExportsOnlyItsPlainEntry) {
     expect_wrapper_count(*mod, a15_camera, 0);
     expect_refused_entry(h, a15_camera, a15_camera + 4, a15_camera);
-    // Every return point resumes the plain entry.
+    // Its return points have no wrapper: the plain entry owns them.
     for (uint32_t pc : {0x8013D04Cu, 0x8013D07Cu, 0x8013D0B0u, 0x8013D0BCu, 0x8013D0C8u, 0x8013D0D8u, 0x8013D150u}) {
         SCOPED_TRACE(hex8(pc));
         EXPECT_TRUE(h.export_at(pc) == nullptr);

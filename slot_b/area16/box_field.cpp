@@ -152,7 +152,7 @@ PSX_ROUTINE(8013F370, 8013F430, 8013F514, 8013F54C, 8013F628, 8013F650, 8013F664
     phase(r, a3);
     JAL(res_run_pool_entry, r.move(a1, s4));
   BLOCK(0x8013F514, 14)
-    phase(r, v0);
+    phase(r, t0);
     JAL(res_run_pool_entry, r.move(a1, s4));
   BLOCK(0x8013F54C, 6)
     r.addiu(s3, s3, 1);

@@ -214,6 +214,7 @@ TEST_F(HoverRoot, DyingFrame) {
     const Case cases[] = {
         {4094, -4095, 1, -4090, static_cast<uint16_t>(first_of(1) + 4), first_of(1)},
         {0, 0, 3, 5, static_cast<uint16_t>(first_of(1) + 3), static_cast<uint16_t>(first_of(1) + 3)},
+        {-10, 4091, -7, 0, first_of(1), first_of(1)},
     };
     for (const Case& c : cases) {
         ready(10, 1, c.frame, 0);

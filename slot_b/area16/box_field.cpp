@@ -78,6 +78,14 @@ PSX_INLINE void listen_diff(Cpu& r, Reg out, int16_t l, int16_t s) {
     r.nop();
     r.subu(out, out, v0);
 }
+// V's component at sp + `v` := `dir`, v1 := P's word at sp + `p` moved 64 against it; the
+// case block stores it in its jump's delay slot.
+PSX_INLINE void axis_push(Cpu& r, int32_t dir, int16_t v, int16_t p) {
+    r.li(v0, static_cast<uint32_t>(dir));
+    r.lw(v1, p, sp);
+    r.sh(v0, v, sp);
+    r.addiu(v1, v1, dir > 0 ? -64 : 64);
+}
 }  // namespace
 
 PSX_ROUTINE(8013F370, 8013F430, 8013F514, 8013F54C, 8013F628, 8013F650, 8013F664, 8013F684)
@@ -329,28 +337,16 @@ PSX_ROUTINE(8013F6BC, 8013F8CC, 8013F930)
     r.nop();
     JR(v1, r.nop());                                  // the case block, by the host
   BLOCK(a16_push_px, 6)                               // +x
-    r.li(v0, 4096);
-    r.lw(v1, 24, sp);
-    r.sh(v0, 16, sp);
-    r.addiu(v1, v1, -64);
+    axis_push(r, 4096, 16, 24);
     J(push_alloc, r.sw(v1, 24, sp));
   BLOCK(a16_push_nx, 6)                               // -x
-    r.li(v0, -4096);
-    r.lw(v1, 24, sp);
-    r.sh(v0, 16, sp);
-    r.addiu(v1, v1, 64);
+    axis_push(r, -4096, 16, 24);
     J(push_alloc, r.sw(v1, 24, sp));
   BLOCK(a16_push_pz, 6)                               // +z
-    r.li(v0, 4096);
-    r.lw(v1, 32, sp);
-    r.sh(v0, 20, sp);
-    r.addiu(v1, v1, -64);
+    axis_push(r, 4096, 20, 32);
     J(push_alloc, r.sw(v1, 32, sp));
   BLOCK(a16_push_nz, 6)                               // -z
-    r.li(v0, -4096);
-    r.lw(v1, 32, sp);
-    r.sh(v0, 20, sp);
-    r.addiu(v1, v1, 64);
+    axis_push(r, -4096, 20, 32);
     J(push_alloc, r.sw(v1, 32, sp));
   BLOCK(a16_push_away, 18)                            // away from the base point
     r.lhu(v0, 24, sp);

@@ -40,6 +40,19 @@ PSX_INLINE void forget_old_body(Cpu& r) {
     psx_flush_cycles();
     r.ctx->write32(r.get(s2) + fx::body, 0);
 }
+// v0 := k tail + (16 - k) head of coordinate `c` (0, 2, 4) of the record at s0 (its head),
+// with k in a0 and 16 - k in a2.
+PSX_INLINE void weighted_sum(Cpu& r, int16_t c) {
+    r.lh(v0, fx::tail - fx::head + c, s0);
+    r.lh(v1, c, s0);
+    r.mult(v0, a0);
+    r.mflo(v0);
+    r.nop();
+    r.nop();
+    r.mult(v1, a2);
+    r.mflo(v1);
+    r.addu(v0, v0, v1);
+}
 }  // namespace
 
 PSX_ROUTINE(8013DB34, 8013DBB8, 8013DC20)
@@ -379,45 +392,21 @@ PSX_ROUTINE(8013DCC8, 8013DDA8, 8013DDC4, 8013DDE0, 8013DDE8, 8013DDF8, 8013DE6C
     r.addiu(a1, sp, 24);                              // entry j = 16 - k
     r.move(a2, zero);                                 // 16 - k
   BLOCK(0x8013E020, 11)                                // x = (k tail + (16 - k) head) / 16
-    r.lh(v0, fx::tail - fx::head, s0);
-    r.lh(v1, 0, s0);
-    r.mult(v0, a0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(v1, a2);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
+    weighted_sum(r, 0);
     BGEZ(v0, 0x8013E050, r.nop());
   BLOCK(0x8013E04C, 1)
     r.addiu(v0, v0, 15);
   BLOCK(0x8013E050, 13)
     r.sra(v0, v0, 4);
     r.sh(v0, 0, a1);
-    r.lh(v0, fx::tail - fx::head + 2, s0);            // y
-    r.lh(v1, 2, s0);
-    r.mult(v0, a0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(v1, a2);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
+    weighted_sum(r, 2);                             // y
     BGEZ(v0, 0x8013E088, r.nop());
   BLOCK(0x8013E084, 1)
     r.addiu(v0, v0, 15);
   BLOCK(0x8013E088, 13)
     r.sra(v0, v0, 4);
     r.sh(v0, 2, a1);
-    r.lh(v0, fx::tail - fx::head + 4, s0);            // z
-    r.lh(v1, 4, s0);
-    r.mult(v0, a0);
-    r.mflo(v0);
-    r.nop();
-    r.nop();
-    r.mult(v1, a2);
-    r.mflo(v1);
-    r.addu(v0, v0, v1);
+    weighted_sum(r, 4);                             // z
     BGEZ(v0, 0x8013E0C0, r.nop());
   BLOCK(0x8013E0BC, 1)
     r.addiu(v0, v0, 15);

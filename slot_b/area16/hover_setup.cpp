@@ -16,6 +16,14 @@ using namespace area16;
 namespace {
 constexpr int16_t flags_word = actor_rec::flags;
 constexpr int32_t drop = 696;                      // below the placed height
+// The two keys of the entry at v1, then v1 to the next entry.
+PSX_INLINE void point_keys(Cpu& r, int16_t a, int16_t b) {
+    r.li(v0, static_cast<uint32_t>(a));
+    r.sh(v0, ov16_point::key_a, v1);
+    r.li(v0, static_cast<uint32_t>(b));
+    r.sh(v0, ov16_point::key_b, v1);
+    r.addiu(v1, v1, ov16_model_point_size);
+}
 }  // namespace
 
 PSX_ROUTINE(8013ECE8, 8013ED68, 8013ED7C, 8013ED98, 8013EDA4, 8013EDAC)
@@ -80,21 +88,9 @@ PSX_ROUTINE(8013E1C4)
   BLOCK(0x8013E1C4, 26)
     r.lui(v1, hi(ov16_model_points));
     r.addiu(v1, v1, lo(ov16_model_points));
-    r.li(v0, 10);
-    r.sh(v0, ov16_point::key_a, v1);
-    r.li(v0, 289);
-    r.sh(v0, ov16_point::key_b, v1);
-    r.addiu(v1, v1, ov16_model_point_size);
-    r.li(v0, 9);
-    r.sh(v0, ov16_point::key_a, v1);
-    r.li(v0, 258);
-    r.sh(v0, ov16_point::key_b, v1);
-    r.addiu(v1, v1, ov16_model_point_size);
-    r.li(v0, 4);
-    r.sh(v0, ov16_point::key_a, v1);
-    r.li(v0, 137);
-    r.sh(v0, ov16_point::key_b, v1);
-    r.addiu(v1, v1, ov16_model_point_size);
+    point_keys(r, 10, 289);
+    point_keys(r, 9, 258);
+    point_keys(r, 4, 137);
     r.li(a0, 6);
     r.sh(a0, ov16_point::key_a, v1);
     r.li(v0, 191);

@@ -40,6 +40,21 @@ PSX_INLINE void forget_old_body(Cpu& r) {
     psx_flush_cycles();
     r.ctx->write32(r.get(s2) + fx::body, 0);
 }
+// The record's end at `end` (s1 at its state byte) moves by the step, x and y stored; a1 :=
+// z + ..., v1 := the step's z (added and stored by the caller).
+PSX_INLINE void step_end(Cpu& r, int16_t end) {
+    r.lhu(v0, end - st, s1);
+    r.lhu(v1, fx::vel - st, s1);
+    r.lhu(a0, end + 2 - st, s1);
+    r.addu(v0, v0, v1);
+    r.sh(v0, end - st, s1);
+    r.lhu(v1, fx::vel + 2 - st, s1);
+    r.lhu(a1, end + 4 - st, s1);
+    r.addu(a0, a0, v1);
+    r.sh(a0, end + 2 - st, s1);
+    r.lhu(v1, fx::vel + 4 - st, s1);
+}
+
 // v0 := k tail + (16 - k) head of coordinate `c` (0, 2, 4) of the record at s0 (its head),
 // with k in a0 and 16 - k in a2.
 PSX_INLINE void weighted_sum(Cpu& r, int16_t c) {
@@ -262,16 +277,7 @@ PSX_ROUTINE(8013DCC8, 8013DDA8, 8013DDC4, 8013DDE0, 8013DDE8, 8013DDF8, 8013DE6C
     r.addiu(v0, v0, 4);
     r.sb(v0, fx::size_ - st, s1);
   BLOCK(0x8013DE2C, 16)                               // the head moves one step
-    r.lhu(v0, fx::head - st, s1);
-    r.lhu(v1, fx::vel - st, s1);
-    r.lhu(a0, fx::head + 2 - st, s1);
-    r.addu(v0, v0, v1);
-    r.sh(v0, fx::head - st, s1);
-    r.lhu(v1, fx::vel + 2 - st, s1);
-    r.lhu(a1, fx::head + 4 - st, s1);
-    r.addu(a0, a0, v1);
-    r.sh(a0, fx::head + 2 - st, s1);
-    r.lhu(v1, fx::vel + 4 - st, s1);
+    step_end(r, fx::head);
     r.lh(a0, fx::head - st, s1);
     r.addu(a1, a1, v1);
     r.sh(a1, fx::head + 4 - st, s1);
@@ -336,16 +342,7 @@ PSX_ROUTINE(8013DCC8, 8013DDA8, 8013DDC4, 8013DDE0, 8013DDE8, 8013DDF8, 8013DE6C
   BLOCK(0x8013DF48, 2)
     J(0x8013DFC4, r.nop());
   BLOCK(0x8013DF50, 20)                               // fade: the tail moves one step
-    r.lhu(v0, fx::tail - st, s1);
-    r.lhu(v1, fx::vel - st, s1);
-    r.lhu(a0, fx::tail + 2 - st, s1);
-    r.addu(v0, v0, v1);
-    r.sh(v0, fx::tail - st, s1);
-    r.lhu(v1, fx::vel + 2 - st, s1);
-    r.lhu(a1, fx::tail + 4 - st, s1);
-    r.addu(a0, a0, v1);
-    r.sh(a0, fx::tail + 2 - st, s1);
-    r.lhu(v1, fx::vel + 4 - st, s1);
+    step_end(r, fx::tail);
     r.lbu(v0, fx::size_ - st, s1);
     r.addu(a1, a1, v1);
     r.sh(a1, fx::tail + 4 - st, s1);

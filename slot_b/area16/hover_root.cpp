@@ -53,6 +53,14 @@ PSX_INLINE void anim_running(Cpu& r) {
 
 }  // namespace
 
+// Two blocks from `at`: the hover, then the side pair with a1 set by `pair_a1` (0 or 1).
+#define A16_HOVER_AND_PAIR(at, pair_a1)          \
+  BLOCK((at), 2)                                 \
+    JAL(a16_hover, r.move(a0, s0));              \
+  BLOCK((at) + 8, 3)                             \
+    r.move(a0, s0);                              \
+    JAL(a16_side_pair, pair_a1);
+
 PSX_ROUTINE(8013EDBC, 8013EDEC, 8013EE08, 8013EE10, 8013EE18, 8013EE4C, 8013EE5C, 8013EEB4, 8013EEBC, 8013EED8,
             8013EEE0, 8013EEEC, 8013EF34, 8013EF3C, 8013EF48, 8013EF50, 8013EF80, 8013EF88, 8013EF90, 8013EF98,
             8013EFA4, 8013EFAC, 8013EFB4, 8013EFC0, 8013F00C, 8013F014, 8013F020, 8013F028, 8013F030, 8013F038,
@@ -144,11 +152,7 @@ PSX_ROUTINE(8013EDBC, 8013EDEC, 8013EE08, 8013EE10, 8013EE18, 8013EE4C, 8013EE5C
     r.nop();
     r.lhu(v1, anim_entry::size + anim_entry::first, v1);
     J(sound_off_pair, r.sh(v1, actor_rec::anim_frame, s0));
-  BLOCK(a16_settle, 2)                                // 3: settling
-    JAL(a16_hover, r.move(a0, s0));
-  BLOCK(0x8013EF3C, 3)
-    r.move(a0, s0);
-    JAL(a16_side_pair, r.li(a1, 1));
+  A16_HOVER_AND_PAIR(a16_settle, r.li(a1, 1))   // 3: settling
   BLOCK(0x8013EF48, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
   BLOCK(0x8013EF50, 10)
@@ -160,11 +164,7 @@ PSX_ROUTINE(8013EDBC, 8013EDEC, 8013EE08, 8013EE10, 8013EE18, 8013EE4C, 8013EE5C
     JAL(res_apply_actor_param, r.move(a0, s0));
   BLOCK(0x8013EF88, 2)
     J(done, r.nop());
-  BLOCK(a16_launch, 2)                                // 4: launching
-    JAL(a16_hover, r.move(a0, s0));
-  BLOCK(0x8013EF98, 3)
-    r.move(a0, s0);
-    JAL(a16_side_pair, r.li(a1, 1));
+  A16_HOVER_AND_PAIR(a16_launch, r.li(a1, 1))   // 4: launching
   BLOCK(0x8013EFA4, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
   BLOCK(0x8013EFAC, 2)
@@ -184,22 +184,14 @@ PSX_ROUTINE(8013EDBC, 8013EDEC, 8013EE08, 8013EE10, 8013EE18, 8013EE4C, 8013EE5C
     r.sb(v0, actor_rec::anim, s0);
     r.lhu(v1, 3 * anim_entry::size + anim_entry::first, v1);
     J(done, r.sh(v1, actor_rec::anim_frame, s0));
-  BLOCK(a16_prepare, 2)                               // 5: preparing a leg
-    JAL(a16_hover, r.move(a0, s0));
-  BLOCK(0x8013F014, 3)
-    r.move(a0, s0);
-    JAL(a16_side_pair, r.li(a1, 1));
+  A16_HOVER_AND_PAIR(a16_prepare, r.li(a1, 1))   // 5: preparing a leg
   BLOCK(0x8013F020, 2)
     JAL(res_step_actor_anim, r.move(a0, s0));
   BLOCK(0x8013F028, 2)
     JAL(a16_begin_leg, r.move(a0, s0));
   BLOCK(0x8013F030, 2)
     J(done, r.nop());
-  BLOCK(a16_leg_start, 2)                             // 6: leg start
-    JAL(a16_hover, r.move(a0, s0));
-  BLOCK(0x8013F040, 3)
-    r.move(a0, s0);
-    JAL(a16_side_pair, r.move(a1, zero));
+  A16_HOVER_AND_PAIR(a16_leg_start, r.move(a1, zero))   // 6: leg start
   BLOCK(0x8013F04C, 3)
     r.move(a0, s0);
     JAL(a16_glide, r.li(a1, a16_glide_limit));
@@ -225,11 +217,7 @@ PSX_ROUTINE(8013EDBC, 8013EDEC, 8013EE08, 8013EE10, 8013EE18, 8013EE4C, 8013EE5C
     r.addu(v0, v0, v1);
     r.lhu(v0, anim_entry::first, v0);
     J(done, r.sh(v0, actor_rec::anim_frame, s0));
-  BLOCK(a16_gliding, 2)                               // 7: gliding
-    JAL(a16_hover, r.move(a0, s0));
-  BLOCK(0x8013F0D0, 3)
-    r.move(a0, s0);
-    JAL(a16_side_pair, r.move(a1, zero));
+  A16_HOVER_AND_PAIR(a16_gliding, r.move(a1, zero))   // 7: gliding
   BLOCK(0x8013F0DC, 3)
     r.move(a0, s0);
     JAL(a16_glide, r.li(a1, a16_glide_limit));

@@ -650,6 +650,20 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return v.distance;
     });
 
+    record(h, s, res_get_model_point, "res_get_model_point", 4, Points::None, [svc](Host& host, Call& c) {
+        const uint32_t a = c.args[0];
+        const Point p = svc->model_point
+                            ? svc->model_point(a, static_cast<int16_t>(c.args[1]), static_cast<int16_t>(c.args[2]))
+                            : Point{static_cast<int16_t>(host.read16(a + actor_rec::pos)),
+                                    static_cast<int16_t>(host.read16(a + actor_rec::pos + 4)),
+                                    static_cast<int16_t>(host.read16(a + actor_rec::pos + 8))};
+        host.write16(c.args[3], static_cast<uint16_t>(p.x));
+        host.write16(c.args[3] + 2, static_cast<uint16_t>(p.y));
+        host.write16(c.args[3] + 4, static_cast<uint16_t>(p.z));
+        c.points.push_back(s16_point(host, c.args[3]));
+        return 0u;
+    });
+
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {
         rotate_matrix_by_angles(host);
         return c.args[1];

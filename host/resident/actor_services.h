@@ -185,6 +185,11 @@ public:
     };
     std::function<CalcVector(const Point& a, const Point& b, int16_t angle)> calc_vector;
 
+    // res_get_model_point (a0 = actor, a1 and a2 = the point's two keys, s16; a3 = the entry
+    // to fill): `model_point` with the actor and the keys gives the s16 x, y, z written at a3,
+    // +2, +4; unset, the actor's position (the low halves of its actor_rec.pos words).
+    std::function<Point(uint32_t actor, int16_t key_a, int16_t key_b)> model_point;
+
     // ---- records ----
     std::vector<Call> calls;               // every call of the service's own stand-ins, in order
     std::vector<Call> of(uint32_t routine) const;
@@ -364,6 +369,9 @@ private:
 //   res_test_actor_trigger (a0 = actor; its address not yet known, called at its placeholder),
 //   res_task_bind_entry (a0 = task, a1 = its scene entry, a2, a3 as the caller left them)
 //                            the scripted answers
+//   res_get_model_point      a0 = actor, a1, a2 = keys (s16), a3 = entry: `model_point`'s
+//                            answer (else the actor's position) written as three s16 at a3;
+//                            the point written is the call's point
 //   res_task_calc_vector     a0, a1 = points A, B (two s16 each, copied as the call's points),
 //                            a2 = angle, a3 = output: `calc_vector`'s answer written as three
 //                            words at a3; v0 = its distance (all 0 when unset)

@@ -321,3 +321,27 @@ TEST_F(ActorHostTest, ModelDrawLinksAMarkerAtItsDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+// res_get_model_point writes the scripted point for the two keys into the entry at a3, else the
+// actor's position (the low halves of its words); the point written is recorded.
+TEST_F(ActorHostTest, ModelPointWrittenIntoTheEntry) {
+    const uint32_t a = svc->place(1, kRootA);
+    h.write32(a + actor_rec::pos, static_cast<uint32_t>(-70000));
+    h.write32(a + actor_rec::pos + 4, 12);
+    h.write32(a + actor_rec::pos + 8, 0x10005);
+    const uint32_t entry = 0x80171000;
+    h.call(res_get_model_point, {a, 3, 0xFFFF, entry});
+    EXPECT_EQ(static_cast<int16_t>(h.read16(entry)), static_cast<int16_t>(-70000 & 0xFFFF));
+    EXPECT_EQ(h.read16(entry + 2), 12u);
+    EXPECT_EQ(h.read16(entry + 4), 5u);
+    svc->model_point = [](uint32_t, int16_t ka, int16_t kb) { return StageService::Point{ka, kb, ka + kb}; };
+    h.call(res_get_model_point, {a, 3, 0xFFFF, entry});
+    EXPECT_EQ(h.read16(entry), 3u);
+    EXPECT_EQ(static_cast<int16_t>(h.read16(entry + 2)), -1) << "the keys are s16";
+    EXPECT_EQ(h.read16(entry + 4), 2u);
+    EXPECT_EQ(svc->of(res_get_model_point).back().points.at(0), (StageService::Point{3, -1, 2}));
+}
+
+}  // namespace

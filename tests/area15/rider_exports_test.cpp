@@ -1,0 +1,51 @@
+// The exports of area15's rider, dropper and model tasks: each plain routine with the
+// wrappers of its return points, and the pcs each refuses.
+#include "host/testing/psxhost_gtest.h"
+#include "tests/support/export_checks.h"
+
+namespace psxhost {
+namespace {
+
+const ExportedRoutine kRoutines[] = {
+    {0x8013DED0, {}},
+    {0x8013DEFC, {0x8013DF70}},
+    {0x8013DF80, {0x8013DFF0, 0x8013E048, 0x8013E0A0, 0x8013E12C, 0x8013E140, 0x8013E158}},
+    {0x8013E174, {0x8013E1F4, 0x8013E234, 0x8013E244, 0x8013E298, 0x8013E2A4, 0x8013E2CC, 0x8013E2D8, 0x8013E2EC,
+                  0x8013E31C, 0x8013E32C, 0x8013E334, 0x8013E340, 0x8013E34C}},
+    {0x8013ED00, {0x8013ED74, 0x8013EDE4, 0x8013EE2C, 0x8013EE64, 0x8013EED4, 0x8013EEE8, 0x8013EF34, 0x8013EF40}},
+    {0x8014039C, {0x80140448, 0x8014045C, 0x8014046C}},
+    {0x80140938, {0x80140978}},
+};
+
+class RiderExports : public HostTest {
+protected:
+    void SetUp() override { module = &h.load(PSX_MODULE_DIR "/area15.so"); }
+    const Module* module = nullptr;
+};
+
+TEST_F(RiderExports, EachPlainRoutineCarriesTheWrappersOfItsReturnPoints) {
+    for (const ExportedRoutine& r : kRoutines) expect_exports(*module, r);
+}
+
+TEST_F(RiderExports, EachRoutineRefusesThePcsItDoesNotOwn) {
+    for (const ExportedRoutine& r : kRoutines) expect_refusals(h, r);
+}
+
+TEST_F(RiderExports, BodiesRefuseTheBlocksOnlyThePlainEntryReaches) {
+    struct Case {
+        uint32_t wrapper, pc, expected;
+    };
+    const Case cases[] = {
+        {0x8013E158, 0x8013E148, 0x8013DFF0},   // the shot's count-2 blocks
+        {0x8013E158, 0x8013E150, 0x8013DFF0},
+        {0x8013E158, 0x8013DFCC, 0x8013DFF0},
+        {0x8013E34C, 0x8013E1CC, 0x8013E1F4},   // the rider's set-up before its call
+        {0x8013EF40, 0x8013ED2C, 0x8013ED74},   // the dropper's set-up before its call
+        {0x8014046C, 0x801403E4, 0x80140448},
+        {0x8013DF70, 0x8013DF44, 0x8013DF70},
+    };
+    for (const Case& c : cases) expect_refused_entry(h, c.wrapper, c.pc, c.expected);
+}
+
+}  // namespace
+}  // namespace psxhost

@@ -1,4 +1,4 @@
-// The exports of area15's rider, dropper and model tasks: each plain routine with the
+// The exports of area15's rider, dropper and scene tasks: each plain routine with the
 // wrappers of its return points, and the pcs each refuses.
 #include "host/testing/psxhost_gtest.h"
 #include "tests/support/export_checks.h"
@@ -13,6 +13,8 @@ const ExportedRoutine kRoutines[] = {
     {0x8013E174, {0x8013E1F4, 0x8013E234, 0x8013E244, 0x8013E298, 0x8013E2A4, 0x8013E2CC, 0x8013E2D8, 0x8013E2EC,
                   0x8013E31C, 0x8013E32C, 0x8013E334, 0x8013E340, 0x8013E34C}},
     {0x8013ED00, {0x8013ED74, 0x8013EDE4, 0x8013EE2C, 0x8013EE64, 0x8013EED4, 0x8013EEE8, 0x8013EF34, 0x8013EF40}},
+    {0x8013FD2C, {0x8013FDA8, 0x8013FDEC, 0x8013FDF4, 0x8013FE38, 0x8013FE94}},
+    {0x801400C4, {0x80140258, 0x8014026C, 0x8014028C}},
     {0x8014039C, {0x80140448, 0x8014045C, 0x8014046C}},
     {0x80140938, {0x80140978}},
 };
@@ -43,6 +45,10 @@ TEST_F(RiderExports, BodiesRefuseTheBlocksOnlyThePlainEntryReaches) {
         {0x8013EF40, 0x8013ED2C, 0x8013ED74},   // the dropper's set-up before its call
         {0x8014046C, 0x801403E4, 0x80140448},
         {0x8013DF70, 0x8013DF44, 0x8013DF70},
+        {0x8013FE94, 0x8013FE40, 0x8013FDA8},   // the countdown's idle test
+        {0x8013FE94, 0x8013FED0, 0x8013FDA8},   // its sequence, reached from no extra entry
+        {0x8014028C, 0x801401CC, 0x80140258},   // the follower's step logic
+        {0x80140978, 0x80140938, 0x80140978},
     };
     for (const Case& c : cases) expect_refused_entry(h, c.wrapper, c.pc, c.expected);
 }

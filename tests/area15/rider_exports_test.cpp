@@ -16,6 +16,8 @@ const ExportedRoutine kRoutines[] = {
     {0x8013FD2C, {0x8013FDA8, 0x8013FDEC, 0x8013FDF4, 0x8013FE38, 0x8013FE94}},
     {0x801400C4, {0x80140258, 0x8014026C, 0x8014028C}},
     {0x8014039C, {0x80140448, 0x8014045C, 0x8014046C}},
+    {0x80140484, {0x80140500, 0x8014050C, 0x80140514, 0x8014051C, 0x80140554, 0x80140590, 0x80140628, 0x80140674,
+                  0x8014067C, 0x80140698, 0x801406AC, 0x8014075C, 0x801407E8, 0x80140840, 0x80140848, 0x801408C4}},
     {0x80140938, {0x80140978}},
 };
 
@@ -49,6 +51,8 @@ TEST_F(RiderExports, BodiesRefuseTheBlocksOnlyThePlainEntryReaches) {
         {0x8013FE94, 0x8013FED0, 0x8013FDA8},   // its sequence, reached from no extra entry
         {0x8014028C, 0x801401CC, 0x80140258},   // the follower's step logic
         {0x80140978, 0x80140938, 0x80140978},
+        {0x801408C4, 0x80140684, 0x80140500},   // the turning task's running branch start
+        {0x801408C4, 0x801404C0, 0x80140500},
     };
     for (const Case& c : cases) expect_refused_entry(h, c.wrapper, c.pc, c.expected);
 }

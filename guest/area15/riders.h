@@ -21,3 +21,12 @@ constexpr uint32_t dropper_burst_def = 0x80140AC8;
 // s16 handle of the level follower's continuing sound 0x7F, one for every task it runs.
 constexpr uint32_t level_sound_handle = 0x80141B3C;
 }  // namespace area15_riders
+
+namespace area15_riders {
+// The falling-flake renderer's words: 230 eight-byte flake records (s16 x, y, z offsets from
+// the centre point, s8 live byte, u8 fall bonus), then the drift request (s16 x, z; -3: none).
+constexpr uint32_t flake_renderer = 0x8013F678;
+constexpr uint32_t gv_area15_flakes = 0x80141408;
+constexpr uint32_t flake_count = 230;
+constexpr uint32_t gv_area15_drift = 0x80141B38;
+}  // namespace area15_riders

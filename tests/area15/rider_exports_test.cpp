@@ -13,6 +13,7 @@ const ExportedRoutine kRoutines[] = {
     {0x8013E174, {0x8013E1F4, 0x8013E234, 0x8013E244, 0x8013E298, 0x8013E2A4, 0x8013E2CC, 0x8013E2D8, 0x8013E2EC,
                   0x8013E31C, 0x8013E32C, 0x8013E334, 0x8013E340, 0x8013E34C}},
     {0x8013ED00, {0x8013ED74, 0x8013EDE4, 0x8013EE2C, 0x8013EE64, 0x8013EED4, 0x8013EEE8, 0x8013EF34, 0x8013EF40}},
+    {0x8013F678, {0x8013F728, 0x8013F818, 0x8013F820}},
     {0x8013FD2C, {0x8013FDA8, 0x8013FDEC, 0x8013FDF4, 0x8013FE38, 0x8013FE94}},
     {0x801400C4, {0x80140258, 0x8014026C, 0x8014028C}},
     {0x8014039C, {0x80140448, 0x8014045C, 0x8014046C}},
@@ -53,6 +54,8 @@ TEST_F(RiderExports, BodiesRefuseTheBlocksOnlyThePlainEntryReaches) {
         {0x80140978, 0x80140938, 0x80140978},
         {0x801408C4, 0x80140684, 0x80140500},   // the turning task's running branch start
         {0x801408C4, 0x801404C0, 0x80140500},
+        {0x8013F820, 0x8013F7D8, 0x8013F728},   // the flakes' no-request jump
+        {0x8013F820, 0x8013F70C, 0x8013F728},
     };
     for (const Case& c : cases) expect_refused_entry(h, c.wrapper, c.pc, c.expected);
 }

@@ -16,6 +16,7 @@
 #include "psx_routine.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/seed_advance.h"
 #include "slot_b/area07/task_steps.h"
 
 using namespace psx;
@@ -113,10 +114,7 @@ PSX_ROUTINE(8013FD2C, 8013FDA8, 8013FDEC, 8013FDF4, 8013FE38, 8013FE94)
     BNE(v0, zero, done, r.lui(v1, hi(gv_rand_seed)));
   BLOCK(0x8013FE6C, 10)
     r.lhu(v0, lo(gv_rand_seed), v1);
-    r.sll(a0, v0, 2);
-    r.addu(v0, a0, v0);
-    r.addiu(v0, v0, 1);
-    r.sh(v0, lo(gv_rand_seed), v1);
+    SEED_STEP(v0, a0, lo(gv_rand_seed), v1);
     r.srl(v0, v0, 8);
     r.andi(v0, v0, 3);
     r.addiu(a0, v0, idle_sound);

@@ -36,6 +36,7 @@
 #include "guest/area15/riders.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "slot_b/area09/actor_entry.h"
 
 using namespace psx;
 using namespace area15_riders;
@@ -268,14 +269,7 @@ PSX_ROUTINE(8013E174, 8013E1F4, 8013E234, 8013E244, 8013E298, 8013E2A4, 8013E2CC
     r.sw(s2, 32, sp);
     r.sw(s1, 28, sp);
     r.lb(v1, leader_index, s0);
-    r.lui(a0, hi(gv_actor_table));
-    r.sll(v0, v1, 3);                                  // leader = table + 228 i
-    r.subu(v0, v0, v1);
-    r.sll(v0, v0, 3);
-    r.addu(v0, v0, v1);
-    r.sll(v0, v0, 2);
-    r.addiu(a0, a0, lo(gv_actor_table));
-    r.addu(s2, v0, a0);
+    ACTOR_TABLE_ENTRY(s2);                             // the leader
     r.lw(v0, actor_rec::flags, s0);
     r.nop();
     r.andi(v0, v0, setup_done);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "guest/area15/actor_a.h"
+
 namespace area15_riders {
 // The rider's and its shot routine's entries.
 constexpr uint32_t rider_place = 0x8013DED0;       // a0 = actor: pos := the carried body's, y - 50
@@ -12,9 +14,9 @@ constexpr uint32_t rider_shot = 0x8013DF80;        // a0 = actor: the shot step
 constexpr uint32_t rider_update = 0x8013E174;
 constexpr uint32_t dropper_update = 0x8013ED00;
 
-// The large actor's collision body that the rider sits on (body_rec in the overlay's data):
-// only its s32 x, y, z are read here.
-constexpr uint32_t gv_area15_body = 0x80140B80;
+// The large actor's collision body that the rider sits on (body_rec in the overlay's data,
+// actor A's): only its s32 x, y, z are read here.
+using area15::gv_area15_body;
 // The effect definition the dropper's landing burst is emitted with.
 constexpr uint32_t dropper_burst_def = 0x80140AC8;
 

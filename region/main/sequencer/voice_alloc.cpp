@@ -11,7 +11,8 @@
 //               Every age above the stolen voice's then drops by one and voices_on by one
 //               (the note-on gives the voice the new age and raises the count again). With
 //               every voice an extended note's: last_voice = 255, v0 = 255, nothing else
-//               changed.
+//               changed. voices_on, lowered from 0 (counters out of step), stays 0 instead
+//               of wrapping to 255 as the guest code's byte arithmetic does.
 //   0x80124024  a0 = program mode, a1 = tone index, a2 = key (low bytes): v0 = 1 when the
 //               tone answers the key: always for a per-key program (mode 0xFF); else when
 //               key_low <= key <= key_high of the tone 16 x index after gv_seq_tone
@@ -22,10 +23,12 @@
 #include "psx_routine.h"
 #include "guest/region/sound.h"
 #include "region/main/sound/track_record.h"
+#include "region/main/sequencer/voice_ages.h"
 
 using namespace psx;
 using namespace region;
 using namespace region_sound;
+using namespace region_seq;
 
 namespace {
 namespace st = snd_state_rec;
@@ -139,6 +142,7 @@ PSX_ROUTINE(801235BC)
     r.lbu(v0, st::voices_on, a1);
     r.nop();
     r.addiu(v0, v0, -1);
+    stop_at_zero(r, v0);
     r.andi(v0, v0, 0xFF);
     r.sb(v0, st::voices_on, a1);
     r.lbu(v0, st::last_voice, a1);

@@ -132,6 +132,32 @@ TEST_F(SeqExtNote, SetsTheKeysToneUpAsAnExtendedNote) {
     EXPECT_EQ(h.calls_to(rg_seq_tone_pan).size(), 4u);
 }
 
+// Tone flags: 0x01 clear releases at once; 0x20 starts the vibrato at full depth with the
+// tone's or (0x40) the program's waveform; 0x10 takes the program's bend range for the pitch.
+TEST_F(SeqExtNote, ToneFlagsSelectReleaseVibratoAndBendRange) {
+    struct Case {
+        uint8_t flags;
+        uint32_t released, mod_on, wave, range;
+    };
+    const Case cases[] = {{0x00, 1, 0, 55, 2}, {0x21, 0, 1, 3, 2}, {0x61, 0, 1, 6, 2}, {0x11, 0, 0, 55, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << +c.flags);
+        free_all_voices();
+        h.write16(seq::vc(10, vr::vib_wave), 55);
+        h.write8(st(snd_state_rec::last_voice), 9);
+        h.write8(st(snd_state_rec::alloc_count), 0);
+        h.write8(tone(1, 15), c.flags);
+        h.clear_records();
+        note(41, 100);
+        ASSERT_EQ(started(), (std::vector<uint32_t>{10}));
+        EXPECT_EQ(v16(10, vr::released), c.released);
+        EXPECT_EQ(v16(10, vr::mod_on), c.mod_on);
+        EXPECT_EQ(v16(10, vr::vib_wave), c.wave);
+        EXPECT_EQ(h.calls_to(rg_seq_key_pitch)[0].arg(4) & 0xFF, c.range);
+        EXPECT_EQ(v16(10, vr::bend_range), 2u);
+    }
+}
+
 // Keys from the first key to the program's last tone sound; below it and (the mend) beyond
 // the last tone the event is skipped: 4 bytes, nothing else.
 TEST_F(SeqExtNote, PlaysOnlyKeysOfTheProgramsTones) {

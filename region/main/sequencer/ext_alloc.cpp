@@ -38,7 +38,7 @@ using namespace region_seq;
 namespace {
 namespace st = snd_state_rec;
 namespace vr = snd_voice_rec;
-constexpr int16_t no_age = 24, no_voice = 255, last_probe = 23, untouched_age = 64, out_of_order = -1;
+constexpr int16_t no_age = 24, no_voice = 255, last_probe = 23, untouched_age = 64;
 
 // rd := the record of the voice in rs (t1 = gv_snd_voices, a3 scratch). Six instructions.
 PSX_INLINE void record_of(Cpu& r, Reg rd, Reg rs) {

@@ -52,9 +52,9 @@ protected:
             tone.vib_wave = 3;
             p.tones.push_back(tone);
         }
-        seq::BankSpec spec;
-        spec.music.emplace_back(p);
-        bank = seq::write_bank(h, seq::bank_at + seq::bank_stride, spec);
+        seq::BankSpec contents;
+        contents.music.emplace_back(p);
+        bank = seq::write_bank(h, seq::bank_at + seq::bank_stride, contents);
         seq::register_bank(h, kBank, bank.hdr, kSpu8);
         seq::TuneSpec t;
         t.chans[kChan].bend = 80;

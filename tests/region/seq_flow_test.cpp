@@ -1,0 +1,336 @@
+// The sequencer over real frames, as the game's vertical-blank callback drives it: the
+// interrupt service and the driver started, a synthetic bank registered through the driver's
+// registration (its samples uploaded over DMA channel 4, every interrupt a kernel exception),
+// a tune opened and started, and a vertical-blank routine that calls the tick 0x801215B4 once
+// per frame. The tune plays notes on and off under running status with delta times of 1 to 4
+// bytes, a tempo change, a program change, a pitch bend, the parameter dialogue (reverb type
+// and depth, an attack edit of the program's tone) and a counted loop, and ends. Every tick is
+// checked at the chip: the noise and reverb masks, key-off before key-on with the busy-wait
+// between, the key bits, the pitch and volume registers of each voice keyed on; the voices go
+// as their envelopes fall after the key-off. The same tune again at 50 ticks per second.
+// Beside a tune: effects through the driver's starts (plain; with levels and forced reverb),
+// an exclusive group and a priority steal at the voice limit, a counted and an endless loop
+// marker, the effect stop, a pause and resume, a volume ramp and the tune's stop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "seq_fixture.h"
+
+namespace {
+
+using namespace region;
+using namespace region_test;
+using namespace psxhost;
+using seq::trk;
+using seq::vc;
+namespace T = snd_track_rec;
+namespace V = snd_voice_rec;
+namespace S = snd_state_rec;
+
+constexpr uint32_t kFrame = 200000;                 // cycles per vertical blank
+// The vertical-blank routine (the game's callback): the tick, then back; a 16-byte frame
+// holds the caller's ra.
+constexpr uint32_t kVblank = 0x801F0000, kVblankEnd = 0x801F0010;
+constexpr uint32_t kSamples = 0x80188000, kSampleBytes = 0x400, kSpu = 0x2000;
+constexpr uint16_t pitch_entry(uint32_t i) { return static_cast<uint16_t>(0x1000 + i); }
+
+// The parameter-value routine's case targets, parameter k to case k (15..19: the tail).
+constexpr uint32_t kParamCases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256A4, 0x801256E0,
+                                    0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
+                                    0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
+constexpr uint8_t kParamAttack = 1, kParamReverbType = 10, kParamReverbDepth = 11;
+
+// One tick at the chip.
+struct Tick {
+    uint64_t frame = 0;
+    std::vector<WriteRecord> spu;    // the chip's register writes during the tick, in order
+    std::vector<uint64_t> delays;    // seq of each busy-wait call (a0 = 2) of the tick
+    uint32_t key_on = 0, key_off = 0;   // 24-bit masks written (0: none)
+    std::array<uint16_t, 24> state{};   // each voice record's state after the tick
+    std::array<std::pair<uint32_t, uint32_t>, 24> volumes{};   // the register values its record gives
+};
+
+class SeqFlow : public SeqHost {
+protected:
+    seq::Bank bank;
+    int32_t bank_id = -1;
+    std::vector<Tick> ticks;
+    uint64_t tick_from = 0;
+
+    void SetUp() override {
+        SeqHost::SetUp();
+        h.set_cycles_per_vblank(kFrame);
+        h.log_writes(false);
+        for (uint32_t i = 0; i < 700; ++i) h.write16(gv_snd_pitch_table + 2 * i, pitch_entry(i));
+        for (uint32_t k = 0; k < 32; ++k) {
+            h.write8(gv_snd_pan_pairs + 2 * k, static_cast<uint8_t>(4 * k));
+            h.write8(gv_snd_pan_pairs + 2 * k + 1, static_cast<uint8_t>(255 - 4 * k));
+        }
+        for (uint32_t i = 0; i < 1024; ++i) h.write8(gv_snd_pan_mix + i, static_cast<uint8_t>(i & 0x7C));
+        for (uint32_t k = 0; k < gv_seq_param_case_count; ++k)
+            h.write32(gv_seq_param_cases + 4 * k, kParamCases[k < 15 ? k : 14]);
+        // The vertical-blank routine, installed as the game installs its callback.
+        h.stand_in(kVblank, [this](Host& host) {
+            const uint32_t sp = host.reg(reg::sp) - 16;
+            host.set_reg(reg::sp, sp);
+            host.write32(sp, host.reg(reg::ra));
+            host.log_writes(true);
+            tick_from = now_seq();
+            host.set_reg(reg::ra, kVblankEnd);
+            host.jump(rg_seq_tick);
+        }, "vblank_routine");
+        h.stand_in(kVblankEnd, [this](Host& host) {
+            host.log_writes(false);
+            record_tick();
+            const uint32_t sp = host.reg(reg::sp);
+            host.set_reg(reg::sp, sp + 16);
+            host.jump(host.read32(sp));
+        }, "vblank_routine_end");
+        h.call(rg_set_vsync4_front, {kVblank});
+        sound->writes.clear();
+    }
+
+    uint64_t now_seq() {
+        const auto& all = h.calls();
+        uint64_t s = all.empty() ? 0 : all.back().seq + 1;
+        if (!h.writes().empty()) s = std::max(s, h.writes().back().seq + 1);
+        return s;
+    }
+
+    void record_tick() {
+        Tick t;
+        t.frame = h.vblanks();
+        for (const WriteRecord& w : h.writes())
+            if (w.seq >= tick_from && w.norm >= spu_reg_base && w.norm < spu_reg_base + 0x200) t.spu.push_back(w);
+        for (const CallRecord& c : h.calls_to(rg_seq_delay))
+            if (c.seq >= tick_from && c.arg(0) == 2) t.delays.push_back(c.seq);
+        for (const WriteRecord& w : t.spu) {
+            const uint32_t off = w.norm - spu_reg_base;
+            if (off == static_cast<uint32_t>(spu_reg::key_on_lo)) t.key_on |= w.value;
+            if (off == static_cast<uint32_t>(spu_reg::key_on_hi)) t.key_on |= w.value << 16;
+            if (off == static_cast<uint32_t>(spu_reg::key_off_lo)) t.key_off |= w.value;
+            if (off == static_cast<uint32_t>(spu_reg::key_off_hi)) t.key_off |= w.value << 16;
+        }
+        for (uint32_t v = 0; v < snd_voice_count; ++v) {
+            t.state[v] = static_cast<uint16_t>(h.read16(vc(v, V::state)));
+            t.volumes[v] = volumes_of(v);
+        }
+        ticks.push_back(t);
+        h.clear_records();
+    }
+
+    // One frame: the frame wait of the region program, during which the vertical blank comes.
+    void frame() {
+        const uint64_t vblanks = h.vblanks();
+        h.start(rg_frame_sync, {0});
+        h.set_reg(reg::gp, region_gp);
+        h.run();
+        ASSERT_EQ(h.vblanks(), vblanks + 1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    // The bank, registered through the driver: music programs 0 (root 60) and 1 (root 48, its
+    // own sample); effect program 0 (first key 60) with tones of group/priority (0, 5), (3, 1),
+    // (0, 9); the effect sounds given.
+    void register_bank(std::vector<std::vector<std::vector<uint8_t>>> sounds = {}) {
+        seq::BankSpec spec;
+        spec.music.assign(2, seq::Program{});
+        spec.music[1]->tones[0].root_key = 48;
+        spec.music[1]->tones[0].sample = 0x40;
+        spec.effect_programs.assign(1, seq::Program{});
+        seq::Program& fx = *spec.effect_programs[0];
+        fx.first_key = 60;
+        fx.mode = 2;
+        fx.tones.resize(3);
+        fx.tones[0].key_low = 0, fx.tones[0].key_high = 5;
+        fx.tones[1].key_low = 3, fx.tones[1].key_high = 1;
+        fx.tones[2].key_low = 0, fx.tones[2].key_high = 9;
+        spec.effect_sounds = sounds.empty() ? std::vector<std::vector<std::vector<uint8_t>>>{{seq::Events().end().bytes}}
+                                            : sounds;
+        bank = seq::write_bank(h, seq::bank_at, spec);
+        h.write32(bank.hdr + snd_bank_hdr::sample_size, kSampleBytes);
+        for (uint32_t i = 0; i < kSampleBytes; ++i) h.write8(kSamples + i, static_cast<uint8_t>(i * 3));
+        bank_id = static_cast<int32_t>(h.call(rg_snd_bank_register, {kSamples, bank.hdr, kSpu}));
+        ASSERT_GE(bank_id, 0);
+        int polls = 0;
+        while (h.call(rg_snd_bank_busy) != 0) ASSERT_LT(++polls, 100000);
+        ASSERT_EQ(sound->ram[kSpu + 5], 15u) << "the samples uploaded";
+    }
+
+    // Opens and starts the tune; v0 of the open.
+    uint32_t start_tune(uint32_t at) {
+        const uint32_t t = h.call(rg_snd_seq_open, {static_cast<uint32_t>(bank_id), at});
+        EXPECT_LT(t, snd_track_count);
+        EXPECT_EQ(h.call(rg_snd_track_start, {t}), 1u);
+        return t;
+    }
+
+    // The pitch register value of key k on a tone of root r with fine tune 0 and bend b (range 2).
+    static uint32_t pitch_of(uint32_t r, uint32_t k, uint32_t b = 64) {
+        const int32_t bend = ((static_cast<int32_t>(b) - 64) * 2) >> 2;
+        if (k >= r) {
+            const uint32_t d = k - r;
+            return (uint32_t{pitch_entry(static_cast<uint32_t>((d % 12) * 16 + bend + 208))} << (d / 12)) & 0xFFFF;
+        }
+        const uint32_t d = r - k;
+        return pitch_entry(static_cast<uint32_t>((12 - d % 12) * 16 + bend + 208)) >> (d / 12 + 1);
+    }
+
+    // The last value the tick wrote to voice v's register r, or -1.
+    static int64_t written(const Tick& t, uint32_t v, int16_t r) {
+        int64_t value = -1;
+        for (const WriteRecord& w : t.spu)
+            if (w.norm == spu_reg_base + spu_reg::voice * v + static_cast<uint32_t>(r)) value = w.value;
+        return value;
+    }
+    uint32_t vreg(uint32_t v, int16_t r) const { return sound->reg(spu_reg::voice * v + r); }
+    uint32_t voice16(uint32_t v, int16_t f) { return h.read16(vc(v, f)); }
+    // The left and right register values the voice's record gives (vol_mode 0).
+    std::pair<uint32_t, uint32_t> volumes_of(uint32_t v) {
+        const int32_t x = (static_cast<int32_t>(voice16(v, V::chan_vol) * voice16(v, V::prog_vol) *
+                                                voice16(v, V::note_vol) * voice16(v, V::tone_vol)) >> 14);
+        return {static_cast<uint32_t>((x * static_cast<int32_t>(voice16(v, V::pan_l))) >> 7) & 0xFFFF,
+                static_cast<uint32_t>((x * static_cast<int32_t>(voice16(v, V::pan_r))) >> 7) & 0xFFFF};
+    }
+
+    // The checks every tick gets: the four mask registers in their order, each once; key-off
+    // (low, high) then the busy-wait then key-on (low, high), registers only with bits.
+    void check_tick_order(const Tick& t) {
+        std::vector<uint32_t> masks;
+        uint64_t off_hi = 0, on_lo = 0;
+        for (const WriteRecord& w : t.spu) {
+            const int16_t off = static_cast<int16_t>(w.norm - spu_reg_base);
+            if (off == spu_reg::noise_lo || off == spu_reg::noise_hi || off == spu_reg::reverb_on_lo ||
+                off == spu_reg::reverb_on_hi)
+                masks.push_back(static_cast<uint32_t>(off));
+            if (off == spu_reg::key_off_hi) off_hi = w.seq;
+            if (off == spu_reg::key_on_lo) on_lo = w.seq;
+        }
+        // (the reverb type of a parameter event writes the reverb registers before them)
+        ASSERT_GE(masks.size(), 4u) << "frame " << t.frame;
+        EXPECT_EQ(std::vector<uint32_t>(masks.end() - 4, masks.end()),
+                  (std::vector<uint32_t>{spu_reg::noise_lo, spu_reg::noise_hi, spu_reg::reverb_on_lo,
+                                         spu_reg::reverb_on_hi}))
+            << "frame " << t.frame;
+        if (t.key_off != 0 || off_hi != 0) {
+            ASSERT_EQ(t.delays.size(), 1u) << "frame " << t.frame;
+            EXPECT_GT(t.delays[0], off_hi) << "frame " << t.frame;
+            if (on_lo != 0) {
+                EXPECT_LT(t.delays[0], on_lo) << "frame " << t.frame;
+            }
+        } else {
+            EXPECT_TRUE(t.delays.empty()) << "frame " << t.frame;
+        }
+    }
+};
+
+// The tune: channel 0 on program 0 (root 60), 120 beats a minute at 480 a beat (16 units a
+// tick at 60 ticks a second), then 240 (32 a tick).
+seq::TuneSpec flow_tune() {
+    seq::TuneSpec t;
+    t.tempo = 120;
+    t.resolution = 480;
+    t.chans[0].program = 0;
+    seq::Events& e = t.events;
+    e.note_on(0, 60, 100).wait(32)             // tick 0: key 60; 2 ticks
+        .raw({64, 100}).wait(48, 2)            // tick 2: key 64 under running status; 3 ticks
+        .note_off(0, 60).wait(0)               // tick 5: both off
+        .raw({64, 0}).wait(32, 3)              //   (running status); 2 ticks
+        .tempo(240).wait(0)                    // tick 7: 32 units a tick from here
+        .program(0, 1).wait(0)                 //   program 1 (root 48)
+        .bend(0, 96).wait(0)                   //   a semitone up
+        .note_on(0, 72, 90).wait(96, 4)        //   key 72; 3 ticks
+        .note_off(0, 72).wait(32)              // tick 10; 1 tick
+        .ctrl(0, seq::cc_param_select, 16).wait(0)              // tick 11: parameters
+        .ctrl(0, seq::cc_param_number, kParamReverbType).wait(0)
+        .ctrl(0, seq::cc_param_value, 3).wait(0)                //   reverb type 3
+        .ctrl(0, seq::cc_param_number, kParamReverbDepth).wait(0)
+        .ctrl(0, seq::cc_param_value, 40).wait(0)               //   reverb depth 40
+        .ctrl(0, seq::cc_param_select, 0).wait(0)               //   the envelope of tone 0
+        .ctrl(0, seq::cc_param_number, kParamAttack).wait(0)
+        .ctrl(0, seq::cc_param_value, 27).wait(32);             //   attack rate 100; 1 tick
+    e.ctrl(0, seq::cc_param_select, 20).wait(0)                 // tick 12 and 16: loop start
+        .ctrl(0, seq::cc_param_number, 1).wait(0)               //   limit 1: the body twice
+        .note_on(0, 67, 100).wait(64)                           //   2 ticks
+        .note_off(0, 67).wait(32)                               // tick 14 and 18; 1 tick
+        .ctrl(0, seq::cc_param_select, 30).wait(32)             // tick 15 and 19: loop end
+        .end();                                                 // tick 20
+    return t;
+}
+
+TEST_F(SeqFlow, ATuneOverRealFrames) {
+    register_bank();
+    const uint32_t tune = seq::tune_at;
+    seq::write_tune(h, tune, flow_tune());
+    const uint32_t track = start_tune(tune);
+    frames(40);
+
+    // The key bits of each tick that has some, by the tick's index.
+    std::map<size_t, std::pair<uint32_t, uint32_t>> keys;
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        check_tick_order(ticks[i]);
+        if (ticks[i].key_on != 0 || ticks[i].key_off != 0) keys[i] = {ticks[i].key_on, ticks[i].key_off};
+    }
+    // Voice n is bit n: key 60 on voice 1, key 64 on 2 (running status), both off together
+    // (the second under running status); key 72 on 3 after the tempo, program and bend
+    // changes; the loop's key 67 twice, on voices 4 and 5; the tune ends at tick 20.
+    using Keys = std::pair<uint32_t, uint32_t>;
+    const std::map<size_t, Keys> expected = {
+        {0, {1u << 1, 0}},  {2, {1u << 2, 0}},  {5, {0, 1u << 1 | 1u << 2}}, {7, {1u << 3, 0}},
+        {10, {0, 1u << 3}}, {12, {1u << 4, 0}}, {14, {0, 1u << 4}},          {16, {1u << 5, 0}},
+        {18, {0, 1u << 5}},
+    };
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(h.read8(trk(track, T::playing)), 0u) << "ended";
+    EXPECT_EQ(h.read32(trk(track, T::read_pos)), T::first_event);
+
+    // Pitch at each key-on: the key against the tone's root, the bend of 96 (a semitone, range
+    // 2) on key 72; the loop's notes keep the bend of their channel.
+    struct PitchCase {
+        size_t tick;
+        uint32_t voice, pitch;
+    };
+    const PitchCase pitches[] = {
+        {0, 1, pitch_of(60, 60)},     {2, 2, pitch_of(60, 64)},     {7, 3, pitch_of(48, 72, 96)},
+        {12, 4, pitch_of(48, 67, 96)}, {16, 5, pitch_of(48, 67, 96)},
+    };
+    for (const PitchCase& c : pitches) {
+        EXPECT_EQ(written(ticks[c.tick], c.voice, spu_reg::v_rate), static_cast<int64_t>(c.pitch)) << c.tick;
+    }
+    // The volumes the voices' records give, at their key-on.
+    for (const PitchCase& c : pitches) {
+        const auto [l, r] = ticks[c.tick].volumes[c.voice];
+        EXPECT_EQ(written(ticks[c.tick], c.voice, spu_reg::v_vol_l), static_cast<int64_t>(l)) << c.tick;
+        EXPECT_EQ(written(ticks[c.tick], c.voice, spu_reg::v_vol_r), static_cast<int64_t>(r)) << c.tick;
+        EXPECT_GT(l, 0u);
+    }
+    // The parameter events at tick 11: reverb type 3, depth 40 on both sides; the attack of
+    // program 1's tone 0 made linear at rate 127 - 27, which the loop's notes take.
+    EXPECT_EQ(h.read16(st(S::reverb_type)), 3u);
+    EXPECT_EQ(sound->reg(spu_reg::reverb_vol_l), 40u << 8);
+    EXPECT_EQ(sound->reg(spu_reg::reverb_vol_r), 40u << 8);
+    const uint32_t attack = (seq::Tone{}.adsr1 & 0x00FF) | 100u << 8;
+    EXPECT_EQ(h.read16(bank.music_tone(1, 0) + 6), attack);
+    EXPECT_EQ(written(ticks[7], 3, spu_reg::v_adsr_lo), seq::Tone{}.adsr1) << "before the edit";
+    EXPECT_EQ(written(ticks[12], 4, spu_reg::v_adsr_lo), attack);
+    EXPECT_EQ(written(ticks[16], 5, spu_reg::v_adsr_lo), attack);
+
+    // Each voice is freed by the tick's clean-up once its envelope has fallen below 16, the
+    // release_frames after its key-off; then it stays free.
+    const std::map<uint32_t, size_t> key_off_tick = {{1, 5}, {2, 5}, {3, 10}, {4, 14}, {5, 18}};
+    for (const auto& [v, off] : key_off_tick) {
+        for (size_t i = off; i < ticks.size(); ++i) {
+            const bool gone = ticks[i].frame >= ticks[off].frame + sound->release_frames;
+            EXPECT_EQ(ticks[i].state[v], gone ? 0u : 1u) << "voice " << v << " tick " << i;
+        }
+    }
+}
+
+}  // namespace

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "guest/region/sound_services.h"
 #include "seq_fixture.h"
 
 namespace {
@@ -265,6 +267,14 @@ seq::TuneSpec flow_tune() {
     return t;
 }
 
+// The ticks of the tune that write key bits, with the bits.
+std::map<size_t, std::pair<uint32_t, uint32_t>> key_ticks(const std::vector<Tick>& ticks) {
+    std::map<size_t, std::pair<uint32_t, uint32_t>> keys;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i].key_on != 0 || ticks[i].key_off != 0) keys[i] = {ticks[i].key_on, ticks[i].key_off};
+    return keys;
+}
+
 TEST_F(SeqFlow, ATuneOverRealFrames) {
     register_bank();
     const uint32_t tune = seq::tune_at;
@@ -273,11 +283,8 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     frames(40);
 
     // The key bits of each tick that has some, by the tick's index.
-    std::map<size_t, std::pair<uint32_t, uint32_t>> keys;
-    for (size_t i = 0; i < ticks.size(); ++i) {
-        check_tick_order(ticks[i]);
-        if (ticks[i].key_on != 0 || ticks[i].key_off != 0) keys[i] = {ticks[i].key_on, ticks[i].key_off};
-    }
+    for (const Tick& t : ticks) check_tick_order(t);
+    const auto keys = key_ticks(ticks);
     // Voice n is bit n: key 60 on voice 1, key 64 on 2 (running status), both off together
     // (the second under running status); key 72 on 3 after the tempo, program and bend
     // changes; the loop's key 67 twice, on voices 4 and 5; the tune ends at tick 20.
@@ -331,6 +338,29 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
             EXPECT_EQ(ticks[i].state[v], gone ? 0u : 1u) << "voice " << v << " tick " << i;
         }
     }
+}
+
+// At 50 ticks a second the same events, with the same key bits, fall on other ticks: the
+// step is 19.2 units a tick at 120 beats a minute and 38.4 at 240, each wait rounded to the
+// nearest tick with the remainder carried to the next (across the tempo change too: the
+// carry of the old step is taken against the new one), and the loop jump drops the wait
+// after the loop end. By the conversion: ticks 0, 2, 4, 6 (the tempo), 8, 10, 11, 13, 15.
+TEST_F(SeqFlow, TheTuneAt50TicksASecond) {
+    h.call(rg_snd_tick_rate, {1});
+    ASSERT_EQ(h.read16(st(S::tick_rate)), 50u);
+    register_bank();
+    seq::write_tune(h, seq::tune_at, flow_tune());
+    const uint32_t track = start_tune(seq::tune_at);
+    frames(30);
+    for (const Tick& t : ticks) check_tick_order(t);
+    using Keys = std::pair<uint32_t, uint32_t>;
+    const std::map<size_t, Keys> expected = {
+        {0, {1u << 1, 0}},  {2, {1u << 2, 0}},  {4, {0, 1u << 1 | 1u << 2}}, {6, {1u << 3, 0}},
+        {8, {0, 1u << 3}},  {10, {1u << 4, 0}}, {11, {0, 1u << 4}},          {13, {1u << 5, 0}},
+        {15, {0, 1u << 5}},
+    };
+    EXPECT_EQ(key_ticks(ticks), expected);
+    EXPECT_EQ(h.read8(trk(track, T::playing)), 0u) << "ended";
 }
 
 }  // namespace

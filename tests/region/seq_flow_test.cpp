@@ -363,4 +363,140 @@ TEST_F(SeqFlow, TheTuneAt50TicksASecond) {
     EXPECT_EQ(h.read8(trk(track, T::playing)), 0u) << "ended";
 }
 
+// An effect's events (tempo 60, 480 a beat: 8 units a tick): one extended note of key
+// `key` (effect program 0 by its tag), released after `ticks`, then the end; or looped by the
+// loop marker (count 0: endless).
+std::vector<uint8_t> effect_note(uint8_t key, uint32_t ticks) {
+    return seq::Events().ext_note(0, key, 100, 0).wait(8 * ticks).ext_note(0, key, 0, 0).wait(0).end().bytes;
+}
+std::vector<uint8_t> effect_loop(uint8_t count) {
+    return seq::Events().ext_note(0, 60, 100, 0).wait(8).ext_note(0, 60, 0, 0).wait(8).loop(0, 0, count).wait(8)
+        .end().bytes;
+}
+
+// Effects beside a tune: the plain start and its track freed once its voice is; the start
+// with levels and forced reverb; two notes of one exclusive group on one voice; a priority
+// steal at the voice limit and a note refused there; the loop markers; the effect stop; the
+// tune paused and resumed, ramped and stopped.
+TEST_F(SeqFlow, EffectsBesideATune) {
+    register_bank({{effect_note(60, 2), effect_note(61, 10), effect_note(62, 50), effect_note(60, 50),
+                    effect_loop(0), effect_loop(1)}});
+    seq::TuneSpec tune;
+    tune.events.note_on(0, 48, 100).wait(16 * 200).note_off(0, 48).wait(16).end();
+    seq::write_tune(h, seq::tune_at, tune);
+    const uint32_t music = start_tune(seq::tune_at);
+    frames(1);
+    ASSERT_EQ(ticks[0].key_on, 1u << 1) << "the tune's note on voice 1";
+    const uint32_t id = static_cast<uint32_t>(bank_id);
+    auto voice_of = [&](uint32_t track) {
+        for (uint32_t v = 0; v < snd_voice_count; ++v)
+            if (voice16(v, V::state) == 1 && voice16(v, V::track) == track && voice16(v, V::bank_chan) == 1) return v;
+        return 255u;
+    };
+
+    // ---- the plain start: keyed on in the next tick, off 2 ticks later; the voice goes as
+    // its envelope falls, the ended track in the tick after ----
+    const uint32_t plain = h.call(rg_snd_fx_start, {id, 0, 0});
+    ASSERT_LT(plain, snd_track_count);
+    EXPECT_NE(plain, music);
+    frames(1);
+    const uint32_t pv = voice_of(plain);
+    ASSERT_LT(pv, snd_voice_count);
+    EXPECT_EQ(ticks.back().key_on, 1u << pv);
+    EXPECT_EQ(voice16(pv, V::mode), 4u);
+    EXPECT_EQ(written(ticks.back(), pv, spu_reg::v_rate), static_cast<int64_t>(pitch_of(60, 60)));
+    frames(2);
+    EXPECT_EQ(ticks.back().key_off, 1u << pv);
+    EXPECT_EQ(h.read8(trk(plain, T::ended)), 1u);
+    const size_t off_tick = ticks.size() - 1;
+    frames(static_cast<int>(sound->release_frames) + 1);
+    for (size_t i = off_tick; i < ticks.size(); ++i) {
+        const bool gone = ticks[i].frame >= ticks[off_tick].frame + sound->release_frames;
+        EXPECT_EQ(ticks[i].state[pv], gone ? 0u : 1u) << i;
+    }
+    EXPECT_EQ(h.read8(trk(plain, T::fx_active)), 0u) << "freed the tick after its voice";
+
+    // ---- with levels and forced reverb: the factors on the track, the voice's reverb bit ----
+    const uint32_t staged = h.call(rg_snd_fx_start_levels, {id | 0x80, 0, 3, 2048, 1024, 4096});
+    ASSERT_LT(staged, snd_track_count);
+    EXPECT_EQ(h.read8(trk(staged, T::fx_params)), 1u);
+    EXPECT_EQ(h.read8(trk(staged, T::fx_reverb)), 1u);
+    EXPECT_EQ(h.read8(st(S::fx_staged)), 0u);
+    frames(1);
+    const uint32_t sv = voice_of(staged);
+    ASSERT_LT(sv, snd_voice_count);
+    const uint32_t reverb = sound->reg(spu_reg::reverb_on_lo) | sound->reg(spu_reg::reverb_on_hi) << 16;
+    EXPECT_EQ(reverb, 1u << sv);
+    EXPECT_EQ(written(ticks.back(), sv, spu_reg::v_rate), static_cast<int64_t>(pitch_of(60, 60)));
+
+    // ---- an exclusive group: the second note takes the first one's voice ----
+    const uint32_t g1 = h.call(rg_snd_fx_start, {id, 0, 1});
+    frames(1);
+    const uint32_t gv = voice_of(g1);
+    ASSERT_LT(gv, snd_voice_count);
+    const uint32_t g2 = h.call(rg_snd_fx_start, {id, 0, 1});
+    frames(1);
+    EXPECT_EQ(voice16(gv, V::track), g2);
+    EXPECT_EQ(ticks.back().key_on, 1u << gv);
+    frames(12);
+    EXPECT_EQ(h.read8(trk(g1, T::fx_active)), 0u);
+
+    // ---- the voice limit at 2 extended voices: the staged one (priority 5) and a long one of
+    // priority 9 hold them; a note of priority 5 steals the older, one of priority 1 none ----
+    ASSERT_EQ(h.call(rg_snd_set_voice_limit, {2}), 0u);
+    const uint32_t high = h.call(rg_snd_fx_start, {id, 0, 2});
+    frames(1);
+    const uint32_t hv = voice_of(high);
+    ASSERT_LT(hv, snd_voice_count);
+    EXPECT_EQ(h.read8(st(S::alloc_count)), 2u);
+    const uint32_t thief = h.call(rg_snd_fx_start, {id, 0, 0});
+    frames(1);
+    EXPECT_EQ(voice16(sv, V::track), thief) << "the staged effect's voice stolen";
+    EXPECT_EQ(ticks.back().key_on, 1u << sv);
+    const uint32_t low = h.call(rg_snd_fx_start, {id, 0, 1});
+    frames(1);
+    EXPECT_EQ(voice_of(low), 255u) << "every extended voice outranks it";
+    EXPECT_EQ(ticks.back().key_on, 0u);
+    EXPECT_EQ(voice16(hv, V::track), high);
+    h.call(rg_snd_fx_stop_all, {1});
+    ASSERT_EQ(h.call(rg_snd_set_voice_limit, {8}), 0u);
+    frames(static_cast<int>(sound->release_frames) + 2);
+
+    // ---- the loop markers: endless until stopped, counted twice through ----
+    const uint32_t endless = h.call(rg_snd_fx_start, {id, 0, 4});
+    const uint32_t counted = h.call(rg_snd_fx_start, {id, 0, 5});
+    const size_t loops_from = ticks.size();
+    frames(12);
+    // Both key on every 3 ticks: the counted one twice, then it ends and is freed; the endless
+    // one goes on.
+    std::vector<int> keyed;
+    for (size_t i = loops_from; i < ticks.size(); ++i)
+        if (ticks[i].key_on != 0) keyed.push_back(__builtin_popcount(ticks[i].key_on));
+    EXPECT_EQ(keyed, (std::vector<int>{2, 2, 1, 1}));
+    EXPECT_EQ(h.read8(trk(counted, T::fx_active)), 0u);
+    EXPECT_EQ(h.read8(trk(endless, T::ended)), 0u);
+    EXPECT_EQ(h.read8(trk(endless, T::one_shot)), 1u) << "still playing";
+    h.call(rg_snd_fx_stop, {endless});
+    EXPECT_EQ(h.read8(trk(endless, T::fx_active)), 0u);
+
+    // ---- the tune: paused (its notes kept) and resumed, ramped to 20, stopped ----
+    h.call(rg_snd_track_stop, {music, 3});
+    EXPECT_EQ(h.read8(trk(music, T::paused)), 1u);
+    EXPECT_EQ(h.read8(trk(music, T::playing)), 0u);
+    const uint32_t delta = h.read32(trk(music, T::delta));
+    frames(3);
+    EXPECT_EQ(h.read32(trk(music, T::delta)), delta) << "a paused tune does not count down";
+    h.call(rg_snd_track_stop, {music, 3});
+    EXPECT_EQ(h.read8(trk(music, T::playing)), 1u);
+    frames(1);
+    EXPECT_EQ(h.read32(trk(music, T::delta)), delta - 1);
+    EXPECT_EQ(h.call(rg_snd_track_ramp, {music, 4, 20}), 127u);
+    frames(6);
+    EXPECT_EQ(h.read8(seq::tune_at + snd_seq_hdr::volume), 20u);
+    h.call(rg_snd_track_stop, {music, 0});
+    EXPECT_EQ(h.read8(trk(music, T::playing)), 0u);
+    frames(1);
+    EXPECT_EQ(ticks.back().key_on, 0u);
+}
+
 }  // namespace

@@ -46,6 +46,21 @@ constexpr uint32_t kParamCases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256
                                     0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
                                     0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
 constexpr uint8_t kParamAttack = 1, kParamReverbType = 10, kParamReverbDepth = 11;
+constexpr uint8_t kSlideKey = 72, kSlideTag = 7;   // program 1's first key: its tone 0
+// The channel volume and pan controllers.
+constexpr uint32_t kVolumeCtrl = 0x80124D04, kPanCtrl = 0x80125050;
+
+// Routines the sequencer's other work brings: while no module exports them, the channel
+// volume and pan controllers take their 3-byte music form off the track.
+void pending_callees(Host& h) {
+    for (uint32_t pc : {kVolumeCtrl, kPanCtrl}) {
+        if (h.export_at(pc) != nullptr) continue;
+        h.stand_in(pc, [](Host& host) {
+            const uint32_t t = host.reg(reg::a0) & 0xFF;
+            host.write32(trk(t, T::read_pos), host.read32(trk(t, T::read_pos)) + 3);
+        }, pc == kVolumeCtrl ? "channel_volume" : "channel_pan");
+    }
+}
 
 // One tick at the chip.
 struct Tick {
@@ -55,6 +70,7 @@ struct Tick {
     uint32_t key_on = 0, key_off = 0;   // 24-bit masks written (0: none)
     std::array<uint16_t, 24> state{};   // each voice record's state after the tick
     std::array<std::pair<uint32_t, uint32_t>, 24> volumes{};   // the register values its record gives
+    std::vector<std::pair<uint32_t, uint32_t>> calls;          // (pc, a0) of each guest call in the tick
 };
 
 class SeqFlow : public SeqHost {
@@ -94,6 +110,7 @@ protected:
             host.jump(host.read32(sp));
         }, "vblank_routine_end");
         h.call(rg_set_vsync4_front, {kVblank});
+        pending_callees(h);
         sound->writes.clear();
     }
 
@@ -111,6 +128,8 @@ protected:
             if (w.seq >= tick_from && w.norm >= spu_reg_base && w.norm < spu_reg_base + 0x200) t.spu.push_back(w);
         for (const CallRecord& c : h.calls_to(rg_seq_delay))
             if (c.seq >= tick_from && c.arg(0) == 2) t.delays.push_back(c.seq);
+        for (const CallRecord& c : h.calls())
+            if (c.seq >= tick_from) t.calls.emplace_back(c.pc, c.arg(0));
         for (const WriteRecord& w : t.spu) {
             const uint32_t off = w.norm - spu_reg_base;
             if (off == static_cast<uint32_t>(spu_reg::key_on_lo)) t.key_on |= w.value;
@@ -146,6 +165,7 @@ protected:
         spec.music.assign(2, seq::Program{});
         spec.music[1]->tones[0].root_key = 48;
         spec.music[1]->tones[0].sample = 0x40;
+        spec.music[1]->first_key = kSlideKey;
         spec.effect_programs.assign(1, seq::Program{});
         seq::Program& fx = *spec.effect_programs[0];
         fx.first_key = 60;
@@ -262,8 +282,21 @@ seq::TuneSpec flow_tune() {
         .ctrl(0, seq::cc_param_number, 1).wait(0)               //   limit 1: the body twice
         .note_on(0, 67, 100).wait(64)                           //   2 ticks
         .note_off(0, 67).wait(32)                               // tick 14 and 18; 1 tick
-        .ctrl(0, seq::cc_param_select, 30).wait(32)             // tick 15 and 19: loop end
-        .end();                                                 // tick 20
+        .ctrl(0, seq::cc_param_select, 30).wait(32);            // tick 15 and 19: loop end
+    e.ctrl(0, seq::cc_hold, 127).wait(0)                        // tick 20: hold on
+        .note_on(0, 65, 100).wait(32)
+        .note_off(0, 65).wait(32 * 6)                           // tick 21: keyed off, held
+        .ctrl(0, seq::cc_hold, 0).wait(0)                       // tick 27: hold off releases it
+        .ctrl(0, seq::cc_volume, 90).wait(0)
+        .ctrl(0, seq::cc_pan, 30).wait(0)
+        .note_on(0, 60, 100).wait(0)
+        .ctrl(0, seq::cc_vib_depth, 64).wait(0)                 //   vibrato on the channel's notes
+        .ctrl(0, seq::cc_vib_rate, 127).wait(64)
+        .note_off(0, 60).wait(0)                                // tick 29
+        .ext_note(0, kSlideKey, 100, kSlideTag).wait(0)         //   an extended note, slid an
+        .raw({0xB0, seq::cc_slide, 15, 120, kSlideTag, kSlideKey}).wait(64)   // octave over 1 s
+        .ext_note(0, kSlideKey, 0, kSlideTag).wait(32)          // tick 31: released
+        .end();                                                 // tick 32
     return t;
 }
 
@@ -280,7 +313,24 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     const uint32_t tune = seq::tune_at;
     seq::write_tune(h, tune, flow_tune());
     const uint32_t track = start_tune(tune);
-    frames(40);
+    frames(28);
+    // Tick 27: the channel's volume and pan controllers reached; vibrato depth 64 and the
+    // rate's phase step 240 / (60 - 58) on the note started before them.
+    auto called = [&](size_t i, uint32_t pc) {
+        return std::count(ticks[i].calls.begin(), ticks[i].calls.end(), std::make_pair(pc, track));
+    };
+    EXPECT_EQ(called(27, kVolumeCtrl), 1);
+    EXPECT_EQ(called(27, kPanCtrl), 1);
+    EXPECT_EQ(voice16(7, V::mod_on), 1u);
+    EXPECT_EQ(voice16(7, V::mod_depth), 64u);
+    EXPECT_EQ(voice16(7, V::vib_step) & 0xFFF, 120u);
+    frames(2);
+    // Tick 29: the extended note's slide, an octave (120 tenths) over 15 / 15 s = 60 ticks.
+    EXPECT_EQ(voice16(8, V::bank_chan), 1u);
+    EXPECT_EQ(voice16(8, V::slide_on), 1u);
+    EXPECT_EQ(voice16(8, V::slide_interval), 120u);
+    EXPECT_EQ(voice16(8, V::slide_len), 60u);
+    frames(10);
 
     // The key bits of each tick that has some, by the tick's index.
     for (const Tick& t : ticks) check_tick_order(t);
@@ -292,21 +342,23 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     const std::map<size_t, Keys> expected = {
         {0, {1u << 1, 0}},  {2, {1u << 2, 0}},  {5, {0, 1u << 1 | 1u << 2}}, {7, {1u << 3, 0}},
         {10, {0, 1u << 3}}, {12, {1u << 4, 0}}, {14, {0, 1u << 4}},          {16, {1u << 5, 0}},
-        {18, {0, 1u << 5}},
+        {18, {0, 1u << 5}}, {20, {1u << 6, 0}}, {21, {0, 1u << 6}},          {27, {1u << 7, 1u << 6}},
+        {29, {1u << 8, 1u << 7}}, {31, {0, 1u << 8}},
     };
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(h.read8(trk(track, T::playing)), 0u) << "ended";
     EXPECT_EQ(h.read32(trk(track, T::read_pos)), T::first_event);
 
     // Pitch at each key-on: the key against the tone's root, the bend of 96 (a semitone, range
-    // 2) on key 72; the loop's notes keep the bend of their channel.
+    // 2) from key 72 on, until the extended note resets its channel's bend.
     struct PitchCase {
         size_t tick;
         uint32_t voice, pitch;
     };
     const PitchCase pitches[] = {
         {0, 1, pitch_of(60, 60)},     {2, 2, pitch_of(60, 64)},     {7, 3, pitch_of(48, 72, 96)},
-        {12, 4, pitch_of(48, 67, 96)}, {16, 5, pitch_of(48, 67, 96)},
+        {12, 4, pitch_of(48, 67, 96)}, {16, 5, pitch_of(48, 67, 96)}, {20, 6, pitch_of(48, 65, 96)},
+        {27, 7, pitch_of(48, 60, 96)}, {29, 8, pitch_of(48, kSlideKey)},   // the extended note: bend reset
     };
     for (const PitchCase& c : pitches) {
         EXPECT_EQ(written(ticks[c.tick], c.voice, spu_reg::v_rate), static_cast<int64_t>(c.pitch)) << c.tick;
@@ -330,8 +382,10 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     EXPECT_EQ(written(ticks[16], 5, spu_reg::v_adsr_lo), attack);
 
     // Each voice is freed by the tick's clean-up once its envelope has fallen below 16, the
-    // release_frames after its key-off; then it stays free.
-    const std::map<uint32_t, size_t> key_off_tick = {{1, 5}, {2, 5}, {3, 10}, {4, 14}, {5, 18}};
+    // release_frames after its key-off; then it stays free. The held note of tick 20 stays
+    // until the tick after the hold's release (tick 27).
+    for (size_t i = 20; i < ticks.size(); ++i) EXPECT_EQ(ticks[i].state[6], i <= 27 ? 1u : 0u) << i;
+    const std::map<uint32_t, size_t> key_off_tick = {{1, 5}, {2, 5}, {3, 10}, {4, 14}, {5, 18}, {7, 29}, {8, 31}};
     for (const auto& [v, off] : key_off_tick) {
         for (size_t i = off; i < ticks.size(); ++i) {
             const bool gone = ticks[i].frame >= ticks[off].frame + sound->release_frames;
@@ -344,7 +398,8 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
 // step is 19.2 units a tick at 120 beats a minute and 38.4 at 240, each wait rounded to the
 // nearest tick with the remainder carried to the next (across the tempo change too: the
 // carry of the old step is taken against the new one), and the loop jump drops the wait
-// after the loop end. By the conversion: ticks 0, 2, 4, 6 (the tempo), 8, 10, 11, 13, 15.
+// after the loop end. By the conversion: ticks 0, 2, 4, 6 (the tempo), 8, 10, 11, 13, 15 (the
+// loop end in the same tick), 16, 17, 22, 24, 25.
 TEST_F(SeqFlow, TheTuneAt50TicksASecond) {
     h.call(rg_snd_tick_rate, {1});
     ASSERT_EQ(h.read16(st(S::tick_rate)), 50u);
@@ -357,7 +412,8 @@ TEST_F(SeqFlow, TheTuneAt50TicksASecond) {
     const std::map<size_t, Keys> expected = {
         {0, {1u << 1, 0}},  {2, {1u << 2, 0}},  {4, {0, 1u << 1 | 1u << 2}}, {6, {1u << 3, 0}},
         {8, {0, 1u << 3}},  {10, {1u << 4, 0}}, {11, {0, 1u << 4}},          {13, {1u << 5, 0}},
-        {15, {0, 1u << 5}},
+        {15, {0, 1u << 5}}, {16, {1u << 6, 0}}, {17, {0, 1u << 6}},          {22, {1u << 7, 1u << 6}},
+        {24, {1u << 8, 1u << 7}}, {25, {0, 1u << 8}},
     };
     EXPECT_EQ(key_ticks(ticks), expected);
     EXPECT_EQ(h.read8(trk(track, T::playing)), 0u) << "ended";

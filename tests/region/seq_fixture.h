@@ -386,6 +386,21 @@ inline void free_voice(psxhost::Host& h, uint32_t v) {
     h.write16(vc(v, V::base_key), V::base_key_none);
 }
 
+// ---- the image's tables the note paths read ----
+// The pitch table: entry i of gv_snd_pitch_table (i = 0..699, the entries the keys, fine tunes
+// and bends of the tests reach) = entry(i).
+template <class Entry>
+inline void write_pitch_table(psxhost::Host& h, Entry entry) {
+    for (uint32_t i = 0; i < 700; ++i) h.write16(region::gv_snd_pitch_table + 2 * i, static_cast<uint16_t>(entry(i)));
+}
+// The 32 pan pairs at gv_snd_pan_pairs: pair k = (4 k, 255 - 4 k), each side told apart.
+inline void write_pan_pairs(psxhost::Host& h) {
+    for (uint32_t k = 0; k < 32; ++k) {
+        h.write8(region::gv_snd_pan_pairs + 2 * k, static_cast<uint8_t>(4 * k));
+        h.write8(region::gv_snd_pan_pairs + 2 * k + 1, static_cast<uint8_t>(255 - 4 * k));
+    }
+}
+
 }  // namespace seq
 
 class SeqHost : public RegionHost {

@@ -84,11 +84,8 @@ protected:
         SeqHost::SetUp();
         h.set_cycles_per_vblank(kFrame);
         h.log_writes(false);
-        for (uint32_t i = 0; i < 700; ++i) h.write16(gv_snd_pitch_table + 2 * i, pitch_entry(i));
-        for (uint32_t k = 0; k < 32; ++k) {
-            h.write8(gv_snd_pan_pairs + 2 * k, static_cast<uint8_t>(4 * k));
-            h.write8(gv_snd_pan_pairs + 2 * k + 1, static_cast<uint8_t>(255 - 4 * k));
-        }
+        seq::write_pitch_table(h, pitch_entry);
+        seq::write_pan_pairs(h);
         for (uint32_t i = 0; i < 1024; ++i) h.write8(gv_snd_pan_mix + i, static_cast<uint8_t>(i & 0x7C));
         for (uint32_t k = 0; k < gv_seq_param_case_count; ++k)
             h.write32(gv_seq_param_cases + 4 * k, kParamCases[k < 15 ? k : 14]);

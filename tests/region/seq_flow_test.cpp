@@ -334,7 +334,8 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     const auto keys = key_ticks(ticks);
     // Voice n is bit n: key 60 on voice 1, key 64 on 2 (running status), both off together
     // (the second under running status); key 72 on 3 after the tempo, program and bend
-    // changes; the loop's key 67 twice, on voices 4 and 5; the tune ends at tick 20.
+    // changes; the loop's key 67 twice, on voices 4 and 5; the held key 65 on 6, keyed off again
+    // by the hold's release; key 60 on 7; the extended note on 8; the tune ends at tick 32.
     using Keys = std::pair<uint32_t, uint32_t>;
     const std::map<size_t, Keys> expected = {
         {0, {1u << 1, 0}},  {2, {1u << 2, 0}},  {5, {0, 1u << 1 | 1u << 2}}, {7, {1u << 3, 0}},

@@ -382,5 +382,13 @@ constexpr uint32_t rg_seq_note_on = 0x801222A0;        // event 0x90
 constexpr uint32_t rg_seq_voice_alloc = 0x801237A0;
 constexpr uint32_t rg_seq_voice_pass = 0x80122970;
 constexpr uint32_t rg_seq_controller = 0x801255D4;     // a0 = track
+// The tick and its event flow: the tick's continuation, the header fetch, the bank context's
+// event filter, the program change, the loop marker, the effect lookup's failure exit.
+constexpr uint32_t rg_seq_tick_continue = 0x8012190C;  // the tick's event-loop continuation (its wrapper)
+constexpr uint32_t rg_seq_header_fetch = 0x80125E98;   // a0 = track: status, running status, data bytes
+constexpr uint32_t rg_seq_event_filter = 0x801233A0;   // a0 = track; v0 = 0 skip the event, 1 dispatch it
+constexpr uint32_t rg_seq_program_change = 0x801246C0; // a0 = track
+constexpr uint32_t rg_seq_loop_marker = 0x801254F4;    // a0 = track
+constexpr uint32_t rg_seq_fx_lookup_fail = 0x80124428; // v0 = 0, to the lookup's caller
 
 }  // namespace region

@@ -243,6 +243,20 @@ TEST_P(SeqTick, DispatchesEachEventToItsHandler) {
     }
 }
 
+// A status byte below 0x80 (a running status never set) reaches no handler: the delta time is
+// read from the byte before the data byte on.
+TEST_P(SeqTick, AStatusBelow0x80ReachesNoHandler) {
+    const uint32_t tune = play(1, seq::Events().raw({0x10, 0x20}).wait(3).note_on(2, 0x40, 100));
+    h.write8(trk(1, T::run_status), 0x00);   // as a cleared record holds it
+    h.write8(tune + T::first_event - 1, 0x05);   // the byte before: a delta time of 5
+    const size_t ons = count(kNoteOn);
+    tick();
+    EXPECT_EQ(h.read8(trk(1, T::status)), 0x00u);
+    EXPECT_EQ(pos(1), T::first_event);
+    EXPECT_EQ(wait_of(1), 5u);
+    EXPECT_EQ(count(kNoteOn) - ons, alias() ? 1u : 0u);
+}
+
 // Tempo and end of track through the tick: the tempo event's wait is converted at the new
 // tempo; after the end of track no delta time is read.
 TEST_P(SeqTick, TempoAndEndOfTrack) {

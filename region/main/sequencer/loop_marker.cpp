@@ -15,10 +15,11 @@
 using namespace psx;
 using namespace region;
 using region_seq::handler_track;
+using region_seq::read_pos_plus;
 
 namespace {
 namespace T = snd_track_rec;
-constexpr uint32_t marker_length = 5;
+constexpr int16_t marker_length = 5;
 
 // v1 := the data byte at the target (v0) of the track's data: the status byte there.
 PSX_INLINE void target_byte(Cpu& r) {
@@ -70,8 +71,6 @@ PSX_ROUTINE(801254F4)
     r.sb(zero, T::repeat_on, a1);
     r.sb(zero, T::repeat_mark, a1);
   BLOCK(0x801255C0, 5)
-    r.lw(v0, T::read_pos, a1);
-    r.nop();
-    r.addiu(v0, v0, marker_length);
+    read_pos_plus(r, a1, marker_length);
     JR(ra, r.sw(v0, T::read_pos, a1));
 PSX_END

@@ -10,12 +10,14 @@
 using namespace psx;
 using namespace region;
 using region_seq::handler_track;
+using region_seq::read_pos_plus;
 
 namespace {
 namespace T = snd_track_rec;
 namespace C = snd_seq_chan_rec;
 constexpr uint32_t work_chan = gv_snd_state + snd_state_rec::work_chan;
-constexpr uint32_t centre = 64, event_length = 2;
+constexpr uint32_t centre = 64;
+constexpr int16_t event_length = 2;
 }  // namespace
 
 PSX_ROUTINE(801246C0)
@@ -38,8 +40,6 @@ PSX_ROUTINE(801246C0)
     r.sb(t0, C::bend, v0);
     r.sb(t0, C::hold, v0);
   BLOCK(0x8012471C, 5)
-    r.lw(v0, T::read_pos, a1);
-    r.nop();
-    r.addiu(v0, v0, event_length);
+    read_pos_plus(r, a1, event_length);
     JR(ra, r.sw(v0, T::read_pos, a1));
 PSX_END

@@ -30,9 +30,11 @@
 // blocks and leaves at the table jump.
 #include "psx_routine.h"
 #include "guest/region/sound.h"
+#include "seq_track.h"
 
 using namespace psx;
 using namespace region;
+using region_seq::read_pos_plus;
 
 namespace {
 namespace T = snd_track_rec;
@@ -50,7 +52,7 @@ constexpr uint32_t track_step = 0x80121A1C;     // the driver's per-track step
 constexpr uint32_t note_off = 0x80123DCC, ext_note = rg_seq_note_on_bank, pitch_bend = 0x80125B24;
 constexpr uint32_t vib_depth = 0x80124738, vib_rate = 0x80124918, volume = 0x80124D04, stereo_pan = 0x80125050,
                    hold = 0x80125380, slide = 0x80124B50, param_number = 0x80125988, param_select = 0x80125A0C;
-constexpr uint32_t music_pan_length = 3, fx_pan_length = 6, skipped_length = 3;
+constexpr int16_t music_pan_length = 3, fx_pan_length = 6, skipped_length = 3;
 constexpr uint32_t meta_end = 0x2F, meta_tempo = 0x51;
 constexpr int16_t frame = 40;
 static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
@@ -108,9 +110,7 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.andi(v0, v0, 0xFF);                                       \
     BNE(v0, zero, 0x80121678, r.nop());                         \
   BLOCK(0x80121660, 6)                                          \
-    r.lw(v0, T::read_pos, s0);                                  \
-    r.nop();                                                    \
-    r.addiu(v0, v0, skipped_length);                            \
+    read_pos_plus(r, s0, skipped_length);                     \
     r.sw(v0, T::read_pos, s0);                                  \
     J(continuation, r.sb(zero, S::keys_flag, s4));              \
   BLOCK(0x80121678, 7)                                          \
@@ -132,9 +132,9 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     J(continuation, r.nop());                                   \
   BLOCK(0x801216BC, 3)                                          \
     r.li(v1, 0xA0);                                             \
-    BEQ(v0, v1, 0x801218EC, r.nop());                           \
+    BNE(v0, v1, continuation, r.nop());                         \
   BLOCK(0x801216C8, 2)                                          \
-    J(continuation, r.nop());                                   \
+    J(0x801218EC, r.nop());                                     \
   BLOCK(0x801216D0, 3)                                          \
     r.li(v1, 0xE0);                                             \
     BEQ(v0, v1, 0x801218C4, r.slti(v1, v0, 0xE1));              \
@@ -194,14 +194,10 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.lw(v0, S::work_chan, s4);                                 \
     r.nop();                                                    \
     r.sb(v1, C::pan, v0);                                       \
-    r.lw(v0, T::read_pos, s0);                                  \
-    r.nop();                                                    \
-    r.addiu(v0, v0, music_pan_length);                          \
+    read_pos_plus(r, s0, music_pan_length);                   \
     J(continuation, r.sw(v0, T::read_pos, s0));                 \
   BLOCK(0x80121840, 5)                                          \
-    r.lw(v0, T::read_pos, s0);                                  \
-    r.nop();                                                    \
-    r.addiu(v0, v0, fx_pan_length);                             \
+    read_pos_plus(r, s0, fx_pan_length);                      \
     J(continuation, r.sw(v0, T::read_pos, s0));                 \
   TICK_HANDLER(0x80121854, hold, continuation)                  \
   TICK_HANDLER(0x80121868, slide, continuation)                 \

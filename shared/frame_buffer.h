@@ -97,7 +97,7 @@ static_assert(frame_buf_rec::size == 16504);
     r.addiu(v0, v0, -1);                              \
     r.sltiu(v0, v0, 0xFFF)
 
-// 13 instructions with the call's delay slot: ROUTINE (the ordering table of the buffer
+// 14 instructions with the call's delay slot: ROUTINE (the ordering table of the buffer
 // main_rec.buf_index names, gv_model_view, the model record in REC), through v0 and v1, as
 // the overlays' model-record draws end (res_draw_model; res_draw_model_ex with its level in
 // a3 set before).

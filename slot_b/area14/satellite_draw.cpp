@@ -141,7 +141,6 @@ PSX_ROUTINE(8013DAC8, 8013DB04, 8013DB20, 8013DB2C, 8013DC00, 8013DC10, 8013DC54
     JAL(res_update_model, r.move(a0, s0));
   BLOCK(0x8013DC68, 15)
     r.move(a3, s3);
-    r.nop();
     DRAW_IN_CURRENT_OT(res_draw_model_ex, s0);
   BLOCK(0x8013DCA4, 8)
     r.lw(ra, 80, sp);

@@ -59,17 +59,16 @@ PSX_ROUTINE(8013D000)
     r.lui(v1, camera_switch_dist2 >> 16);
     r.ori(v1, v1, camera_switch_dist2 & 0xFFFF);
     r.slt(v0, v1, v0);
-    r.lui(a0, hi(a14_camera_modes));
-    BNE(v0, zero, 0x8013D0A0, r.li(a1, 1));           // farther: the camera steered here
+    BNE(v0, zero, 0x8013D0A0, r.lui(a0, hi(a14_camera_modes)));   // farther: steered here
   BLOCK(0x8013D074, 11)                               // the hand-over to the resident placement
     r.li(v0, camera_hand_offset_a);
     r.sh(v0, modes + camera_offset_a, a0);
+    r.li(a1, 1);
     r.sb(a1, modes + camera_mode_a, a0);
     r.sb(a1, modes + camera_mode_b, a0);
     r.sb(a1, modes + camera_mode_c, a0);
     r.li(v0, camera_hand_offset_b);
     r.sh(v0, modes + camera_offset_b, a0);
-    r.nop();
     r.nop();
     J(0x8013D164, r.nop());
   BLOCK(0x8013D0A0, 16)                               // steering: the look-at goal at the focus

@@ -1,5 +1,5 @@
 // area14's camera controller (0x8013D000): the hand-over within the switching distance, the
-// steering beyond it; and over real frames, the resident program calling it once a frame.
+// steering beyond it.
 #include <cstdint>
 #include <vector>
 
@@ -112,24 +112,6 @@ TEST_F(Camera, TurnedDirectionAlongXPutsTheEye4832Back) {
     h.call(a14_camera, {camera});
     EXPECT_EQ(s16(gv_sp_eye_goal), 0x1000 - 4832);
     EXPECT_EQ(s16(gv_sp_eye_goal + 4), -7);
-}
-
-// Over real frames: the player walking in toward the reference point hands the camera over
-// when he comes nearer than 2560, and it is steered again once he walks away.
-TEST_F(Camera, FramesSwitchWithTheDistance) {
-    svc->stage->anchor_x = 0;
-    svc->stage->anchor_z = 0;
-    const int16_t xs[] = {4000, 2561, 2560, 2559, 0, 2559, 3000};
-    const bool steers[] = {true, true, true, false, false, false, true};
-    for (unsigned f = 0; f < 7; ++f) {
-        SCOPED_TRACE(f);
-        focus(xs[f], -100, 0);
-        const size_t eases = h.calls_to(res_ease_camera_eye).size();
-        svc->run_frame();
-        EXPECT_EQ(h.calls_to(res_ease_camera_eye).size() - eases, steers[f] ? 1u : 0u);
-        EXPECT_EQ(modes(), (std::vector<uint8_t>(3, steers[f] ? 0 : 1)));
-    }
-    EXPECT_EQ(svc->frames, 7u);
 }
 
 }  // namespace

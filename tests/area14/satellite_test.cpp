@@ -189,6 +189,7 @@ TEST_F(Satellites, OrbitPlacesTheSlotOnItsShareOfTheCircle) {
         {1, 5, 59, 100, 919, (919 + 4027) & 0xFFF}, {1, 5, 60, 100, 919, 919},
         {2, 3, 0, -3000, -270, -270 & 0xFFF},        {0, 3, 0, 5000, 904, 904},
         {0, 0, 0, 10, 9, 9},                         // no slot in use: the share of a zero divisor
+        {2, 0xFFFFFFFF, 0, 0, 0, 0},                 // a count of -1: the share -8192
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slot << " " << c.heading << " " << c.frame);
@@ -262,6 +263,27 @@ TEST_F(Satellites, TurnTowardTheTargetAtMostNinetyOne) {
     call(sat_turn, {r, 30000, 0});
     EXPECT_TRUE(h.calls_to(res_cos).empty());
     EXPECT_EQ(s16(r + sat::dir), 4095);
+}
+
+// Angles beyond a turn either way, as a resident answer could give them: both remainders
+// keep their sign.
+TEST_F(Satellites, TurnKeepsTheRemaindersSigns) {
+    struct Case {
+        int32_t cur, target, turned;
+    };
+    const Case cases[] = {{100, -20000, 480}, {-5000, -4970, -874}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cur);
+        const int32_t cur = c.cur, target = c.target;
+        h.stand_in(res_atan2, [cur, target](Host& host) {
+            // the record's direction (4096, 0) first, then the target (1, 1)
+            host.ret(static_cast<uint32_t>(host.arg(0) == 4096 ? cur : target));
+        }, "res_atan2");
+        const uint32_t r = grow(0, 5, sat_flight);
+        call(sat_turn, {r, 1, 1});
+        EXPECT_EQ(s16(r + sat::dir), cos12(c.turned));
+        EXPECT_EQ(s16(r + sat::dir + 4), sin12(c.turned));
+    }
 }
 
 // The flight: 12 toward 50 above the player outside a band of 12, then 40 along the direction.
@@ -437,9 +459,19 @@ TEST_F(Satellites, HubRunsNothingMoreOnARemovedSatellite) {
         EXPECT_EQ(calls(sat_orbit_step), 1u);
         EXPECT_EQ(byte(r, sat::stage), 0u);
         EXPECT_EQ(calls(sat_launch_control), 0u);
+        EXPECT_EQ(calls(sat_launch_control), 0u);
         EXPECT_EQ(byte(r, sat::state), sat_orbit);
         EXPECT_TRUE(loops_started(*svc).empty());
         EXPECT_EQ(calls(sat_anim_step), 0u);
+    }
+    {
+        const uint32_t r = grow(0, 5, sat_flight, 5);     // hit in flight
+        link(r, contact_destroy);
+        forget();
+        call(sat_hub, {owner});
+        EXPECT_EQ(byte(r, sat::stage), 0u);
+        EXPECT_EQ((std::vector<size_t>{calls(sat_flight_step), calls(sat_contact), calls(sat_anim_step)}),
+                  (std::vector<size_t>{1, 1, 0}));
     }
 }
 

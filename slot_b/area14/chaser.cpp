@@ -112,15 +112,7 @@ PSX_END
 PSX_BODY_ACCEPTS(8013D4D8, 8013D508, 8013D510, 8013D528)
 PSX_ROUTINE(8013D4D8, 8013D508, 8013D510, 8013D528)
   BLOCK(0x8013D4D8, 10)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, actor_rec::link, a0);
-    r.nop();
-    r.srl(v0, v0, 28);
-    r.li(v1, contact_destroy);
-    BNE(v0, v1, 0x8013D518, r.li(v1, contact_detonate));
+    CONTACT_KIND_TEST(0x8013D518);
   BLOCK(0x8013D500, 2)                                // kind 0xB: the scene query, destroyed
     JAL(a14_scene_query, r.addiu(a0, s0, actor_rec::pos));
   BLOCK(0x8013D508, 2)

@@ -4,6 +4,7 @@
 
 #include "psx_routine.h"
 #include "guest/area14/homing.h"
+#include "guest/area14/words.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -11,6 +12,9 @@ namespace area14 {
 constexpr uint32_t player_x = gv_player + actor_rec::pos;
 constexpr uint32_t player_y = gv_player + actor_rec::pos + 4;
 constexpr uint32_t player_z = gv_player + actor_rec::pos + 8;
+// The satellites' record keeps the actor's head: the steps below read either alike.
+static_assert(a14_satellite_rec::pos == actor_rec::pos && a14_satellite_rec::link == actor_rec::link);
+static_assert(a14_satellite_rec::marker == actor_rec::aux_point);
 }  // namespace area14
 
 // The opening of a homing step at A (a0 = the record, kept in s0; frame FRAME with s0 at S0
@@ -94,6 +98,20 @@ constexpr uint32_t player_z = gv_player + actor_rec::pos + 8;
     r.sra(a3, a3, 16);                                                \
     r.move(a0, s0);                                                   \
     JAL(res_actor_add_sphere_alt, r.li(a1, ::area14::blast_radius))
+
+// The opening block of a contact reaction (a0 = the record, kept in s0; frame 24, s0 +16,
+// ra +20): v0 = the link word's kind (bits 28-31); a kind other than 0xB goes on at OTHER
+// with v1 = 1 (the detonating kind). 10 instructions.
+#define CONTACT_KIND_TEST(OTHER)                                      \
+    r.addiu(sp, sp, -24);                                             \
+    r.sw(s0, 16, sp);                                                 \
+    r.move(s0, a0);                                                   \
+    r.sw(ra, 20, sp);                                                 \
+    r.lw(v0, actor_rec::link, a0);                                    \
+    r.nop();                                                          \
+    r.srl(v0, v0, 28);                                                \
+    r.li(v1, ::area14::contact_destroy);                              \
+    BNE(v0, v1, (OTHER), r.li(v1, ::area14::contact_detonate))
 
 // 4 instructions: the return of a routine with s0 and ra at S0 and RA of a FRAME-byte frame.
 #define RETURN_S0(FRAME, S0, RA)                                      \

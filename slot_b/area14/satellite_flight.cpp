@@ -194,15 +194,7 @@ PSX_END
 PSX_BODY_ACCEPTS(8013E44C, 8013E484, 8013E48C, 8013E494, 8013E49C, 8013E4A8, 8013E4B0, 8013E4B8, 8013E4D0)
 PSX_ROUTINE(8013E44C, 8013E484, 8013E48C, 8013E494, 8013E49C, 8013E4A8, 8013E4B0, 8013E4B8, 8013E4D0)
   BLOCK(0x8013E44C, 10)
-    r.addiu(sp, sp, -24);
-    r.sw(s0, 16, sp);
-    r.move(s0, a0);
-    r.sw(ra, 20, sp);
-    r.lw(v0, sat::link, a0);
-    r.nop();
-    r.srl(v0, v0, 28);
-    r.li(v1, contact_destroy);
-    BNE(v0, v1, 0x8013E4C0, r.li(v1, contact_detonate));
+    CONTACT_KIND_TEST(0x8013E4C0);
   BLOCK(0x8013E474, 4)                                // kind 0xB: destroyed
     r.move(a1, zero);
     r.move(a2, zero);

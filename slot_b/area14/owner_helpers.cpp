@@ -186,7 +186,7 @@ PSX_ROUTINE(8013E650, 8013E6CC, 8013E6F8, 8013E700)
     r.sw(s0, 24, sp);
     r.sw(ra, 36, sp);
     r.sw(s2, 32, sp);
-    if (growth_before_array(r)) GOTO_BLOCK(0x8013E714);
+    if (growth_before_array(r)) GOTO_BLOCK(0x8013E718);
     r.sra(v1, a1, 31);
     r.mfhi(v0);
     r.sra(v0, v0, 1);
@@ -210,7 +210,7 @@ PSX_ROUTINE(8013E650, 8013E6CC, 8013E6F8, 8013E700)
     r.move(a1, zero);
     JAL(a14_satellite_anim, r.nop());
   BLOCK(0x8013E6CC, 2)
-    BNE(s2, zero, 0x8013E714, r.nop());                // not full grown yet
+    BNE(s2, zero, 0x8013E718, r.nop());                // not full grown yet
   BLOCK(0x8013E6D4, 9)                                 // full grown: the effect at its position
     r.lhu(v0, sat::pos, s0);
     r.lhu(v1, sat::pos + 4, s0);

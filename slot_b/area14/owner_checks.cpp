@@ -57,6 +57,15 @@ PSX_INLINE void end_carrier_frame(Cpu& r) {
 }
 }  // namespace
 
+// 6 instructions with the delay slot: to T unless the state of the actor in s0 is 4 or 5;
+// leaves v1 = the state and v0 = state - 6.
+#define UNLESS_STATE_4_OR_5(T)                          \
+    r.lbu(v1, actor_rec::state, s0);                    \
+    r.nop();                                            \
+    r.addiu(v0, v1, -4);                                \
+    r.sltiu(v0, v0, 2);                                 \
+    BEQ(v0, zero, T, r.addiu(v0, v1, -6))
+
 // ---- the hit reactions ----
 
 PSX_BODY_ACCEPTS(8013E8CC, 8013E90C, 8013E914, 8013E920, 8013E934, 8013E93C, 8013E94C, 8013E964, 8013E97C,
@@ -104,11 +113,7 @@ PSX_ROUTINE(8013E8CC, 8013E90C, 8013E914, 8013E920, 8013E9EC, 8013EA24, 8013EA3C
     r.lhu(v0, first_of(hit_anim_last), v1);
     J(0x8013E9D8, r.sh(v0, actor_rec::anim_frame, s0));
   BLOCK(0x8013E964, 6)
-    r.lbu(v1, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v1, -4);
-    r.sltiu(v0, v0, 2);
-    BEQ(v0, zero, 0x8013E99C, r.addiu(v0, v1, -6));
+    UNLESS_STATE_4_OR_5(0x8013E99C);
   BLOCK(0x8013E97C, 8)                                 // states 4, 5: animation 9
     r.lw(v1, actor_rec::anim_table, s0);
     r.li(v0, hit_anim_group45);
@@ -165,11 +170,7 @@ PSX_ROUTINE(8013E8CC, 8013E90C, 8013E914, 8013E920, 8013E9EC, 8013EA24, 8013EA3C
     end_carrier_frame(r);
     J(rearm, r.nop());
   BLOCK(0x8013EA4C, 6)
-    r.lbu(v1, actor_rec::state, s0);
-    r.nop();
-    r.addiu(v0, v1, -4);
-    r.sltiu(v0, v0, 2);
-    BEQ(v0, zero, 0x8013EA74, r.addiu(v0, v1, -6));
+    UNLESS_STATE_4_OR_5(0x8013EA74);
   BLOCK(0x8013EA64, 4)                                 // states 4, 5: state 5
     r.li(v0, 5);
     r.sb(v0, actor_rec::state, s0);

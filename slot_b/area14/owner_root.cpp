@@ -65,13 +65,18 @@ constexpr uint32_t begin = 0x8013EEBC, tail = a14_owner_tail, done = 0x8013F36C;
 constexpr uint32_t enter_state3 = 0x8013F350;
 }  // namespace
 
+// 4 instructions: v0 := the anim_table entry of the current animation of the actor in s0,
+// TABLE := actor_rec.anim_table.
+#define CURRENT_ANIM_ENTRY(TABLE)                       \
+    r.lbu(v0, actor_rec::anim, s0);                     \
+    r.lw(TABLE, actor_rec::anim_table, s0);             \
+    r.sll(v0, v0, 2);                                   \
+    r.addu(v0, v0, TABLE)
+
 // 10 instructions with the delay slot: to T while the animation of the actor in s0 runs
 // (anim_frame below last(anim), unsigned). Leaves a0 = actor_rec.anim_table.
 #define ANIM_RUNNING_TO(T)                              \
-    r.lbu(v0, actor_rec::anim, s0);                     \
-    r.lw(a0, actor_rec::anim_table, s0);                \
-    r.sll(v0, v0, 2);                                   \
-    r.addu(v0, v0, a0);                                 \
+    CURRENT_ANIM_ENTRY(a0);                             \
     r.lhu(v1, anim_entry::last, v0);                    \
     r.lhu(v0, actor_rec::anim_frame, s0);               \
     r.nop();                                            \
@@ -253,10 +258,7 @@ PSX_ROUTINE(8013EE4C, 8013EE7C, 8013EE88, 8013EEC8, 8013EED0, 8013EEE0, 8013EEE8
                        a14_owner_playout, a14_owner_growth, a14_owner_turn, a14_owner_timed);
   // ---- hold ----
   BLOCK(a14_owner_hold, 8)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    CURRENT_ANIM_ENTRY(v1);
     r.lhu(a1, anim_entry::first, v0);
     r.move(a0, s0);
     JAL(res_step_actor_anim_to, r.addiu(a1, a1, 1));
@@ -379,10 +381,7 @@ PSX_ROUTINE(8013EE4C, 8013EE7C, 8013EE88, 8013EEC8, 8013EED0, 8013EEE0, 8013EEE8
     J(enter_state3, r.nop());
   // ---- growth ----
   BLOCK(a14_owner_growth, 15)
-    r.lbu(v0, actor_rec::anim, s0);
-    r.lw(v1, actor_rec::anim_table, s0);
-    r.sll(v0, v0, 2);
-    r.addu(v0, v0, v1);
+    CURRENT_ANIM_ENTRY(v1);
     r.lhu(a1, anim_entry::last, v0);
     r.lhu(v0, actor_rec::anim_frame, s0);
     r.lui(v1, hi(a14_satellite_count));

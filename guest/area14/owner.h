@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guest/area14/homing.h"
+
 namespace area14 {
 
 // ---- the carrier's own routines ----
@@ -40,11 +42,8 @@ constexpr uint32_t a14_owner_timed = 0x8013F2A4;
 constexpr uint32_t a14_owner_tail = 0x8013F35C;        // head placement and the satellite hub
 constexpr uint32_t a14_carrier_states = 9;
 
-// ---- routines of the satellites the carrier calls ----
-constexpr uint32_t a14_status_check = 0x8013D280;      // v0 non-zero: the area is over
-constexpr uint32_t a14_satellite_anim = 0x8013D8F0;    // a0 = record, a1 = animation
-constexpr uint32_t a14_satellite_blast = 0x8013E3B8;   // the detonation of one record
-constexpr uint32_t a14_satellite_hub = 0x8013E4E0;     // a0 = the carrier: steps and draws them
+// The satellite routines the carrier calls (a14_status_check, sat_anim_start, sat_detonate,
+// sat_hub) are named in guest/area14/homing.h.
 
 // ---- the kind's words of actor_rec ----
 // The aim vector (4.12): x in actor_rec.wait (+0xC2), z here; the satellites' aim test reads it.

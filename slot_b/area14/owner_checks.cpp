@@ -310,7 +310,7 @@ PSX_ROUTINE(8013EC70, 8013EC88, 8013EC98, 8013ECD4, 8013ECEC, 8013ECF8, 8013ED00
   BLOCK(0x8013ECF8, 2)
     JAL(a14_aim_vector, r.move(a0, s0));
   BLOCK(0x8013ED00, 2)
-    JAL(a14_satellite_hub, r.move(a0, s0));
+    JAL(sat_hub, r.move(a0, s0));
   BLOCK(0x8013ED08, 4)
     r.lbu(v0, actor_rec::hit_timer, s0);
     r.nop();

@@ -133,7 +133,7 @@ PSX_ROUTINE(8013D910, 8013D9B8, 8013D9C4, 8013DA14)
     r.li(v0, -1);
     r.sb(v0, sat::sound, s0);
     r.move(a1, zero);
-    JAL(a14_satellite_anim, r.move(a0, s0));
+    JAL(sat_anim_start, r.move(a0, s0));
   BLOCK(0x8013DA14, 5)                                 // the record below
     r.addiu(s3, s3, -static_cast<int16_t>(a14_launch_gap));
     r.addiu(s0, s0, record_step);
@@ -208,7 +208,7 @@ PSX_ROUTINE(8013E650, 8013E6CC, 8013E6F8, 8013E700)
     r.sb(v0, sat::state, s0);
     r.move(a0, s0);
     r.move(a1, zero);
-    JAL(a14_satellite_anim, r.nop());
+    JAL(sat_anim_start, r.nop());
   BLOCK(0x8013E6CC, 2)
     BNE(s2, zero, 0x8013E718, r.nop());                // not full grown yet
   BLOCK(0x8013E6D4, 9)                                 // full grown: the effect at its position
@@ -261,7 +261,7 @@ PSX_ROUTINE(8013E730, 8013E780)
     r.nop();
     BEQ(v0, zero, 0x8013E780, r.nop());                // absent
   BLOCK(0x8013E778, 2)
-    JAL(a14_satellite_blast, r.move(a0, s0));
+    JAL(sat_detonate, r.move(a0, s0));
   BLOCK(0x8013E780, 3)
     r.addiu(s1, s1, -1);
     BGEZ(s1, 0x8013E768, r.addiu(s0, s0, record_step));

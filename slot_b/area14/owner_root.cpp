@@ -474,7 +474,7 @@ PSX_ROUTINE(8013EE4C, 8013EE7C, 8013EE88, 8013EEC8, 8013EED0, 8013EEE0, 8013EEE8
   BLOCK(tail, 2)
     JAL(a14_head_place, r.move(a0, s0));
   BLOCK(0x8013F364, 2)
-    JAL(a14_satellite_hub, r.move(a0, s0));
+    JAL(sat_hub, r.move(a0, s0));
   BLOCK(done, 4)
     r.lw(ra, 28, sp);
     r.lw(s0, 24, sp);

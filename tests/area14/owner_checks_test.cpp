@@ -25,7 +25,7 @@ TEST_F(OwnerChecks, StatusCheckRemovesTheCarrierAndEndsItsFrame) {
     expect_calls(h.calls_to(res_remove_actor), {{res_remove_actor, {a, 0}}});
     EXPECT_EQ(calls(a14_owner_hits), 0u);
     EXPECT_EQ(calls(res_move_actor), 0u);
-    EXPECT_EQ(calls(a14_satellite_hub), 0u);
+    EXPECT_EQ(calls(sat_hub), 0u);
     EXPECT_EQ(calls(a14_head_place), 0u);
 }
 
@@ -61,7 +61,7 @@ TEST_F(OwnerChecks, SuspendPathAndItsEvent) {
         EXPECT_EQ(calls(a14_head_place), 1u);
         expect_calls(h.calls_to(res_apply_actor_step), {{res_apply_actor_step, {a, 28}}});
         EXPECT_EQ(calls(a14_aim_vector), 1u);
-        EXPECT_EQ(args(a14_satellite_hub, 0), std::vector<uint32_t>{a});
+        EXPECT_EQ(args(sat_hub, 0), std::vector<uint32_t>{a});
         EXPECT_EQ(s16(a + actor_rec::vel), c.ground ? 0 : 5);
         EXPECT_EQ(s16(a + actor_rec::vel + 4), c.ground ? 0 : -5);
         EXPECT_EQ(calls(res_post_event), c.event ? 1u : 0u);
@@ -222,12 +222,12 @@ TEST_F(OwnerChecks, BodyHitAtLevelZeroRemovesAndEndsTheFrame) {
     run(a14_owner_root);
     expect_calls(h.calls_to(res_spawn_object), {{res_spawn_object, {0x39, 0, 1}}});
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{a}));
-    EXPECT_EQ(args(a14_satellite_blast, 0), (std::vector<uint32_t>{satellite(2), satellite(0)}));
+    EXPECT_EQ(args(sat_detonate, 0), (std::vector<uint32_t>{satellite(2), satellite(0)}));
     EXPECT_EQ(h.read32(a14_rearm_count), 2u) << "the count-down still runs";
     EXPECT_EQ(calls(res_actor_sphere_contact), 0u);
     EXPECT_EQ(calls(res_apply_actor_rate), 0u);
     EXPECT_EQ(calls(a14_head_place), 0u);
-    EXPECT_EQ(calls(a14_satellite_hub), 0u);
+    EXPECT_EQ(calls(sat_hub), 0u);
 }
 
 TEST_F(OwnerChecks, RemovalUnlinksTheHeadAndClearsOutTheSatellitesInUse) {
@@ -246,7 +246,7 @@ TEST_F(OwnerChecks, RemovalUnlinksTheHeadAndClearsOutTheSatellitesInUse) {
         expect_calls(h.calls_to(res_remove_actor), {{res_remove_actor, {a, 0}}});
         expect_calls(h.calls_to(res_unlink_body), {{res_unlink_body, {a14_head_body}}});
         expect_calls(h.calls_to(res_remove_point_marker), {{res_remove_point_marker, {a14_head_marker}}});
-        EXPECT_EQ(args(a14_satellite_blast, 0), c.blasted);
+        EXPECT_EQ(args(sat_detonate, 0), c.blasted);
     }
 }
 

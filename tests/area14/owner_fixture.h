@@ -23,9 +23,9 @@ using namespace area14;
 // call record.
 inline void pending_callees(psxhost::Host& h) {
     h.stand_in_value(a14_status_check, 0, "a14_status_check");
-    h.stand_in_value(a14_satellite_anim, 0, "a14_satellite_anim");
-    h.stand_in_value(a14_satellite_hub, 0, "a14_satellite_hub");
-    h.stand_in_value(a14_satellite_blast, 0, "a14_satellite_blast");
+    h.stand_in_value(sat_anim_start, 0, "sat_anim_start");
+    h.stand_in_value(sat_hub, 0, "sat_hub");
+    h.stand_in_value(sat_detonate, 0, "sat_detonate");
 }
 
 // Animation k runs from first(k) = 100 k + 10 to first(k) + length(k).

@@ -62,7 +62,7 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     EXPECT_EQ(calls(a14_satellites_setup), 1u);
     EXPECT_EQ(svc->bodies->links.size(), 1u);
     EXPECT_EQ(s32(a14_head_body + 4), -100 - 420);
-    EXPECT_EQ(args(a14_satellite_hub, 0), std::vector<uint32_t>(3, a)) << "the hub once a frame";
+    EXPECT_EQ(args(sat_hub, 0), std::vector<uint32_t>(3, a)) << "the hub once a frame";
 
     // The player comes near: the cry and the opening sequence 12, 13, 2, 3, then the advance.
     svc->answer(res_test_player_near_point, {0});
@@ -157,14 +157,14 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     // carrier's frame ends there and its routine is not called again.
     h.write8(a + actor_rec::hit_timer, 0);
     svc->report(a, {0, true, -1});
-    const size_t hub_calls = calls(a14_satellite_hub);
+    const size_t hub_calls = calls(sat_hub);
     step();
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{a}));
     ASSERT_EQ(svc->spawned.size(), 1u);
     EXPECT_EQ(svc->spawned[0].kind, 0x39u);
-    EXPECT_EQ(args(a14_satellite_blast, 0),
+    EXPECT_EQ(args(sat_detonate, 0),
               (std::vector<uint32_t>{satellite(4), satellite(3), satellite(2), satellite(1), satellite(0)}));
-    EXPECT_EQ(calls(a14_satellite_hub), hub_calls);
+    EXPECT_EQ(calls(sat_hub), hub_calls);
     const size_t root_calls = calls(a14_owner_root);
     svc->run_frames(3);
     EXPECT_EQ(calls(a14_owner_root), root_calls);

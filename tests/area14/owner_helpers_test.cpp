@@ -88,7 +88,7 @@ TEST_F(OwnerHelpers, SatelliteSetUpWritesAllFiveRecords) {
     EXPECT_EQ(args(res_set_object_model, 0), (std::vector<uint32_t>{satellite(4), satellite(3), satellite(2), satellite(1), satellite(0)}));
     EXPECT_EQ(args(res_set_object_model, 1), (std::vector<uint32_t>{97, 95, 99, 97, 95}));
     EXPECT_EQ(args(res_link_object_model, 1), (std::vector<uint32_t>(5, 95)));
-    EXPECT_EQ(args(a14_satellite_anim, 1), (std::vector<uint32_t>(5, 0)));
+    EXPECT_EQ(args(sat_anim_start, 1), (std::vector<uint32_t>(5, 0)));
     for (unsigned i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const uint32_t r = satellite(i);
@@ -131,7 +131,7 @@ TEST_F(OwnerHelpers, GrowthStepByN) {
         h.call(a14_satellite_grow, {0xDEAD, static_cast<uint32_t>(c.n)});
         EXPECT_EQ(h.read8(r + sat::stage), c.stage);
         EXPECT_EQ(h.read8(r + sat::state), 1);
-        expect_calls(h.calls_to(a14_satellite_anim), {{a14_satellite_anim, {r, 0}}});
+        expect_calls(h.calls_to(sat_anim_start), {{sat_anim_start, {r, 0}}});
         const bool grown = c.stage == 5;
         EXPECT_EQ(calls(res_spawn_effect), grown ? 1u : 0u);
         if (grown) {
@@ -155,7 +155,7 @@ TEST_F(OwnerHelpers, GrowthStepBelowMinusFourWritesNothing) {
         h.clear_records();
         h.call(a14_satellite_grow, {0, static_cast<uint32_t>(n)});
         EXPECT_TRUE(h.writes_in(a14_satellites - sat::size, a14_satellites + 5 * sat::size).empty());
-        EXPECT_EQ(calls(a14_satellite_anim), 0u);
+        EXPECT_EQ(calls(sat_anim_start), 0u);
         EXPECT_EQ(calls(res_spawn_effect), 0u);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }

@@ -34,7 +34,7 @@ TEST_F(OwnerRoot, FirstCallSetsUpTheKindTheSatellitesAndStateEight) {
     expect_calls(h.calls_to(res_actor_begin_frame), {{res_actor_begin_frame, {a, 220}}});
     // Then the head follows the carrier and the hub runs.
     EXPECT_EQ(s32(a14_head_body + body_rec::pos + 4), -80 - 420);
-    EXPECT_EQ(calls(a14_satellite_hub), 1u);
+    EXPECT_EQ(calls(sat_hub), 1u);
 
     svc->answer(res_test_player_near_point, {1});
     step();
@@ -76,7 +76,7 @@ TEST_F(OwnerRoot, DispatchRangeAndTail) {
         // State 1 is the cue (an animation step), state 9 the sequence (nothing at frame first).
         EXPECT_EQ(calls(res_step_actor_anim), c.state == 1 ? 1u : 0u);
         EXPECT_EQ(calls(a14_head_place), 1u);
-        EXPECT_EQ(calls(a14_satellite_hub), 1u);
+        EXPECT_EQ(calls(sat_hub), 1u);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(OwnerRoot, ATableWordOutsideTheBlocksLeavesToTheHost) {
     h.write8(a + actor_rec::state, 3);
     h.call(a14_owner_root, {a});
     EXPECT_EQ(calls(elsewhere), 1u);
-    EXPECT_EQ(calls(a14_satellite_hub), 0u);
+    EXPECT_EQ(calls(sat_hub), 0u);
 }
 
 TEST_F(OwnerRoot, HoldCriesAndMovesOnWhenThePlayerTestAnswersZero) {

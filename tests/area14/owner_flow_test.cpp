@@ -1,12 +1,12 @@
-// area14's satellite carrier over real frames from its set-up on (area14 loaded alone, the
-// host's frame driver calling its update routine, the resident animation pass holding at an
-// animation's last frame; the satellite hub, animation start, detonation and status check
-// answered by test-local stand-ins): the hold until the player comes near, the opening
-// sequence, advance and return, head hits (the count of satellites five once the level is
-// below 13), a body hit re-arming the head 30 frames later, the play-out, the growth of five
-// satellites over the last 25 frames of its animation, the turn, the timed phase with the head
-// armed, the growth again, the cue, and a body hit at level 0: the remains, the removal and
-// every grown satellite detonated.
+// area14's satellite carrier over real frames from its set-up on (area14 loaded alone with its
+// satellites, the host's frame driver calling the carrier's update routine, the resident
+// animation pass holding at an animation's last frame): the hold until the player comes near,
+// the opening sequence, advance and return, head hits (the count of satellites five once the
+// level is below 13), a body hit re-arming the head 30 frames later, the play-out, the growth
+// of five satellites over the last 25 frames of its animation, circling the carrier, the turn
+// launching the one on the aim line, its flight and detonation, a second launched and
+// detonated by a contact, the timed phase with the head armed, the growth again, the cue, and
+// a body hit at level 0: the remains, the removal and every grown satellite detonated.
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +25,10 @@ class OwnerFlow : public OwnerTest {
 protected:
     void SetUp() override {
         OwnerTest::SetUp();
+        for (uint32_t pc : {a14_status_check, sat_anim_start, sat_hub, sat_detonate}) h.remove_stand_in(pc);
+        sat_anims = svc->anim_table({{30, 33}, {40, 44}});
+        svc->otherwise[res_link_object_model] = sat_anims;
+        svc->otherwise[res_test_point_culled] = 1;        // the satellites out of view: no draw
         svc->anim_step = ActorService::AnimStep::Hold;
         ActorService::Placement p;
         p.state = 1;
@@ -38,8 +42,28 @@ protected:
         set16(a + actor_rec::home + 4, 3000);
         set16(a + actor_rec::range, 900);
         h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(-100));
+        h.write32(gv_player + actor_rec::pos, 2000);
+        h.write32(gv_player + actor_rec::pos + 8, 6000);
         svc->otherwise[res_test_player_near_point] = 1;   // the player far
     }
+    // The model records' matrix and model data words, as the resident model set-up leaves them.
+    void model_words() {
+        for (unsigned i = 0; i < 5; ++i) {
+            h.write32(satellite(i) + sat::matrix, 0x801C6000 + 32 * i);
+            h.write32(satellite(i) + sat::model, 0x801C6100 + 0x400 * i);
+        }
+    }
+    // The aim vector (angle2 + 0xC00, taken by the turn and timed blocks) toward the orbit
+    // angle heading + `share` (slot i of n sits at share 4096 i / n).
+    void aim_at(int share) { set16(a + actor_rec::angle2, s16(a + actor_rec::heading) + share - 0xC00); }
+    uint8_t sat_state(unsigned i) { return h.read8(satellite(i) + sat::state); }
+    uint8_t sat_stage(unsigned i) { return h.read8(satellite(i) + sat::stage); }
+    size_t blasts() {
+        size_t n = 0;
+        for (const auto& sp : svc->spheres) n += sp.alt && sp.radius == 300;
+        return n;
+    }
+    uint32_t sat_anims = 0;
     void step() { svc->run_frame(); }
     unsigned until_state(uint8_t s, unsigned limit, const char* what) {
         return frames_until([&] { step(); }, [&] { return state() == s; }, limit, what);
@@ -56,7 +80,9 @@ protected:
 
 TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     // Set-up: the kind, the head body, five satellite records, three in use; state 8 holds.
-    svc->run_frames(3);
+    step();
+    model_words();
+    svc->run_frames(2);
     EXPECT_EQ(state(), 8);
     EXPECT_EQ(count(), 3u);
     EXPECT_EQ(calls(a14_satellites_setup), 1u);
@@ -124,7 +150,8 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     until_state(3, 20, "the growth");
     EXPECT_EQ(anim(), 5);
 
-    // Five satellites grow over the last 25 frames: 4 and 3 first, each activated at stage 5.
+    // Five satellites grow over the last 25 frames: 4 and 3 first, each activated at stage 5,
+    // circling the carrier 300 away and 600 above it (the bob within 100).
     const size_t links_before = svc->bodies->links.size();
     until_state(4, 40, "the turn");
     EXPECT_EQ(stages(), (std::vector<uint8_t>{5, 5, 5, 5, 5}));
@@ -133,17 +160,48 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     ASSERT_EQ(grown.size(), 25u);
     EXPECT_EQ(grown.front(), 24u);
     EXPECT_EQ(grown.back(), 0u);
-    for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(h.read8(satellite(i) + sat::timer), 51 * i);
+    EXPECT_EQ(s32(satellite(0) + sat::pos), 2300);
+    EXPECT_EQ(s32(satellite(0) + sat::pos + 8), 3000);
+    EXPECT_NEAR(s32(satellite(0) + sat::pos + 4), -100 - 600, 100);
 
-    // The turn, then the timed phase with the head armed and the timer at 51 x 5.
+    // The turn: the aim vector toward slot 0 launches it; it flies at the player and detonates
+    // when its 70-frame fuse is out.
+    aim_at(0);
+    step();
+    EXPECT_EQ(sat_state(0), 2);
+    EXPECT_EQ(h.read32(a14_satellite_aimed), 0u);
+    EXPECT_EQ(sat_state(1), 1);
     until_state(5, 30, "the timed phase");
     EXPECT_EQ(args(res_run_actor_timer, 1).front(), 255u);
     EXPECT_EQ(h.read32(a14_head_armed), 1u);
     EXPECT_EQ(anim(), 7);
-    const unsigned timed = until_state(3, 400, "the growth again");
-    EXPECT_GE(timed, 255u);
+    const unsigned flight = frames_until([&] { aim_at(2048); step(); }, [&] { return sat_stage(0) == 0; }, 100, "the detonation");
+    EXPECT_GT(s32(satellite(0) + sat::pos + 8), 3000) << "toward the player";
+    EXPECT_GE(flight, 60u);
+    EXPECT_EQ(blasts(), 1u);
+    EXPECT_EQ(state(), 5);
+
+    // The aim on slot 1 launches it; a contact of kind 1 detonates it in flight.
+    frames_until([&] { aim_at(819); step(); }, [&] { return sat_state(1) == 2; }, 3, "the second launch");
+    EXPECT_EQ(h.read32(a14_satellite_aimed), 1u);
+    for (int i = 0; i < 5; ++i) {
+        aim_at(2048);
+        step();
+    }
+    h.write32(satellite(1) + sat::link, 0x10000000);
+    step();
+    EXPECT_EQ(sat_stage(1), 0);
+    EXPECT_EQ(blasts(), 2u);
+    EXPECT_EQ(sat_state(2), 1) << "the others circle on";
+
+    // The timed phase runs out (the aim between two slots), then the growth again.
+    const unsigned timed = frames_until([&] { aim_at(2048); step(); }, [&] { return state() == 3; }, 400, "the growth again");
+    EXPECT_GE(timed, 150u);
     EXPECT_EQ(h.read32(a14_head_armed), 0u);
     EXPECT_EQ(anim(), 5);
+    until_state(4, 40, "grown again");
+    EXPECT_EQ(stages(), (std::vector<uint8_t>{5, 5, 5, 5, 5}));
+    EXPECT_EQ(blasts(), 2u);
 
     // The cue, a state no block writes (the image's table gives it state 1): at frame 41 of
     // animation 3 state 2.
@@ -163,7 +221,11 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     ASSERT_EQ(svc->spawned.size(), 1u);
     EXPECT_EQ(svc->spawned[0].kind, 0x39u);
     EXPECT_EQ(args(sat_detonate, 0),
-              (std::vector<uint32_t>{satellite(4), satellite(3), satellite(2), satellite(1), satellite(0)}));
+              (std::vector<uint32_t>{satellite(0), satellite(1), satellite(4), satellite(3), satellite(2),
+                                     satellite(1), satellite(0)}))
+        << "the two in flight, then the five of the clear-out";
+    EXPECT_EQ(stages(), (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(blasts(), 7u);
     EXPECT_EQ(calls(sat_hub), hub_calls);
     const size_t root_calls = calls(a14_owner_root);
     svc->run_frames(3);

@@ -127,7 +127,7 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
 }
 
 // A touch while the stomper rests (armed again after its landing): the body the link names,
-// the turn and area08's burst carried at 0x8013D180 run in the frame, the burst's effect 0x113
+// the turn with area03's loop stop and area08's burst, both carried, run in the frame, the burst's effect 0x113
 // at the stomper and its three emissions of the resident definition.
 TEST_F(StomperFlow, TouchWhileRestingTurnsItWithTheBurst) {
     frame();
@@ -143,8 +143,10 @@ TEST_F(StomperFlow, TouchWhileRestingTurnsItWithTheBurst) {
     h.write32(actor + actor_rec::link, (11u << 28) | 5);
     svc->otherwise[res_test_player_near] = 1;
     const size_t bursts = effects_of(0x113), emits = h.calls_to(res_emit_effect).size();
+    const size_t stops = h.calls_to(a14_stomper_loop_stop).size();
     frame();
     EXPECT_EQ(state(), 3);
+    EXPECT_EQ(h.calls_to(a14_stomper_loop_stop).size(), stops + 1) << "the turn stops the looping sound (area03's stop, carried)";
     EXPECT_EQ(h.read32(a14_head_armed), 0u);
     expect_calls(h.calls_to(a14_actor_burst), {{a14_actor_burst, {actor, 0, 0, 0}}});
     EXPECT_EQ(effects_of(0x113), bursts + 1);

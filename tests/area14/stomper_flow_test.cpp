@@ -120,7 +120,7 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
     EXPECT_TRUE(svc->live(2));
 
     // The area status check takes both fliers out of play.
-    status_answers() = {1, 1};
+    answer_status(*svc, {4, 4});
     frame();
     EXPECT_FALSE(svc->live(2));
     EXPECT_FALSE(svc->live(3));

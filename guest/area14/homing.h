@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guest/area14/words.h"
+
 namespace area14 {
 
 // ---- the camera ----
@@ -24,13 +26,11 @@ constexpr int16_t camera_turn = 0x2D;                 // the direction turned ab
 constexpr int16_t camera_anchor_kind = 2;
 
 // ---- the two queries ----
-constexpr uint32_t a14_status_check = 0x8013D280;     // v0 = 1 when a status query reports 4 or more
 constexpr uint32_t a14_scene_query = 0x8013D2D0;      // a0 = three s32: the scene queries 50 above
 constexpr int16_t status_level = 4;
 constexpr int16_t query_lift = -50;
 
 // ---- the chaser actor ----
-constexpr uint32_t a14_burst = 0x8013D180;            // area08's effect burst (a0 actor, a1-a3 offsets)
 constexpr uint32_t a14_loop_start = 0x8013D374;       // area03's looping-sound start (0x70AF)
 constexpr uint32_t chaser_sound_stop = 0x8013D3B4;
 constexpr uint32_t chaser_destroy = 0x8013D3E4;

@@ -21,7 +21,6 @@ constexpr uint32_t a14_owner_remove = 0x8013E88C;      // removal with the satel
 constexpr uint32_t a14_satellites_clear = 0x8013E730;  // every satellite in use detonated
 constexpr uint32_t a14_owner_remains = 0x8013E83C;     // the remains object 0x39
 constexpr uint32_t a14_owner_event = 0x8013E864;       // res_post_event(11, 1, 0)
-constexpr uint32_t a14_stomper_event = 0x8013E7A0;     // res_post_event(6, 0, 0), the stomper's
 constexpr uint32_t a14_enter_state2 = 0x8013E7C8;      // turn 56, state 2, animation 4 (leaf)
 constexpr uint32_t a14_enter_state6 = 0x8013E7F0;      // state 6, animation 0, turn 91 (leaf)
 constexpr uint32_t a14_enter_state3 = 0x8013E814;      // state 3, animation 5, head disarmed (leaf)

@@ -77,7 +77,7 @@ PSX_ROUTINE(8013D3E4, 8013D404, 8013D410, 8013D418, 8013D424, 8013D42C)
     r.sw(ra, 20, sp);
     r.move(a1, zero);
     r.move(a2, zero);
-    JAL(a14_burst, r.move(a3, zero));
+    JAL(a14_actor_burst, r.move(a3, zero));
   BLOCK(0x8013D404, 3)
     r.move(a0, s0);
     JAL(res_play_actor_sound, r.li(a1, wreck_sound));

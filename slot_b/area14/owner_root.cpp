@@ -38,6 +38,7 @@
 #include "guest/area14/words.h"
 #include "guest/records.h"
 #include "guest/resident.h"
+#include "shared/set_up_mark.h"
 #include "shared/state_dispatch.h"
 
 using namespace psx;
@@ -194,15 +195,7 @@ PSX_ROUTINE(8013EE4C, 8013EE7C, 8013EE88, 8013EEC8, 8013EED0, 8013EEE0, 8013EEE8
             8013F218, 8013F224, 8013F22C, 8013F234, 8013F294, 8013F2A4, 8013F2B0, 8013F2B8, 8013F2C4,
             8013F35C, 8013F364, 8013F36C)
   BLOCK(0x8013EE4C, 10)
-    r.addiu(sp, sp, -32);
-    r.sw(s0, 24, sp);
-    r.move(s0, a0);
-    r.sw(ra, 28, sp);
-    r.lw(v0, actor_rec::flags, a0);
-    r.nop();
-    r.srl(v0, v0, 3);
-    r.andi(v0, v0, 1);
-    BNE(v0, zero, begin, r.nop());                     // set up already
+    ACTOR_OPEN_SET_UP_TEST(32, 24, 28, begin);         // set up already: to the frame's begin
   BLOCK(0x8013EE74, 2)
     JAL(a14_owner_setup, r.move(a0, s0));
   BLOCK(0x8013EE7C, 3)

@@ -288,7 +288,7 @@ TEST_F(Chaser, DestructionBurstsAndSoundsTwice) {
     place_chaser(chaser_chase, 0, 0, 0);
     forget();
     run(chaser_destroy);
-    const auto b = h.calls_to(a14_burst);
+    const auto b = h.calls_to(a14_actor_burst);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ((std::vector<uint32_t>{b[0].arg(0), b[0].arg(1), b[0].arg(2), b[0].arg(3)}),
               (std::vector<uint32_t>{actor, 0, 0, 0}));

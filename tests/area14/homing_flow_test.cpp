@@ -118,7 +118,7 @@ TEST_F(ChaserFlow, DestroyedByAHitWhileChasing) {
     svc->report(actor, {0, false, static_cast<int>(contact_destroy)});
     frame();
     EXPECT_EQ(h.calls_to(a14_scene_query).size(), 1u);
-    EXPECT_EQ(h.calls_to(a14_burst).size(), 1u);
+    EXPECT_EQ(h.calls_to(a14_actor_burst).size(), 1u);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{0x5F}));
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{actor}));
     EXPECT_EQ(loops_stopped(*svc), loops_started(*svc));

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(OwnerChecks, StatusCheckRemovesTheCarrierAndEndsItsFrame) {
     ready(a14_owner_advance, 0, first(0));
-    h.stand_in_value(a14_status_check, 1, "a14_status_check");
+    status_level(4);
     run(a14_owner_root);
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{a}));
     expect_calls(h.calls_to(res_remove_actor), {{res_remove_actor, {a, 0}}});
@@ -30,10 +30,13 @@ TEST_F(OwnerChecks, StatusCheckRemovesTheCarrierAndEndsItsFrame) {
 }
 
 TEST_F(OwnerChecks, StatusCheckAnswersOneAfterTheRemovalAndZeroOtherwise) {
-    for (uint32_t status : {0u, 1u}) {
-        SCOPED_TRACE(status);
-        h.stand_in_value(a14_status_check, status, "a14_status_check");
-        EXPECT_EQ(h.call(a14_owner_checks, {a}), status);
+    struct Case {
+        uint32_t level, result;
+    };
+    for (const Case& c : {Case{3, 0}, Case{4, 1}}) {
+        SCOPED_TRACE(c.level);
+        status_level(c.level);
+        EXPECT_EQ(h.call(a14_owner_checks, {a}), c.result);
     }
 }
 

@@ -1,6 +1,6 @@
 // area14 loaded alone with the actor library, for its satellite carrier: the carrier in table
-// entry 1 with an animation table, the state table words of the image, and the satellite
-// routines that another part of the module brings answered by test-local stand-ins.
+// entry 1 with an animation table, the state table words of the image; the status check and
+// the satellite routines run as the module brings them.
 #pragma once
 
 #include <cstdint>
@@ -17,16 +17,6 @@
 namespace a14test {
 
 using namespace area14;
-
-// The satellite routines the carrier calls that are not part of this work: the status check
-// answers `status` (0 unless a test sets the stand-in again), the others only leave their
-// call record.
-inline void pending_callees(psxhost::Host& h) {
-    h.stand_in_value(a14_status_check, 0, "a14_status_check");
-    h.stand_in_value(sat_anim_start, 0, "sat_anim_start");
-    h.stand_in_value(sat_hub, 0, "sat_hub");
-    h.stand_in_value(sat_detonate, 0, "sat_detonate");
-}
 
 // Animation k runs from first(k) = 100 k + 10 to first(k) + length(k).
 constexpr uint16_t anim_len[14] = {10, 10, 10, 45, 10, 30, 10, 10, 10, 10, 10, 10, 10, 10};
@@ -57,7 +47,6 @@ protected:
     void SetUp() override {
         mod = &h.load(PSX_MODULE_DIR "/area14.so");
         svc = psxhost::install_actor_services(h);
-        pending_callees(h);
         write_state_table(h);
         std::vector<std::pair<uint16_t, uint16_t>> entries;
         for (unsigned k = 0; k < 14; ++k) entries.push_back({first(k), last(k)});
@@ -85,6 +74,9 @@ protected:
         h.write8(a + actor_rec::hit_timer, level);
         set16(a + actor_rec::radius, 220);
     }
+    // The level the area status check 0x8013D280 is answered by res_query_status (4) from now
+    // on: 4 or more makes it answer 1 (the event query it asks below 4 answers 0).
+    void status_level(uint32_t level) { svc->runtime->answers[4] = {level}; }
     uint8_t state() { return h.read8(a + actor_rec::state); }
     uint8_t anim() { return h.read8(a + actor_rec::anim); }
     uint16_t frame() { return h.read16(a + actor_rec::anim_frame); }

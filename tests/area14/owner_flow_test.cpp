@@ -7,6 +7,7 @@
 // launching the one on the aim line, its flight and detonation, a second launched and
 // detonated by a contact, the timed phase with the head armed, the growth again, the cue, and
 // a body hit at level 0: the remains, the removal and every grown satellite detonated.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,10 +26,8 @@ class OwnerFlow : public OwnerTest {
 protected:
     void SetUp() override {
         OwnerTest::SetUp();
-        for (uint32_t pc : {a14_status_check, sat_anim_start, sat_hub, sat_detonate}) h.remove_stand_in(pc);
         sat_anims = svc->anim_table({{30, 33}, {40, 44}});
         svc->otherwise[res_link_object_model] = sat_anims;
-        svc->otherwise[res_test_point_culled] = 1;        // the satellites out of view: no draw
         svc->anim_step = ActorService::AnimStep::Hold;
         ActorService::Placement p;
         p.state = 1;
@@ -163,6 +162,12 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     EXPECT_EQ(s32(satellite(0) + sat::pos), 2300);
     EXPECT_EQ(s32(satellite(0) + sat::pos + 8), 3000);
     EXPECT_NEAR(s32(satellite(0) + sat::pos + 4), -100 - 600, 100);
+    std::vector<uint32_t> drawn;
+    for (const auto& d : svc->model_draws)
+        if (d.ex && std::find(drawn.begin(), drawn.end(), d.record) == drawn.end()) drawn.push_back(d.record);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<uint32_t>{satellite(0), satellite(1), satellite(2), satellite(3), satellite(4)}))
+        << "each grown satellite drawn with its flash level";
 
     // The turn: the aim vector toward slot 0 launches it; it flies at the player and detonates
     // when its 70-frame fuse is out.

@@ -108,7 +108,7 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
     const unsigned dying = frames_until([&] { frame(); }, [&] { return !svc->live(1); }, 40, "the removal");
     EXPECT_EQ(dying, static_cast<unsigned>(kDeathLast - kDeath));
     EXPECT_EQ(effects_of(22), 24u);
-    EXPECT_EQ(calls(a14_post_event6), 1u);
+    EXPECT_EQ(calls(a14_stomper_event), 1u);
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{actor}));
     EXPECT_EQ(h.read32(a14_stomper_present), 1u) << "the stomper's words are never cleared";
     EXPECT_EQ(h.read32(a14_stomper_actor), actor);
@@ -120,7 +120,7 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
     EXPECT_TRUE(svc->live(2));
 
     // The area status check takes both fliers out of play.
-    status_answers() = {1, 1};
+    answer_status(*svc, {4, 4});
     frame();
     EXPECT_FALSE(svc->live(2));
     EXPECT_FALSE(svc->live(3));

@@ -382,5 +382,21 @@ constexpr uint32_t rg_seq_note_on = 0x801222A0;        // event 0x90
 constexpr uint32_t rg_seq_voice_alloc = 0x801237A0;
 constexpr uint32_t rg_seq_voice_pass = 0x80122970;
 constexpr uint32_t rg_seq_controller = 0x801255D4;     // a0 = track
+// Notes and voices: the mask setters (each with the continuation its first block branches
+// to for voices 16..23), the note-on's allocator and tone filter, the note-off, the
+// extended-note release, key to pitch and a note's volume and pan. (0x801237A0 above is the
+// extended note's allocation.)
+constexpr uint32_t rg_seq_key_on_mark = 0x80123F24;    // a0 = track, a1 = voice
+constexpr uint32_t rg_seq_key_on_mark_hi = 0x80123F68;
+constexpr uint32_t rg_seq_noise_mark = 0x80123F80;     // a1 = voice
+constexpr uint32_t rg_seq_noise_mark_hi = 0x80123FB0;
+constexpr uint32_t rg_seq_note_voice = 0x801235BC;     // v0 = voice or 255
+constexpr uint32_t rg_seq_tone_answers = 0x80124024;   // a0 = mode, a1 = tone, a2 = key; v0 = 0 / 1
+constexpr uint32_t rg_seq_note_off = 0x80123DCC;       // event 0x80, a0 = track
+constexpr uint32_t rg_seq_ext_release = 0x80123C14;    // a0 = track
+constexpr uint32_t rg_seq_key_pitch = 0x80124084;      // a0 = root, a1 = key, a2 = fine, a3 = bend, sp+16 = range
+constexpr uint32_t rg_seq_key_pitch_up = 0x80124124;
+constexpr uint32_t rg_seq_note_volume = 0x801241A4;    // a0 = track, a1 = pan, a2 = side; v0 = register value
+constexpr uint32_t rg_seq_tone_pan = 0x80124274;       // a0 = mode, a1 = tone index; v0 = pan
 
 }  // namespace region

@@ -75,6 +75,57 @@ TEST_F(SoundChipTest, WritesAreLoggedWithTheirFrameAndAWordIsTwoHalfwords) {
     EXPECT_EQ(faults_of([&] { h.read8(kSoundChip + 0x1AA); }).size(), 1u);
 }
 
+// The default envelope: a voice reads 0 until its first key-on, full from a key-on, and 0
+// from release_frames frames after a later key-off on; a key-on again makes it full. Voices
+// 16..23 take their bits from the high registers; a script overrides the envelope.
+TEST_F(SoundChipTest, VoiceLevelsFollowTheirKeyBitsUnlessScripted) {
+    h.set_cycles_per_vblank(1000);
+    chip->release_frames = 3;
+    auto level = [&](unsigned v) { return h.read16(kSoundChip + 16 * v + 12); };
+    auto to_frame = [&](uint64_t f) {
+        while (h.vblanks() < f) {
+            h.add_cycles(1000);
+            h.call(kIdle);
+        }
+    };
+    EXPECT_EQ(level(0), 0u) << "never keyed on";
+    h.write16(kSoundChip + 0x188, 0x8001);   // voices 0 and 15
+    h.write16(kSoundChip + 0x18A, 0x0081);   // voices 16 and 23
+    h.write16(kSoundChip + 0x18C, 0x0004);   // voice 2 keyed off without a key-on
+    for (unsigned v : {0u, 15u, 16u, 23u}) EXPECT_EQ(level(v), SoundChip::kLevelFull) << v;
+    EXPECT_EQ(level(2), 0u);
+    EXPECT_EQ(level(1), 0u);
+    h.write16(kSoundChip + 0x18C, 0x0001);   // voice 0 off in frame 0
+    h.write16(kSoundChip + 0x18E, 0x0080);   // voice 23 off in frame 0
+    struct Case {
+        uint64_t frame;
+        uint16_t v0, v23;
+    };
+    const Case cases[] = {{0, SoundChip::kLevelFull, SoundChip::kLevelFull},
+                          {2, SoundChip::kLevelFull, SoundChip::kLevelFull},   // last frame still full
+                          {3, 0, 0}};                                          // first frame below 16
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        to_frame(c.frame);
+        EXPECT_EQ(level(0), c.v0);
+        EXPECT_EQ(level(23), c.v23);
+        EXPECT_EQ(level(15), SoundChip::kLevelFull) << "still keyed on";
+    }
+    h.write16(kSoundChip + 0x188, 0x0001);
+    EXPECT_EQ(level(0), SoundChip::kLevelFull) << "keyed on again";
+    h.write16(kSoundChip + 0x18C, 0x0001);   // off in frame 3 ...
+    to_frame(5);
+    h.write16(kSoundChip + 0x18C, 0x0001);   // ... and again in frame 5: the first key-off counts
+    to_frame(6);
+    EXPECT_EQ(level(0), 0u);
+    chip->envelope_level[15] = 0x20;
+    chip->envelope_level[1] = 0x7000;
+    EXPECT_EQ(level(15), 0x20u) << "scripted";
+    EXPECT_EQ(level(1), 0x7000u) << "scripted without a key-on";
+    chip->envelope_level[15].reset();
+    EXPECT_EQ(level(15), SoundChip::kLevelFull) << "the envelope again";
+}
+
 // A write moves its blocks into sound RAM at the transfer address when it starts, stays busy
 // for its blocks' cycles and then ends channel 4 in the DMA interrupt register.
 TEST_F(SoundChipTest, ChannelFourWritesSoundRamAndEndsAfterItsBlocks) {

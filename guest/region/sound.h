@@ -398,5 +398,13 @@ constexpr uint32_t rg_seq_key_pitch = 0x80124084;      // a0 = root, a1 = key, a
 constexpr uint32_t rg_seq_key_pitch_up = 0x80124124;
 constexpr uint32_t rg_seq_note_volume = 0x801241A4;    // a0 = track, a1 = pan, a2 = side; v0 = register value
 constexpr uint32_t rg_seq_tone_pan = 0x80124274;       // a0 = mode, a1 = tone index; v0 = pan
+// The tick and its event flow: the tick's continuation, the header fetch, the bank context's
+// event filter, the program change, the loop marker, the effect lookup's failure exit.
+constexpr uint32_t rg_seq_tick_continue = 0x8012190C;  // the tick's event-loop continuation (its wrapper)
+constexpr uint32_t rg_seq_header_fetch = 0x80125E98;   // a0 = track: status, running status, data bytes
+constexpr uint32_t rg_seq_event_filter = 0x801233A0;   // a0 = track; v0 = 0 skip the event, 1 dispatch it
+constexpr uint32_t rg_seq_program_change = 0x801246C0; // a0 = track
+constexpr uint32_t rg_seq_loop_marker = 0x801254F4;    // a0 = track
+constexpr uint32_t rg_seq_fx_lookup_fail = 0x80124428; // v0 = 0, to the lookup's caller
 
 }  // namespace region

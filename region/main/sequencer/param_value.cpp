@@ -55,6 +55,11 @@ PSX_INLINE void clear_field(Cpu& r, int16_t field, uint32_t mask) {
     r.andi(v0, v0, mask);
     r.sh(v0, field, a2);
 }
+// v into a0 first, then the cleared word as above. Five instructions.
+PSX_INLINE void value_and_cleared(Cpu& r, int16_t field, uint32_t mask) {
+    r.lbu(a0, T::data2, s0);
+    clear_field(r, field, mask);
+}
 }  // namespace
 
 // An envelope case goes on only with a listed program (else at the end, nothing written).
@@ -111,11 +116,7 @@ PSX_INLINE void clear_field(Cpu& r, int16_t field, uint32_t mask) {
     J(end, r.sb(v0, T::loop_limit, s0));                                \
   BLOCK(0x80125640, 11)                 /* attack, linear */            \
     ENVELOPE_CHECK()                                                    \
-    r.lbu(a0, T::data2, s0);                                            \
-    r.lhu(v0, adsr1, a2);                                               \
-    r.nop();                                                            \
-    r.andi(v0, v0, 0x00FF);                                             \
-    r.sh(v0, adsr1, a2);                                                \
+    value_and_cleared(r, adsr1, 0x00FF);                                \
     r.li(a1, 127);                                                      \
     r.subu(a1, a1, a0);                                                 \
     r.sll(a1, a1, 8);                                                   \
@@ -123,11 +124,7 @@ PSX_INLINE void clear_field(Cpu& r, int16_t field, uint32_t mask) {
     J(voice_update, r.sh(v0, adsr1, a2));                               \
   BLOCK(0x8012566C, 14)                 /* attack, exponential */       \
     ENVELOPE_CHECK()                                                    \
-    r.lbu(a0, T::data2, s0);                                            \
-    r.lhu(v0, adsr1, a2);                                               \
-    r.nop();                                                            \
-    r.andi(v0, v0, 0x00FF);                                             \
-    r.sh(v0, adsr1, a2);                                                \
+    value_and_cleared(r, adsr1, 0x00FF);                                \
     r.lhu(v0, adsr1, a2);                                               \
     r.li(a1, 127);                                                      \
     r.subu(a1, a1, a0);                                                 \
@@ -138,11 +135,7 @@ PSX_INLINE void clear_field(Cpu& r, int16_t field, uint32_t mask) {
     J(voice_update, r.sh(v0, adsr1, a2));                               \
   BLOCK(0x801256A4, 15)                 /* decay */                     \
     ENVELOPE_CHECK()                                                    \
-    r.lbu(a0, T::data2, s0);                                            \
-    r.lhu(v0, adsr1, a2);                                               \
-    r.nop();                                                            \
-    r.andi(v0, v0, 0xFF0F);                                             \
-    r.sh(v0, adsr1, a2);                                                \
+    value_and_cleared(r, adsr1, 0xFF0F);                                \
     r.lhu(v0, adsr1, a2);                                               \
     r.nop();                                                            \
     r.li(a1, 127);                                                      \

@@ -87,6 +87,30 @@ PSX_INLINE void channel_record(Cpu& r, Reg rd) {
     r.mflo(v0);
 }  // namespace
 
+// The per-note tests from B on: the tag (t3), the key (t4), the bank (t5), the track (TRK) and
+// the use of the voice in REC, each else NEXT. Five blocks of four instructions.
+#define PER_NOTE_TESTS(B, REC, TRK, NEXT)                       \
+  BLOCK((B), 4)                                                 \
+    SEQ_VOICE_TEST(V::tag, REC, t3, NEXT)                       \
+  BLOCK((B) + 16, 4)                                            \
+    SEQ_VOICE_TEST(V::key, REC, t4, NEXT)                       \
+  BLOCK((B) + 32, 4)                                            \
+    SEQ_VOICE_TEST(V::bank, REC, t5, NEXT)                      \
+  BLOCK((B) + 48, 4)                                            \
+    SEQ_VOICE_TEST(V::track, REC, TRK, NEXT)                    \
+  BLOCK((B) + 64, 4)                                            \
+    IN_USE_TEST(REC, NEXT)
+
+// The channel forms' tests from B on: the bank (t5), the track (TRK) and the use. Three
+// blocks of four instructions.
+#define CHANNEL_FORM_TESTS(B, REC, TRK, NEXT)                   \
+  BLOCK((B), 4)                                                 \
+    SEQ_VOICE_TEST(V::bank, REC, t5, NEXT)                      \
+  BLOCK((B) + 16, 4)                                            \
+    SEQ_VOICE_TEST(V::track, REC, TRK, NEXT)                    \
+  BLOCK((B) + 32, 4)                                            \
+    IN_USE_TEST(REC, NEXT)
+
 // ---- vibrato depth, effect form ----
 PSX_ROUTINE(80124738)
   BLOCK(0x80124738, 11)
@@ -106,16 +130,7 @@ PSX_ROUTINE(80124738)
     r.lhu(v0, V::bank_chan, a1);
     r.li(v1, 1);
     BNE(v0, v1, 0x80124810, r.nop());
-  BLOCK(0x801247B8, 4)                                // ... with the tag ...
-    SEQ_VOICE_TEST(V::tag, a1, t3, 0x80124810)
-  BLOCK(0x801247C8, 4)                                // ... the key ...
-    SEQ_VOICE_TEST(V::key, a1, t4, 0x80124810)
-  BLOCK(0x801247D8, 4)                                // ... of the bank ...
-    SEQ_VOICE_TEST(V::bank, a1, t5, 0x80124810)
-  BLOCK(0x801247E8, 4)                                // ... and the track ...
-    SEQ_VOICE_TEST(V::track, a1, a0, 0x80124810)
-  BLOCK(0x801247F8, 4)                                // ... in use
-    IN_USE_TEST(a1, 0x80124810)
+  PER_NOTE_TESTS(0x801247B8, a1, a0, 0x80124810)   // ... with the tag, the key, of the bank and track, in use
   BLOCK(0x80124808, 2)
     r.sh(v1, V::mod_on, a1);
     r.sh(t2, V::mod_depth, a1);
@@ -135,12 +150,7 @@ PSX_ROUTINE(80124840)
   BLOCK(0x8012486C, 14)                               // voice a3 of the channel ...
     voice_at(r, a1, a3);
     CHANNEL_TEST(a1, t0, 0x801248E8)
-  BLOCK(0x801248A4, 4)                                // ... the bank ...
-    SEQ_VOICE_TEST(V::bank, a1, t5, 0x801248E8)
-  BLOCK(0x801248B4, 4)                                // ... the track ...
-    SEQ_VOICE_TEST(V::track, a1, a0, 0x801248E8)
-  BLOCK(0x801248C4, 4)                                // ... in use
-    IN_USE_TEST(a1, 0x801248E8)
+  CHANNEL_FORM_TESTS(0x801248A4, a1, a0, 0x801248E8)   // ... of the bank and track, in use
   BLOCK(0x801248D4, 5)
     r.li(v0, 1);
     r.sh(v0, V::mod_on, a1);
@@ -184,16 +194,7 @@ PSX_ROUTINE(80124918)
   BLOCK(0x801249E0, 14)                               // voice a3 of the channel ...
     voice_at(r, a2, a3);
     CHANNEL_TEST(a2, t0, 0x80124A6C)
-  BLOCK(0x80124A18, 4)                                // ... with the tag ...
-    SEQ_VOICE_TEST(V::tag, a2, t3, 0x80124A6C)
-  BLOCK(0x80124A28, 4)                                // ... the key ...
-    SEQ_VOICE_TEST(V::key, a2, t4, 0x80124A6C)
-  BLOCK(0x80124A38, 4)                                // ... of the bank ...
-    SEQ_VOICE_TEST(V::bank, a2, t5, 0x80124A6C)
-  BLOCK(0x80124A48, 4)                                // ... and the track ...
-    SEQ_VOICE_TEST(V::track, a2, a1, 0x80124A6C)
-  BLOCK(0x80124A58, 4)                                // ... in use
-    IN_USE_TEST(a2, 0x80124A6C)
+  PER_NOTE_TESTS(0x80124A18, a2, a1, 0x80124A6C)   // ... with the tag, the key, of the bank and track, in use
   BLOCK(0x80124A68, 1)
     r.sh(t1, V::vib_step, a2);
   SEQ_VOICE_NEXT(0x80124A6C, a3, 0x801249E0)
@@ -211,12 +212,7 @@ PSX_ROUTINE(80124A9C)
   BLOCK(0x80124AB4, 14)                               // voice a3 of the channel ...
     voice_at(r, a2, a3);
     CHANNEL_TEST(a2, t0, 0x80124B20)
-  BLOCK(0x80124AEC, 4)                                // ... the bank ...
-    SEQ_VOICE_TEST(V::bank, a2, t5, 0x80124B20)
-  BLOCK(0x80124AFC, 4)                                // ... the track ...
-    SEQ_VOICE_TEST(V::track, a2, a1, 0x80124B20)
-  BLOCK(0x80124B0C, 4)                                // ... in use
-    IN_USE_TEST(a2, 0x80124B20)
+  CHANNEL_FORM_TESTS(0x80124AEC, a2, a1, 0x80124B20)   // ... of the bank and track, in use
   BLOCK(0x80124B1C, 1)
     r.sh(t1, V::vib_step, a2);
   SEQ_VOICE_NEXT(0x80124B20, a3, 0x80124AB4)

@@ -27,8 +27,9 @@ constexpr uint32_t kData = seq::tune_at;       // the track's event data
 constexpr uint32_t kChanRec = 0x801A2000;      // the event's channel record (work_chan)
 constexpr uint32_t kPos = 40;
 constexpr uint8_t kChan = 4, kTag = 0x21, kKey = 62;
-constexpr uint32_t rg_vib_depth = 0x80124738, rg_vib_depth_chan = 0x80124840, rg_vib_rate = 0x80124918,
-                   rg_vib_rate_chan = 0x80124A9C, rg_slide = 0x80124B50, rg_hold = 0x80125380;
+constexpr uint32_t rg_vib_depth = rg_seq_vib_depth, rg_vib_depth_chan = rg_seq_vib_depth_chan,
+                   rg_vib_rate = rg_seq_vib_rate, rg_vib_rate_chan = rg_seq_vib_rate_chan, rg_slide = rg_seq_slide,
+                   rg_hold = rg_seq_hold;
 
 class SeqVoiceControllers : public SeqHost {
 protected:

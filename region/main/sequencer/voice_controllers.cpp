@@ -46,7 +46,7 @@ namespace V = snd_voice_rec;
 namespace C = snd_seq_chan_rec;
 constexpr uint32_t work_chan = gv_snd_state + snd_state_rec::work_chan;
 constexpr uint32_t tick_rate = gv_snd_state + snd_state_rec::tick_rate;
-constexpr uint32_t depth_channel = 0x80124840, rate_channel = 0x80124A9C;
+constexpr uint32_t depth_channel = rg_seq_vib_depth_chan, rate_channel = rg_seq_vib_rate_chan;
 constexpr int16_t rate_scale = 58, rate_range = 127, rate_period = 60, phase_period = 240;
 constexpr int16_t ticks_per_unit = 4, rate_base = 60;   // 4 x duration x rate / 60
 constexpr int16_t hold_frame = 48;

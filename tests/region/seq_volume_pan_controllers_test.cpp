@@ -1,4 +1,4 @@
-// The sequencer's volume controller: the music form's channel volumes and the voices of the
+// The sequencer's volume and pan controllers: the music forms' channel settings and the voices of the
 // channel given both volume registers again through the note volume and pan, and the effect
 // form's volume ramps by tag and key at 60 and 50 ticks per second.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace T = snd_track_rec;
 namespace V = snd_voice_rec;
 namespace C = snd_seq_chan_rec;
 
-constexpr uint32_t rg_volume = 0x80124D04;
+constexpr uint32_t rg_volume = 0x80124D04, rg_pan = 0x80125050;
 constexpr uint32_t kTrack = 3, kBankId = 6;
 constexpr uint32_t kData = seq::tune_at;
 constexpr uint32_t kChanRec = 0x801A3000;
@@ -69,10 +69,12 @@ protected:
 };
 
 
-TEST_F(SeqChannelVolume, IsAPlainEntry) {
+TEST_F(SeqChannelVolume, AreOnePlainEntryEach) {
     const Module& m = *h.modules().front();
-    expect_exports(m, {rg_volume, {}});
-    expect_refusals(h, {rg_volume, {}});
+    for (uint32_t pc : {rg_volume, rg_pan}) {
+        expect_exports(m, {pc, {}});
+        expect_refusals(h, {pc, {}});
+    }
 }
 
 // Music: the channel's volume and effective volume (master x value >> 7); the voices in use
@@ -155,6 +157,58 @@ TEST_F(SeqChannelVolume, EffectFormSetsRampsByTagAndKey) {
         EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos + 6);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
+}
+
+// The pan controller's music form: the channel's pan; the same voices as the volume's take
+// the pan and their registers again; the channel's volumes untouched.
+TEST_F(SeqChannelVolume, PanMusicFormSetsThePanOfTheChannelAndItsVoices) {
+    note(0, kChan, kTrack, kBankId, false, 0);
+    note(2, kChan + 1, kTrack, kBankId, false, 0);
+    note(3, kChan, kTrack + 1, kBankId, false, 0);
+    note(4, kChan, kTrack, kBankId + 1, false, 0);
+    note(5, kChan, kTrack, kBankId, false, 1);
+    note(6, kChan, kTrack, kBankId, false, 0, 0);
+    note(23, kChan, kTrack, kBankId, true, 0);
+    for (uint8_t value : {0, 127}) {
+        SCOPED_TRACE(static_cast<int>(value));
+        sound->writes.clear();
+        h.fill(kChanRec, 16, 0x33);
+        for (uint32_t v = 0; v < snd_voice_count; ++v) h.write16(vc(v, V::pan), 0x55);
+        event({10, value}, false);
+        h.call(rg_pan, {kTrack});
+        EXPECT_EQ(h.read8(kChanRec + C::pan), value);
+        EXPECT_EQ(h.read8(kChanRec + C::volume), 0x33u);
+        EXPECT_EQ(h.read8(kChanRec + C::eff_volume), 0x33u);
+        for (uint32_t v = 0; v < snd_voice_count; ++v) {
+            const bool up = v == 0 || v == 23;
+            EXPECT_EQ(h.read16(vc(v, V::pan)), up ? value : 0x55u) << v;
+            EXPECT_EQ(sound->writes_to(spu_reg::voice * v + spu_reg::v_vol_l).size(), up ? 1u : 0u) << v;
+            if (up) {
+                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_l), 0x100 + 40 + v);
+                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_r), 0x200 + 40 + v);
+            }
+        }
+        EXPECT_EQ(h.read8(trk(kTrack, T::data2)), 50u + 23);
+        EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos + 3);
+    }
+}
+
+// The pan controller's effect form: pan ramps from the voice's pan, by tag and key.
+TEST_F(SeqChannelVolume, PanEffectFormSetsPanRamps) {
+    note(0, kChan, kTrack, kBankId, true, 1);
+    note(1, kChan, kTrack, kBankId, false, 0);
+    h.write16(vc(0, V::pan), 20);
+    h.write16(gv_snd_state + snd_state_rec::tick_rate, 50);
+    event({10, 6, 110, kTag, kKey}, true);
+    h.call(rg_pan, {kTrack});
+    EXPECT_EQ(h.read16(vc(0, V::pan_ramp_on)), 1u);
+    EXPECT_EQ(h.read16(vc(0, V::pan_ramp_from)), 20u);
+    EXPECT_EQ(h.read16(vc(0, V::pan_ramp_to)), 110u);
+    EXPECT_EQ(h.read16(vc(0, V::pan_ramp_left)), 20u);
+    EXPECT_EQ(h.read16(vc(0, V::pan_ramp_len)), 20u);
+    EXPECT_EQ(h.read16(vc(0, V::vol_ramp_on)), 0u);
+    EXPECT_EQ(h.read16(vc(1, V::pan_ramp_on)), 0u);
+    EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos + 6);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ constexpr uint32_t work_chan = gv_snd_state + snd_state_rec::work_chan;
 constexpr uint32_t work_seq = gv_snd_state + snd_state_rec::work_seq;
 constexpr uint32_t tick_rate = gv_snd_state + snd_state_rec::tick_rate;
 constexpr uint32_t music = 0x80124EC4, music_loop = 0x80124F2C,
-                   music_next = 0x80125000, tail = 0x80125020;
+                   music_next = 0x80125000, tail = 0x80125020;   // the end: +0x20
 constexpr int16_t frame = 64;
 constexpr int16_t pan_group_slot = 56;              // the pan controller's local: the register group
 static_assert(hi(gv_snd_voices) == hi(gv_snd_state + snd_state_rec::tick_rate));
@@ -118,17 +118,39 @@ constexpr int16_t rate_base = 60;
     r.lw(v0, T::read_pos, s2);            \
     J(TAIL, r.addiu(v0, v0, 6));          \
 
+// The controller's start at B: the frame, the track record (s2), track (s3), status (s4),
+// bank (s5), voice 0; music (one_shot 0) goes on at MUSIC.
+#define CONTROLLER_START(B, MUSIC)                              \
+  BLOCK((B), 23)                                                \
+    r.addiu(sp, sp, -frame);                                    \
+    r.save(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);             \
+    r.andi(s3, a0, 0xFF);                                       \
+    region_sound::track_record(r, s2, s3, v0);                  \
+    r.lbu(v0, T::one_shot, s2);                                 \
+    r.nop();                                                    \
+    r.lbu(s4, T::status, s2);                                   \
+    r.lbu(s5, T::bank, s2);                                     \
+    BEQ(v0, zero, MUSIC, r.move(s0, zero));
+
+// The music loop's step at B back to LOOP, then read_pos + 3 and the common end (B + 0x20):
+// read_pos stored, the frame restored.
+#define CONTROLLER_END(B, LOOP)                                 \
+  BLOCK((B), 5)                                                 \
+    r.addiu(s0, s0, 1);                                         \
+    r.addiu(s1, s1, V::size);                                   \
+    r.slti(v0, s0, snd_voice_count);                            \
+    BNE(v0, zero, LOOP, r.nop());                               \
+  BLOCK((B) + 0x14, 3)                                          \
+    r.lw(v0, T::read_pos, s2);                                  \
+    r.nop();                                                    \
+    r.addiu(v0, v0, 3);                                         \
+  BLOCK((B) + 0x20, 12)                                         \
+    r.sw(v0, T::read_pos, s2);                                  \
+    r.restore(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);          \
+    JR(ra, r.addiu(sp, sp, frame));
+
 PSX_ROUTINE(80124D04)
-  BLOCK(0x80124D04, 23)
-    r.addiu(sp, sp, -frame);
-    r.save(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);
-    r.andi(s3, a0, 0xFF);
-    region_sound::track_record(r, s2, s3, v0);
-    r.lbu(v0, T::one_shot, s2);
-    r.nop();
-    r.lbu(s4, T::status, s2);
-    r.lbu(s5, T::bank, s2);
-    BEQ(v0, zero, music, r.move(s0, zero));           // music: the channel's volume
+  CONTROLLER_START(0x80124D04, music)
   BLOCK(0x80124D60, 9)                                // effect: ramps by tag and key
     r.lui(s1, hi(gv_snd_voices));
     r.addiu(s1, s1, lo(gv_snd_voices));
@@ -212,33 +234,12 @@ PSX_ROUTINE(80124D04)
     r.sh(v0, spu_reg::v_vol_r, s7);
     r.nop();
     J(music_next, r.nop());
-  BLOCK(0x80125000, 5)
-    r.addiu(s0, s0, 1);
-    r.addiu(s1, s1, V::size);
-    r.slti(v0, s0, snd_voice_count);
-    BNE(v0, zero, music_loop, r.nop());
-  BLOCK(0x80125014, 3)                                // read_pos + 3
-    r.lw(v0, T::read_pos, s2);
-    r.nop();
-    r.addiu(v0, v0, 3);
-  BLOCK(0x80125020, 12)
-    r.sw(v0, T::read_pos, s2);
-    r.restore(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);
-    JR(ra, r.addiu(sp, sp, frame));
+  CONTROLLER_END(0x80125000, music_loop)
 PSX_END
 
 // ---- the pan controller ----
 PSX_ROUTINE(80125050)
-  BLOCK(0x80125050, 23)
-    r.addiu(sp, sp, -frame);
-    r.save(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);
-    r.andi(s3, a0, 0xFF);
-    region_sound::track_record(r, s2, s3, v0);
-    r.lbu(v0, T::one_shot, s2);
-    r.nop();
-    r.lbu(s4, T::status, s2);
-    r.lbu(s5, T::bank, s2);
-    BEQ(v0, zero, 0x8012520C, r.move(s0, zero));      // music: the channel's pan
+  CONTROLLER_START(0x80125050, 0x8012520C)
   BLOCK(0x801250AC, 8)                                // effect: ramps by tag and key
     r.lui(s1, hi(gv_snd_voices));
     r.lhu(s7, lo(tick_rate), s1);
@@ -315,17 +316,5 @@ PSX_ROUTINE(80125050)
     r.lw(v1, pan_group_slot, sp);
     r.nop();
     J(0x80125330, r.sh(v0, spu_reg::v_vol_r, v1));
-  BLOCK(0x80125330, 5)
-    r.addiu(s0, s0, 1);
-    r.addiu(s1, s1, V::size);
-    r.slti(v0, s0, snd_voice_count);
-    BNE(v0, zero, 0x80125248, r.nop());
-  BLOCK(0x80125344, 3)                                // read_pos + 3
-    r.lw(v0, T::read_pos, s2);
-    r.nop();
-    r.addiu(v0, v0, 3);
-  BLOCK(0x80125350, 12)
-    r.sw(v0, T::read_pos, s2);
-    r.restore(16, s0, s1, s2, s3, s4, s5, s6, s7, ra);
-    JR(ra, r.addiu(sp, sp, frame));
+  CONTROLLER_END(0x80125330, 0x80125248)
 PSX_END

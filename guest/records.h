@@ -440,6 +440,8 @@ struct scene_model_rec {
 constexpr uint32_t gv_rand_seed = 0x800AE8F0;
 // The second 16-bit random seed, advanced the same way.
 constexpr uint32_t gv_rand_seed2 = 0x800AE8F2;
+// u8: 1 makes the camera eye the listening point of area sounds; some areas' drops test it too.
+constexpr uint32_t gv_view_flag = 0x800E6908;
 
 // ---- the resource pack of a set-piece mode (at main_rec.res_pack; read only) ----
 // u32 at pack + 8: offset from the pack of the entry table; entry n at pack + that + 32*n.

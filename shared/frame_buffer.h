@@ -97,10 +97,11 @@ static_assert(frame_buf_rec::size == 16504);
     r.addiu(v0, v0, -1);                              \
     r.sltiu(v0, v0, 0xFFF)
 
-// 13 instructions with the call's delay slot: res_draw_model(the ordering table of the
-// buffer main_rec.buf_index names, gv_model_view, the model record in REC), through v0 and
-// v1, as the overlays' model-record draws end.
-#define DRAW_MODEL_IN_CURRENT_OT(REC)                                          \
+// 14 instructions with the call's delay slot: ROUTINE (the ordering table of the buffer
+// main_rec.buf_index names, gv_model_view, the model record in REC), through v0 and v1, as
+// the overlays' model-record draws end (res_draw_model; res_draw_model_ex with its level in
+// a3 set before).
+#define DRAW_IN_CURRENT_OT(ROUTINE, REC)                                       \
     r.lui(v1, hi(gv_main + main_rec::buf_index));                              \
     r.lw(v1, lo(gv_main + main_rec::buf_index), v1);                           \
     r.move(a2, REC);                                                           \
@@ -109,4 +110,6 @@ static_assert(frame_buf_rec::size == 16504);
     r.addiu(v1, v1, lo(gv_main + main_rec::buf + frame_buf_rec::ot));          \
     r.addu(a0, v0, v1);                                                        \
     r.lui(a1, hi(gv_model_view));                                              \
-    JAL(res_draw_model, r.addiu(a1, a1, lo(gv_model_view)))
+    JAL(ROUTINE, r.addiu(a1, a1, lo(gv_model_view)))
+
+#define DRAW_MODEL_IN_CURRENT_OT(REC) DRAW_IN_CURRENT_OT(res_draw_model, REC)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "guest/area14/words.h"
 #include "guest/records.h"
 
 namespace area14 {
@@ -20,8 +21,6 @@ constexpr uint32_t a14_stomper_turn = 0x8013F5F8;      // enters state 3
 constexpr uint32_t a14_stomper_touch = 0x8013F64C;     // touch reaction
 constexpr uint32_t a14_stomper_trail = 0x8013F6FC;     // effect groups behind the actor
 constexpr uint32_t a14_stomper_root = 0x8013F7A8;      // update routine
-constexpr uint32_t a14_actor_burst = 0x8013D180;       // area08's effect burst, carried
-constexpr uint32_t a14_post_event6 = 0x8013E7A0;       // res_post_event(6, 0, 0), the owner's unit
 
 // The state blocks, in the order of a14_stomper_state_table's words (states 1 .. 6).
 constexpr uint32_t a14_stomper_waiting = 0x8013F838, a14_stomper_resting = 0x8013F8A4,
@@ -72,7 +71,6 @@ constexpr uint32_t a14_flier_side = 0x8013FEF0;        // flags bit 19 := side o
 constexpr uint32_t a14_flier_take_off = 0x8013FF58;
 constexpr uint32_t a14_flier_landing_check = 0x8014001C;
 constexpr uint32_t a14_flier_root = 0x80140070;
-constexpr uint32_t a14_status_check = 0x8013D280;      // non-zero: the area's actors leave
 constexpr int16_t flier_shadow = 100, flier_turn_rate = 182;
 constexpr int16_t flier_param2 = 10, flier_near_height = 1536;
 constexpr int16_t flier_join = 2048, flier_stray = 300;

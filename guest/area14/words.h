@@ -59,6 +59,13 @@ constexpr uint32_t a14_stomper_present = 0x80140D48;     // u32: 1 = a leaping s
 constexpr uint32_t a14_stomper_actor = 0x80140D4C;       // u32 -> the leaping stomper's actor_rec
 constexpr uint32_t a14_stomper_landed = 0x80140D50;      // u32: the stomper's landing signal to the fliers
 
+// ---- routines several kinds call ----
+constexpr uint32_t a14_status_check = 0x8013D280;        // v0 = 1 when a status query reports 4 or more:
+                                                         // the area's actors leave
+constexpr uint32_t a14_actor_burst = 0x8013D180;         // area08's effect burst, carried (a0 actor, a1-a3 offsets)
+constexpr uint32_t a14_stomper_event = 0x8013E7A0;       // res_post_event(6, 0, 0): the stomper's event, in the
+                                                         // carrier's unit
+
 // The looping sound of the homing objects (chaser and satellites) at the object's position.
 constexpr uint32_t a14_homing_sound = 0x70AF;
 constexpr uint32_t a14_homing_sound_range = 0x1000;

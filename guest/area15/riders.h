@@ -31,4 +31,12 @@ constexpr uint32_t flake_renderer = 0x8013F678;
 constexpr uint32_t gv_area15_flakes = 0x80141408;
 constexpr uint32_t flake_count = 230;
 constexpr uint32_t gv_area15_drift = 0x80141B38;
+
+// One flake of gv_area15_flakes.
+namespace area15_flake_rec {
+constexpr int16_t x = 0, y = 2, z = 4;  // s16 offsets from the centre point (y grows downward)
+constexpr int16_t live = 6;             // s8: 0 = free; the renderer writes 1 when it places it
+constexpr int16_t bonus = 7;            // u8 0..15: units a frame it falls faster than the rest
+constexpr uint32_t size = 8;
+}  // namespace area15_flake_rec
 }  // namespace area15_riders

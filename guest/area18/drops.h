@@ -47,7 +47,6 @@ constexpr uint32_t drop_seed_a = 0x1F80001C;         // working copy of gv_rand_
 constexpr uint32_t drop_seed_b = 0x1F80001E;         // working copy of gv_rand_seed2
 constexpr uint32_t drop_vec = 0x1F800020;            // s16 x, y, z: view direction, then GTE input
 constexpr uint32_t drop_anchor = 0x1F800028;         // s16 x, y, z: eye copy, then the anchor
-constexpr uint32_t gv_surface_flag = 0x800E6908;     // u8: 1 with the ground class sets the high level
 constexpr int16_t splash_high = -2061, splash_low = -2573;
 
 // ---- the effect-group spawner (0x8013F0C0) ----

@@ -398,5 +398,26 @@ constexpr uint32_t rg_seq_key_pitch = 0x80124084;      // a0 = root, a1 = key, a
 constexpr uint32_t rg_seq_key_pitch_up = 0x80124124;
 constexpr uint32_t rg_seq_note_volume = 0x801241A4;    // a0 = track, a1 = pan, a2 = side; v0 = register value
 constexpr uint32_t rg_seq_tone_pan = 0x80124274;       // a0 = mode, a1 = tone index; v0 = pan
+// The tick and its event flow: the tick's continuation, the header fetch, the bank context's
+// event filter, the program change, the loop marker, the effect lookup's failure exit.
+constexpr uint32_t rg_seq_tick_continue = 0x8012190C;  // the tick's event-loop continuation (its wrapper)
+constexpr uint32_t rg_seq_header_fetch = 0x80125E98;   // a0 = track: status, running status, data bytes
+constexpr uint32_t rg_seq_event_filter = 0x801233A0;   // a0 = track; v0 = 0 skip the event, 1 dispatch it
+constexpr uint32_t rg_seq_program_change = 0x801246C0; // a0 = track
+constexpr uint32_t rg_seq_loop_marker = 0x801254F4;    // a0 = track
+constexpr uint32_t rg_seq_fx_lookup_fail = 0x80124428; // v0 = 0, to the lookup's caller
+// The controllers of the parameter dialogue and the pitch bend (0x801255D4 above is the
+// parameter-value controller).
+constexpr uint32_t rg_seq_param_number = 0x80125988;  // a0 = track
+constexpr uint32_t rg_seq_param_select = 0x80125A0C;  // a0 = track
+constexpr uint32_t rg_seq_pitch_bend = 0x80125B24;    // event 0xE0, a0 = track
+// The controllers that address the track's notes, each with a0 = track; the two channel
+// forms are entered by a branch from the routine before them.
+constexpr uint32_t rg_seq_vib_depth = 0x80124738;
+constexpr uint32_t rg_seq_vib_depth_chan = 0x80124840; // a0 = track, t0 = its record, a3 = 0
+constexpr uint32_t rg_seq_vib_rate = 0x80124918;
+constexpr uint32_t rg_seq_vib_rate_chan = 0x80124A9C;  // a1 = track, t0 = its record, v1 = t1 = the step
+constexpr uint32_t rg_seq_slide = 0x80124B50;
+constexpr uint32_t rg_seq_hold = 0x80125380;
 
 }  // namespace region

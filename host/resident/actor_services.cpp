@@ -587,7 +587,9 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         return svc->next_loop_handle++;
     });
 
-    record(h, s, res_draw_model, "res_draw_model", 3, Points::None, [svc](Host& host, Call& c) {
+    // res_draw_model and res_draw_model_ex: a marker packet naming the record, linked into
+    // the table; the second also keeps its flash level (a3).
+    const auto draw_model = [svc](Host& host, Call& c, bool ex) {
         uint32_t p = host.read32(gv_main + main_rec::packet_ptr);
         uint32_t entry = c.args[0] + 4 * svc->model_depth;
         uint32_t e = host.read32(entry);
@@ -595,9 +597,13 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         host.write32(p + 4, c.args[2] & 0x00FFFFFFu);
         host.write32(entry, (e & 0xFF000000u) | (p & 0x00FFFFFFu));
         host.write32(gv_main + main_rec::packet_ptr, p + 8);
-        svc->model_draws.push_back({c.args[0], c.args[1], c.args[2], p});
+        svc->model_draws.push_back({c.args[0], c.args[1], c.args[2], p, ex ? c.args[3] : 0u, ex});
         return 0u;
-    });
+    };
+    record(h, s, res_draw_model, "res_draw_model", 3, Points::None,
+           [draw_model](Host& host, Call& c) { return draw_model(host, c, false); });
+    record(h, s, res_draw_model_ex, "res_draw_model_ex", 4, Points::None,
+           [draw_model](Host& host, Call& c) { return draw_model(host, c, true); });
 
     record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
         host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);

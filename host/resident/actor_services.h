@@ -220,8 +220,10 @@ public:
     uint32_t model_depth = 1;              // ordering-table entry of a res_draw_model marker
     struct ModelDraw {
         uint32_t ot = 0, view = 0, record = 0, packet = 0;
+        uint32_t level = 0;                // res_draw_model_ex's flash level (a3); 0 for res_draw_model
+        bool ex = false;                   // drawn by res_draw_model_ex
     };
-    std::vector<ModelDraw> model_draws;    // res_draw_model: each linked a marker packet
+    std::vector<ModelDraw> model_draws;    // res_draw_model(_ex): each linked a marker packet
 
     // ---- the player's motion services (res_query_floor, res_query_ground, ...) ----
     // The ground under a point as res_query_ground reports it: the 16-bit code (class in bits
@@ -319,6 +321,7 @@ private:
 //                            packet (tag with one word, the word 0x00 << 24 | the record's low
 //                            24 bits) at main_rec.packet_ptr, linked at entry `model_depth` of
 //                            the table at a0; packet_ptr advanced by 8
+//   res_draw_model_ex        as res_draw_model, a3 = the flash level, kept in the draw's record
 //   res_turn_actor_toward    a0 = actor, a1 = dx, a2 = dz, a3, sp+16 = rate:
 //                            actor_rec.move_result := the next scripted answer (0: turn done)
 //   res_apply_actor_step     a0 = actor, a1 = step: actor_rec.heading := (heading + step) & 0xFFF

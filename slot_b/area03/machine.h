@@ -54,6 +54,13 @@ constexpr int16_t run_time = 300;
 constexpr int16_t resting = 1, starting = 2, running = 3, stopping = 4;
 constexpr int16_t first_of(int anim) { return static_cast<int16_t>(4 * anim); }
 constexpr int16_t last_of(int anim) { return static_cast<int16_t>(4 * anim + 2); }
+// The s8 handle byte of the looping sound: actor_rec.sound, unless the layout names another
+// (a record that keeps its handle elsewhere, as area14's satellites at +0x7E).
+template <class A>
+constexpr int16_t sound_of() {
+    if constexpr (requires { A::sound_field; }) return A::sound_field;
+    else return actor_rec::sound;
+}
 }  // namespace machine
 
 PSX_CODE(loop_start)
@@ -64,7 +71,7 @@ PSX_CODE(loop_start)
     r.sw(s0, 16, sp);
     r.move(s0, a0);
     r.sw(ra, 20, sp);
-    r.lb(v1, actor_rec::sound, s0);
+    r.lb(v1, sound_of<A>(), s0);
     r.li(v0, -1);
     if constexpr (A::code_from_a1)
         BNE(v1, v0, S + 0x30, r.ori(a0, a1, code_base));
@@ -74,7 +81,7 @@ PSX_CODE(loop_start)
     r.li(a1, sound_range);
     JAL(res_start_loop_sound, r.addiu(a2, s0, pos_x));
   BLOCK(S + 0x2C, 1)
-    r.sb(v0, actor_rec::sound, s0);                   // the handle's low byte
+    r.sb(v0, sound_of<A>(), s0);                      // the handle's low byte
   BLOCK(S + 0x30, 4)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

@@ -477,7 +477,7 @@ PSX_ROUTINE(8013F7A8, 8013F7E0, 8013F7FC, 8013F804, 8013F838, 8013F840, 8013F88C
   BLOCK(0x8013FDB0, 10)
     ANIM_BELOW_LAST(done, r.nop());
   BLOCK(0x8013FDD8, 2)
-    JAL(a14_post_event6, r.nop());
+    JAL(a14_stomper_event, r.nop());
   BLOCK(0x8013FDE0, 3)
     r.move(a0, s0);
     JAL(res_remove_actor, r.move(a1, zero));          // nothing of the actor after this

@@ -33,7 +33,7 @@ constexpr uint32_t packet_ptr = gv_main + main_rec::packet_ptr, buf_index = gv_m
 constexpr uint32_t ot_base = gv_main + main_rec::buf + frame_buf_rec::ot;   // 0x800EC3D0
 constexpr int16_t no_request = -3, least_fall = 12, drift_limit = 64;
 constexpr int16_t spawn_height = -1124, lower_limit = 512;
-constexpr int16_t live = 6, bonus = 7;
+namespace flake = area15_flake_rec;
 constexpr uint32_t gte_rtps = 0x180001;
 constexpr int16_t screen_left = 32, screen_span = 449, screen_top = -32, screen_end = 273;
 constexpr int16_t depth_span = 4095, width_scale = 4592, height_scale = 3936;
@@ -205,7 +205,7 @@ PSX_ROUTINE(8013F678, 8013F728, 8013F818, 8013F820)
     r.li(s0, flake_count - 1);
     r.lui(t3, hi(gv_area15_flakes));
     r.addiu(t3, t3, lo(gv_area15_flakes));
-    r.addiu(t1, t3, live);
+    r.addiu(t1, t3, flake::live);
   BLOCK(0x8013F884, 4)                                 // each flake
     r.lb(v0, 0, t1);
     r.nop();
@@ -215,29 +215,29 @@ PSX_ROUTINE(8013F678, 8013F728, 8013F818, 8013F820)
     r.sb(v0, 0, t1);
     FLAKE_DRAW(sp_seed, a0);
     FLAKE_DRAW(sp_seed2, a1);
-    FLAKE_SPREAD(0, a0, a1, 16);
+    FLAKE_SPREAD(flake::x, a0, a1, 16);
     FLAKE_DRAW(sp_seed2, a1);
     FLAKE_DRAW(sp_seed, a0);
-    FLAKE_SPREAD(4, a1, a0, 20);
+    FLAKE_SPREAD(flake::z, a1, a0, 20);
     r.li(v0, spawn_height);
-    r.sh(v0, 2, t3);
+    r.sh(v0, flake::y, t3);
     FLAKE_DRAW(sp_seed2, a1);
     r.andi(a1, a1, 15);
-    r.sb(a1, bonus, t3);
+    r.sb(a1, flake::bonus, t3);
     r.nop();                                           // filler
     r.nop();
   BLOCK(0x8013F964, 23)                                // the step; past the lower limit: out
-    r.lhu(v0, 0, t3);
+    r.lhu(v0, flake::x, t3);
     r.addu(v0, v0, s4);
-    r.sh(v0, 0, t3);
-    r.lhu(v0, 2, t3);
-    r.lbu(v1, bonus, t3);
+    r.sh(v0, flake::x, t3);
+    r.lhu(v0, flake::y, t3);
+    r.lbu(v1, flake::bonus, t3);
     r.addu(v0, v0, v1);
     r.addu(v0, v0, s3);
-    r.sh(v0, 2, t3);
-    r.lhu(v0, 4, t3);
+    r.sh(v0, flake::y, t3);
+    r.lhu(v0, flake::z, t3);
     r.addu(v0, v0, s2);
-    r.sh(v0, 4, t3);
+    r.sh(v0, flake::z, t3);
     r.lhu(v1, sp_centre + 2, s1);
     r.nop();
     r.addiu(a0, v1, lower_limit);
@@ -245,14 +245,14 @@ PSX_ROUTINE(8013F678, 8013F728, 8013F818, 8013F820)
     r.sra(a0, a0, 16);
     r.sll(v1, v1, 16);
     r.sra(v1, v1, 16);
-    r.lh(v0, 2, t3);
+    r.lh(v0, flake::y, t3);
     r.addu(v1, v1, v0);
     r.slt(v0, a0, v1);
     BNE(v0, zero, drop, r.nop());
   BLOCK(0x8013F9C0, 38)                                // projected
-    FLAKE_WORLD(0);
-    FLAKE_WORLD(2);
-    FLAKE_WORLD(4);
+    FLAKE_WORLD(flake::x);
+    FLAKE_WORLD(flake::y);
+    FLAKE_WORLD(flake::z);
     r.lwc2(0, sp_world, s1);
     r.lwc2(1, sp_world + 4, s1);
     r.nop();
@@ -344,8 +344,8 @@ PSX_ROUTINE(8013F678, 8013F728, 8013F818, 8013F820)
     _Pragma("GCC unroll 16") for (int i = 0; i < 7; ++i) r.nop();   // filler
   BLOCK(0x8013FBB8, 4)                                 // the next flake
     r.addiu(s0, s0, -1);
-    r.addiu(t3, t3, 8);
-    BGEZ(s0, 0x8013F884, r.addiu(t1, t1, 8));
+    r.addiu(t3, t3, flake::size);
+    BGEZ(s0, 0x8013F884, r.addiu(t1, t1, flake::size));
   BLOCK(0x8013FBC8, 20)
     r.lui(v0, hi(packet_ptr));
     r.sw(t5, lo(packet_ptr), v0);

@@ -28,7 +28,6 @@ namespace {
 constexpr uint32_t scene_entries = gv_main + main_rec::scene_entries;
 constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
 constexpr uint32_t view_switch = gv_main + main_rec::status_812c;   // 24: the camera eye listens
-constexpr uint32_t view_flag = 0x800E6908;                         // 1: the camera eye listens
 constexpr uint32_t view_eye = gv_main + main_rec::view_eye;
 constexpr uint32_t player_pos = gv_player + actor_rec::pos;
 constexpr int16_t hx = task_rec::arg_0a, hgt = task_rec::arg, hz = task_rec::arg_0e, handle = task_rec::work_16;
@@ -173,8 +172,8 @@ PSX_ROUTINE(8013F370, 8013F430, 8013F514, 8013F54C, 8013F628, 8013F650, 8013F664
     r.li(v1, 24);
     BEQ(v0, v1, 0x8013F588, r.nop());
   BLOCK(0x8013F574, 5)
-    r.lui(v0, hi(view_flag));
-    r.lbu(v0, lo(view_flag), v0);
+    r.lui(v0, hi(gv_view_flag));
+    r.lbu(v0, lo(gv_view_flag), v0);
     r.li(v1, 1);
     BNE(v0, v1, 0x8013F5B0, r.nop());
   BLOCK(0x8013F588, 10)                               // the camera eye

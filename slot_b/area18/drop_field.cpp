@@ -3,7 +3,7 @@
 //
 // Set-up: the eye (main_rec.view_eye, 8 bytes) copied to the scratchpad, the view direction
 // normalised (res_normalize_vector), the anchor = eye + unit direction / 4; res_query_ground 500
-// below the anchor gives the splash level with the player's motion class and gv_surface_flag
+// below the anchor gives the splash level with the player's motion class and gv_view_flag
 // (-2061 or -2573); working copies of both seeds; the drift words read, then set to -3;
 // res_load_rotation and res_load_translation of gv_view_matrix.
 //
@@ -162,8 +162,8 @@ PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
     r.lw(v1, lo(player_motion), v1);
     r.nop();
     r.andi(t4, v1, 0xF0);                               // the player's motion class
-    r.lui(v1, hi(gv_surface_flag));
-    r.lbu(t5, lo(gv_surface_flag), v1);
+    r.lui(v1, hi(gv_view_flag));
+    r.lbu(t5, lo(gv_view_flag), v1);
     r.nop();
     r.li(s7, splash_low);
     r.li(v0, 1);

@@ -8,6 +8,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/support/actor_fixture.h"
+#include "tests/support/debris_checks.h"
 #include "tests/support/export_checks.h"
 #include "tests/support/seed_draws.h"
 
@@ -49,23 +50,8 @@ TEST_F(DebrisBurst, PreparesEveryRecordAsAModelAndRegistersTheWalker) {
     h.set_reg(reg::s5, 0x55);
     h.set_reg(reg::fp, 0xF0F0);
     burst(0, 0);
-    const auto set = svc->of(res_set_object_model), link = svc->of(res_link_object_model);
-    ASSERT_EQ(set.size(), 16u);
-    ASSERT_EQ(link.size(), 16u);
-    for (unsigned i = 0; i < 16; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(set[i].args[0], rec(i));
-        EXPECT_EQ(set[i].args[1], 163u + (i & 1));
-        EXPECT_EQ(link[i].args[0], rec(i));
-        EXPECT_EQ(link[i].args[1], 163u + (i & 1));
-        EXPECT_EQ(h.read16(rec(i) + debris_rec::dir + 4), 4096u);
-        EXPECT_EQ(h.read16(rec(i) + debris_rec::dir + 2), 0u);
-        EXPECT_EQ(h.read16(rec(i) + debris_rec::dir), 0u);
-        EXPECT_EQ(h.read16(rec(i) + debris_rec::anim_frame), 0u);
-        EXPECT_EQ(h.read16(rec(i) + debris_rec::model_mode), 3u);
-        EXPECT_EQ(h.read8(rec(i) + debris_rec::life), 60u);
-        EXPECT_EQ(h.read8(rec(i) + debris_rec::owner_byte), 0x93u);
-    }
+    static_assert(debris_rec::owner_byte == 0x82);
+    expect_burst_records<debris_rec>(h, *svc, rec, 16, 163, 0x93);   // +0x82: the owner's byte
     // model, then link, record by record; the registration last
     std::vector<uint32_t> order;
     for (const auto& c : svc->calls) order.push_back(c.routine);

@@ -91,7 +91,7 @@ TEST_F(Flier, VerticalNearnessSetsTheParameter) {
 TEST_F(Flier, StatusCheckTakesItOutOfPlay) {
     ready_flier(1, 0);
     h.write32(a14_stomper_landed, 1);
-    status_answers() = {1};
+    answer_status(*svc, {4});
     run(a14_flier_root, flier);
     expect_calls(h.calls_to(res_remove_actor), {{res_remove_actor, {flier, 0}}});
     EXPECT_EQ(calls(res_actor_begin_frame), 0u);
@@ -241,8 +241,8 @@ TEST_F(Flier, OtherStatesRunOnlyTheCommonPart) {
         reset();
         ready_flier(st, 0);
         run(a14_flier_root, flier);
-        EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{a14_status_check, res_actor_begin_frame,
-                                                            a14_flier_landing_check}));
+        EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{a14_status_check, res_query_status, res_query_event,
+                                                            res_actor_begin_frame, a14_flier_landing_check}));
     }
 }
 

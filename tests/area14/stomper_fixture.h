@@ -1,7 +1,7 @@
 // area14 loaded alone with the actor library, for its leaping stomper, escort fliers, type 34
 // removal and scene tasks: the state and step tables as the overlay's data image brings them,
-// a stomper in table entry 1 with its animation table, and the area routines other units own
-// run as stand-ins (pending_callees).
+// a stomper in table entry 1 with its animation table; the area's status check and event post
+// run as the module brings them.
 #pragma once
 
 #include <cstdint>
@@ -21,26 +21,12 @@ namespace a14test {
 using namespace area14;
 using psxhost::Host;
 
-// The answers of the area status check stand-in (1 or 0; 0 once they run out).
-inline std::deque<uint32_t>& status_answers() {
-    static std::deque<uint32_t> q;
-    return q;
-}
-
-// The area routines these kinds call that the owner's and the homing kinds' units build: the
-// status check 0x8013D280 (v0 from status_answers()) and the event post 0x8013E7A0 (v0 0).
-inline void pending_callees(Host& h) {
-    status_answers().clear();
-    h.stand_in(a14_status_check, [](Host& host) {
-        auto& q = status_answers();
-        uint32_t v = 0;
-        if (!q.empty()) {
-            v = q.front();
-            q.pop_front();
-        }
-        host.ret(v);
-    }, "func_8013D280");
-    h.stand_in_value(a14_post_event6, 0, "func_8013E7A0");
+// The area status check 0x8013D280 answers 1 for each entry of `levels` that is 4 or more (the
+// status level it asks of res_query_status (4)), then 0: the levels are that query's answers,
+// followed by a level of 0 that repeats; the event query it asks below 4 answers 0.
+inline void answer_status(psxhost::ActorService& svc, std::vector<uint32_t> levels) {
+    levels.push_back(0);
+    svc.runtime->answers[4] = std::deque<uint32_t>(levels.begin(), levels.end());
 }
 
 // The tables' words as the image holds them: the stomper's blocks in the order of states 1 to
@@ -66,7 +52,6 @@ class A14Test : public psxhost::ActorTest {
 protected:
     void SetUp() override {
         load_with_actors("area14");
-        pending_callees(h);
         write_area14_tables(h);
         anims = svc->anim_table({{kLeap, kLeapLast}, {kAir, kAirLast}, {kLand, kLandLast}, {kWait, kWaitLast},
                                  {kTurn, kTurnLast}, {kDeath, kDeathLast}});

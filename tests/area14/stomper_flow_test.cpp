@@ -108,7 +108,7 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
     const unsigned dying = frames_until([&] { frame(); }, [&] { return !svc->live(1); }, 40, "the removal");
     EXPECT_EQ(dying, static_cast<unsigned>(kDeathLast - kDeath));
     EXPECT_EQ(effects_of(22), 24u);
-    EXPECT_EQ(calls(a14_post_event6), 1u);
+    EXPECT_EQ(calls(a14_stomper_event), 1u);
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{actor}));
     EXPECT_EQ(h.read32(a14_stomper_present), 1u) << "the stomper's words are never cleared";
     EXPECT_EQ(h.read32(a14_stomper_actor), actor);
@@ -120,10 +120,39 @@ TEST_F(StomperFlow, SixStatesWithEscortsLaunchedByTheLandings) {
     EXPECT_TRUE(svc->live(2));
 
     // The area status check takes both fliers out of play.
-    status_answers() = {1, 1};
+    answer_status(*svc, {4, 4});
     frame();
     EXPECT_FALSE(svc->live(2));
     EXPECT_FALSE(svc->live(3));
+}
+
+// A touch while the stomper rests (armed again after its landing): the body the link names,
+// the turn with area03's loop stop and area08's burst, both carried, run in the frame, the burst's effect 0x113
+// at the stomper and its three emissions of the resident definition.
+TEST_F(StomperFlow, TouchWhileRestingTurnsItWithTheBurst) {
+    frame();
+    set_player(0, 10, 0);
+    frames_until([&] { frame(); }, [&] { return state() == 4; }, 40, "the leap");
+    frames_until([&] { frame(); }, [&] { return anim_of(actor) == stomper_anim_air; }, 20, "the flight");
+    svc->answer(res_check_actor_ground, {1});
+    frames_until([&] { frame(); }, [&] { return state() == 2; }, 20, "the rest");
+    ASSERT_EQ(h.read32(a14_head_armed), 1u);
+
+    constexpr uint32_t kToucher = 0x801E0000;
+    svc->stage->named_bodies[5] = kToucher;
+    h.write32(actor + actor_rec::link, (11u << 28) | 5);
+    svc->otherwise[res_test_player_near] = 1;
+    const size_t bursts = effects_of(0x113), emits = h.calls_to(res_emit_effect).size();
+    const size_t stops = h.calls_to(a14_stomper_loop_stop).size();
+    frame();
+    EXPECT_EQ(state(), 3);
+    EXPECT_EQ(h.calls_to(a14_stomper_loop_stop).size(), stops + 1) << "the turn stops the looping sound (area03's stop, carried)";
+    EXPECT_EQ(h.read32(a14_head_armed), 0u);
+    expect_calls(h.calls_to(a14_actor_burst), {{a14_actor_burst, {actor, 0, 0, 0}}});
+    EXPECT_EQ(effects_of(0x113), bursts + 1);
+    const auto emitted = h.calls_to(res_emit_effect);
+    ASSERT_EQ(emitted.size(), emits + 3);
+    for (size_t i = emits; i < emitted.size(); ++i) EXPECT_EQ(emitted[i].arg(1), 0x800B1C28u);
 }
 
 }  // namespace

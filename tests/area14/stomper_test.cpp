@@ -312,7 +312,7 @@ TEST_F(Stomper, DyingBurstsThenLeaves) {
             EXPECT_TRUE(effects().empty());
             EXPECT_EQ(calls(res_set_actor_motion_mode), 0u);
         }
-        EXPECT_EQ(calls(a14_post_event6), c.removed ? 1u : 0u);
+        EXPECT_EQ(calls(a14_stomper_event), c.removed ? 1u : 0u);
         EXPECT_EQ(svc->removed, c.removed ? std::vector<uint32_t>{actor} : std::vector<uint32_t>{});
         if (c.removed) {
             EXPECT_EQ(h.calls_to(res_remove_actor).at(0).arg(1), 0u);

@@ -98,9 +98,9 @@ TEST_F(ActorAParts, HurtStateBeforeTheTimer) {
     EXPECT_EQ(seen, 4);
 }
 
-// Mend: once the body is released, the check and the release leave it alone. The link word
-// still names the last contact, yet a second check makes no second burst, sound or unlink,
-// and no hurt either; a later release (event 4) unlinks nothing again.
+// Once the body is released, the check and the release leave it alone (a check the guest code
+// lacks). The link word still names the last contact, yet a second check makes no second
+// burst, sound or unlink, and no hurt either; a later release (event 4) unlinks nothing again.
 TEST_F(ActorAParts, BodyReleasedOnceWhateverComesAfter) {
     ready(1, 0, kWalkFirst);
     body_contact(11);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/area15/actor_a_fixture.h"
+#include "tests/support/debris_checks.h"
 #include "tests/support/seed_draws.h"
 
 using namespace psxhost;
@@ -66,24 +67,10 @@ TEST_F(ActorADebris, BurstPreparesEveryRecordAndRegistersTheFlight) {
     h.set_reg(reg::s5, 0x55);
     h.set_reg(reg::fp, 0xF0F0);
     burst(0x1234, 0x4321);
-    const auto set = svc->of(res_set_object_model), link = svc->of(res_link_object_model);
-    ASSERT_EQ(set.size(), 16u);
-    ASSERT_EQ(link.size(), 16u);
-    for (unsigned i = 0; i < 16; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(set[i].args[0], rec(i));
-        EXPECT_EQ(set[i].args[1], 161u + (i & 1));
-        EXPECT_EQ(link[i].args[0], rec(i));
-        EXPECT_EQ(link[i].args[1], 161u + (i & 1));
-        EXPECT_EQ(h.read16(rec(i) + D::dir + 4), 4096u);
-        EXPECT_EQ(h.read16(rec(i) + D::dir + 2), 0u);
-        EXPECT_EQ(h.read16(rec(i) + D::dir), 0u);
-        EXPECT_EQ(h.read16(rec(i) + D::anim_frame), 0u);
-        EXPECT_EQ(h.read16(rec(i) + D::model_mode), 3u);
-        EXPECT_EQ(h.read8(rec(i) + D::life), 60u);
-        EXPECT_EQ(h.read8(rec(i) + D::landing), 0x93u);
-        for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(h.read16(rec(i) + D::angles + 2 * k), 0u);
-    }
+    static_assert(D::landing == 0x82);
+    expect_burst_records<D>(h, *svc, rec, 16, 161, 0x93);   // +0x82: the landing byte
+    for (unsigned i = 0; i < 16; ++i)
+        for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(h.read16(rec(i) + D::angles + 2 * k), 0u) << i;
     EXPECT_EQ(svc->calls.size(), 33u);
     EXPECT_EQ(svc->calls.back().routine, res_register_routine);
     EXPECT_EQ(svc->registered, (std::vector<uint32_t>{a15_debris_flight}));

@@ -169,7 +169,7 @@ TEST_F(BoxField, CameraEyeListensInTwoViews) {
     const Case cases[] = {{24, 0, true}, {0, 1, true}, {23, 0, false}, {0, 2, false}};
     for (const Case& c : cases) {
         h.write8(gv_main + main_rec::status_812c, c.view_switch);
-        h.write8(0x800E6908, c.view_flag);
+        h.write8(gv_view_flag, c.view_flag);
         run_task();
         const auto len = h.calls_to(res_vector_length).at(0);
         EXPECT_EQ(static_cast<int32_t>(len.arg(0)), c.eye ? 5000 : 0);

@@ -128,6 +128,10 @@ TEST_F(HoverFlow, FromWaitingToDeath) {
     EXPECT_EQ(svc->removed, (std::vector<uint32_t>{actor}));
     EXPECT_EQ(sounds_of(*svc, actor, 110), 1u);
     EXPECT_EQ(h.calls_to(res_note_actor_defeat).size(), 1u);
+    // The particle routines area16 carries, reached from the damage effects and the dying state.
+    for (uint32_t carried : {0x8013D73Cu, 0x8013D8A8u, 0x8013D840u, 0x8013DAC8u, 0x8013D9A8u})
+        EXPECT_FALSE(h.calls_to(carried).empty()) << std::hex << carried;
+    EXPECT_FALSE(h.calls_to(a16_loop_off).empty());
     const size_t roots = h.call_count(a16_root);
     frame();
     EXPECT_EQ(h.call_count(a16_root), roots) << "out of play";

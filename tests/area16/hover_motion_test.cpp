@@ -141,7 +141,7 @@ TEST_F(HoverMotion, BrakeStopsAtZero) {
         int16_t speed, after;
         int32_t moved;
     };
-    const Case cases[] = {{750, 680, 85}, {120, 50, 6}, {70, 0, 0}, {50, 0, 0}};
+    const Case cases[] = {{750, 680, 85}, {120, 50, 6}, {71, 1, 0}, {70, 0, 0}, {69, 0, 0}, {50, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         set16(actor + actor_rec::speed, c.speed);

@@ -125,7 +125,7 @@ TEST_F(DropFieldTest, SplashLevelFromGroundClassMotionClassAndSurfaceFlag) {
         SCOPED_TRACE(testing::Message() << std::hex << c.ground << " " << c.motion << " " << int(c.flag));
         ground = 0xABCD0000u | c.ground;
         h.write32(gv_player + player_rec::motion, c.motion);
-        h.write8(gv_surface_flag, c.flag);
+        h.write8(gv_view_flag, c.flag);
         run();
         EXPECT_EQ(static_cast<int32_t>(h.read32(kLevelWord)), c.level);
     }

@@ -26,13 +26,13 @@ PSX_INLINE uint32_t read16(Cpu& r, uint32_t a) { return r.ctx->read16(a); }
 PSX_INLINE uint32_t read32(Cpu& r, uint32_t a) { return r.ctx->read32(a); }
 }  // namespace program_check
 
-// The program of the event that track `t` (0..23) is handling is missing from its table.
-PSX_INLINE bool event_program_missing(Cpu& r, uint32_t t) {
+// The program of the event that the track record at `rec` is handling is missing from its
+// table (a routine that reads or writes the program's tones asks this first).
+PSX_INLINE bool event_program_missing_at(Cpu& r, uint32_t rec) {
     using namespace region;
     namespace pc = program_check;
     r.hand_over();
     psx_flush_cycles();
-    const uint32_t rec = gv_snd_tracks + snd_track_rec::size * t;
     const uint32_t hdr = pc::read32(r, gv_snd_cur_bank);
     uint32_t table = pc::read32(r, gv_seq_prog_table), program;
     if ((pc::read32(r, rec + snd_track_rec::in_use) & pc::effect_track_mask) == pc::effect_track &&
@@ -45,6 +45,11 @@ PSX_INLINE bool event_program_missing(Cpu& r, uint32_t t) {
                                    pc::chan_program);
     }
     return pc::read16(r, table) < program || pc::read16(r, table + 2 + 2 * program) == pc::absent;
+}
+
+// The same for track `t` (0..23).
+PSX_INLINE bool event_program_missing(Cpu& r, uint32_t t) {
+    return event_program_missing_at(r, region::gv_snd_tracks + region::snd_track_rec::size * t);
 }
 
 }  // namespace region_seq

@@ -50,18 +50,6 @@ constexpr uint8_t kSlideKey = 72, kSlideTag = 7;   // program 1's first key: its
 // The channel volume and pan controllers.
 constexpr uint32_t kVolumeCtrl = 0x80124D04, kPanCtrl = 0x80125050;
 
-// Routines the sequencer's other work brings: while no module exports them, the channel
-// volume and pan controllers take their 3-byte music form off the track.
-void pending_callees(Host& h) {
-    for (uint32_t pc : {kVolumeCtrl, kPanCtrl}) {
-        if (h.export_at(pc) != nullptr) continue;
-        h.stand_in(pc, [](Host& host) {
-            const uint32_t t = host.reg(reg::a0) & 0xFF;
-            host.write32(trk(t, T::read_pos), host.read32(trk(t, T::read_pos)) + 3);
-        }, pc == kVolumeCtrl ? "channel_volume" : "channel_pan");
-    }
-}
-
 // One tick at the chip.
 struct Tick {
     uint64_t frame = 0;
@@ -107,7 +95,6 @@ protected:
             host.jump(host.read32(sp));
         }, "vblank_routine_end");
         h.call(rg_set_vsync4_front, {kVblank});
-        pending_callees(h);
         sound->writes.clear();
     }
 
@@ -318,6 +305,12 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
     };
     EXPECT_EQ(called(27, kVolumeCtrl), 1);
     EXPECT_EQ(called(27, kPanCtrl), 1);
+    const uint32_t chan0 = tune + snd_seq_words::channels;
+    EXPECT_EQ(h.read8(chan0 + snd_seq_chan_rec::volume), 90u);
+    EXPECT_EQ(h.read8(chan0 + snd_seq_chan_rec::pan), 30u);
+    const auto [left7, right7] = ticks[27].volumes[7];
+    EXPECT_EQ(vreg(7, spu_reg::v_vol_l), left7) << "the registers as the voice's record gives them";
+    EXPECT_EQ(vreg(7, spu_reg::v_vol_r), right7);
     EXPECT_EQ(voice16(7, V::mod_on), 1u);
     EXPECT_EQ(voice16(7, V::mod_depth), 64u);
     EXPECT_EQ(voice16(7, V::vib_step) & 0xFFF, 120u);

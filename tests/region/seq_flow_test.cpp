@@ -4,7 +4,8 @@
 // a tune opened and started, and a vertical-blank routine that calls the tick 0x801215B4 once
 // per frame. The tune plays notes on and off under running status with delta times of 1 to 4
 // bytes, a tempo change, a program change, a pitch bend, the parameter dialogue (reverb type
-// and depth, an attack edit of the program's tone) and a counted loop, and ends. Every tick is
+// and depth, an attack edit of the program's tone), a counted loop, the hold, the channel's
+// volume and pan, vibrato and an extended note's pitch slide, and ends. Every tick is
 // checked at the chip: the noise and reverb masks, key-off before key-on with the busy-wait
 // between, the key bits, the pitch and volume registers of each voice keyed on; the voices go
 // as their envelopes fall after the key-off. The same tune again at 50 ticks per second.

@@ -5,8 +5,8 @@
 // it, and tunes (sequence header with tempo, resolution and 16 channel records, events with
 // delta times of 1 to 4 bytes and running status).
 //
-// SeqHost: region_main loaded over the synthetic image, the sound devices, the sequencer's
-// host stand-ins for the routines no module exports yet, the interrupt service started and
+// SeqHost: region_main loaded over the synthetic image, the sound devices, the host's
+// stand-in of the voice update while no module exports it, the interrupt service started and
 // the driver started (chip on, voices and slots cleared, voice limit 8, 60 ticks a second),
 // the controller case table (gv_seq_ctrl_table) written with the mapping below.
 #pragma once
@@ -405,12 +405,10 @@ inline void write_pan_pairs(psxhost::Host& h) {
 
 class SeqHost : public RegionHost {
 protected:
-    std::shared_ptr<RegionSequencer> seq_standins;
-
     void SetUp() override {
         RegionHost::SetUp();
         set_up_sound();
-        seq_standins = install_region_sequencer(h);
+        install_region_sequencer(h);   // the voice update, until a module exports it
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section

@@ -386,6 +386,17 @@ inline void free_voice(psxhost::Host& h, uint32_t v) {
     h.write16(vc(v, V::base_key), V::base_key_none);
 }
 
+// ---- the parameter-value routine's case table: the mapping the tests play with ----
+// Its 15 case targets; parameter k goes to case k for k = 0..14, 15..19 to the common tail
+// (the last target).
+constexpr uint32_t param_cases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256A4, 0x801256E0,
+                                    0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
+                                    0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
+inline void write_param_cases(psxhost::Host& h) {
+    for (uint32_t k = 0; k < region::gv_seq_param_case_count; ++k)
+        h.write32(region::gv_seq_param_cases + 4 * k, param_cases[k < 15 ? k : 14]);
+}
+
 // ---- the image's tables the note paths read ----
 // The pitch table: entry i of gv_snd_pitch_table (i = 0..699, the entries the keys, fine tunes
 // and bends of the tests reach) = entry(i).

@@ -42,10 +42,6 @@ constexpr uint32_t kVblank = 0x801F0000, kVblankEnd = 0x801F0010;
 constexpr uint32_t kSamples = 0x80188000, kSampleBytes = 0x400, kSpu = 0x2000;
 constexpr uint16_t pitch_entry(uint32_t i) { return static_cast<uint16_t>(0x1000 + i); }
 
-// The parameter-value routine's case targets, parameter k to case k (15..19: the tail).
-constexpr uint32_t kParamCases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256A4, 0x801256E0,
-                                    0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
-                                    0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
 constexpr uint8_t kParamAttack = 1, kParamReverbType = 10, kParamReverbDepth = 11;
 constexpr uint8_t kSlideKey = 72, kSlideTag = 7;   // program 1's first key: its tone 0
 // The channel volume and pan controllers.
@@ -76,8 +72,7 @@ protected:
         seq::write_pitch_table(h, pitch_entry);
         seq::write_pan_pairs(h);
         for (uint32_t i = 0; i < 1024; ++i) h.write8(gv_snd_pan_mix + i, static_cast<uint8_t>(i & 0x7C));
-        for (uint32_t k = 0; k < gv_seq_param_case_count; ++k)
-            h.write32(gv_seq_param_cases + 4 * k, kParamCases[k < 15 ? k : 14]);
+        seq::write_param_cases(h);   // parameter k to case k
         // The vertical-blank routine, installed as the game installs its callback.
         h.stand_in(kVblank, [this](Host& host) {
             const uint32_t sp = host.reg(reg::sp) - 16;

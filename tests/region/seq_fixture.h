@@ -5,8 +5,8 @@
 // it, and tunes (sequence header with tempo, resolution and 16 channel records, events with
 // delta times of 1 to 4 bytes and running status).
 //
-// SeqHost: region_main loaded over the synthetic image, the sound devices, the sequencer's
-// host stand-ins for the routines no module exports yet, the interrupt service started and
+// SeqHost: region_main loaded over the synthetic image, the sound devices, the host's
+// stand-in of the voice update while no module exports it, the interrupt service started and
 // the driver started (chip on, voices and slots cleared, voice limit 8, 60 ticks a second),
 // the controller case table (gv_seq_ctrl_table) written with the mapping below.
 #pragma once
@@ -386,16 +386,40 @@ inline void free_voice(psxhost::Host& h, uint32_t v) {
     h.write16(vc(v, V::base_key), V::base_key_none);
 }
 
+// ---- the parameter-value routine's case table: the mapping the tests play with ----
+// Its 15 case targets; parameter k goes to case k for k = 0..14, 15..19 to the common tail
+// (the last target).
+constexpr uint32_t param_cases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256A4, 0x801256E0,
+                                    0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
+                                    0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
+inline void write_param_cases(psxhost::Host& h) {
+    for (uint32_t k = 0; k < region::gv_seq_param_case_count; ++k)
+        h.write32(region::gv_seq_param_cases + 4 * k, param_cases[k < 15 ? k : 14]);
+}
+
+// ---- the image's tables the note paths read ----
+// The pitch table: entry i of gv_snd_pitch_table (i = 0..699, the entries the keys, fine tunes
+// and bends of the tests reach) = entry(i).
+template <class Entry>
+inline void write_pitch_table(psxhost::Host& h, Entry entry) {
+    for (uint32_t i = 0; i < 700; ++i) h.write16(region::gv_snd_pitch_table + 2 * i, static_cast<uint16_t>(entry(i)));
+}
+// The 32 pan pairs at gv_snd_pan_pairs: pair k = (4 k, 255 - 4 k), each side told apart.
+inline void write_pan_pairs(psxhost::Host& h) {
+    for (uint32_t k = 0; k < 32; ++k) {
+        h.write8(region::gv_snd_pan_pairs + 2 * k, static_cast<uint8_t>(4 * k));
+        h.write8(region::gv_snd_pan_pairs + 2 * k + 1, static_cast<uint8_t>(255 - 4 * k));
+    }
+}
+
 }  // namespace seq
 
 class SeqHost : public RegionHost {
 protected:
-    std::shared_ptr<RegionSequencer> seq_standins;
-
     void SetUp() override {
         RegionHost::SetUp();
         set_up_sound();
-        seq_standins = install_region_sequencer(h);
+        install_region_sequencer(h);   // the voice update, until a module exports it
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section

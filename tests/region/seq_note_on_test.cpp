@@ -35,11 +35,8 @@ protected:
 
     void SetUp() override {
         SeqHost::SetUp();
-        for (uint32_t i = 0; i < 700; ++i) h.write16(gv_snd_pitch_table + 2 * i, pitch_entry(i));
-        for (uint32_t k = 0; k < 32; ++k) {
-            h.write8(gv_snd_pan_pairs + 2 * k, static_cast<uint8_t>(4 * k));
-            h.write8(gv_snd_pan_pairs + 2 * k + 1, static_cast<uint8_t>(255 - 4 * k));
-        }
+        seq::write_pitch_table(h, pitch_entry);
+        seq::write_pan_pairs(h);
         for (uint32_t i = 0; i < 1024; ++i) h.write8(gv_snd_pan_mix + i, static_cast<uint8_t>(i & 0x7C));
         free_all_voices();
     }

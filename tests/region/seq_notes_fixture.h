@@ -10,6 +10,7 @@
 
 #include "guest/region/sound.h"
 #include "region_host.h"
+#include "seq_fixture.h"
 
 namespace region_test {
 
@@ -38,15 +39,9 @@ protected:
     uint32_t voice16(uint32_t v, int16_t field) { return h.read16(voice(v, field)); }
     void set_voice(uint32_t v, int16_t field, uint32_t value) { h.write16(voice(v, field), static_cast<uint16_t>(value)); }
 
-    // Every voice as the clean-up leaves a free one: track, bank, program, tone and age 0xFFFF,
-    // base key 120, the rest 0.
+    // Every voice as the clean-up leaves a free one (seq::free_voice).
     void free_all_voices() {
-        namespace vr = region::snd_voice_rec;
-        for (uint32_t v = 0; v < region::snd_voice_count; ++v) {
-            for (uint32_t i = 0; i < vr::size; i += 2) h.write16(voice(v, static_cast<int16_t>(i)), 0);
-            for (int16_t f : {vr::track, vr::bank, vr::program, vr::tone, vr::age}) set_voice(v, f, 0xFFFF);
-            set_voice(v, vr::base_key, vr::base_key_none);
-        }
+        for (uint32_t v = 0; v < region::snd_voice_count; ++v) seq::free_voice(h, v);
     }
 
     // Voice v holding a note: state 1, the age, plain or extended, released or not.

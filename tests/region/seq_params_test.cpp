@@ -30,11 +30,9 @@ constexpr uint32_t kTune = seq::tune_at;
 constexpr uint32_t kPos = 300;           // read_pos of the event under test
 constexpr uint8_t kChan = 3;
 
-// The parameter-value routine's 15 case targets; the test's case table maps parameter k to
-// case k for k = 0..14 and 15..19 to the common tail (the last target).
-constexpr uint32_t kCases[] = {0x80125630, 0x80125640, 0x8012566C, 0x801256A4, 0x801256E0,
-                               0x80125714, 0x80125758, 0x801257A0, 0x801257D8, 0x80125814,
-                               0x80125838, 0x8012584C, 0x80125860, 0x80125874, 0x80125888};
+// The parameter-value routine's 15 case targets (the fixture's case table maps parameter k to
+// case k for k = 0..14 and 15..19 to the common tail, the last target).
+constexpr const uint32_t (&kCases)[15] = seq::param_cases;
 enum Param : uint8_t {
     p_loop_limit, p_attack, p_attack_exp, p_decay, p_sustain_level, p_sustain_rate, p_sustain_rate_exp,
     p_release, p_release_exp, p_sustain_dir, p_reverb_type, p_reverb_depth, p_reverb_feedback,
@@ -62,8 +60,7 @@ protected:
         tune.chans[6].program = 3;
         seq::write_tune(h, kTune, tune);
         seq::open_music_track(h, kTrack, kTune, kBankId);
-        for (uint32_t k = 0; k < gv_seq_param_case_count; ++k)
-            h.write32(gv_seq_param_cases + 4 * k, kCases[k < 15 ? k : 14]);
+        seq::write_param_cases(h);
         h.write32(gv_spu_regs, spu_reg_base);
         free_all_voices();
     }

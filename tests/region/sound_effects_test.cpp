@@ -468,8 +468,8 @@ struct AtTick {
     uint32_t fx_active, fx_params, vol_l, vol_r, pitch, reverb;
 };
 
-// The driver on the sequencer's stand-ins, with the interrupt service started and the tick as
-// the vertical-blank routine. Bank 3 holds program 1 with tones 0 and 1; track 5 holds an
+// The driver and the sequencer, with the interrupt service started and the tick as the
+// vertical-blank routine. Bank 3 holds program 1 with tones 0 and 1; track 5 holds an
 // ended effect, so the tick frees it and clears fx_staged as it does so.
 class SoundEffectStaging : public SoundHost {
 protected:
@@ -514,8 +514,7 @@ protected:
 // A vertical blank coming due at every point of the start with levels, one cycle after the
 // other, runs the tick there or, inside the critical section, at its end: no tick ever finds
 // anything staged or the started effect without its levels, pitch and forced reverb, and a
-// failed start leaves nothing staged. (The start stand-in runs in no guest time: its resume
-// comes due together with its entry.)
+// failed start leaves nothing staged.
 TEST_F(SoundEffectStaging, ATickAtAnyPointOfTheStartFindsNothingHalfDone) {
     struct Case {
         const char* what;
@@ -531,7 +530,7 @@ TEST_F(SoundEffectStaging, ATickAtAnyPointOfTheStartFindsNothingHalfDone) {
             SCOPED_TRACE(testing::Message() << "vertical blank after " << d << " cycles");
             reset_tracks();
             ticks.clear();
-            const uint32_t ticks_before = seq->ticks;
+            const long ticks_before = ticks_entered();
             h.set_cycles_per_vblank(d);
             armed = true;
             const uint32_t v0 = h.call(rg_snd_fx_start_levels, {0x83, 1, c.tone, 2000, right, 5000});
@@ -541,7 +540,7 @@ TEST_F(SoundEffectStaging, ATickAtAnyPointOfTheStartFindsNothingHalfDone) {
                 break;
             }
             ASSERT_EQ(ticks.size(), 1u);
-            EXPECT_EQ(seq->ticks, ticks_before + 1);
+            EXPECT_EQ(ticks_entered(), ticks_before + 1);
             EXPECT_EQ(h.read8(track(5) + snd_track_rec::fx_active), 0u) << "the tick freed the ended effect";
             const AtTick& t = ticks[0];
             EXPECT_EQ(t.staging.staged | t.staging.reverb | t.staging.pitch | t.staging.vol_l | t.staging.vol_r, 0u)

@@ -1,11 +1,12 @@
 // The region host set up for the sound driver. SoundChipHost: the sound chip alone at its
 // registers, gv_spu_regs naming them as the driver start leaves it, for the tests of the
 // entries that work on the chip and the driver's records. SoundHost: the sound devices, the
-// sequencer's stand-ins, the interrupt service started (its DMA dispatcher serves channel 4)
-// and the driver's register-address words, handler and chip state as its start leaves them,
-// for the tests that run the transfer engine without the start.
+// sequencer's voice-update stand-in, the interrupt service started (its DMA dispatcher serves
+// channel 4) and the driver's register-address words, handler, chip state and tick rate as its
+// start leaves them, for the tests that run the transfer engine without the start.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,15 +29,15 @@ protected:
 
 class SoundHost : public RegionHost {
 protected:
-    std::shared_ptr<RegionSequencer> seq;
-
     void SetUp() override {
         RegionHost::SetUp();
         set_up_sound();
-        seq = install_region_sequencer(h);
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section
+        install_region_sequencer(h);   // the voice update, until a module exports it
+        // The tick rate as the driver start leaves it (the sequencer's waits divide by it).
+        h.write16(st(region::snd_state_rec::tick_rate), 60);
     }
 
     // What the driver start leaves for the engine: the words, the handler, channel 4 on,
@@ -70,12 +71,19 @@ protected:
         h.write16(index + 2, 0xFFFF);
         h.write16(index + 4, tones - index);
         h.write16(tones, 1);
-        h.write16(tones + 2, 0x10);
-        h.write16(tones + 4, 0x20);
+        h.write16(tones + 2, tones + 0x10 - index);   // offsets from the index
+        h.write16(tones + 4, tones + 0x20 - index);
+        // Each tone's events: a tempo event, then a wait longer than any test.
+        for (uint32_t e : {tones + 0x10, tones + 0x20}) {
+            const uint8_t events[] = {0xFF, 0x51, 60, 0, 0xFF, 0xFF, 0x7F};   // 2^21 - 1 units
+            for (uint32_t i = 0; i < sizeof events; ++i) h.write8(e + i, events[i]);
+        }
         h.write8(st(snd_state_rec::voice_limit), 8);
     }
 
     uint32_t st(int16_t field) const { return region::gv_snd_state + static_cast<uint32_t>(field); }
+    // Sequencer ticks entered so far.
+    long ticks_entered() const { return std::count(h.entries().begin(), h.entries().end(), region::rg_seq_tick); }
     uint32_t busy() { return h.read16(st(region::snd_state_rec::xfer_busy)); }
     uint32_t queued() { return h.read8(st(region::snd_state_rec::xfer_count)); }
     uint32_t entry(unsigned i, int16_t field) {

@@ -44,10 +44,11 @@ constexpr uint32_t kSampleFile = 0x80184000;
 constexpr uint32_t kFxSamples = 0x10, kFxSampleBytes = 0x400, kMusicSampleBytes = 0x600;
 constexpr uint32_t kMusicSamples = kFxSamples + kFxSampleBytes;
 constexpr uint32_t kFxSpu = snd_fx_bank_spu_addr, kMusicSpu = kFxSpu + kFxSampleBytes;
-// In the effect bank's header: the effect index (programs 0..23, every one the same three
-// tones), its tone list and the tones' event data; the velocity and channel tables.
-constexpr uint32_t kFxIndex = 0x100, kFxTones = 0x140, kFxEvents = 0x150, kFxVelocity = 0x160,
-                   kFxChanTable = 0x200;
+// In the effect bank's header: the effect index (programs 0..23, every one the same four
+// tones), its tone list and the tones' event data (8 bytes each); the velocity and channel
+// tables.
+constexpr uint32_t kFxIndex = 0x100, kFxTones = 0x140, kFxVelocity = 0x160, kFxChanTable = 0x200,
+                   kFxEvents = 0x380;
 
 constexpr uint8_t sample_byte(uint32_t bank, uint32_t i) { return static_cast<uint8_t>(0x40 * bank + i * 7); }
 
@@ -101,7 +102,12 @@ protected:
         h.write16(fx + kFxIndex, 23);                                  // programs 0..23
         for (uint32_t p = 0; p < 24; ++p) h.write16(fx + kFxIndex + 2 + 2 * p, kFxTones - kFxIndex);
         h.write16(fx + kFxTones, 3);                                    // tones 0..3
-        for (uint32_t t = 0; t < 4; ++t) h.write16(fx + kFxTones + 2 + 2 * t, kFxEvents - kFxTones + 4 * t);
+        // Each tone's events (offsets from the index): a tempo event, then a wait longer than the test.
+        const uint8_t events[] = {0xFF, 0x51, 60, 0, 0xFF, 0xFF, 0x7F};   // 2^21 - 1 units
+        for (uint32_t t = 0; t < 4; ++t) {
+            h.write16(fx + kFxTones + 2 + 2 * t, kFxEvents - kFxIndex + 8 * t);
+            for (uint32_t i = 0; i < sizeof events; ++i) h.write8(fx + kFxEvents + 8 * t + i, events[i]);
+        }
         for (uint32_t n = 0; n < 24; ++n) h.write8(fx + kFxChanTable + 16 * n + snd_seq_chan_rec::volume, 100);
         bank_header(kSeqFile + kMusicHdr, kMusicSampleBytes);
         h.write32(kSeqFile + kMusicHdr + snd_bank_hdr::music_block, 0x40);
@@ -127,6 +133,9 @@ protected:
             h.write8(c + snd_seq_chan_rec::program, n);
             h.write8(c + snd_seq_chan_rec::volume, 64 + n);
         }
+        // The events: a tempo event, then a wait longer than the test (2^21 - 1 units).
+        const uint8_t events[] = {0xFF, 0x51, 120, 0, 0xFF, 0xFF, 0x7F};
+        for (uint32_t i = 0; i < sizeof events; ++i) h.write8(at + snd_seq_hdr::events + i, events[i]);
     }
 
     uint32_t trk(uint32_t t, int16_t field) const {
@@ -263,7 +272,7 @@ TEST_F(SoundFlow, MainsSoundSetUpFramesAndShutDown) {
     EXPECT_EQ(h.read8(trk(track0, snd_track_rec::playing)), 1u);
     EXPECT_EQ(h.read8(kSeqFile + kTune0 + snd_seq_hdr::volume), 56u) << "0x1C00 >> 7";
     frames(2, true);
-    EXPECT_EQ(seq->ticks, 2u);
+    EXPECT_EQ(ticks_entered(), 2);
     EXPECT_EQ(std::count(h.entries().begin(), h.entries().end(), rg_music_fade_step), 2);
 
     // Sounds by number: the table's program and tone on the effect bank, with and without

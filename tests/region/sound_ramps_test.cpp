@@ -1,7 +1,6 @@
 // The sound driver's volume ramps, run from region_main: the linear ramp value (0x801265E8),
 // the per-tick stepper of a track's ramps (0x80126644), the master fade step (0x80126964),
 // the ramp set-up (0x80126890) and its entries (0x801280C8, 0x8012891C, 0x80128A34).
-#include "host/standins/region_sequencer.h"
 #include "sound_volume_fixture.h"
 
 namespace {
@@ -16,7 +15,6 @@ class SoundRamps : public SoundVolumeHost {
 protected:
     void SetUp() override {
         SoundVolumeHost::SetUp();
-        psxhost::install_region_sequencer(h);
     }
     uint32_t t_field(uint32_t t, int16_t f, uint32_t ch = 0) const {
         return track(t) + static_cast<uint32_t>(f) + ch;

@@ -1,4 +1,4 @@
-// The region sequencer's stand-ins (host/standins/region_sequencer.*) over the driver's
+// What the sound driver relies on of the region sequencer's routines, over the driver's
 // records: the fixed delay, the key-off requests, the effect lookup and start, the end of
 // a track's data, the tempo event, the freeing of ended effects and the tick with its
 // guest calls into the driver.
@@ -33,9 +33,8 @@ protected:
 TEST_F(SoundSequencer, DelayCountsItsTurnsAsGuestTime) {
     for (uint32_t n : {0u, 1u, 4u}) {
         SCOPED_TRACE(n);
-        const uint64_t t0 = h.cycles(), turns = seq->delay_turns;
+        const uint64_t t0 = h.cycles();
         h.call(rg_seq_delay, {n});
-        EXPECT_EQ(seq->delay_turns - turns, 768u * n);
         EXPECT_GE(h.cycles() - t0, 2u * 768 * n);
     }
 }
@@ -119,8 +118,10 @@ TEST_F(SoundSequencer, DataEndAndTempoEvent) {
 
     h.write32(track(5) + snd_track_rec::seq_data, kHdr + 0x300);
     h.write32(track(5) + snd_track_rec::read_pos, 8);
-    h.write8(kHdr + 0x308 + 1, 0x2C);
-    h.write8(kHdr + 0x308 + 2, 0x01);
+    h.write8(kHdr + 0x308, 0xFF);          // 0xFF 0x51, tempo low byte, high byte
+    h.write8(kHdr + 0x308 + 1, 0x51);
+    h.write8(kHdr + 0x308 + 2, 0x2C);
+    h.write8(kHdr + 0x308 + 3, 0x01);
     h.call(rg_seq_tempo_event, {5});
     EXPECT_EQ(h.read16(track(5) + snd_track_rec::tempo), 300u);
     EXPECT_EQ(h.read32(track(5) + snd_track_rec::read_pos), 12u);
@@ -170,7 +171,7 @@ TEST_F(SoundSequencer, TickRunsItsStepsInOrderAndReturnsToItsCaller) {
     EXPECT_EQ(sound->reg(spu_reg::noise_hi), 0x0001u);
     EXPECT_EQ(h.read32(st(snd_state_rec::key_on)), 0u);
     EXPECT_EQ(h.read32(st(snd_state_rec::key_off)), 0u);
-    EXPECT_EQ(seq->ticks, 1u);
+    EXPECT_EQ(ticks_entered(), 1);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 

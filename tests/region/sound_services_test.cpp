@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         SoundChipHost::SetUp();
         h.set_reg(reg::gp, region_gp);
-        install_region_sequencer(h);
         h.stand_in_value(rg_frame_sync, 0, "frame wait");
         h.write8(gv_snd_state + snd_state_rec::voice_limit, 8);
         h.write32(bank_hdr + snd_bank_hdr::magic, snd_bank_magic);

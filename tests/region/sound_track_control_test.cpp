@@ -7,7 +7,6 @@
 
 #include "guest/region/sound.h"
 #include "host/hardware/sound_chip.h"
-#include "host/standins/region_sequencer.h"
 #include "tests/region/sound_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -25,10 +24,8 @@ uint32_t chan(uint32_t seq, uint32_t c) { return seq + 16 + snd_seq_chan_rec::si
 
 class SoundTrackControl : public SoundChipHost {
 protected:
-
     void SetUp() override {
         SoundChipHost::SetUp();
-        install_region_sequencer(h);
         const uint32_t slot = gv_snd_banks + snd_bank_slot_rec::size * kBank;
         h.write32(slot + snd_bank_slot_rec::in_use, 1);
         h.write32(slot + snd_bank_slot_rec::hdr, kBankHdr);

@@ -39,7 +39,7 @@ namespace tr = snd_track_rec;
 namespace vr = snd_voice_rec;
 namespace st = snd_state_rec;
 namespace ch = snd_seq_chan_rec;
-constexpr uint32_t gv_seq_chan = gv_snd_state + st::work_chan;   // the event's channel record
+constexpr uint32_t work_chan = gv_snd_state + st::work_chan;   // the event's channel record
 constexpr int16_t event_length = 4, own_pan = 4, extended_mode = 4, full_depth = 127, centre_bend = 64;
 constexpr uint32_t unscaled = 0x1000, noise_clock_keep = 0xC0FF;
 
@@ -87,7 +87,7 @@ PSX_ROUTINE(80121B20)
     r.sll(a0, s3, 4);
     r.addu(s6, v0, a0);
     r.sw(s6, lo(gv_seq_tone), v1);
-    load_ptr(r, v0, gv_seq_chan);
+    load_ptr(r, v0, work_chan);
     r.li(v1, centre_bend);
     r.sb(v1, ch::bend, v0);
     r.lbu(a0, tone_key_low, s6);                       // group
@@ -249,7 +249,7 @@ PSX_ROUTINE(80121B20)
     r.lbu(a0, tone_root_key, s6);
     r.move(a1, s5);
     r.lb(a2, tone_fine_tune, s6);
-    load_ptr(r, a3, gv_seq_chan);
+    load_ptr(r, a3, work_chan);
     r.nop();
     JAL(rg_seq_key_pitch, r.lbu(a3, ch::bend, a3));
   BLOCK(0x80121F34, 8)                                   // the effect's factors, or none

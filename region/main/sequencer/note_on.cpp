@@ -39,7 +39,7 @@ namespace vr = snd_voice_rec;
 namespace st = snd_state_rec;
 namespace ch = snd_seq_chan_rec;
 constexpr int16_t event_length = 3, per_key = 0xFF, hold_on = 127;
-constexpr uint32_t gv_seq_chan = gv_snd_state + st::work_chan;   // the event's channel record
+constexpr uint32_t work_chan = gv_snd_state + st::work_chan;   // the event's channel record
 }  // namespace
 
 PSX_ROUTINE(801222A0)
@@ -60,7 +60,7 @@ PSX_ROUTINE(801222A0)
     J(0x801228D0, r.nop());
   BLOCK(0x80122310, 7)                                    // a silent channel sounds nothing
     if (event_program_missing(r, r.get(fp))) GOTO_BLOCK(0x801228C0);
-    load_ptr(r, v0, gv_seq_chan);
+    load_ptr(r, v0, work_chan);
     r.nop();
     r.lbu(v0, ch::volume, v0);
     r.nop();
@@ -182,7 +182,7 @@ PSX_ROUTINE(801222A0)
     r.nop();
     r.sh(v0, vr::pan_r, s1);
     store_channel_fields(r);
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     store_range_rate_tag(r);
     r.sh(zero, vr::scaled, s1);
@@ -193,7 +193,7 @@ PSX_ROUTINE(801222A0)
     r.lbu(v0, tone_vol_mode, s6);
     r.nop();
     r.sh(v0, vr::vol_mode, s1);
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.li(v0, vr::base_key_none);
     r.sh(v0, vr::base_key, s1);
@@ -212,7 +212,7 @@ PSX_ROUTINE(801222A0)
     r.andi(v0, v0, tone_vibrato);
     BEQ(v0, zero, 0x801226B4, r.nop());
   BLOCK(0x80122644, 7)
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.lbu(v0, ch::modulation, a0);
     r.nop();
@@ -232,7 +232,7 @@ PSX_ROUTINE(801222A0)
     r.sh(v0, vr::vib_wave, s1);
     r.li(v0, 1);
     r.sh(v0, vr::mod_on, s1);
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.lbu(v0, ch::modulation, a0);
     r.nop();
@@ -257,7 +257,7 @@ PSX_ROUTINE(801222A0)
     r.lbu(a1, tr::data1, s0);
     r.nop();
     r.lb(a2, tone_fine_tune, s6);
-    load_ptr(r, a3, gv_seq_chan);
+    load_ptr(r, a3, work_chan);
     r.nop();
     r.lbu(a3, ch::bend, a3);
     r.nop();

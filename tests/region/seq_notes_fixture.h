@@ -10,6 +10,7 @@
 
 #include "guest/region/sound.h"
 #include "region_host.h"
+#include "seq_fixture.h"
 
 namespace region_test {
 
@@ -24,12 +25,8 @@ protected:
         h.write32(region::gv_spu_regs, region::spu_reg_base);
     }
 
-    static uint32_t voice(uint32_t v, int16_t field) {
-        return region::gv_snd_voices + region::snd_voice_rec::size * v + static_cast<uint32_t>(field);
-    }
-    static uint32_t track(uint32_t t, int16_t field) {
-        return region::gv_snd_tracks + region::snd_track_rec::size * t + static_cast<uint32_t>(field);
-    }
+    static uint32_t voice(uint32_t v, int16_t field) { return seq::vc(v, field); }
+    static uint32_t track(uint32_t t, int16_t field) { return seq::trk(t, field); }
     static uint32_t st(int16_t field) { return region::gv_snd_state + static_cast<uint32_t>(field); }
     static uint32_t vreg(uint32_t v, int16_t reg) {
         return region::spu_reg_base + region::spu_reg::voice * v + static_cast<uint32_t>(reg);
@@ -41,12 +38,7 @@ protected:
     // Every voice as the clean-up leaves a free one: track, bank, program, tone and age 0xFFFF,
     // base key 120, the rest 0.
     void free_all_voices() {
-        namespace vr = region::snd_voice_rec;
-        for (uint32_t v = 0; v < region::snd_voice_count; ++v) {
-            for (uint32_t i = 0; i < vr::size; i += 2) h.write16(voice(v, static_cast<int16_t>(i)), 0);
-            for (int16_t f : {vr::track, vr::bank, vr::program, vr::tone, vr::age}) set_voice(v, f, 0xFFFF);
-            set_voice(v, vr::base_key, vr::base_key_none);
-        }
+        for (uint32_t v = 0; v < region::snd_voice_count; ++v) seq::free_voice(h, v);
     }
 
     // Voice v holding a note: state 1, the age, plain or extended, released or not.

@@ -35,6 +35,14 @@ PSX_INLINE void pan_pair_byte(Cpu& r, int16_t side) {
     r.lbu(v0, lo(region::gv_snd_pan_pairs + side), at);
 }
 
+// That gain byte into the voice record's field (s1), after the load delay. Seven
+// instructions.
+PSX_INLINE void store_pan_side(Cpu& r, int16_t side, int16_t field) {
+    pan_pair_byte(r, side);
+    r.nop();
+    r.sh(v0, field, s1);
+}
+
 
 // The voice's volume factors from the event context (s0 the track, s1 the voice record):
 // channel eff_volume, program volume and the velocity's factor (a0 = the channel record,

@@ -175,16 +175,7 @@ PSX_ROUTINE(80121B20)
     r.andi(v0, v0, tone_vibrato);
     BEQ(v0, zero, 0x80121EA0, r.nop());
   BLOCK(0x80121E5C, 5)
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_wave);
-    BEQ(v0, zero, 0x80121E84, r.nop());
-  BLOCK(0x80121E70, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x80121E88, r.lbu(v0, prog_vib_wave, v0));
-  BLOCK(0x80121E84, 1)
-    r.lbu(v0, tone_vib_wave, s6);
+    PROG_OR_TONE_BYTE(0x80121E70, tone_prog_wave, prog_vib_wave, tone_vib_wave)
   BLOCK(0x80121E88, 6)                                     // full depth
     r.sh(v0, vr::vib_wave, s1);
     r.li(v0, 1);
@@ -210,16 +201,7 @@ PSX_ROUTINE(80121B20)
     JAL(rg_seq_note_volume, r.li(a2, 1));
   BLOCK(0x80121EE0, 6)                                   // the pitch: the program's range or the tone's
     r.move(s4, v0);
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_bend);
-    BEQ(v0, zero, 0x80121F0C, r.nop());
-  BLOCK(0x80121EF8, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x80121F10, r.lbu(v0, prog_bend_range, v0));
-  BLOCK(0x80121F0C, 1)
-    r.lbu(v0, tone_bend_range, s6);
+    PROG_OR_TONE_BYTE(0x80121EF8, tone_prog_bend, prog_bend_range, tone_bend_range)
   BLOCK(0x80121F10, 9)
     r.sw(v0, 16, sp);
     r.lbu(a0, tone_root_key, s6);

@@ -202,16 +202,7 @@ PSX_ROUTINE(801222A0)
     r.nop();
     BEQ(v0, zero, 0x801226B4, r.nop());
   BLOCK(0x80122660, 5)
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_wave);
-    BEQ(v0, zero, 0x80122688, r.nop());
-  BLOCK(0x80122674, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x8012268C, r.lbu(v0, prog_vib_wave, v0));
-  BLOCK(0x80122688, 1)
-    r.lbu(v0, tone_vib_wave, s6);
+    PROG_OR_TONE_BYTE(0x80122674, tone_prog_wave, prog_vib_wave, tone_vib_wave)
   BLOCK(0x8012268C, 10)
     r.sh(v0, vr::vib_wave, s1);
     r.li(v0, 1);
@@ -225,16 +216,7 @@ PSX_ROUTINE(801222A0)
     r.sh(zero, vr::mod_on, s1);
     r.sh(zero, vr::mod_depth, s1);
   BLOCK(0x801226BC, 5)                                   // the pitch: the program's range or the tone's
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_bend);
-    BEQ(v0, zero, 0x801226E4, r.nop());
-  BLOCK(0x801226D0, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x801226E8, r.lbu(v0, prog_bend_range, v0));
-  BLOCK(0x801226E4, 1)
-    r.lbu(v0, tone_bend_range, s6);
+    PROG_OR_TONE_BYTE(0x801226D0, tone_prog_bend, prog_bend_range, tone_bend_range)
   BLOCK(0x801226E8, 15)
     r.sw(v0, 16, sp);
     r.lbu(a0, tone_root_key, s6);

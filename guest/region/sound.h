@@ -419,5 +419,8 @@ constexpr uint32_t rg_seq_vib_rate = 0x80124918;
 constexpr uint32_t rg_seq_vib_rate_chan = 0x80124A9C;  // a1 = track, t0 = its record, v1 = t1 = the step
 constexpr uint32_t rg_seq_slide = 0x80124B50;
 constexpr uint32_t rg_seq_hold = 0x80125380;
+// The channel's volume and pan controllers, each with a0 = track.
+constexpr uint32_t rg_seq_volume = 0x80124D04;
+constexpr uint32_t rg_seq_pan = 0x80125050;
 
 }  // namespace region

@@ -25,12 +25,8 @@ protected:
         h.write32(region::gv_spu_regs, region::spu_reg_base);
     }
 
-    static uint32_t voice(uint32_t v, int16_t field) {
-        return region::gv_snd_voices + region::snd_voice_rec::size * v + static_cast<uint32_t>(field);
-    }
-    static uint32_t track(uint32_t t, int16_t field) {
-        return region::gv_snd_tracks + region::snd_track_rec::size * t + static_cast<uint32_t>(field);
-    }
+    static uint32_t voice(uint32_t v, int16_t field) { return seq::vc(v, field); }
+    static uint32_t track(uint32_t t, int16_t field) { return seq::trk(t, field); }
     static uint32_t st(int16_t field) { return region::gv_snd_state + static_cast<uint32_t>(field); }
     static uint32_t vreg(uint32_t v, int16_t reg) {
         return region::spu_reg_base + region::spu_reg::voice * v + static_cast<uint32_t>(reg);

@@ -464,7 +464,8 @@ TEST_F(SeqParams, CaseEntriesBehaveAsThePlainRoutine) {
 
 // An envelope edit of a program the event filter formed unchecked writes nothing: an absent
 // program (entry 0xFFFF) or one above the table, on a music channel or on an effect track by
-// the event's third byte; the same edit with a listed program writes its tone.
+// the event's third byte, for each envelope parameter; the same edit with a listed program
+// writes its tone.
 TEST_F(SeqParams, EnvelopeEditOfAnUnlistedProgramWritesNothing) {
     note(0, 5);
     note(1, 6);
@@ -501,6 +502,23 @@ TEST_F(SeqParams, EnvelopeEditOfAnUnlistedProgramWritesNothing) {
         EXPECT_EQ(h.read8(w + kAdsr2 + 1), 0x44u);
         EXPECT_EQ(adsr_writes() != 0, c.listed) << "the voice update only with a listed program";
         EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos + 3);
+        // every other envelope parameter (value 0 changes each of them): written only with a
+        // listed program
+        for (uint8_t p : {p_attack_exp, p_decay, p_sustain_level, p_sustain_rate, p_sustain_rate_exp, p_release,
+                          p_release_exp}) {
+            SCOPED_TRACE(testing::Message() << "parameter " << +p);
+            h.write8(trk(kTrack, T::param_sel), p);
+            controller(c.ch, seq::cc_param_value, 0, c.after);
+            const uint32_t t = tone();
+            for (uint32_t i = 0; i < 4; ++i) h.write8(t + kAdsr1 + i, static_cast<uint8_t>(0x11 * (i + 1)));
+            sound->writes.clear();
+            h.call(rg_seq_controller, {kTrack});
+            bool changed = false;
+            for (uint32_t i = 0; i < 4; ++i) changed |= h.read8(t + kAdsr1 + i) != 0x11 * (i + 1);
+            EXPECT_EQ(changed, c.listed);
+            EXPECT_EQ(adsr_writes() != 0, c.listed);
+            EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos + 3);
+        }
         // the tail alone: no envelope is copied from such a program either
         sound->writes.clear();
         h.write8(trk(kTrack, T::param_sel), 20);

@@ -27,10 +27,10 @@ namespace C = snd_seq_chan_rec;
 constexpr uint32_t kBankId = 2;
 constexpr uint32_t kTick = rg_seq_tick, kAliasEntry = rg_seq_tick_continue;
 // The routines of the event handlers and the voice pass the tick calls.
-constexpr uint32_t kNoteOff = 0x80123DCC, kNoteOn = rg_seq_note_on, kExtNote = rg_seq_note_on_bank,
-                   kBend = 0x80125B24, kVibDepth = 0x80124738, kVibRate = 0x80124918,
-                   kParamValue = rg_seq_controller, kVolume = 0x80124D04, kPan = 0x80125050, kHold = 0x80125380,
-                   kSlide = 0x80124B50, kParamNumber = 0x80125988, kParamSelect = 0x80125A0C,
+constexpr uint32_t kNoteOff = rg_seq_note_off, kNoteOn = rg_seq_note_on, kExtNote = rg_seq_note_on_bank,
+                   kBend = rg_seq_pitch_bend, kVibDepth = rg_seq_vib_depth, kVibRate = rg_seq_vib_rate,
+                   kParamValue = rg_seq_controller, kVolume = rg_seq_volume, kPan = rg_seq_pan, kHold = rg_seq_hold,
+                   kSlide = rg_seq_slide, kParamNumber = rg_seq_param_number, kParamSelect = rg_seq_param_select,
                    kVoicePass = rg_seq_voice_pass;
 // A word of the case table that names no case of the tick: a routine of its own.
 constexpr uint32_t kOutside = 0x801F2000;

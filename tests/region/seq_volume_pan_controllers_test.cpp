@@ -19,7 +19,6 @@ namespace T = snd_track_rec;
 namespace V = snd_voice_rec;
 namespace C = snd_seq_chan_rec;
 
-constexpr uint32_t rg_volume = 0x80124D04, rg_pan = 0x80125050;
 constexpr uint32_t kTrack = 3, kBankId = 6;
 constexpr uint32_t kData = seq::tune_at;
 constexpr uint32_t kChanRec = 0x801A3000;
@@ -71,7 +70,7 @@ protected:
 
 TEST_F(SeqChannelVolume, AreOnePlainEntryEach) {
     const Module& m = *h.modules().front();
-    for (uint32_t pc : {rg_volume, rg_pan}) {
+    for (uint32_t pc : {rg_seq_volume, rg_seq_pan}) {
         expect_exports(m, {pc, {}});
         expect_refusals(h, {pc, {}});
     }
@@ -99,7 +98,7 @@ TEST_F(SeqChannelVolume, MusicFormSetsTheChannelAndItsVoices) {
         sound->writes.clear();
         h.write8(kData, c.master);
         event({7, c.value}, false);
-        h.call(rg_volume, {0x700 | kTrack});
+        h.call(rg_seq_volume, {0x700 | kTrack});
         EXPECT_EQ(h.read8(kChanRec + C::volume), c.value);
         EXPECT_EQ(h.read8(kChanRec + C::eff_volume), c.eff);
         std::vector<uint32_t> updated;
@@ -143,7 +142,7 @@ TEST_F(SeqChannelVolume, EffectFormSetsRampsByTagAndKey) {
         for (uint32_t v = 0; v < snd_voice_count; ++v) h.write16(vc(v, V::vol_ramp_on), 0);
         h.write16(gv_snd_state + snd_state_rec::tick_rate, c.rate);
         event({7, c.d, 99, kTag, kKey}, true);
-        h.call(rg_volume, {kTrack});
+        h.call(rg_seq_volume, {kTrack});
         for (uint32_t v : {0u, 2u}) {
             SCOPED_TRACE(v);
             EXPECT_EQ(h.read16(vc(v, V::vol_ramp_on)), 1u);
@@ -175,7 +174,7 @@ TEST_F(SeqChannelVolume, PanMusicFormSetsThePanOfTheChannelAndItsVoices) {
         h.fill(kChanRec, 16, 0x33);
         for (uint32_t v = 0; v < snd_voice_count; ++v) h.write16(vc(v, V::pan), 0x55);
         event({10, value}, false);
-        h.call(rg_pan, {kTrack});
+        h.call(rg_seq_pan, {kTrack});
         EXPECT_EQ(h.read8(kChanRec + C::pan), value);
         EXPECT_EQ(h.read8(kChanRec + C::volume), 0x33u);
         EXPECT_EQ(h.read8(kChanRec + C::eff_volume), 0x33u);
@@ -200,7 +199,7 @@ TEST_F(SeqChannelVolume, PanEffectFormSetsPanRamps) {
     h.write16(vc(0, V::pan), 20);
     h.write16(gv_snd_state + snd_state_rec::tick_rate, 50);
     event({10, 6, 110, kTag, kKey}, true);
-    h.call(rg_pan, {kTrack});
+    h.call(rg_seq_pan, {kTrack});
     EXPECT_EQ(h.read16(vc(0, V::pan_ramp_on)), 1u);
     EXPECT_EQ(h.read16(vc(0, V::pan_ramp_from)), 20u);
     EXPECT_EQ(h.read16(vc(0, V::pan_ramp_to)), 110u);

@@ -38,7 +38,7 @@ using namespace region_seq;
 namespace {
 namespace st = snd_state_rec;
 namespace vr = snd_voice_rec;
-constexpr int16_t no_age = 24, no_voice = 255, last_probe = 23, untouched_age = 64;
+constexpr int16_t no_age = 24, no_voice = 255, untouched_age = 64;
 
 // rd := the record of the voice in rs (t1 = gv_snd_voices, a3 scratch). Six instructions.
 PSX_INLINE void record_of(Cpu& r, Reg rd, Reg rs) {
@@ -102,15 +102,7 @@ PSX_ROUTINE(801237A0)
     r.nop();
     r.sltu(v0, v0, v1);
     BEQ(v0, zero, 0x80123A7C, r.move(a2, zero));
-  BLOCK(0x80123894, 5)                                        // a. the next free voice after last_voice
-    r.lbu(v1, st::last_voice, t0);
-    r.nop();
-    r.sltiu(v0, v1, last_probe);
-    BEQ(v0, zero, 0x801238B0, r.nop());
-  BLOCK(0x801238A8, 2)
-    J(0x801238B4, r.addiu(v0, v1, 1));
-  BLOCK(0x801238B0, 1)
-    r.move(v0, zero);
+  NEXT_AFTER_LAST_VOICE(0x80123894, t0)                            // a. the next free voice after last_voice
   BLOCK(0x801238B4, 12)
     r.sb(v0, st::last_voice, t0);
     r.andi(v0, v0, 0xFF);

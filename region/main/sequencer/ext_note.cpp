@@ -39,7 +39,7 @@ namespace tr = snd_track_rec;
 namespace vr = snd_voice_rec;
 namespace st = snd_state_rec;
 namespace ch = snd_seq_chan_rec;
-constexpr uint32_t gv_seq_chan = gv_snd_state + st::work_chan;   // the event's channel record
+constexpr uint32_t work_chan = gv_snd_state + st::work_chan;   // the event's channel record
 constexpr int16_t event_length = 4, own_pan = 4, extended_mode = 4, full_depth = 127, centre_bend = 64;
 constexpr uint32_t unscaled = 0x1000, noise_clock_keep = 0xC0FF;
 
@@ -87,7 +87,7 @@ PSX_ROUTINE(80121B20)
     r.sll(a0, s3, 4);
     r.addu(s6, v0, a0);
     r.sw(s6, lo(gv_seq_tone), v1);
-    load_ptr(r, v0, gv_seq_chan);
+    load_ptr(r, v0, work_chan);
     r.li(v1, centre_bend);
     r.sb(v1, ch::bend, v0);
     r.lbu(a0, tone_key_low, s6);                       // group
@@ -130,9 +130,7 @@ PSX_ROUTINE(80121B20)
     r.sh(v0, vr::channel, s1);
     r.sh(fp, vr::track, s1);
     r.lui(v0, hi(gv_snd_state + st::voices_on));
-    r.lbu(v0, lo(gv_snd_state + st::voices_on), v0);
-    r.nop();
-    r.sh(v0, vr::age, s1);
+    copy_byte(r, lo(gv_snd_state + st::voices_on), v0, vr::age);
     r.sh(s3, vr::tone_index, s1);
     r.sh(zero, vr::vib_phase, s1);
     r.sh(zero, vr::held, s1);
@@ -140,49 +138,27 @@ PSX_ROUTINE(80121B20)
     r.sh(v0, vr::bank_chan, s1);
     r.li(v0, extended_mode);
     r.sh(v0, vr::mode, s1);
-    r.lbu(v0, tone_key_high, s6);
-    r.nop();
-    r.sh(v0, vr::priority, s1);
-    r.lbu(v0, tone_key_low, s6);
-    r.nop();
-    r.sh(v0, vr::group, s1);
-    r.lbu(v0, tr::bank, s0);
-    r.nop();
-    r.sh(v0, vr::bank, s1);
-    r.lbu(v0, tr::fx_program, s0);
-    r.nop();
-    r.sh(v0, vr::program, s1);
-    r.lbu(v0, tr::fx_tone, s0);
-    r.nop();
-    r.sh(v0, vr::tone, s1);
+    copy_byte(r, tone_key_high, s6, vr::priority);
+    copy_byte(r, tone_key_low, s6, vr::group);
+    copy_byte(r, tr::bank, s0, vr::bank);
+    copy_byte(r, tr::fx_program, s0, vr::program);
+    copy_byte(r, tr::fx_tone, s0, vr::tone);
     store_volume_factors(r);
-    r.lbu(v0, tone_volume, s6);
-    r.nop();
-    r.sh(v0, vr::tone_vol, s1);
+    copy_byte(r, tone_volume, s6, vr::tone_vol);
     r.li(a0, own_pan);
     JAL(rg_seq_tone_pan, r.move(a1, zero));
   BLOCK(0x80121D60, 10)
-    pan_pair_byte(r, 0);
-    r.nop();
-    r.sh(v0, vr::pan_l, s1);
+    store_pan_side(r, 0, vr::pan_l);
     r.li(a0, own_pan);
     JAL(rg_seq_tone_pan, r.move(a1, zero));
   BLOCK(0x80121D88, 47)
-    pan_pair_byte(r, 1);
-    r.nop();
-    r.sh(v0, vr::pan_r, s1);
+    store_pan_side(r, 1, vr::pan_r);
     store_channel_fields(r);
     store_range_rate_tag(r);
-    r.lbu(v0, tone_root_key, s6);
-    r.nop();
-    r.sh(v0, vr::root_key, s1);
+    copy_byte(r, tone_root_key, s6, vr::root_key);
     r.sh(zero, vr::slide_on, s1);
-    r.lbu(v0, tone_vol_mode, s6);
-    r.nop();
-    r.sh(v0, vr::vol_mode, s1);
-    r.lbu(v0, tone_pan, s6);
-    r.nop();
-    r.sh(v0, vr::pan, s1);
+    copy_byte(r, tone_vol_mode, s6, vr::vol_mode);
+    copy_byte(r, tone_pan, s6, vr::pan);
     r.li(v0, vr::base_key_none);
     r.sh(v0, vr::base_key, s1);
     r.sh(zero, vr::slide_left, s1);
@@ -199,16 +175,7 @@ PSX_ROUTINE(80121B20)
     r.andi(v0, v0, tone_vibrato);
     BEQ(v0, zero, 0x80121EA0, r.nop());
   BLOCK(0x80121E5C, 5)
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_wave);
-    BEQ(v0, zero, 0x80121E84, r.nop());
-  BLOCK(0x80121E70, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x80121E88, r.lbu(v0, prog_vib_wave, v0));
-  BLOCK(0x80121E84, 1)
-    r.lbu(v0, tone_vib_wave, s6);
+    PROG_OR_TONE_BYTE(0x80121E70, tone_prog_wave, prog_vib_wave, tone_vib_wave)
   BLOCK(0x80121E88, 6)                                     // full depth
     r.sh(v0, vr::vib_wave, s1);
     r.li(v0, 1);
@@ -234,22 +201,13 @@ PSX_ROUTINE(80121B20)
     JAL(rg_seq_note_volume, r.li(a2, 1));
   BLOCK(0x80121EE0, 6)                                   // the pitch: the program's range or the tone's
     r.move(s4, v0);
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_bend);
-    BEQ(v0, zero, 0x80121F0C, r.nop());
-  BLOCK(0x80121EF8, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x80121F10, r.lbu(v0, prog_bend_range, v0));
-  BLOCK(0x80121F0C, 1)
-    r.lbu(v0, tone_bend_range, s6);
+    PROG_OR_TONE_BYTE(0x80121EF8, tone_prog_bend, prog_bend_range, tone_bend_range)
   BLOCK(0x80121F10, 9)
     r.sw(v0, 16, sp);
     r.lbu(a0, tone_root_key, s6);
     r.move(a1, s5);
     r.lb(a2, tone_fine_tune, s6);
-    load_ptr(r, a3, gv_seq_chan);
+    load_ptr(r, a3, work_chan);
     r.nop();
     JAL(rg_seq_key_pitch, r.lbu(a3, ch::bend, a3));
   BLOCK(0x80121F34, 8)                                   // the effect's factors, or none

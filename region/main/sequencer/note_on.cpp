@@ -39,7 +39,7 @@ namespace vr = snd_voice_rec;
 namespace st = snd_state_rec;
 namespace ch = snd_seq_chan_rec;
 constexpr int16_t event_length = 3, per_key = 0xFF, hold_on = 127;
-constexpr uint32_t gv_seq_chan = gv_snd_state + st::work_chan;   // the event's channel record
+constexpr uint32_t work_chan = gv_snd_state + st::work_chan;   // the event's channel record
 }  // namespace
 
 PSX_ROUTINE(801222A0)
@@ -60,7 +60,7 @@ PSX_ROUTINE(801222A0)
     J(0x801228D0, r.nop());
   BLOCK(0x80122310, 7)                                    // a silent channel sounds nothing
     if (event_program_missing(r, r.get(fp))) GOTO_BLOCK(0x801228C0);
-    load_ptr(r, v0, gv_seq_chan);
+    load_ptr(r, v0, work_chan);
     r.nop();
     r.lbu(v0, ch::volume, v0);
     r.nop();
@@ -157,49 +157,33 @@ PSX_ROUTINE(801222A0)
     r.lbu(fp, 24, sp);
     r.nop();
     r.lui(v0, hi(gv_snd_state + st::voices_on));
-    r.lbu(v0, lo(gv_snd_state + st::voices_on), v0);
-    r.nop();
-    r.sh(v0, vr::age, s1);
-    r.lbu(v0, tr::bank, s0);
-    r.nop();
-    r.sh(v0, vr::bank, s1);
+    copy_byte(r, lo(gv_snd_state + st::voices_on), v0, vr::age);
+    copy_byte(r, tr::bank, s0, vr::bank);
     store_volume_factors(r);
     load_ptr(r, s6, gv_seq_tone);
     r.nop();
-    r.lbu(v0, tone_volume, s6);
-    r.nop();
-    r.sh(v0, vr::tone_vol, s1);
+    copy_byte(r, tone_volume, s6, vr::tone_vol);
     r.move(a0, zero);
     JAL(rg_seq_tone_pan, r.move(a1, zero));
   BLOCK(0x80122534, 10)
-    pan_pair_byte(r, 0);
-    r.nop();
-    r.sh(v0, vr::pan_l, s1);
+    store_pan_side(r, 0, vr::pan_l);
     r.move(a0, zero);
     JAL(rg_seq_tone_pan, r.move(a1, zero));
   BLOCK(0x8012255C, 51)
-    pan_pair_byte(r, 1);
-    r.nop();
-    r.sh(v0, vr::pan_r, s1);
+    store_pan_side(r, 1, vr::pan_r);
     store_channel_fields(r);
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     store_range_rate_tag(r);
     r.sh(zero, vr::scaled, s1);
     r.sh(zero, vr::slide_on, s1);
-    r.lbu(v0, tone_root_key, s6);
-    r.nop();
-    r.sh(v0, vr::root_key, s1);
-    r.lbu(v0, tone_vol_mode, s6);
-    r.nop();
-    r.sh(v0, vr::vol_mode, s1);
-    load_ptr(r, a0, gv_seq_chan);
+    copy_byte(r, tone_root_key, s6, vr::root_key);
+    copy_byte(r, tone_vol_mode, s6, vr::vol_mode);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.li(v0, vr::base_key_none);
     r.sh(v0, vr::base_key, s1);
-    r.lbu(v0, ch::pan, a0);
-    r.nop();
-    r.sh(v0, vr::pan, s1);
+    copy_byte(r, ch::pan, a0, vr::pan);
     r.lbu(v0, ch::hold, a0);
     r.li(v1, hold_on);
     BNE(v0, v1, 0x80122630, r.nop());
@@ -212,27 +196,18 @@ PSX_ROUTINE(801222A0)
     r.andi(v0, v0, tone_vibrato);
     BEQ(v0, zero, 0x801226B4, r.nop());
   BLOCK(0x80122644, 7)
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.lbu(v0, ch::modulation, a0);
     r.nop();
     BEQ(v0, zero, 0x801226B4, r.nop());
   BLOCK(0x80122660, 5)
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_wave);
-    BEQ(v0, zero, 0x80122688, r.nop());
-  BLOCK(0x80122674, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x8012268C, r.lbu(v0, prog_vib_wave, v0));
-  BLOCK(0x80122688, 1)
-    r.lbu(v0, tone_vib_wave, s6);
+    PROG_OR_TONE_BYTE(0x80122674, tone_prog_wave, prog_vib_wave, tone_vib_wave)
   BLOCK(0x8012268C, 10)
     r.sh(v0, vr::vib_wave, s1);
     r.li(v0, 1);
     r.sh(v0, vr::mod_on, s1);
-    load_ptr(r, a0, gv_seq_chan);
+    load_ptr(r, a0, work_chan);
     r.nop();
     r.lbu(v0, ch::modulation, a0);
     r.nop();
@@ -241,23 +216,14 @@ PSX_ROUTINE(801222A0)
     r.sh(zero, vr::mod_on, s1);
     r.sh(zero, vr::mod_depth, s1);
   BLOCK(0x801226BC, 5)                                   // the pitch: the program's range or the tone's
-    r.lbu(v0, tone_flags, s6);
-    r.nop();
-    r.andi(v0, v0, tone_prog_bend);
-    BEQ(v0, zero, 0x801226E4, r.nop());
-  BLOCK(0x801226D0, 5)
-    load_ptr(r, v0, gv_seq_prog);
-    r.nop();
-    J(0x801226E8, r.lbu(v0, prog_bend_range, v0));
-  BLOCK(0x801226E4, 1)
-    r.lbu(v0, tone_bend_range, s6);
+    PROG_OR_TONE_BYTE(0x801226D0, tone_prog_bend, prog_bend_range, tone_bend_range)
   BLOCK(0x801226E8, 15)
     r.sw(v0, 16, sp);
     r.lbu(a0, tone_root_key, s6);
     r.lbu(a1, tr::data1, s0);
     r.nop();
     r.lb(a2, tone_fine_tune, s6);
-    load_ptr(r, a3, gv_seq_chan);
+    load_ptr(r, a3, work_chan);
     r.nop();
     r.lbu(a3, ch::bend, a3);
     r.nop();

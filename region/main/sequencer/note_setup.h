@@ -35,6 +35,14 @@ PSX_INLINE void pan_pair_byte(Cpu& r, int16_t side) {
     r.lbu(v0, lo(region::gv_snd_pan_pairs + side), at);
 }
 
+// That gain byte into the voice record's field (s1), after the load delay. Seven
+// instructions.
+PSX_INLINE void store_pan_side(Cpu& r, int16_t side, int16_t field) {
+    pan_pair_byte(r, side);
+    r.nop();
+    r.sh(v0, field, s1);
+}
+
 
 // The voice's volume factors from the event context (s0 the track, s1 the voice record):
 // channel eff_volume, program volume and the velocity's factor (a0 = the channel record,
@@ -124,6 +132,21 @@ PSX_INLINE void tone_back(Cpu& r, int16_t slot) {
 }
 
 }  // namespace region_seq
+
+// v0 := the program's byte PFIELD (gv_seq_prog) when the tone's (s6) flags hold FLAG, else the
+// tone's byte TFIELD: the flag test closes the block before B, blocks at B (5) and B + 0x14
+// (1); the code goes on at B + 0x18.
+#define PROG_OR_TONE_BYTE(B, FLAG, PFIELD, TFIELD)                    \
+    r.lbu(v0, tone_flags, s6);                                        \
+    r.nop();                                                          \
+    r.andi(v0, v0, FLAG);                                             \
+    BEQ(v0, zero, (B) + 0x14, r.nop());                               \
+  BLOCK((B), 5)                                                       \
+    load_ptr(r, v0, region::gv_seq_prog);                             \
+    r.nop();                                                          \
+    J((B) + 0x18, r.lbu(v0, PFIELD, v0));                             \
+  BLOCK((B) + 0x14, 1)                                                \
+    r.lbu(v0, TFIELD, s6);
 
 // The head of the voice's mask updates from pc: a2 := gv_snd_state and a1 := the voice (s2);
 // voices 0..15 go on at `low` with them, 16..23 run on to the next block, which moves a1 and

@@ -48,10 +48,6 @@ constexpr uint32_t merge = 0x80121928;          // after the track's events: its
 constexpr uint32_t countdown = 0x8012199C;
 constexpr uint32_t loop_jump = 0x801219D4;
 constexpr uint32_t track_step = 0x80121A1C;     // the driver's per-track step
-// The event handlers the tick calls.
-constexpr uint32_t note_off = 0x80123DCC, ext_note = rg_seq_note_on_bank, pitch_bend = 0x80125B24;
-constexpr uint32_t vib_depth = 0x80124738, vib_rate = 0x80124918, volume = 0x80124D04, stereo_pan = 0x80125050,
-                   hold = 0x80125380, slide = 0x80124B50, param_number = 0x80125988, param_select = 0x80125A0C;
 constexpr int16_t music_pan_length = 3, fx_pan_length = 6, skipped_length = 3;
 constexpr uint32_t meta_end = 0x2F, meta_tempo = 0x51;
 constexpr int16_t frame = 40;
@@ -168,19 +164,19 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.lw(v0, 0, v0);                                            \
     r.nop();                                                    \
     TABLE_JUMP;                                                 \
-  TICK_HANDLER(0x80121774, note_off, continuation)
+  TICK_HANDLER(0x80121774, rg_seq_note_off, continuation)
 
 // 0x80121788 .. 0x801218C3: the controller cases.
 #define TICK_CASES                                              \
-  TICK_HANDLER(0x80121788, vib_depth, continuation)             \
-  TICK_HANDLER(0x8012179C, vib_rate, continuation)              \
+  TICK_HANDLER(0x80121788, rg_seq_vib_depth, continuation)      \
+  TICK_HANDLER(0x8012179C, rg_seq_vib_rate, continuation)       \
   TICK_HANDLER(0x801217B0, rg_seq_controller, continuation)     \
-  TICK_HANDLER(0x801217C4, volume, continuation)                \
+  TICK_HANDLER(0x801217C4, rg_seq_volume, continuation)         \
   BLOCK(0x801217D8, 4)                                          \
     r.lhu(v0, S::mono, s4);                                     \
     r.nop();                                                    \
     BNE(v0, zero, 0x801217FC, r.nop());                         \
-  TICK_HANDLER(0x801217E8, stereo_pan, continuation)            \
+  TICK_HANDLER(0x801217E8, rg_seq_pan, continuation)            \
   BLOCK(0x801217FC, 4)                                          \
     r.lbu(v0, T::playing, s0);                                  \
     r.lui(a0, hi(gv_snd_cur_seq));                              \
@@ -199,21 +195,21 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
   BLOCK(0x80121840, 5)                                          \
     read_pos_plus(r, s0, fx_pan_length);                      \
     J(continuation, r.sw(v0, T::read_pos, s0));                 \
-  TICK_HANDLER(0x80121854, hold, continuation)                  \
-  TICK_HANDLER(0x80121868, slide, continuation)                 \
+  TICK_HANDLER(0x80121854, rg_seq_hold, continuation)           \
+  TICK_HANDLER(0x80121868, rg_seq_slide, continuation)          \
   BLOCK(0x8012187C, 3)                                          \
     r.lbu(a0, S::cur_track, s4);                                \
     JAL(rg_seq_loop_marker, r.nop());                           \
   TICK_HANDLER(0x80121888, rg_seq_delta, merge)                 \
-  TICK_HANDLER(0x8012189C, param_number, continuation)          \
-  TICK_HANDLER(0x801218B0, param_select, continuation)
+  TICK_HANDLER(0x8012189C, rg_seq_param_number, continuation)   \
+  TICK_HANDLER(0x801218B0, rg_seq_param_select, continuation)
 
 // 0x801218C4 to the end: the other status cases, the continuation, the track's key masks,
 // countdown, loop jump and driver step, then the chip's registers and the closing calls.
 #define TICK_REST                                               \
-  TICK_HANDLER(0x801218C4, pitch_bend, continuation)            \
+  TICK_HANDLER(0x801218C4, rg_seq_pitch_bend, continuation)     \
   TICK_HANDLER(0x801218D8, rg_seq_program_change, continuation) \
-  TICK_HANDLER(0x801218EC, ext_note, continuation)              \
+  TICK_HANDLER(0x801218EC, rg_seq_note_on_bank, continuation)   \
   BLOCK(0x80121900, 3)                                          \
     r.lbu(a0, S::cur_track, s4);                                \
     JAL(rg_seq_note_on, r.nop());                               \

@@ -33,7 +33,7 @@ using namespace region_seq;
 namespace {
 namespace st = snd_state_rec;
 namespace vr = snd_voice_rec;
-constexpr int16_t last_probe = 23, no_age = 24, no_voice = 255, per_key = 0xFF;
+constexpr int16_t no_age = 24, no_voice = 255, per_key = 0xFF;
 constexpr int16_t key_low = 0, key_high = 1;   // snd_tone_rec
 
 // rd := the record of the voice in rs (a3 scratch). Eight instructions.
@@ -51,15 +51,7 @@ PSX_ROUTINE(801235BC)
     r.lui(a1, hi(gv_snd_state));
     r.addiu(a1, a1, lo(gv_snd_state));
     r.move(a2, zero);                                  // probes made
-  BLOCK(0x801235C8, 5)                                        // the next voice after last_voice
-    r.lbu(v1, st::last_voice, a1);
-    r.nop();
-    r.sltiu(v0, v1, last_probe);
-    BEQ(v0, zero, 0x801235E4, r.nop());
-  BLOCK(0x801235DC, 2)
-    J(0x801235E8, r.addiu(v0, v1, 1));
-  BLOCK(0x801235E4, 1)                                         // 23 and above: voice 0
-    r.move(v0, zero);
+  NEXT_AFTER_LAST_VOICE(0x801235C8, a1)                            // the next voice after last_voice
   BLOCK(0x801235E8, 15)
     r.sb(v0, st::last_voice, a1);
     r.lbu(v0, st::last_voice, a1);

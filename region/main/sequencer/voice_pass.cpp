@@ -87,6 +87,16 @@ PSX_INLINE void load_t8(Cpu& r, Reg rt, int16_t field) {
     r.addu(at, at, s2);
     r.lbu(rt, lo(gv_snd_tracks + field), at);
 }
+// A ramp's step: the field `value` := the ramp routine's v0 & 0xFF; v1 := ticks `left` - 1, at
+// left on the record for the store of it. Seven instructions.
+PSX_INLINE void ramp_stepped(Cpu& r, int16_t value, int16_t left) {
+    r.andi(v0, v0, 0xFF);
+    voice_base(r);
+    r.sh(v0, lo(gv_snd_voices + value), at);
+    r.lhu(v1, lo(gv_snd_voices + left), at);
+    r.nop();
+    r.addiu(v1, v1, -1);
+}
 // A slide with no ticks left (v0, its length in t0) is stepped as one of a single tick: one
 // tick left of a length of one, so that this tick takes the whole distance and ends it.
 PSX_INLINE void slide_of_no_ticks(Cpu& r) {
@@ -441,12 +451,7 @@ PSX_ROUTINE(80122970)
     r.andi(a3, a3, 0xFF);
     JAL(rg_snd_voice_ramps, r.andi(a2, a2, 0xFF));
   BLOCK(0x80123078, 9)
-    r.andi(v0, v0, 0xFF);
-    voice_base(r);
-    r.sh(v0, lo(gv_snd_voices + V::note_vol), at);
-    r.lhu(v1, lo(gv_snd_voices + V::vol_ramp_left), at);
-    r.nop();
-    r.addiu(v1, v1, -1);
+    ramp_stepped(r, V::note_vol, V::vol_ramp_left);
     J(0x801230B4, r.sh(v1, lo(gv_snd_voices + V::vol_ramp_left), at));
   BLOCK(0x8012309C, 6)                                     // no ticks left: the end value, off
     store_v(r, v0, V::note_vol);
@@ -471,12 +476,7 @@ PSX_ROUTINE(80122970)
     r.andi(a3, a3, 0xFF);
     JAL(rg_snd_voice_ramps, r.andi(a2, a2, 0xFF));
   BLOCK(0x8012310C, 9)
-    r.andi(v0, v0, 0xFF);
-    voice_base(r);
-    r.sh(v0, lo(gv_snd_voices + V::pan), at);
-    r.lhu(v1, lo(gv_snd_voices + V::pan_ramp_left), at);
-    r.nop();
-    r.addiu(v1, v1, -1);
+    ramp_stepped(r, V::pan, V::pan_ramp_left);
     J(0x80123140, r.sh(v1, lo(gv_snd_voices + V::pan_ramp_left), at));
   BLOCK(0x80123130, 4)                                     // no ticks left: the end value, off
     voice_base(r);

@@ -1,7 +1,8 @@
 // What region_main exports, loaded alone: the system core's and the controller library's
 // routines (126 plain entries, 7 wrappers), with the GPU and GTE libraries, the random
-// numbers, the TIM upload and the renderer (130 plain entries, 41 wrappers). A routine that
-// gained or lost an entry changes these figures.
+// numbers, the TIM upload and the renderer (130 plain entries, 41 wrappers), the sound driver
+// and the game's sound services (88 plain entries) and the sound sequencer (44 plain entries,
+// 16 wrappers). A routine that gained or lost an entry changes these figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,13 +19,14 @@ using namespace region;
 constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
 constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
 constexpr size_t kSoundPlain = 88, kSoundWrappers = 0;   // the sound driver and the game's sound services
+constexpr size_t kSequencerPlain = 44, kSequencerWrappers = 16;   // the tick's entry and the parameter cases
 
 class RegionExports : public HostTest {};
 
 TEST_F(RegionExports, PlainEntriesAndWrappers) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
-    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain);
-    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers);
+    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain);
+    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers);
 }
 
 // The primitive-list renderer's type table and the eight layout handlers it names: the

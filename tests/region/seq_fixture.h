@@ -20,7 +20,6 @@
 
 #include "guest/region/sound.h"
 #include "guest/region/sound_files.h"
-#include "host/standins/region_sequencer.h"
 #include "region_host.h"
 
 namespace region_test {
@@ -419,7 +418,6 @@ protected:
     void SetUp() override {
         RegionHost::SetUp();
         set_up_sound();
-        install_region_sequencer(h);   // the voice update, until a module exports it
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section

@@ -192,6 +192,12 @@ protected:
             if (w.norm == spu_reg_base + spu_reg::voice * v + static_cast<uint32_t>(r)) value = w.value;
         return value;
     }
+    // The first value the tick wrote to the register (a note start's, before the voice update).
+    static int64_t first_written(const Tick& t, uint32_t v, int16_t r) {
+        for (const WriteRecord& w : t.spu)
+            if (w.norm == spu_reg_base + spu_reg::voice * v + static_cast<uint32_t>(r)) return w.value;
+        return -1;
+    }
     uint32_t vreg(uint32_t v, int16_t r) const { return sound->reg(spu_reg::voice * v + r); }
     uint32_t voice16(uint32_t v, int16_t f) { return h.read16(vc(v, f)); }
     // The left and right register values the voice's record gives (vol_mode 0).
@@ -348,7 +354,18 @@ TEST_F(SeqFlow, ATuneOverRealFrames) {
         {27, 7, pitch_of(48, 60, 96)}, {29, 8, pitch_of(48, kSlideKey)},   // the extended note: bend reset
     };
     for (const PitchCase& c : pitches) {
-        EXPECT_EQ(written(ticks[c.tick], c.voice, spu_reg::v_rate), static_cast<int64_t>(c.pitch)) << c.tick;
+        EXPECT_EQ(first_written(ticks[c.tick], c.voice, spu_reg::v_rate), static_cast<int64_t>(c.pitch)) << c.tick;
+    }
+    // The voice update moves the pitch after the note start: voice 7's vibrato and voice 8's
+    // slide upward, tick by tick.
+    const int64_t start7 = pitch_of(48, 60, 96);
+    EXPECT_NE(written(ticks[27], 7, spu_reg::v_rate), start7) << "the vibrato from the start's tick on";
+    EXPECT_NE(written(ticks[28], 7, spu_reg::v_rate), start7);
+    int64_t last8 = pitch_of(48, kSlideKey);
+    for (size_t i = 29; i <= 31; ++i) {
+        const int64_t now = written(ticks[i], 8, spu_reg::v_rate);
+        EXPECT_GT(now, last8) << "the slide upward at tick " << i;
+        last8 = now;
     }
     // The volumes the voices' records give, at their key-on.
     for (const PitchCase& c : pitches) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "guest/region/sound.h"
-#include "host/standins/region_sequencer.h"
 #include "region_host.h"
 
 namespace region_test {
@@ -35,7 +34,6 @@ protected:
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section
-        install_region_sequencer(h);   // the voice update, until a module exports it
         // The tick rate as the driver start leaves it (the sequencer's waits divide by it).
         h.write16(st(region::snd_state_rec::tick_rate), 60);
     }

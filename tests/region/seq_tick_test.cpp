@@ -39,11 +39,6 @@ constexpr uint8_t kOutsideCc = 50, kUnmappedCc = 51;
 constexpr uint32_t kDetourKey = 0x48;   // track 0's note-on in the alias form
 constexpr uint8_t kExtKey = 0x45;       // an extended note's key on channel 2 (program 2's first key)
 
-// The voice pass (another part's routine) answered by a stand-in that does nothing.
-void pending_callees(Host& h) {
-    h.stand_in(kVoicePass, [](Host&) {}, "voice_pass");
-}
-
 enum class Form { plain, alias };
 
 class SeqTick : public SeqHost, public testing::WithParamInterface<Form> {
@@ -53,7 +48,6 @@ protected:
 
     void SetUp() override {
         SeqHost::SetUp();
-        pending_callees(h);
         free_all_voices();
         seq::BankSpec spec;
         spec.music = {seq::Program{}, std::nullopt, seq::Program{}, seq::Program{}};

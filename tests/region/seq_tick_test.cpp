@@ -23,6 +23,7 @@ using seq::trk;
 namespace T = snd_track_rec;
 namespace S = snd_state_rec;
 namespace C = snd_seq_chan_rec;
+namespace V = snd_voice_rec;
 
 constexpr uint32_t kBankId = 2;
 constexpr uint32_t kTick = rg_seq_tick, kAliasEntry = rg_seq_tick_continue;
@@ -35,41 +36,8 @@ constexpr uint32_t kNoteOff = rg_seq_note_off, kNoteOn = rg_seq_note_on, kExtNot
 // A word of the case table that names no case of the tick: a routine of its own.
 constexpr uint32_t kOutside = 0x801F2000;
 constexpr uint8_t kOutsideCc = 50, kUnmappedCc = 51;
-constexpr uint32_t kDetourKey = 0x48;   // track 0's note-on in the alias form: key-on bit 8
-
-// The event handlers other helpers build, answered by stand-ins: each takes its event's length
-// (music or effect form) off the track; the note handlers enter a key bit (data1's low bits)
-// in the track's masks; the voice pass does nothing.
-void pending_callees(Host& h) {
-    struct Handler {
-        uint32_t pc;
-        uint32_t music, effect;
-        int16_t mask;   // 0: none
-        unsigned bits;
-        const char* name;
-    };
-    const Handler handlers[] = {
-        {kNoteOff, 3, 3, T::key_off_lo, 15, "note_off"},  {kNoteOn, 3, 3, T::key_on_lo, 15, "note_on"},
-        {kExtNote, 4, 4, T::key_on_hi, 7, "ext_note"},     {kBend, 2, 2, 0, 0, "pitch_bend"},
-        {kVibDepth, 3, 5, 0, 0, "vib_depth"},              {kVibRate, 3, 5, 0, 0, "vib_rate"},
-        {kParamValue, 3, 3, 0, 0, "param_value"},          {kVolume, 3, 6, 0, 0, "volume"},
-        {kPan, 3, 6, 0, 0, "pan"},                         {kHold, 3, 3, 0, 0, "hold"},
-        {kSlide, 6, 6, 0, 0, "slide"},                     {kParamNumber, 3, 3, 0, 0, "param_number"},
-        {kParamSelect, 3, 3, 0, 0, "param_select"},
-    };
-    for (const Handler& hd : handlers) {
-        h.stand_in(hd.pc, [hd](Host& host) {
-            const uint32_t t = host.reg(reg::a0) & 0xFF;
-            const uint32_t len = host.read8(trk(t, T::one_shot)) ? hd.effect : hd.music;
-            host.write32(trk(t, T::read_pos), host.read32(trk(t, T::read_pos)) + len);
-            if (hd.mask != 0) {
-                const uint32_t bit = 1u << (host.read8(trk(t, T::data1)) & hd.bits);
-                host.write16(trk(t, hd.mask), static_cast<uint16_t>(host.read16(trk(t, hd.mask)) | bit));
-            }
-        }, hd.name);
-    }
-    h.stand_in(kVoicePass, [](Host&) {}, "voice_pass");
-}
+constexpr uint32_t kDetourKey = 0x48;   // track 0's note-on in the alias form
+constexpr uint8_t kExtKey = 0x45;       // an extended note's key on channel 2 (program 2's first key)
 
 enum class Form { plain, alias };
 
@@ -80,12 +48,13 @@ protected:
 
     void SetUp() override {
         SeqHost::SetUp();
-        pending_callees(h);
         free_all_voices();
         seq::BankSpec spec;
         spec.music = {seq::Program{}, std::nullopt, seq::Program{}, seq::Program{}};
+        spec.music[2]->first_key = kExtKey;   // the extended note's key: the program's one tone
         bank = seq::write_bank(h, seq::bank_at, spec);
         seq::register_bank(h, kBankId, bank.hdr);
+        seq::write_param_cases(h);
         h.write32(gv_seq_ctrl_table + 4 * (kOutsideCc - 1), kOutside);
         h.stand_in(kOutside, [](Host& host) {
             const uint32_t t = host.reg(reg::a0) & 0xFF;
@@ -98,8 +67,26 @@ protected:
         }
     }
     bool alias() const { return GetParam() == Form::alias; }
-    // The detour's key-on bit in the tick's low key-on mask.
-    uint16_t detour_bit() const { return alias() ? static_cast<uint16_t>(1u << (kDetourKey & 15)) : 0; }
+    // The key bit (bit v of the 32-bit mask) of the voice in use that holds `key` of track t;
+    // 0 when none does.
+    uint32_t voice_bit(uint32_t t, uint32_t key) {
+        for (uint32_t v = 0; v < snd_voice_count; ++v)
+            if (h.read16(seq::vc(v, V::state)) == 1 && h.read16(seq::vc(v, V::track)) == t &&
+                h.read16(seq::vc(v, V::key)) == key)
+                return 1u << v;
+        return 0;
+    }
+    // The detour's key-on bit.
+    uint32_t detour_bit() { return alias() ? voice_bit(0, kDetourKey) : 0; }
+    // A register pair (low halfword at `lo`, high after it) as one mask.
+    uint32_t reg32(int16_t lo) {
+        const uint32_t at = static_cast<uint32_t>(lo);
+        return sound->reg(at) | static_cast<uint32_t>(sound->reg(at + 2)) << 16;
+    }
+    // A track's mask pair (low at `lo`, high after it) as one mask.
+    uint32_t mask32(uint32_t t, int16_t lo) {
+        return h.read16(trk(t, lo)) | static_cast<uint32_t>(h.read16(trk(t, static_cast<int16_t>(lo + 2)))) << 16;
+    }
 
     // Track t plays `ev` from the first event of a new tune (tempo 0 unless given: waits are
     // the raw delta times and do not count down).
@@ -300,36 +287,45 @@ TEST_P(SeqTick, ReadsEveryDueEventInOrder) {
 // filter skipped, or that read no event, keeps its masks for a later tick.
 TEST_P(SeqTick, KeyMasksGoOutKeyOffFirstWithTheBusyWaitBetween) {
     play(1, seq::Events().note_off(2, 0x41).wait(0).note_on(2, 0x42, 100).wait(20));
-    play(3, seq::Events().note_on(2, 0x44, 100).wait(0).ext_note(2, 0x45, 100, 1).wait(20));
+    play(3, seq::Events().note_on(2, 0x44, 100).wait(0).ext_note(2, kExtKey, 100, 1).wait(20));
     play(4, seq::Events().note_on(2, 0x47, 100).wait(0).note_on(1, 0x40, 100).wait(20));   // ends skipped
     play(5, seq::Events().note_on(2, 0x4A, 100).wait(20));
     h.write32(trk(5, T::delta), 3);                                                         // waiting
     h.write16(trk(5, T::key_on_lo), 0x0800);
+    // Voice 17 sounds track 1's key 0x41: the note-off's.
+    h.write16(seq::vc(17, V::state), 1);
+    h.write16(seq::vc(17, V::bank_chan), 0);
+    h.write16(seq::vc(17, V::track), 1);
+    h.write16(seq::vc(17, V::bank), kBankId);
+    h.write16(seq::vc(17, V::channel), 2);
+    h.write16(seq::vc(17, V::key), 0x41);
     tick();
     const uint64_t from = last_tick();
-    const uint16_t on_lo = static_cast<uint16_t>(0x0004 | 0x0010 | detour_bit());
-    EXPECT_EQ(sound->reg(spu_reg::key_off_lo), 0x0002u);
-    EXPECT_EQ(sound->reg(spu_reg::key_off_hi), 0x0000u);
-    EXPECT_EQ(sound->reg(spu_reg::key_on_lo), on_lo);
-    EXPECT_EQ(sound->reg(spu_reg::key_on_hi), 0x0020u);
+    const uint32_t on = voice_bit(1, 0x42) | voice_bit(3, 0x44) | voice_bit(3, kExtKey) | detour_bit();
+    for (uint32_t bit : {voice_bit(1, 0x42), voice_bit(3, 0x44), voice_bit(3, kExtKey), voice_bit(4, 0x47)})
+        EXPECT_NE(bit, 0u) << "each note took a voice";
+    EXPECT_EQ(__builtin_popcount(on), alias() ? 4 : 3) << "a voice each";
+    EXPECT_EQ(reg32(spu_reg::key_off_lo), 1u << 17);
+    EXPECT_EQ(reg32(spu_reg::key_on_lo), on);
     // Order: key-off low, high, the busy-wait (2), key-on low, high.
     const auto off = writes_since(spu_reg::key_off_lo, from);
-    const auto on = writes_since(spu_reg::key_on_lo, from);
+    const auto ons = writes_since(spu_reg::key_on_lo, from);
     const auto waits = h.calls_to(rg_seq_delay);
     ASSERT_EQ(off.size(), 2u);
-    ASSERT_EQ(on.size(), 2u);
+    ASSERT_EQ(ons.size(), 2u);
     ASSERT_FALSE(waits.empty());
     const CallRecord& w = waits.back();
     EXPECT_EQ(w.arg(0), 2u);
     EXPECT_LT(off[0].seq, off[1].seq);
     EXPECT_LT(off[1].seq, w.seq);
-    EXPECT_LT(w.return_seq, on[0].seq);
-    EXPECT_LT(on[0].seq, on[1].seq);
-    EXPECT_EQ(on[0].norm, spu_reg_base + spu_reg::key_on_lo);
+    EXPECT_LT(w.return_seq, ons[0].seq);
+    EXPECT_LT(ons[0].seq, ons[1].seq);
+    EXPECT_EQ(ons[0].norm, spu_reg_base + spu_reg::key_on_lo);
     for (uint32_t t : {1u, 3u})
         for (int16_t f : {T::key_on_lo, T::key_on_hi, T::key_off_lo, T::key_off_hi})
             EXPECT_EQ(h.read16(trk(t, f)), 0u) << t << " " << f;
-    EXPECT_EQ(h.read16(trk(4, T::key_on_lo)), 0x0080u) << "the skipped event left keys_flag 0";
+    EXPECT_EQ(mask32(4, T::key_on_lo), voice_bit(4, 0x47)) << "the skipped event left keys_flag 0";
+    EXPECT_EQ(reg32(spu_reg::key_on_lo) & voice_bit(4, 0x47), 0u);
     EXPECT_EQ(h.read16(trk(5, T::key_on_lo)), 0x0800u) << "no event read";
     for (int f : {S::key_on + 0, S::key_on + 2, S::key_off + 0, S::key_off + 2})
         EXPECT_EQ(h.read16(st(static_cast<int16_t>(f))), 0u) << f;
@@ -353,7 +349,8 @@ TEST_P(SeqTick, KeyRegistersOnlyWhenBitsWereCollected) {
     EXPECT_EQ(count(rg_seq_delay), waits);
     EXPECT_TRUE(writes_since(spu_reg::key_off_lo, from).empty());
     EXPECT_EQ(writes_since(spu_reg::key_on_lo, from).size(), 2u);
-    EXPECT_EQ(sound->reg(spu_reg::key_on_lo), 0x0008u);
+    EXPECT_NE(voice_bit(2, 0x43), 0u);
+    EXPECT_EQ(reg32(spu_reg::key_on_lo), voice_bit(2, 0x43));
 }
 
 // The countdown and which records take part: music (playing 1) and effects (one_shot 1) read

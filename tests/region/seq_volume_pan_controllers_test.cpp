@@ -25,12 +25,38 @@ constexpr uint32_t kChanRec = 0x801A3000;
 constexpr uint32_t kPos = 60;
 constexpr uint8_t kChan = 2, kTag = 9, kKey = 70;
 
-// The note's pan and volume side (another part's routines) answered with marked values: pan
-// 40 + tone index, side s value 0x100 (s + 1) + pan; the call records are what is checked.
-void pending_callees(Host& h) {
-    h.stand_in(rg_seq_tone_pan, [](Host& host) { host.ret(40 + host.arg(1)); }, "tone_pan");
-    h.stand_in(rg_seq_note_volume, [](Host& host) { host.ret(0x100 * (host.arg(2) + 1) + host.arg(1)); },
-               "note_volume");
+constexpr uint32_t kProg = 0x801C0000, kTones = kProg + 8, kVel = 0x801C0200;
+constexpr uint8_t kChanPan = 64;
+
+// The note's context for the pan and volume routines: program volume 127 and pan 0, tone v
+// (the voice's tone index) with volume 127, no volume mode and pan 4 v, velocity factor i for
+// data2 i, pan mix entry (column c, row r) 4 c + r, the fixture's pan pairs (4 k, 255 - 4 k).
+// Tone v's pan is then 4 v + (channel pan >> 2), its pair v + (channel pan >> 4).
+void write_note_context(Host& h) {
+    h.write32(gv_seq_prog, kProg);
+    h.write32(gv_seq_tone, kTones);
+    h.write32(gv_snd_vel_table, kVel);
+    h.write8(kProg + 1, 127);
+    h.write8(kProg + 2, 0);
+    for (uint32_t t = 0; t < snd_voice_count; ++t) {
+        h.write8(kTones + 16 * t + 10, 0);
+        h.write8(kTones + 16 * t + 11, 127);
+        h.write8(kTones + 16 * t + 12, static_cast<uint8_t>(4 * t));
+    }
+    for (uint32_t i = 0; i < 128; ++i) h.write8(kVel + 2 + i, static_cast<uint8_t>(i));
+    for (uint32_t r = 0; r < 32; ++r)
+        for (uint32_t c = 0; c < 32; ++c) h.write8(gv_snd_pan_mix + c + 32 * r, static_cast<uint8_t>((4 * c + r) & 0x7F));
+    seq::write_pan_pairs(h);
+}
+
+// Voice v's register value of one side (0 left, 1 right) in that context: the level
+// (channel eff_volume x 127 x velocity factor (its note_vol, 50 + v) x 127) >> 14 times the
+// side's gain of its pair, >> 7.
+uint32_t want_reg(uint32_t v, uint32_t side, uint32_t eff_volume, uint32_t chan_pan) {
+    const uint32_t pair = v + (chan_pan >> 4);
+    const uint32_t gain = side == 0 ? 4 * pair : 255 - 4 * pair;
+    const uint32_t level = (eff_volume * 127 * (50 + v) * 127) >> 14;
+    return ((level * gain) >> 7) & 0xFFFF;
 }
 
 class SeqChannelVolume : public SeqHost {
@@ -44,7 +70,8 @@ protected:
         h.write8(kData, 127);                        // the master volume
         h.write8(trk(kTrack, T::bank), kBankId);
         h.write32(gv_spu_regs, spu_reg_base);
-        pending_callees(h);
+        h.write8(kChanRec + C::pan, kChanPan);
+        write_note_context(h);
     }
     void event(std::vector<uint8_t> bytes, bool effect) {
         h.write8(kData + kPos, static_cast<uint8_t>(0xB0 | kChan));
@@ -106,8 +133,8 @@ TEST_F(SeqChannelVolume, MusicFormSetsTheChannelAndItsVoices) {
             if (!sound->writes_to(spu_reg::voice * v + spu_reg::v_vol_l).empty()) updated.push_back(v);
         EXPECT_EQ(updated, (std::vector<uint32_t>{0, 1, 23}));
         for (uint32_t v : updated) {
-            EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_l), 0x100 + 40 + v);
-            EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_r), 0x200 + 40 + v);
+            EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_l), want_reg(v, 0, c.eff, kChanPan)) << v;
+            EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_r), want_reg(v, 1, c.eff, kChanPan)) << v;
         }
         const auto pans = h.calls_to(rg_seq_tone_pan);
         ASSERT_EQ(pans.size(), 6u);
@@ -183,8 +210,8 @@ TEST_F(SeqChannelVolume, PanMusicFormSetsThePanOfTheChannelAndItsVoices) {
             EXPECT_EQ(h.read16(vc(v, V::pan)), up ? value : 0x55u) << v;
             EXPECT_EQ(sound->writes_to(spu_reg::voice * v + spu_reg::v_vol_l).size(), up ? 1u : 0u) << v;
             if (up) {
-                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_l), 0x100 + 40 + v);
-                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_r), 0x200 + 40 + v);
+                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_l), want_reg(v, 0, 0x33, value));
+                EXPECT_EQ(sound->reg(spu_reg::voice * v + spu_reg::v_vol_r), want_reg(v, 1, 0x33, value));
             }
         }
         EXPECT_EQ(h.read8(trk(kTrack, T::data2)), 50u + 23);

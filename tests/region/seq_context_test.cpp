@@ -29,17 +29,17 @@ protected:
 
     void SetUp() override {
         SeqHost::SetUp();
-        seq::BankSpec spec;
+        seq::BankContents contents;
         seq::Program two_tones;
         two_tones.tones = {seq::Tone{}, seq::Tone{}};
-        spec.music = {seq::Program{}, std::nullopt, two_tones};   // programs 0..2, 1 absent
-        spec.effect_programs = {seq::Program{}, two_tones};
-        spec.effect_sounds = {{seq::Events().note_on(0, 60, 100).end().bytes},
+        contents.music = {seq::Program{}, std::nullopt, two_tones};   // programs 0..2, 1 absent
+        contents.effect_programs = {seq::Program{}, two_tones};
+        contents.effect_sounds = {{seq::Events().note_on(0, 60, 100).end().bytes},
                               {},   // program 1 absent
                               {seq::Events().end().bytes, seq::Events().end().bytes}};
-        bank = seq::write_bank(h, seq::bank_at, spec);
+        bank = seq::write_bank(h, seq::bank_at, contents);
         seq::register_bank(h, kBankId, bank.hdr);
-        seq::TuneSpec tune;
+        seq::TuneContents tune;
         tune.chans[0].program = 0;
         tune.chans[1].program = 1;    // absent
         tune.chans[2].program = 2;

@@ -20,11 +20,11 @@ constexpr uint8_t kChan = 6;
 class SeqControllerDispatch : public SeqHost {};
 
 TEST_F(SeqControllerDispatch, OneTickRunsTheControllersInDataOrder) {
-    seq::BankSpec spec;
-    spec.music = {seq::Program{}};
-    const seq::Bank bank = seq::write_bank(h, seq::bank_at, spec);
+    seq::BankContents contents;
+    contents.music = {seq::Program{}};
+    const seq::Bank bank = seq::write_bank(h, seq::bank_at, contents);
     seq::register_bank(h, kBankId, bank.hdr);
-    seq::TuneSpec tune;
+    seq::TuneContents tune;
     tune.chans[kChan].program = 0;
     tune.events.ctrl(kChan, seq::cc_param_select, 16).wait(0)
         .ctrl(kChan, seq::cc_param_number, 3).wait(0)       // the decay in the test's case table

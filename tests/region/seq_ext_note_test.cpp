@@ -49,11 +49,11 @@ protected:
             tone.vib_wave = 3;
             p.tones.push_back(tone);
         }
-        seq::BankSpec contents;
+        seq::BankContents contents;
         contents.music.emplace_back(p);
         bank = seq::write_bank(h, seq::bank_at + seq::bank_stride, contents);
         seq::register_bank(h, kBank, bank.hdr, kSpu8);
-        seq::TuneSpec t;
+        seq::TuneContents t;
         t.chans[kChan].bend = 80;
         t.chans[kChan].vib_rate = 9;
         seq::write_tune(h, tune, t);

@@ -96,7 +96,7 @@ constexpr uint16_t absent = 0xFFFF;       // a program table entry of a missing 
 // A bank as the tests want it: music programs (index = program number, no program = absent),
 // effect programs for the effect block's program table, effect sounds (per effect program its
 // tones' event data), velocity factors and curves.
-struct BankSpec {
+struct BankContents {
     std::vector<std::optional<Program>> music;
     std::vector<std::optional<Program>> effect_programs;   // the effect block's programs
     std::vector<std::vector<std::vector<uint8_t>>> effect_sounds;   // [program][tone] = event data; a
@@ -182,7 +182,7 @@ inline uint32_t write_programs(psxhost::Host& h, uint32_t table, uint32_t record
 }  // namespace detail
 
 // Writes the bank at `hdr` (bank_layout::size bytes) and returns its addresses.
-inline Bank write_bank(psxhost::Host& h, uint32_t hdr, const BankSpec& spec) {
+inline Bank write_bank(psxhost::Host& h, uint32_t hdr, const BankContents& contents) {
     using namespace region;
     namespace L = bank_layout;
     Bank b;
@@ -197,32 +197,32 @@ inline Bank write_bank(psxhost::Host& h, uint32_t hdr, const BankSpec& spec) {
     h.write32(hdr + snd_bank_hdr::velocity_table, L::velocity);
     h.write32(hdr + snd_bank_hdr::voice_table, L::curves);
     h.write32(hdr + snd_bank_hdr::effect_index, L::effect_table);
-    h.write32(hdr + snd_bank_hdr::music_block, spec.music.empty() ? snd_no_block : L::programs);
-    h.write32(hdr + snd_bank_hdr::chan_table, spec.has_effects ? L::effect_block : snd_no_block);
+    h.write32(hdr + snd_bank_hdr::music_block, contents.music.empty() ? snd_no_block : L::programs);
+    h.write32(hdr + snd_bank_hdr::chan_table, contents.has_effects ? L::effect_block : snd_no_block);
     // Velocity factors (default: the velocity itself).
     for (uint32_t v = 0; v < 128; ++v)
-        h.write8(b.velocity + 2 + v, v < spec.velocity.size() ? spec.velocity[v] : static_cast<uint8_t>(v));
+        h.write8(b.velocity + 2 + v, v < contents.velocity.size() ? contents.velocity[v] : static_cast<uint8_t>(v));
     // Curves: the index, then each curve's bytes.
-    uint32_t cat = b.curves + 2 + 2 * static_cast<uint32_t>(spec.curves.size());
-    for (size_t w = 0; w < spec.curves.size(); ++w) {
+    uint32_t cat = b.curves + 2 + 2 * static_cast<uint32_t>(contents.curves.size());
+    for (size_t w = 0; w < contents.curves.size(); ++w) {
         h.write16(b.curves + 2 + 2 * static_cast<uint32_t>(w), static_cast<uint16_t>(cat - b.curves));
-        for (uint8_t byte : spec.curves[w]) h.write8(cat++, byte);
+        for (uint8_t byte : contents.curves[w]) h.write8(cat++, byte);
     }
-    if (!spec.music.empty())
-        detail::write_programs(h, b.prog_table, b.prog_table + 2 + 2 * static_cast<uint32_t>(spec.music.size()),
-                               spec.music, b.music_prog);
+    if (!contents.music.empty())
+        detail::write_programs(h, b.prog_table, b.prog_table + 2 + 2 * static_cast<uint32_t>(contents.music.size()),
+                               contents.music, b.music_prog);
     // The effect block: program table Q at +400.
     const uint32_t q = b.effect_block + 400;
-    detail::write_programs(h, q, q + 2 + 2 * static_cast<uint32_t>(std::max<size_t>(spec.effect_programs.size(), 1)),
-                           spec.effect_programs, b.effect_prog);
+    detail::write_programs(h, q, q + 2 + 2 * static_cast<uint32_t>(std::max<size_t>(contents.effect_programs.size(), 1)),
+                           contents.effect_programs, b.effect_prog);
     // The effect index S: programs, their tone lists, the sounds' event data.
     const uint32_t s = b.effect_table;
-    const uint32_t nprog = static_cast<uint32_t>(spec.effect_sounds.size());
+    const uint32_t nprog = static_cast<uint32_t>(contents.effect_sounds.size());
     h.write16(s, static_cast<uint16_t>(nprog == 0 ? 0 : nprog - 1));
     uint32_t at = s + 2 + 2 * nprog;
     b.sound.assign(nprog, {});
     for (uint32_t p = 0; p < nprog; ++p) {
-        const auto& tones = spec.effect_sounds[p];
+        const auto& tones = contents.effect_sounds[p];
         if (tones.empty()) {
             h.write16(s + 2 + 2 * p, absent);
             continue;
@@ -309,7 +309,7 @@ public:
     uint32_t here() const { return static_cast<uint32_t>(bytes.size()); }
 };
 
-struct TuneSpec {
+struct TuneContents {
     uint8_t volume = 127;
     uint16_t resolution = 480, tempo = 120;
     Chan chans[16];
@@ -318,7 +318,7 @@ struct TuneSpec {
 
 // Writes a sequence (header, channel records, events from +272) at `at`; returns the address
 // of its first event.
-inline uint32_t write_tune(psxhost::Host& h, uint32_t at, const TuneSpec& t) {
+inline uint32_t write_tune(psxhost::Host& h, uint32_t at, const TuneContents& t) {
     using namespace region;
     h.fill(at, snd_seq_hdr::events, 0);
     h.write8(at + snd_seq_hdr::volume, t.volume);

@@ -141,22 +141,22 @@ protected:
     // own sample); effect program 0 (first key 60) with tones of group/priority (0, 5), (3, 1),
     // (0, 9); the effect sounds given.
     void register_bank(std::vector<std::vector<std::vector<uint8_t>>> sounds = {}) {
-        seq::BankSpec spec;
-        spec.music.assign(2, seq::Program{});
-        spec.music[1]->tones[0].root_key = 48;
-        spec.music[1]->tones[0].sample = 0x40;
-        spec.music[1]->first_key = kSlideKey;
-        spec.effect_programs.assign(1, seq::Program{});
-        seq::Program& fx = *spec.effect_programs[0];
+        seq::BankContents contents;
+        contents.music.assign(2, seq::Program{});
+        contents.music[1]->tones[0].root_key = 48;
+        contents.music[1]->tones[0].sample = 0x40;
+        contents.music[1]->first_key = kSlideKey;
+        contents.effect_programs.assign(1, seq::Program{});
+        seq::Program& fx = *contents.effect_programs[0];
         fx.first_key = 60;
         fx.mode = 2;
         fx.tones.resize(3);
         fx.tones[0].key_low = 0, fx.tones[0].key_high = 5;
         fx.tones[1].key_low = 3, fx.tones[1].key_high = 1;
         fx.tones[2].key_low = 0, fx.tones[2].key_high = 9;
-        spec.effect_sounds = sounds.empty() ? std::vector<std::vector<std::vector<uint8_t>>>{{seq::Events().end().bytes}}
+        contents.effect_sounds = sounds.empty() ? std::vector<std::vector<std::vector<uint8_t>>>{{seq::Events().end().bytes}}
                                             : sounds;
-        bank = seq::write_bank(h, seq::bank_at, spec);
+        bank = seq::write_bank(h, seq::bank_at, contents);
         h.write32(bank.hdr + snd_bank_hdr::sample_size, kSampleBytes);
         for (uint32_t i = 0; i < kSampleBytes; ++i) h.write8(kSamples + i, static_cast<uint8_t>(i * 3));
         bank_id = static_cast<int32_t>(h.call(rg_snd_bank_register, {kSamples, bank.hdr, kSpu}));
@@ -241,8 +241,8 @@ protected:
 
 // The tune: channel 0 on program 0 (root 60), 120 beats a minute at 480 a beat (16 units a
 // tick at 60 ticks a second), then 240 (32 a tick).
-seq::TuneSpec flow_tune() {
-    seq::TuneSpec t;
+seq::TuneContents flow_tune() {
+    seq::TuneContents t;
     t.tempo = 120;
     t.resolution = 480;
     t.chans[0].program = 0;
@@ -441,7 +441,7 @@ std::vector<uint8_t> effect_loop(uint8_t count) {
 TEST_F(SeqFlow, EffectsBesideATune) {
     register_bank({{effect_note(60, 2), effect_note(61, 10), effect_note(62, 50), effect_note(60, 50),
                     effect_loop(0), effect_loop(1)}});
-    seq::TuneSpec tune;
+    seq::TuneContents tune;
     tune.events.note_on(0, 48, 100).wait(16 * 200).note_off(0, 48).wait(16).end();
     seq::write_tune(h, seq::tune_at, tune);
     const uint32_t music = start_tune(seq::tune_at);

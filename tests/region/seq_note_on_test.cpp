@@ -60,14 +60,14 @@ protected:
         per_key.first_key = 36;
         per_key.tones.assign(4, ranged(0, 0));
         for (int i = 0; i < 4; ++i) per_key.tones[i].root_key = static_cast<uint8_t>(30 + i);
-        seq::BankSpec contents;
+        seq::BankContents contents;
         contents.music.emplace_back(layered);
         contents.music.emplace_back(single);
         contents.music.emplace_back(per_key);
         contents.music.emplace_back(std::nullopt);
         bank = seq::write_bank(h, seq::bank_at, contents);
         seq::register_bank(h, kBank, bank.hdr, kSpu8);
-        seq::TuneSpec t;
+        seq::TuneContents t;
         chan.program = program;
         t.chans[kChan] = chan;
         seq::write_tune(h, tune, t);

@@ -46,15 +46,15 @@ protected:
 
     void SetUp() override {
         SeqHost::SetUp();
-        seq::BankSpec spec;
+        seq::BankContents contents;
         seq::Program two_tones;
         two_tones.tones = {seq::Tone{}, seq::Tone{}};
-        spec.music = {seq::Program{}, two_tones, std::nullopt};   // 2 absent, 3 above the table
-        spec.effect_programs = {two_tones, std::nullopt};
-        spec.effect_sounds = {{seq::Events().end().bytes}};
-        bank = seq::write_bank(h, seq::bank_at, spec);
+        contents.music = {seq::Program{}, two_tones, std::nullopt};   // 2 absent, 3 above the table
+        contents.effect_programs = {two_tones, std::nullopt};
+        contents.effect_sounds = {{seq::Events().end().bytes}};
+        bank = seq::write_bank(h, seq::bank_at, contents);
         seq::register_bank(h, kBankId, bank.hdr);
-        seq::TuneSpec tune;
+        seq::TuneContents tune;
         tune.chans[kChan].program = 1;
         tune.chans[5].program = 2;
         tune.chans[6].program = 3;

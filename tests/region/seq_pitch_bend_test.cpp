@@ -28,11 +28,11 @@ class SeqPitchBend : public SeqHost {
 protected:
     void SetUp() override {
         SeqHost::SetUp();
-        seq::BankSpec spec;
-        spec.music = {seq::Program{}};
-        seq::Bank bank = seq::write_bank(h, seq::bank_at, spec);
+        seq::BankContents contents;
+        contents.music = {seq::Program{}};
+        seq::Bank bank = seq::write_bank(h, seq::bank_at, contents);
         seq::register_bank(h, kBankId, bank.hdr);
-        seq::write_tune(h, kTune, seq::TuneSpec{});
+        seq::write_tune(h, kTune, seq::TuneContents{});
         seq::open_music_track(h, kTrack, kTune, kBankId);
         h.write32(gv_spu_regs, spu_reg_base);
         free_all_voices();

@@ -49,10 +49,10 @@ protected:
     void SetUp() override {
         SeqHost::SetUp();
         free_all_voices();
-        seq::BankSpec spec;
-        spec.music = {seq::Program{}, std::nullopt, seq::Program{}, seq::Program{}};
-        spec.music[2]->first_key = kExtKey;   // the extended note's key: the program's one tone
-        bank = seq::write_bank(h, seq::bank_at, spec);
+        seq::BankContents contents;
+        contents.music = {seq::Program{}, std::nullopt, seq::Program{}, seq::Program{}};
+        contents.music[2]->first_key = kExtKey;   // the extended note's key: the program's one tone
+        bank = seq::write_bank(h, seq::bank_at, contents);
         seq::register_bank(h, kBankId, bank.hdr);
         seq::write_param_cases(h);
         h.write32(gv_seq_ctrl_table + 4 * (kOutsideCc - 1), kOutside);
@@ -91,7 +91,7 @@ protected:
     // Track t plays `ev` from the first event of a new tune (tempo 0 unless given: waits are
     // the raw delta times and do not count down).
     uint32_t play(uint32_t t, const seq::Events& ev, uint16_t tempo = 0, bool music = true) {
-        seq::TuneSpec tune;
+        seq::TuneContents tune;
         tune.tempo = tempo;
         for (uint8_t n = 0; n < 16; ++n) tune.chans[n].program = n;
         tune.events = ev;

@@ -32,13 +32,13 @@ class SeqVoicePass : public SeqHost {
 protected:
     void SetUp() override {
         SeqHost::SetUp();
-        seq::BankSpec spec;
-        spec.music = {seq::Program{}};
+        seq::BankContents contents;
+        contents.music = {seq::Program{}};
         // Curve 0 flat at 0; curve 1 counts the phase: byte i = 4 i + 3 (capped); curve 2 at 255.
         std::vector<uint8_t> ramp(60);
         for (uint32_t i = 0; i < 60; ++i) ramp[i] = static_cast<uint8_t>(i * 4 + 3);
-        spec.curves = {std::vector<uint8_t>(60, 0), ramp, std::vector<uint8_t>(60, 255)};
-        seq::write_bank(h, seq::bank_at, spec);
+        contents.curves = {std::vector<uint8_t>(60, 0), ramp, std::vector<uint8_t>(60, 255)};
+        seq::write_bank(h, seq::bank_at, contents);
         h.write32(gv_snd_curve_index, kCurves);
         h.write32(gv_snd_curve_data, kCurves);
         h.write32(gv_spu_regs, spu_reg_base);

@@ -106,6 +106,22 @@ PSX_INLINE void slide_of_no_ticks(Cpu& r) {
 }
 }  // namespace
 
+// The tests that open the pitch and the volume sections: either of the voice's two ramp flags
+// (first, then second in the block at b2) takes the section (into); otherwise the track's
+// dirty byte (block b3) must be 1, or the section is skipped.
+#define SECTION_TESTS(first, b2, second, b3, dirty, into, skip) \
+    load_v(r, v1, first);                                        \
+    r.li(v0, 1);                                                 \
+    BEQ(v1, v0, into, r.nop());                                  \
+  BLOCK(b2, 6)                                                   \
+    load_v(r, v1, second);                                       \
+    r.li(v0, 1);                                                 \
+    BEQ(v1, v0, into, r.nop());                                  \
+  BLOCK(b3, 6)                                                   \
+    load_t8(r, v1, dirty);                                       \
+    r.li(v0, 1);                                                 \
+    BNE(v1, v0, skip, r.nop());
+
 PSX_ROUTINE(80122970)
   BLOCK(0x80122970, 11)
     r.addiu(sp, sp, -64);
@@ -121,17 +137,7 @@ PSX_ROUTINE(80122970)
     load_v(r, v0, V::track);
     r.nop();
     track_offset(r, s2, v0);
-    load_v(r, v1, V::mod_on);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80122A30, r.nop());
-  BLOCK(0x80122A00, 6)
-    load_v(r, v1, V::slide_on);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80122A30, r.nop());
-  BLOCK(0x80122A18, 6)
-    load_t8(r, v1, T::pitch_dirty);
-    r.li(v0, 1);
-    BNE(v1, v0, 0x80122FB8, r.nop());
+    SECTION_TESTS(V::mod_on, 0x80122A00, V::slide_on, 0x80122A18, T::pitch_dirty, 0x80122A30, 0x80122FB8)
   BLOCK(0x80122A30, 21)                                       // key, base, fine tune, bend, range
     load_vb(r, s3, V::key);
     load_vb(r, s4, V::root_key);
@@ -417,17 +423,7 @@ PSX_ROUTINE(80122970)
     r.sra(v0, v0, 12);
     r.sh(v0, spu_reg::v_rate, v1);
   BLOCK(0x80122FB8, 6)                                  // the volume section's tests
-    load_v(r, v1, V::vol_ramp_on);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80123000, r.nop());
-  BLOCK(0x80122FD0, 6)
-    load_v(r, v1, V::pan_ramp_on);
-    r.li(v0, 1);
-    BEQ(v1, v0, 0x80123000, r.nop());
-  BLOCK(0x80122FE8, 6)
-    load_t8(r, v1, T::vol_dirty);
-    r.li(v0, 1);
-    BNE(v1, v0, 0x80123248, r.nop());
+    SECTION_TESTS(V::vol_ramp_on, 0x80122FD0, V::pan_ramp_on, 0x80122FE8, T::vol_dirty, 0x80123000, 0x80123248)
   BLOCK(0x80123000, 6)                                      // the volume ramp
     load_v(r, v0, V::vol_ramp_on);
     r.nop();

@@ -5,6 +5,8 @@
 // the string print (0x8011F2E4).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "cd_fixture.h"
 #include "guest/region/console.h"
 #include "tests/support/export_checks.h"
@@ -39,16 +41,28 @@ protected:
         for (size_t i = from; i < calls.size(); ++i) v.push_back(calls[i].a[0]);
         return v;
     }
-    // At the next vertical blank, once: the wait's deadline and pass count set, and the drive's
-    // answer `irq` given (the dispatcher takes it with the blank).
+    // For the time-out tests: no vertical-blank interrupt and no drive handler, so that the
+    // blank count stands still and the wait, marked as inside the dispatcher, takes the drive's
+    // answer itself after its check. At the next blank, once: the deadline set from the count,
+    // the pass count set, the flag set and the drive's answer `irq` given.
     void at_next_blank(int32_t deadline_from_count, uint32_t polls, std::optional<CdInterrupt> irq) {
+        h.call(rg_set_callback_front, {2, 0});
+        h.set_irq_mask(h.irq_mask() & ~1u);
         h.on_vblank([this, deadline_from_count, polls, irq, fired = false]() mutable {
             if (fired) return;
             fired = true;
-            h.write32(gv_cd_wait_deadline, h.read32(gv_vsync_count) + 1 + static_cast<uint32_t>(deadline_from_count));
+            h.write32(gv_cd_wait_deadline, h.read32(gv_vsync_count) + static_cast<uint32_t>(deadline_from_count));
             h.write32(gv_cd_wait_polls, polls);
-            if (irq) drive->interrupt(h, *irq);
+            h.write16(gv_intr_state + intr_state_rec::in_dispatch, 1);
+            // The answer well after the next check, whatever point of its pass the wait is at.
+            if (irq) h.schedule(h.cycles() + 20000, [this, irq] { drive->interrupt(h, *irq); });
         });
+    }
+    const CallRecord* timeout_message() {
+        const auto prints = h.calls_to(rg_print);
+        for (auto it = prints.rbegin(); it != prints.rend(); ++it)
+            if (it->a[0] == txt_cd_timeout) return &*it;
+        return nullptr;
     }
 };
 
@@ -218,25 +232,24 @@ TEST_F(CdCommands, TheDataWaitWaitsForTheDrivesNextSector) {
     EXPECT_EQ(drive->sectors, (std::vector<uint32_t>{0}));
 }
 
-// The wait's limits, from the arming: the deadline passes once the blank count is above it;
-// the pass count once it was above 0x3C0000 before a pass. Set at a blank, with the answer
-// taken at that same blank, so that the next pass decides.
-TEST_F(CdCommands, AWaitTimesOutPastItsDeadlineOrItsPassLimit) {
+// The deadline passes once the blank count is above it: set at a blank, with the answer
+// coming later, the next pass decides.
+TEST_F(CdCommands, AWaitTimesOutOnceTheCountIsPastItsDeadline) {
     struct Case {
         const char* what;
-        int32_t deadline;      // from the blank count after the blank
+        int32_t deadline;      // from the blank count
         uint32_t polls;
         uint32_t answer;
     };
     const std::vector<Case> cases = {
         {"count at the deadline", 0, 0, 0},
         {"count past the deadline", -1, 0, static_cast<uint32_t>(-1)},
-        {"0x3C0000 passes before", 100, 0x3C0000, 0},
-        {"0x3C0001 passes before", 100, 0x3C0001, static_cast<uint32_t>(-1)},
+        {"a pass count far below its limit", 100, 0x3B0000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.call(rg_cd_abort);
+        h.write16(gv_intr_state + intr_state_rec::in_dispatch, 0);
         drive->answers[0x01].push_back({});   // silence but for the answer given at the blank
         at_next_blank(c.deadline, c.polls, CdInterrupt{3, {0x02}});
         const size_t aborts = h.call_count(rg_cd_abort);
@@ -255,6 +268,7 @@ TEST_F(CdCommands, ATimedOutWaitNamesItselfTheCommandAndTheResults) {
                                            {rg_cd_wait_data, txt_cd_label_data}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.routine);
         h.call(rg_cd_abort);
+        h.write16(gv_intr_state + intr_state_rec::in_dispatch, 0);
         drive->answers[0x0E].push_back({});
         h.write8(gv_cd_last_command, 0x0E);
         h.write8(gv_cd_done_result, c.routine == rg_cd_wait_done ? 3 : 2);
@@ -264,8 +278,8 @@ TEST_F(CdCommands, ATimedOutWaitNamesItselfTheCommandAndTheResults) {
         const uint32_t v0 = c.routine == rg_cd_command ? send(0x0E, {0x80}) : h.call(c.routine, {0, 0});
         EXPECT_EQ(v0, static_cast<uint32_t>(-1));
         EXPECT_NE(console().find("cd timeout: ", before.size()), std::string::npos);
-        const CallRecord& msg = h.calls_to(rg_print).back();
-        EXPECT_EQ(msg.a[0], txt_cd_timeout);
+        ASSERT_NE(timeout_message(), nullptr);
+        const CallRecord& msg = *timeout_message();
         EXPECT_EQ(msg.a[1], c.label);
         EXPECT_EQ(msg.a[2], h.read32(gv_cd_command_names + 4 * 0x0E));
         const uint32_t done_then = c.routine == rg_cd_command ? 0 : (c.routine == rg_cd_wait_done ? 3 : 2);
@@ -273,6 +287,23 @@ TEST_F(CdCommands, ATimedOutWaitNamesItselfTheCommandAndTheResults) {
         EXPECT_EQ(msg.stack[0], h.read32(gv_cd_intr_names));
         EXPECT_EQ(done(), 2) << "the abort leaves the interface idle";
     }
+}
+
+// With the blank count standing still the wait gives up at its pass limit: passes with
+// 0 to 0x3C0000 before them go on, the one after 0x3C0001 times out.
+TEST_F(CdCommands, AWaitGivesUpAfterItsPassLimit) {
+    h.call(rg_set_callback_front, {2, 0});
+    h.set_irq_mask(h.irq_mask() & ~1u);
+    drive->answers[0x01].push_back({});
+    h.log_calls(false);
+    h.set_step_limit(40000000);
+    const uint64_t served = h.call_count(rg_in_dispatch);
+    EXPECT_EQ(send(0x01, {}), static_cast<uint32_t>(-1));
+    // One pass of the completion wait before the command (the previous one done), then the
+    // command's own passes.
+    EXPECT_EQ(h.call_count(rg_in_dispatch) - served, uint64_t{1 + 0x3C0001});
+    EXPECT_EQ(h.read32(gv_cd_wait_polls), 0x3C0002u);
+    EXPECT_EQ(h.call_count(rg_cd_abort), 1u);
 }
 
 TEST_F(CdCommands, TheWaitIsArmedFromTheBlankCount) {
@@ -302,6 +333,7 @@ TEST_F(CdCommands, InsideTheDispatcherTheWaitServesTheDrive) {
 }
 
 TEST_F(CdCommands, TheAbortAcknowledgesEverythingAndIdles) {
+    h.call(rg_set_callback_front, {2, 0});   // the interrupts left for the abort
     drive->gap_cycles = 0;
     for (uint8_t t : {1, 2, 3}) drive->interrupt(h, {t, {0x02, 0x55}});
     h.write8(gv_cd_done_result, 0);

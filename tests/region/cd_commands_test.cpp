@@ -332,6 +332,47 @@ TEST_F(CdCommands, InsideTheDispatcherTheWaitServesTheDrive) {
     EXPECT_EQ(h.calls_to(kDoneCb)[0].a[1], gv_cd_done_response);
 }
 
+// An error interrupt taken by each wait's own service runs the ready callback, then the done
+// callback.
+TEST_F(CdCommands, InsideTheDispatcherEachWaitRunsBothCallbacksOfAnError) {
+    constexpr uint32_t kReadyCb = 0x80050000;
+    h.stand_in_value(kReadyCb, 0, "ready callback");
+    h.stand_in_value(kDoneCb, 0, "done callback");
+    h.write32(gv_cd_ready_callback, kReadyCb);
+    h.write32(gv_cd_done_callback, kDoneCb);
+    h.call(rg_set_callback_front, {2, 0});
+    h.write16(gv_intr_state + intr_state_rec::in_dispatch, 1);
+    drive->answers[0x0C].push_back({CdInterrupt{5, {0x03, 0x40}}});
+    struct Case {
+        uint32_t routine;
+        uint32_t answer;
+    };
+    for (const Case& c : std::vector<Case>{{rg_cd_command, static_cast<uint32_t>(-1)}, {rg_cd_wait_done, 5},
+                                           {rg_cd_wait_data, 5}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.routine);
+        const size_t calls = h.calls().size();
+        uint32_t v0 = 0;
+        if (c.routine == rg_cd_command) {
+            v0 = send(0x0C, {});
+        } else {
+            h.write8(gv_cd_done_result, 0);
+            h.write8(gv_cd_ready_result, 0);
+            drive->interrupt(h, {5, {0x03, 0x40}});
+            v0 = h.call(c.routine, {0, 0});
+        }
+        EXPECT_EQ(v0, c.answer);
+        std::vector<uint32_t> order;
+        for (size_t i = calls; i < h.calls().size(); ++i) {
+            const CallRecord& r = h.calls()[i];
+            if (r.pc == kReadyCb || r.pc == kDoneCb) {
+                order.push_back(r.pc);
+                EXPECT_EQ(r.a[0], 5u);
+            }
+        }
+        EXPECT_EQ(order, (std::vector<uint32_t>{kReadyCb, kDoneCb}));
+    }
+}
+
 TEST_F(CdCommands, TheAbortAcknowledgesEverythingAndIdles) {
     h.call(rg_set_callback_front, {2, 0});   // the interrupts left for the abort
     drive->gap_cycles = 0;

@@ -306,6 +306,18 @@ TEST_F(CdCommands, AWaitGivesUpAfterItsPassLimit) {
     EXPECT_EQ(h.call_count(rg_cd_abort), 1u);
 }
 
+// The wait for the previous command's end may time out; the command is written all the same.
+TEST_F(CdCommands, ACommandGoesOutAfterThePreviousOnesWaitTimedOut) {
+    drive->answers[0x09].push_back({});                 // the pause is never answered
+    EXPECT_EQ(send(0x09, {}, true), 0u);
+    at_next_blank(-1, 0, std::nullopt);
+    EXPECT_EQ(send(0x01, {}), 0u);
+    EXPECT_EQ(drive->codes(), (std::vector<uint8_t>{0x09, 0x01}));
+    ASSERT_NE(timeout_message(), nullptr);
+    EXPECT_EQ(timeout_message()->a[1], txt_cd_label_done);
+    EXPECT_EQ(h.call_count(rg_cd_abort), 1u);
+}
+
 TEST_F(CdCommands, TheWaitIsArmedFromTheBlankCount) {
     const uint32_t before = blanks();
     send(0x01, {});

@@ -329,4 +329,23 @@ TEST_F(CdRetries, VolumesGoToTheDriveAndAreApplied) {
     }
 }
 
+// With the drive itself behind the registers: a read's first sector, announced by its
+// data-ready interrupt, moved by the waited transfer through channel 3 in order.
+TEST_F(CdRetries, WaitedTransferMovesTheSectorTheDriveRead) {
+    std::vector<uint8_t> bytes(2 * 2048);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 2048);
+    disc->add_file("DATA.BIN", 24, bytes);
+    const std::array<uint8_t, 3> pos = cd_pos_of(24);
+    GuestData(h, kParams).u8(pos[0]).u8(pos[1]).u8(pos[2]).u8(0);
+    h.write32(gv_cd_done_callback, 0);
+    EXPECT_EQ(h.call(rg_cd_command, {0x02, kParams, 0, 0}), 0u);
+    EXPECT_EQ(h.call(rg_cd_command, {0x06, 0, 0, 0}), 0u);
+    EXPECT_EQ(h.call(rg_cd_wait_data, {0, 0}), 1u) << "a sector's data ready";
+    EXPECT_EQ(h.call(rg_cd_dma_read, {kDest, 512}), 1u);
+    EXPECT_EQ(h.read_bytes(kDest, 2048), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2048));
+    EXPECT_EQ(drive->requests, 1u);
+    h.call(rg_cd_command, {0x09, 0, 0, 0});   // the read paused
+    wait_done();
+}
+
 }  // namespace

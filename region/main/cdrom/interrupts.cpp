@@ -241,7 +241,7 @@ PSX_ROUTINE(8011DB74)
     BNE(s1, v1, 0x8011DF38, r.nop());
   BLOCK(0x8011DF34, 1)
     r.move(v0, zero);
-  BLOCK(0x8011DF38, 4)
+  BLOCK(0x8011DF38, 3)
     r.li(v1, 1);
     BEQ(v0, zero, 0x8011DF48, r.nop());
   BLOCK(0x8011DF44, 1)
@@ -255,7 +255,7 @@ PSX_ROUTINE(8011DB74)
     r.sb(zero, 0, v0);
     r.sb(zero, 0, v1);
     J(core_epilogue, r.li(v0, 4));
-  BLOCK(0x8011DFA4, 13)                               // data end
+  BLOCK(0x8011DFA4, 14)                               // data end
     r.li(v0, 4);
     r.lui(at, cd_data_hi);
     r.sb(v0, lo(gv_cd_end_result), at);
@@ -263,8 +263,9 @@ PSX_ROUTINE(8011DB74)
     copy_response(r, gv_cd_end_response);
     r.lui(at, hi(gv_cd_ready_response));
     r.sw(v0, lo(gv_cd_ready_response), at);
-    J(core_epilogue, r.sw(v1, lo(gv_cd_ready_response) + 4, at));
-  BLOCK(0x8011E024, 13)                               // error
+    r.sw(v1, lo(gv_cd_ready_response) + 4, at);
+    J(core_epilogue, r.li(v0, 4));
+  BLOCK(0x8011E024, 14)                               // error
     r.li(v0, type_error);
     r.lui(at, cd_data_hi);
     r.sb(v0, lo(gv_cd_ready_result), at);
@@ -272,7 +273,8 @@ PSX_ROUTINE(8011DB74)
     copy_response(r, gv_cd_done_response);
     r.lui(at, hi(gv_cd_ready_response));
     r.sw(v0, lo(gv_cd_ready_response), at);
-    J(core_epilogue, r.sw(v1, lo(gv_cd_ready_response) + 4, at));
+    r.sw(v1, lo(gv_cd_ready_response) + 4, at);
+    J(core_epilogue, r.li(v0, 6));
   BLOCK(0x8011E0A0, 4)                                // any other type
     r.la(a0, txt_cd_odd_intr_banner);
     JAL(rg_console_text, r.nop());

@@ -154,16 +154,21 @@ TEST_F(CdRetries, WrittenAndCompletedVariants) {
         {"written, the position fails four times", rg_cd_command_sent, 0x0E, kParams,
          [&] { needs_pos(0x0E, true); fail(0x02, 4); }, 0, {0x02, 0x02, 0x02, 0x02}},
         {"written, parameter bytes missing", rg_cd_command_sent, 0x0E, 0, [] {}, 0, {}},
+        {"written, the lid shown: the status first", rg_cd_command_sent, 0x0C, 0,
+         [&] { h.write32(gv_cd_status, 0x12); }, 1, {0x01, 0x0C}},
         {"completed", rg_cd_command_done, 0x09, 0, [] {}, 1, {0x09}},
         {"completion failed: no further attempt", rg_cd_command_done, 0x09, 0,
          [&] { drive->answers[0x09].push_back({CdInterrupt{3, {0x22}}, CdInterrupt{5, {0x03, 0x40}, 60000}}); }, 0,
          {0x09}},
         {"completed, four failures", rg_cd_command_done, 0x0C, 0, [&] { fail(0x0C, 4); }, 0,
          {0x0C, 0x0C, 0x0C, 0x0C}},
+        {"completed, the lid shown and the position first", rg_cd_command_done, 0x0E, kParams,
+         [&] { h.write32(gv_cd_status, 0x12); needs_pos(0x0E, true); }, 1, {0x01, 0x02, 0x0E}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         needs_pos(0x0E, false);
+        h.write32(gv_cd_status, 0x02);
         h.write32(gv_cd_done_callback, kDone);
         h.fill(kResponse, 8, 0xEE);
         mark();

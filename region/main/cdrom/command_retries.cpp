@@ -78,6 +78,29 @@ static_assert(hi(gv_cd_status) == words_hi);
     r.lui(at, words_hi);                                                    \
     r.sw(s4, lo(gv_cd_done_callback), at)
 
+// The frame and the arguments kept: s0 the command byte, s1 the parameter block, s2 the
+// response buffer (when the entry takes one), s4 the saved callback.
+PSX_INLINE void keep_arguments(Cpu& r, bool response) {
+    if (response) {
+        r.addiu(sp, sp, -48);
+        r.save(16, s0, s1, s2, s3, s4, s5, ra);
+    } else {
+        r.addiu(sp, sp, -40);
+        r.save(16, s0, s1, s3, s4, s5, ra);
+    }
+    r.andi(s0, a0, 0xFF);
+    r.move(s1, a1);
+    if (response) r.move(s2, a2);
+    r.lui(v0, words_hi);
+    r.lw(s4, lo(gv_cd_done_callback), v0);           // the saved callback
+}
+
+// The saved registers back (the frame goes in the return's delay slot).
+PSX_INLINE void restore_registers(Cpu& r, bool response) {
+    if (response) r.restore(16, s0, s1, s2, s3, s4, s5, ra);
+    else r.restore(16, s0, s1, s3, s4, s5, ra);
+}
+
 // s5 := the address of the command's word of gv_cd_cmd_needs_pos.
 PSX_INLINE void needs_pos_word(Cpu& r) {
     r.sll(v0, s0, 2);
@@ -90,13 +113,7 @@ PSX_INLINE void needs_pos_word(Cpu& r) {
 // the drive has answered the command (result 2 or 3), 0 after four failed attempts.
 PSX_ROUTINE(8011D710)
   BLOCK(0x8011D710, 20)
-    r.addiu(sp, sp, -48);
-    r.save(16, s0, s1, s2, s3, s4, s5, ra);
-    r.andi(s0, a0, 0xFF);
-    r.move(s1, a1);
-    r.move(s2, a2);
-    r.lui(v0, words_hi);
-    r.lw(s4, lo(gv_cd_done_callback), v0);           // the saved callback
+    keep_arguments(r, true);
     needs_pos_word(r);
     r.addiu(s3, zero, cd_command_attempts - 1);
     J(0x8011D76C, r.nop());
@@ -106,7 +123,7 @@ PSX_ROUTINE(8011D710)
   CD_GIVE_UP(0x8011D76C, 3);
     r.move(v0, zero);
   BLOCK(0x8011D814, 9)
-    r.restore(16, s0, s1, s2, s3, s4, s5, ra);
+    restore_registers(r, true);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END
 
@@ -114,12 +131,7 @@ PSX_END
 // answer comes later, to the restored callback), 0 after four failed attempts.
 PSX_ROUTINE(8011D84C)
   BLOCK(0x8011D84C, 18)
-    r.addiu(sp, sp, -40);
-    r.save(16, s0, s1, s3, s4, s5, ra);
-    r.andi(s0, a0, 0xFF);
-    r.move(s1, a1);
-    r.lui(v0, words_hi);
-    r.lw(s4, lo(gv_cd_done_callback), v0);           // the saved callback
+    keep_arguments(r, false);
     needs_pos_word(r);
     r.addiu(s3, zero, cd_command_attempts - 1);
     J(0x8011D8A0, r.nop());
@@ -129,7 +141,7 @@ PSX_ROUTINE(8011D84C)
   CD_GIVE_UP(0x8011D8A0, 3);
     r.move(v0, zero);
   BLOCK(0x8011D948, 8)
-    r.restore(16, s0, s1, s3, s4, s5, ra);
+    restore_registers(r, false);
     JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
@@ -137,13 +149,7 @@ PSX_END
 // failed or the wait timed out (no further attempt), or after four failed attempts.
 PSX_ROUTINE(8011D980)
   BLOCK(0x8011D980, 18)
-    r.addiu(sp, sp, -48);
-    r.save(16, s0, s1, s2, s3, s4, s5, ra);
-    r.andi(s0, a0, 0xFF);
-    r.move(s1, a1);
-    r.move(s2, a2);
-    r.lui(v0, words_hi);
-    r.lw(s4, lo(gv_cd_done_callback), v0);           // the saved callback
+    keep_arguments(r, true);
     r.sll(v0, s0, 2);
     r.lui(s5, hi(gv_cd_cmd_needs_pos));
     r.addu(s5, s5, v0);
@@ -160,6 +166,6 @@ PSX_ROUTINE(8011D980)
     r.addiu(v0, v0, -2);
     r.sltiu(v0, v0, 1);
   BLOCK(0x8011DA94, 9)
-    r.restore(16, s0, s1, s2, s3, s4, s5, ra);
+    restore_registers(r, true);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END

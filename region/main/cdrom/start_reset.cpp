@@ -253,6 +253,23 @@ PSX_ROUTINE(8011EB88)
     JR(ra, r.addiu(sp, sp, 8));
 PSX_END
 
+// Both library callbacks and the status pair cleared, the interrupt service put into operation
+// (its front end returning to R) and the drive handler registered for source 2: 9 instructions
+// that end the caller's block, then the block at R.
+#define CD_CLEAR_AND_HOOK(R)                                                \
+    r.lui(at, words_hi);                                                    \
+    r.sw(zero, lo(gv_cd_ready_callback), at);                               \
+    r.lui(at, words_hi);                                                    \
+    r.sw(zero, lo(gv_cd_done_callback), at);                                \
+    r.lui(at, words_hi);                                                    \
+    r.sw(zero, lo(gv_cd_status_detail), at);                                \
+    r.lui(at, words_hi);                                                    \
+    JAL(rg_intr_start_front, r.sw(zero, lo(gv_cd_status), at));            \
+  BLOCK(R, 4)                          /* the drive handler, source 2 */   \
+    r.addiu(a0, zero, 2);                                                   \
+    r.lui(a1, hi(rg_cd_intr_handler));                                      \
+    JAL(rg_set_callback_front, r.addiu(a1, a1, lo(rg_cd_intr_handler)))
+
 // Hook-up: both library callbacks and the status pair cleared, the interrupt service put into
 // operation and the drive handler registered for source 2; v0 = the previous handler.
 // 24-byte frame, ra at sp+16.
@@ -260,18 +277,7 @@ PSX_ROUTINE(8011EC78)
   BLOCK(0x8011EC78, 11)
     r.addiu(sp, sp, -24);
     r.sw(ra, 16, sp);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_ready_callback), at);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_done_callback), at);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_status_detail), at);
-    r.lui(at, words_hi);
-    JAL(rg_intr_start_front, r.sw(zero, lo(gv_cd_status), at));
-  BLOCK(0x8011ECA4, 4)
-    r.addiu(a0, zero, 2);
-    r.lui(a1, hi(rg_cd_intr_handler));
-    JAL(rg_set_callback_front, r.addiu(a1, a1, lo(rg_cd_intr_handler)));
+    CD_CLEAR_AND_HOOK(0x8011ECA4);
   BLOCK(0x8011ECB4, 4)
     r.lw(ra, 16, sp);
     r.nop();
@@ -291,23 +297,12 @@ PSX_ROUTINE(8011ECC4)
     r.la(a0, txt_cd_reset_ident);
     r.lui(a1, hi(gv_cd_ident_text));
     JAL(rg_print, r.addiu(a1, a1, lo(gv_cd_ident_text)));
-  BLOCK(0x8011ECF0, 13)                             // the state cleared
+  BLOCK(0x8011ECF0, 13)                             // the state cleared, the handler hooked up
     r.lui(at, words_hi);
     r.sb(zero, lo(gv_cd_last_command), at);
     r.lui(at, words_hi);
     r.sb(zero, lo(gv_cd_last_mode), at);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_ready_callback), at);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_done_callback), at);
-    r.lui(at, words_hi);
-    r.sw(zero, lo(gv_cd_status_detail), at);
-    r.lui(at, words_hi);
-    JAL(rg_intr_start_front, r.sw(zero, lo(gv_cd_status), at));
-  BLOCK(0x8011ED24, 4)                              // the drive handler for source 2
-    r.addiu(a0, zero, 2);
-    r.lui(a1, hi(rg_cd_intr_handler));
-    JAL(rg_set_callback_front, r.addiu(a1, a1, lo(rg_cd_intr_handler)));
+    CD_CLEAR_AND_HOOK(0x8011ED24);
   CD_FLUSH_INTERRUPTS(0x8011ED34, 0x8011ED90)       // the drive's pending interrupts
   BLOCK(0x8011ED90, 18)                             // results idle, drive idle, then command 1
     r.lui(v1, hi(gv_cd_done_result));

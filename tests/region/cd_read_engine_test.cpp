@@ -638,4 +638,119 @@ TEST_F(CdReadEngine, TheStopEndsTheRunAndWaitsForThePause) {
     }
 }
 
+// With the background-DMA option each sector's header comes by a small transfer with the
+// channel's handler off, the data by a transfer left running, and the sector counts at its
+// DMA completion; the last completion ends the read with the saved DMA handler back.
+TEST_F(CdReadEngine, TheBackgroundOptionCountsSectorsAtTheirCompletion) {
+    h.write32(gv_cd_read_flags, 1);
+    ASSERT_EQ(start(2), 1u);
+    EXPECT_EQ(h.read32(gv_cd_read_saved_dma), kOldDma);
+    EXPECT_EQ(dma_handler, rg_cd_read_dma_done);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        h.clear_records();
+        deliver(kFirst + i);
+        EXPECT_EQ(h.call_sequence(),
+                  (std::vector<uint32_t>{rg_cd_dma_handler, rg_cd_dma_begin, rg_cd_dma_wait,
+                                         rg_cd_dma_handler, rg_cd_pos_to_sector, rg_cd_dma_begin, rg_frame_sync,
+                                         rg_frame_sync, rg_frame_sync}));
+        EXPECT_EQ(h.calls_to(rg_cd_dma_handler).front().arg(0), 0u);
+        EXPECT_EQ(h.calls_to(rg_cd_dma_handler).back().arg(0), rg_cd_read_dma_done);
+        EXPECT_EQ(h.calls_to(rg_cd_dma_begin).front().arg(1), 3u);
+        EXPECT_EQ(h.calls_to(rg_cd_dma_begin).back().arg(0), kDest + 2048u * i);
+        EXPECT_EQ(h.calls_to(rg_cd_dma_begin).back().arg(1), 512u);
+        EXPECT_EQ(word(gv_cd_read_left), 2 - i) << "not counted before its completion";
+        h.call(rg_cd_read_dma_done);
+        EXPECT_EQ(word(gv_cd_read_left), 1 - i);
+        EXPECT_EQ(h.read32(gv_cd_read_ptr), kDest + 2048u * (i + 1));
+        EXPECT_EQ(word(gv_cd_read_sector), kFirst + i + 1);
+    }
+    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, kResp}}));
+    EXPECT_EQ(codes(), (std::vector<uint32_t>{cd_cmd_set_mode, cd_cmd_read, cd_cmd_pause}));
+    EXPECT_EQ(dma_handler, kOldDma);
+    EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
+    EXPECT_EQ(h.read32(kDoneCallback), rg_cd_read_pause_done);
+    EXPECT_EQ(word(gv_cd_read_pausing), 1);
+}
+
+// A transfer started by a sector event before a restart, ending after the restart has put
+// the completion handler back, is not counted in the new run; the new run's own are.
+TEST_F(CdReadEngine, ACompletionFromBeforeARestartIsNotCounted) {
+    h.write32(gv_cd_read_flags, 1);
+    struct Case {
+        const char* name;
+        int32_t sector;
+        uint32_t code;
+    };
+    for (const Case& c : {Case{"failed event", kFirst + 1, 5}, Case{"wrong sector", kFirst + 3, 1}}) {
+        SCOPED_TRACE(c.name);
+        callbacks_before();
+        ASSERT_EQ(start(3), 1u);
+        deliver(kFirst);
+        h.call(rg_cd_read_dma_done);
+        deliver(c.sector, c.code);
+        ASSERT_EQ(word(gv_cd_read_left), 3) << "restarted";
+        ASSERT_EQ(dma_handler, rg_cd_read_dma_done);
+        h.call(rg_cd_read_dma_done);   // the transfer of before the restart ends
+        EXPECT_EQ(word(gv_cd_read_left), 3);
+        EXPECT_EQ(h.read32(gv_cd_read_ptr), kDest);
+        EXPECT_EQ(word(gv_cd_read_sector), kFirst);
+        deliver(kFirst);
+        h.call(rg_cd_read_dma_done);
+        EXPECT_EQ(word(gv_cd_read_left), 2);
+        EXPECT_EQ(h.read32(gv_cd_read_ptr), kDest + 2048);
+    }
+}
+
+// The stop with the option waits for a running transfer first and puts the saved DMA
+// handler back.
+TEST_F(CdReadEngine, TheStopWithTheOptionWaitsForTheTransfer) {
+    h.write32(gv_cd_read_flags, 1);
+    ASSERT_EQ(start(3), 1u);
+    deliver(kFirst);
+    h.clear_records();
+    run_blanks([this](uint32_t) { h.write32(gv_cd_read_pausing, 0); });
+    h.call(rg_cd_read_stop);
+    const std::vector<uint32_t> seq = h.call_sequence();
+    ASSERT_GE(seq.size(), 2u);
+    EXPECT_EQ(seq[0], rg_cd_dma_wait) << "before anything else";
+    EXPECT_EQ(h.calls_to(rg_cd_dma_wait).front().arg(0), 0u);
+    EXPECT_EQ(dma_handler, kOldDma);
+    EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
+    EXPECT_EQ(word(gv_cd_read_left), 0);
+}
+
+// A start while the last read's closing pause is outstanding waits for it up to 120 blanks;
+// at expiry it puts the saved done callback back itself, then saves the callbacks in force.
+TEST_F(CdReadEngine, AStartWaitsForTheLastReadsPause) {
+    struct Case {
+        const char* name;
+        int completes_after;       // blanks; 0: never
+        uint32_t blanks_waited;
+        uint32_t saved_done;
+    };
+    const Case cases[] = {
+        {"completes", 120, 120, rg_cd_read_pause_done},
+        {"never completes", 0, 121, kOldDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks_before();
+        set_blank(1000);
+        ASSERT_EQ(start(1), 1u);
+        deliver(kFirst);
+        ASSERT_EQ(word(gv_cd_read_pausing), 1);
+        run_blanks([&](uint32_t n) {
+            if (c.completes_after != 0 && n == 1000u + c.completes_after) h.write32(gv_cd_read_pausing, 0);
+        });
+        commands.clear();
+        EXPECT_EQ(start(2), 1u);
+        EXPECT_EQ(word(gv_cd_read_start_time), static_cast<int32_t>(1000 + c.blanks_waited));
+        EXPECT_EQ(word(gv_cd_read_pausing), 0);
+        EXPECT_EQ(h.read32(gv_cd_read_saved_done), c.saved_done);
+        EXPECT_EQ(codes(), (std::vector<uint32_t>{cd_cmd_read}));
+        counting = false;
+    }
+}
+
 }  // namespace

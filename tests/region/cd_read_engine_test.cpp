@@ -22,12 +22,8 @@ namespace {
 using namespace region;
 using namespace region_test;
 
-// Library words the stand-ins keep, at their guest addresses.
-constexpr uint32_t kDoneCallback = 0x80133768, kReadyCallback = 0x8013376C;
-constexpr uint32_t kLastPos = 0x80133780, kLastMode = 0x80133784;
 constexpr uint32_t kUserCallback = 0x80170F00;       // the test's read-end callback
 constexpr uint32_t kOldDone = 0x80170F10, kOldReady = 0x80170F20, kOldDma = 0x80170F30;
-constexpr uint32_t kResp = 0x8016BB98;               // the ready response bytes
 constexpr uint32_t kDest = 0x80180000;
 constexpr uint32_t kBuf = 0x80170F80;
 constexpr int32_t kFirst = 1000;                      // first sector of the runs
@@ -70,8 +66,8 @@ protected:
         h.write32(gv_cd_read_callback, kUserCallback);
         h.write32(gv_cd_read_flags, 0);
         h.write32(gv_cd_read_pausing, 0);
-        h.write32(kDoneCallback, kOldDone);
-        h.write32(kReadyCallback, kOldReady);
+        h.write32(gv_cd_done_callback, kOldDone);
+        h.write32(gv_cd_ready_callback, kOldReady);
         dma_handler = kOldDma;
         set_blank(1000);
         h.on_vblank([this] {
@@ -85,20 +81,20 @@ protected:
     // The library's routines of the command layer, start-up, transfers and positions.
     void pending_callees(Host& host) {
         host.stand_in(rg_cd_get_status, [this](Host& x) { x.ret(status); }, "cd_get_status");
-        host.stand_in(rg_cd_get_last_mode, [](Host& x) { x.ret(x.read8(kLastMode)); }, "cd_get_last_mode");
-        host.stand_in_value(rg_cd_get_last_pos, kLastPos, "cd_get_last_pos");
-        host.stand_in_value(rg_cd_abort, 0, "cd_abort");
-        host.stand_in(rg_cd_data_result, [](Host& x) {
-            if (x.arg(1) != 0) x.write_bytes(x.arg(1), x.read_bytes(kResp, 8).data(), 8);
+        host.stand_in(rg_cd_get_last_mode, [](Host& x) { x.ret(x.read8(gv_cd_last_mode)); }, "cd_get_last_mode");
+        host.stand_in_value(rg_cd_get_last_pos, gv_cd_last_pos, "cd_get_last_pos");
+        host.stand_in_value(rg_cd_abort_front, 0, "cd_abort");
+        host.stand_in(rg_cd_wait_data_front, [](Host& x) {
+            if (x.arg(1) != 0) x.write_bytes(x.arg(1), x.read_bytes(gv_cd_ready_response, 8).data(), 8);
             x.ret(1);
         }, "cd_data_result");
         host.stand_in(rg_cd_set_done_callback, [](Host& x) {
-            x.ret(x.read32(kDoneCallback));
-            x.write32(kDoneCallback, x.arg(0));
+            x.ret(x.read32(gv_cd_done_callback));
+            x.write32(gv_cd_done_callback, x.arg(0));
         }, "cd_set_done_callback");
         host.stand_in(rg_cd_set_ready_callback, [](Host& x) {
-            x.ret(x.read32(kReadyCallback));
-            x.write32(kReadyCallback, x.arg(0));
+            x.ret(x.read32(gv_cd_ready_callback));
+            x.write32(gv_cd_ready_callback, x.arg(0));
         }, "cd_set_ready_callback");
         auto command = [this](uint32_t via) {
             return [this, via](Host& x) {
@@ -108,12 +104,12 @@ protected:
                 if (code == cd_cmd_set_mode) params = x.read_bytes(x.arg(1), 1);
                 commands.push_back({via, code, params});
                 const bool refused = code == refuse;
-                if (!refused && code == cd_cmd_set_pos) x.write_bytes(kLastPos, params.data(), 4);
-                if (!refused && code == cd_cmd_set_mode) x.write8(kLastMode, params[0]);
+                if (!refused && code == cd_cmd_set_pos) x.write_bytes(gv_cd_last_pos, params.data(), 4);
+                if (!refused && code == cd_cmd_set_mode) x.write8(gv_cd_last_mode, params[0]);
                 x.ret(refused ? 0 : 1);
             };
         };
-        host.stand_in(rg_cd_command, command(rg_cd_command), "cd_command");
+        host.stand_in(rg_cd_command_acked, command(rg_cd_command_acked), "cd_command");
         host.stand_in(rg_cd_command_sent, command(rg_cd_command_sent), "cd_command_sent");
         host.stand_in(rg_cd_command_done, command(rg_cd_command_done), "cd_command_done");
         auto transfer = [this](Host& x) {
@@ -141,7 +137,7 @@ protected:
     // The drive positioned at the run's first sector by the caller's command 2.
     uint32_t start(int32_t count, uint32_t mode = 0x80, int32_t first = kFirst) {
         const std::vector<uint8_t> p = position(first);
-        h.write_bytes(kLastPos, p.data(), 3);
+        h.write_bytes(gv_cd_last_pos, p.data(), 3);
         return h.call(rg_cd_read_start, {static_cast<uint32_t>(count), kDest, mode});
     }
 
@@ -149,7 +145,7 @@ protected:
     void deliver(int32_t sector, uint32_t code = cd_result_data_ready) {
         current = sector_bytes(sector);
         cursor = 0;
-        h.call(rg_cd_read_event, {code, kResp});
+        h.call(rg_cd_read_event, {code, gv_cd_ready_response});
     }
 
     std::vector<uint32_t> codes() const {
@@ -171,8 +167,8 @@ protected:
 
     // A new read from the same callbacks in force.
     void callbacks_before() {
-        h.write32(kReadyCallback, kOldReady);
-        h.write32(kDoneCallback, kOldDone);
+        h.write32(gv_cd_ready_callback, kOldReady);
+        h.write32(gv_cd_done_callback, kOldDone);
         dma_handler = kOldDma;
     }
 
@@ -219,7 +215,7 @@ TEST_F(CdReadEngine, StartSetsTheLayoutAndTheRunGoing) {
         commands.clear();
         h.clear_records();
         callbacks_before();
-        h.write8(kLastMode, c.last_mode);
+        h.write8(gv_cd_last_mode, c.last_mode);
         set_blank(5000);
         EXPECT_EQ(start(3, c.mode), 1u);
         EXPECT_EQ(word(gv_cd_read_words), static_cast<int32_t>(c.words));
@@ -233,13 +229,13 @@ TEST_F(CdReadEngine, StartSetsTheLayoutAndTheRunGoing) {
         EXPECT_EQ(word(gv_cd_read_event_time), 5000);
         EXPECT_EQ(h.read32(gv_cd_read_saved_done), kOldDone);
         EXPECT_EQ(h.read32(gv_cd_read_saved_ready), kOldReady);
-        EXPECT_EQ(h.read32(kReadyCallback), rg_cd_read_event);
-        EXPECT_EQ(h.read32(kDoneCallback), 0u) << "no done callback while reading";
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), rg_cd_read_event);
+        EXPECT_EQ(h.read32(gv_cd_done_callback), 0u) << "no done callback while reading";
         std::vector<Command> want;
-        if (c.mode_sent) want.push_back({rg_cd_command, cd_cmd_set_mode, {static_cast<uint8_t>(c.drive_mode)}});
+        if (c.mode_sent) want.push_back({rg_cd_command_acked, cd_cmd_set_mode, {static_cast<uint8_t>(c.drive_mode)}});
         want.push_back({rg_cd_command_sent, cd_cmd_read, {}});
         EXPECT_EQ(commands, want);
-        EXPECT_EQ(h.calls_to(rg_cd_abort).size(), 1u) << "the drive's pending results cleared";
+        EXPECT_EQ(h.calls_to(rg_cd_abort_front).size(), 1u) << "the drive's pending results cleared";
     }
     EXPECT_TRUE(texts.empty());
 }
@@ -255,7 +251,7 @@ TEST_F(CdReadEngine, StartPausesAnActiveDriveFirst) {
         SCOPED_TRACE(testing::Message() << "status " << std::hex << c.status);
         commands.clear();
         status = c.status;
-        h.write8(kLastMode, 0xA0);
+        h.write8(gv_cd_last_mode, 0xA0);
         EXPECT_EQ(start(2), 1u);
         std::vector<uint32_t> want{cd_cmd_read};
         if (c.paused) want.insert(want.begin(), cd_cmd_pause);
@@ -276,7 +272,7 @@ TEST_F(CdReadEngine, StartAnswersWhetherTheRunIsUnderWay) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(start(c.count), c.answer);
         EXPECT_EQ(word(gv_cd_read_left), c.count);
-        EXPECT_EQ(h.read32(kReadyCallback), rg_cd_read_event) << "the read command went out all the same";
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), rg_cd_read_event) << "the read command went out all the same";
     }
 }
 
@@ -297,8 +293,8 @@ TEST_F(CdReadEngine, StartWithTheLidOpenHalts) {
         EXPECT_EQ(word(gv_cd_read_left), -1);
         EXPECT_EQ(word(gv_cd_read_start_time), static_cast<int32_t>(c.blank));
         EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command_sent, cd_cmd_status, {}}}));
-        EXPECT_EQ(h.read32(kReadyCallback), 0u);
-        EXPECT_EQ(h.read32(kDoneCallback), 0u);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), 0u);
+        EXPECT_EQ(h.read32(gv_cd_done_callback), 0u);
         EXPECT_EQ(texts, c.message ? std::vector<uint32_t>{txt_cd_read_lid_open} : std::vector<uint32_t>{});
     }
 }
@@ -307,14 +303,14 @@ TEST_F(CdReadEngine, StartWithTheLidOpenHalts) {
 // to back; the last sector ends the read with the saved ready callback back, the pause
 // done callback in, the closing pause sent without a wait and the user callback with 2.
 TEST_F(CdReadEngine, ARunOfSectorsLandsBackToBackAndEnds) {
-    h.write8(kLastMode, 0xA0);
+    h.write8(gv_cd_last_mode, 0xA0);
     ASSERT_EQ(start(3), 1u);
     commands.clear();
     for (int i = 0; i < 3; ++i) {
         set_blank(1010 + i);
         deliver(kFirst + i);
         EXPECT_EQ(word(gv_cd_read_event_time), 1010 + i);
-        EXPECT_EQ(h.read32(gv_cd_read_response), kResp);
+        EXPECT_EQ(h.read32(gv_cd_read_response), gv_cd_ready_response);
     }
     for (int i = 0; i < 3; ++i) {
         const std::vector<uint8_t> s = sector_bytes(kFirst + i);
@@ -326,15 +322,15 @@ TEST_F(CdReadEngine, ARunOfSectorsLandsBackToBackAndEnds) {
     EXPECT_EQ(word(gv_cd_read_sector), kFirst + 3);
     EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command_sent, cd_cmd_pause, {}}}));
     EXPECT_EQ(word(gv_cd_read_pausing), 1);
-    EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
-    EXPECT_EQ(h.read32(kDoneCallback), rg_cd_read_pause_done);
-    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, kResp}}));
+    EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
+    EXPECT_EQ(h.read32(gv_cd_done_callback), rg_cd_read_pause_done);
+    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, gv_cd_ready_response}}));
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(h.calls_to(rg_cd_dma_read).size(), 6u) << "header and data, both waited";
 
     pause_completes();
     EXPECT_EQ(word(gv_cd_read_pausing), 0);
-    EXPECT_EQ(h.read32(kDoneCallback), kOldDone);
+    EXPECT_EQ(h.read32(gv_cd_done_callback), kOldDone);
 }
 
 // The whole-sector layouts take the words from the header on and check nothing.
@@ -352,7 +348,7 @@ TEST_F(CdReadEngine, WholeSectorLayoutsTakeTheHeaderAndCheckNothing) {
         const std::vector<uint8_t> a = sector_bytes(kFirst + 5), b = sector_bytes(kFirst + 9);
         EXPECT_EQ(h.read_bytes(kDest, c.bytes), std::vector<uint8_t>(a.begin(), a.begin() + c.bytes));
         EXPECT_EQ(h.read_bytes(kDest + c.bytes, c.bytes), std::vector<uint8_t>(b.begin(), b.begin() + c.bytes));
-        EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, kResp}}));
+        EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, gv_cd_ready_response}}));
         EXPECT_TRUE(texts.empty());
         pause_completes();
     }
@@ -376,12 +372,12 @@ TEST_F(CdReadEngine, AWrongSectorOrAFailedEventRestartsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        h.write8(kLastMode, 0xA0);
+        h.write8(gv_cd_last_mode, 0xA0);
         ASSERT_EQ(start(3), 1u);
         deliver(kFirst);
         commands.clear();
         texts.clear();
-        const size_t aborts = h.calls_to(rg_cd_abort).size();
+        const size_t aborts = h.calls_to(rg_cd_abort_front).size();
         deliver(c.sector, c.code);
         EXPECT_EQ(texts, c.texts);
         if (c.texts.empty()) {
@@ -389,15 +385,15 @@ TEST_F(CdReadEngine, AWrongSectorOrAFailedEventRestartsTheRun) {
             continue;
         }
         const std::vector<uint8_t> first = position(kFirst);
-        EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command, cd_cmd_pause, {}},
-                                                  {rg_cd_command, cd_cmd_set_pos, {first[0], first[1], first[2], 0}},
-                                                  {rg_cd_command, cd_cmd_set_mode, {0xA0}},
+        EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command_acked, cd_cmd_pause, {}},
+                                                  {rg_cd_command_acked, cd_cmd_set_pos, {first[0], first[1], first[2], 0}},
+                                                  {rg_cd_command_acked, cd_cmd_set_mode, {0xA0}},
                                                   {rg_cd_command_sent, cd_cmd_read, {}}}));
-        EXPECT_EQ(h.calls_to(rg_cd_abort).size(), aborts + 1);
+        EXPECT_EQ(h.calls_to(rg_cd_abort_front).size(), aborts + 1);
         EXPECT_EQ(word(gv_cd_read_left), 3);
         EXPECT_EQ(h.read32(gv_cd_read_ptr), kDest);
         EXPECT_EQ(word(gv_cd_read_sector), kFirst);
-        EXPECT_EQ(h.read32(kReadyCallback), rg_cd_read_event);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), rg_cd_read_event);
         deliver(kFirst);
         const std::vector<uint8_t> s = sector_bytes(kFirst);
         EXPECT_EQ(h.read_bytes(kDest, 2048), std::vector<uint8_t>(s.begin() + 12, s.begin() + 12 + 2048));
@@ -423,7 +419,7 @@ TEST_F(CdReadEngine, TheTimeLimitEndsTheReadAtItsNextEvent) {
         std::vector<End> ends;
         int32_t left;
     };
-    for (const Case& c : {Case{1000 + 1200, {}, 2}, Case{1000 + 1201, {{cd_result_failed, kResp}}, -1}}) {
+    for (const Case& c : {Case{1000 + 1200, {}, 2}, Case{1000 + 1201, {{cd_result_failed, gv_cd_ready_response}}, -1}}) {
         SCOPED_TRACE(c.blank);
         ends.clear();
         callbacks_before();
@@ -436,7 +432,7 @@ TEST_F(CdReadEngine, TheTimeLimitEndsTheReadAtItsNextEvent) {
         const std::vector<uint8_t> s = sector_bytes(kFirst);
         EXPECT_EQ(h.read_bytes(kDest, 2048), std::vector<uint8_t>(s.begin() + 12, s.begin() + 12 + 2048));
         if (!c.ends.empty()) {
-            EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
+            EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
             pause_completes();
         }
     }
@@ -445,7 +441,7 @@ TEST_F(CdReadEngine, TheTimeLimitEndsTheReadAtItsNextEvent) {
     EXPECT_EQ(start(0), 0u);
     const size_t transfers = h.calls_to(rg_cd_dma_read).size();
     deliver(kFirst);
-    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, kResp}}));
+    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, gv_cd_ready_response}}));
     EXPECT_EQ(h.calls_to(rg_cd_dma_read).size(), transfers) << "a run of 0 sectors takes none";
     EXPECT_EQ(word(gv_cd_read_pausing), 1);
 }
@@ -466,8 +462,8 @@ TEST_F(CdReadEngine, ARestartHaltsWhenACommandIsRefused) {
         refuse = 0xFFFF;
         EXPECT_EQ(codes(), c.codes);
         EXPECT_EQ(word(gv_cd_read_left), -1);
-        EXPECT_EQ(h.read32(kReadyCallback), 0u);
-        EXPECT_EQ(h.read32(kDoneCallback), 0u);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), 0u);
+        EXPECT_EQ(h.read32(gv_cd_done_callback), 0u);
     }
 }
 
@@ -498,8 +494,8 @@ TEST_F(CdReadEngine, APollRestartsAStalledOrFailedRun) {
         if (c.restarted) {
             EXPECT_EQ(codes().back(), cd_cmd_read);
         }
-        EXPECT_EQ(h.calls_to(rg_cd_data_result).back().arg(0), 1u);
-        EXPECT_EQ(h.calls_to(rg_cd_data_result).back().arg(1), kBuf);
+        EXPECT_EQ(h.calls_to(rg_cd_wait_data_front).back().arg(0), 1u);
+        EXPECT_EQ(h.calls_to(rg_cd_wait_data_front).back().arg(1), kBuf);
     }
 }
 
@@ -562,12 +558,12 @@ TEST_F(CdReadEngine, APollPastTheTimeLimitStopsTheRead) {
         EXPECT_EQ(h.call(rg_cd_read_wait, {1, 0}), c.answer);
         if (c.answer != 0xFFFFFFFF) {
             EXPECT_TRUE(commands.empty());
-            EXPECT_EQ(h.read32(kReadyCallback), rg_cd_read_event);
+            EXPECT_EQ(h.read32(gv_cd_ready_callback), rg_cd_read_event);
             continue;
         }
         EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command_sent, cd_cmd_pause, {}}}));
         EXPECT_EQ(word(gv_cd_read_left), 0);
-        EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
         EXPECT_TRUE(ends.empty()) << "a stop calls no user callback";
     }
 }
@@ -631,8 +627,8 @@ TEST_F(CdReadEngine, TheStopEndsTheRunAndWaitsForThePause) {
         EXPECT_EQ(codes(), c.codes);
         EXPECT_EQ(word(gv_cd_read_left), 0);
         EXPECT_EQ(word(gv_cd_read_pausing), 0);
-        EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
-        EXPECT_EQ(h.read32(kDoneCallback), c.done_after);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
+        EXPECT_EQ(h.read32(gv_cd_done_callback), c.done_after);
         EXPECT_EQ(h.read32(gv_vsync_count), 1000u + c.blanks_waited);
         EXPECT_TRUE(h.calls_to(rg_cd_dma_wait).empty());
     }
@@ -665,11 +661,11 @@ TEST_F(CdReadEngine, TheBackgroundOptionCountsSectorsAtTheirCompletion) {
         EXPECT_EQ(h.read32(gv_cd_read_ptr), kDest + 2048u * (i + 1));
         EXPECT_EQ(word(gv_cd_read_sector), kFirst + i + 1);
     }
-    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, kResp}}));
+    EXPECT_EQ(ends, (std::vector<End>{{cd_result_complete, gv_cd_ready_response}}));
     EXPECT_EQ(codes(), (std::vector<uint32_t>{cd_cmd_set_mode, cd_cmd_read, cd_cmd_pause}));
     EXPECT_EQ(dma_handler, kOldDma);
-    EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
-    EXPECT_EQ(h.read32(kDoneCallback), rg_cd_read_pause_done);
+    EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
+    EXPECT_EQ(h.read32(gv_cd_done_callback), rg_cd_read_pause_done);
     EXPECT_EQ(word(gv_cd_read_pausing), 1);
 }
 
@@ -716,7 +712,7 @@ TEST_F(CdReadEngine, TheStopWithTheOptionWaitsForTheTransfer) {
     EXPECT_EQ(seq[0], rg_cd_dma_wait) << "before anything else";
     EXPECT_EQ(h.calls_to(rg_cd_dma_wait).front().arg(0), 0u);
     EXPECT_EQ(dma_handler, kOldDma);
-    EXPECT_EQ(h.read32(kReadyCallback), kOldReady);
+    EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
     EXPECT_EQ(word(gv_cd_read_left), 0);
 }
 

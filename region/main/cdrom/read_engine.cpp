@@ -364,18 +364,18 @@ PSX_ROUTINE(8012002C)
   BLOCK(0x801200F0, 4)
     r.li(a0, cd_cmd_pause);
     r.move(a1, zero);
-    JAL(rg_cd_command, r.move(a2, zero));
+    JAL(rg_cd_command_acked, r.move(a2, zero));
   BLOCK(0x80120100, 2)
     JAL(rg_cd_get_last_pos, r.nop());
   BLOCK(0x80120108, 4)
     r.move(a1, v0);
     r.li(a0, cd_cmd_set_pos);
-    JAL(rg_cd_command, r.move(a2, zero));
+    JAL(rg_cd_command_acked, r.move(a2, zero));
   BLOCK(0x80120118, 2)
     BEQ(v0, zero, 0x80120168, r.nop());
   // ---- the drive's pending results cleared; the mode when it differs, or on a restart ----
   BLOCK(0x80120120, 2)
-    JAL(rg_cd_abort, r.nop());
+    JAL(rg_cd_abort_front, r.nop());
   BLOCK(0x80120128, 7)
     r.lw(v0, mode, s1);
     r.nop();
@@ -389,7 +389,7 @@ PSX_ROUTINE(8012002C)
     r.move(a2, zero);
     BEQ(v1, v0, 0x80120174, r.li(a0, cd_cmd_set_mode));
   BLOCK(0x80120158, 2)
-    JAL(rg_cd_command, r.nop());
+    JAL(rg_cd_command_acked, r.nop());
   BLOCK(0x80120160, 2)
     BNE(v0, zero, 0x8012017C, r.nop());
   BLOCK(0x80120168, 3)                                // a command refused: halted
@@ -714,7 +714,7 @@ PSX_ROUTINE(80120550)
   // ---- the latest data result into the buffer; the answer ----
   BLOCK(0x8012060C, 3)
     r.move(a1, s2);
-    JAL(rg_cd_data_result, r.li(a0, 1));
+    JAL(rg_cd_wait_data_front, r.li(a0, 1));
   BLOCK(0x80120618, 3)
     r.move(v0, s3);
     BNE(s3, zero, 0x80120638, r.nop());

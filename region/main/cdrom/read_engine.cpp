@@ -61,6 +61,46 @@ constexpr int16_t header_buf = 16;     // the ready callback's 12 header bytes
 constexpr int16_t mode_buf = 16;       // the (re)start step's parameter byte of command 0x0E
 }  // namespace
 
+// A sector counted (s0 the words' base; 10 instructions): gv_cd_read_ptr on by its words,
+// gv_cd_read_sector + 1, and v1 = gv_cd_read_left - 1 for the caller to store.
+PSX_INLINE void count_sector(Cpu& r) {
+    r.lw(v1, words, s0);
+    r.lw(v0, ptr, s0);
+    r.sll(v1, v1, 2);
+    r.addu(v0, v0, v1);
+    r.sw(v0, ptr, s0);
+    r.lw(v0, sector, s0);
+    r.lw(v1, left, s0);
+    r.addiu(v0, v0, 1);
+    r.sw(v0, sector, s0);
+    r.addiu(v1, v1, -1);
+}
+
+// Goes on at `target` when the background-DMA option (gv_cd_read_flags bit 0) is off; five
+// instructions ending a block.
+#define UNLESS_OPTION(target)                                          \
+    r.lui(v0, words_hi);                                               \
+    r.lw(v0, flags, v0);                                               \
+    r.nop();                                                           \
+    r.andi(v0, v0, option_bit);                                        \
+    BEQ(v0, zero, target, r.nop())
+
+// The end of a read after the saved ready callback is back (four blocks from `at`, 15
+// instructions; s0 the words' base): with the option the saved DMA handler back, the pause
+// completion as done callback, the closing pause sent without a wait.
+#define CLOSING_PAUSE(at)                                              \
+  BLOCK(at, 6)                                                         \
+    UNLESS_OPTION(at + 0x24);                                          \
+  BLOCK(at + 0x18, 3)                                                  \
+    r.lw(a0, saved_dma, s0);                                           \
+    JAL(rg_cd_dma_handler, r.nop());                                   \
+  BLOCK(at + 0x24, 3)                                                  \
+    r.lui(a0, hi(rg_cd_read_pause_done));                              \
+    JAL(rg_cd_set_done_callback, r.addiu(a0, a0, lo(rg_cd_read_pause_done))); \
+  BLOCK(at + 0x30, 3)                                                  \
+    r.li(a0, cd_cmd_pause);                                            \
+    JAL(rg_cd_command_sent, r.move(a1, zero));
+
 // Pause completion: the done callback of before the read back, the pause over. 24-byte
 // frame: s0 at sp+16, ra at sp+20.
 PSX_ROUTINE(8011FCB4)
@@ -139,11 +179,7 @@ PSX_ROUTINE(8011FCE8)
     r.sw(v0, left, s0);
   // ---- the data, moved like any other after a failed check ----
   BLOCK(0x8011FDBC, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x8011FDF8, r.nop());
+    UNLESS_OPTION(0x8011FDF8);
   BLOCK(0x8011FDD4, 7)                                // option: counted at the DMA completion
     r.lw(a0, ptr, s0);
     r.lw(a1, words, s0);
@@ -160,17 +196,8 @@ PSX_ROUTINE(8011FCE8)
     r.nop();
     JAL(rg_cd_dma_read, r.nop());
   BLOCK(0x8011FE10, 12)
-    r.lw(v1, words, s0);
-    r.lw(v0, ptr, s0);
-    r.sll(v1, v1, 2);
-    r.addu(v0, v0, v1);
-    r.sw(v0, ptr, s0);
-    r.lw(v0, left, s0);
-    r.lw(v1, sector, s0);
-    r.addiu(v0, v0, -1);
-    r.sw(v0, left, s0);
-    r.addiu(v1, v1, 1);
-    J(0x8011FE48, r.sw(v1, sector, s0));
+    count_sector(r);
+    J(0x8011FE48, r.sw(v1, left, s0));
   BLOCK(0x8011FE40, 2)                                // a failed event
     r.li(v0, -1);
     r.sw(v0, left, s0);
@@ -214,21 +241,7 @@ PSX_ROUTINE(8011FCE8)
   BLOCK(0x8011FED0, 3)
     r.lw(a0, saved_ready, s0);
     JAL(rg_cd_set_ready_callback, r.nop());
-  BLOCK(0x8011FEDC, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x8011FF00, r.nop());
-  BLOCK(0x8011FEF4, 3)
-    r.lw(a0, saved_dma, s0);
-    JAL(rg_cd_dma_handler, r.nop());
-  BLOCK(0x8011FF00, 3)
-    r.lui(a0, hi(rg_cd_read_pause_done));
-    JAL(rg_cd_set_done_callback, r.addiu(a0, a0, lo(rg_cd_read_pause_done)));
-  BLOCK(0x8011FF0C, 3)
-    r.li(a0, cd_cmd_pause);
-    JAL(rg_cd_command_sent, r.move(a1, zero));
+  CLOSING_PAUSE(0x8011FEDC)
   BLOCK(0x8011FF18, 7)
     r.li(v0, 1);
     r.sw(v0, pausing, s0);
@@ -261,16 +274,7 @@ PSX_ROUTINE(8011FF5C)
     r.nop();
     BEQ(v0, zero, 0x8012001C, r.nop());               // no sector event since the (re)start
   BLOCK(0x8011FF7C, 12)
-    r.lw(v1, words, s0);
-    r.lw(v0, ptr, s0);
-    r.sll(v1, v1, 2);
-    r.addu(v0, v0, v1);
-    r.sw(v0, ptr, s0);
-    r.lw(v0, sector, s0);
-    r.lw(v1, left, s0);
-    r.addiu(v0, v0, 1);
-    r.sw(v0, sector, s0);
-    r.addiu(v1, v1, -1);
+    count_sector(r);
     BNE(v1, zero, 0x8012001C, r.sw(v1, left, s0));
   // ---- the last sector: the end of the read ----
   BLOCK(0x8011FFAC, 5)
@@ -278,21 +282,7 @@ PSX_ROUTINE(8011FF5C)
     r.nop();
     r.nop();
     JAL(rg_cd_set_ready_callback, r.nop());
-  BLOCK(0x8011FFC0, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x8011FFE4, r.nop());
-  BLOCK(0x8011FFD8, 3)
-    r.lw(a0, saved_dma, s0);
-    JAL(rg_cd_dma_handler, r.nop());
-  BLOCK(0x8011FFE4, 3)
-    r.lui(a0, hi(rg_cd_read_pause_done));
-    JAL(rg_cd_set_done_callback, r.addiu(a0, a0, lo(rg_cd_read_pause_done)));
-  BLOCK(0x8011FFF0, 3)
-    r.li(a0, cd_cmd_pause);
-    JAL(rg_cd_command_sent, r.move(a1, zero));
+  CLOSING_PAUSE(0x8011FFC0)
   BLOCK(0x8011FFFC, 6)
     r.li(v0, 1);
     r.lui(v1, words_hi);
@@ -321,11 +311,7 @@ PSX_ROUTINE(8012002C)
   BLOCK(0x8012004C, 2)
     JAL(rg_cd_set_ready_callback, r.move(a0, zero));
   BLOCK(0x80120054, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x80120074, r.nop());
+    UNLESS_OPTION(0x80120074);
   BLOCK(0x8012006C, 2)
     JAL(rg_cd_dma_handler, r.move(a0, zero));
   BLOCK(0x80120074, 2)
@@ -411,11 +397,7 @@ PSX_ROUTINE(8012002C)
     r.lui(a0, hi(rg_cd_read_event));
     JAL(rg_cd_set_ready_callback, r.addiu(a0, a0, lo(rg_cd_read_event)));
   BLOCK(0x801201AC, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x801201D0, r.nop());
+    UNLESS_OPTION(0x801201D0);
   BLOCK(0x801201C4, 3)
     r.lui(a0, hi(rg_cd_read_dma_done));
     JAL(rg_cd_dma_handler, r.addiu(a0, a0, lo(rg_cd_read_dma_done)));
@@ -504,21 +486,7 @@ PSX_ROUTINE(80120214)
     r.nop();
     r.nop();
     JAL(rg_cd_set_ready_callback, r.nop());
-  BLOCK(0x80120304, 6)
-    r.lui(v0, words_hi);
-    r.lw(v0, flags, v0);
-    r.nop();
-    r.andi(v0, v0, option_bit);
-    BEQ(v0, zero, 0x80120328, r.nop());
-  BLOCK(0x8012031C, 3)
-    r.lw(a0, saved_dma, s0);
-    JAL(rg_cd_dma_handler, r.nop());
-  BLOCK(0x80120328, 3)
-    r.lui(a0, hi(rg_cd_read_pause_done));
-    JAL(rg_cd_set_done_callback, r.addiu(a0, a0, lo(rg_cd_read_pause_done)));
-  BLOCK(0x80120334, 3)
-    r.li(a0, cd_cmd_pause);
-    JAL(rg_cd_command_sent, r.move(a1, zero));
+  CLOSING_PAUSE(0x80120304)
   BLOCK(0x80120340, 9)
     r.li(v0, 1);
     r.sw(v0, pausing, s0);

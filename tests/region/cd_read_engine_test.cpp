@@ -669,6 +669,20 @@ TEST_F(CdReadEngine, TheBackgroundOptionCountsSectorsAtTheirCompletion) {
     EXPECT_EQ(word(gv_cd_read_pausing), 1);
 }
 
+// With the option, a read given up at a sector event past the limit puts the saved DMA
+// handler back with the saved ready callback.
+TEST_F(CdReadEngine, AReadGivenUpWithTheOptionPutsTheDmaHandlerBack) {
+    h.write32(gv_cd_read_flags, 1);
+    set_blank(1000);
+    ASSERT_EQ(start(3), 1u);
+    set_blank(1000 + 1201);
+    deliver(kFirst);
+    EXPECT_EQ(ends, (std::vector<End>{{cd_result_failed, gv_cd_ready_response}}));
+    EXPECT_EQ(dma_handler, kOldDma);
+    EXPECT_EQ(h.read32(gv_cd_ready_callback), kOldReady);
+    EXPECT_EQ(h.read32(gv_cd_done_callback), rg_cd_read_pause_done);
+}
+
 // A transfer started by a sector event before a restart, ending after the restart has put
 // the completion handler back, is not counted in the new run; the new run's own are.
 TEST_F(CdReadEngine, ACompletionFromBeforeARestartIsNotCounted) {

@@ -83,6 +83,81 @@ constexpr uint32_t cd_bus_delay_normal = 0x1325;
 
 // drive: end.
 
+// cdstart: the start-up, the resets, the callback hooks, the commands with retries and the
+// sector DMA.
+
+// ---- routines ----
+constexpr uint32_t rg_cd_start = 0x8011D404;            // v0 = 1 started (default callbacks), 0 five attempts failed
+constexpr uint32_t rg_cd_start_attempt = 0x8011D494;    // v0 = 1 drive reset and audio path both done
+constexpr uint32_t rg_cd_done_event = 0x8011D4D0;       // default done callback: kernel event 0x20
+constexpr uint32_t rg_cd_ready_event = 0x8011D4F8;      // default ready callback: kernel event 0x40
+constexpr uint32_t rg_cd_read_end_event = 0x8011D520;   // default read-end callback: kernel event 0x40
+constexpr uint32_t rg_cd_deliver_event = 0x8011D554;    // kernel call B 0x07 (a0 = class, a1 = kind)
+constexpr uint32_t rg_cd_get_status = 0x8011D564;       // v0 = low byte of gv_cd_status
+constexpr uint32_t rg_cd_get_last_mode = 0x8011D574;    // v0 = gv_cd_last_mode
+constexpr uint32_t rg_cd_get_last_command = 0x8011D584; // v0 = gv_cd_last_command
+constexpr uint32_t rg_cd_get_last_pos = 0x8011D594;     // v0 = address of gv_cd_last_pos
+constexpr uint32_t rg_cd_reset_mode = 0x8011D5A0;       // a0 = 2 hook-up, 1 reset and audio, else reset; v0 = 1 done
+constexpr uint32_t rg_cd_set_debug_level = 0x8011D62C;  // a0 = level; v0 = the old one
+constexpr uint32_t rg_cd_command_name = 0x8011D640;     // a0 = code; v0 = its name (or the unknown text)
+constexpr uint32_t rg_cd_result_name = 0x8011D674;      // a0 = result code; v0 = its name (or the unknown text)
+constexpr uint32_t rg_cd_set_done_callback = 0x8011D6E8;  // a0 = routine or 0; v0 = the previous one
+constexpr uint32_t rg_cd_set_ready_callback = 0x8011D6FC; // a0 = routine or 0; v0 = the previous one
+constexpr uint32_t rg_cd_command_acked = 0x8011D710;    // a0 = code, a1 = parameters, a2 = response; v0 = 1 acknowledged
+constexpr uint32_t rg_cd_command_sent = 0x8011D84C;     // a0 = code, a1 = parameters; v0 = 1 written
+constexpr uint32_t rg_cd_command_done = 0x8011D980;     // as rg_cd_command_acked; v0 = 1 completed
+constexpr uint32_t rg_cd_volumes_front = 0x8011DACC;    // a0 = volume block; v0 = 1
+constexpr uint32_t rg_cd_dma_read = 0x8011DAEC;         // a0 = destination, a1 = words; v0 = 1 once moved
+constexpr uint32_t rg_cd_dma_begin = 0x8011DB0C;        // a0 = destination, a1 = words; v0 = 1 with it running
+constexpr uint32_t rg_cd_dma_handler = 0x8011DB2C;      // a0 = DMA channel 3 handler or 0; v0 = the previous one
+constexpr uint32_t rg_cd_dma_wait = 0x8011DB50;         // a0 = 0 wait for the end, else look once
+constexpr uint32_t rg_cd_set_volumes = 0x8011EA2C;      // a0 = volume block; v0 = 0
+constexpr uint32_t rg_cd_audio_path = 0x8011EB88;       // sound chip and drive set for CD audio; v0 = 0
+constexpr uint32_t rg_cd_hook_up = 0x8011EC78;          // v0 = the previous handler of source 2
+constexpr uint32_t rg_cd_reset = 0x8011ECC4;            // v0 = 0 reset, -1 failed
+constexpr uint32_t rg_cd_dma_end_wait = 0x8011EEA4;     // a0 = 0 wait, else poll; v0 = 0 idle, 1 running, -1 timed out
+constexpr uint32_t rg_cd_dma_sector = 0x8011F00C;       // a0 = destination, a1 = words; waits for the end; v0 = 0
+constexpr uint32_t rg_cd_dma_sector_chopped = 0x8011F10C; // as rg_cd_dma_sector, returns with it running
+constexpr uint32_t rg_cd_set_param_count19 = 0x8011F1F8;  // a0 = parameter bytes of command 0x19
+constexpr uint32_t rg_cd_set_read_callback = 0x80120654;  // a0 = routine or 0; v0 = the previous one
+constexpr uint32_t rg_cd_set_read_flags = 0x80120668;     // a0 = options; v0 = the previous ones
+
+// ---- words (initialised data) ----
+constexpr uint32_t gv_cd_read_callback = 0x801336D0;    // u32 routine: a0 = 2 complete / 5 given up, a1 = response
+constexpr uint32_t gv_cd_read_flags = 0x801336D4;       // u32: the read engine's options
+constexpr uint32_t gv_cd_cmd_needs_pos = 0x801336E0;    // u32[32]: with a parameter block, command 2 goes first
+constexpr uint32_t gv_cd_reg_bus_timing = 0x80133A60;   // u32 -> the drive's bus configuration register (word)
+constexpr uint32_t gv_cd_reg_dma_enable = 0x80133A64;   // u32 -> the DMA control register (bit 15 channel 3)
+constexpr uint32_t gv_cd_reg_dma_addr = 0x80133A68;     // u32 -> DMA channel 3 memory address
+constexpr uint32_t gv_cd_reg_dma_block = 0x80133A6C;    // u32 -> DMA channel 3 block control
+constexpr uint32_t gv_cd_reg_dma_chan = 0x80133A70;     // u32 -> DMA channel 3 channel control
+
+// ---- texts (read-only data) ----
+constexpr uint32_t txt_cd_start_failed = 0x801004E4;    // format, no arguments
+constexpr uint32_t txt_cd_unknown_name = 0x80100504;    // the name lookups' default
+constexpr uint32_t txt_cd_reset_banner = 0x80100744;    // string
+constexpr uint32_t txt_cd_reset_ident = 0x80100750;     // format: gv_cd_ident_text
+constexpr uint32_t txt_cd_label_dma = 0x8010075C;       // label of the transfer wait
+
+constexpr uint32_t cd_event_class = 0xF0000003;         // the kernel events of the default callbacks
+constexpr uint32_t cd_event_done = 0x20, cd_event_ready = 0x40;
+constexpr uint32_t kfn_deliver_event = 0x07;            // kernel B-table function
+constexpr uint32_t cd_start_attempts = 5;
+constexpr uint32_t cd_command_attempts = 4;
+constexpr uint32_t cd_command_names = 0x1C;             // codes the name lookup serves
+constexpr uint32_t cd_result_names = 7;                 // result codes the name lookup serves
+constexpr uint32_t cd_bus_delay_transfer = 0x1323;      // while sector data moves
+constexpr uint32_t cd_bus_timing_waited = 0x00020943, cd_bus_timing_chopped = 0x21020843;
+constexpr uint32_t cd_dma_burst = 0x11000000, cd_dma_chopped = 0x11400100;
+constexpr uint32_t cd_dma_enable_bit = 0x8000;          // DMA control bit 15
+constexpr uint32_t cd_dma_channel = 3;
+constexpr uint32_t cd_request_data = 0x80, cd_apply_volumes = 0x20;
+constexpr uint32_t cd_index_data = 0x40;                // index register: sector data can be read
+constexpr uint32_t cd_op_status = 1, cd_op_set_pos = 2, cd_op_reset = 0x0A, cd_op_init = 0x0C;
+constexpr uint32_t cd_lid_open_bit = 0x10;              // of the status byte
+
+// cdstart: end.
+
 // cdread: the sector read engine
 // ---- the read engine's routines ----
 constexpr uint32_t rg_cd_read_pause_done = 0x8011FCB4;   // done callback of the closing pause
@@ -93,9 +168,7 @@ constexpr uint32_t rg_cd_read_stop = 0x80120214;         // ends a read early (n
 constexpr uint32_t rg_cd_read_start = 0x801203B4;        // a0 = sectors, a1 = destination, a2 = mode; v0 = 1 under way
 constexpr uint32_t rg_cd_read_wait = 0x80120550;         // a0 = 0 wait, else poll; a1 = 8-byte response buffer or 0
 
-// ---- the read engine's words ----
-constexpr uint32_t gv_cd_read_callback = 0x801336D0;     // u32 routine: a0 = 2 complete / 5 given up, a1 = response
-constexpr uint32_t gv_cd_read_flags = 0x801336D4;        // u32: bit 0 the background-DMA option
+// ---- the read engine's words (gv_cd_read_callback, gv_cd_read_flags: above) ----
 constexpr uint32_t gv_cd_read_count = 0x80133AA0;        // s32 sectors in the run
 constexpr uint32_t gv_cd_read_dest = 0x80133AA4;         // u32 where the first sector goes
 constexpr uint32_t gv_cd_read_ptr = 0x80133AA8;          // u32 where the next sector goes
@@ -121,20 +194,7 @@ constexpr int32_t cd_read_time_limit = 1200;             // blanks from the read
 constexpr int32_t cd_read_stall_blanks = 60;             // blanks without a sector event
 constexpr uint32_t cd_read_pause_blanks = 120;           // blanks a closing pause is waited for
 
-// Routines of the library that the engine calls (built with the start-up and the disc
-// positions).
-constexpr uint32_t rg_cd_get_status = 0x8011D564;        // v0 = gv_cd_status (low byte)
-constexpr uint32_t rg_cd_get_last_mode = 0x8011D574;     // v0 = gv_cd_last_mode
-constexpr uint32_t rg_cd_get_last_pos = 0x8011D594;      // v0 = address of gv_cd_last_pos
-constexpr uint32_t rg_cd_set_done_callback = 0x8011D6E8; // a0 = routine or 0; v0 = the previous one
-constexpr uint32_t rg_cd_set_ready_callback = 0x8011D6FC;// a0 = routine or 0; v0 = the previous one
-constexpr uint32_t rg_cd_command_acked = 0x8011D710;     // a0 = code, a1 = parameters, a2 = response; v0 = 1 acknowledged
-constexpr uint32_t rg_cd_command_sent = 0x8011D84C;      // a0 = code, a1 = parameters; v0 = 1 written
-constexpr uint32_t rg_cd_command_done = 0x8011D980;      // as rg_cd_command_acked; v0 = 1 completed
-constexpr uint32_t rg_cd_dma_read = 0x8011DAEC;          // a0 = destination, a1 = words; returns when moved
-constexpr uint32_t rg_cd_dma_begin = 0x8011DB0C;         // a0 = destination, a1 = words; returns with it running
-constexpr uint32_t rg_cd_dma_handler = 0x8011DB2C;       // a0 = DMA channel 3 handler or 0; v0 = the previous one
-constexpr uint32_t rg_cd_dma_wait = 0x8011DB50;          // a0 = 0 wait for the end, else look once
+// The disc positions' routine that the engine calls.
 constexpr uint32_t rg_cd_pos_to_sector = 0x80120788;     // a0 = cd_pos_rec; v0 = sector (s32)
 constexpr uint32_t cd_cmd_status = 1, cd_cmd_set_pos = 2, cd_cmd_read = 6, cd_cmd_pause = 9, cd_cmd_set_mode = 0x0E;
 constexpr uint32_t cd_status_lid_open = 0x10, cd_status_active = 0xE0;

@@ -21,22 +21,22 @@ uint32_t BusControl::at(uint32_t addr, uint64_t cycle) const {
 std::shared_ptr<BusControl> install_bus_control(Host& h) {
     auto bus = std::make_shared<BusControl>();
     Host* host = &h;
-    for (uint32_t addr : {kCdBusDelay, kBusTiming}) {
+    for (uint32_t addr : {kCdBusConfig, kCommonDelay}) {
         h.io_device(
             addr, 4,
             [host, bus](uint32_t a, unsigned width) -> uint32_t {
-                if (width != 4 || (a != kCdBusDelay && a != kBusTiming)) {
+                if (width != 4 || (a != kCdBusConfig && a != kCommonDelay)) {
                     host->fault("the bus registers are read only as words");
                     return 0;
                 }
-                return a == kCdBusDelay ? bus->cd_delay : bus->timing;
+                return a == kCdBusConfig ? bus->cd_config : bus->common_delay;
             },
             [host, bus](uint32_t a, unsigned width, uint32_t v) {
-                if (width != 4 || (a != kCdBusDelay && a != kBusTiming)) {
+                if (width != 4 || (a != kCdBusConfig && a != kCommonDelay)) {
                     host->fault("the bus registers are written only as words");
                     return;
                 }
-                (a == kCdBusDelay ? bus->cd_delay : bus->timing) = v;
+                (a == kCdBusConfig ? bus->cd_config : bus->common_delay) = v;
                 bus->writes.push_back({a, v, host->cycles()});
             });
     }

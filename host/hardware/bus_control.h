@@ -1,8 +1,8 @@
-// Two of the memory controller's bus registers as I/O devices: the CD-ROM drive's bus delay
-// (0x1F801018) and the common bus timing (0x1F801020). Each reads back the word last written
-// (0 before any); every write is recorded with the guest cycle it came in, so a test can see
-// which value stood while a transfer ran. Only word accesses reach them; any other access is a
-// fault.
+// Two of the memory controller's bus registers as I/O devices: the CD-ROM drive's bus
+// configuration (0x1F801018) and the common bus delay (0x1F801020). Each reads back the word
+// last written (0 before any); every write is recorded with the guest cycle it came in, so a
+// test can see which value stood while a transfer ran. Only word accesses reach them; any
+// other access is a fault.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@
 
 namespace psxhost {
 
-constexpr uint32_t kCdBusDelay = 0x1F801018;
-constexpr uint32_t kBusTiming = 0x1F801020;
+constexpr uint32_t kCdBusConfig = 0x1F801018;   // the drive's bus configuration
+constexpr uint32_t kCommonDelay = 0x1F801020;   // the common bus delay
 
 struct BusWrite {
     uint32_t addr = 0, value = 0;
@@ -22,7 +22,7 @@ struct BusWrite {
 };
 
 struct BusControl {
-    uint32_t cd_delay = 0, timing = 0;   // as last written
+    uint32_t cd_config = 0, common_delay = 0;   // as last written
     std::vector<BusWrite> writes;
 
     // The values written to one register, in order.

@@ -136,17 +136,17 @@ TEST_F(CdDmaTest, UnmodelledStartsAreFaults) {
 TEST(BusControlRegisters, WritesAreKeptWithTheirCycle) {
     Host h;
     auto bus = install_bus_control(h);
-    h.write32(kCdBusDelay, 0x1325);
+    h.write32(kCommonDelay, 0x1325);
     h.add_cycles(100);
-    h.write32(kCdBusDelay, 0x1323);
-    h.write32(kBusTiming, 0x00020943);
-    EXPECT_EQ(h.read32(kCdBusDelay), 0x1323u);
-    EXPECT_EQ(h.read32(kBusTiming), 0x00020943u);
-    EXPECT_EQ(bus->values(kCdBusDelay), (std::vector<uint32_t>{0x1325, 0x1323}));
-    EXPECT_EQ(bus->at(kCdBusDelay, 99), 0x1325u);
-    EXPECT_EQ(bus->at(kCdBusDelay, 100), 0x1323u);
+    h.write32(kCommonDelay, 0x1323);
+    h.write32(kCdBusConfig, 0x00020943);
+    EXPECT_EQ(h.read32(kCommonDelay), 0x1323u);
+    EXPECT_EQ(h.read32(kCdBusConfig), 0x00020943u);
+    EXPECT_EQ(bus->values(kCommonDelay), (std::vector<uint32_t>{0x1325, 0x1323}));
+    EXPECT_EQ(bus->at(kCommonDelay, 99), 0x1325u);
+    EXPECT_EQ(bus->at(kCommonDelay, 100), 0x1323u);
     EXPECT_TRUE(h.faults().empty());
-    h.write8(kCdBusDelay, 1);
+    h.write8(kCommonDelay, 1);
     EXPECT_EQ(h.take_faults().size(), 1u);
 }
 

@@ -14,6 +14,8 @@
 #include "guest/region/cdrom.h"
 #include "guest/region/sound.h"
 #include "guest/region/time.h"
+#include "host/hardware/bus_control.h"
+#include "host/hardware/cd_dma.h"
 #include "host/hardware/disc_drive.h"
 #include "region_host.h"
 
@@ -83,6 +85,33 @@ inline void write_cd(psxhost::Host& h, uint32_t regs = psxhost::kCdRegisters) {
     h.write8(gv_cd_done_result, 2);   // idle
 }
 
+// The start-up's and the sector transfers' image data: the commands whose parameter block is
+// a position that command 2 sets first (6, read), the words that point at DMA channel 3, the
+// DMA control register and the drive's bus configuration, the start-up texts, the library's
+// identification and the read engine's hook and options (0).
+constexpr uint8_t cd_needs_pos_commands[] = {6};
+constexpr uint32_t io_cd_bus_config = 0x1F801018;  // the drive's bus configuration register
+constexpr const char* cd_ident = "CD-ROM library";
+
+inline void write_cd_start(psxhost::Host& h) {
+    using namespace region;
+    for (uint32_t c = 0; c < 32; ++c) h.write32(gv_cd_cmd_needs_pos + 4 * c, 0);
+    for (uint8_t c : cd_needs_pos_commands) h.write32(gv_cd_cmd_needs_pos + 4 * c, 1);
+    h.write32(gv_cd_reg_bus_timing, io_cd_bus_config);
+    h.write32(gv_cd_reg_dma_enable, io_dma_ctrl);
+    h.write32(gv_cd_reg_dma_addr, psxhost::kDmaCdrom);
+    h.write32(gv_cd_reg_dma_block, psxhost::kDmaCdrom + 4);
+    h.write32(gv_cd_reg_dma_chan, psxhost::kDmaCdrom + 8);
+    h.write_string(txt_cd_start_failed, "CD start failed\n");
+    h.write_string(txt_cd_unknown_name, "?");
+    h.write_string(txt_cd_reset_banner, "CD reset\n");
+    h.write_string(txt_cd_reset_ident, "lib %s\n");
+    h.write_string(txt_cd_label_dma, "Transfer");
+    h.write_string(gv_cd_ident_text, cd_ident);
+    h.write32(gv_cd_read_callback, 0);
+    h.write32(gv_cd_read_flags, 0);
+}
+
 }  // namespace region_image
 
 namespace region_test {
@@ -92,6 +121,8 @@ class CdHost : public RegionHost {
 protected:
     std::shared_ptr<DiscDrive> disc;
     std::shared_ptr<CdDrive> drive;
+    std::shared_ptr<CdDma> cd_dma;             // set by set_up_cd_dma
+    std::shared_ptr<BusControl> bus;
 
     void SetUp() override {
         RegionHost::SetUp();
@@ -102,9 +133,19 @@ protected:
         disc = install_disc_drive(h);
         drive = install_cd_drive(h, disc);
         region_image::write_cd(h);
+        region_image::write_cd_start(h);
         h.set_reg(reg::gp, region::region_gp);
         h.set_critical(true);
         h.call(region::rg_intr_start_front);   // leaves the critical section
+    }
+
+    // DMA channel 3 from the drive's data port, on the DMA control register (installed once,
+    // shared with the graphics and sound devices), and the bus registers the transfers set.
+    void set_up_cd_dma() {
+        if (!dma_control) dma_control = install_dma_control(h);
+        cd_dma = install_cd_dma(h, dma, dma_control);
+        cd_dma->data = [this] { return drive->take_word(h); };
+        bus = install_bus_control(h);
     }
 
     // The library's drive handler registered for interrupt source 2, as the reset does it.

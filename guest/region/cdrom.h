@@ -158,4 +158,48 @@ constexpr uint32_t cd_lid_open_bit = 0x10;              // of the status byte
 
 // cdstart: end.
 
+// cdread: the sector read engine
+// ---- the read engine's routines ----
+constexpr uint32_t rg_cd_read_pause_done = 0x8011FCB4;   // done callback of the closing pause
+constexpr uint32_t rg_cd_read_event = 0x8011FCE8;        // ready callback: a0 = data result, a1 = response bytes
+constexpr uint32_t rg_cd_read_dma_done = 0x8011FF5C;     // DMA channel 3 completion (background-DMA option)
+constexpr uint32_t rg_cd_read_restart = 0x8012002C;      // a0 = 0 first start, else restart; v0 = sectors left or -1
+constexpr uint32_t rg_cd_read_stop = 0x80120214;         // ends a read early (no user callback)
+constexpr uint32_t rg_cd_read_start = 0x801203B4;        // a0 = sectors, a1 = destination, a2 = mode; v0 = 1 under way
+constexpr uint32_t rg_cd_read_wait = 0x80120550;         // a0 = 0 wait, else poll; a1 = 8-byte response buffer or 0
+
+// ---- the read engine's words (gv_cd_read_callback, gv_cd_read_flags: above) ----
+constexpr uint32_t gv_cd_read_count = 0x80133AA0;        // s32 sectors in the run
+constexpr uint32_t gv_cd_read_dest = 0x80133AA4;         // u32 where the first sector goes
+constexpr uint32_t gv_cd_read_ptr = 0x80133AA8;          // u32 where the next sector goes
+constexpr uint32_t gv_cd_read_mode = 0x80133AAC;         // u32 the start's mode with bit 5; low byte to the drive
+constexpr uint32_t gv_cd_read_words = 0x80133AB0;        // s32 words moved per sector
+constexpr uint32_t gv_cd_read_left = 0x80133AB4;         // s32 sectors to come; 0 complete, -1 failed
+constexpr uint32_t gv_cd_read_event_time = 0x80133AB8;   // s32 blank count of the last sector event or start
+constexpr uint32_t gv_cd_read_start_time = 0x80133ABC;   // s32 blank count the 1200-blank limit runs from
+constexpr uint32_t gv_cd_read_sector = 0x80133AC0;       // s32 sector number the next header must hold
+constexpr uint32_t gv_cd_read_pausing = 0x80133AC4;      // s32 1 while the closing pause is outstanding
+constexpr uint32_t gv_cd_read_saved_done = 0x80133AC8;   // u32 done callback found by the start
+constexpr uint32_t gv_cd_read_saved_ready = 0x80133ACC;  // u32 ready callback found by the start
+constexpr uint32_t gv_cd_read_saved_dma = 0x80133AD0;    // u32 DMA channel 3 handler found by the start
+constexpr uint32_t gv_cd_read_response = 0x80133AD4;     // u32 response bytes of the last sector event; 0 after a (re)start
+constexpr uint32_t txt_cd_read_wrong_sector = 0x80100974;
+constexpr uint32_t txt_cd_read_lid_open = 0x8010098C;
+constexpr uint32_t txt_cd_read_retry = 0x801009A4;
+constexpr uint32_t cd_read_mode_bits = 0x20;             // always in the drive mode: sectors from their header on
+constexpr uint32_t cd_read_layout_bits = 0x30;           // of the start's mode: the sector layout
+constexpr uint32_t cd_read_words_data = 512, cd_read_words_whole = 585, cd_read_words_other = 582;
+constexpr uint32_t cd_read_header_words = 3;
+constexpr int32_t cd_read_time_limit = 1200;             // blanks from the read's start
+constexpr int32_t cd_read_stall_blanks = 60;             // blanks without a sector event
+constexpr uint32_t cd_read_pause_blanks = 120;           // blanks a closing pause is waited for
+
+// The disc positions' routine that the engine calls.
+constexpr uint32_t rg_cd_pos_to_sector = 0x80120788;     // a0 = cd_pos_rec; v0 = sector (s32)
+constexpr uint32_t cd_cmd_status = 1, cd_cmd_set_pos = 2, cd_cmd_read = 6, cd_cmd_pause = 9, cd_cmd_set_mode = 0x0E;
+constexpr uint32_t cd_status_lid_open = 0x10, cd_status_active = 0xE0;
+constexpr uint32_t cd_result_data_ready = 1, cd_result_complete = 2, cd_result_failed = 5;
+
+// cdread: end.
+
 }  // namespace region

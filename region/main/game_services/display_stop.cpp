@@ -28,11 +28,11 @@ constexpr uint16_t vram_width = 1024, vram_height = 512, display_width = 320;
 }  // namespace
 
 // From B: the display off and both black fills of the area W wide (the rectangle at sp + 16,
-// its address in s0): the whole height, then the bottom line once more. 23 instructions.
+// its address in s0): the whole height, then the bottom line once more. 24 instructions.
 #define BLANK_AND_FILL(B, W)                                                              \
   BLOCK((B), 2)                                                                           \
     JAL(rg_gpu_blank, r.move(a0, zero));                  /* display off */               \
-  BLOCK((B) + 0x08, 11)                                                                   \
+  BLOCK((B) + 0x08, 12)                                                                   \
     r.addiu(s0, sp, 16);                                                                  \
     r.sh(zero, 16, sp);                                                                   \
     r.sh(zero, 18, sp);                                                                   \
@@ -44,7 +44,7 @@ constexpr uint16_t vram_width = 1024, vram_height = 512, display_width = 320;
     r.move(a1, zero);                                                                     \
     r.move(a2, zero);                                                                     \
     JAL(rg_vram_fill, r.move(a3, zero));                                                  \
-  BLOCK((B) + 0x34, 10)                                   /* the bottom line again */     \
+  BLOCK((B) + 0x38, 10)                                   /* the bottom line again */     \
     r.sh(zero, 16, sp);                                                                   \
     r.li(v0, vram_height - 1);                                                            \
     r.sh(v0, 18, sp);                                                                     \
@@ -71,17 +71,17 @@ constexpr uint16_t vram_width = 1024, vram_height = 512, display_width = 320;
 PSX_ROUTINE(80111854)
   CLEAR_OPEN(0x80111854)
   BLANK_AND_FILL(0x80111868, vram_width)
-  CLEAR_CLOSE(0x801118C4)
+  CLEAR_CLOSE(0x801118C8)
 PSX_END
 
 PSX_ROUTINE(801118D8)
   CLEAR_OPEN(0x801118D8)
   BLANK_AND_FILL(0x801118EC, display_width)
-  BLOCK(0x80111948, 2)
+  BLOCK(0x8011194C, 2)
     JAL(rg_gpu_sync, r.move(a0, zero));                   // until the fills are drawn
-  BLOCK(0x80111950, 2)
+  BLOCK(0x80111954, 2)
     JAL(rg_frame_sync, r.move(a0, zero));
-  CLEAR_CLOSE(0x80111958)
+  CLEAR_CLOSE(0x8011195C)
 PSX_END
 
 PSX_ROUTINE(8011196C)

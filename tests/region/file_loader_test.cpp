@@ -366,6 +366,26 @@ TEST_F(RegionLoader, PackTableIsReadOncePerPack) {
     }
 }
 
+// Negative entry fields as the words hold them: an offset divided toward zero (-100 is the
+// pack's first sector), a size below 0 reads and writes nothing.
+TEST_F(RegionLoader, NegativeEntryFieldsRoundTowardZero) {
+    Bytes p = file_pattern(2 * 2048, 6);
+    for (size_t i = 0; i < 16; ++i) p[i] = 0;
+    const uint32_t words[4] = {static_cast<uint32_t>(-100), 10, 2048, 0xFFFFFFFF};
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 4; ++k) p[4 * w + k] = static_cast<uint8_t>(words[w] >> (8 * k));
+    add("N.PAK", 50, p);
+    h.fill(kDest, 16, 0xEE);
+    EXPECT_EQ(load_entry("N.PAK", 0, kDest), kDest);
+    EXPECT_EQ(h.read_bytes(kDest, 10), Bytes(p.begin(), p.begin() + 10));
+    h.clear_records();
+    h.fill(kDest, 16, 0xEE);
+    EXPECT_EQ(load_entry("N.PAK", 1, kDest), kDest);
+    EXPECT_EQ(h.read32(gv_last_file_size), 0xFFFFFFFFu);
+    EXPECT_TRUE(reads().empty());
+    EXPECT_EQ(h.read8(kDest), 0xEEu);
+}
+
 // Every step is repeated until the library accepts it: the lookup, drive command 2, the
 // read start; a poll that answers sectors left polls again.
 TEST_F(RegionLoader, StepsAreRepeatedUntilAccepted) {

@@ -56,10 +56,6 @@ constexpr uint32_t gv_pack_file = 0x80169E90;         // cd_file_rec of that pac
 constexpr uint32_t gv_pack_table = 0x80169EA8;        // its first 336 bytes: 42 pack_entry
 constexpr uint32_t pack_table_bytes = 336;
 constexpr uint32_t gv_last_file_size = 0x80135A5C;    // gp+468
-namespace cd_file_rec {
-constexpr int16_t pos = 0, size = 4, name = 8;        // BCD minute, second, frame; s32; 16 bytes
-constexpr uint32_t bytes = 24;
-}
 namespace pack_entry {
 constexpr int16_t offset = 0, size = 4;
 constexpr uint32_t bytes = 8;
@@ -68,19 +64,8 @@ namespace loader_frame {                              // the loader's 2128-byte 
 constexpr int16_t file = 16, status = 48, sector = 56, saves = 2104;
 constexpr int16_t bytes = 2128;
 }
-constexpr uint32_t cd_sector_bytes = 2048;
 constexpr uint8_t cd_read_mode = 0x80;                // the drive mode of the loader's reads
 constexpr uint8_t cd_cmd_set_pos = 2;                 // drive command 2: the position of the next read
-
-// The CD-ROM library's routines the loader and the start call.
-constexpr uint32_t rg_cd_start = 0x8011D404;          // v0 = 1 started, 0 after five failed resets
-constexpr uint32_t rg_cd_debug_level = 0x8011D62C;    // a0 = level; v0 = the previous one
-constexpr uint32_t rg_cd_command = 0x8011D710;        // a0 = command, a1 = parameters, a2 = reply; v0 = 1 accepted
-constexpr uint32_t rg_cd_lookup = 0x8011F344;         // a0 = cd_file_rec, a1 = path; v0 = 0 not found
-constexpr uint32_t rg_cd_read = 0x801203B4;           // a0 = sectors, a1 = buffer, a2 = mode; v0 = 0 not started
-constexpr uint32_t rg_cd_read_wait = 0x80120550;      // a0 = 0 wait / 1 poll, a1 = status; v0 = sectors left, < 0 failed
-constexpr uint32_t rg_cd_sector_to_pos = 0x80120684;  // a0 = sector, a1 = 3 bytes; v0 = a1
-constexpr uint32_t rg_cd_pos_to_sector = 0x80120788;  // a0 = 3 BCD bytes; v0 = sector
 
 // LZ-packed blocks: s32 unpacked size, 4 bytes not read, then the token stream.
 constexpr uint32_t rg_lz_unpack = 0x801115C4;         // a0 = lz_block, a1 = destination or 0; v0 = destination

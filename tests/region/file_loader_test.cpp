@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "guest/region/cdrom_calls.h"
 #include "guest/region/console.h"
 #include "guest/region/game_services.h"
 #include "guest/region/system.h"
@@ -85,7 +86,7 @@ protected:
     // position; a read started delivers its sectors from there when the wait reports its end.
     void pending_callees(Host& host) {
         host.stand_in_value(rg_cd_start, 1, "cd_start");
-        host.stand_in_value(rg_cd_debug_level, 0, "cd_debug_level");
+        host.stand_in_value(rg_cd_set_debug_level, 0, "cd_debug_level");
         host.stand_in(rg_cd_lookup, [this](Host& x) {
             if (disc.lookup_misses > 0) {
                 --disc.lookup_misses;
@@ -105,7 +106,7 @@ protected:
             x.write32(rec + cd_file_rec::size, static_cast<uint32_t>(it->second.bytes.size()));
             x.ret(0x80133000);
         }, "cd_lookup");
-        host.stand_in(rg_cd_command, [this](Host& x) {
+        host.stand_in(rg_cd_command_acked, [this](Host& x) {
             if (disc.command_refusals > 0) {
                 --disc.command_refusals;
                 x.ret(0);
@@ -117,7 +118,7 @@ protected:
             }
             x.ret(1);
         }, "cd_command");
-        host.stand_in(rg_cd_read, [this](Host& x) {
+        host.stand_in(rg_cd_read_start, [this](Host& x) {
             if (disc.read_refusals > 0) {
                 --disc.read_refusals;
                 x.ret(0);
@@ -174,7 +175,7 @@ protected:
     // The sectors the drive was placed at, in order.
     std::vector<uint32_t> placed() const {
         std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(rg_cd_command)) {
+        for (const CallRecord& c : h.calls_to(rg_cd_command_acked)) {
             EXPECT_EQ(c.a[0], cd_cmd_set_pos);
             EXPECT_EQ(c.a[2], 0u);
             v.push_back(c.a[1]);
@@ -184,15 +185,10 @@ protected:
     // The reads started: (sectors, buffer).
     std::vector<std::pair<uint32_t, uint32_t>> reads() const {
         std::vector<std::pair<uint32_t, uint32_t>> v;
-        for (const CallRecord& c : h.calls_to(rg_cd_read)) {
+        for (const CallRecord& c : h.calls_to(rg_cd_read_start)) {
             EXPECT_EQ(c.a[2], cd_read_mode);
             v.push_back({c.a[0], c.a[1]});
         }
-        return v;
-    }
-    std::vector<uint32_t> commanded_sectors() const {   // from the position bytes at the call
-        std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(rg_cd_command)) v.push_back(c.a[1]);
         return v;
     }
 };
@@ -208,7 +204,7 @@ TEST_F(RegionLoader, ExportsOnePlainRoutineEach) {
 TEST_F(RegionLoader, AccessStartStartsTheLibraryAndEmptiesThePackTable) {
     h.write32(gv_pack_table, 0x1234);
     h.call(rg_cd_access_start);
-    expect_calls(h.calls(), {{rg_cd_start}, {rg_cd_debug_level, {0}}});
+    expect_calls(h.calls(), {{rg_cd_start}, {rg_cd_set_debug_level, {0}}});
     EXPECT_EQ(h.read32(gv_pack_table), 0u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
@@ -257,11 +253,8 @@ TEST_F(RegionLoader, PlainFileIsReadInWholeSectorsAndTheRest) {
         EXPECT_EQ(reads(), c.reads);
         ASSERT_EQ(placed().size(), c.commands);
         EXPECT_EQ(placed()[0], kRecord);
-        if (c.commands == 2) {
-            EXPECT_EQ(disc.target, kFirst + c.size / 2048) << "the sector after the whole ones";
-        }
         EXPECT_EQ(h.read32(gv_last_file_size), c.size);
-        EXPECT_EQ(h.read_bytes(kDest, c.size), bytes);
+        EXPECT_EQ(h.read_bytes(kDest, c.size), bytes) << "each sector from its place (every sector differs)";
         EXPECT_EQ(h.read8(kDest + c.size), 0xEEu) << "nothing past the size";
         // The whole sectors are waited for, the last one polled.
         for (const CallRecord& w : h.calls_to(rg_cd_read_wait)) {
@@ -398,8 +391,8 @@ TEST_F(RegionLoader, StepsAreRepeatedUntilAccepted) {
     h.fill(kDest, 4096, 0xEE);
     EXPECT_EQ(load("RETRY.BIN", kDest), kDest);
     EXPECT_EQ(h.calls_to(rg_cd_lookup).size(), 3u);
-    EXPECT_EQ(h.calls_to(rg_cd_command).size(), 3u) << "one refused, then the file and its last sector";
-    EXPECT_EQ(h.calls_to(rg_cd_read).size(), 3u);
+    EXPECT_EQ(h.calls_to(rg_cd_command_acked).size(), 3u) << "one refused, then the file and its last sector";
+    EXPECT_EQ(h.calls_to(rg_cd_read_start).size(), 3u);
     EXPECT_EQ(h.read_bytes(kDest, bytes.size()), bytes);
 }
 
@@ -408,31 +401,29 @@ TEST_F(RegionLoader, StepsAreRepeatedUntilAccepted) {
 TEST_F(RegionLoader, FailedReadIsPlacedAndReadAgain) {
     const Bytes bytes = file_pattern(2 * 2048 + 7, 5);
     add("FAIL.BIN", 500, bytes);
+    constexpr uint32_t C = rg_cd_command_acked, R = rg_cd_read_start, W = rg_cd_read_wait;
     struct Case {
         const char* what;
         std::deque<int32_t> answers;
-        std::vector<uint32_t> sectors;   // the placements' sectors, in order
+        std::vector<uint32_t> sequence;   // the drive's routines called, in order
     };
     const Case cases[] = {
-        {"the whole sectors", {-1}, {500, 500, 502}},
-        {"the last sector", {0, -1}, {500, 502, 502}},
+        {"the whole sectors", {-1}, {C, R, W, C, R, W, C, R, W}},
+        {"the last sector", {0, -1}, {C, R, W, C, R, W, C, R, W}},
+        {"the last sector, after sectors left", {0, 1, -1}, {C, R, W, C, R, W, W, C, R, W}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         disc.answers = c.answers;
         h.fill(kDest, 8192, 0xEE);
-        std::vector<uint32_t> sectors;
-        h.stand_in(rg_cd_command, [&](Host& x) {
-            const uint32_t p = x.arg(1);
-            sectors.push_back((unbcd(x.read8(p)) * 60 + unbcd(x.read8(p + 1))) * 75 + unbcd(x.read8(p + 2)) - 150);
-            disc.target = sectors.back();
-            x.ret(1);
-        }, "cd_command (sectors)");
+        h.clear_records();
         EXPECT_EQ(load("FAIL.BIN", kDest), kDest);
-        EXPECT_EQ(sectors, c.sectors);
+        std::vector<uint32_t> seq;
+        for (uint32_t pc : h.call_sequence())
+            if (pc == C || pc == R || pc == W) seq.push_back(pc);
+        EXPECT_EQ(seq, c.sequence);
         EXPECT_EQ(h.read_bytes(kDest, bytes.size()), bytes);
         EXPECT_EQ(h.read8(kDest + static_cast<uint32_t>(bytes.size())), 0xEEu);
-        pending_callees(h);
     }
     // The table sector of a pack.
     Bytes p(2 * 2048, 0);
@@ -445,7 +436,7 @@ TEST_F(RegionLoader, FailedReadIsPlacedAndReadAgain) {
     disc.answers = {-1};
     h.clear_records();
     load_entry("T.PAK", 0, kDest);
-    EXPECT_EQ(h.calls_to(rg_cd_command).size(), 3u) << "the table's sector twice, then the entry";
+    EXPECT_EQ(h.calls_to(rg_cd_command_acked).size(), 3u) << "the table's sector twice, then the entry";
     EXPECT_EQ(h.read8(kDest), 'o');
     EXPECT_EQ(h.read8(kDest + 1), 'k');
 }

@@ -30,6 +30,7 @@
 // 0x801121D0: gv_file_path := gv_path_prefix + a0, as the loader builds it; v0 = gv_file_path.
 // Frame 24: s0 (the path) +16, ra +20.
 #include "heap_search.h"
+#include "guest/region/cdrom_calls.h"
 #include "guest/region/console.h"
 
 using namespace psx;
@@ -66,7 +67,7 @@ constexpr int16_t saves = loader_frame::saves;
   BLOCK((B), 4)                                                                           \
     r.li(a0, cd_cmd_set_pos);                                                             \
     r.addiu(a1, sp, file + cd_file_rec::pos);                                             \
-    JAL(rg_cd_command, r.move(a2, zero));                                                 \
+    JAL(rg_cd_command_acked, r.move(a2, zero));                                           \
   BLOCK((B) + 0x10, 2)                                                                    \
     BEQ(v0, zero, (B), r.nop());
 
@@ -76,7 +77,7 @@ constexpr int16_t saves = loader_frame::saves;
   BLOCK((B), 4)                                                                           \
     r.li(a0, 1);                                                                          \
     r.addiu(a1, sp, sector);                                                              \
-    JAL(rg_cd_read, r.li(a2, cd_read_mode));                                              \
+    JAL(rg_cd_read_start, r.li(a2, cd_read_mode));                                        \
   BLOCK((B) + 0x10, 2)                                                                    \
     BEQ(v0, zero, (B), r.nop());                                                          \
   BLOCK((B) + 0x18, 3)                                                                    \
@@ -127,7 +128,7 @@ PSX_ROUTINE(801111E0)
     r.lui(a1, hi(gv_pack_file + cd_file_rec::pos));
     r.addiu(a1, a1, lo(gv_pack_file + cd_file_rec::pos));
     r.li(a0, cd_cmd_set_pos);
-    JAL(rg_cd_command, r.move(a2, zero));
+    JAL(rg_cd_command_acked, r.move(a2, zero));
   BLOCK(0x80111314, 2)
     BEQ(v0, zero, 0x80111300, r.nop());
   READ_ONE_SECTOR(0x8011131C, 0x80111300, r.nop())
@@ -183,7 +184,7 @@ PSX_ROUTINE(801111E0)
   BLOCK(0x80111478, 4)                                    // the whole sectors straight in
     r.move(a0, s1);
     r.move(a1, s4);
-    JAL(rg_cd_read, r.li(a2, cd_read_mode));
+    JAL(rg_cd_read_start, r.li(a2, cd_read_mode));
   BLOCK(0x80111488, 2)
     BEQ(v0, zero, 0x80111478, r.nop());
   BLOCK(0x80111490, 3)
@@ -228,7 +229,7 @@ PSX_ROUTINE(80111DA8)
     r.sw(ra, 16, sp);
     JAL(rg_cd_start, r.nop());
   BLOCK(0x80111DB8, 2)
-    JAL(rg_cd_debug_level, r.move(a0, zero));
+    JAL(rg_cd_set_debug_level, r.move(a0, zero));
   BLOCK(0x80111DC0, 5)
     r.lui(v0, hi(gv_pack_table));
     r.lw(ra, 16, sp);

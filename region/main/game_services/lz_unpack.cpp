@@ -21,6 +21,16 @@ using namespace region;
 
 namespace {
 constexpr int16_t window = lz_frame::window;
+
+// The byte in v0 stored at out[count] and at window[p]; p moves on modulo 256.
+PSX_INLINE void put_byte(Cpu& r) {
+    r.addu(v1, t2, t3);
+    r.sb(v0, 0, v1);
+    r.addu(v1, sp, t4);
+    r.sb(v0, window, v1);
+    r.addiu(t4, t4, 1);
+    r.andi(t4, t4, 255);
+}
 }  // namespace
 
 PSX_ROUTINE(801115C4)
@@ -65,12 +75,7 @@ PSX_ROUTINE(801115C4)
   BLOCK(0x801116A4, 10)                                   // a literal
     r.lbu(v0, 0, t1);
     r.addiu(t1, t1, 1);
-    r.addu(v1, t2, t3);
-    r.sb(v0, 0, v1);
-    r.addu(v1, sp, t4);
-    r.sb(v0, window, v1);
-    r.addiu(t4, t4, 1);
-    r.andi(t4, t4, 255);
+    put_byte(r);
     J(0x80111740, r.addiu(t3, t3, 1));
   BLOCK(0x801116CC, 5)                                    // a reference
     r.lbu(t7, 0, t1);
@@ -93,12 +98,7 @@ PSX_ROUTINE(801115C4)
     r.andi(v0, v0, 255);
     r.addu(v0, sp, v0);
     r.lbu(v0, window, v0);
-    r.addu(v1, t2, t3);
-    r.sb(v0, 0, v1);
-    r.addu(v1, sp, t4);
-    r.sb(v0, window, v1);
-    r.addiu(t4, t4, 1);
-    r.andi(t4, t4, 255);
+    put_byte(r);
     r.addiu(t3, t3, 1);
     r.addiu(t8, t8, -1);
     BGEZ(t8, 0x80111708, r.nop());

@@ -627,11 +627,17 @@ void CdDrive::write(Host& h, uint32_t reg, uint8_t v) {
         case 12:                                          // register 3, bank 0: the request
             if (v & 0x80) {
                 ++requests;
-                data_ = ready_;
+                // The sector is loaded once: a request while its bytes are still being taken
+                // (the header, then the data) keeps the FIFO's place.
+                if (data_ready_ != ready_serial_ || data_left() == 0) {
+                    data_ = ready_;
+                    data_at_ = 0;
+                    data_ready_ = ready_serial_;
+                }
             } else {
                 data_.clear();
+                data_at_ = 0;
             }
-            data_at_ = 0;
             break;
         case 13:                                          // register 3, bank 1: acknowledge
             if (v & 0x40) params.clear();
@@ -697,7 +703,10 @@ void CdDrive::promote(Host& h) {
     response_ = q.irq.bytes;
     response_at_ = 0;
     delivered.push_back(q.irq);
-    if (q.irq.type == 1) ready_ = q.sector;
+    if (q.irq.type == 1) {
+        ready_ = q.sector;
+        ++ready_serial_;
+    }
     if (q.irq.type & enable & 7) h.raise_irq(kIrqCd);
 }
 

@@ -269,7 +269,8 @@ std::shared_ptr<DiscDrive> install_disc_drive(Host& h);
 //      a parameter byte; bank 1: the interrupt enable bits; banks 2, 3: audio volume bytes 0, 3.
 //   3  read, banks 0 and 2: 0xE0 | the enable bits; banks 1 and 3: 0xE0 | the type of the
 //      current interrupt (0 = none). Write, bank 0: the request byte (0x80 loads the sector of
-//      the last data-ready interrupt into the data FIFO, 0 empties it); bank 1: acknowledge
+//      the last data-ready interrupt into the data FIFO, unless the FIFO still holds bytes of
+//      that sector, whose place it then keeps; 0 empties it); bank 1: acknowledge
 //      (bits 0-2 clear the type's bits: once they are all clear the interrupt is done and the
 //      next one queued becomes current gap_cycles later; bit 6 empties the parameter bytes);
 //      bank 2: audio volume byte 1; bank 3: bit 5 (0x20) applies the four volume bytes.
@@ -423,8 +424,10 @@ private:
     std::vector<uint8_t> response_;
     size_t response_at_ = 0;
     std::vector<uint8_t> ready_;        // the sector of the last data-ready interrupt
+    uint64_t ready_serial_ = 0;         // data-ready interrupts made current so far
     std::vector<uint8_t> data_;         // the data FIFO
     size_t data_at_ = 0;
+    uint64_t data_ready_ = 0;           // ready_serial_ of the sector in the FIFO
     uint64_t generation_ = 0;           // a read started or stopped: sectors scheduled before are void
     CdReadScript script_;
 };

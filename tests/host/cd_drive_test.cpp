@@ -214,6 +214,46 @@ TEST_F(CdDriveTest, TheModeChoosesHowMuchOfASectorARequestDelivers) {
     }
 }
 
+// The library takes a sector's header and its data as two transfers, each after its own
+// request 0x80: the second request goes on where the first transfer stopped; only an emptied
+// FIFO or the next sector loads from the header again.
+TEST_F(CdDriveTest, ARequestWhileTheSectorsBytesWaitKeepsTheirPlace) {
+    disc->add_file("A.BIN", 0, file_pattern(2 * kSectorBytes, 0x33));
+    const auto file = file_pattern(2 * kSectorBytes, 0x33);
+    const auto word_at = [&](size_t at) {
+        return uint32_t{file[at]} | uint32_t{file[at + 1]} << 8 | uint32_t{file[at + 2]} << 16 |
+               uint32_t{file[at + 3]} << 24;
+    };
+    drive->mode = 0x20;
+    drive->target = 0;
+    send(0x06);
+    const auto next_sector = [&] {
+        bool sector = false;
+        for (int i = 0; i < 400 && !sector; ++i) {
+            pass(1000);
+            while (!sector && drive->current() != nullptr) sector = take().type == 1;
+        }
+        ASSERT_TRUE(sector);
+    };
+    next_sector();
+    h.write8(kIndex, 0);
+    h.write8(kReg3, 0x80);
+    for (int i = 0; i < 3; ++i) drive->take_word(h);       // the 12-byte header
+    h.write8(kReg3, 0x80);
+    EXPECT_EQ(drive->data_left(), 2340u - 12);
+    EXPECT_EQ(drive->take_word(h), word_at(0));
+    h.write8(kReg3, 0);                                     // emptied: the next request reloads
+    h.write8(kReg3, 0x80);
+    EXPECT_EQ(drive->data_left(), 2340u);
+    next_sector();
+    h.write8(kIndex, 0);
+    h.write8(kReg3, 0x80);                                  // the next sector, from its header
+    EXPECT_EQ(drive->data_left(), 2340u);
+    for (int i = 0; i < 3; ++i) drive->take_word(h);
+    EXPECT_EQ(drive->take_word(h), word_at(kSectorBytes));
+    send(0x09);
+}
+
 // A lid opening during a read ends it with an error; the status keeps bit 4 until a command 1
 // has reported it with the lid closed.
 TEST_F(CdDriveTest, TheLidFlagStaysUntilAStatusCommandReportsIt) {

@@ -104,7 +104,7 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F384, 2)
     JAL(rg_cd_read_path_table, r.nop());  // the lid was opened since: the path table again
   BLOCK(0x8011F38C, 2)
-    BEQ(v0, zero, 0x8011F404, r.lui(v0, hi(lid_open_count)));
+    BEQ(v0, zero, 0x8011F47C, r.lui(v0, hi(lid_open_count)));
   BLOCK(0x8011F394, 3)
     r.lw(v0, lo(lid_open_count), v0);
     r.lui(at, hi(gv_cd_path_table_stamp));
@@ -112,7 +112,7 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F3A0, 4)
     r.lb(v1, 0, s1);
     r.li(v0, 0x5C);
-    BNE(v1, v0, 0x8011F404, r.move(s2, s1));  // no leading backslash (or an empty path) read position: the leading backslash
+    BNE(v1, v0, 0x8011F47C, r.move(s2, s1));  // no leading backslash (or an empty path) read position: the leading backslash
   BLOCK(0x8011F3B0, 3)
     r.sb(zero, 16, sp);  // the name buffer empty
     r.li(s3, 1);  // d: the root's parent
@@ -135,9 +135,9 @@ PSX_ROUTINE(8011F344)
     r.addiu(s2, s2, 1);
     r.lb(v0, 0, s2);
     r.li(v1, 0x5C);
-    BNE(v0, v1, 0x8011F3D0, r.nop());
+    BEQ(v0, v1, 0x8011F414, r.nop());
   BLOCK(0x8011F404, 2)
-    J(0x8011F5F4, r.move(v0, zero));
+    J(0x8011F3D0, r.nop());
   BLOCK(0x8011F40C, 2)
     J(0x8011F484, r.sb(zero, 16, sp));  // the name buffer empty
   BLOCK(0x8011F414, 7)
@@ -158,7 +158,7 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F450, 6)
     load_debug_level(r);  // eight steps: too deep
     r.slti(v0, v0, 1);
-    BNE(v0, zero, 0x8011F404, r.nop());
+    BNE(v0, zero, 0x8011F47C, r.nop());
   BLOCK(0x8011F468, 5)
     r.lui(a0, hi(txt_cd_path_too_deep));
     r.addiu(a0, a0, lo(txt_cd_path_too_deep));
@@ -184,7 +184,7 @@ PSX_ROUTINE(8011F344)
     BNE(v0, zero, 0x8011F4EC, r.nop());
   BLOCK(0x8011F4C4, 5)
     load_debug_level(r);
-    BLEZ(v0, 0x8011F404, r.lui(a0, hi(txt_cd_dir_unread)));
+    BLEZ(v0, 0x8011F47C, r.lui(a0, hi(txt_cd_dir_unread)));
   BLOCK(0x8011F4D8, 3)
     r.addiu(a0, a0, lo(txt_cd_dir_unread));
     JAL(rg_print, r.nop());
@@ -247,7 +247,7 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F5CC, 6)
     load_debug_level(r);
     r.slti(v0, v0, 1);
-    BNE(v0, zero, 0x8011F404, r.nop());
+    BNE(v0, zero, 0x8011F47C, r.nop());
   BLOCK(0x8011F5E4, 3)
     r.move(a0, s4);
     JAL(rg_print, r.nop());

@@ -300,3 +300,171 @@ TEST_F(CdLookup, FailedReadsKeepTheCaches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CdLookup, LevelTwoReportsEachTableAndRecord) {
+    iso.add_file("\\ROOT.DAT", file_pattern(10, 1));
+    iso.add_directory("\\DATA");
+    iso.add_file("\\DATA\\MENU.TIM", file_pattern(5000, 2));
+    place();
+    h.write32(kDebugLevel, 2);
+    ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
+    const std::vector<CallRecord> prints = h.calls_to(rg_print);
+    const IsoImage::Entry& root = iso.entry("\\");
+    const IsoImage::Entry& data = iso.entry("\\DATA");
+    const IsoImage::Entry& menu = iso.entry("\\DATA\\MENU.TIM");
+    const std::vector<uint32_t> expected = {txt_cd_path_table_read, txt_cd_path_table_entry, txt_cd_path_table_entry,
+                                            txt_cd_path_table_count, txt_cd_dir_read, txt_cd_dir_entry,
+                                            txt_cd_dir_entry, txt_cd_dir_entry, txt_cd_dir_count,
+                                            txt_cd_file_search, txt_cd_file_found};
+    ASSERT_EQ(formats(), expected);
+    // The path table's entries: sector, number, parent, name.
+    EXPECT_EQ((std::vector<uint32_t>{prints[1].a[1], prints[1].a[2], prints[1].a[3]}),
+              (std::vector<uint32_t>{root.sector, 1, 1}));
+    EXPECT_EQ(h.read_string(prints[1].stack[0]), "");
+    EXPECT_EQ((std::vector<uint32_t>{prints[2].a[1], prints[2].a[2], prints[2].a[3]}),
+              (std::vector<uint32_t>{data.sector, 2, 1}));
+    EXPECT_EQ(h.read_string(prints[2].stack[0]), "DATA");
+    EXPECT_EQ(prints[3].a[1], 2u);
+    // The directory's records: minute, second, frame, size, name.
+    const std::array<uint8_t, 3> pos = cd_pos_of(menu.sector);
+    EXPECT_EQ((std::vector<uint32_t>{prints[7].a[1], prints[7].a[2], prints[7].a[3], prints[7].stack[0]}),
+              (std::vector<uint32_t>{pos[0], pos[1], pos[2], 5000}));
+    EXPECT_EQ(h.read_string(prints[7].stack[1]), "MENU.TIM;1");
+    EXPECT_EQ(h.read_string(prints[5].stack[1]), ".");
+    EXPECT_EQ(h.read_string(prints[6].stack[1]), "..");
+    EXPECT_EQ(prints[8].a[1], 3u);
+    EXPECT_EQ(prints[9].a[1], prints[10].a[1]) << "both name the wanted file";
+}
+
+// Names longer than their buffers are cut: a path component to the 31 characters of the
+// name buffer, a directory identifier to the 31 of its entry, a file identifier to the 15
+// of its record; nothing past a buffer is written.
+TEST_F(CdLookup, LongNamesAreCutToTheirBuffers) {
+    const std::string d31(31, 'D'), d40 = std::string(31, 'E') + "123456789";
+    iso.add_directory("\\" + d31);
+    iso.add_file("\\" + d31 + "\\F.DAT", file_pattern(10, 1));
+    iso.add_directory("\\" + d40);
+    iso.add_file("\\" + d40 + "\\G.DAT", file_pattern(10, 2));
+    iso.add_directory("\\" + d40 + "\\AFTER");   // the entry after the long one
+    iso.add_file("\\" + d40 + "\\ABCDEFGHIJK.B", file_pattern(10, 3));      // 15 with ";1": whole
+    iso.add_file("\\" + d40 + "\\ABCDEFGHIJ.BCD", file_pattern(20, 4));    // 16: cut to 15
+    iso.add_file("\\" + d40 + "\\ZYXWVUTSRQPONMLK.BIN", file_pattern(30, 5));   // 22: cut to 15
+    place();
+    struct Case {
+        std::string path, entry, name;
+    };
+    const Case cases[] = {
+        {"\\" + d31 + "\\F.DAT;1", "\\" + d31 + "\\F.DAT", "F.DAT;1"},                 // 31: the whole name
+        {"\\" + d31 + "D\\F.DAT;1", "\\" + d31 + "\\F.DAT", "F.DAT;1"},                // 32: the first 31
+        {"\\" + d40 + "\\G.DAT;1", "\\" + d40 + "\\G.DAT", "G.DAT;1"},                 // 40 on both sides
+        {"\\" + d40 + "\\ABCDEFGHIJK.B;1", "\\" + d40 + "\\ABCDEFGHIJK.B", "ABCDEFGHIJK.B;1"},
+        {"\\" + d40 + "\\ABCDEFGHIJ.BCD", "\\" + d40 + "\\ABCDEFGHIJ.BCD", "ABCDEFGHIJ.BCD;"},
+        {"\\" + d40 + "\\ZYXWVUTSRQPO", "\\" + d40 + "\\ZYXWVUTSRQPONMLK.BIN", "ZYXWVUTSRQPONML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_NE(lookup(c.path), 0u);
+        expect_record(c.entry, c.name);
+    }
+    // The long directory's entry holds 31 characters, the entry after it is whole.
+    const uint32_t n = iso.entry("\\" + d40).number;
+    EXPECT_EQ(h.read_string(path_entry(n - 1) + cd_dir_rec::name), d40.substr(0, 31));
+    EXPECT_EQ(h.read32(path_entry(n) + cd_dir_rec::number), n + 1);
+    EXPECT_EQ(h.read_string(path_entry(n) + cd_dir_rec::name), "AFTER");
+}
+
+// A path table or directory record that runs past the sector ends the parse: the record
+// ending at the sector's last byte is taken, one byte more is not.
+TEST_F(CdLookup, ARecordPastTheSectorEndsTheParse) {
+    iso.add_directory("\\DATA");
+    iso.add_file("\\DATA\\MENU.TIM", file_pattern(100, 1));
+    place();
+    struct Case {
+        bool path_table;
+        uint32_t length;   // of the last record, at its offset
+        uint32_t parsed;   // entries taken
+    };
+    const Case cases[] = {
+        {true, 2048 - 1882 - 8, 11},   // 8 + L reaches the sector's end exactly
+        {true, 2048 - 1882 - 8 + 2, 10},
+        {false, 2048 - 1920, 11},      // R reaches the sector's end exactly
+        {false, 2048 - 1920 + 1, 10},  // R one past
+        {false, 60, 10},               // R inside, but 33 + N past
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path_table << " " << c.length);
+        iso.lay_out();
+        if (c.path_table) {
+            // The root (10 bytes), then nine records of L = 200 (208 bytes each) up to 1882.
+            std::vector<uint8_t>& t = iso.sector(kIsoPathTableSector);
+            const std::vector<uint8_t> keep(t.begin(), t.begin() + 10);
+            std::fill(t.begin(), t.end(), 0);
+            std::copy(keep.begin(), keep.end(), t.begin());
+            size_t at = 10;
+            for (int i = 0; i < 9; ++i, at += 208) {
+                t[at] = 200;
+                t[at + 6] = 1;
+                std::fill(t.begin() + at + 8, t.begin() + at + 208, 'A' + i);
+            }
+            t[at] = static_cast<uint8_t>(c.length);
+            t[at + 6] = 1;
+            std::fill(t.begin() + at + 8, t.begin() + std::min<size_t>(2048, at + 8 + c.length), 'Z');
+        } else {
+            // ".", "..", then seven records of R = 250 (N = 12) up to 1818, and one of R = 102
+            // up to 1920; the last record at 1920.
+            std::vector<uint8_t>& d = iso.sector(iso.entry("\\DATA").sector);
+            std::fill(d.begin() + 68, d.end(), 0);
+            size_t at = 68;
+            auto rec = [&](size_t r, size_t n, char fill) {
+                d[at] = static_cast<uint8_t>(r);
+                d[at + 32] = static_cast<uint8_t>(n);
+                std::fill(d.begin() + at + 33, d.begin() + std::min<size_t>(2048, at + 33 + n), fill);
+                at += r;
+            };
+            for (int i = 0; i < 7; ++i) rec(250, 12, static_cast<char>('A' + i));
+            rec(102, 12, 'G');
+            if (c.length == 60) rec(60, 100, 'L');
+            else rec(c.length, 12, 'L');
+        }
+        iso.place(*disc);
+        h.write32(gv_cd_path_table_stamp, 0xFFFFFFFF);
+        h.write32(gv_cd_cached_dir, 0);
+        lookup("\\DATA\\X");
+        if (c.path_table) {
+            EXPECT_EQ(h.read32(path_entry(c.parsed - 1) + cd_dir_rec::number), c.parsed);
+            EXPECT_EQ(h.read32(path_entry(c.parsed) + cd_dir_rec::parent), 0u) << "the end mark after the last";
+        } else {
+            EXPECT_EQ(h.read8(cache_entry(c.parsed - 1) + cd_file_rec::name), static_cast<uint32_t>(c.parsed == 11 ? 'L' : 'G'));
+            EXPECT_EQ(h.read8(cache_entry(c.parsed) + cd_file_rec::name), 0u) << "the end mark after the last";
+        }
+    }
+}
+
+// Only the first 128 directories of the path table are walked.
+TEST_F(CdLookup, TheFirst128DirectoriesAreWalked) {
+    struct Case {
+        uint32_t subdirectories;
+        bool last_found;
+    };
+    const Case cases[] = {{127, true}, {128, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subdirectories);
+        iso = IsoImage();
+        auto dir = [](uint32_t i) { return "\\D" + std::to_string(1000 + i).substr(1); };
+        for (uint32_t i = 0; i < c.subdirectories; ++i) iso.add_directory(dir(i));
+        const std::string last = dir(c.subdirectories - 1);
+        iso.add_file(last + "\\F.DAT", file_pattern(10, 1));
+        place();
+        h.write32(gv_cd_path_table_stamp, 0xFFFFFFFF);
+        h.clear_records();
+        const uint32_t v0 = lookup(last + "\\F.DAT;1");
+        EXPECT_EQ(v0 != 0, c.last_found);
+        if (!c.last_found) {
+            EXPECT_EQ(formats(), std::vector<uint32_t>{txt_cd_dir_not_found});
+        }
+    }
+}
+
+}  // namespace

@@ -385,6 +385,7 @@ TEST_F(CdLookup, ARecordPastTheSectorEndsTheParse) {
         bool path_table;
         uint32_t length;   // of the last record, at its offset
         uint32_t parsed;   // entries taken
+        uint32_t before = 102;   // the length of the directory record before the last
     };
     const Case cases[] = {
         {true, 2048 - 1882 - 8, 11},   // 8 + L reaches the sector's end exactly
@@ -392,6 +393,7 @@ TEST_F(CdLookup, ARecordPastTheSectorEndsTheParse) {
         {false, 2048 - 1920, 11},      // R reaches the sector's end exactly
         {false, 2048 - 1920 + 1, 10},  // R one past
         {false, 60, 10},               // R inside, but 33 + N past
+        {false, 28, 10, 202},          // R inside, but the 33 fixed bytes past
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path_table << " " << c.length);
@@ -413,18 +415,20 @@ TEST_F(CdLookup, ARecordPastTheSectorEndsTheParse) {
             std::fill(t.begin() + at + 8, t.begin() + std::min<size_t>(2048, at + 8 + c.length), 'Z');
         } else {
             // ".", "..", then seven records of R = 250 (N = 12) up to 1818, and one of R = 102
-            // up to 1920; the last record at 1920.
+            // up to 1920 (or 202 up to 2020); the last record after it.
             std::vector<uint8_t>& d = iso.sector(iso.entry("\\DATA").sector);
             std::fill(d.begin() + 68, d.end(), 0);
             size_t at = 68;
             auto rec = [&](size_t r, size_t n, char fill) {
                 d[at] = static_cast<uint8_t>(r);
-                d[at + 32] = static_cast<uint8_t>(n);
-                std::fill(d.begin() + at + 33, d.begin() + std::min<size_t>(2048, at + 33 + n), fill);
+                if (at + 33 <= kSectorBytes) {   // a record cut by the sector's end keeps what fits
+                    d[at + 32] = static_cast<uint8_t>(n);
+                    std::fill(d.begin() + at + 33, d.begin() + std::min<size_t>(kSectorBytes, at + 33 + n), fill);
+                }
                 at += r;
             };
             for (int i = 0; i < 7; ++i) rec(250, 12, static_cast<char>('A' + i));
-            rec(102, 12, 'G');
+            rec(c.before, 12, 'G');
             if (c.length == 60) rec(60, 100, 'L');
             else rec(c.length, 12, 'L');
         }

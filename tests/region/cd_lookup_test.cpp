@@ -472,3 +472,63 @@ TEST_F(CdLookup, TheFirst128DirectoriesAreWalked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The path table's stamp takes the lid count read after the path table was read: an opening
+// of the lid during that read is not noticed by later lookups.
+TEST_F(CdLookup, ALidOpeningDuringThePathTableReadIsMissed) {
+    standard_tree();
+    place();
+    h.stand_in(kReadStart, [this](Host& hh) {
+        sectors_read.push_back(position);
+        if (position == kIsoPathTableSector) hh.write32(kLidOpenCount, hh.read32(kLidOpenCount) + 1);
+        for (uint32_t i = 0; i < hh.arg(0); ++i) {
+            std::vector<uint8_t> b = disc->sector(position + i);
+            hh.write_bytes(hh.arg(1) + i * kSectorBytes, b.data(), b.size());
+        }
+        hh.ret(1);
+    }, "cd read start, the lid opened meanwhile");
+    ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
+    EXPECT_EQ(h.read32(gv_cd_path_table_stamp), 1u);
+    sectors_read.clear();
+    ASSERT_NE(lookup("\\SYSTEM.CNF;1"), 0u);
+    EXPECT_EQ(sectors_read, std::vector<uint32_t>{iso.entry("\\").sector}) << "no new path table read";
+}
+
+// A directory sector holding more than 64 records: the first 64 are cached, without an end
+// mark, and the search stops after them. Records of 30 bytes: each one's length byte N and
+// identifier (+32, +33) are the next record's sector bytes, which spell a name of two letters
+// and an X.
+TEST_F(CdLookup, TheFirst64RecordsOfADirectoryAreSearched) {
+    iso.add_directory("\\DATA");
+    place();
+    std::vector<uint8_t>& d = iso.sector(iso.entry("\\DATA").sector);
+    std::fill(d.begin() + 68, d.end(), 0);
+    auto name = [](uint32_t k) { return std::string{static_cast<char>('A' + k / 26), static_cast<char>('A' + k % 26), 'X'}; };
+    for (uint32_t k = 2; k < 68; ++k) {
+        const size_t at = 68 + (k - 2) * 30;
+        d[at] = 30;
+        d[at + 2] = 3;
+        const std::string n = name(k);   // the name of record k - 1
+        std::copy(n.begin(), n.end(), d.begin() + at + 3);
+        d[at + 10] = static_cast<uint8_t>(k);
+    }
+    iso.place(*disc);
+    struct Case {
+        uint32_t record;   // whose name is wanted
+        bool found;
+    };
+    const Case cases[] = {{63, true}, {64, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        h.clear_records();
+        const uint32_t v0 = lookup("\\DATA\\" + name(c.record + 1));
+        EXPECT_EQ(v0, c.found ? cache_entry(c.record) : 0u);
+        EXPECT_EQ(h.calls_to(rg_cd_name_matches).size(), c.found ? c.record + 1 : 64u);
+    }
+    EXPECT_EQ(h.read_string(cache_entry(63) + cd_file_rec::name), name(64));
+    EXPECT_NE(h.read8(gv_cd_path_table + cd_file_rec::name), 0u) << "no end mark written past the cache";
+}
+
+}  // namespace

@@ -37,6 +37,7 @@ protected:
     bool read_failed = false;
     std::set<uint32_t> unreadable;    // sectors whose read ends in the engine's time-out
     std::vector<uint32_t> sectors_read;
+    bool lid_opens_on_path_table = false;   // the lid count rises while the path table is read
 
     void SetUp() override {
         RegionHost::SetUp();
@@ -46,7 +47,8 @@ protected:
 
     // The position command, the read start and the read wait: command 2's sector is kept,
     // the read copies that many sectors of the disc to the destination, the wait answers 0
-    // (every sector read) or -1 for a sector the test made unreadable (nothing copied).
+    // (every sector read) or -1 for a sector the test made unreadable (nothing copied); the
+    // lid opens during the path table's read where a test asks.
     void pending_callees(Host& host) {
         host.stand_in(kCdCommand, [this](Host& hh) {
             EXPECT_EQ(hh.arg(0), 2u);
@@ -59,6 +61,8 @@ protected:
             EXPECT_EQ(hh.arg(2), 0x80u);
             sectors_read.push_back(position);
             read_failed = unreadable.count(position) != 0;
+            if (lid_opens_on_path_table && position == kIsoPathTableSector)
+                hh.write32(kLidOpenCount, hh.read32(kLidOpenCount) + 1);
             if (!read_failed)
                 for (uint32_t i = 0; i < hh.arg(0); ++i) {
                     std::vector<uint8_t> b = disc->sector(position + i);
@@ -480,15 +484,7 @@ namespace {
 TEST_F(CdLookup, ALidOpeningDuringThePathTableReadIsMissed) {
     standard_tree();
     place();
-    h.stand_in(kReadStart, [this](Host& hh) {
-        sectors_read.push_back(position);
-        if (position == kIsoPathTableSector) hh.write32(kLidOpenCount, hh.read32(kLidOpenCount) + 1);
-        for (uint32_t i = 0; i < hh.arg(0); ++i) {
-            std::vector<uint8_t> b = disc->sector(position + i);
-            hh.write_bytes(hh.arg(1) + i * kSectorBytes, b.data(), b.size());
-        }
-        hh.ret(1);
-    }, "cd read start, the lid opened meanwhile");
+    lid_opens_on_path_table = true;
     ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
     EXPECT_EQ(h.read32(gv_cd_path_table_stamp), 1u);
     sectors_read.clear();

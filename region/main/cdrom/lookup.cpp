@@ -83,6 +83,30 @@ PSX_INLINE void dir_entry_address(Cpu& r) {
 }
 }  // namespace
 
+// The close of both table reads, which share their 64-byte frame: the count report (level 2,
+// a1 = the entries taken) in the block at P, then 1 and the frame restored. The level test
+// ends the caller's block.
+#define TABLE_READ_DONE(P, text, count)                                 \
+    load_debug_level(r);                                                \
+    r.slti(v0, v0, 2);                                                  \
+    BNE(v0, zero, (P) + 0x10, r.nop());                                 \
+  BLOCK((P), 4)                                                         \
+    r.lui(a0, hi(text));                                                \
+    r.addiu(a0, a0, lo(text));                                          \
+    JAL(rg_print, r.move(a1, count));                                   \
+  BLOCK((P) + 0x10, 1)                                                  \
+    r.li(v0, 1);                                                        \
+  BLOCK((P) + 0x14, 10)                                                 \
+    r.lw(ra, 56, sp);                                                   \
+    r.lw(s6, 52, sp);                                                   \
+    r.lw(s5, 48, sp);                                                   \
+    r.lw(s4, 44, sp);                                                   \
+    r.lw(s3, 40, sp);                                                   \
+    r.lw(s2, 36, sp);                                                   \
+    r.lw(s1, 32, sp);                                                   \
+    r.lw(s0, 28, sp);                                                   \
+    JR(ra, r.addiu(sp, sp, 64));
+
 // ---- lookup ----
 PSX_ROUTINE(8011F344)
   BLOCK(0x8011F344, 16)
@@ -419,25 +443,7 @@ PSX_ROUTINE(8011F63C)
   BLOCK(0x8011F8A4, 8)
     r.lui(at, hi(gv_cd_cached_dir));
     r.sw(zero, lo(gv_cd_cached_dir), at);  // the directory cache emptied
-    load_debug_level(r);
-    r.slti(v0, v0, 2);
-    BNE(v0, zero, 0x8011F8D4, r.nop());
-  BLOCK(0x8011F8C4, 4)
-    r.lui(a0, hi(txt_cd_path_table_count));
-    r.addiu(a0, a0, lo(txt_cd_path_table_count));
-    JAL(rg_print, r.move(a1, s1));
-  BLOCK(0x8011F8D4, 1)
-    r.li(v0, 1);
-  BLOCK(0x8011F8D8, 10)
-    r.lw(ra, 56, sp);
-    r.lw(s6, 52, sp);
-    r.lw(s5, 48, sp);
-    r.lw(s4, 44, sp);
-    r.lw(s3, 40, sp);
-    r.lw(s2, 36, sp);
-    r.lw(s1, 32, sp);
-    r.lw(s0, 28, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+    TABLE_READ_DONE(0x8011F8C4, txt_cd_path_table_count, s1)
 PSX_END
 
 // ---- directory find ----
@@ -628,25 +634,7 @@ PSX_ROUTINE(8011F9A4)
     dir_entry_address(r);
     r.sb(zero, 8, v1);  // the end mark
   BLOCK(0x8011FBEC, 6)
-    load_debug_level(r);
-    r.slti(v0, v0, 2);
-    BNE(v0, zero, 0x8011FC14, r.nop());
-  BLOCK(0x8011FC04, 4)
-    r.lui(a0, hi(txt_cd_dir_count));
-    r.addiu(a0, a0, lo(txt_cd_dir_count));
-    JAL(rg_print, r.move(a1, s2));
-  BLOCK(0x8011FC14, 1)
-    r.li(v0, 1);
-  BLOCK(0x8011FC18, 10)
-    r.lw(ra, 56, sp);
-    r.lw(s6, 52, sp);
-    r.lw(s5, 48, sp);
-    r.lw(s4, 44, sp);
-    r.lw(s3, 40, sp);
-    r.lw(s2, 36, sp);
-    r.lw(s1, 32, sp);
-    r.lw(s0, 28, sp);
-    JR(ra, r.addiu(sp, sp, 64));
+    TABLE_READ_DONE(0x8011FC04, txt_cd_dir_count, s2)
 PSX_END
 
 // ---- sector reader ----

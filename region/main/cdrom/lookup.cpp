@@ -136,7 +136,7 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F3A0, 4)
     r.lb(v1, 0, s1);
     r.li(v0, 0x5C);
-    BNE(v1, v0, 0x8011F47C, r.move(s2, s1));  // no leading backslash (or an empty path) read position: the leading backslash
+    BNE(v1, v0, 0x8011F47C, r.move(s2, s1));  // no leading backslash (or an empty path); s2 reads from it
   BLOCK(0x8011F3B0, 3)
     r.sb(zero, 16, sp);  // the name buffer empty
     r.li(s3, 1);  // d: the root's parent

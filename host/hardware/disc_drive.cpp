@@ -600,6 +600,11 @@ uint32_t CdDrive::read(Host& h, uint32_t reg) {
             }
             return data_[data_at_++];
         default:
+            if ((bank == 1 || bank == 3) && !type_reads.empty()) {
+                const uint8_t t = type_reads.front();
+                type_reads.pop_front();
+                return 0xE0u | (t & 7u);
+            }
             if (bank == 1 || bank == 3) return 0xE0u | (current_ ? queue_.front().irq.type & 7u : 0u);
             return 0xE0u | enable;
     }
@@ -640,7 +645,9 @@ void CdDrive::write(Host& h, uint32_t reg, uint8_t v) {
                     response_.clear();
                     response_at_ = 0;
                     gap_until_ = h.cycles() + gap_cycles;
-                    if (!queue_.empty()) {
+                    if (gap_cycles == 0) {
+                        promote(h);
+                    } else if (!queue_.empty()) {
                         h.schedule(gap_until_, [self = shared_from_this(), &h] { self->promote(h); });
                     }
                 }

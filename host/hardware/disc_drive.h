@@ -355,12 +355,15 @@ public:
     uint64_t ack_cycles = 20000;        // from a command to its acknowledgement
     uint64_t complete_cycles = 200000;  // from the acknowledgement to the completion
     uint64_t gap_cycles = 500;          // from an acknowledged interrupt to the next one queued
+                                        // (0: at once)
 
     // ---- scripts ----
     std::map<uint8_t, std::deque<std::vector<CdInterrupt>>> answers;
     std::deque<CdReadScript> reads;
     uint32_t end_sector = 0;            // 0: the disc's end (DiscDrive::end_sector)
     uint8_t status_bits = 0;            // added to every status byte
+    std::deque<uint8_t> type_reads;     // the next reads of the type (register 3, banks 1 and 3)
+                                        // answer these instead, one each
 
     // ---- state ----
     uint8_t bank = 0;

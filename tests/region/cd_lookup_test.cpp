@@ -19,8 +19,6 @@ namespace {
 using namespace region;
 using namespace region_test;
 
-constexpr uint32_t kDebugLevel = 0x80133770;
-constexpr uint32_t kLidOpenCount = 0x8013377C;
 constexpr uint32_t kRecord = 0x80160000;   // the caller's cd_file_rec
 constexpr uint32_t kPath = 0x80160100;
 
@@ -42,7 +40,7 @@ protected:
     void SetUp() override {
         RegionHost::SetUp();
         pending_callees(h);
-        h.write32(kDebugLevel, 1);
+        h.write32(gv_cd_debug_level, 1);
     }
 
     // The position command, the read start and the read wait: command 2's sector is kept,
@@ -62,7 +60,7 @@ protected:
             sectors_read.push_back(position);
             read_failed = unreadable.count(position) != 0;
             if (lid_opens_on_path_table && position == kIsoPathTableSector)
-                hh.write32(kLidOpenCount, hh.read32(kLidOpenCount) + 1);
+                hh.write32(gv_cd_lid_open_count, hh.read32(gv_cd_lid_open_count) + 1);
             if (!read_failed)
                 for (uint32_t i = 0; i < hh.arg(0); ++i) {
                     std::vector<uint8_t> b = disc->sector(position + i);
@@ -220,7 +218,7 @@ TEST_F(CdLookup, RefusedPathsLeaveTheRecordAlone) {
         EXPECT_EQ(h.read_bytes(kRecord, 24), std::vector<uint8_t>(24, 0xEE));
     }
     // Level 0: the same failures print nothing.
-    h.write32(kDebugLevel, 0);
+    h.write32(gv_cd_debug_level, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         h.clear_records();
@@ -250,12 +248,12 @@ TEST_F(CdLookup, ReadsTheDiscOnlyWhenACacheIsStale) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.path);
-        h.write32(kLidOpenCount, h.read32(kLidOpenCount) + s.lid_openings);
+        h.write32(gv_cd_lid_open_count, h.read32(gv_cd_lid_open_count) + s.lid_openings);
         sectors_read.clear();
         EXPECT_NE(lookup(s.path), 0u);
         EXPECT_EQ(sectors_read, s.reads);
         EXPECT_EQ(h.read32(gv_cd_cached_dir), s.cached);
-        EXPECT_EQ(h.read32(gv_cd_path_table_stamp), h.read32(kLidOpenCount));
+        EXPECT_EQ(h.read32(gv_cd_path_table_stamp), h.read32(gv_cd_lid_open_count));
     }
 }
 
@@ -281,7 +279,7 @@ TEST_F(CdLookup, FailedReadsKeepTheCaches) {
         // The root cached, then the lid opened where the path table is to be read again.
         h.write32(gv_cd_path_table_stamp, 0xFFFFFFFF);
         ASSERT_NE(lookup("\\SYSTEM.CNF;1"), 0u);
-        const uint32_t stamp = c.formats[0] == txt_cd_dir_sector_unread ? h.read32(kLidOpenCount) : 0xFFFFFFFF;
+        const uint32_t stamp = c.formats[0] == txt_cd_dir_sector_unread ? h.read32(gv_cd_lid_open_count) : 0xFFFFFFFF;
         h.write32(gv_cd_path_table_stamp, stamp);
         const std::vector<uint8_t> tables = h.read_bytes(gv_cd_dir_cache, gv_cd_sector_buf - gv_cd_dir_cache);
         if (c.foreign) patch(kIsoVolumeSector, 1, {'X'});
@@ -312,7 +310,7 @@ TEST_F(CdLookup, LevelTwoReportsEachTableAndRecord) {
     iso.add_directory("\\DATA");
     iso.add_file("\\DATA\\MENU.TIM", file_pattern(5000, 2));
     place();
-    h.write32(kDebugLevel, 2);
+    h.write32(gv_cd_debug_level, 2);
     ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
     const std::vector<CallRecord> prints = h.calls_to(rg_print);
     const IsoImage::Entry& root = iso.entry("\\");

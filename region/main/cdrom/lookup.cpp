@@ -48,17 +48,15 @@ using namespace psx;
 using namespace region;
 
 namespace {
-// The library's words and routines the lookup uses.
-constexpr uint32_t debug_level = 0x80133770;       // s32 diagnostics level
-constexpr uint32_t lid_open_count = 0x8013377C;    // u32 openings of the lid seen
-constexpr uint32_t cd_command = 0x8011D710;        // a0 = command, a1 = parameters, a2 = response
+// The library's routines the sector reader calls.
+constexpr uint32_t cd_command_retrying = 0x8011D710;  // a0 = command, a1 = parameters, a2 = response
 constexpr uint32_t cd_read_start = 0x801203B4;     // a0 = sectors, a1 = destination, a2 = mode
 constexpr uint32_t cd_read_wait = 0x80120550;      // a0 = 0 wait, a1 = status buffer; 0 all read
 
 // v0 := gv_cd_debug_level.
 PSX_INLINE void load_debug_level(Cpu& r) {
-    r.lui(v0, hi(debug_level));
-    r.lw(v0, lo(debug_level), v0);
+    r.lui(v0, hi(gv_cd_debug_level));
+    r.lw(v0, lo(gv_cd_debug_level), v0);
     r.nop();
 }
 
@@ -117,8 +115,8 @@ PSX_ROUTINE(8011F344)
     r.move(s1, a1);  // the path
     r.lui(v1, hi(gv_cd_path_table_stamp));
     r.lw(v1, lo(gv_cd_path_table_stamp), v1);
-    r.lui(v0, hi(lid_open_count));
-    r.lw(v0, lo(lid_open_count), v0);
+    r.lui(v0, hi(gv_cd_lid_open_count));
+    r.lw(v0, lo(gv_cd_lid_open_count), v0);
     r.sw(ra, 76, sp);
     r.sw(s6, 72, sp);
     r.sw(s5, 68, sp);
@@ -128,9 +126,9 @@ PSX_ROUTINE(8011F344)
   BLOCK(0x8011F384, 2)
     JAL(rg_cd_read_path_table, r.nop());  // the lid was opened since: the path table again
   BLOCK(0x8011F38C, 2)
-    BEQ(v0, zero, 0x8011F47C, r.lui(v0, hi(lid_open_count)));
+    BEQ(v0, zero, 0x8011F47C, r.lui(v0, hi(gv_cd_lid_open_count)));
   BLOCK(0x8011F394, 3)
-    r.lw(v0, lo(lid_open_count), v0);
+    r.lw(v0, lo(gv_cd_lid_open_count), v0);
     r.lui(at, hi(gv_cd_path_table_stamp));
     r.sw(v0, lo(gv_cd_path_table_stamp), at);
   BLOCK(0x8011F3A0, 4)
@@ -522,9 +520,9 @@ PSX_ROUTINE(8011F9A4)
     JAL(rg_cd_read_sectors, r.move(a2, s1));
   BLOCK(0x8011FA0C, 3)
     r.li(v1, 1);
-    BEQ(v0, v1, 0x8011FA40, r.lui(v0, hi(debug_level)));
+    BEQ(v0, v1, 0x8011FA40, r.lui(v0, hi(gv_cd_debug_level)));
   BLOCK(0x8011FA18, 4)
-    r.lw(v0, lo(debug_level), v0);
+    r.lw(v0, lo(gv_cd_debug_level), v0);
     r.nop();
     BLEZ(v0, 0x8011FA38, r.nop());
   BLOCK(0x8011FA28, 4)
@@ -534,7 +532,7 @@ PSX_ROUTINE(8011F9A4)
   BLOCK(0x8011FA38, 2)
     J(0x8011FC18, r.move(v0, zero));  // the previous directory stays
   BLOCK(0x8011FA40, 5)
-    r.lw(v0, lo(debug_level), v0);
+    r.lw(v0, lo(gv_cd_debug_level), v0);
     r.nop();
     r.slti(v0, v0, 2);
     BNE(v0, zero, 0x8011FA64, r.move(s2, zero));  // n
@@ -651,7 +649,7 @@ PSX_ROUTINE(8011FC40)
   BLOCK(0x8011FC64, 4)
     r.li(a0, 2);
     r.addiu(a1, sp, 16);
-    JAL(cd_command, r.move(a2, zero));  // set position
+    JAL(cd_command_retrying, r.move(a2, zero));  // set position
   BLOCK(0x8011FC74, 4)
     r.move(a0, s0);
     r.move(a1, s1);

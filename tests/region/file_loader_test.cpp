@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "guest/region/cdrom_calls.h"
+#include "guest/region/cdrom.h"
 #include "guest/region/console.h"
 #include "guest/region/game_services.h"
 #include "guest/region/system.h"

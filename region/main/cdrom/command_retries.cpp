@@ -37,16 +37,16 @@ static_assert(hi(gv_cd_status) == words_hi);
   BLOCK(T, 5)                          /* callback cleared; command 1? */   \
     r.lui(at, words_hi);                                                    \
     r.sw(zero, lo(gv_cd_done_callback), at);                                \
-    r.addiu(v0, zero, cd_op_status);                                        \
+    r.addiu(v0, zero, cd_cmd_status);                                        \
     BEQ(s0, v0, T + 0x40, r.nop());                                         \
   BLOCK(T + 0x14, 6)                   /* the lid shows open? */            \
     r.lui(v0, words_hi);                                                    \
     r.lbu(v0, lo(gv_cd_status), v0);                                        \
     r.nop();                                                                \
-    r.andi(v0, v0, cd_lid_open_bit);                                        \
+    r.andi(v0, v0, cd_status_lid_open);                                        \
     BEQ(v0, zero, T + 0x40, r.nop());                                       \
   BLOCK(T + 0x2C, 5)                   /* the status refresh */             \
-    r.addiu(a0, zero, cd_op_status);                                        \
+    r.addiu(a0, zero, cd_cmd_status);                                        \
     r.move(a1, zero);                                                       \
     r.move(a2, zero);                                                       \
     JAL(rg_cd_command, r.move(a3, zero));                                   \
@@ -55,7 +55,7 @@ static_assert(hi(gv_cd_status) == words_hi);
   BLOCK(T + 0x48, 4)                   /* the command marked? */            \
     r.lw(v0, POS, s5);                                                      \
     r.nop();                                                                \
-    BEQ(v0, zero, T + 0x70, r.addiu(a0, zero, cd_op_set_pos));              \
+    BEQ(v0, zero, T + 0x70, r.addiu(a0, zero, cd_cmd_set_pos));              \
   BLOCK(T + 0x58, 4)                   /* position first */                 \
     r.move(a1, s1);                                                         \
     r.move(a2, PA2);                                                        \

@@ -312,7 +312,7 @@ PSX_ROUTINE(8011ECC4)
     r.sb(v0, lo(gv_cd_ready_result), v1);
     r.sb(a2, lo(gv_cd_done_result), v1);
     region_cd::cd_idle_drive(r);
-    r.addiu(a0, zero, cd_op_status);
+    r.addiu(a0, zero, cd_cmd_status);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
@@ -320,21 +320,21 @@ PSX_ROUTINE(8011ECC4)
     r.lui(v0, words_hi);
     r.lw(v0, lo(gv_cd_status), v0);
     r.nop();
-    r.andi(v0, v0, cd_lid_open_bit);
+    r.andi(v0, v0, cd_status_lid_open);
     BEQ(v0, zero, 0x8011EE00, r.move(a1, zero));
   BLOCK(0x8011EDF0, 4)
-    r.addiu(a0, zero, cd_op_status);
+    r.addiu(a0, zero, cd_cmd_status);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
   BLOCK(0x8011EE00, 5)                              // command 0x0A
-    r.addiu(a0, zero, cd_op_reset);
+    r.addiu(a0, zero, cd_cmd_reset);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
   BLOCK(0x8011EE14, 2)
     BNE(v0, zero, 0x8011EE58, r.nop());
   BLOCK(0x8011EE1C, 5)                              // command 0x0C
-    r.addiu(a0, zero, cd_op_init);
+    r.addiu(a0, zero, cd_cmd_init);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));

@@ -30,7 +30,7 @@
 // 0x801121D0: gv_file_path := gv_path_prefix + a0, as the loader builds it; v0 = gv_file_path.
 // Frame 24: s0 (the path) +16, ra +20.
 #include "heap_search.h"
-#include "guest/region/cdrom_calls.h"
+#include "guest/region/cdrom.h"
 #include "guest/region/console.h"
 
 using namespace psx;

@@ -65,7 +65,6 @@ constexpr int16_t file = 16, status = 48, sector = 56, saves = 2104;
 constexpr int16_t bytes = 2128;
 }
 constexpr uint8_t cd_read_mode = 0x80;                // the drive mode of the loader's reads
-constexpr uint8_t cd_cmd_set_pos = 2;                 // drive command 2: the position of the next read
 
 // LZ-packed blocks: s32 unpacked size, 4 bytes not read, then the token stream.
 constexpr uint32_t rg_lz_unpack = 0x801115C4;         // a0 = lz_block, a1 = destination or 0; v0 = destination

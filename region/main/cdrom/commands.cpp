@@ -35,6 +35,7 @@
 #include "guest/region/console.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
+#include "region/main/cdrom/cd_front.h"
 #include "region/main/cdrom/cd_idle.h"
 #include "region/main/cdrom/cd_wait.h"
 
@@ -302,16 +303,6 @@ PSX_ROUTINE(8011EAB4)
 PSX_END
 
 // ---- forwarding entries ----
-#define CD_FORWARD(B, target)                                             \
-  BLOCK((B), 4)                                                           \
-    r.addiu(sp, sp, -24);                                                 \
-    r.sw(ra, 16, sp);                                                     \
-    JAL((target), r.nop());                                               \
-  BLOCK((B) + 0x10, 4)                                                    \
-    r.lw(ra, 16, sp);                                                     \
-    r.nop();                                                              \
-    JR(ra, r.addiu(sp, sp, 24));
-
 PSX_ROUTINE(8011D60C)
   CD_FORWARD(0x8011D60C, rg_cd_abort)
 PSX_END

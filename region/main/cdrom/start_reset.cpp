@@ -312,7 +312,7 @@ PSX_ROUTINE(8011ECC4)
     r.sb(v0, lo(gv_cd_ready_result), v1);
     r.sb(a2, lo(gv_cd_done_result), v1);
     region_cd::cd_idle_drive(r);
-    for (int i = 0; i < 14; ++i) r.nop();           // the room of the reset's own copy of these steps
+    _Pragma("GCC unroll 16") for (int i = 0; i < 14; ++i) r.nop();   // the room of the reset's own copy of these steps
     r.addiu(a0, zero, cd_cmd_status);
     r.move(a1, zero);
     r.move(a2, zero);

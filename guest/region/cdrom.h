@@ -179,6 +179,7 @@ constexpr uint32_t gv_cd_read_response = 0x80133AD4;     // u32 response bytes o
 constexpr uint32_t txt_cd_read_wrong_sector = 0x80100974;
 constexpr uint32_t txt_cd_read_lid_open = 0x8010098C;
 constexpr uint32_t txt_cd_read_retry = 0x801009A4;
+constexpr uint32_t cd_read_mode = 0x80;                  // the callers' mode: 2048 bytes a sector, positions checked
 constexpr uint32_t cd_read_mode_bits = 0x20;             // always in the drive mode: sectors from their header on
 constexpr uint32_t cd_read_layout_bits = 0x30;           // of the start's mode: the sector layout
 constexpr uint32_t cd_read_words_data = 512, cd_read_words_whole = 585, cd_read_words_other = 582;
@@ -191,7 +192,8 @@ constexpr uint32_t cd_read_pause_blanks = 120;           // blanks a closing pau
 constexpr uint32_t cd_cmd_status = 1, cd_cmd_set_pos = 2, cd_cmd_read = 6, cd_cmd_pause = 9, cd_cmd_reset = 0x0A,
                    cd_cmd_init = 0x0C, cd_cmd_set_mode = 0x0E;
 constexpr uint32_t cd_status_lid_open = 0x10, cd_status_active = 0xE0;
-constexpr uint32_t cd_result_data_ready = 1, cd_result_complete = 2, cd_result_failed = 5;
+constexpr uint32_t cd_result_data_ready = 1, cd_result_complete = 2, cd_result_acked = 3,
+                   cd_result_failed = 5;
 
 // ==== disc positions; directory and path lookup ====
 // ---- disc positions: three BCD bytes minute, second, frame; sector + 150 = (m * 60 + s) * 75 + f ----

@@ -6,7 +6,7 @@
 
 namespace region {
 
-// drive: the command protocol and the drive interrupts.
+// ==== the drive command protocol and the drive interrupts ====
 
 // ---- routines ----
 constexpr uint32_t rg_cd_abort_front = 0x8011D60C;      // calls rg_cd_abort
@@ -81,10 +81,7 @@ constexpr uint32_t cd_wait_blanks = 960;                // vertical blanks befor
 constexpr uint32_t cd_wait_passes = 0x3C0000;           // passes after which it gives up too
 constexpr uint32_t cd_bus_delay_normal = 0x1325;
 
-// drive: end.
-
-// cdstart: the start-up, the resets, the callback hooks, the commands with retries and the
-// sector DMA.
+// ==== start-up, reset and callback hooks; commands with retries and sector DMA ====
 
 // ---- routines ----
 constexpr uint32_t rg_cd_start = 0x8011D404;            // v0 = 1 started (default callbacks), 0 five attempts failed
@@ -154,9 +151,7 @@ constexpr uint32_t cd_dma_channel = 3;
 constexpr uint32_t cd_request_data = 0x80, cd_apply_volumes = 0x20;
 constexpr uint32_t cd_index_data = 0x40;                // index register: sector data can be read
 
-// cdstart: end.
-
-// cdread: the sector read engine
+// ==== the sector read engine ====
 // ---- the read engine's routines ----
 constexpr uint32_t rg_cd_read_pause_done = 0x8011FCB4;   // done callback of the closing pause
 constexpr uint32_t rg_cd_read_event = 0x8011FCE8;        // ready callback: a0 = data result, a1 = response bytes
@@ -184,6 +179,7 @@ constexpr uint32_t gv_cd_read_response = 0x80133AD4;     // u32 response bytes o
 constexpr uint32_t txt_cd_read_wrong_sector = 0x80100974;
 constexpr uint32_t txt_cd_read_lid_open = 0x8010098C;
 constexpr uint32_t txt_cd_read_retry = 0x801009A4;
+constexpr uint32_t cd_read_mode = 0x80;                  // the callers' mode: 2048 bytes a sector, positions checked
 constexpr uint32_t cd_read_mode_bits = 0x20;             // always in the drive mode: sectors from their header on
 constexpr uint32_t cd_read_layout_bits = 0x30;           // of the start's mode: the sector layout
 constexpr uint32_t cd_read_words_data = 512, cd_read_words_whole = 585, cd_read_words_other = 582;
@@ -196,11 +192,10 @@ constexpr uint32_t cd_read_pause_blanks = 120;           // blanks a closing pau
 constexpr uint32_t cd_cmd_status = 1, cd_cmd_set_pos = 2, cd_cmd_read = 6, cd_cmd_pause = 9, cd_cmd_reset = 0x0A,
                    cd_cmd_init = 0x0C, cd_cmd_set_mode = 0x0E;
 constexpr uint32_t cd_status_lid_open = 0x10, cd_status_active = 0xE0;
-constexpr uint32_t cd_result_data_ready = 1, cd_result_complete = 2, cd_result_failed = 5;
+constexpr uint32_t cd_result_data_ready = 1, cd_result_complete = 2, cd_result_acked = 3,
+                   cd_result_failed = 5;
 
-// cdread: end.
-
-// cdlookup: directory and path lookup, disc positions
+// ==== disc positions; directory and path lookup ====
 // ---- disc positions: three BCD bytes minute, second, frame; sector + 150 = (m * 60 + s) * 75 + f ----
 namespace cd_pos_rec {
 constexpr uint32_t minute = 0, second = 1, frame = 2;

@@ -64,7 +64,6 @@ namespace loader_frame {                              // the loader's 2128-byte 
 constexpr int16_t file = 16, status = 48, sector = 56, saves = 2104;
 constexpr int16_t bytes = 2128;
 }
-constexpr uint8_t cd_read_mode = 0x80;                // the drive mode of the loader's reads
 
 // LZ-packed blocks: s32 unpacked size, 4 bytes not read, then the token stream.
 constexpr uint32_t rg_lz_unpack = 0x801115C4;         // a0 = lz_block, a1 = destination or 0; v0 = destination

@@ -22,11 +22,6 @@ using namespace region_test;
 constexpr uint32_t kRecord = 0x80160000;   // the caller's cd_file_rec
 constexpr uint32_t kPath = 0x80160100;
 
-// The read's callees of the sector reader, built beside this library.
-constexpr uint32_t kCdCommand = 0x8011D710;
-constexpr uint32_t kReadStart = 0x801203B4;
-constexpr uint32_t kReadWait = 0x80120550;
-
 class CdLookup : public RegionHost {
 protected:
     std::shared_ptr<DiscDrive> disc = std::make_shared<DiscDrive>();
@@ -48,14 +43,14 @@ protected:
     // (every sector read) or -1 for a sector the test made unreadable (nothing copied); the
     // lid opens during the path table's read where a test asks.
     void pending_callees(Host& host) {
-        host.stand_in(kCdCommand, [this](Host& hh) {
+        host.stand_in(rg_cd_command_acked, [this](Host& hh) {
             EXPECT_EQ(hh.arg(0), 2u);
             const uint32_t p = hh.arg(1);
             position = cd_sector_of({static_cast<uint8_t>(hh.read8(p)), static_cast<uint8_t>(hh.read8(p + 1)),
                                      static_cast<uint8_t>(hh.read8(p + 2))});
             hh.ret(1);
         }, "cd command");
-        host.stand_in(kReadStart, [this](Host& hh) {
+        host.stand_in(rg_cd_read_start, [this](Host& hh) {
             EXPECT_EQ(hh.arg(2), 0x80u);
             sectors_read.push_back(position);
             read_failed = unreadable.count(position) != 0;
@@ -68,7 +63,7 @@ protected:
                 }
             hh.ret(1);
         }, "cd read start");
-        host.stand_in(kReadWait, [this](Host& hh) { hh.ret(read_failed ? 0xFFFFFFFF : 0); }, "cd read wait");
+        host.stand_in(rg_cd_read_wait, [this](Host& hh) { hh.ret(read_failed ? 0xFFFFFFFF : 0); }, "cd read wait");
     }
 
     // The usual disc: a root file, a directory with several names, a subdirectory, a chain

@@ -64,6 +64,17 @@ protected:
         return v;
     }
     std::string text() const { return console().substr(console_mark); }
+    // The return addresses of the drive reset's own calls of the command and final-result
+    // routines recorded from call `from` on, in order.
+    std::vector<uint32_t> reset_returns(size_t from) const {
+        std::vector<uint32_t> v;
+        for (size_t i = from; i < h.calls().size(); ++i) {
+            const CallRecord& c = h.calls()[i];
+            if ((c.pc == rg_cd_command || c.pc == rg_cd_wait_done) && c.ra > rg_cd_reset && c.ra < rg_cd_reset + 0x1E0)
+                v.push_back(c.ra);
+        }
+        return v;
+    }
     size_t resets_printed() const {
         size_t n = 0;
         const std::string t = text();
@@ -140,19 +151,24 @@ TEST_F(CdStart, ResetSendsItsCommandsAndWaitsForTheFinalResult) {
         std::function<void()> script;
         uint32_t result;
         std::vector<uint8_t> codes;
+        std::vector<uint32_t> returns;   // where the reset's command and wait calls come back
     };
+    // The reset is re-entered after each command and after the final wait at these pcs.
+    constexpr uint32_t kCmd1 = 0x8011EE10, kCmd1Again = 0x8011EE38, kCmd0A = 0x8011EE4C, kCmd0C = 0x8011EE68,
+                       kWait = 0x8011EE78;
     const Case cases[] = {
-        {"answered", [] {}, 0, {0x01, 0x0A, 0x0C}},
-        {"lid shown open", [&] { drive->lid_flag = true; }, 0, {0x01, 0x01, 0x0A, 0x0C}},
-        {"0x0A refused", [&] { fail(0x0A, 1); }, 0xFFFFFFFF, {0x01, 0x0A}},
-        {"0x0C refused", [&] { fail(0x0C, 1); }, 0xFFFFFFFF, {0x01, 0x0A, 0x0C}},
+        {"answered", [] {}, 0, {0x01, 0x0A, 0x0C}, {kCmd1, kCmd0A, kCmd0C, kWait}},
+        {"lid shown open", [&] { drive->lid_flag = true; }, 0, {0x01, 0x01, 0x0A, 0x0C},
+         {kCmd1, kCmd1Again, kCmd0A, kCmd0C, kWait}},
+        {"0x0A refused", [&] { fail(0x0A, 1); }, 0xFFFFFFFF, {0x01, 0x0A}, {kCmd1, kCmd0A}},
+        {"0x0C refused", [&] { fail(0x0C, 1); }, 0xFFFFFFFF, {0x01, 0x0A, 0x0C}, {kCmd1, kCmd0A, kCmd0C}},
         {"0x0C fails after its answer (a completion to come, by the image's table)",
          [&] {
              h.write32(gv_cd_cmd_two_replies + 4 * 0x0C, 1);
              drive->answers[0x0C].push_back({CdInterrupt{3, {0x02}}, CdInterrupt{5, {0x03, 0x40}, 60000}});
          },
-         0xFFFFFFFF, {0x01, 0x0A, 0x0C}},
-        {"first command 1 refused", [&] { fail(0x01, 1); }, 0, {0x01, 0x0A, 0x0C}},
+         0xFFFFFFFF, {0x01, 0x0A, 0x0C}, {kCmd1, kCmd0A, kCmd0C, kWait}},
+        {"first command 1 refused", [&] { fail(0x01, 1); }, 0, {0x01, 0x0A, 0x0C}, {kCmd1, kCmd0A, kCmd0C, kWait}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,9 +178,11 @@ TEST_F(CdStart, ResetSendsItsCommandsAndWaitsForTheFinalResult) {
         h.write32(gv_cd_status_detail, 0x44);
         h.write32(gv_cd_cmd_two_replies + 4 * 0x0C, 0);
         mark();
+        const size_t from = h.calls().size();
         c.script();
         EXPECT_EQ(h.call(rg_cd_reset), c.result);
         EXPECT_EQ(codes(), c.codes);
+        EXPECT_EQ(reset_returns(from), c.returns);
         EXPECT_EQ(text(), kResetLines);
         EXPECT_EQ(callback(2), rg_cd_intr_handler);
         EXPECT_EQ(h.read32(gv_cd_done_callback), 0u);

@@ -37,7 +37,6 @@ static_assert(hi(gv_cd_last_command) == cd_data_hi && hi(gv_cd_done_result) == c
               hi(gv_cd_ready_result) == cd_data_hi && hi(gv_cd_command_names) == cd_data_hi &&
               hi(gv_cd_intr_names) == cd_data_hi && hi(gv_cd_end_result) == cd_data_hi);
 static_assert(hi(gv_cd_wait_deadline) == hi(gv_cd_wait_polls) && hi(gv_cd_wait_label) == hi(gv_cd_wait_polls));
-constexpr uint32_t cd_deadline_blanks = cd_wait_blanks;
 constexpr uint32_t cd_polls_limit = cd_wait_passes + 1;   // a count before the increment below it goes on
 }  // namespace region_cd
 

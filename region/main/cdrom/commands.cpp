@@ -35,6 +35,7 @@
 #include "guest/region/console.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
+#include "region/main/cdrom/cd_front.h"
 #include "region/main/cdrom/cd_idle.h"
 #include "region/main/cdrom/cd_wait.h"
 
@@ -44,8 +45,6 @@ using namespace region_cd;
 
 namespace {
 static_assert(hi(gv_cd_cmd_clears_ready) == cd_data_hi && hi(gv_cd_cmd_param_count) == cd_data_hi);
-constexpr uint32_t cmd_set_position = 0x02, cmd_set_mode = 0x0E;
-constexpr uint32_t result_done = 2, result_failed = 5;
 }  // namespace
 
 // The frame of the send and the waits, and their arming of the time-out with the label in
@@ -72,7 +71,7 @@ constexpr uint32_t result_done = 2, result_failed = 5;
     JR(ra, r.addiu(sp, sp, 56));
 #define CD_ARM(B, label_reg, next)                                        \
   BLOCK((B), 7)                                                           \
-    r.addiu(v0, v0, cd_deadline_blanks);                                  \
+    r.addiu(v0, v0, cd_wait_blanks);                                      \
     r.lui(v1, hi(gv_cd_wait_deadline));                                   \
     r.sw(v0, lo(gv_cd_wait_deadline), v1);                                \
     r.sw(zero, lo(gv_cd_wait_polls), v1);                                 \
@@ -95,16 +94,16 @@ PSX_ROUTINE(8011E0D8)
   BLOCK(0x8011E130, 5)                                // a final result?
     r.lui(v0, hi(gv_cd_done_result));
     r.lbu(s0, lo(gv_cd_done_result), v0);
-    r.li(v1, result_done);
+    r.li(v1, cd_result_complete);
     BEQ(s0, v1, 0x8011E2C0, r.nop());
   BLOCK(0x8011E144, 3)
-    r.li(v1, result_failed);
+    r.li(v1, cd_result_failed);
     BEQ(s0, v1, 0x8011E2C0, r.nop());
   BLOCK(0x8011E150, 2)                                // tested once: none yet
     BNE(s5, zero, 0x8011E2FC, r.move(v0, zero));
   CD_WAIT_PASS(0x8011E158, 0x8011E130, 0x8011E2FC)
   BLOCK(0x8011E2C0, 5)                                // taken: idle again
-    r.li(v0, result_done);
+    r.li(v0, cd_result_complete);
     r.lui(at, hi(gv_cd_done_result));
     r.sb(v0, lo(gv_cd_done_result), at);
     BEQ(s6, zero, 0x8011E2F8, r.nop());
@@ -200,7 +199,7 @@ PSX_ROUTINE(8011E620)
   BLOCK(0x8011E6E0, 2)                                // the previous command's end
     JAL(rg_cd_wait_done, r.move(a0, zero));
   BLOCK(0x8011E6E8, 3)
-    r.li(v0, cmd_set_position);
+    r.li(v0, cd_cmd_set_pos);
     BNE(s0, v0, 0x8011E71C, r.nop());
   BLOCK(0x8011E6F4, 10)                               // command 2: its position kept
     r.lbu(v0, 0, s1);
@@ -213,7 +212,7 @@ PSX_ROUTINE(8011E620)
     r.sb(v0, lo(gv_cd_last_pos) + 2, at);
     J(0x8011E734, r.sb(v1, lo(gv_cd_last_pos) + 3, at));
   BLOCK(0x8011E71C, 3)
-    r.li(v0, cmd_set_mode);
+    r.li(v0, cd_cmd_set_mode);
     BNE(s0, v0, 0x8011E734, r.nop());
   BLOCK(0x8011E728, 3)                                // command 0x0E: its mode kept
     r.lbu(v0, 0, s1);
@@ -281,7 +280,7 @@ PSX_ROUTINE(8011E620)
   BLOCK(0x8011E9B8, 5)                                // -1 for a failure, else 0
     r.lui(v0, hi(gv_cd_done_result));
     r.lbu(v1, lo(gv_cd_done_result), v0);
-    r.li(v0, result_failed);
+    r.li(v0, cd_result_failed);
     BNE(v1, v0, 0x8011E9D0, r.move(v0, zero));
   BLOCK(0x8011E9CC, 1)
     r.li(v0, static_cast<uint32_t>(-1));
@@ -295,23 +294,13 @@ PSX_ROUTINE(8011EAB4)
     r.lui(v1, cd_data_hi);
     r.sb(zero, lo(gv_cd_end_result), v1);
     r.sb(zero, lo(gv_cd_ready_result), v1);
-    r.li(v0, result_done);
+    r.li(v0, cd_result_complete);
     r.sb(v0, lo(gv_cd_done_result), v1);
     cd_idle_drive(r);
     JR(ra, r.nop());
 PSX_END
 
 // ---- forwarding entries ----
-#define CD_FORWARD(B, target)                                             \
-  BLOCK((B), 4)                                                           \
-    r.addiu(sp, sp, -24);                                                 \
-    r.sw(ra, 16, sp);                                                     \
-    JAL((target), r.nop());                                               \
-  BLOCK((B) + 0x10, 4)                                                    \
-    r.lw(ra, 16, sp);                                                     \
-    r.nop();                                                              \
-    JR(ra, r.addiu(sp, sp, 24));
-
 PSX_ROUTINE(8011D60C)
   CD_FORWARD(0x8011D60C, rg_cd_abort)
 PSX_END

@@ -40,8 +40,7 @@ static_assert(hi(gv_cd_cmd_ack_status) == cd_data_hi && hi(gv_cd_cmd_two_replies
               hi(gv_cd_status) == cd_data_hi && hi(gv_cd_lid_open_count) == cd_data_hi &&
               hi(gv_cd_status_detail) == cd_data_hi && hi(gv_cd_debug_level) == cd_data_hi);
 constexpr int16_t resp = 16, flag = 24;
-constexpr uint32_t lid_bit = 0x10, error_bits = 0x1D, response_ready = 0x20;
-constexpr uint32_t type_ack = 3, type_error = 5;
+constexpr uint32_t error_bits = 0x1D, response_ready = 0x20;
 constexpr uint32_t core_epilogue = 0x8011E0C4;
 
 // The 8 response bytes on the frame, as two words, into the buffer at `buf`.
@@ -127,7 +126,7 @@ PSX_ROUTINE(8011DB74)
     r.nop();
     r.sb(v1, 0, v0);
   BLOCK(0x8011DC98, 3)                                // an acknowledgement with no status?
-    r.li(v0, type_ack);
+    r.li(v0, cd_result_acked);
     BNE(s0, v0, 0x8011DCC4, r.lui(v1, cd_data_hi));
   BLOCK(0x8011DCA4, 8)
     r.lbu(v0, lo(gv_cd_last_command), v1);
@@ -140,8 +139,8 @@ PSX_ROUTINE(8011DB74)
   BLOCK(0x8011DCC4, 5)                                // the status: lid newly open?
     r.lw(v0, lo(gv_cd_status), v1);
     r.lbu(a0, resp, sp);
-    r.andi(v0, v0, lid_bit);
-    BNE(v0, zero, 0x8011DCF0, r.andi(v0, a0, lid_bit));
+    r.andi(v0, v0, cd_status_lid_open);
+    BNE(v0, zero, 0x8011DCF0, r.andi(v0, a0, cd_status_lid_open));
   BLOCK(0x8011DCD8, 2)
     BEQ(v0, zero, 0x8011DCF0, r.nop());
   BLOCK(0x8011DCE0, 4)
@@ -156,7 +155,7 @@ PSX_ROUTINE(8011DB74)
     r.andi(a0, a0, error_bits);
     r.sw(a0, flag, sp);
   BLOCK(0x8011DD04, 3)                                // an error: its lines at level 3
-    r.li(v0, type_error);
+    r.li(v0, cd_result_failed);
     BNE(s0, v0, 0x8011DDA8, r.nop());
   BLOCK(0x8011DD10, 6)
     r.lui(v0, hi(gv_cd_debug_level));
@@ -203,7 +202,7 @@ PSX_ROUTINE(8011DB74)
     r.nop();
     BEQ(v0, zero, 0x8011DDF8, r.li(s1, 2));
   BLOCK(0x8011DDE8, 4)                                // ... with an error
-    r.li(v0, type_error);
+    r.li(v0, cd_result_failed);
     r.lui(at, hi(gv_cd_done_result));
     J(0x8011DE30, r.sb(v0, lo(gv_cd_done_result), at));
   BLOCK(0x8011DDF8, 9)                                // a completion to follow?
@@ -218,7 +217,7 @@ PSX_ROUTINE(8011DB74)
   BLOCK(0x8011DE1C, 2)
     J(0x8011DE30, r.sb(v0, lo(gv_cd_done_result), v1));
   BLOCK(0x8011DE24, 3)
-    r.li(v0, type_ack);
+    r.li(v0, cd_result_acked);
     r.sb(v0, lo(gv_cd_done_result), v1);
     r.li(s1, 1);
   BLOCK(0x8011DE30, 7)                                // ... its response
@@ -229,7 +228,7 @@ PSX_ROUTINE(8011DB74)
     r.li(v1, 2);
     BEQ(v0, zero, 0x8011DEEC, r.nop());
   BLOCK(0x8011DEE8, 1)
-    r.li(v1, type_error);
+    r.li(v1, cd_result_failed);
   BLOCK(0x8011DEEC, 9)
     r.lui(at, hi(gv_cd_done_result));
     r.sb(v1, lo(gv_cd_done_result), at);
@@ -245,7 +244,7 @@ PSX_ROUTINE(8011DB74)
     r.li(v1, 1);
     BEQ(v0, zero, 0x8011DF48, r.nop());
   BLOCK(0x8011DF44, 1)
-    r.li(v1, type_error);
+    r.li(v1, cd_result_failed);
   BLOCK(0x8011DF48, 15)
     r.lui(at, hi(gv_cd_ready_result));
     r.sb(v1, lo(gv_cd_ready_result), at);
@@ -266,7 +265,7 @@ PSX_ROUTINE(8011DB74)
     r.sw(v1, lo(gv_cd_ready_response) + 4, at);
     J(core_epilogue, r.li(v0, 4));
   BLOCK(0x8011E024, 14)                               // error
-    r.li(v0, type_error);
+    r.li(v0, cd_result_failed);
     r.lui(at, cd_data_hi);
     r.sb(v0, lo(gv_cd_ready_result), at);
     r.sb(v0, lo(gv_cd_done_result), at);

@@ -48,11 +48,6 @@ using namespace psx;
 using namespace region;
 
 namespace {
-// The library's routines the sector reader calls.
-constexpr uint32_t cd_command_retrying = 0x8011D710;  // a0 = command, a1 = parameters, a2 = response
-constexpr uint32_t cd_read_start = 0x801203B4;     // a0 = sectors, a1 = destination, a2 = mode
-constexpr uint32_t cd_read_wait = 0x80120550;      // a0 = 0 wait, a1 = status buffer; 0 all read
-
 // v0 := gv_cd_debug_level.
 PSX_INLINE void load_debug_level(Cpu& r) {
     r.lui(v0, hi(gv_cd_debug_level));
@@ -647,16 +642,16 @@ PSX_ROUTINE(8011FC40)
     r.move(a0, a1);
     JAL(rg_cd_sector_to_pos, r.addiu(a1, sp, 16));  // the position slot
   BLOCK(0x8011FC64, 4)
-    r.li(a0, 2);
+    r.li(a0, cd_cmd_set_pos);
     r.addiu(a1, sp, 16);
-    JAL(cd_command_retrying, r.move(a2, zero));  // set position
+    JAL(rg_cd_command_acked, r.move(a2, zero));
   BLOCK(0x8011FC74, 4)
     r.move(a0, s0);
     r.move(a1, s1);
-    JAL(cd_read_start, r.li(a2, 0x80));  // 2048 bytes a sector
+    JAL(rg_cd_read_start, r.li(a2, cd_read_mode));  // 2048 bytes a sector
   BLOCK(0x8011FC84, 3)
     r.move(a0, zero);
-    JAL(cd_read_wait, r.move(a1, zero));
+    JAL(rg_cd_read_wait, r.move(a1, zero));
   BLOCK(0x8011FC90, 6)
     r.sltiu(v0, v0, 1);  // 0: every sector read
     r.lw(ra, 28, sp);

@@ -101,6 +101,27 @@ PSX_INLINE void count_sector(Cpu& r) {
     r.li(a0, cd_cmd_pause);                                            \
     JAL(rg_cd_command_sent, r.move(a1, zero));
 
+// The wait for an outstanding closing pause, from the block at `at` with v0 = the blank count
+// the wait began at (four blocks, 15 instructions; s0 the words' base, s1 keeps the count):
+// goes on at `done` as soon as gv_cd_read_pausing is 0, at `late` once more than 120 blanks
+// have passed; the blank counts return to at + 0x1C.
+#define PAUSE_WAIT(at, late, done)                                     \
+  BLOCK(at, 5)                                                         \
+    r.move(s1, v0);                                                    \
+    r.lw(v0, pausing, s0);                                             \
+    r.nop();                                                           \
+    BEQ(v0, zero, done, r.nop());                                      \
+  BLOCK(at + 0x14, 2)                                                  \
+    JAL(rg_frame_sync, r.li(a0, -1));                                  \
+  BLOCK(at + 0x1C, 4)                                                  \
+    r.subu(v0, v0, s1);                                                \
+    r.sltiu(v0, v0, cd_read_pause_blanks + 1);                         \
+    BEQ(v0, zero, late, r.nop());                                      \
+  BLOCK(at + 0x2C, 4)                                                  \
+    r.lw(v0, pausing, s0);                                             \
+    r.nop();                                                           \
+    BNE(v0, zero, at + 0x14, r.nop());
+
 // Pause completion: the done callback of before the read back, the pause over. 24-byte
 // frame: s0 at sp+16, ra at sp+20.
 PSX_ROUTINE(8011FCB4)
@@ -462,21 +483,7 @@ PSX_ROUTINE(80120214)
   // ---- an outstanding pause: wait for it, up to 120 blanks ----
   BLOCK(0x801202A0, 2)
     JAL(rg_frame_sync, r.li(a0, -1));
-  BLOCK(0x801202A8, 5)
-    r.move(s1, v0);
-    r.lw(v0, pausing, s0);
-    r.nop();
-    BEQ(v0, zero, 0x801203A0, r.nop());
-  BLOCK(0x801202BC, 2)
-    JAL(rg_frame_sync, r.li(a0, -1));
-  BLOCK(0x801202C4, 4)
-    r.subu(v0, v0, s1);
-    r.sltiu(v0, v0, cd_read_pause_blanks + 1);
-    BEQ(v0, zero, 0x80120258, r.nop());
-  BLOCK(0x801202D4, 4)
-    r.lw(v0, pausing, s0);
-    r.nop();
-    BNE(v0, zero, 0x801202BC, r.nop());
+  PAUSE_WAIT(0x801202A8, 0x80120258, 0x801203A0)
   BLOCK(0x801202E4, 2)                                // it completed: nothing more to do
     J(0x801203A0, r.nop());
   // ---- callbacks back, the closing pause ----
@@ -496,21 +503,7 @@ PSX_ROUTINE(80120214)
     r.nop();
     r.nop();
     JAL(rg_frame_sync, r.li(a0, -1));
-  BLOCK(0x80120364, 5)                                // wait for it, up to 120 blanks
-    r.move(s1, v0);
-    r.lw(v0, pausing, s0);
-    r.nop();
-    BEQ(v0, zero, 0x801203A0, r.nop());
-  BLOCK(0x80120378, 2)
-    JAL(rg_frame_sync, r.li(a0, -1));
-  BLOCK(0x80120380, 4)
-    r.subu(v0, v0, s1);
-    r.sltiu(v0, v0, cd_read_pause_blanks + 1);
-    BEQ(v0, zero, 0x80120280, r.nop());
-  BLOCK(0x80120390, 4)
-    r.lw(v0, pausing, s0);
-    r.nop();
-    BNE(v0, zero, 0x80120378, r.nop());
+  PAUSE_WAIT(0x80120364, 0x80120280, 0x801203A0)     // wait for it, up to 120 blanks
   BLOCK(0x801203A0, 5)
     r.lw(ra, 24, sp);
     r.lw(s1, 20, sp);

@@ -19,6 +19,7 @@
 #include "guest/region/cdrom.h"
 #include "guest/region/system.h"
 #include "guest/region/time.h"
+#include "region/main/cdrom/cd_front.h"
 #include "region/main/cdrom/cd_steps.h"
 
 using namespace psx;
@@ -214,26 +215,12 @@ PSX_END
 // (v0 = 1 when the callee answers 0), the channel-3 handler (a0; v0 = the previous one) and
 // the wait (a0; its v0).
 PSX_ROUTINE(8011DACC)
-  BLOCK(0x8011DACC, 4)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    JAL(rg_cd_set_volumes, r.nop());
-  BLOCK(0x8011DADC, 4)
-    r.lw(ra, 16, sp);
-    r.addiu(v0, zero, 1);
-    JR(ra, r.addiu(sp, sp, 24));
+  CD_FRONT(0x8011DACC, rg_cd_set_volumes, r.addiu(v0, zero, 1))
 PSX_END
 
 #define CD_TRANSFER_FRONT(X, callee)                \
   PSX_ROUTINE(X)                                    \
-    BLOCK(0x##X, 4)                                 \
-      r.addiu(sp, sp, -24);                         \
-      r.sw(ra, 16, sp);                             \
-      JAL(callee, r.nop());                         \
-    BLOCK(0x##X + 0x10, 4)                          \
-      r.lw(ra, 16, sp);                             \
-      r.sltiu(v0, v0, 1);                           \
-      JR(ra, r.addiu(sp, sp, 24));                  \
+    CD_FRONT(0x##X, callee, r.sltiu(v0, v0, 1))     \
   PSX_END
 
 CD_TRANSFER_FRONT(8011DAEC, rg_cd_dma_sector)
@@ -253,12 +240,5 @@ PSX_ROUTINE(8011DB2C)
 PSX_END
 
 PSX_ROUTINE(8011DB50)
-  BLOCK(0x8011DB50, 4)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    JAL(rg_cd_dma_end_wait, r.nop());
-  BLOCK(0x8011DB60, 4)
-    r.lw(ra, 16, sp);
-    r.nop();
-    JR(ra, r.addiu(sp, sp, 24));
+  CD_FORWARD(0x8011DB50, rg_cd_dma_end_wait)
 PSX_END

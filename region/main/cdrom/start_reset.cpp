@@ -304,7 +304,7 @@ PSX_ROUTINE(8011ECC4)
     r.sb(zero, lo(gv_cd_last_mode), at);
     CD_CLEAR_AND_HOOK(0x8011ED24);
   CD_FLUSH_INTERRUPTS(0x8011ED34, 0x8011ED90)       // the drive's pending interrupts
-  BLOCK(0x8011ED90, 18)                             // results idle, drive idle, then command 1
+  BLOCK(0x8011ED90, 32)                             // results idle, drive idle, then command 1
     r.lui(v1, hi(gv_cd_done_result));
     r.sb(zero, lo(gv_cd_end_result), v1);
     r.lbu(v0, lo(gv_cd_end_result), v1);
@@ -312,45 +312,46 @@ PSX_ROUTINE(8011ECC4)
     r.sb(v0, lo(gv_cd_ready_result), v1);
     r.sb(a2, lo(gv_cd_done_result), v1);
     region_cd::cd_idle_drive(r);
+    _Pragma("GCC unroll 16") for (int i = 0; i < 14; ++i) r.nop();   // the room of the reset's own copy of these steps
     r.addiu(a0, zero, cd_cmd_status);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
-  BLOCK(0x8011EDD8, 6)                              // the lid open: command 1 once more
+  BLOCK(0x8011EE10, 6)                              // the lid open: command 1 once more
     r.lui(v0, words_hi);
     r.lw(v0, lo(gv_cd_status), v0);
     r.nop();
     r.andi(v0, v0, cd_status_lid_open);
-    BEQ(v0, zero, 0x8011EE00, r.move(a1, zero));
-  BLOCK(0x8011EDF0, 4)
+    BEQ(v0, zero, 0x8011EE38, r.move(a1, zero));
+  BLOCK(0x8011EE28, 4)
     r.addiu(a0, zero, cd_cmd_status);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
-  BLOCK(0x8011EE00, 5)                              // command 0x0A
+  BLOCK(0x8011EE38, 5)                              // command 0x0A
     r.addiu(a0, zero, cd_cmd_reset);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
-  BLOCK(0x8011EE14, 2)
-    BNE(v0, zero, 0x8011EE58, r.nop());
-  BLOCK(0x8011EE1C, 5)                              // command 0x0C
+  BLOCK(0x8011EE4C, 2)
+    BNE(v0, zero, 0x8011EE90, r.nop());
+  BLOCK(0x8011EE54, 5)                              // command 0x0C
     r.addiu(a0, zero, cd_cmd_init);
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_cd_command, r.move(a3, zero));
-  BLOCK(0x8011EE30, 2)
-    BNE(v0, zero, 0x8011EE58, r.move(a0, zero));
-  BLOCK(0x8011EE38, 2)                              // the final result
+  BLOCK(0x8011EE68, 2)
+    BNE(v0, zero, 0x8011EE90, r.move(a0, zero));
+  BLOCK(0x8011EE70, 2)                              // the final result
     JAL(rg_cd_wait_done, r.move(a1, zero));
-  BLOCK(0x8011EE40, 3)
+  BLOCK(0x8011EE78, 3)
     r.addiu(v1, zero, 2);
-    BNE(v0, v1, 0x8011EE58, r.nop());
-  BLOCK(0x8011EE4C, 3)
+    BNE(v0, v1, 0x8011EE90, r.nop());
+  BLOCK(0x8011EE84, 3)
     r.move(v0, zero);
-    J(0x8011EE5C, r.nop());
-  BLOCK(0x8011EE58, 1)
+    J(0x8011EE94, r.nop());
+  BLOCK(0x8011EE90, 1)
     r.addiu(v0, zero, -1);
-  BLOCK(0x8011EE5C, 4)
+  BLOCK(0x8011EE94, 4)
     r.lw(ra, 16, sp);
     r.nop();
     JR(ra, r.addiu(sp, sp, 24));

@@ -3,15 +3,12 @@
 // the failures and their messages, and the limits of the names and records.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "guest/region/cdrom.h"
-#include "host/hardware/disc_drive.h"
+#include "cd_fixture.h"
 #include "host/testing/iso9660.h"
-#include "region_host.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -22,49 +19,56 @@ using namespace region_test;
 constexpr uint32_t kRecord = 0x80160000;   // the caller's cd_file_rec
 constexpr uint32_t kPath = 0x80160100;
 
-class CdLookup : public RegionHost {
+// The lookup's routines, 0x8011F344 up to the read engine.
+constexpr uint32_t kLookupFirst = rg_cd_lookup, kLookupEnd = 0x8011FCB4;
+
+// The lookup over the library's own reads (the sector reader's position command, read start
+// and wait) with the drive at register level behind them, on short drive timings and short
+// blanks. A sector made unreadable ends the drive's reads there (a data-end answer each
+// time), so the read engine gives the read up at its time limit and the wait answers -1.
+class CdLookup : public CdHost {
 protected:
-    std::shared_ptr<DiscDrive> disc = std::make_shared<DiscDrive>();
     IsoImage iso;
-    uint32_t position = 0;            // the sector of the last command 2
-    bool read_failed = false;
-    std::set<uint32_t> unreadable;    // sectors whose read ends in the engine's time-out
-    std::vector<uint32_t> sectors_read;
-    bool lid_opens_on_path_table = false;   // the lid count rises while the path table is read
 
     void SetUp() override {
-        RegionHost::SetUp();
-        pending_callees(h);
+        CdHost::SetUp();
+        set_up_cd_dma();
+        hook_drive();
+        h.log_writes(false);
+        h.set_cycles_per_vblank(25000);
+        h.set_step_limit(40'000'000);
+        drive->ack_cycles = 2000;
+        drive->complete_cycles = 10000;
+        disc->read_start_cycles = disc->sector_cycles = 8000;
+        h.on_vblank([this] {
+            if (close_lid_at != 0 && h.vblanks() >= close_lid_at) {
+                drive->close_lid();
+                close_lid_at = 0;
+            }
+            if (drive->lid_open && close_lid_at == 0) close_lid_at = h.vblanks() + 20;
+        });
         h.write32(gv_cd_debug_level, 1);
     }
+    uint64_t close_lid_at = 0;            // the lid, once opened, closes 20 blanks later
 
-    // The position command, the read start and the read wait: command 2's sector is kept,
-    // the read copies that many sectors of the disc to the destination, the wait answers 0
-    // (every sector read) or -1 for a sector the test made unreadable (nothing copied); the
-    // lid opens during the path table's read where a test asks.
-    void pending_callees(Host& host) {
-        host.stand_in(rg_cd_command_acked, [this](Host& hh) {
-            EXPECT_EQ(hh.arg(0), 2u);
-            const uint32_t p = hh.arg(1);
-            position = cd_sector_of({static_cast<uint8_t>(hh.read8(p)), static_cast<uint8_t>(hh.read8(p + 1)),
-                                     static_cast<uint8_t>(hh.read8(p + 2))});
-            hh.ret(1);
-        }, "cd command");
-        host.stand_in(rg_cd_read_start, [this](Host& hh) {
-            EXPECT_EQ(hh.arg(2), 0x80u);
-            sectors_read.push_back(position);
-            read_failed = unreadable.count(position) != 0;
-            if (lid_opens_on_path_table && position == kIsoPathTableSector)
-                hh.write32(gv_cd_lid_open_count, hh.read32(gv_cd_lid_open_count) + 1);
-            if (!read_failed)
-                for (uint32_t i = 0; i < hh.arg(0); ++i) {
-                    std::vector<uint8_t> b = disc->sector(position + i);
-                    hh.write_bytes(hh.arg(1) + i * kSectorBytes, b.data(), b.size());
-                }
-            hh.ret(1);
-        }, "cd read start");
-        host.stand_in(rg_cd_read_wait, [this](Host& hh) { hh.ret(read_failed ? 0xFFFFFFFF : 0); }, "cd read wait");
+    // The sectors read since the mark: the positions of the reader's command 2, each read
+    // started in mode 0x80.
+    size_t log_mark = 0;
+    void mark_reads() {
+        log_mark = drive->log.size();
+        h.clear_records();
     }
+    std::vector<uint32_t> sectors_read() const {
+        std::vector<uint32_t> v;
+        for (size_t i = log_mark; i < drive->log.size(); ++i) {
+            const CdDriveCommand& c = drive->log[i];
+            if (c.code == cd_cmd_set_pos) v.push_back(cd_sector_of({c.params[0], c.params[1], c.params[2]}));
+        }
+        for (const CallRecord& r : h.calls_to(rg_cd_read_start)) EXPECT_EQ(r.a[2], 0x80u);
+        return v;
+    }
+    void make_unreadable(uint32_t sector) { drive->end_sector = sector; }
+    void make_readable() { drive->end_sector = 0; }
 
     // The usual disc: a root file, a directory with several names, a subdirectory, a chain
     // of seven directories, a directory of two sectors.
@@ -114,9 +118,21 @@ protected:
         EXPECT_EQ(h.read32(kRecord + cd_file_rec::size), e.size);
         EXPECT_EQ(h.read_string(kRecord + cd_file_rec::name, 16), name);
     }
+    // The lookup's own prints (the library's other routines print their own messages).
+    std::vector<CallRecord> lookup_print_calls() const {
+        std::vector<CallRecord> v;
+        for (const CallRecord& c : h.calls_to(rg_print))
+            if (c.ra >= kLookupFirst && c.ra < kLookupEnd) v.push_back(c);
+        return v;
+    }
+    std::vector<Print> lookup_prints() const {
+        std::vector<Print> v;
+        for (const CallRecord& c : lookup_print_calls()) v.push_back(Print{c.a[0], c.a[1], c.a[2]});
+        return v;
+    }
     std::vector<uint32_t> formats() const {
         std::vector<uint32_t> v;
-        for (const Print& p : print_calls()) v.push_back(p.format);
+        for (const Print& p : lookup_prints()) v.push_back(p.format);
         return v;
     }
 };
@@ -161,7 +177,7 @@ TEST_F(CdLookup, FindsFilesAndDirectoriesByPath) {
             EXPECT_EQ(iso.entry(c.entry).size, kSectorBytes);
         }
         expect_record(c.entry, c.name);
-        EXPECT_TRUE(print_calls().empty());
+        EXPECT_TRUE(lookup_prints().empty());
     }
 }
 
@@ -194,7 +210,7 @@ TEST_F(CdLookup, RefusedPathsLeaveTheRecordAlone) {
         SCOPED_TRACE(c.path);
         h.clear_records();
         EXPECT_EQ(lookup(c.path), 0u);
-        const std::vector<Print> prints = print_calls();
+        const std::vector<Print> prints = lookup_prints();
         if (c.format == 0) {
             EXPECT_TRUE(prints.empty());
         } else {
@@ -218,7 +234,7 @@ TEST_F(CdLookup, RefusedPathsLeaveTheRecordAlone) {
         SCOPED_TRACE(c.path);
         h.clear_records();
         EXPECT_EQ(lookup(c.path), 0u);
-        EXPECT_TRUE(print_calls().empty());
+        EXPECT_TRUE(lookup_prints().empty());
     }
 }
 
@@ -244,9 +260,9 @@ TEST_F(CdLookup, ReadsTheDiscOnlyWhenACacheIsStale) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.path);
         h.write32(gv_cd_lid_open_count, h.read32(gv_cd_lid_open_count) + s.lid_openings);
-        sectors_read.clear();
+        mark_reads();
         EXPECT_NE(lookup(s.path), 0u);
-        EXPECT_EQ(sectors_read, s.reads);
+        EXPECT_EQ(sectors_read(), s.reads);
         EXPECT_EQ(h.read32(gv_cd_cached_dir), s.cached);
         EXPECT_EQ(h.read32(gv_cd_path_table_stamp), h.read32(gv_cd_lid_open_count));
     }
@@ -278,18 +294,18 @@ TEST_F(CdLookup, FailedReadsKeepTheCaches) {
         h.write32(gv_cd_path_table_stamp, stamp);
         const std::vector<uint8_t> tables = h.read_bytes(gv_cd_dir_cache, gv_cd_sector_buf - gv_cd_dir_cache);
         if (c.foreign) patch(kIsoVolumeSector, 1, {'X'});
-        if (c.unreadable) unreadable.insert(c.unreadable);
+        if (c.unreadable) make_unreadable(c.unreadable);
         h.clear_records();
         EXPECT_EQ(lookup("\\DATA\\MENU.TIM;1"), 0u);
         EXPECT_EQ(formats(), c.formats);
         if (c.a1) {
-            EXPECT_EQ(print_calls()[0].a1, c.a1);
+            EXPECT_EQ(lookup_prints()[0].a1, c.a1);
         }
         EXPECT_EQ(h.read32(gv_cd_path_table_stamp), stamp) << "the stamp as it was";
         EXPECT_EQ(h.read32(gv_cd_cached_dir), 1u) << "the root stays cached";
         EXPECT_EQ(h.read_bytes(gv_cd_dir_cache, gv_cd_sector_buf - gv_cd_dir_cache), tables);
         // Once the disc reads again, the next lookup tries again.
-        unreadable.clear();
+        make_readable();
         patch(kIsoVolumeSector, 1, {'C'});
         EXPECT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
         expect_record("\\DATA\\MENU.TIM", "MENU.TIM;1");
@@ -307,7 +323,7 @@ TEST_F(CdLookup, LevelTwoReportsEachTableAndRecord) {
     place();
     h.write32(gv_cd_debug_level, 2);
     ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
-    const std::vector<CallRecord> prints = h.calls_to(rg_print);
+    const std::vector<CallRecord> prints = lookup_print_calls();
     const IsoImage::Entry& root = iso.entry("\\");
     const IsoImage::Entry& data = iso.entry("\\DATA");
     const IsoImage::Entry& menu = iso.entry("\\DATA\\MENU.TIM");
@@ -477,12 +493,13 @@ namespace {
 TEST_F(CdLookup, ALidOpeningDuringThePathTableReadIsMissed) {
     standard_tree();
     place();
-    lid_opens_on_path_table = true;
+    drive->reads.push_back({});                     // the volume descriptor
+    drive->reads.push_back({kNever, kNever, 0});    // the lid opens before the path table's sector
     ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
     EXPECT_EQ(h.read32(gv_cd_path_table_stamp), 1u);
-    sectors_read.clear();
+    mark_reads();
     ASSERT_NE(lookup("\\SYSTEM.CNF;1"), 0u);
-    EXPECT_EQ(sectors_read, std::vector<uint32_t>{iso.entry("\\").sector}) << "no new path table read";
+    EXPECT_EQ(sectors_read(), std::vector<uint32_t>{iso.entry("\\").sector}) << "no new path table read";
 }
 
 // A directory sector holding more than 64 records: the first 64 are cached, without an end

@@ -36,11 +36,6 @@ std::vector<uint8_t> position(int32_t sector) {
     return {bcd(n / 75 / 60), bcd(n / 75 % 60), bcd(n % 75)};
 }
 
-int32_t sector_of(const std::vector<uint8_t>& p) {
-    auto dec = [](uint8_t b) { return (b >> 4) * 10 + (b & 15); };
-    return (dec(p[0]) * 60 + dec(p[1])) * 75 + dec(p[2]) - 150;
-}
-
 // A delivered sector: the header with the position, then bytes tagged with the sector.
 std::vector<uint8_t> sector_bytes(int32_t sector) {
     std::vector<uint8_t> s(kSectorBytes);
@@ -78,24 +73,18 @@ protected:
         });
     }
 
-    // The library's routines of the command layer, start-up, transfers and positions.
+    // The library's command layer, abort, data result, transfers, DMA handler and console
+    // text as test-local stand-ins: the cases hand the engine each sector event at a chosen
+    // point, feed each transfer from the test's sector, refuse a chosen command code and read
+    // the status the test sets, which the real layer answering from the drive does not give at
+    // those points (the whole library with the drive runs in cd_read_flow_test.cpp). The
+    // accessors and the position conversion run as themselves.
     void pending_callees(Host& host) {
-        host.stand_in(rg_cd_get_status, [this](Host& x) { x.ret(status); }, "cd_get_status");
-        host.stand_in(rg_cd_get_last_mode, [](Host& x) { x.ret(x.read8(gv_cd_last_mode)); }, "cd_get_last_mode");
-        host.stand_in_value(rg_cd_get_last_pos, gv_cd_last_pos, "cd_get_last_pos");
         host.stand_in_value(rg_cd_abort_front, 0, "cd_abort");
         host.stand_in(rg_cd_wait_data_front, [](Host& x) {
             if (x.arg(1) != 0) x.write_bytes(x.arg(1), x.read_bytes(gv_cd_ready_response, 8).data(), 8);
             x.ret(1);
         }, "cd_data_result");
-        host.stand_in(rg_cd_set_done_callback, [](Host& x) {
-            x.ret(x.read32(gv_cd_done_callback));
-            x.write32(gv_cd_done_callback, x.arg(0));
-        }, "cd_set_done_callback");
-        host.stand_in(rg_cd_set_ready_callback, [](Host& x) {
-            x.ret(x.read32(gv_cd_ready_callback));
-            x.write32(gv_cd_ready_callback, x.arg(0));
-        }, "cd_set_ready_callback");
         auto command = [this](uint32_t via) {
             return [this, via](Host& x) {
                 const uint32_t code = x.arg(0) & 0xFF;
@@ -126,8 +115,6 @@ protected:
             dma_handler = x.arg(0);
         }, "cd_dma_handler");
         host.stand_in_value(rg_cd_dma_wait, 0, "cd_dma_wait");
-        host.stand_in(rg_cd_pos_to_sector, [](Host& x) { x.ret(static_cast<uint32_t>(sector_of(x.read_bytes(x.arg(0), 3)))); },
-                      "cd_pos_to_sector");
         host.stand_in(rg_console_text, [this](Host& x) { texts.push_back(x.arg(0)); }, "console_text");
     }
 
@@ -178,7 +165,8 @@ protected:
     };
     bool counting = false;
     std::function<void(uint32_t)> at_blank;
-    uint32_t status = 0;
+    // The drive status the library holds (as the last answer left it).
+    void set_status(uint32_t v) { h.write32(gv_cd_status, v); }
     uint32_t refuse = 0xFFFF;          // a command code the stand-ins refuse
     uint32_t dma_handler = 0;
     std::vector<uint8_t> current;
@@ -250,7 +238,7 @@ TEST_F(CdReadEngine, StartPausesAnActiveDriveFirst) {
     for (const Case& c : {Case{0x02, false}, Case{0x20, true}, Case{0x40, true}, Case{0x80, true}, Case{0x1F & ~0x10, false}}) {
         SCOPED_TRACE(testing::Message() << "status " << std::hex << c.status);
         commands.clear();
-        status = c.status;
+        set_status(c.status);
         h.write8(gv_cd_last_mode, 0xA0);
         EXPECT_EQ(start(2), 1u);
         std::vector<uint32_t> want{cd_cmd_read};
@@ -287,7 +275,7 @@ TEST_F(CdReadEngine, StartWithTheLidOpenHalts) {
         SCOPED_TRACE(c.blank);
         commands.clear();
         texts.clear();
-        status = 0x10;
+        set_status(0x10);
         set_blank(c.blank);
         EXPECT_EQ(start(4), 0u);
         EXPECT_EQ(word(gv_cd_read_left), -1);
@@ -523,14 +511,14 @@ TEST_F(CdReadEngine, APollAfterACompleteRunDoesNotReadItAgain) {
 // Lid open: every poll tries again, answering the run length; once the lid is closed the
 // poll's restart sets the run going.
 TEST_F(CdReadEngine, APollWhileTheLidIsOpenTriesAgain) {
-    status = 0x10;
+    set_status(0x10);
     set_blank(3000);
     EXPECT_EQ(start(5), 0u);
     set_blank(3500);
     EXPECT_EQ(h.call(rg_cd_read_wait, {1, 0}), 5u);
     EXPECT_EQ(word(gv_cd_read_left), -1);
     EXPECT_EQ(word(gv_cd_read_start_time), 3500) << "the limit cannot pass while the lid is open";
-    status = 0;
+    set_status(0);
     commands.clear();
     set_blank(3501);
     EXPECT_EQ(h.call(rg_cd_read_wait, {1, 0}), 5u);

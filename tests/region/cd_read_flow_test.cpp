@@ -3,7 +3,9 @@
 // the library's handler through the interrupt service, the sectors moved on DMA channel 3,
 // with and without the background-DMA option; a stalled read restarted, a read that cannot
 // finish given up at the time limit. The runs take whole sectors (mode 0x20: 2340 bytes from
-// the header on, one transfer a sector).
+// the header on, one transfer a sector) or, in the callers' mode 0x80, each sector's header
+// checked against the position expected and its 2048 data bytes (two transfers a sector); a
+// sector whose header names another position restarts the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,15 +22,7 @@ using namespace region_test;
 constexpr uint32_t kDest = 0x80180000, kParams = 0x80170F40, kBuf = 0x80170F80;
 constexpr uint32_t kFirst = 24, kSectors = 4;
 constexpr uint32_t kMode = 0x20, kSectorBytes = 2340;
-
-// The disc positions' conversion, standing in until the module carries it.
-void pending_callees(Host& h) {
-    h.stand_in(rg_cd_pos_to_sector, [](Host& x) {
-        auto dec = [](uint8_t b) { return (b >> 4) * 10 + (b & 15); };
-        const std::vector<uint8_t> p = x.read_bytes(x.arg(0), 3);
-        x.ret(static_cast<uint32_t>((dec(p[0]) * 60 + dec(p[1])) * 75 + dec(p[2]) - 150));
-    }, "cd_pos_to_sector");
-}
+constexpr uint32_t kDataMode = 0x80;   // the callers' mode: the data of each sector
 
 class CdReadFlow : public CdHost {
 protected:
@@ -36,7 +30,6 @@ protected:
         CdHost::SetUp();
         set_up_cd_dma();
         hook_drive();
-        pending_callees(h);
         h.set_cycles_per_vblank(100000);
         h.set_step_limit(60'000'000);
         bytes.resize((kSectors + 8) * 2048);
@@ -45,13 +38,13 @@ protected:
     }
 
     // Command 2 with the run's first position, then the start and the wait.
-    uint32_t read(uint32_t flags) {
+    uint32_t read(uint32_t flags, uint32_t mode = kMode) {
         h.write32(gv_cd_read_flags, flags);
         const std::array<uint8_t, 3> pos = cd_pos_of(kFirst);
         h.write_bytes(kParams, pos.data(), 3);
         h.write8(kParams + 3, 0);
         EXPECT_EQ(h.call(rg_cd_command_acked, {cd_cmd_set_pos, kParams, 0}), 1u);
-        EXPECT_EQ(h.call(rg_cd_read_start, {kSectors, kDest, kMode}), 1u);
+        EXPECT_EQ(h.call(rg_cd_read_start, {kSectors, kDest, mode}), 1u);
         return h.call(rg_cd_read_wait, {0, kBuf});
     }
 
@@ -67,6 +60,16 @@ protected:
             EXPECT_EQ(h.read_bytes(kDest + kSectorBytes * i + 12, 2048),
                       std::vector<uint8_t>(bytes.begin() + 2048 * i, bytes.begin() + 2048 * (i + 1)));
         }
+    }
+    // The run's data, sector after sector, and nothing past it.
+    void expect_data() {
+        EXPECT_EQ(h.read_bytes(kDest, kSectors * 2048),
+                  std::vector<uint8_t>(bytes.begin(), bytes.begin() + kSectors * 2048));
+        EXPECT_EQ(h.read32(kDest + kSectors * 2048), 0u) << "nothing past the run";
+    }
+    uint32_t reads_sent() const {
+        const std::vector<uint8_t> codes = drive->codes();
+        return static_cast<uint32_t>(std::count(codes.begin(), codes.end(), 6));
     }
     std::vector<uint8_t> bytes;
 };
@@ -87,6 +90,42 @@ TEST_F(CdReadFlow, ARunIsReadWholeAndClosed) {
         EXPECT_EQ(word(gv_cd_read_pausing), 0);
         EXPECT_EQ(h.read32(gv_cd_ready_callback), 0u);
         EXPECT_EQ(h.read32(gv_cd_done_callback), 0u);
+    }
+}
+
+// The callers' mode: the header of each sector into the check, its data after the last
+// sector's; each transfer is requested (the header, then the data from where it ended).
+TEST_F(CdReadFlow, TheCallersModeTakesTheDataOfEachSector) {
+    for (uint32_t flags : {0u, 1u}) {
+        SCOPED_TRACE(flags);
+        drive->log.clear();
+        const uint32_t requests = drive->requests;
+        clear_dest(kSectors * 2048 + 16);
+        EXPECT_EQ(read(flags, kDataMode), 0u);
+        expect_data();
+        EXPECT_EQ(reads_sent(), 1u);
+        EXPECT_EQ(drive->codes().back(), 9);
+        EXPECT_EQ(drive->mode, kDataMode | kMode) << "sectors from their header on";
+        EXPECT_EQ(drive->requests - requests, 2 * kSectors);
+        EXPECT_EQ(word(gv_cd_read_left), 0);
+        EXPECT_EQ(h.read32(gv_cd_ready_callback), 0u);
+    }
+}
+
+// A sector whose header carries another position (the first or the last of the run) fails
+// the check: the run is read again from its first sector and arrives whole.
+TEST_F(CdReadFlow, AWrongHeaderRestartsTheRun) {
+    for (uint32_t at : {0u, kSectors - 1}) {
+        for (uint32_t flags : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << "sector " << at << " flags " << flags);
+            drive->log.clear();
+            drive->reads.push_back({kNever, at, kNever});
+            clear_dest(kSectors * 2048 + 16);
+            EXPECT_EQ(read(flags, kDataMode), 0u);
+            expect_data();
+            EXPECT_EQ(reads_sent(), 2u) << "read once more";
+            EXPECT_EQ(drive->codes().back(), 9);
+        }
     }
 }
 

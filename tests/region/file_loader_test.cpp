@@ -1,7 +1,8 @@
-// The file loader, the start of CD-ROM access and the path builder, over a disc of named
-// files behind test-local stand-ins of the CD-ROM library's routines (pending_callees):
-// plain files of every size class into given areas and heap blocks, pack entries with the
-// table cache, the retries, a failed read placed and read again, and the heap's fatal stop.
+// The file loader, the start of CD-ROM access and the path builder over the CD-ROM library
+// and the register-level drive on a synthetic ISO 9660 disc: plain files of every size class
+// into given areas and heap blocks, pack entries with the table cache and the heap's fatal
+// stop; the retries and a failed read placed and read again over test-local stand-ins of the
+// library's routines (pending_callees), which answer at the steps those cases choose.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +18,8 @@
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 #include "host/hardware/disc_drive.h"
-#include "region_host.h"
+#include "cd_fixture.h"
+#include "host/testing/iso9660.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -65,7 +67,94 @@ struct TestDisc {
 uint8_t bcd(uint32_t v) { return static_cast<uint8_t>((v / 10) << 4 | (v % 10)); }
 uint32_t unbcd(uint32_t b) { return (b >> 4) * 10 + (b & 15); }
 
-class RegionLoader : public RegionHost {
+// The loader's own calls of a library routine (the library calls some of them itself).
+constexpr uint32_t kLoaderFirst = rg_load_file, kLoaderEnd = rg_lz_unpack;
+std::vector<CallRecord> loader_calls(const Host& h, uint32_t pc) {
+    std::vector<CallRecord> v;
+    for (const CallRecord& c : h.calls_to(pc))
+        if (c.ra >= kLoaderFirst && c.ra < kLoaderEnd) v.push_back(c);
+    return v;
+}
+
+// The loader over the CD-ROM library itself and the register-level drive: the files in the
+// directory GAME of a synthetic ISO 9660 disc, laid out again whenever a test adds one (the
+// lookup's caches then made stale, as a lid opening leaves them).
+class RegionLoader : public CdHost {
+protected:
+    std::map<std::string, Bytes> files;   // by name in GAME
+
+    void SetUp() override {
+        CdHost::SetUp();
+        set_up_cd_dma();
+        hook_drive();
+        h.log_writes(false);
+        h.set_cycles_per_vblank(25000);
+        h.set_step_limit(40'000'000);
+        drive->ack_cycles = 2000;
+        drive->complete_cycles = 10000;
+        h.set_reg(reg::gp, region_gp);
+        h.call(rg_heap_init);
+        Bytes prefix(path_prefix_bytes, 0);
+        for (size_t i = 0; kPrefix[i] != 0; ++i) prefix[i] = static_cast<uint8_t>(kPrefix[i]);
+        h.write_bytes(gv_path_prefix, prefix.data(), prefix.size());
+        h.write_string(gv_stop_format, "load: %s\n");
+        lay_out();
+        h.clear_records();
+    }
+    void lay_out() {
+        IsoImage iso;
+        iso.add_directory("\\GAME");
+        for (const auto& [name, bytes] : files) iso.add_file(std::string(kPrefix) + name, bytes);
+        iso.lay_out();
+        disc = std::make_shared<DiscDrive>();
+        disc->read_start_cycles = disc->sector_cycles = 8000;
+        drive->disc = disc;
+        iso.place(*disc);
+        h.write32(gv_cd_path_table_stamp, 0xFFFFFFFF);
+    }
+
+    // A file of GAME (the sector is the image's choice here).
+    void add(const std::string& name, uint32_t /*sector*/, Bytes bytes) {
+        files[name] = std::move(bytes);
+        lay_out();
+    }
+    // Names as the program gives them, with the version.
+    uint32_t load(const std::string& name, uint32_t dest) {
+        h.write_string(kName, name + ";1");
+        return h.call(rg_load_file, {kName, dest});
+    }
+    uint32_t load_entry(const std::string& pack, uint8_t entry, uint32_t dest, uint32_t at = kName) {
+        h.write8(at, 0);
+        h.write8(at + 1, entry);
+        h.write_string(at + 2, pack + ";1");
+        return h.call(rg_load_file, {at, dest});
+    }
+    // The sectors the drive was placed at by the loader, in order.
+    std::vector<uint32_t> placed() const {
+        std::vector<uint32_t> v;
+        for (const CallRecord& c : loader_calls(h, rg_cd_command_acked)) {
+            EXPECT_EQ(c.a[0], cd_cmd_set_pos);
+            EXPECT_EQ(c.a[2], 0u);
+            v.push_back(c.a[1]);
+        }
+        return v;
+    }
+    // The reads the loader started: (sectors, buffer).
+    std::vector<std::pair<uint32_t, uint32_t>> reads() const {
+        std::vector<std::pair<uint32_t, uint32_t>> v;
+        for (const CallRecord& c : loader_calls(h, rg_cd_read_start)) {
+            EXPECT_EQ(c.a[2], cd_read_mode);
+            v.push_back({c.a[0], c.a[1]});
+        }
+        return v;
+    }
+};
+
+// The retries, over test-local stand-ins of the library's routines: the cases need a lookup
+// that misses and then finds the same file, a position command and a read start refused once,
+// and a wait that answers a failure at a chosen step, which the library over a synthetic disc
+// gives only through its own retries and time limits, not at those points.
+class RegionLoaderScripted : public RegionHost {
 protected:
     TestDisc disc;
 
@@ -202,9 +291,14 @@ TEST_F(RegionLoader, ExportsOnePlainRoutineEach) {
 }
 
 TEST_F(RegionLoader, AccessStartStartsTheLibraryAndEmptiesThePackTable) {
+    install_sound_chip(h);                        // the start's audio path
     h.write32(gv_pack_table, 0x1234);
     h.call(rg_cd_access_start);
-    expect_calls(h.calls(), {{rg_cd_start}, {rg_cd_set_debug_level, {0}}});
+    std::vector<CallRecord> own;                  // its own calls
+    for (const CallRecord& c : h.calls())
+        if (c.ra >= rg_cd_access_start && c.ra < rg_heap_free) own.push_back(c);
+    expect_calls(own, {{rg_cd_start}, {rg_cd_set_debug_level, {0}}});
+    EXPECT_EQ(h.read32(gv_cd_done_callback), rg_cd_done_event) << "the library started";
     EXPECT_EQ(h.read32(gv_pack_table), 0u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
@@ -248,7 +342,7 @@ TEST_F(RegionLoader, PlainFileIsReadInWholeSectorsAndTheRest) {
         h.fill(kDest, c.size + 2048, 0xEE);
         h.clear_records();
         EXPECT_EQ(load("DATA.BIN", kDest), kDest);
-        EXPECT_EQ(h.read_string(gv_file_path), "\\GAME\\DATA.BIN");
+        EXPECT_EQ(h.read_string(gv_file_path), "\\GAME\\DATA.BIN;1");
         expect_calls(h.calls_to(rg_cd_lookup), {{rg_cd_lookup, {kRecord, gv_file_path}}});
         EXPECT_EQ(reads(), c.reads);
         ASSERT_EQ(placed().size(), c.commands);
@@ -257,11 +351,11 @@ TEST_F(RegionLoader, PlainFileIsReadInWholeSectorsAndTheRest) {
         EXPECT_EQ(h.read_bytes(kDest, c.size), bytes) << "each sector from its place (every sector differs)";
         EXPECT_EQ(h.read8(kDest + c.size), 0xEEu) << "nothing past the size";
         // The whole sectors are waited for, the last one polled.
-        for (const CallRecord& w : h.calls_to(rg_cd_read_wait)) {
+        for (const CallRecord& w : loader_calls(h, rg_cd_read_wait)) {
             EXPECT_EQ(w.a[1], kStatus);
             EXPECT_EQ(w.a[0], w.ra > 0x801114A0 || (c.size < 2048) ? 1u : 0u);
         }
-        const std::vector<CallRecord> copies = h.calls_to(rg_copy_from);
+        const std::vector<CallRecord> copies = loader_calls(h, rg_copy_from);
         if (c.size % 2048 == 0) {
             EXPECT_TRUE(copies.empty());
         } else {
@@ -341,14 +435,14 @@ TEST_F(RegionLoader, PackTableIsReadOncePerPack) {
         const Bytes& p = std::string(s.pack) == "A.PAK" ? a : b;
         EXPECT_EQ(h.read_bytes(kDest, s.size), Bytes(p.begin() + s.from_sector * 2048, p.begin() + s.from_sector * 2048 + s.size));
         EXPECT_EQ(h.read32(gv_last_file_size), s.size);
-        EXPECT_EQ(h.read_string(gv_pack_name), s.pack);
+        EXPECT_EQ(h.read_string(gv_pack_name), std::string(s.pack) + ";1");
         if (s.table_read) {
             expect_calls(h.calls_to(rg_cd_lookup), {{rg_cd_lookup, {gv_pack_file, gv_file_path}}});
-            EXPECT_EQ(h.read_string(gv_file_path), std::string(kPrefix) + s.pack);
+            EXPECT_EQ(h.read_string(gv_file_path), std::string(kPrefix) + s.pack + ";1");
             ASSERT_GE(reads().size(), 1u);
             EXPECT_EQ(reads()[0], (std::pair<uint32_t, uint32_t>{1, kBuffer}));
             EXPECT_EQ(placed()[0], gv_pack_file);
-            const std::vector<CallRecord> copies = h.calls_to(rg_copy_from);
+            const std::vector<CallRecord> copies = loader_calls(h, rg_copy_from);
             ASSERT_FALSE(copies.empty());
             expect_calls({copies[0]}, {{rg_copy_from, {kBuffer, gv_pack_table, pack_table_bytes}}});
         } else {
@@ -381,7 +475,7 @@ TEST_F(RegionLoader, NegativeEntryFieldsRoundTowardZero) {
 
 // Every step is repeated until the library accepts it: the lookup, drive command 2, the
 // read start; a poll that answers sectors left polls again.
-TEST_F(RegionLoader, StepsAreRepeatedUntilAccepted) {
+TEST_F(RegionLoaderScripted, StepsAreRepeatedUntilAccepted) {
     const Bytes bytes = file_pattern(2048 + 5, 4);
     add("RETRY.BIN", 77, bytes);
     disc.lookup_misses = 2;
@@ -398,7 +492,7 @@ TEST_F(RegionLoader, StepsAreRepeatedUntilAccepted) {
 
 // A read whose wait answers a failure places the drive at its sector again and reads again,
 // for the whole sectors, the last one and a pack's table alike.
-TEST_F(RegionLoader, FailedReadIsPlacedAndReadAgain) {
+TEST_F(RegionLoaderScripted, FailedReadIsPlacedAndReadAgain) {
     const Bytes bytes = file_pattern(2 * 2048 + 7, 5);
     add("FAIL.BIN", 500, bytes);
     constexpr uint32_t C = rg_cd_command_acked, R = rg_cd_read_start, W = rg_cd_read_wait;

@@ -58,11 +58,12 @@ protected:
             if (irq) h.schedule(h.cycles() + 20000, [this, irq] { drive->interrupt(h, *irq); });
         });
     }
-    const CallRecord* timeout_message() {
+    // The last time-out message printed (a copy: calls_to answers a list of its own).
+    std::optional<CallRecord> timeout_message() {
         const auto prints = h.calls_to(rg_print);
         for (auto it = prints.rbegin(); it != prints.rend(); ++it)
-            if (it->a[0] == txt_cd_timeout) return &*it;
-        return nullptr;
+            if (it->a[0] == txt_cd_timeout) return *it;
+        return std::nullopt;
     }
 };
 
@@ -278,8 +279,9 @@ TEST_F(CdCommands, ATimedOutWaitNamesItselfTheCommandAndTheResults) {
         const uint32_t v0 = c.routine == rg_cd_command ? send(0x0E, {0x80}) : h.call(c.routine, {0, 0});
         EXPECT_EQ(v0, static_cast<uint32_t>(-1));
         EXPECT_NE(console().find("cd timeout: ", before.size()), std::string::npos);
-        ASSERT_NE(timeout_message(), nullptr);
-        const CallRecord& msg = *timeout_message();
+        const std::optional<CallRecord> message = timeout_message();
+        ASSERT_TRUE(message.has_value());
+        const CallRecord& msg = *message;
         EXPECT_EQ(msg.a[1], c.label);
         EXPECT_EQ(msg.a[2], h.read32(gv_cd_command_names + 4 * 0x0E));
         const uint32_t done_then = c.routine == rg_cd_command ? 0 : (c.routine == rg_cd_wait_done ? 3 : 2);
@@ -313,7 +315,7 @@ TEST_F(CdCommands, ACommandGoesOutAfterThePreviousOnesWaitTimedOut) {
     at_next_blank(-1, 0, std::nullopt);
     EXPECT_EQ(send(0x01, {}), 0u);
     EXPECT_EQ(drive->codes(), (std::vector<uint8_t>{0x09, 0x01}));
-    ASSERT_NE(timeout_message(), nullptr);
+    ASSERT_TRUE(timeout_message().has_value());
     EXPECT_EQ(timeout_message()->a[1], txt_cd_label_done);
     EXPECT_EQ(h.call_count(rg_cd_abort), 1u);
 }

@@ -98,4 +98,37 @@ bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std:
     return true;
 }
 
+bool read_object_symbol(const std::string& path, const char* name, uint64_t& value) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::vector<char> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
+    Elf64_Ehdr eh;
+    if (!fits(0, sizeof eh)) return false;
+    std::memcpy(&eh, file.data(), sizeof eh);
+    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) return false;
+    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) return false;
+    std::vector<Elf64_Shdr> sh(eh.e_shnum);
+    std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
+    const size_t want = std::strlen(name);
+    for (const Elf64_Shdr& s : sh) {
+        if (s.sh_type != SHT_SYMTAB) continue;
+        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) return false;
+        const Elf64_Shdr& strtab = sh[s.sh_link];
+        if (!fits(strtab.sh_offset, strtab.sh_size)) return false;
+        const size_t n = s.sh_size / sizeof(Elf64_Sym);
+        for (size_t i = 0; i < n; ++i) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, file.data() + s.sh_offset + i * sizeof sym, sizeof sym);
+            if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_OBJECT) continue;
+            if (sym.st_name >= strtab.sh_size || strtab.sh_size - sym.st_name <= want) continue;
+            const char* sname = file.data() + strtab.sh_offset + sym.st_name;
+            if (std::memcmp(sname, name, want + 1) != 0) continue;
+            value = sym.st_value;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace psxhost

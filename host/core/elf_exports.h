@@ -12,4 +12,9 @@ namespace psxhost {
 // error when the file is no readable 64-bit ELF file with a dynamic symbol table.
 bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std::string& error);
 
+// The value (the offset from the load base, for a shared library) of the defined data
+// symbol `name` in the file's ELF symbol table (.symtab, which holds the hidden symbols too);
+// false when the file has no such table or no such symbol.
+bool read_object_symbol(const std::string& path, const char* name, uint64_t& value);
+
 }  // namespace psxhost

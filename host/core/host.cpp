@@ -360,6 +360,14 @@ const Module& Host::load(const std::string& path) {
     flush();
     init(&table_);
     m->applied = table_;
+    // The guest pc of the module's last store (set right before each store's write), for
+    // the address errors: a hidden symbol, found in the file's symbol table.
+    uint64_t store_pc_off = 0;
+    Dl_info info{};
+    if (read_object_symbol(path, "g_debug_last_store_pc", store_pc_off) &&
+        dladdr(reinterpret_cast<void*>(abi), &info) != 0 && info.dli_fbase != nullptr) {
+        m->store_pc = reinterpret_cast<const uint32_t*>(static_cast<const char*>(info.dli_fbase) + store_pc_off);
+    }
     modules_.push_back(std::move(m));
     export_cache_.clear();
     owner_cache_.clear();
@@ -517,6 +525,11 @@ uint32_t Host::peek32(uint32_t addr) const {
 uint32_t Host::guest_read(uint32_t addr, unsigned width) { return mem_read(addr, width, "guest"); }
 
 void Host::guest_write(uint32_t addr, unsigned width, uint32_t value) {
+    if (running_ && address_error_) return;   // the program ended at a refused store: nothing after it is carried out
+    if (running_ && width > 1 && (addr & (width - 1)) != 0) {
+        address_error(addr, width, value);
+        return;
+    }
     uint32_t off = 0;
     const Region r = decode(addr, width, &off);
     if (r != Region::None && log_writes_) {
@@ -529,6 +542,23 @@ void Host::guest_write(uint32_t addr, unsigned width, uint32_t value) {
         writes_.push_back(w);
     }
     mem_write(addr, width, value, "guest");
+}
+
+// The processor refuses the store with an address-error exception: the store is not carried
+// out, the running routine stops at its next block start and the run ends.
+void Host::address_error(uint32_t addr, unsigned width, uint32_t value) {
+    AddressError e;
+    e.addr = addr;
+    e.width = static_cast<uint8_t>(width);
+    e.value = value & width_mask(width);
+    e.pc = running_module_ != nullptr && running_module_->store_pc != nullptr ? *running_module_->store_pc : 0;
+    e.routine = dispatch_pc_;
+    address_errors_.push_back(e);
+    address_error_ = true;
+    stop_armed_ = true;
+    stop(fmt("address error: guest store%u of %08X at %08X by the store at pc %08X (routine dispatched at %08X)",
+             width * 8, e.value, addr, e.pc, dispatch_pc_),
+         !expect_address_errors_);
 }
 
 uint32_t Host::read32(uint32_t addr) { return mem_read(addr, 4, "test"); }
@@ -865,6 +895,7 @@ void Host::start(uint32_t pc, std::vector<uint32_t> args) {
     stopped_ = false;
     stop_reason_.clear();
     resuming_block_ = 0;
+    address_error_ = false;
 }
 
 Outcome Host::run() {
@@ -1283,7 +1314,9 @@ void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc)
     bad_entry_in_call_ = false;
     first_slice_ = true;
     dispatch_pc_ = dispatch_pc;
+    running_module_ = t.module;
     t.fn(&ctx_);
+    running_module_ = nullptr;
     if (t.module->flush) t.module->flush();
     if (bad_entry_in_call_) {
         stop(fmt("bad entry at pc %08X", ctx_.pc), false);

@@ -78,6 +78,8 @@ struct Module {
     std::vector<uint32_t> wrappers;  // addresses of the entry wrappers, ascending
     psx_overlay_init_fn init = nullptr;
     psx_host_callbacks applied{};     // the table the module was last handed
+    const uint32_t* store_pc = nullptr;  // the module's word holding the guest pc of its last store
+                                         // (from its ELF symbol table; null when it has none)
 };
 
 // One guest call: made by a module routine (it left with ra changed to a return address),
@@ -115,6 +117,17 @@ struct SlotCall {
     uint8_t n = 0;
     uint64_t args[4] = {};     // the arguments after ctx
     std::string text() const;  // name(arg,arg): every argument in upper-case hex without prefix
+};
+
+// A guest halfword or word store to an address that is not a multiple of its width: the
+// console's processor refuses it with an address-error exception, so the store is not
+// carried out and the program ends there.
+struct AddressError {
+    uint32_t addr = 0;         // as the guest computed it
+    uint8_t width = 0;         // 2 or 4
+    uint32_t value = 0;
+    uint32_t pc = 0;           // guest pc of the store (0: the module does not name it)
+    uint32_t routine = 0;      // pc the running routine was dispatched at
 };
 
 struct BadEntry {
@@ -366,6 +379,12 @@ public:
     void set_native_ok(bool ok) { native_ok_ = ok; }  // answer of game_text_native_ok
     // Bad entries fail the test unless the test expects them. Either way the run stops.
     void expect_bad_entries(bool on) { expect_bad_entries_ = on; }
+    // A guest halfword or word store to an unaligned address, made while guest code runs, is
+    // not carried out and ends the run: the running routine stops at its next block start, its later stores are dropped,
+    // and the run stops with a reason naming the address and the store's pc. It is a fault
+    // unless the test expects address errors.
+    void expect_address_errors(bool on) { expect_address_errors_ = on; }
+    const std::vector<AddressError>& address_errors() const { return address_errors_; }
 
     // ---- observations ----
     const Counters& counters() const { return counters_; }
@@ -404,6 +423,7 @@ public:
     static Host* active() { return active_; }
     uint32_t guest_read(uint32_t addr, unsigned width);
     void guest_write(uint32_t addr, unsigned width, uint32_t value);
+    void address_error(uint32_t addr, unsigned width, uint32_t value);
     void log_slot(const char* name, std::initializer_list<uint64_t> args);
     uint32_t load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned width);
     void interrupt_check();
@@ -540,6 +560,10 @@ private:
     std::map<uint32_t, bool> block_stops_;
     bool native_ok_ = false;
     bool expect_bad_entries_ = false;
+    bool expect_address_errors_ = false;
+    bool address_error_ = false;          // the run ended at an address error
+    std::vector<AddressError> address_errors_;
+    const Module* running_module_ = nullptr;
 
     // records
     uint64_t seq_ = 0;

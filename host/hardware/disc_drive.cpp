@@ -144,6 +144,12 @@ std::vector<uint8_t> DiscDrive::sector(uint32_t n) const {
     return out;
 }
 
+uint32_t DiscDrive::end_sector() const {
+    uint32_t end = 0;
+    for (const auto& [name, f] : files_) end = std::max(end, f.sector + sectors_for(f.bytes.size()));
+    return end;
+}
+
 // ---- records ----
 
 std::vector<uint32_t> DiscDrive::issued() const {
@@ -530,6 +536,316 @@ std::shared_ptr<DiscDrive> install_disc_drive(Host& h) {
             host.ret(0);
         },
         "res_cd_end_stream");
+    return drive;
+}
+
+// ---- the drive at register level ----
+
+namespace {
+
+constexpr uint8_t kStatMotor = 0x02, kStatLid = 0x10, kStatRead = 0x20, kStatError = 0x01;
+constexpr uint8_t kErrParams = 0x20, kErrCommand = 0x40, kErrLid = 0x80, kErrLidRead = 0x08;
+constexpr size_t kResponseMax = 16;
+constexpr size_t kHeaderBytes = 12, kSubheaderBytes = 8, kRawBytes = 2340, kFromSubheaderBytes = 2328;
+
+}  // namespace
+
+const std::vector<CdCommandInfo>& cd_commands() {
+    static const std::vector<CdCommandInfo> commands = {
+        {0x01, "GetStatus", 0, false, false, true},
+        {0x02, "SetPosition", 3, false, false, true},
+        {0x06, "ReadData", 0, false, true, true},
+        {0x09, "Pause", 0, true, true, true},
+        {0x0A, "Initialise", 0, true, true, true},
+        {0x0C, "Unmute", 0, false, false, true},
+        {0x0E, "SetMode", 1, false, false, true},
+    };
+    return commands;
+}
+
+const CdCommandInfo* cd_command(uint8_t code) {
+    for (const CdCommandInfo& c : cd_commands()) {
+        if (c.code == code) return &c;
+    }
+    return nullptr;
+}
+
+uint8_t CdDrive::status() const {
+    uint8_t s = lid_open ? 0 : kStatMotor;
+    if (lid_open || lid_flag) s |= kStatLid;
+    if (reading) s |= kStatRead;
+    return static_cast<uint8_t>(s | status_bits);
+}
+
+std::vector<uint8_t> CdDrive::codes() const {
+    std::vector<uint8_t> v;
+    for (const CdDriveCommand& c : log) v.push_back(c.code);
+    return v;
+}
+
+uint32_t CdDrive::read(Host& h, uint32_t reg) {
+    switch (reg) {
+        case 0: {
+            uint32_t v = bank;
+            if (current_ && response_at_ < response_.size()) v |= 0x20;
+            if (data_left() != 0) v |= 0x40;
+            return v;
+        }
+        case 1:
+            return current_ && response_at_ < response_.size() ? response_[response_at_++] : 0;
+        case 2:
+            if (data_left() == 0) {
+                h.fault("drive register 2 read with no sector data waiting");
+                return 0;
+            }
+            return data_[data_at_++];
+        default:
+            if ((bank == 1 || bank == 3) && !type_reads.empty()) {
+                const uint8_t t = type_reads.front();
+                type_reads.pop_front();
+                return 0xE0u | (t & 7u);
+            }
+            if (bank == 1 || bank == 3) return 0xE0u | (current_ ? queue_.front().irq.type & 7u : 0u);
+            return 0xE0u | enable;
+    }
+}
+
+void CdDrive::write(Host& h, uint32_t reg, uint8_t v) {
+    if (reg == 0) {
+        bank = v & 3;
+        return;
+    }
+    switch (reg * 4 + bank) {
+        case 4: start_command(h, v); break;               // register 1, bank 0
+        case 7: volume[2] = v; break;                     // register 1, bank 3
+        case 8:                                           // register 2, bank 0
+            if (params.size() < kResponseMax) params.push_back(v);
+            break;
+        case 9: enable = v & 0x1F; break;                 // register 2, bank 1
+        case 10: volume[0] = v; break;
+        case 11: volume[3] = v; break;
+        case 12:                                          // register 3, bank 0: the request
+            if (v & 0x80) {
+                ++requests;
+                // The sector is loaded once: a request while its bytes are still being taken
+                // (the header, then the data) keeps the FIFO's place.
+                if (data_ready_ != ready_serial_ || data_left() == 0) {
+                    data_ = ready_;
+                    data_at_ = 0;
+                    data_ready_ = ready_serial_;
+                }
+            } else {
+                data_.clear();
+                data_at_ = 0;
+            }
+            break;
+        case 13:                                          // register 3, bank 1: acknowledge
+            if (v & 0x40) params.clear();
+            if (current_ && (v & 7) != 0) {
+                CdInterrupt& c = queue_.front().irq;
+                c.type = static_cast<uint8_t>(c.type & ~v & 7);
+                if (c.type == 0) {
+                    ++acknowledged;
+                    queue_.pop_front();
+                    current_ = false;
+                    response_.clear();
+                    response_at_ = 0;
+                    gap_until_ = h.cycles() + gap_cycles;
+                    if (gap_cycles == 0) {
+                        promote(h);
+                    } else if (!queue_.empty()) {
+                        h.schedule(gap_until_, [self = shared_from_this(), &h] { self->promote(h); });
+                    }
+                }
+            }
+            break;
+        case 14: volume[1] = v; break;
+        case 15:                                          // register 3, bank 3
+            if (v & 0x20) {
+                applied = volume;
+                ++volume_applies;
+            }
+            break;
+        default: break;                                   // register 1 in banks 1 and 2
+    }
+}
+
+uint32_t CdDrive::take_word(Host& h) {
+    if (data_left() < 4) {
+        h.fault("sector data taken past its end");
+        data_at_ = data_.size();
+        return 0;
+    }
+    uint32_t w = 0;
+    for (unsigned i = 0; i < 4; ++i) w |= uint32_t{data_[data_at_ + i]} << (8 * i);
+    data_at_ += 4;
+    return w;
+}
+
+void CdDrive::interrupt(Host& h, CdInterrupt irq) { push(h, std::move(irq)); }
+
+void CdDrive::push(Host& h, CdInterrupt irq, std::vector<uint8_t> sector) {
+    if (irq.bytes.size() > kResponseMax) irq.bytes.resize(kResponseMax);
+    queue_.push_back(Queued{std::move(irq), std::move(sector)});
+    if (h.cycles() >= gap_until_) {
+        promote(h);
+    } else if (!current_ && queue_.size() == 1) {
+        h.schedule(gap_until_, [self = shared_from_this(), &h] { self->promote(h); });
+    }
+}
+
+// The first interrupt queued becomes current, unless one is or the gap after the last
+// acknowledgement has not passed.
+void CdDrive::promote(Host& h) {
+    if (current_ || queue_.empty() || h.cycles() < gap_until_) return;
+    current_ = true;
+    const Queued& q = queue_.front();
+    response_ = q.irq.bytes;
+    response_at_ = 0;
+    delivered.push_back(q.irq);
+    if (q.irq.type == 1) {
+        ready_ = q.sector;
+        ++ready_serial_;
+    }
+    if (q.irq.type & enable & 7) h.raise_irq(kIrqCd);
+}
+
+void CdDrive::answer_at(Host& h, uint64_t at, CdInterrupt irq, std::vector<uint8_t> sector) {
+    h.schedule(at, [self = shared_from_this(), &h, irq = std::move(irq), sector = std::move(sector)] {
+        self->push(h, irq, sector);
+    });
+}
+
+void CdDrive::start_command(Host& h, uint8_t code) {
+    CdDriveCommand c;
+    c.code = code;
+    c.params = params;
+    c.cycle = h.cycles();
+    params.clear();
+    const uint64_t at = h.cycles() + ack_cycles;
+
+    auto scripted = answers.find(code);
+    if (scripted != answers.end() && !scripted->second.empty()) {
+        c.scripted = true;
+        log.push_back(c);
+        std::vector<CdInterrupt> irqs = std::move(scripted->second.front());
+        scripted->second.pop_front();
+        for (CdInterrupt& irq : irqs) {
+            const uint64_t when = h.cycles() + (irq.delay != 0 ? irq.delay : ack_cycles);
+            answer_at(h, when, std::move(irq));
+        }
+        return;
+    }
+    log.push_back(c);
+
+    const CdCommandInfo* info = cd_command(code);
+    auto error = [&](uint8_t why) {
+        answer_at(h, at, CdInterrupt{5, {static_cast<uint8_t>(status() | kStatError), why}});
+    };
+    if (info == nullptr) return error(kErrCommand);
+    if (c.params.size() != info->params) return error(kErrParams);
+    if (lid_open && code != 0x01) return error(kErrLid);
+
+    switch (code) {
+        case 0x02: target = cd_sector_of({c.params[0], c.params[1], c.params[2]}); break;
+        case 0x06: start_read(h); break;
+        case 0x09: stop_read(); break;
+        case 0x0A:
+            stop_read();
+            mode = 0;
+            break;
+        case 0x0E: mode = c.params[0]; break;
+        default: break;
+    }
+    answer_at(h, at, CdInterrupt{3, {status()}});
+    if (info->two_replies) answer_at(h, at + complete_cycles, CdInterrupt{2, {status()}});
+    if (code == 0x01 && !lid_open) lid_flag = false;   // reported: the kept flag goes
+}
+
+void CdDrive::start_read(Host& h) {
+    reading = true;
+    const uint64_t generation = ++generation_;
+    head = target;
+    script_ = CdReadScript{};
+    if (!reads.empty()) {
+        script_ = reads.front();
+        reads.pop_front();
+    }
+    const uint64_t at = h.cycles() + disc->read_start_cycles;
+    h.schedule(at, [self = shared_from_this(), &h, generation, at] { self->sector_due(h, generation, at, 0); });
+}
+
+void CdDrive::stop_read() {
+    reading = false;
+    ++generation_;
+}
+
+void CdDrive::open_lid(Host& h) {
+    lid_open = true;
+    lid_flag = true;
+    if (!reading) return;
+    stop_read();
+    push(h, CdInterrupt{5, {static_cast<uint8_t>(status() | kStatError), kErrLidRead}});
+}
+
+// The index-th sector of the running read comes due: its data-ready interrupt is queued
+// (or the read's end, a stall or a lid opening), and the next one is scheduled.
+void CdDrive::sector_due(Host& h, uint64_t generation, uint64_t at, uint32_t index) {
+    if (generation != generation_ || !reading) return;
+    if (index == script_.stall_after) return;           // silent from here on; still reading
+    if (index == script_.lid_open_at) return open_lid(h);
+    const uint32_t end = end_sector != 0 ? end_sector : disc->end_sector();
+    if (head >= end) {
+        stop_read();
+        push(h, CdInterrupt{4, {status()}});
+        return;
+    }
+    const uint32_t n = head++;
+    sectors.push_back(n);
+    push(h, CdInterrupt{1, {status()}}, sector_bytes(n, index == script_.wrong_header_at ? n + 1 : n));
+    const uint64_t next = at + std::max<uint64_t>(1, disc->sector_cycles);
+    h.schedule(next, [self = shared_from_this(), &h, generation, next, index] {
+        self->sector_due(h, generation, next, index + 1);
+    });
+}
+
+// The bytes a request delivers of sector n (whose header names sector header_of) in the
+// current mode.
+std::vector<uint8_t> CdDrive::sector_bytes(uint32_t n, uint32_t header_of) const {
+    const std::vector<uint8_t> data = disc->sector(n);
+    if ((mode & 0x30) == 0) return data;
+    std::vector<uint8_t> raw(kRawBytes, 0);
+    const auto pos = cd_pos_of(header_of);
+    raw[0] = pos[0];
+    raw[1] = pos[1];
+    raw[2] = pos[2];
+    raw[3] = 2;                                  // mode 2
+    raw[6] = raw[10] = 0x08;                     // subheader (twice): a data sector
+    std::copy(data.begin(), data.end(), raw.begin() + kHeaderBytes);
+    if (mode & 0x20) return raw;
+    return {raw.begin() + (kHeaderBytes - kSubheaderBytes), raw.begin() + (kHeaderBytes - kSubheaderBytes) + kFromSubheaderBytes};
+}
+
+std::shared_ptr<CdDrive> install_cd_drive(Host& h, std::shared_ptr<DiscDrive> disc, uint32_t base) {
+    auto drive = std::make_shared<CdDrive>();
+    drive->disc = std::move(disc);
+    Host* host = &h;
+    h.io_device(
+        base, 4,
+        [host, drive, base](uint32_t addr, unsigned width) -> uint32_t {
+            if (width != 1) {
+                host->fault("drive register read as " + std::to_string(width) + " bytes");
+                return 0;
+            }
+            return drive->read(*host, addr - base);
+        },
+        [host, drive, base](uint32_t addr, unsigned width, uint32_t value) {
+            if (width != 1) {
+                host->fault("drive register written as " + std::to_string(width) + " bytes");
+                return;
+            }
+            drive->write(*host, addr - base, static_cast<uint8_t>(value));
+        });
     return drive;
 }
 

@@ -122,6 +122,7 @@ public:
     };
     const File* file(const std::string& name) const;
     std::vector<uint8_t> sector(uint32_t n) const;      // 2048 bytes
+    uint32_t end_sector() const;                        // the sector after the last one a file covers
 
     // ---- timing of reads (guest cycles) ----
     uint64_t read_start_cycles = 225792;   // from a read command to its first sector
@@ -252,5 +253,186 @@ private:
 //                       byte 3 zero; v0 = its number; the answer is kept in positions_given
 // Stand-ins cost no guest time.
 std::shared_ptr<DiscDrive> install_disc_drive(Host& h);
+
+// ---- the drive at register level ----
+//
+// The same disc (a DiscDrive's files and read timing) behind the drive's four byte registers,
+// for the region program's CD-ROM library, which drives the registers itself.
+//
+// Registers (base + 0..3, byte accesses only; any other width is a fault):
+//   0  index/status. Write: the bank (bits 0-1) that registers 1-3 address. Read: the bank,
+//      bit 5 (0x20) while a response byte waits, bit 6 (0x40) while sector data waits.
+//   1  read, any bank: the next response byte of the current interrupt (0 when none is left).
+//      Write, bank 0: a command code, which starts the command with the parameter bytes
+//      gathered so far; bank 3: audio volume byte 2.
+//   2  read, any bank: the next byte of sector data (a fault when none waits). Write, bank 0:
+//      a parameter byte; bank 1: the interrupt enable bits; banks 2, 3: audio volume bytes 0, 3.
+//   3  read, banks 0 and 2: 0xE0 | the enable bits; banks 1 and 3: 0xE0 | the type of the
+//      current interrupt (0 = none). Write, bank 0: the request byte (0x80 loads the sector of
+//      the last data-ready interrupt into the data FIFO, unless the FIFO still holds bytes of
+//      that sector, whose place it then keeps; 0 empties it); bank 1: acknowledge
+//      (bits 0-2 clear the type's bits: once they are all clear the interrupt is done and the
+//      next one queued becomes current gap_cycles later; bit 6 empties the parameter bytes);
+//      bank 2: audio volume byte 1; bank 3: bit 5 (0x20) applies the four volume bytes.
+//
+// Interrupts. Each answer of the drive is an interrupt of type 1 (data ready), 2 (completed),
+// 3 (acknowledged), 4 (data end) or 5 (error) with its response bytes, the first the drive
+// status. They are queued in order; the first is current (its type in register 3, its bytes in
+// register 1) until it is acknowledged. When one becomes current and its type shares a bit
+// with the enable bits, the drive raises interrupt source 2.
+//
+// Status byte: 0x02 motor on (lid closed), 0x10 lid open (kept after the lid closed until a
+// command 1 has reported it), 0x20 reading, and the bits of `status_bits`.
+//
+// Commands (cd_commands() describes them: parameter count and the library's per-command
+// tables). Every command is acknowledged ack_cycles after it is written (type 3, the status);
+// the ones marked two_replies then complete complete_cycles later (type 2, the status). A
+// command given the wrong number of parameter bytes is answered with an error (type 5:
+// status | 0x01, 0x20), one the drive does not know with (status | 0x01, 0x40); with the lid
+// open every command but 1 is answered with (status | 0x01, 0x80). Effects:
+//   1     status: reports the status (and clears the kept lid flag once the lid is closed);
+//   2     set position: the next read starts at the sector of the three BCD bytes;
+//   6     read: reading starts at that sector: the first sector comes read_start_cycles after
+//         the command, each next one sector_cycles after it (the DiscDrive's timing); each is a
+//         data-ready interrupt (type 1, the status) whose sector a request 0x80 then loads: in
+//         mode bit 5 (0x20) its 2340 bytes from the 12-byte header on (BCD position, mode 2,
+//         the subheader), with mode bit 4 alone its 2328 bytes from the subheader on, else its
+//         2048 data bytes. At end_sector (the disc's end unless a test sets it) the read ends
+//         with a data-end interrupt (type 4, the status) instead;
+//   9     pause: reading stops; completes;
+//   0x0A  initialise: reading stops, the mode becomes 0; completes;
+//   0x0C  unmute: nothing more;
+//   0x0E  set mode: the parameter byte is the mode.
+// Opening the lid stops a read with an error interrupt (type 5: status | 0x01, 0x08).
+//
+// Scripts: a command's next issues answered otherwise (`answers`: the interrupts given instead,
+// none for silence; such an issue has no effect), and per read (`reads`, one per command 6 in
+// order) a stall (no sector after the first n), a wrong header (the position of the next
+// sector in the header of sector k) and a lid opening (before sector k).
+
+constexpr uint32_t kCdRegisters = 0x1F801800;
+constexpr unsigned kIrqCd = 2;
+
+// One command as the library's per-command tables and the drive know it.
+struct CdCommandInfo {
+    uint8_t code = 0;
+    const char* name = "";
+    uint8_t params = 0;          // parameter bytes it takes
+    bool two_replies = false;    // its acknowledgement is followed by a completion
+    bool clears_ready = false;   // sending it drops a data event not yet taken
+    bool ack_status = true;      // its acknowledgement reports the drive status
+};
+// The commands the drive carries out: 1, 2, 6, 9, 0x0A, 0x0C, 0x0E.
+const std::vector<CdCommandInfo>& cd_commands();
+const CdCommandInfo* cd_command(uint8_t code);   // nullptr: not one of them
+
+// One interrupt of the drive: its type and response bytes (at most 16 are kept).
+struct CdInterrupt {
+    uint8_t type = 0;
+    std::vector<uint8_t> bytes;
+    uint64_t delay = 0;          // scripted answers: cycles after the command (0: ack_cycles)
+};
+
+// One command written to the drive.
+struct CdDriveCommand {
+    uint8_t code = 0;
+    std::vector<uint8_t> params;
+    uint64_t cycle = 0;
+    bool scripted = false;       // answered from `answers`
+};
+
+// What a read (one command 6) does beyond the normal.
+struct CdReadScript {
+    uint32_t stall_after = kNever;    // sectors delivered before the drive goes silent
+    uint32_t wrong_header_at = kNever;   // the k-th sector (from 0) carries the next one's position
+    uint32_t lid_open_at = kNever;    // the lid opens instead of the k-th sector
+};
+
+class CdDrive : public std::enable_shared_from_this<CdDrive> {
+public:
+    std::shared_ptr<DiscDrive> disc;
+
+    // ---- timing (guest cycles) ----
+    uint64_t ack_cycles = 20000;        // from a command to its acknowledgement
+    uint64_t complete_cycles = 200000;  // from the acknowledgement to the completion
+    uint64_t gap_cycles = 500;          // from an acknowledged interrupt to the next one queued
+                                        // (0: at once)
+
+    // ---- scripts ----
+    std::map<uint8_t, std::deque<std::vector<CdInterrupt>>> answers;
+    std::deque<CdReadScript> reads;
+    uint32_t end_sector = 0;            // 0: the disc's end (DiscDrive::end_sector)
+    uint8_t status_bits = 0;            // added to every status byte
+    std::deque<uint8_t> type_reads;     // the next reads of the type (register 3, banks 1 and 3)
+                                        // answer these instead, one each
+
+    // ---- state ----
+    uint8_t bank = 0;
+    uint8_t enable = 0x1F;
+    uint8_t mode = 0;
+    uint32_t target = 0;                // sector of the next read (command 2)
+    uint32_t head = 0;                  // the next sector of the running read
+    bool reading = false;
+    bool lid_open = false;
+    bool lid_flag = false;              // the lid was open: reported until a command 1 clears it
+    std::vector<uint8_t> params;        // parameter bytes gathered for the next command
+    std::array<uint8_t, 4> volume{};    // volume bytes written (bank 2 reg 2, bank 2 reg 3, bank 3 reg 1, bank 3 reg 2)
+    std::array<uint8_t, 4> applied{};   // the volume bytes when 0x20 was written last
+
+    uint8_t status() const;
+    const CdInterrupt* current() const { return current_ ? &queue_.front().irq : nullptr; }
+    size_t queued() const { return queue_.size(); }
+    size_t data_left() const { return data_.size() - data_at_; }
+    // The next 32-bit word of sector data (DMA channel 3); a fault when fewer than 4 bytes wait.
+    uint32_t take_word(Host& h);
+
+    // The lid, as a test moves it.
+    void open_lid(Host& h);
+    void close_lid() { lid_open = false; }
+    // An interrupt queued now, as a test gives it.
+    void interrupt(Host& h, CdInterrupt irq);
+
+    // ---- records ----
+    std::vector<CdDriveCommand> log;
+    std::vector<uint8_t> codes() const;          // codes of the commands written, in order
+    std::vector<CdInterrupt> delivered;          // interrupts in the order they became current
+    std::vector<uint32_t> sectors;               // sectors delivered, in order (a wrong header's as read)
+    uint32_t acknowledged = 0;                   // interrupts acknowledged
+    uint32_t requests = 0;                       // request bytes 0x80 written
+    uint32_t volume_applies = 0;
+
+    uint32_t read(Host& h, uint32_t reg);
+    void write(Host& h, uint32_t reg, uint8_t v);
+
+private:
+    struct Queued {
+        CdInterrupt irq;
+        std::vector<uint8_t> sector;    // a data-ready interrupt's sector, as the mode gave it
+    };
+    void start_command(Host& h, uint8_t code);
+    void answer_at(Host& h, uint64_t at, CdInterrupt irq, std::vector<uint8_t> sector = {});
+    void push(Host& h, CdInterrupt irq, std::vector<uint8_t> sector = {});
+    void promote(Host& h);
+    void start_read(Host& h);
+    void stop_read();
+    void sector_due(Host& h, uint64_t generation, uint64_t at, uint32_t index);
+    std::vector<uint8_t> sector_bytes(uint32_t n, uint32_t header_of) const;
+
+    std::deque<Queued> queue_;
+    bool current_ = false;              // queue_.front() is current
+    uint64_t gap_until_ = 0;            // no interrupt becomes current before this cycle
+    std::vector<uint8_t> response_;
+    size_t response_at_ = 0;
+    std::vector<uint8_t> ready_;        // the sector of the last data-ready interrupt
+    uint64_t ready_serial_ = 0;         // data-ready interrupts made current so far
+    std::vector<uint8_t> data_;         // the data FIFO
+    size_t data_at_ = 0;
+    uint64_t data_ready_ = 0;           // ready_serial_ of the sector in the FIFO
+    uint64_t generation_ = 0;           // a read started or stopped: sectors scheduled before are void
+    CdReadScript script_;
+};
+
+// Puts the drive's registers over [base, base + 4), on the disc of `disc`.
+std::shared_ptr<CdDrive> install_cd_drive(Host& h, std::shared_ptr<DiscDrive> disc, uint32_t base = kCdRegisters);
 
 }  // namespace psxhost

@@ -66,6 +66,13 @@ std::shared_ptr<KernelRecord> install_kernel(Host& h) {
             host.ret(e != nullptr ? 1 : 0);
         },
         "bios_close_event");
+    h.bios_stand_in(
+        0xB0, 0x07,
+        [rec](Host& host) {
+            rec->deliveries.push_back({host.arg(0), host.arg(1)});
+            host.ret(0);
+        },
+        "bios_deliver_event");
     h.bios_stand_in(0xB0, 0x5B, [rec](Host& host) { rec->b5b_flags.push_back(host.arg(0)); host.ret(0); }, "bios_b5b");
     h.bios_stand_in(0xC0, 0x02, [](Host& host) { host.kernel_install_handler(host.arg(0), host.arg(1)); host.ret(1); },
                     "bios_install_int_handler");

@@ -9,7 +9,8 @@
 // the start; a test sets the six at +40 that a program may compare and patch). The events:
 // B 0x08 opens one (a0 class, a1 kind, a2 mode, a3 routine; answers its handle, kept with
 // those words), B 0x0C enables it and B 0x09 closes it (both answer 1, or 0 for a handle
-// that is not open).
+// that is not open); B 0x07 delivers one (a0 class, a1 kind), recorded with both words and
+// answered 0, whether or not an event of that class is open.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,12 @@ struct KernelEvent {
     bool enabled = false, closed = false;
 };
 
+// An event delivered with B 0x07.
+struct KernelDelivery {
+    uint32_t cls = 0, kind = 0;
+    bool operator==(const KernelDelivery& o) const { return cls == o.cls && kind == o.kind; }
+};
+
 struct KernelRecord {
     static constexpr uint32_t first_event = 0xF1000000;   // handle of the first event opened
     static constexpr uint32_t b56_table = 0x00000C80;   // 32 words
@@ -39,6 +46,7 @@ struct KernelRecord {
     std::vector<uint32_t> writes;      // the length of every write to file 1, in order
     std::vector<KernelEvent> events;   // every event opened, in order
     std::vector<uint32_t> enables, closes;   // the handle of every B 0x0C and B 0x09 call
+    std::vector<KernelDelivery> deliveries;  // every B 0x07 call, in order
 
     KernelEvent* event(uint32_t handle);
 };

@@ -9,7 +9,9 @@
 // `release_frames` frames have passed since a key-off that came after it; a level scripted
 // for the voice overrides the envelope. Every write is logged with the frame (the host's
 // vertical-blank count) it came in; a word access stands for its two halfwords, low first.
-// Byte accesses are a fault.
+// Byte accesses are a fault. The CD audio registers are plain registers among them: the main
+// volume (+0x180/+0x182), the CD input volume (+0x1B0/+0x1B2) and the control register's bit 0
+// (CD audio input on), with the current main volume a CD-audio set-up tests scripted.
 //
 // Sound RAM is reached through DMA channel 4 (dma_interrupt.h): a transfer starts at the
 // transfer address register (+0x1A6) times 8 and needs the control register's transfer mode
@@ -37,6 +39,9 @@ struct SoundChipWrite {
 
 struct SoundChip {
     static constexpr uint32_t kMainVolumeNow = 0x1B8;   // left; right at +0x1BA
+    static constexpr uint32_t kMainVolume = 0x180;      // left; right at +0x182
+    static constexpr uint32_t kCdVolume = 0x1B0;        // CD input volume, left; right at +0x1B2
+    static constexpr uint16_t kControlCdAudio = 0x0001; // control bit 0: CD audio input on
     static constexpr uint32_t kTransferAddress = 0x1A6;
     static constexpr uint32_t kControl = 0x1AA;
 

@@ -91,10 +91,11 @@ TEST_F(Follower, TheFirstCallSetsUpAndRunsTheFrame) {
 }
 
 // The place routine: the attached point as words, the 8 bytes after +0x60 and the angle,
-// whatever the records' alignment.
+// whatever the followed actor's alignment (the follower's record is word aligned: its word
+// stores end the program at an address error at any other alignment).
 TEST_F(Follower, TakesThePlaceOfTheFollowedActor) {
     struct Case { uint32_t to, from; int16_t x, y, z; };
-    const Case cases[] = {{0x80150000, 0x80151000, 100, -500, 300}, {0x80150001, 0x80151003, -32768, 32767, -1}};
+    const Case cases[] = {{0x80150000, 0x80151000, 100, -500, 300}, {0x80150004, 0x80151003, -32768, 32767, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         h.fill(c.to, actor_rec::size, 0x55);

@@ -171,10 +171,14 @@ TEST_F(Kernel, FunctionsOutsideTheProgramAreRecorded) {
     bios(0xA0, 0x44, {});
     bios(0xA0, 0x49, {0x12F3C8});
     bios(0xA0, 0x49, {0x0ABCDE});
+    bios(0xB0, 0x07, {0xF0000003, 0x20});
+    bios(0xB0, 0x07, {0xF0000003, 0x40});
     EXPECT_EQ(kernel->a72_calls, 1u);
     EXPECT_EQ(kernel->a44_calls, 1u);
     EXPECT_EQ(kernel->a49_args, (std::vector<uint32_t>{0x12F3C8, 0x0ABCDE}));
     EXPECT_EQ(kernel->b5b_flags, (std::vector<uint32_t>{1, 0}));
+    EXPECT_EQ(kernel->deliveries,
+              (std::vector<KernelDelivery>{{0xF0000003, 0x20}, {0xF0000003, 0x40}}));
     EXPECT_EQ(kernel->console, "abc\r\n");
     EXPECT_EQ(kernel->writes, (std::vector<uint32_t>{5}));
 }

@@ -157,5 +157,62 @@ TEST_F(MemoryTest, LoadCreditIsOneInstructionForMainRamOnly) {
     }
 }
 
+// The store routine at 0x80110200 (sw a1 at a0, sh at a0 + 4, sb at a0 + 6, swr / swl of the
+// word at a0 + 9) with a buffer that is not word aligned: the processor refuses the word
+// store, so nothing of it is carried out, neither is anything stored after it, and the run
+// ends naming the address and the store's pc. Byte stores and the unaligned-word pair never
+// are refused.
+TEST_F(MemoryTest, UnalignedHalfwordOrWordStoreEndsTheRunAsAnAddressError) {
+    h.load(kScheme);
+    struct Case {
+        uint32_t buffer;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0x80001000, false},   // aligned: every store carried out
+        {0x80001002, true},    // a halfword boundary is no word boundary
+        {0x80001001, true},
+        {0x80001003, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.buffer);
+        h.fill(k.buffer, 16, 0xEE);
+        h.clear_records();
+        const size_t before = h.address_errors().size();
+        h.expect_address_errors(true);
+        h.call(0x80110200, {k.buffer, 0x11223344});
+        h.expect_address_errors(false);
+        EXPECT_EQ(h.stopped(), k.refused);
+        if (!k.refused) {
+            EXPECT_EQ(h.address_errors().size(), before);
+            EXPECT_EQ(h.read32(k.buffer), 0x11223344u);
+            EXPECT_EQ(h.read16(k.buffer + 4), 0x3344u);
+            continue;
+        }
+        ASSERT_EQ(h.address_errors().size(), before + 1);
+        const AddressError& e = h.address_errors().back();
+        EXPECT_EQ(e.addr, k.buffer);
+        EXPECT_EQ(e.width, 4u);
+        EXPECT_EQ(e.value, 0x11223344u);
+        EXPECT_EQ(e.pc, 0x80110200u) << "the pc of the refused store";
+        EXPECT_EQ(e.routine, 0x80110200u);
+        EXPECT_NE(h.stop_reason().find("80110200"), std::string::npos) << h.stop_reason();
+        EXPECT_EQ(h.read_bytes(k.buffer, 16), std::vector<uint8_t>(16, 0xEE)) << "nothing stored";
+        EXPECT_TRUE(h.writes().empty());
+    }
+}
+
+// An address error the test does not expect fails it, as every other host fault does.
+TEST_F(MemoryTest, UnexpectedAddressErrorIsAFault) {
+    h.load(kScheme);
+    const auto faults = faults_of([&] { h.call(0x80110200, {0x80001006, 0}); });
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("address error"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("80001006"), std::string::npos) << faults[0];
+    // The next run starts afresh: its stores are carried out.
+    h.call(0x80110200, {0x80001000, 0x55});
+    EXPECT_EQ(h.read32(0x80001000), 0x55u);
+}
+
 }  // namespace
 }  // namespace psxhost

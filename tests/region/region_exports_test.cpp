@@ -20,13 +20,15 @@ constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
 constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
 constexpr size_t kSoundPlain = 88, kSoundWrappers = 0;   // the sound driver and the game's sound services
 constexpr size_t kSequencerPlain = 44, kSequencerWrappers = 16;   // the tick's entry and the parameter cases
+constexpr size_t kDiscPlain = 74, kDiscWrappers = 1;   // the CD-ROM library and the file services (heap's 0x80111CB4)
 
 class RegionExports : public HostTest {};
 
 TEST_F(RegionExports, PlainEntriesAndWrappers) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
-    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain);
-    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers);
+    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain + kDiscPlain);
+    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers +
+                                      kDiscWrappers);
 }
 
 // The primitive-list renderer's type table and the eight layout handlers it names: the

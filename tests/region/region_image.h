@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "guest/region/cdrom.h"
 #include "guest/region/console.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
@@ -286,6 +287,34 @@ inline void write_sound(psxhost::Host& h) {
     for (uint32_t i = 0; i < 1024; ++i) h.write16(gv_sine_table + 2 * i, static_cast<uint16_t>(sine_entry(i)));
 }
 
+// ---- the CD-ROM library's directory lookup (words named in guest/region/cdrom.h) ----
+// The path-table stamp starts unlike any lid count the drive reaches in a test, so the first
+// lookup reads the volume descriptor and the path table; no directory is cached.
+inline void write_cd_lookup(psxhost::Host& h) {
+    using namespace region;
+    h.write32(gv_cd_path_table_stamp, 0xFFFFFFFF);
+    h.write32(gv_cd_cached_dir, 0);
+    h.write_bytes(gv_cd_volume_ident, "CD001", 5);
+    h.write_string(gv_cd_name_self, ".");
+    h.write_string(gv_cd_name_parent, "..");
+    h.write_string(txt_cd_path_too_deep, "%s: too deep %d\n");
+    h.write_string(txt_cd_dir_not_found, "%s: no dir\n");
+    h.write_string(txt_cd_dir_unread, "dir failed\n");
+    h.write_string(txt_cd_file_search, "search %s\n");
+    h.write_string(txt_cd_file_found, "found %s\n");
+    h.write_string(txt_cd_file_not_found, "%s: no file\n");
+    h.write_string(txt_cd_volume_unread, "volume not read\n");
+    h.write_string(txt_cd_volume_foreign, "not a volume\n");
+    h.write_string(txt_cd_path_table_unread, "path table %d not read\n");
+    h.write_string(txt_cd_path_table_read, "path table\n");
+    h.write_string(txt_cd_path_table_entry, "%d %d %d %s\n");
+    h.write_string(txt_cd_path_table_count, "%d dirs\n");
+    h.write_string(txt_cd_dir_sector_unread, "dir not read\n");
+    h.write_string(txt_cd_dir_read, "dir\n");
+    h.write_string(txt_cd_dir_entry, "%x:%x:%x %d %s\n");
+    h.write_string(txt_cd_dir_count, "%d files\n");
+}
+
 inline void install_region_image(psxhost::Host& h) {
     write_system(h);
     write_time(h);
@@ -294,6 +323,7 @@ inline void install_region_image(psxhost::Host& h) {
     write_gte(h);
     write_gpu(h);
     write_render(h);
+    write_cd_lookup(h);
 }
 
 }  // namespace region_image

@@ -5,34 +5,30 @@
 
 #include <cstdint>
 
+#include "guest/region/players.h"
 #include "guest/region/time.h"
 
 namespace region {
 
-// ---- routines ----
-constexpr uint32_t rg_motion_entry = 0x801067F8;     // a0 = player: v0 := gv_control_freeze, runs on into the step
+// ---- routines (the entry 0x801067F8 and the sway pose are named in players.h) ----
 constexpr uint32_t rg_motion_step = 0x801067FC;      // a0 = player, v0 = gv_control_freeze (tested against 0)
-constexpr uint32_t rg_sway_pose = 0x80108028;        // a0 = player of mode 20 or more
 constexpr uint32_t rg_punch_push = 0x801081D4;       // a0 = struck, a1 = attacker's matrix[1], a2 = s16[3] movement, a3 = strength; v0 = gv_recoil
 
 // Resume points of the step fixed by its callers' contracts.
 constexpr uint32_t motion_standing_pose = 0x8010755C; // the standing pose, after the hand-over test
 constexpr uint32_t motion_exit = 0x80107FF8;         // the step's single exit sequence
 
-// Routines of other parts of the program that the motion routines call.
+// Routines of other parts of the program that the motion routines call (the vibration
+// value's rg_vib_strength is named in players.h).
 constexpr uint32_t rg_vector_angle = 0x80110A74;     // a0 = x, a1 = y (s16); v0 = angle 0..4095, 0 along +y
 constexpr uint32_t rg_vector_length = 0x80111A14;    // a0, a1 = components; v0 = length
-constexpr uint32_t rg_vib_set_value = 0x80117E24;    // a0 = port (s16), a1 = value: the port's vibration value
 constexpr uint32_t rg_down_state = 0x80105598;       // a0 = player: the downed player's frame
 
 // ---- words ----
 constexpr uint32_t gv_recoil = region_gp + 384;          // s16 x, y, z: the punch push's vector (0x80135A08)
-constexpr uint32_t gv_control_freeze = region_gp + 392;  // s16: frames both players' raw controls count as zero
 
-// ---- program data ----
+// ---- program data (gv_rest_pose and gv_control_freeze are named in players.h) ----
 constexpr uint32_t gv_peak_weights = 0x80100020;     // s16 [8]: peak-hold weight by age in frames, 16 = 1.0
-constexpr uint32_t gv_rest_pose = 0x8012C954;        // 17 pose entries of 8 bytes
-constexpr uint32_t rest_pose_size = 136;
 
 // ---- the control and motion step's constants ----
 constexpr uint16_t motion_gate_flags = 0xDC0;        // gv_scene_flags bits that zero the conditioned vectors

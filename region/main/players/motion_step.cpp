@@ -220,7 +220,7 @@ constexpr int16_t shoulder_gap = 32;                           // pose[2].x - po
     r.sw(a1, (POINT) + 4, s2);                         \
     r.move(s0, a0);                                    \
     FILL(FILLING)                                      \
-    JAL(rg_vector_length, r.move(a1, s1));
+    JAL(rg_vector_length, r.move(s1, a1));
 
 // Disc limit of the point (s0, s1) whose length is in v0, from the return B; runs on at
 // B + 128.
@@ -445,7 +445,7 @@ PSX_ROUTINE(801067FC)
     r.lh(a0, pr::port, s2);
     r.sra(a1, v0, 3);
     FILL(22)
-    JAL(rg_vib_set_value, r.addiu(a1, a1, vib_base));
+    JAL(rg_vib_strength, r.addiu(a1, a1, vib_base));
   // ---- the conditioned vectors; phase 5: steering of point A ----
   BLOCK(0x80106D3C, 23)
     r.sh(s0, pr::ctl + 0, s2);

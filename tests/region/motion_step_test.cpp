@@ -426,6 +426,7 @@ TEST_F(MotionSteering, PointBFollowsItsTarget) {
         {"dist 4096: far", 64, 0, 5376, 0, 0, 0, 5504, 0, 512, 0, 99},
         {"dist 4095: near", 64, 0, 5377, 0, 0, 0, 5416, 0, 159, 0, 98},
         {"velocity kept", 0, 0, 0, 0, -1000, 333, -242, 80, -968, 322, 98},
+        {"outward: at least 32/128", 0, -64, 0, 20000, 0, 0, 0, 19079, 0, -3684, 99},
     };
     for (const SteerCase& c : cases) run_point(1, c);
 }

@@ -36,6 +36,26 @@ TEST_F(MotionStep, ExportsTheEntryAndTheStepAsPlainRoutines) {
     }
 }
 
+// The entry loads gv_control_freeze and runs on into the step: natively where the host vouches
+// for the code at 0x801067FC, else by leaving with that pc; the step runs the same either way.
+TEST_F(MotionStep, EntryRunsOnIntoTheStep) {
+    std::vector<std::vector<int32_t>> results;
+    for (bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native" : "by the host");
+        fighter_image::write_records(h);
+        set_control(0, 30, 40, -20, 10);
+        h.set_native_ok(native);
+        h.clear_records();
+        step();
+        std::vector<uint32_t> entered;
+        for (uint32_t pc : h.entries())
+            if (pc == rg_motion_entry || pc == rg_motion_step) entered.push_back(pc);
+        EXPECT_EQ(entered, (std::vector<uint32_t>{rg_motion_entry, rg_motion_step}));
+        results.push_back({field16(0, pr::ctl + 2), s32(0, pr::point_a), s32(0, pr::point_b + 4), field16(0, pose_x(8))});
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 // A standing player: the four raw-vector calls, the vibration value, four lengths per control
 // point, then the standing pose's three lengths; nothing is handed to the down-state handler.
 TEST_F(MotionStep, StandingPlayerMakesItsCallsInProgramOrder) {

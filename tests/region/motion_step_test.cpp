@@ -125,6 +125,25 @@ TEST_F(MotionStep, GettingUpBuildsTheStandingPoseInTheSameFrame) {
     EXPECT_EQ(pose_entry(0, 8), rest(8));
 }
 
+// The single exit restores s0..s7 and fp and pops the 56-byte frame, on the standing path and
+// after the down-state handler.
+TEST_F(MotionStep, StepKeepsTheCallersRegisters) {
+    const unsigned saved[9] = {psxhost::reg::s0, psxhost::reg::s1, psxhost::reg::s2, psxhost::reg::s3, psxhost::reg::s4,
+                          psxhost::reg::s5, psxhost::reg::s6, psxhost::reg::s7, psxhost::reg::fp};
+    for (int32_t frame : {0, 500}) {
+        SCOPED_TRACE(frame);
+        fighter_image::write_records(h);
+        set16(0, pr::frame, frame);
+        set16(0, pr::down_depth, 4000);
+        set_control(0, 30, -40, 64, 64);
+        for (int i = 0; i < 9; ++i) h.set_reg(saved[i], 0x5A000000u + static_cast<uint32_t>(i));
+        step();
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(h.reg(saved[i]), 0x5A000000u + static_cast<uint32_t>(i)) << i;
+        EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
+        EXPECT_EQ(h.read32(psxhost::kDefaultStackTop - 56 + 52), psxhost::kReturnSentinel) << "ra saved at sp+52";
+    }
+}
+
 // gv_control_freeze changes only the raw input: a frozen step of a player with controls leaves
 // exactly the record of an unfrozen step with no controls; the step does not count it down.
 // Entered at 0x801067FC, only v0's being non-zero counts.

@@ -585,6 +585,13 @@ PSX_ROUTINE(801067FC)
   BLOCK(0x80107554, 2)
     J(motion_exit, r.nop());
   // ---- phase 12: rest pose, cycle, the control points' offsets ----
+  // The standing pose: the rest pose copied over pose; cycle_rate += (T - rate) >> 4 with T
+  // = 256 while hud_vals[1] < 6144, else 64; cycle_phase += rate into pose[16].z. Then terms
+  // of the offsets ax, ay, bx, by = point / 256 (s0, s1, s3, s4; a raised and a lowered branch
+  // per point, a cross term while ay and by have opposite signs), the shoulders, the
+  // conditioned y values (s6, s7), the combined y value W (s5), D = ay - by (fp) and Q = (ax
+  // + bx) / 4 (a3), the shake jitter, the sway, and last the shoulders' separation. Every
+  // addition into the pose stores the halfword's low 16 bits.
   BLOCK(0x8010755C, 4)
     r.la(t0, gv_rest_pose);
     r.addiu(t1, s2, pr::pose);

@@ -469,7 +469,7 @@ PSX_ROUTINE(80105598)
     r.addiu(v1, v1, rise_hold);
     r.sll(v1, v1, 7);
     r.slt(v0, a0, v1);
-    BNE(v0, zero, 0x8010594C, r.nop());
+    BNE(v0, zero, 0x80105958, r.nop());
   BLOCK(0x80105904, 11)                               // the lying loop at 1.5 down_clock
     anim_entry(r, a1, t0, down_anim::loop);
     r.sw(a1, pl::anim, s0);

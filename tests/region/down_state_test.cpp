@@ -1,0 +1,541 @@
+// The down-state handler func_80105598: which stage runs, the cycle step, the lying body held
+// inside the ring, the get-up animations from down_depth, the collapse after a count-out and
+// the fall's gravity-and-spring pose with its length limits and rest easing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "fighter_fixture.h"
+#include "guest/region/down_state.h"
+#include "guest/region/gte.h"
+#include "guest/region/sound_services.h"
+#include "tests/support/export_checks.h"
+
+namespace {
+
+using namespace region;
+using namespace region_test;
+namespace pl = region_player_rec;
+
+constexpr int X = 0, Y = 1, Z = 2;
+constexpr int32_t pose_at(int k, int c) { return pl::pose + 8 * k + 2 * c; }
+constexpr int32_t vel_at(int k, int c) { return pl::fall_vel + 8 * k + 2 * c; }
+constexpr int32_t sway_at(int c) { return pl::sway + 2 * c; }
+
+// The down state's own animation table: entry e at down_table + offset, frame counts below
+// (entries 0 and 3 are never played).
+constexpr uint32_t down_table = 0x80186000;
+constexpr int16_t down_frames[9] = {3, 12, 40, 5, 20, 25, 30, 14, 16};
+constexpr uint32_t down_anim_at(uint32_t e) { return down_table + 0x40 + 0x10 * e; }
+
+// The fixture's rest pose entry 4 (x, y, z).
+constexpr int32_t rest4x = fighter_image::rest_pose_value(4, 0);
+constexpr int32_t rest4y = fighter_image::rest_pose_value(4, 1);
+constexpr int32_t rest4z = fighter_image::rest_pose_value(4, 2);
+
+// The two length routines the handler calls, as the game services compute them (the larger
+// component times the length table's factor of 1024 x the smaller over the larger, >> 10),
+// while no loaded module carries them.
+int32_t length_2d(psxhost::Host& h, int32_t x, int32_t y) {
+    if (x == 0 && y == 0) return 0;
+    const int32_t a = x < 0 ? -x : x, b = y < 0 ? -y : y;
+    const int32_t big = a < b ? b : a, small = a < b ? a : b;
+    const int32_t t = static_cast<int16_t>(h.read16(fighter_image::length_table + 2 * static_cast<uint32_t>((small << 10) / big)));
+    return (big * t) >> 10;
+}
+void pending_callees(psxhost::Host& h) {
+    if (h.export_at(rg_length_2d) == nullptr)
+        h.stand_in(rg_length_2d, [](psxhost::Host& g) {
+            g.ret(static_cast<uint32_t>(length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)))));
+        }, "length 2d");
+    if (h.export_at(rg_length_3d) == nullptr)
+        h.stand_in(rg_length_3d, [](psxhost::Host& g) {
+            const int32_t xy = length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)));
+            g.ret(static_cast<uint32_t>(length_2d(g, xy, static_cast<int32_t>(g.arg(2)))));
+        }, "length 3d");
+}
+
+class DownState : public FighterHost {
+protected:
+    static constexpr uint32_t me = 0;
+    void SetUp() override {
+        FighterHost::SetUp();
+        pending_callees(h);
+        for (uint32_t e = 0; e < 9; ++e) {
+            h.write32(down_table + 4 * e, down_anim_at(e) - down_table);
+            h.write16(down_anim_at(e), static_cast<uint16_t>(down_frames[e]));
+        }
+        h.write32(gv_anim_table, down_table);
+    }
+    void fresh() {
+        h.clear_records();
+        fighter_image::write_records(h);
+        h.write16(gv_scene_flags, 0);
+    }
+    void run() { h.call(rg_down_state, {player(me)}); }
+    int32_t get(int32_t off) { return field16(me, off); }
+    void put(int32_t off, int32_t v) { set16(me, off, v); }
+    uint32_t anim() { return field32(me, pl::anim); }
+    int32_t pos() { return get(pl::anim_pos); }
+    int16_t frames(uint32_t e) { return down_frames[e]; }
+    // A lying player: frame 300, the body inside the ring, heading 0.
+    void lying(int32_t depth, int32_t depth_at_fall = 0) {
+        put(pl::frame, 300);
+        put(pl::down_depth, depth);
+        put(pl::down_depth_at_fall, depth_at_fall);
+    }
+    // A falling player at rest: frame 640, every velocity and pose word 0 but pose[1].y far
+    // above the floor; fall_speed -32 and the body's velocity y -16, so that gravity leaves
+    // both at 0 this frame and nothing folds or moves.
+    void falling() {
+        put(pl::frame, 640);
+        put(pose_at(1, Y), -1000);
+        put(vel_at(0, Y), -16);
+        put(pl::fall_speed, -32);
+        for (int k : {1, 2, 3, 4}) put(vel_at(k, Y), -16);
+        put(pose_at(2, Y), 100);
+        put(pose_at(3, Y), 100);
+    }
+};
+
+TEST_F(DownState, ExportsThePlainRoutineAlone) {
+    expect_exports(*h.modules()[0], psxhost::ExportedRoutine{rg_down_state, {}});
+    expect_refused_entry(h, rg_down_state, rg_down_state + 8, rg_down_state);
+}
+
+TEST_F(DownState, FrameAndCountedOutFlagChooseTheStage) {
+    enum Stage { Fall, Lying, Out };
+    struct Case {
+        int16_t frame;
+        uint16_t flags;
+        Stage stage;
+    };
+    const Case cases[] = {{660, 0, Fall}, {601, 0x10, Fall}, {600, 0, Lying}, {1, 0, Lying},
+                          {-1, 0x10, Out}, {-5, 0x90, Out}, {-1, 0, Lying}, {-32768, 0, Lying}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " " << c.flags);
+        fresh();
+        put(pl::frame, c.frame);
+        put(pl::flags, c.flags);
+        put(pl::anim_pos, 1000);
+        h.write32(player(me) + pl::anim, down_anim_at(2));
+        put(pl::down_depth, 30000);
+        run();
+        EXPECT_EQ(calls(rg_rotation_xyz), c.stage == Fall ? 0u : 1u) << "the ring limit";
+        EXPECT_EQ(calls(rg_length_3d), c.stage == Fall ? 4u : 0u);
+        EXPECT_EQ(calls(rg_length_2d), c.stage == Fall ? 1u : 0u);
+        EXPECT_EQ(anim(), down_anim_at(c.stage == Fall ? 1 : 2));
+        EXPECT_EQ(pos(), c.stage == Fall ? 1000 : (c.stage == Out ? 1096 : 0)) << "the loop at clock 0";
+        EXPECT_EQ(get(pl::frame), c.frame) << "the count is not the handler's";
+    }
+}
+
+TEST_F(DownState, RestoresTheCallersRegisters) {
+    for (int16_t frame : {640, 300}) {
+        fresh();
+        put(pl::frame, frame);
+        h.set_reg(psxhost::reg::s0, 0x11110000);
+        h.set_reg(psxhost::reg::s1, 0x11110001);
+        h.set_reg(psxhost::reg::s2, 0x11110002);
+        h.set_reg(psxhost::reg::s3, 0x11110003);
+        run();
+        EXPECT_EQ(h.reg(psxhost::reg::s0), 0x11110000u);
+        EXPECT_EQ(h.reg(psxhost::reg::s1), 0x11110001u);
+        EXPECT_EQ(h.reg(psxhost::reg::s2), 0x11110002u);
+        EXPECT_EQ(h.reg(psxhost::reg::s3), 0x11110003u);
+        EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
+    }
+}
+
+TEST_F(DownState, CycleRateEasesTowardTheDepthHeldTo64Through256) {
+    struct Case {
+        int16_t depth, rate, new_rate;
+    };
+    const Case cases[] = {
+        {0, 0, 4},         {-300, 0, 4},      {4095, 48, 49},   {4096, 48, 49},   // 63 raised to 64
+        {4160, 49, 50},    {16383, 240, 240}, {16384, 240, 241}, {16448, 241, 241},   // 257 lowered to 256
+        {16384, 0, 16},    {0, 100, 97},      {0, 64, 64},       {32767, -32768, -30704},
+    };
+    for (bool fall : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (fall ? "fall " : "lying ") << c.depth << " " << c.rate);
+            fresh();
+            if (fall) falling(); else lying(0);
+            put(pl::down_depth, c.depth);
+            put(pl::cycle_rate, c.rate);
+            put(pl::cycle_phase, 1000);
+            run();
+            EXPECT_EQ(get(pl::cycle_rate), c.new_rate);
+            EXPECT_EQ(get(pl::cycle_phase), static_cast<int16_t>(1000 + c.new_rate));
+            EXPECT_EQ(get(pose_at(16, Z)), static_cast<int16_t>(1000 + c.new_rate));
+        }
+    }
+}
+
+TEST_F(DownState, CyclePhaseWrapsAt16Bits) {
+    for (bool fall : {false, true}) {
+        fresh();
+        if (fall) falling(); else lying(0);
+        put(pl::down_depth, 16384 + 64 * 16 * 2);   // target 256 from rate 32: 32 + 14
+        put(pl::cycle_rate, 32);
+        put(pl::cycle_phase, 0xFFF0);
+        run();
+        EXPECT_EQ(get(pl::cycle_rate), 46);
+        EXPECT_EQ(h.read16(player(me) + pl::cycle_phase), 0x001Eu);
+        EXPECT_EQ(h.read16(player(me) + pose_at(16, Z)), 0x001Eu);
+    }
+}
+
+// ---- the ring limit ----
+
+TEST_F(DownState, LyingBodyIsHeldInsideTheRing) {
+    struct Case {
+        int16_t place_x, place_z, body_x, body_z;
+        bool limited;
+        int16_t new_x, new_z;
+    };
+    const Case cases[] = {
+        {320, 0, 20, 0, false, 20, 0},    {320, 0, 21, 0, true, 20, 0},
+        {-320, 0, -20, 0, false, -20, 0}, {-320, 0, -21, 0, true, -20, 0},
+        {0, 330, 0, 10, false, 0, 10},    {0, 330, 0, 11, true, 0, 10},
+        {0, -330, 0, -10, false, 0, -10}, {0, -330, 0, -11, true, 0, -10},
+        {400, -400, 0, 0, true, -60, 60}, {-345, 0, -10, 0, true, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.place_x << " " << c.place_z << " " << c.body_x << " " << c.body_z);
+        fresh();
+        lying(0);
+        put(pl::place + 0, c.place_x);
+        put(pl::place + 4, c.place_z);
+        put(pose_at(1, X), c.body_x);
+        put(pose_at(1, Y), -7);
+        put(pose_at(1, Z), c.body_z);
+        run();
+        EXPECT_EQ(calls(rg_rotation_xyz), c.limited ? 2u : 1u);
+        EXPECT_EQ(calls(rg_rotate_v16), c.limited ? 2u : 1u);
+        EXPECT_EQ(get(pose_at(1, X)), c.new_x);
+        EXPECT_EQ(get(pose_at(1, Y)), -7);
+        EXPECT_EQ(get(pose_at(1, Z)), c.new_z);
+    }
+}
+
+TEST_F(DownState, RingLimitWorksInTheWorldFrameOfTheHeading) {
+    // A quarter turn: w = (z, y, -x) of the body offset; the limit on world x bounds the
+    // offset's z, and the limited w turned back by -heading lands in pose[1].
+    fresh();
+    lying(0);
+    put(pl::heading, 1024);
+    put(pl::place + 0, 320);
+    put(pose_at(1, X), 5);
+    put(pose_at(1, Y), 9);
+    put(pose_at(1, Z), 30);
+    run();
+    const auto turns = h.calls_to(rg_rotation_xyz);
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[0].arg(0), psxhost::kDefaultStackTop - 96 + 56);
+    EXPECT_EQ(turns[0].arg(1), psxhost::kDefaultStackTop - 96 + 16);
+    const auto rot = h.calls_to(rg_rotate_v16);
+    ASSERT_EQ(rot.size(), 2u);
+    EXPECT_EQ(rot[0].arg(1), player(me) + pose_at(1, X));
+    EXPECT_EQ(rot[0].arg(2), psxhost::kDefaultStackTop - 96 + 48);
+    EXPECT_EQ(rot[1].arg(1), psxhost::kDefaultStackTop - 96 + 48);
+    EXPECT_EQ(rot[1].arg(2), player(me) + pose_at(1, X));
+    EXPECT_EQ(get(pose_at(1, X)), 5);
+    EXPECT_EQ(get(pose_at(1, Y)), 9);
+    EXPECT_EQ(get(pose_at(1, Z)), 20) << "world x 320 + 30 held to 340";
+    EXPECT_EQ(s16_at(psxhost::kDefaultStackTop - 96 + 58), -1024) << "the turn back by -heading";
+}
+
+TEST_F(DownState, AnUnlimitedBodyKeepsItsExactOffset) {
+    fresh();
+    lying(0);
+    put(pl::heading, 300);
+    put(pose_at(1, X), 77);
+    put(pose_at(1, Y), -13);
+    put(pose_at(1, Z), -91);
+    run();
+    EXPECT_EQ(calls(rg_rotation_xyz), 1u);
+    EXPECT_EQ(get(pose_at(1, X)), 77);
+    EXPECT_EQ(get(pose_at(1, Z)), -91);
+}
+
+// ---- lying: the animation from down_depth ----
+
+TEST_F(DownState, LyingAnimationFollowsTheDepth) {
+    // a = entry 4 (20 frames), entry 6 30 frames: the loop from 3712, a over 3711..2432,
+    // entry 6 over 2431..512, its last position held below.
+    struct Case {
+        int16_t depth;
+        uint32_t entry;
+        int32_t pos;
+    };
+    const Case cases[] = {{20000, 2, 0}, {3712, 2, 0}, {3711, 4, 1},  {3000, 4, 1423}, {2432, 4, 2559},
+                          {2431, 6, 1},  {512, 6, 3839}, {511, 6, 3839}, {0, 6, 3839},   {-40, 6, 3839}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        fresh();
+        lying(c.depth);
+        run();
+        EXPECT_EQ(anim(), down_anim_at(c.entry));
+        EXPECT_EQ(pos(), c.pos);
+        EXPECT_EQ(get(pl::down_depth), c.depth);
+    }
+}
+
+TEST_F(DownState, TheFirstGetUpAnimationFollowsTheDepthAtTheFall) {
+    struct Case {
+        int16_t at_fall, depth;
+        uint32_t entry;
+        int32_t pos;
+    };
+    // entry 5 has 25 frames: its bounds move by 5 frames of 128 (loop from 4032)
+    const Case cases[] = {{16999, 3711, 4, 1}, {17000, 3711, 5, 641}, {17000, 4031, 5, 1}, {17000, 4032, 2, 0},
+                          {-1, 2432, 4, 2559}, {32767, 2432, 5, 3199}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at_fall << " " << c.depth);
+        fresh();
+        lying(c.depth, c.at_fall);
+        run();
+        EXPECT_EQ(anim(), down_anim_at(c.entry));
+        EXPECT_EQ(pos(), c.pos);
+    }
+}
+
+TEST_F(DownState, TheLoopRunsAtOneAndAHalfTimesTheClock) {
+    struct Case {
+        int16_t frames;
+        int32_t clock, pos;
+    };
+    const Case cases[] = {{40, 4000, 880}, {40, 3413, 5119}, {40, 3414, 1}, {40, -4000, -880}, {1, 100, 22},
+                          {0, 100, 150}, {0, 30000, static_cast<int16_t>(45000)}};   // a count of 0: the dividend
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " " << c.clock);
+        fresh();
+        h.write16(down_anim_at(2), static_cast<uint16_t>(c.frames));
+        lying(20000);
+        h.write32(player(me) + pl::down_clock, static_cast<uint32_t>(c.clock));
+        run();
+        EXPECT_EQ(anim(), down_anim_at(2));
+        EXPECT_EQ(pos(), c.pos);
+    }
+}
+
+TEST_F(DownState, FightSceneBitsBringTheDepthToTheLoopsLastPosition) {
+    struct Case {
+        uint16_t scene;
+        int16_t depth, new_depth;
+        uint32_t entry;
+        int32_t pos;
+    };
+    const Case cases[] = {{0x100, 5000, 3712, 2, 0}, {0x400, 5000, 3712, 2, 0}, {0x800, 5000, 3712, 2, 0},
+                          {0x100, 3713, 3712, 2, 0}, {0x100, 3712, 3712, 2, 0}, {0x100, 3711, 3711, 4, 1},
+                          {0x200, 5000, 5000, 2, 0}, {0x1000, 5000, 5000, 2, 0}, {0, 5000, 5000, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scene << " " << c.depth);
+        fresh();
+        h.write16(gv_scene_flags, c.scene);
+        lying(c.depth);
+        run();
+        EXPECT_EQ(get(pl::down_depth), c.new_depth);
+        EXPECT_EQ(anim(), down_anim_at(c.entry));
+        EXPECT_EQ(pos(), c.pos);
+    }
+}
+
+// ---- counted out ----
+
+TEST_F(DownState, CountedOutTheAnimationRunsOnThenTheCollapseChosenByIt) {
+    struct Case {
+        uint32_t entry;
+        int16_t pos;
+        uint32_t next;
+        int32_t next_pos;
+        bool started;
+    };
+    const Case cases[] = {
+        {2, 5000, 2, 5096, false}, {2, 5023, 2, 5119, false}, {2, 5024, 1, 0, true}, {2, 5100, 1, 0, true},
+        {4, 2500, 7, 0, true},     {5, 3110, 7, 0, true},     {6, 3800, 8, 0, true}, {1, 1500, 1, 0, true},
+        {8, 1960, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << " " << c.pos);
+        fresh();
+        put(pl::frame, -1);
+        put(pl::flags, 0x90);
+        h.write32(player(me) + pl::anim, down_anim_at(c.entry));
+        put(pl::anim_pos, c.pos);
+        run();
+        EXPECT_EQ(anim(), down_anim_at(c.next));
+        EXPECT_EQ(pos(), c.next_pos);
+        EXPECT_EQ(h.read16(player(me) + pl::flags), c.started ? 0xD0u : 0x90u);
+        EXPECT_EQ(calls(rg_sound_play), 0u);
+    }
+}
+
+TEST_F(DownState, TheCollapseEndsOnItsLastFrameWithOneSound) {
+    fresh();
+    put(pl::frame, -1);
+    put(pl::flags, 0x90);
+    h.write32(player(me) + pl::anim, down_anim_at(2));
+    put(pl::anim_pos, 5100);
+    run();                                              // the collapse from the loop: entry 1
+    ASSERT_EQ(anim(), down_anim_at(1));
+    // 12 frames of 128 at 96 a call: 16 calls from 0 to the end
+    std::vector<int32_t> positions;
+    for (int i = 0; i < 20; ++i) {
+        put(pl::frame, -2 - i);
+        run();
+        positions.push_back(pos());
+    }
+    const int32_t last = (frames(1) - 1) * 128;
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(positions[static_cast<size_t>(i)], 96 * (i + 1)) << i;
+    EXPECT_EQ(positions[15], last) << "1536 is the end: held at the last frame's start";
+    EXPECT_EQ(positions[16], last + 96 - 0) << "then one step on, still inside";
+    EXPECT_EQ(positions[17], last) << "and back";
+    EXPECT_EQ(positions[18], last + 96);
+    EXPECT_EQ(positions[19], last);
+    EXPECT_EQ(anim(), down_anim_at(1));
+    EXPECT_EQ(h.read16(player(me) + pl::flags), 0xF0u);
+    const auto sounds = h.calls_to(rg_sound_play);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].arg(0), collapse_sound);
+}
+
+TEST_F(DownState, TheCountedOutStageKeepsTheRingLimitAndTheCycle) {
+    fresh();
+    put(pl::frame, -1);
+    put(pl::flags, 0x10);
+    h.write32(player(me) + pl::anim, down_anim_at(2));
+    put(pl::place + 0, 340);
+    put(pose_at(1, X), 9);
+    put(pl::down_depth, 0);
+    run();
+    EXPECT_EQ(get(pose_at(1, X)), 0);
+    EXPECT_EQ(get(pl::cycle_rate), 4);
+}
+
+// ---- the fall, first part ----
+
+TEST_F(DownState, FallSetsTheLyingAnimationAndLeavesItsPosition) {
+    fresh();
+    falling();
+    put(pl::anim_pos, 777);
+    run();
+    EXPECT_EQ(anim(), down_anim_at(1));
+    EXPECT_EQ(pos(), 777);
+}
+
+TEST_F(DownState, BodyTurnsTowardTheFallTheShortWay) {
+    struct Case {
+        int16_t x, new_x, y, heading, new_y;
+    };
+    const Case cases[] = {{-1024, -960, 0, 3840, -16}, {15, 15, 0, 256, 16}, {-1, 0, 0, 2048, -128},
+                          {16, 15, 100, 2147, 227},     {0, 0, 4000, 100, 4012}, {0, 0, -4000, -100, -4013}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.heading);
+        fresh();
+        falling();
+        put(pose_at(0, X), c.x);
+        put(pose_at(0, Y), c.y);
+        put(pl::fall_heading, c.heading);
+        run();
+        EXPECT_EQ(get(pose_at(0, X)), c.new_x);
+        EXPECT_EQ(get(pose_at(0, Y)), c.new_y);
+    }
+}
+
+TEST_F(DownState, BodyTurnOver60Frames) {
+    fresh();
+    falling();
+    put(pose_at(0, X), -1024);
+    for (int i = 0; i < 60; ++i) run();
+    EXPECT_EQ(get(pose_at(0, X)), -14);
+}
+
+TEST_F(DownState, BodyPointFliesWithDampingTowardZero) {
+    struct Case {
+        int16_t vx, new_vx, vz, new_vz;
+    };
+    const Case cases[] = {{31, 31, -31, -31}, {32, 31, -32, -31}, {-33, -32, 100, 97}, {0, 0, -1000, -969}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vx << " " << c.vz);
+        fresh();
+        falling();
+        put(vel_at(0, X), c.vx);
+        put(vel_at(0, Z), c.vz);
+        put(pose_at(1, X), 50);
+        put(pose_at(1, Z), -50);
+        run();
+        EXPECT_EQ(get(vel_at(0, X)), c.new_vx);
+        EXPECT_EQ(get(vel_at(0, Z)), c.new_vz);
+        EXPECT_EQ(get(pose_at(1, X)), 50 + c.new_vx / 16) << "by a sixteenth of the new velocity, toward zero";
+        EXPECT_EQ(get(pose_at(1, Z)), -50 + c.new_vz / 16);
+        EXPECT_EQ(get(vel_at(0, Y)), 0);
+    }
+}
+
+TEST_F(DownState, BodyPointBouncesOnTheFloor) {
+    struct Case {
+        int16_t y, vy;         // before the frame
+        bool contact;
+        int16_t new_vy, new_y;
+    };
+    const Case cases[] = {{0, -16, false, 0, 0},  {-1, 0, false, 16, 0}, {0, 0, true, -4, 0}, {0, 24, true, -16, 0},
+                          {1, -9, true, 0, 0},    {2, -21, true, 0, 0},  {-10, 300, true, -154, 0},
+                          {-100, -40, false, -24, -101}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << " " << c.vy);
+        fresh();
+        falling();
+        put(pose_at(1, Y), c.y);
+        put(vel_at(0, Y), c.vy);
+        put(vel_at(0, X), 64);
+        put(vel_at(0, Z), -64);
+        run();
+        EXPECT_EQ(get(vel_at(0, Y)), c.new_vy);
+        EXPECT_EQ(get(pose_at(1, Y)), c.new_y);
+        EXPECT_EQ(get(vel_at(0, X)), c.contact ? 0 : 62);
+        EXPECT_EQ(get(vel_at(0, Z)), c.contact ? 0 : -62);
+    }
+}
+
+TEST_F(DownState, PairedJointsEaseFoldAndBounce) {
+    struct Case {
+        int16_t fall_speed, x2, y2, y3;
+        int16_t new_speed, new_x2, new_x3, new_y2, new_y3;
+    };
+    // fall_speed gains 32; the fold takes trunc(fall_speed / 16) from both y (the body's
+    // velocity y is 0 after gravity); pose[3].x starts at -pose[2].x
+    const Case cases[] = {
+        {8, 100, -14, -13, 40, 99, -100, -16, -15},      // sum -31: no bounce
+        {8, 95, -14, -14, -16, 95, -96, -16, -16},       // sum -32: 4 - 20
+        {68, 96, -14, -14, -46, 96, -96, -16, -16},      // 100 folds by 6: -40 bounces
+        {-42, 0, -20, -20, 0, 6, -6, -16, -16},          // -10 does not fold: 4 + 5 cut to 0
+        {-32, 0, -17, 200, 0, 6, -6, -16, 200},
+        {-32, 0, 200, -17, 0, 6, -6, 200, -16},
+        {32000, -3000, 0, 0, -16012, -2807, 2806, -16, -16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fall_speed << " " << c.x2 << " " << c.y2 << " " << c.y3);
+        fresh();
+        falling();
+        put(pl::fall_speed, c.fall_speed);
+        put(pose_at(2, X), c.x2);
+        put(pose_at(3, X), -c.x2);
+        put(pose_at(2, Z), 0);
+        put(pose_at(3, Z), 200);
+        put(pose_at(2, Y), c.y2);
+        put(pose_at(3, Y), c.y3);
+        run();
+        EXPECT_EQ(get(pl::fall_speed), c.new_speed);
+        EXPECT_EQ(get(pose_at(2, X)), c.new_x2);
+        EXPECT_EQ(get(pose_at(3, X)), c.new_x3);
+        EXPECT_EQ(get(pose_at(2, Z)), 8) << "toward 128 by a sixteenth";
+        EXPECT_EQ(get(pose_at(3, Z)), 195) << "(128 - 200) >> 4 = -5";
+        EXPECT_EQ(get(pose_at(2, Y)), c.new_y2);
+        EXPECT_EQ(get(pose_at(3, Y)), c.new_y3);
+    }
+}
+
+}  // namespace

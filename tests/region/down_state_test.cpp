@@ -402,6 +402,20 @@ TEST_F(DownState, TheCollapseEndsOnItsLastFrameWithOneSound) {
     EXPECT_EQ(sounds[0].arg(0), collapse_sound);
 }
 
+TEST_F(DownState, CountedOutAnAnimationOf256FramesNeverEnds) {
+    // its end, 256 x 128, lies beyond the s16 position, which wraps before reaching it
+    fresh();
+    put(pl::frame, -1);
+    put(pl::flags, 0x10);
+    h.write16(down_anim_at(2), 256);
+    h.write32(player(me) + pl::anim, down_anim_at(2));
+    put(pl::anim_pos, 32700);
+    run();
+    EXPECT_EQ(pos(), static_cast<int16_t>(32796));
+    EXPECT_EQ(anim(), down_anim_at(2));
+    EXPECT_EQ(h.read16(player(me) + pl::flags), 0x10u);
+}
+
 TEST_F(DownState, TheCountedOutStageKeepsTheRingLimitAndTheCycle) {
     fresh();
     put(pl::frame, -1);
@@ -535,6 +549,328 @@ TEST_F(DownState, PairedJointsEaseFoldAndBounce) {
         EXPECT_EQ(get(pose_at(3, Z)), 195) << "(128 - 200) >> 4 = -5";
         EXPECT_EQ(get(pose_at(2, Y)), c.new_y2);
         EXPECT_EQ(get(pose_at(3, Y)), c.new_y3);
+    }
+}
+
+TEST_F(DownState, JointFourFollowsTheFallSpeedAboveSixteenTimesTheBodyPoint) {
+    struct Case {
+        int16_t fall_speed, sway_y, body_y, x4;   // body_y: pose[1].y after the flight
+        int16_t new_x4;
+    };
+    // t = rest4.x - (sway.y >> 4) + fall_speed + 32, at least 16 pose[1].y
+    const Case cases[] = {
+        {448, 0, -1000, 0, 64},               // t = 512
+        {-764, 0, -40, -640, -640},           // t = -700 raised to -640
+        {-664, 0, -40, -640, -635},           // t = -600: (40 >> 3)
+        {-32, 160, -1000, 0, 2},              // t = 32 - 10 = 22
+        {-32, 0, -1000, 2100, 2353},          // t = 32: wrap12(-2068) = 2028, the short way up
+        {-32, 0, -1000, 1000, 879},           // t = 32: wrap12(-968) = -968
+        {31968, -32768, -1000, 0, 48},        // t = 34080 taken as an s16 (-31456), raised to -16000
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fall_speed << " " << c.sway_y << " " << c.body_y << " " << c.x4);
+        fresh();
+        falling();
+        put(pose_at(2, Y), 30000);
+        put(pose_at(3, Y), 30000);
+        put(pose_at(1, Y), c.body_y);
+        put(pl::fall_speed, c.fall_speed);
+        put(sway_at(Y), c.sway_y);
+        put(pose_at(4, X), c.x4);
+        run();
+        EXPECT_EQ(get(pose_at(4, X)), c.new_x4);
+    }
+}
+
+TEST_F(DownState, JointFourTakesTheSwayAndTheDyingTwist) {
+    struct Case {
+        int16_t sway_x, twist, new_y4, new_twist, new_z4;
+    };
+    const Case cases[] = {{-100, 2048, rest4y - 7, 1984, 124}, {100, 3000, rest4y + 6, 2907, -75},
+                          {0, -100, rest4y, -96, -6},          {-32768, 31, rest4y - 2048, 31, 1},
+                          {0, 2100, rest4y, 2035, 127},        {0, 2112, rest4y, 2046, 127}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sway_x << " " << c.twist);
+        fresh();
+        falling();
+        put(sway_at(X), c.sway_x);
+        put(pl::fall_twist, c.twist);
+        run();
+        EXPECT_EQ(get(pose_at(4, Y)), c.new_y4);
+        EXPECT_EQ(get(pl::fall_twist), c.new_twist);
+        EXPECT_EQ(get(pose_at(4, Z)), c.new_z4);
+    }
+}
+
+TEST_F(DownState, JointFiveTakesTheRestOfJointFourAndTheSway) {
+    struct Case {
+        int16_t fall_speed, sx, sy, sz;
+        int16_t x5, y5, z5;
+    };
+    // t = 32 - (sway.y >> 4) + fall_speed + 32; k = |t| at most 128
+    const Case cases[] = {
+        {-362, 30, 40, 80, rest4x + 30, rest4y + 40, rest4z + 10 - 6},    // t = -300: k = 128; length 50
+        {-7, 0, -101, 0, rest4x, rest4y - 50, rest4z - 12},               // t = 64: -101 x 64 / 128 toward zero
+        {71, 0, 128, -9, rest4x, rest4y + 127, rest4z - 2 - 16},           // t = 127
+        {72, 0, 128, 0, rest4x, rest4y + 128, rest4z - 16},                // t = 128
+        {73, 0, 128, 0, rest4x, rest4y + 128, rest4z - 16},                // t = 129: k = 128
+        {-183, 0, 128, 0, rest4x, rest4y + 127, rest4z - 16},              // t = -127
+        {-32, 0, 0, 0, rest4x, rest4y, rest4z},                            // the zero sway: length 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fall_speed << " " << c.sx << " " << c.sy << " " << c.sz);
+        fresh();
+        falling();
+        put(pose_at(2, Y), 30000);
+        put(pose_at(3, Y), 30000);
+        put(pl::fall_speed, c.fall_speed);
+        put(sway_at(X), c.sx);
+        put(sway_at(Y), c.sy);
+        put(sway_at(Z), c.sz);
+        run();
+        EXPECT_EQ(get(pose_at(5, X)), c.x5);
+        EXPECT_EQ(get(pose_at(5, Y)), c.y5);
+        EXPECT_EQ(get(pose_at(5, Z)), c.z5);
+        const auto len = h.calls_to(rg_length_2d);
+        ASSERT_EQ(len.size(), 1u);
+        EXPECT_EQ(static_cast<int32_t>(len[0].arg(0)), c.sx);
+        EXPECT_EQ(static_cast<int32_t>(len[0].arg(1)), c.sy);
+    }
+}
+
+TEST_F(DownState, SwingVectorsFallWithDampingAndHalfTheFallSpeed) {
+    struct Case {
+        int16_t fall_speed, vx, vy, vz;
+        int16_t new_vx, new_vy, new_vz, x, y, z;
+    };
+    // h = trunc((fall_speed + 32) / 2); z -= trunc((vy + 16 - h) / 16)
+    const Case cases[] = {
+        {-32, -100, 24, 100, -94, 40, 94, -5, 5, -2},
+        {-32, 15, -16, -15, 15, 0, -15, 0, 0, 0},
+        {-32, 16, -16, -16, 15, 0, -15, 0, 0, 0},
+        {13, 32, 24, -32, 30, 40, -30, 1, -1, -1},       // h = 22
+        {-79, 0, 24, 0, 0, 40, 0, 0, 0, -3},             // h = trunc(-47 / 2) = -23: 63 / 16
+        {-32, 0, -64, 0, 0, -48, 0, 0, 0, 3},
+    };
+    for (int v = 0; v < 2; ++v) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "vector " << 8 + v << ": " << c.fall_speed << " " << c.vx << " " << c.vy << " " << c.vz);
+            fresh();
+            falling();
+            put(pose_at(2, Y), 30000);
+            put(pose_at(3, Y), 30000);
+            put(pl::fall_speed, c.fall_speed);
+            put(vel_at(3 + v, X), c.vx);
+            put(vel_at(3 + v, Y), c.vy);
+            put(vel_at(3 + v, Z), c.vz);
+            run();
+            EXPECT_EQ(get(vel_at(3 + v, X)), c.new_vx);
+            EXPECT_EQ(get(vel_at(3 + v, Y)), c.new_vy);
+            EXPECT_EQ(get(vel_at(3 + v, Z)), c.new_vz);
+            EXPECT_EQ(get(pose_at(8 + v, X)), c.x);
+            EXPECT_EQ(get(pose_at(8 + v, Y)), c.y);
+            EXPECT_EQ(get(pose_at(8 + v, Z)), c.z);
+            EXPECT_EQ(get(vel_at(4 - v, Y)), 0) << "the other vector's velocity only falls";
+        }
+    }
+}
+
+TEST_F(DownState, SwingVectorsStaySixteenAboveTheBodyPoint) {
+    struct Case {
+        int16_t z, vy;
+        bool contact;
+        int16_t new_z, new_vy;
+    };
+    // pose[1].y = -40: the floor is -56
+    const Case cases[] = {{-54, 24, false, -56, 40}, {-55, 24, true, -56, -16}, {-57, -9, true, -56, 0},
+                          {-56, -16, false, -56, 0}, {-300, 100, true, -56, -54}};
+    for (int v = 0; v < 2; ++v) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "vector " << 8 + v << ": " << c.z << " " << c.vy);
+            fresh();
+            falling();
+            put(pose_at(1, Y), -40);
+            put(pose_at(8 + v, Z), c.z);
+            put(vel_at(3 + v, Y), c.vy);
+            put(vel_at(3 + v, X), 64);
+            run();
+            EXPECT_EQ(get(pose_at(8 + v, Z)), c.new_z);
+            EXPECT_EQ(get(vel_at(3 + v, Y)), c.new_vy);
+            EXPECT_EQ(get(vel_at(3 + v, X)), 60) << "the horizontal velocity is not stopped";
+            EXPECT_EQ(get(pose_at(9 - v, Z)), 0);
+        }
+    }
+}
+
+// ---- the fall, second part ----
+
+TEST_F(DownState, SwingVectorsAreHeldToLength128) {
+    struct Case {
+        int16_t x, y, z, new_x, new_y, new_z;
+    };
+    const Case cases[] = {
+        {129, 0, 0, 128, 0, 0},         {128, 0, 0, 128, 0, 0},        {0, -128, 0, 0, -128, 0},
+        {-120, 160, 0, -76, 102, 0},    {0, 0, -300, 0, 0, -128},     {30000, 30000, 0, 30000, 30000, 0},
+        {-32768, 0, 0, -32768, 0, 0},   {0, 32767, 0, 0, 128, 0},     {200, 200, 200, 74, 74, 74},
+    };
+    for (int v = 0; v < 2; ++v) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "entry " << 8 + v << ": " << c.x << " " << c.y << " " << c.z);
+            fresh();
+            falling();
+            put(pose_at(8 + v, X), c.x);
+            put(pose_at(8 + v, Y), c.y);
+            put(pose_at(8 + v, Z), c.z);
+            run();
+            EXPECT_EQ(get(pose_at(8 + v, X)), c.new_x);
+            EXPECT_EQ(get(pose_at(8 + v, Y)), c.new_y);
+            EXPECT_EQ(get(pose_at(8 + v, Z)), c.new_z);
+            const auto len = h.calls_to(rg_length_3d);
+            ASSERT_EQ(len.size(), 4u);
+            EXPECT_EQ(static_cast<int16_t>(len[v].arg(0)), c.x);
+            EXPECT_EQ(static_cast<int16_t>(len[v].arg(1)), c.y);
+            EXPECT_EQ(static_cast<int16_t>(len[v].arg(2)), c.z);
+        }
+    }
+}
+
+TEST_F(DownState, LimbVelocitiesFallBy16AFrameAgainstTheBody) {
+    fresh();
+    falling();
+    put(vel_at(1, Y), 0);
+    put(vel_at(2, Y), 32);
+    put(vel_at(0, Y), 0);
+    for (int i = 1; i <= 3; ++i) {
+        run();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(get(vel_at(0, Y)), 16 * i);
+        EXPECT_EQ(get(vel_at(1, Y)), 16 * i);
+        EXPECT_EQ(get(vel_at(2, Y)), 32 + 16 * i);
+        EXPECT_EQ(get(pose_at(12, Z)), 0) << "no faster than the body";
+        EXPECT_EQ(get(pose_at(13, Z)), -2 * i);
+        EXPECT_EQ(get(pose_at(11, Z)), 32 - 2 * i);
+    }
+}
+
+TEST_F(DownState, LimbChainsMoveByTheirDampedVelocities) {
+    struct Case {
+        int16_t v, new_v;
+    };
+    const Case cases[] = {{15, 15}, {-15, -15}, {16, 15}, {-16, -15}, {-100, -94}, {320, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        fresh();
+        falling();
+        for (int k : {1, 2}) {
+            put(vel_at(k, X), c.v);
+            put(vel_at(k, Z), c.v);
+        }
+        for (int e : {10, 11, 12, 13}) {      // the first links well inside length 128
+            put(pose_at(e, X), 40);
+            put(pose_at(e, Y), 50);
+        }
+        run();
+        const int32_t d = c.new_v / 16;
+        for (int k : {1, 2}) {
+            EXPECT_EQ(get(vel_at(k, X)), c.new_v);
+            EXPECT_EQ(get(vel_at(k, Z)), c.new_v);
+        }
+        for (int e : {10, 11, 12, 13}) {
+            EXPECT_EQ(get(pose_at(e, X)), 40 - d) << e;
+            EXPECT_EQ(get(pose_at(e, Y)), 50 - d) << e;
+        }
+    }
+}
+
+TEST_F(DownState, LimbChainsBounceOnTheBodyPoint) {
+    struct Case {
+        int16_t z, vy;
+        bool contact;
+        int16_t new_z, new_vy;
+    };
+    // pose[1].y = -100; the chain's velocity y gains 16, its link rises by a sixteenth of it
+    const Case cases[] = {{-99, 4, false, -100, 20}, {-100, 4, true, -100, -6}, {-101, -10, true, -100, 0},
+                          {-101, -19, true, -100, 0}, {-500, 984, true, -100, -496}};
+    for (int k = 0; k < 2; ++k) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "chain " << k + 1 << ": " << c.z << " " << c.vy);
+            fresh();
+            falling();
+            put(pose_at(1, Y), -100);
+            put(pose_at(12 + k, Z), c.z);
+            put(vel_at(1 + k, Y), c.vy);
+            put(vel_at(1 + k, X), 64);
+            put(vel_at(1 + k, Z), -64);
+            run();
+            EXPECT_EQ(get(pose_at(12 + k, Z)), c.new_z);
+            EXPECT_EQ(get(vel_at(1 + k, Y)), c.new_vy);
+            EXPECT_EQ(get(vel_at(1 + k, X)), c.contact ? 0 : 60);
+            EXPECT_EQ(get(vel_at(1 + k, Z)), c.contact ? 0 : -60);
+            EXPECT_EQ(get(pose_at(10 + k, Z)), c.new_z + 32) << "the second link follows";
+            EXPECT_EQ(get(pose_at(13 - k, Z)), 0) << "the other chain";
+        }
+    }
+}
+
+TEST_F(DownState, LimbChainsAreHeldToLength128ByTheirFirstLinks) {
+    struct Case {
+        int16_t x, y, z, second_x;
+        int16_t new_x, new_y, new_z, new_second_x, new_second_z;
+    };
+    // pose[1].y = -300; the second link's y is the first's, its z the first's + 32
+    const Case cases[] = {
+        {0, 0, -200, 50, 0, 0, -128, 32, -107},
+        {0, 0, -128, 50, 0, 0, -128, 50, -96},
+        {-129, 0, 0, 1000, -128, 0, 0, 992, 31},
+        {30000, 30000, 0, 7, 30000, 30000, 0, 7, 32},
+    };
+    for (int k = 0; k < 2; ++k) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "chain " << k + 1 << ": " << c.x << " " << c.y << " " << c.z);
+            fresh();
+            falling();
+            put(pose_at(1, Y), -300);
+            put(pose_at(12 + k, X), c.x);
+            put(pose_at(12 + k, Y), c.y);
+            put(pose_at(12 + k, Z), c.z);
+            put(pose_at(10 + k, X), c.second_x);
+            put(pose_at(10 + k, Y), 555);
+            run();
+            EXPECT_EQ(get(pose_at(12 + k, X)), c.new_x);
+            EXPECT_EQ(get(pose_at(12 + k, Y)), c.new_y);
+            EXPECT_EQ(get(pose_at(12 + k, Z)), c.new_z);
+            EXPECT_EQ(get(pose_at(10 + k, X)), c.new_second_x);
+            EXPECT_EQ(get(pose_at(10 + k, Y)), c.new_y == 30000 ? 30000 : c.new_y);
+            EXPECT_EQ(get(pose_at(10 + k, Z)), c.new_second_z);
+            const auto len = h.calls_to(rg_length_3d);
+            ASSERT_EQ(len.size(), 4u);
+            EXPECT_EQ(static_cast<int16_t>(len[2 + k].arg(0)), c.x);
+            EXPECT_EQ(static_cast<int16_t>(len[2 + k].arg(2)), c.z);
+        }
+    }
+}
+
+TEST_F(DownState, EntriesFourteenAndFifteenEaseToRestTheShortWay) {
+    struct Case {
+        int16_t value, toward_minus, toward_plus;   // new value for the target -256 and +256
+    };
+    const Case cases[] = {
+        {0, -32, 32},          {3840, 3840, 3904},   {2000, 2230, 1782},  {-255, -256, -192},
+        {-257, -257, -193},    {-263, -263, -199},   {-249, -250, -186},  {255, 191, 255},
+        {257, 192, 256},       {1792, 1536, 1600},   {4352, 4288, 4352},  {-2304, -2560, -2496},
+    };
+    const int32_t angles[4] = {pose_at(14, X), pose_at(15, X), pose_at(14, Z), pose_at(15, Z)};
+    for (int a = 0; a < 4; ++a) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "angle " << a << ": " << c.value);
+            fresh();
+            falling();
+            for (int32_t off : angles) put(off, 100);
+            put(angles[a], c.value);
+            run();
+            EXPECT_EQ(get(angles[a]), a == 3 ? c.toward_plus : c.toward_minus);
+            EXPECT_EQ(get(angles[(a + 1) % 4]), (a + 1) % 4 == 3 ? 119 : 55) << "the others from 100";
+        }
     }
 }
 

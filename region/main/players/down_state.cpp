@@ -246,7 +246,9 @@ PSX_INLINE void anim_entry(Cpu& r, Reg dst, Reg table, uint32_t e) {
     r.lh(a2, pose_at(k, Z), s0);                        \
     JAL(rg_length_3d, r.nop());
 
-// One component scaled to 128 by the length in v1: (c x 128) / len, the division at D.
+// Components scaled to 128 by the length in v1, (c x 128) / len: the first, with its division
+// at D, ends a block; each next one opens the block after the previous division (D - 24) with
+// that one's store.
 #define SCALE_LOAD(d, off)                              \
     r.lhu(v0, off, s0);                                 \
     r.nop();                                            \
@@ -256,49 +258,33 @@ PSX_INLINE void anim_entry(Cpu& r, Reg dst, Reg table, uint32_t e) {
 #define SCALE_STORE(off)                                \
     r.mflo(v0);                                         \
     r.sh(v0, off, s0);
+#define SCALE_NEXT(d, prev, off)                        \
+  BLOCK((d) - 24, 8)                                    \
+    SCALE_STORE(prev)                                   \
+    SCALE_LOAD(d, off)
 
 // The length limit at the return point R of a length call (v0): with the length's low 16
 // bits, signed, at 129 or more, entry K (and with LIMIT_CHAIN entry J too) is scaled to 128;
 // the code goes on at R + 200 (R + 380).
-#define LIMIT_ENTRY(R, k)                               \
+#define LIMIT_OPEN(R, skip, k)                          \
   BLOCK(R, 5)                                           \
     r.sll(v0, v0, 16);                                  \
     r.sra(v1, v0, 16);                                  \
     r.slti(v0, v1, limb_length + 1);                    \
-    BNE(v0, zero, (R) + 200, r.nop());                  \
+    BNE(v0, zero, skip, r.nop());                       \
   BLOCK((R) + 20, 6)                                    \
     SCALE_LOAD((R) + 36, pose_at(k, X))                 \
-  BLOCK((R) + 72, 8)                                    \
-    SCALE_STORE(pose_at(k, X))                          \
-    SCALE_LOAD((R) + 96, pose_at(k, Y))                 \
-  BLOCK((R) + 132, 8)                                   \
-    SCALE_STORE(pose_at(k, Y))                          \
-    SCALE_LOAD((R) + 156, pose_at(k, Z))                \
+    SCALE_NEXT((R) + 96, pose_at(k, X), pose_at(k, Y))  \
+    SCALE_NEXT((R) + 156, pose_at(k, Y), pose_at(k, Z))
+#define LIMIT_ENTRY(R, k)                               \
+    LIMIT_OPEN(R, (R) + 200, k)                         \
   BLOCK((R) + 192, 2)                                   \
     SCALE_STORE(pose_at(k, Z))
 #define LIMIT_CHAIN(R, k, j)                            \
-  BLOCK(R, 5)                                           \
-    r.sll(v0, v0, 16);                                  \
-    r.sra(v1, v0, 16);                                  \
-    r.slti(v0, v1, limb_length + 1);                    \
-    BNE(v0, zero, (R) + 380, r.nop());                  \
-  BLOCK((R) + 20, 6)                                    \
-    SCALE_LOAD((R) + 36, pose_at(k, X))                 \
-  BLOCK((R) + 72, 8)                                    \
-    SCALE_STORE(pose_at(k, X))                          \
-    SCALE_LOAD((R) + 96, pose_at(k, Y))                 \
-  BLOCK((R) + 132, 8)                                   \
-    SCALE_STORE(pose_at(k, Y))                          \
-    SCALE_LOAD((R) + 156, pose_at(k, Z))                \
-  BLOCK((R) + 192, 8)                                   \
-    SCALE_STORE(pose_at(k, Z))                          \
-    SCALE_LOAD((R) + 216, pose_at(j, X))                \
-  BLOCK((R) + 252, 8)                                   \
-    SCALE_STORE(pose_at(j, X))                          \
-    SCALE_LOAD((R) + 276, pose_at(j, Y))                \
-  BLOCK((R) + 312, 8)                                   \
-    SCALE_STORE(pose_at(j, Y))                          \
-    SCALE_LOAD((R) + 336, pose_at(j, Z))                \
+    LIMIT_OPEN(R, (R) + 380, k)                         \
+    SCALE_NEXT((R) + 216, pose_at(k, Z), pose_at(j, X)) \
+    SCALE_NEXT((R) + 276, pose_at(j, X), pose_at(j, Y)) \
+    SCALE_NEXT((R) + 336, pose_at(j, Y), pose_at(j, Z)) \
   BLOCK((R) + 372, 2)                                   \
     SCALE_STORE(pose_at(j, Z))
 

@@ -85,9 +85,9 @@ protected:
         put(pl::down_depth, depth);
         put(pl::down_depth_at_fall, depth_at_fall);
     }
-    // A falling player at rest: frame 640, every velocity and pose word 0 but pose[1].y far
-    // above the floor; fall_speed -32 and the body's velocity y -16, so that gravity leaves
-    // both at 0 this frame and nothing folds or moves.
+    // A falling player at rest: frame 640, pose[1].y far above the floor, the paired joints'
+    // y well above their fold (100), fall_speed -32 and every velocity's y -16, so that the
+    // gains leave them at 0 this frame and nothing folds or moves; every other word 0.
     void falling() {
         put(pl::frame, 640);
         put(pose_at(1, Y), -1000);
@@ -840,7 +840,7 @@ TEST_F(DownState, LimbChainsAreHeldToLength128ByTheirFirstLinks) {
             EXPECT_EQ(get(pose_at(12 + k, Y)), c.new_y);
             EXPECT_EQ(get(pose_at(12 + k, Z)), c.new_z);
             EXPECT_EQ(get(pose_at(10 + k, X)), c.new_second_x);
-            EXPECT_EQ(get(pose_at(10 + k, Y)), c.new_y == 30000 ? 30000 : c.new_y);
+            EXPECT_EQ(get(pose_at(10 + k, Y)), c.new_y) << "the second link's y is the first's";
             EXPECT_EQ(get(pose_at(10 + k, Z)), c.new_second_z);
             const auto len = h.calls_to(rg_length_3d);
             ASSERT_EQ(len.size(), 4u);

@@ -3,6 +3,7 @@
 // the fall's gravity-and-spring pose with its length limits and rest easing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -871,6 +872,49 @@ TEST_F(DownState, EntriesFourteenAndFifteenEaseToRestTheShortWay) {
             EXPECT_EQ(get(angles[a]), a == 3 ? c.toward_plus : c.toward_minus);
             EXPECT_EQ(get(angles[(a + 1) % 4]), (a + 1) % 4 == 3 ? 119 : 55) << "the others from 100";
         }
+    }
+}
+
+// The record words each stage writes (offsets of halfwords; anim as a word at +944).
+std::vector<int32_t> written_by(bool fall, bool limited) {
+    std::vector<int32_t> v = {pl::cycle_rate, pl::cycle_phase, pose_at(16, Z), pl::anim, pl::anim + 2};
+    if (!fall) {
+        v.push_back(pl::anim_pos);
+        if (limited) v.insert(v.end(), {pose_at(1, X), pose_at(1, Y), pose_at(1, Z)});
+        return v;
+    }
+    for (int k : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13})
+        for (int c : {X, Y, Z}) v.push_back(pose_at(k, c));
+    for (int k : {14, 15}) v.insert(v.end(), {pose_at(k, X), pose_at(k, Z)});
+    for (int k = 0; k < 5; ++k)
+        for (int c : {X, Y, Z}) v.push_back(vel_at(k, c));
+    v.insert(v.end(), {pl::fall_speed, pl::fall_twist});
+    return v;
+}
+
+TEST_F(DownState, EachStageWritesOnlyItsOwnWordsOfTheRecord) {
+    struct Case {
+        const char* name;
+        int16_t frame;
+        int16_t place_x;
+        bool fall, limited;
+    };
+    const Case cases[] = {{"fall", 640, 0, true, false}, {"lying", 300, 0, false, false},
+                          {"lying at the ropes", 300, 339, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        put(pl::frame, c.frame);
+        put(pl::place + 0, c.place_x);
+        put(pose_at(1, X), 9);
+        h.clear_records();
+        run();
+        const std::vector<int32_t> own = written_by(c.fall, c.limited);
+        for (const psxhost::WriteRecord& w : h.writes_in(player(me), player(me) + region_player_size)) {
+            const auto off = static_cast<int32_t>(w.norm - player(me));
+            EXPECT_NE(std::find(own.begin(), own.end(), off), own.end()) << "a write at +" << off;
+        }
+        EXPECT_TRUE(h.writes_in(player(1), player(1) + region_player_size).empty()) << "the other record";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "guest/region/down_state.h"
 #include "guest/region/players.h"
 #include "guest/region/time.h"
 
@@ -19,10 +20,9 @@ constexpr uint32_t motion_standing_pose = 0x8010755C; // the standing pose, afte
 constexpr uint32_t motion_exit = 0x80107FF8;         // the step's single exit sequence
 
 // Routines of other parts of the program that the motion routines call (the vibration
-// value's rg_vib_strength is named in players.h).
+// value's rg_vib_strength is named in players.h, the down-state handler in down_state.h).
 constexpr uint32_t rg_vector_angle = 0x80110A74;     // a0 = x, a1 = y (s16); v0 = angle 0..4095, 0 along +y
 constexpr uint32_t rg_vector_length = 0x80111A14;    // a0, a1 = components; v0 = length
-constexpr uint32_t rg_down_state = 0x80105598;       // a0 = player: the downed player's frame
 
 // ---- words ----
 constexpr uint32_t gv_recoil = region_gp + 384;          // s16 x, y, z: the punch push's vector (0x80135A08)

@@ -111,6 +111,7 @@ constexpr uint32_t panel_links = 0x8010EAB0;
     r.addu(v1, v1, s4);                               \
     r.lbu(v1, lo((REC) + num::digits), v1);           \
     r.nop();                                          \
+    r.andi(v1, v1, 0xFF);                             \
     r.sll(a0, v1, 1);                                 \
     r.addu(a0, a0, v1);                               \
     r.sll(a0, a0, 2);                                 \

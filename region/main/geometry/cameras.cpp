@@ -119,6 +119,18 @@ constexpr uint32_t game_store = 0x8010BD84, game_loop = 0x8010BD94, game_view = 
         r.sw(t3, w + 12, DST);                       \
     }
 
+// View A at M with the base translation (0, Y, Z), then turned by the angles of gv_camera_vec
+// (nine instructions, the call's delay slot included).
+#define BASE_VIEW(M, Y, Z)          \
+    r.la(M, gv_region_view_matrix); \
+    r.sw(zero, tx, M);              \
+    r.li(v0, Y);                    \
+    r.sw(v0, ty, M);                \
+    r.li(v0, Z);                    \
+    r.sw(v0, tz, M);                \
+    r.addiu(a0, gp, vec);           \
+    JAL(rg_rotation_xyz, r.move(a1, M));
+
 // ---- the orbiting camera ----
 PSX_ROUTINE(8010BAF0)
   BLOCK(0x8010BAF0, 23)
@@ -134,14 +146,7 @@ PSX_ROUTINE(8010BAF0)
     r.sh(a0, vec + 0, gp);
     r.sh(v1, vec + 2, gp);
     r.sh(zero, vec + 4, gp);
-    r.la(s0, gv_region_view_matrix);
-    r.sw(zero, tx, s0);
-    r.li(v0, camera_orbit_y);
-    r.sw(v0, ty, s0);
-    r.li(v0, camera_orbit_z);
-    r.sw(v0, tz, s0);
-    r.addiu(a0, gp, vec);
-    JAL(rg_rotation_xyz, r.move(a1, s0));
+    BASE_VIEW(s0, camera_orbit_y, camera_orbit_z)
   BLOCK(0x8010BB4C, 40)                               // view B: view A uncentred
     r.la(v1, gv_region_view_matrix2);
     COPY_VIEW(v1, s0)
@@ -305,14 +310,7 @@ PSX_ROUTINE(8010BD10)
     r.negu(v0, v0);
     r.sh(v0, vec + 2, gp);
     r.sh(zero, vec + 4, gp);
-    r.la(s2, gv_region_view_matrix);
-    r.sw(zero, tx, s2);
-    r.li(v0, camera_game_y);
-    r.sw(v0, ty, s2);
-    r.li(v0, camera_game_z);
-    r.sw(v0, tz, s2);
-    r.addiu(a0, gp, vec);
-    JAL(rg_rotation_xyz, r.move(a1, s2));
+    BASE_VIEW(s2, camera_game_y, camera_game_z)
   BLOCK(0x8010BE94, 45)                               // view B := view A; A centred on the midpoint
     r.la(s3, gv_region_view_matrix2);
     COPY_VIEW(s3, s2)

@@ -49,8 +49,7 @@ constexpr int16_t quad_len = 3, quad_colour = 4, quad_tl = 8, quad_tl_uv = 12, q
                   quad_tr_uv = 20, quad_tpage = 22, quad_bl = 24, quad_bl_uv = 28, quad_br = 32, quad_br_uv = 36;
 constexpr uint8_t quad_words = 9;
 constexpr uint32_t sprite_done = 0x8010C2C8, sprite_return = 0x8010C2D8;
-constexpr uint32_t pass_loop_a = 0x8010C358, pass_next_a = 0x8010C384, pass_loop_b = 0x8010C3C8,
-                   pass_next_b = 0x8010C3F4, pass_exit = 0x8010C408;
+constexpr uint32_t pass_loop_a = 0x8010C358, pass_loop_b = 0x8010C3C8, pass_exit = 0x8010C408;
 }  // namespace
 
 // Corner word at q + AT: the screen word s3 with the half-size s4 (sign-extended) added in x
@@ -181,6 +180,26 @@ PSX_ROUTINE(8010C0A4)
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
+// From L: records s0 (index s1) 0..7 whose life is not 0 drawn into the 3D table at gp + OT
+// with the flag s2 (three blocks, 16 instructions).
+#define PASS_LOOP(L, OT)                                \
+  BLOCK(L, 4)                                           \
+    r.lbu(v0, life, s0);                                \
+    r.nop();                                            \
+    BEQ(v0, zero, (L) + 44, r.nop());                   \
+  BLOCK((L) + 16, 7)                                    \
+    r.lw(a1, OT, gp);                                   \
+    r.nop();                                            \
+    r.addiu(a1, a1, last_entry);                        \
+    r.move(a0, s0);                                     \
+    r.move(a2, s2);                                     \
+    JAL(rg_effect_sprite, r.nop());                     \
+  BLOCK((L) + 44, 5)                                    \
+    r.addiu(s1, s1, 1);                                 \
+    r.addiu(s0, s0, effect_size);                       \
+    r.slti(v0, s1, effect_count);                       \
+    BNE(v0, zero, L, r.nop());
+
 PSX_ROUTINE(8010C2FC)
   BLOCK(0x8010C2FC, 13)
     r.addiu(sp, sp, -40);
@@ -201,22 +220,7 @@ PSX_ROUTINE(8010C2FC)
     JAL(rg_load_translation, r.move(a0, s3));
   BLOCK(0x8010C354, 1)
     r.move(s1, zero);
-  BLOCK(pass_loop_a, 4)
-    r.lbu(v0, life, s0);
-    r.nop();
-    BEQ(v0, zero, pass_next_a, r.nop());
-  BLOCK(0x8010C368, 7)
-    r.lw(a1, ot_a, gp);
-    r.nop();
-    r.addiu(a1, a1, last_entry);
-    r.move(a0, s0);
-    r.move(a2, s2);
-    JAL(rg_effect_sprite, r.nop());
-  BLOCK(pass_next_a, 5)
-    r.addiu(s1, s1, 1);
-    r.addiu(s0, s0, effect_size);
-    r.slti(v0, s1, effect_count);
-    BNE(v0, zero, pass_loop_a, r.nop());
+  PASS_LOOP(pass_loop_a, ot_a)
   BLOCK(0x8010C398, 2)
     BEQ(s2, zero, pass_exit, r.nop());
   BLOCK(0x8010C3A0, 6)                                // view B, the same records again
@@ -229,22 +233,7 @@ PSX_ROUTINE(8010C2FC)
   BLOCK(0x8010C3C0, 2)
     r.move(s1, zero);
     r.li(s2, camera_bit::second_view);
-  BLOCK(pass_loop_b, 4)
-    r.lbu(v0, life, s0);
-    r.nop();
-    BEQ(v0, zero, pass_next_b, r.nop());
-  BLOCK(0x8010C3D8, 7)
-    r.lw(a1, ot_b, gp);
-    r.nop();
-    r.addiu(a1, a1, last_entry);
-    r.move(a0, s0);
-    r.move(a2, s2);
-    JAL(rg_effect_sprite, r.nop());
-  BLOCK(pass_next_b, 5)
-    r.addiu(s1, s1, 1);
-    r.addiu(s0, s0, effect_size);
-    r.slti(v0, s1, effect_count);
-    BNE(v0, zero, pass_loop_b, r.nop());
+  PASS_LOOP(pass_loop_b, ot_b)
   BLOCK(pass_exit, 7)
     r.restore(16, s0, s1, s2, s3, ra);
     JR(ra, r.addiu(sp, sp, 40));

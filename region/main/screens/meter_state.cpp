@@ -83,6 +83,24 @@ PSX_INLINE void hold_shown_value(Cpu& r) {
     r.slti(v0, t1, meter_digit_count);                    \
     BNE(v0, zero, (S) + 40, r.nop());
 
+// The four numbers from S, a0 holding the last peak's number: last, hits, best peak >> 1,
+// best hits (four conversions and the loads between them, 142 instructions).
+#define NUMBERS(S)                                        \
+  CONVERT(S, gv_meter_num_last)                           \
+  BLOCK((S) + 132, 2)                                     \
+    r.lh(a0, hits, gp);                                   \
+    r.nop();                                              \
+  CONVERT((S) + 140, gv_meter_num_hits)                   \
+  BLOCK((S) + 272, 3)                                     \
+    r.lh(a0, best, gp);                                   \
+    r.nop();                                              \
+    r.sra(a0, a0, 1);                                     \
+  CONVERT((S) + 284, gv_meter_num_best)                   \
+  BLOCK((S) + 416, 2)                                     \
+    r.lh(a0, best_hits, gp);                              \
+    r.nop();                                              \
+  CONVERT((S) + 424, gv_meter_num_best_hits)
+
 PSX_ROUTINE(8010DC54)
   BLOCK(0x8010DC54, 9)
     r.sh(zero, last_peak, gp);
@@ -94,20 +112,7 @@ PSX_ROUTINE(8010DC54)
     r.sh(zero, hold, gp);
     r.sh(zero, hits, gp);
     r.move(a0, zero);
-  CONVERT(0x8010DC78, gv_meter_num_last)
-  BLOCK(0x8010DCFC, 2)
-    r.lh(a0, hits, gp);
-    r.nop();
-  CONVERT(0x8010DD04, gv_meter_num_hits)
-  BLOCK(0x8010DD88, 3)
-    r.lh(a0, best, gp);
-    r.nop();
-    r.sra(a0, a0, 1);
-  CONVERT(0x8010DD94, gv_meter_num_best)
-  BLOCK(0x8010DE18, 2)
-    r.lh(a0, best_hits, gp);
-    r.nop();
-  CONVERT(0x8010DE20, gv_meter_num_best_hits)
+  NUMBERS(0x8010DC78)
   BLOCK(0x8010DEA4, 3)
     r.sh(zero, flash, gp);
     JR(ra, r.sh(zero, delay, gp));
@@ -269,20 +274,7 @@ PSX_ROUTINE(8010E390)
     r.lh(a0, last_peak, gp);
     r.nop();
     r.sra(a0, a0, 1);
-  CONVERT(0x8010E5AC, gv_meter_num_last)
-  BLOCK(0x8010E630, 2)
-    r.lh(a0, hits, gp);
-    r.nop();
-  CONVERT(0x8010E638, gv_meter_num_hits)
-  BLOCK(0x8010E6BC, 3)
-    r.lh(a0, best, gp);
-    r.nop();
-    r.sra(a0, a0, 1);
-  CONVERT(0x8010E6C8, gv_meter_num_best)
-  BLOCK(0x8010E74C, 2)
-    r.lh(a0, best_hits, gp);
-    r.nop();
-  CONVERT(0x8010E754, gv_meter_num_best_hits)
+  NUMBERS(0x8010E5AC)
   BLOCK(0x8010E7D8, 2)
     JR(ra, r.nop());
 PSX_END

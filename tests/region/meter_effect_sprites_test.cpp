@@ -130,6 +130,8 @@ TEST_F(MeterEffectSprites, HalfSizeIsHeldAt96AndShrunkInTheSecondView) {
     const Case cases[] = {
         {4096, 16, 48, 0, 96},          // 48 x 2048 / 1024 = 96: the last size kept
         {4096, 16, 49, 0, 96},          // 98: held at 96
+        {4800, 16, 57, 0, 96},          // 57 x 2048 / 1200 = 97: the first size held
+        {4800, 16, 56, 0, 95},
         {2064, 255, 255, 0, 96},        // (4064 << 11) / 516 = 16129
         {4096, 16, 48, 0x1000, 56},     // (96 + 16) >> 1
         {4096, 16, 8, 0x1000, 16},      // 16 stays

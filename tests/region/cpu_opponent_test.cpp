@@ -471,6 +471,107 @@ TEST_F(CpuOpponent, AliasEntriesRunOnWithTheFrame) {
     }
 }
 
+// The lead of a strike (k from the distance of S's point 1 to O's point 0): the records'
+// point sums within 16415 of each other leave dz 0 (the dead zone of 512 after / 32); L
+// divides toward zero. A = (6 B - 8 q) >> 5 with B the bearing (28, 10); the approach by
+// active_shift (0: at once).
+TEST_F(CpuOpponent, StrikeLeadsTheOpponentsMotion) {
+    struct Case {
+        int32_t diff, o_vel, shift;
+        int32_t q;   // s16(trunc(L / 512))
+    };
+    const int32_t k = (400 - 80) >> 4;   // 20
+    const Case cases[] = {
+        {16415, 0, 0, 0},
+        {16416, 0, 0, (k * 1 * k) / 512},
+        {16416 + 32 * 100, 0, 0, (k * 101 * k) / 512},
+        {-16415, 0, 0, 0},
+        {-16416 - 32 * 100, 0, 0, (k * -101 * k) / 512},
+        {0, -1000, 0, (-1000 * k) / 512},     // -20000 / 512: -39, toward zero
+        {0, 1000, 0, (1000 * k) / 512},
+        {0, 0, 3, 0},
+        {0, 0, 33, 0},                        // shift 33 & 31 = 1
+    };
+    const int32_t b = 1024 - atan_at((10 << 10) / 28);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.diff << ", " << c.o_vel << ", " << c.shift);
+        for (int i = 0; i < 4; ++i) set16(0, P::control + 2 * i, 0);
+        set16(0, P::cpu_part_timer, 200);
+        set16(0, P::cpu_part_timer + 2, 0);
+        set16(0, P::cpu_phase, cpu_phase_bit::hold | 5);
+        set16(0, P::glove, -400);                 // S's point 1: dist 400 from O's point 0
+        set32(0, P::point_a, u(c.diff));
+        set32(1, P::point_a_vel, u(c.o_vel));
+        prof(C::active_shift, c.shift);
+        step();
+        EXPECT_EQ(timer(0), 184);
+        const int32_t a = (6 * b - 8 * c.q) >> 5;
+        const int32_t tx = sine(a) >> 4, ty = sine(a + 256) >> 4;
+        const int32_t sx = tx >> (c.shift & 31), sy = ty >> (c.shift & 31);
+        EXPECT_EQ(control(0), static_cast<int16_t>(sx) != 0 ? sx : tx);
+        EXPECT_EQ(control(1), static_cast<int16_t>(sy) != 0 ? sy : ty);
+    }
+}
+
+// The wind-up's aim pulled in toward the front: part 0 halves a negative A and brings one
+// above 128 to (A + 128) >> 1; part 1 the mirror image.
+TEST_F(CpuOpponent, WindUpAimIsPulledIn) {
+    struct Case {
+        int part;
+        int32_t o_x;   // O's point 0 x
+    };
+    const Case cases[] = {{0, 1000}, {0, -1000}, {0, 0}, {0, -15}, {1, 1000}, {1, -1000}, {1, -60}, {1, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.part << ", " << c.o_x);
+        h.clear_records();
+        for (int i = 0; i < 4; ++i) set16(0, P::control + 2 * i, 0);
+        set16(0, P::cpu_part_timer + 2 * c.part, 400);
+        set16(0, P::cpu_part_timer + 2 * (1 - c.part), 0);
+        set16(0, P::cpu_phase, cpu_phase_bit::hold | 5);
+        set16(1, P::hit_point, c.o_x);
+        prof(C::active_shift, 0);
+        step();
+        EXPECT_EQ(timer(c.part), 392);
+        const int32_t dx = c.o_x + (c.part == 0 ? 28 : -36);
+        EXPECT_EQ(static_cast<int32_t>(h.calls_to(rg_vec_angle).front().arg(0)), dx);
+        const int32_t raw = static_cast<int32_t>(h.call(rg_vec_angle, {u(dx), 10}));
+        int32_t b = raw & 0xFFF;
+        if (b & 0x800) b -= 4096;
+        int32_t a = (6 * b) >> 5;
+        if (c.part == 0) {
+            if (a < 0) a >>= 1;
+            if (a > 128) a = static_cast<int16_t>(static_cast<uint32_t>(a + 128) >> 1);
+        } else {
+            if (a > 0) a >>= 1;
+            if (a < -128) a = static_cast<int16_t>(static_cast<uint32_t>(a - 128) >> 1);
+        }
+        EXPECT_EQ(control(2 * c.part), (-sine(a)) >> 4);
+        EXPECT_EQ(control(2 * c.part + 1), (-sine(a + 256)) >> 4);
+    }
+}
+
+// Part 1's follow-up runs below 97 and starts an idle part 0 (handled first, so it keeps 576).
+TEST_F(CpuOpponent, PartOnesFollowUpBelow97) {
+    struct Case {
+        int32_t timer1;
+        int32_t timer0;
+        size_t draws;
+    };
+    const Case cases[] = {{113, 0, 0}, {112, 576, 1}};
+    prof(C::other_chance, 512);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer1);
+        h.clear_records();
+        set16(0, P::cpu_part_timer, 0);
+        set16(0, P::cpu_part_timer + 2, c.timer1);
+        set16(0, P::cpu_phase, cpu_phase_bit::hold | 5);
+        step();
+        EXPECT_EQ(timer(1), c.timer1 - 16);
+        EXPECT_EQ(timer(0), c.timer0);
+        EXPECT_EQ(draws(), c.draws);
+    }
+}
+
 // ---- set-up and phase reset ----
 
 TEST_F(CpuOpponent, SetUpChoosesTheProfile) {

@@ -1,7 +1,8 @@
-// The third-quadrant block of the region program's vector-angle routine (guest
+// Blocks of the region program's vector-angle routine: the third-quadrant block (guest
 // 0x80110CAC..0x80110D63): region_main carries it as the plain routine func_80110CAC, and
 // region_extra as the last blocks of its func_80110BF4 (the negative-x half), at the same
-// pcs. Written once here as a macro of whole blocks.
+// pcs. Written once here as a macro of whole blocks, with the lookup that three segments end
+// in (an entry plus the octant's base, on at the tail).
 //
 // On entry a2 = x < 0 and a1 = y < 0 (both sign-extended). a0 := -x, v1 := -y; with T the
 // u16 arctangent table gv_atan_table:
@@ -14,6 +15,19 @@
 #include "psx_routine.h"
 #include "guest/region/vector.h"
 
+// From address b, after a division: v0 := T[lo] + base with v1 left = the table's address,
+// and on at the tail 0x80110AF8. One block of 9 instructions.
+#define VECTOR_ANGLE_PLUS(b, base)                                      \
+  BLOCK((b), 9)                                                         \
+    r.mflo(v0);                                                         \
+    r.lui(v1, hi(region::gv_atan_table));                               \
+    r.addiu(v1, v1, lo(region::gv_atan_table));                         \
+    r.sll(v0, v0, 1);                                                   \
+    r.addu(v0, v0, v1);                                                 \
+    r.lhu(v0, 0, v0);                                                   \
+    r.nop();                                                            \
+    J(region::rg_vec_angle_tail, r.addiu(v0, v0, (base)));
+
 #define VECTOR_ANGLE_BOTH_NEGATIVE                                      \
   BLOCK(0x80110CAC, 5)                                                  \
     r.negu(a0, a2);                                                     \
@@ -22,15 +36,7 @@
     BEQ(v0, zero, 0x80110D08, r.sll(v0, a0, region::ratio_shift));      \
   BLOCK(0x80110CC0, 2)                  /* |x| < |y|: 2048 + T[r] */    \
     DIV_CHECKED(0x80110CC0, v0, v1)                                     \
-  BLOCK(0x80110CE4, 9)                                                  \
-    r.mflo(v0);                                                         \
-    r.lui(v1, hi(region::gv_atan_table));                               \
-    r.addiu(v1, v1, lo(region::gv_atan_table));                         \
-    r.sll(v0, v0, 1);                                                   \
-    r.addu(v0, v0, v1);                                                 \
-    r.lhu(v0, 0, v0);                                                   \
-    r.nop();                                                            \
-    J(region::rg_vec_angle_tail, r.addiu(v0, v0, region::half_turn));   \
+  VECTOR_ANGLE_PLUS(0x80110CE4, region::half_turn)                     \
   BLOCK(0x80110D08, 3)                  /* |x| >= |y|: 3072 - T[r] */   \
     r.sll(v0, v1, region::ratio_shift);                                 \
     DIV_CHECKED(0x80110D0C, v0, a0)                                     \

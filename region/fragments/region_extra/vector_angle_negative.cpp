@@ -41,14 +41,6 @@ PSX_ROUTINE(80110BF4)
   BLOCK(0x80110C54, 3)                                  // -x >= y: 3072 + T[r]
     r.sll(v0, a1, ratio_shift);
     DIV_CHECKED(0x80110C58, v0, v1)
-  BLOCK(0x80110C7C, 9)
-    r.mflo(v0);
-    r.lui(v1, hi(gv_atan_table));
-    r.addiu(v1, v1, lo(gv_atan_table));
-    r.sll(v0, v0, 1);
-    r.addu(v0, v0, v1);
-    r.lhu(v0, 0, v0);
-    r.nop();
-    J(rg_vec_angle_tail, r.addiu(v0, v0, three_quarters));
+  VECTOR_ANGLE_PLUS(0x80110C7C, three_quarters)
   VECTOR_ANGLE_BOTH_NEGATIVE
 PSX_END

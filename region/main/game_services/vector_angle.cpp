@@ -92,15 +92,7 @@ PSX_ROUTINE(80110B4C)
   BLOCK(0x80110B9C, 3)                                  // x >= |y|: 1024 + T[r]
     r.sll(v0, v1, ratio_shift);
     DIV_CHECKED(0x80110BA0, v0, a2)
-  BLOCK(0x80110BC4, 9)
-    r.mflo(v0);
-    r.lui(v1, hi(gv_atan_table));
-    r.addiu(v1, v1, lo(gv_atan_table));
-    r.sll(v0, v0, 1);
-    r.addu(v0, v0, v1);
-    r.lhu(v0, 0, v0);
-    r.nop();
-    J(rg_vec_angle_tail, r.addiu(v0, v0, quarter_turn));
+  VECTOR_ANGLE_PLUS(0x80110BC4, quarter_turn)
 PSX_END
 
 PSX_ROUTINE(80110CAC)

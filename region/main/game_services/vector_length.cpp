@@ -34,6 +34,13 @@
 using namespace psx;
 using namespace region;
 
+// reg := |reg| from address b: two blocks, three instructions.
+#define ABS_IN_PLACE(b, reg)                                            \
+  BLOCK((b), 2)                                                         \
+    BGEZ(reg, (b) + 12, r.nop());                                       \
+  BLOCK((b) + 8, 1)                                                     \
+    r.negu(reg, reg);
+
 namespace {
 constexpr int16_t root_first_step = 1 << square_levels;             // 4096
 constexpr int16_t root_first_d = 2 * root_first_step;               // 2 s r for r = 1
@@ -44,14 +51,8 @@ PSX_ROUTINE(801108B4)
   BLOCK(0x801108B4, 3)
     r.or_(v0, a0, a1);
     BEQ(v0, zero, 0x80110980, r.move(v0, zero));        // L = 0 for x = y = 0
-  BLOCK(0x801108C0, 2)
-    BGEZ(a0, 0x801108CC, r.nop());
-  BLOCK(0x801108C8, 1)
-    r.negu(a0, a0);
-  BLOCK(0x801108CC, 2)
-    BGEZ(a1, 0x801108D8, r.nop());
-  BLOCK(0x801108D4, 1)
-    r.negu(a1, a1);
+  ABS_IN_PLACE(0x801108C0, a0)
+  ABS_IN_PLACE(0x801108CC, a1)
   BLOCK(0x801108D8, 3)
     r.slt(v0, a0, a1);
     BEQ(v0, zero, 0x80110934, r.nop());
@@ -67,14 +68,8 @@ PSX_ROUTINE(801108B4)
     BNE(a2, zero, 0x80110998, r.nop());
   BLOCK(0x80110990, 2)                                  // the zero vector
     J(rg_vec_length3_zero, r.move(v0, zero));
-  BLOCK(0x80110998, 2)
-    BGEZ(a0, 0x801109A4, r.nop());
-  BLOCK(0x801109A0, 1)
-    r.negu(a0, a0);
-  BLOCK(0x801109A4, 2)
-    BGEZ(a2, 0x801109B0, r.nop());
-  BLOCK(0x801109AC, 1)
-    r.negu(a2, a2);
+  ABS_IN_PLACE(0x80110998, a0)
+  ABS_IN_PLACE(0x801109A4, a2)
   BLOCK(0x801109B0, 3)
     r.slt(v0, a0, a2);
     BNE(v0, zero, 0x801109C4, r.nop());
@@ -100,14 +95,8 @@ PSX_ROUTINE(80111A14)
   BLOCK(0x80111A14, 3)
     r.or_(v0, a0, a1);
     BEQ(v0, zero, rg_vec_length_zero, r.nop());         // (0, 0): v0 = 0
-  BLOCK(0x80111A20, 2)
-    BGEZ(a0, 0x80111A2C, r.nop());
-  BLOCK(0x80111A28, 1)
-    r.negu(a0, a0);
-  BLOCK(0x80111A2C, 2)
-    BGEZ(a1, 0x80111A38, r.nop());
-  BLOCK(0x80111A34, 1)
-    r.negu(a1, a1);
+  ABS_IN_PLACE(0x80111A20, a0)
+  ABS_IN_PLACE(0x80111A2C, a1)
   BLOCK(0x80111A38, 3)
     r.slt(v0, a0, a1);
     BNE(v0, zero, rg_vec_length_y_major, r.nop());
@@ -145,10 +134,7 @@ PSX_ROUTINE(80111B00)
 PSX_END
 
 PSX_ROUTINE(80111B58)
-  BLOCK(0x80111B58, 2)
-    BGEZ(a0, 0x80111B64, r.nop());
-  BLOCK(0x80111B60, 1)
-    r.negu(a0, a0);
+  ABS_IN_PLACE(0x80111B58, a0)
   BLOCK(0x80111B64, 2)
     BNE(a0, zero, rg_square_root_search, r.li(t2, square_levels));
   BLOCK(0x80111B6C, 2)                                  // 0

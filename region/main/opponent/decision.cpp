@@ -190,23 +190,25 @@ constexpr int16_t dead_zone = 512;
     r.subu(v0, v0, v1);                                                 \
     r.sra(s1, v0, 5);
 
-// The approach of the halfword at s0 + off to the target in treg from address b, v1 = the
-// shift: step = (target - value) >> shift; a step of 0 snaps. 13 instructions.
-#define CPU_APPROACH(b, off, treg)                                      \
-  BLOCK((b), 7)                                                         \
-    r.lh(v0, (off), s0);                                                \
+// The approach of the halfword at base + off toward target from address b (in the block the
+// caller has open: its first seven instructions, to the branch and its delay slot), with
+// the shift in `shift` and `tmp` scratch: step = (target - value) >> shift; a step of 0
+// snaps the halfword to `snap` (the target's own register, or the word it came from).
+// 13 instructions; the code goes on at b + 0x34.
+#define CPU_APPROACH(b, off, base, target, snap, shift, tmp)            \
+    r.lh(v0, (off), base);                                              \
     r.nop();                                                            \
-    r.subu(v0, treg, v0);                                               \
-    r.srav(v0, v0, v1);                                                 \
-    r.sll(a3, v0, 16);                                                  \
-    BEQ(a3, zero, (b) + 0x30, r.nop());                                 \
+    r.subu(v0, target, v0);                                             \
+    r.srav(v0, v0, shift);                                              \
+    r.sll(tmp, v0, 16);                                                 \
+    BEQ(tmp, zero, (b) + 0x30, r.nop());                                \
   BLOCK((b) + 0x1C, 5)                                                  \
-    r.lhu(a3, (off), s0);                                               \
+    r.lhu(tmp, (off), base);                                            \
     r.nop();                                                            \
-    r.addu(v0, a3, v0);                                                 \
-    J((b) + 0x34, r.sh(v0, (off), s0));                                 \
+    r.addu(v0, tmp, v0);                                                \
+    J((b) + 0x34, r.sh(v0, (off), base));                               \
   BLOCK((b) + 0x30, 1)                                                  \
-    r.sh(treg, (off), s0);
+    r.sh(snap, (off), base);
 
 PSX_BODY_FROM(8011225C, 0x80112594)
 PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
@@ -418,33 +420,9 @@ PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
     r.lh(a0, 0, v1);                                    // steer[i]
     r.sll(v0, s2, 2);
     r.addu(a1, fp, v0);
-    r.lh(v0, 0, a1);
-    r.nop();
-    r.subu(v0, a0, v0);
-    r.srav(v0, v0, a3);
-    r.sll(v1, v0, 16);
-    BEQ(v1, zero, 0x801126BC, r.nop());
-  BLOCK(0x801126A8, 5)
-    r.lhu(v1, 0, a1);
-    r.nop();
-    r.addu(v0, v1, v0);
-    J(0x801126C0, r.sh(v0, 0, a1));
-  BLOCK(0x801126BC, 1)
-    r.sh(a0, 0, a1);
+    CPU_APPROACH(0x8011268C, 0, a1, a0, a0, a3, v1)
   BLOCK(0x801126C0, 7)
-    r.lh(v0, 2, a1);
-    r.nop();
-    r.subu(v0, t1, v0);
-    r.srav(v0, v0, a3);
-    r.sll(v1, v0, 16);
-    BEQ(v1, zero, 0x801126F0, r.nop());
-  BLOCK(0x801126DC, 5)
-    r.lhu(v1, 2, a1);
-    r.nop();
-    r.addu(v0, v1, v0);
-    J(0x801126F4, r.sh(v0, 2, a1));
-  BLOCK(0x801126F0, 1)
-    r.sh(t0, 2, a1);
+    CPU_APPROACH(0x801126C0, 2, a1, t1, t0, a3, v1)
   BLOCK(0x801126F4, 4)
     r.addiu(s2, s2, 1);
     r.slti(v0, s2, 2);
@@ -759,8 +737,10 @@ PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
   BLOCK(0x80112D40, 3)
     r.sh(a0, 0, s0);                                    // shift 0: at once
     J(0x80112DDC, r.sh(a1, 2, s0));
-  CPU_APPROACH(0x80112D4C,0,a0)
-  CPU_APPROACH(0x80112D80,2,a1)
+  BLOCK(0x80112D4C, 7)
+    CPU_APPROACH(0x80112D4C, 0, s0, a0, a0, v1, a3)
+  BLOCK(0x80112D80, 7)
+    CPU_APPROACH(0x80112D80, 2, s0, a1, a1, v1, a3)
   BLOCK(0x80112DB4, 10)
     r.nop();
     r.nop();

@@ -80,6 +80,14 @@ constexpr int16_t other_high = 4096, start_cap_value = 256;
 constexpr int16_t dead_zone = 512;
 }  // namespace
 
+// dst := sin[idx & 1023] (v0 and at scratch). 5 instructions.
+#define CPU_SINE(dst, idx)                                              \
+    r.andi(v0, idx, 1023);                                              \
+    r.sll(v0, v0, 1);                                                   \
+    r.lui(at, hi(gv_sine_table));                                       \
+    r.addu(at, at, v0);                                                 \
+    r.lh(dst, lo(gv_sine_table), at)
+
 // Wobble of control vector at fp + off: s0 = its direction a, v0 = the random value.
 // 25 instructions.
 #define CPU_WOBBLE_TURN(off)                                            \
@@ -91,20 +99,12 @@ constexpr int16_t dead_zone = 512;
     r.sra(a0, a0, 18);                                                  \
     r.addu(a0, a0, v1);                                                 \
     r.addu(a0, a0, v0);                 /* d */                         \
-    r.andi(v0, a0, 1023);                                               \
-    r.sll(v0, v0, 1);                                                   \
-    r.lui(at, hi(gv_sine_table));                                       \
-    r.addu(at, at, v0);                                                 \
-    r.lh(v0, lo(gv_sine_table), at);                                    \
+    CPU_SINE(v0, a0);                                                   \
     r.nop();                                                            \
     r.addiu(a0, a0, 256);                                               \
     r.sra(v0, v0, 4);                                                   \
     r.sh(v0, (off), fp);                                                \
-    r.andi(a0, a0, 1023);                                               \
-    r.sll(a0, a0, 1);                                                   \
-    r.lui(at, hi(gv_sine_table));                                       \
-    r.addu(at, at, a0);                                                 \
-    r.lh(v0, lo(gv_sine_table), at);                                    \
+    CPU_SINE(v0, a0);                                                   \
     r.nop();                                                            \
     r.sra(v0, v0, 4);                                                   \
     r.sh(v0, (off) + 2, fp);
@@ -551,11 +551,7 @@ PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
     r.addu(at, at, v0);
     r.lh(a0, lo(gv_sine_table), at);
     r.addiu(v0, s1, 256);
-    r.andi(v0, v0, 1023);
-    r.sll(v0, v0, 1);
-    r.lui(at, hi(gv_sine_table));
-    r.addu(at, at, v0);
-    r.lh(a1, lo(gv_sine_table), at);
+    CPU_SINE(a1, v0);
     r.sra(a0, a0, 4);
     J(0x80112D28, r.sra(a1, a1, 4));
   BLOCK(0x801129AC, 9)                                // the wind-up: the timer climbs back by 8, or by the opponent's lean
@@ -711,19 +707,11 @@ PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
     r.addiu(v0, s1, -aim_wide);                         // below -128: (A - 128) >> 1
     r.srl(s1, v0, 1);
   BLOCK(0x80112CE4, 17)                               // target away from A
-    r.andi(v0, s1, 1023);
-    r.sll(v0, v0, 1);
-    r.lui(at, hi(gv_sine_table));
-    r.addu(at, at, v0);
-    r.lh(a0, lo(gv_sine_table), at);
+    CPU_SINE(a0, s1);
     r.sll(v0, s1, 16);
     r.sra(v0, v0, 16);
     r.addiu(v0, v0, 256);
-    r.andi(v0, v0, 1023);
-    r.sll(v0, v0, 1);
-    r.lui(at, hi(gv_sine_table));
-    r.addu(at, at, v0);
-    r.lh(a1, lo(gv_sine_table), at);
+    CPU_SINE(a1, v0);
     r.negu(a0, a0);
     r.sra(a0, a0, 4);
     r.negu(a1, a1);

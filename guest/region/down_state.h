@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "guest/region/vector.h"
+
 namespace region {
 
 constexpr uint32_t rg_down_state = 0x80105598;         // a0 = record (frame not 0)
 
-// ---- routines of other parts of the program it calls ----
-constexpr uint32_t rg_length_2d = 0x80111A14;          // a0 = x, a1 = y; v0 = length
-constexpr uint32_t rg_length_3d = 0x801108B4;          // a0 = x, a1 = y, a2 = z; v0 = length
+// The vector lengths it calls are named in vector.h.
 
 // region_player_rec.frame: 660 at the knock-down; 601 and more the fall, 600 to 1 lying.
 constexpr int16_t down_fall_last = 601;

@@ -8,6 +8,7 @@
 #include "guest/region/down_state.h"
 #include "guest/region/players.h"
 #include "guest/region/time.h"
+#include "guest/region/vector.h"
 
 namespace region {
 
@@ -19,10 +20,8 @@ constexpr uint32_t rg_punch_push = 0x801081D4;       // a0 = struck, a1 = attack
 constexpr uint32_t motion_standing_pose = 0x8010755C; // the standing pose, after the hand-over test
 constexpr uint32_t motion_exit = 0x80107FF8;         // the step's single exit sequence
 
-// Routines of other parts of the program that the motion routines call (the vibration
-// value's rg_vib_strength is named in players.h, the down-state handler in down_state.h).
-constexpr uint32_t rg_vector_angle = 0x80110A74;     // a0 = x, a1 = y (s16); v0 = angle 0..4095, 0 along +y
-constexpr uint32_t rg_vector_length = 0x80111A14;    // a0, a1 = components; v0 = length
+// The routines of other parts of the program that the motion routines call are named in
+// players.h (the vibration value's rg_vib_strength), down_state.h and vector.h.
 
 // ---- words ----
 constexpr uint32_t gv_recoil = region_gp + 384;          // s16 x, y, z: the punch push's vector (0x80135A08)

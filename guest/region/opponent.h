@@ -35,12 +35,8 @@ constexpr int16_t wobble_mask = 26;    // u16: mask of the random direction of t
 constexpr uint32_t size = 32;
 }  // namespace region_cpu_profile_rec
 
-// The opponent's block of the record (region_player_rec::cpu, 14 bytes).
-namespace region_player_rec {
-constexpr int32_t cpu_profile = cpu;          // u32: guest address of the profile
-constexpr int32_t cpu_part_timer = cpu + 4;   // s16 [2]: action timers of parts 0 and 1 (0 idle)
-constexpr int32_t cpu_phase = cpu + 12;       // 16 bits: count in bits 0-11, flags 0x2000/0x4000/0x8000
-}  // namespace region_player_rec
+// The opponent's block of the record (region_player_rec::cpu_profile, cpu_part_timer,
+// cpu_phase) is named in player.h.
 
 namespace cpu_phase_bit {
 constexpr uint16_t count = 0x0FFF;     // frames left of the phase

@@ -46,12 +46,12 @@ int32_t length_2d(psxhost::Host& h, int32_t x, int32_t y) {
     return (big * t) >> 10;
 }
 void pending_callees(psxhost::Host& h) {
-    if (h.export_at(rg_length_2d) == nullptr)
-        h.stand_in(rg_length_2d, [](psxhost::Host& g) {
+    if (h.export_at(rg_vec_length) == nullptr)
+        h.stand_in(rg_vec_length, [](psxhost::Host& g) {
             g.ret(static_cast<uint32_t>(length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)))));
         }, "length 2d");
-    if (h.export_at(rg_length_3d) == nullptr)
-        h.stand_in(rg_length_3d, [](psxhost::Host& g) {
+    if (h.export_at(rg_vec_length3) == nullptr)
+        h.stand_in(rg_vec_length3, [](psxhost::Host& g) {
             const int32_t xy = length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)));
             g.ret(static_cast<uint32_t>(length_2d(g, xy, static_cast<int32_t>(g.arg(2)))));
         }, "length 3d");
@@ -124,8 +124,8 @@ TEST_F(DownState, FrameAndCountedOutFlagChooseTheStage) {
         put(pl::down_depth, 30000);
         run();
         EXPECT_EQ(calls(rg_rotation_xyz), c.stage == Fall ? 0u : 1u) << "the ring limit";
-        EXPECT_EQ(calls(rg_length_3d), c.stage == Fall ? 4u : 0u);
-        EXPECT_EQ(calls(rg_length_2d), c.stage == Fall ? 1u : 0u);
+        EXPECT_EQ(calls(rg_vec_length3), c.stage == Fall ? 4u : 0u);
+        EXPECT_EQ(calls(rg_vec_length), c.stage == Fall ? 1u : 0u);
         EXPECT_EQ(anim(), down_anim_at(c.stage == Fall ? 1 : 2));
         EXPECT_EQ(pos(), c.stage == Fall ? 1000 : (c.stage == Out ? 1096 : 0)) << "the loop at clock 0";
         EXPECT_EQ(get(pl::frame), c.frame) << "the count is not the handler's";
@@ -632,7 +632,7 @@ TEST_F(DownState, JointFiveTakesTheRestOfJointFourAndTheSway) {
         EXPECT_EQ(get(pose_at(5, X)), c.x5);
         EXPECT_EQ(get(pose_at(5, Y)), c.y5);
         EXPECT_EQ(get(pose_at(5, Z)), c.z5);
-        const auto len = h.calls_to(rg_length_2d);
+        const auto len = h.calls_to(rg_vec_length);
         ASSERT_EQ(len.size(), 1u);
         EXPECT_EQ(static_cast<int32_t>(len[0].arg(0)), c.sx);
         EXPECT_EQ(static_cast<int32_t>(len[0].arg(1)), c.sy);
@@ -726,7 +726,7 @@ TEST_F(DownState, SwingVectorsAreHeldToLength128) {
             EXPECT_EQ(get(pose_at(8 + v, X)), c.new_x);
             EXPECT_EQ(get(pose_at(8 + v, Y)), c.new_y);
             EXPECT_EQ(get(pose_at(8 + v, Z)), c.new_z);
-            const auto len = h.calls_to(rg_length_3d);
+            const auto len = h.calls_to(rg_vec_length3);
             ASSERT_EQ(len.size(), 4u);
             EXPECT_EQ(static_cast<int16_t>(len[v].arg(0)), c.x);
             EXPECT_EQ(static_cast<int16_t>(len[v].arg(1)), c.y);
@@ -843,7 +843,7 @@ TEST_F(DownState, LimbChainsAreHeldToLength128ByTheirFirstLinks) {
             EXPECT_EQ(get(pose_at(10 + k, X)), c.new_second_x);
             EXPECT_EQ(get(pose_at(10 + k, Y)), c.new_y) << "the second link's y is the first's";
             EXPECT_EQ(get(pose_at(10 + k, Z)), c.new_second_z);
-            const auto len = h.calls_to(rg_length_3d);
+            const auto len = h.calls_to(rg_vec_length3);
             ASSERT_EQ(len.size(), 4u);
             EXPECT_EQ(static_cast<int16_t>(len[2 + k].arg(0)), c.x);
             EXPECT_EQ(static_cast<int16_t>(len[2 + k].arg(2)), c.z);

@@ -30,7 +30,7 @@ protected:
     // rely on: the direction and the length of a vector from the fixture's arctangent and
     // length tables, and the down-state handler (only its calls are looked at).
     static void pending_callees(psxhost::Host& h) {
-        h.stand_in(rg_vector_angle, [](psxhost::Host& x) {
+        h.stand_in(rg_vec_angle, [](psxhost::Host& x) {
             const int32_t vx = static_cast<int16_t>(x.arg(0)), vy = static_cast<int16_t>(x.arg(1));
             const int32_t ax = std::abs(vx), ay = std::abs(vy);
             int32_t t = 0;
@@ -42,7 +42,7 @@ protected:
             }
             x.ret(static_cast<uint32_t>(t & 4095));
         }, "func_80110A74");
-        h.stand_in(rg_vector_length, [](psxhost::Host& x) {
+        h.stand_in(rg_vec_length, [](psxhost::Host& x) {
             const int32_t m1 = std::abs(static_cast<int32_t>(x.arg(0))), m2 = std::abs(static_cast<int32_t>(x.arg(1)));
             const int32_t big = m1 > m2 ? m1 : m2, small = m1 > m2 ? m2 : m1;
             if (big == 0) return x.ret(0);

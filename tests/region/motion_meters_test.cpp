@@ -321,7 +321,7 @@ TEST_F(MotionMeters, SwayBendsTheUpperBody) {
         EXPECT_EQ(pose_entry(0, 3), c.p3);
         EXPECT_EQ(pose_entry(0, 4), c.p4);
         EXPECT_EQ(pose_entry(0, 5), c.p5);
-        const auto lengths = h.calls_to(rg_vector_length);
+        const auto lengths = h.calls_to(rg_vec_length);
         ASSERT_EQ(lengths.size(), 3u);
         EXPECT_EQ(static_cast<int32_t>(lengths[2].a[0]), c.x);
         EXPECT_EQ(static_cast<int32_t>(lengths[2].a[1]), c.y);

@@ -17,12 +17,12 @@ protected:
     std::vector<uint32_t> callee_pcs() const {
         std::vector<uint32_t> v;
         for (uint32_t pc : call_pcs())
-            if (pc == rg_vector_angle || pc == rg_vector_length || pc == rg_vib_strength || pc == rg_down_state) v.push_back(pc);
+            if (pc == rg_vec_angle || pc == rg_vec_length || pc == rg_vib_strength || pc == rg_down_state) v.push_back(pc);
         return v;
     }
     std::vector<std::pair<int32_t, int32_t>> length_args() const {
         std::vector<std::pair<int32_t, int32_t>> v;
-        for (const CallRecord& c : h.calls_to(rg_vector_length))
+        for (const CallRecord& c : h.calls_to(rg_vec_length))
             v.push_back({static_cast<int32_t>(c.a[0]), static_cast<int32_t>(c.a[1])});
         return v;
     }
@@ -63,7 +63,7 @@ TEST_F(MotionStep, StandingPlayerMakesItsCallsInProgramOrder) {
     set16(0, pr::shake_level, 16);
     h.clear_records();
     step();
-    const uint32_t A = rg_vector_angle, L = rg_vector_length, V = rg_vib_strength;
+    const uint32_t A = rg_vec_angle, L = rg_vec_length, V = rg_vib_strength;
     EXPECT_EQ(callee_pcs(), (std::vector<uint32_t>{A, L, A, L, V, L, L, L, L, L, L, L, L, L, L, L}));
     const auto angles = h.calls_to(A);
     ASSERT_EQ(angles.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(MotionStep, DownPlayerRunsTheControlPhasesThenTheDownStateHandler) {
     const auto handler = h.calls_to(rg_down_state);
     ASSERT_EQ(handler.size(), 1u);
     EXPECT_EQ(handler[0].a[0], player(0));
-    EXPECT_EQ(calls(rg_vector_length), 10u) << "no standing-pose lengths";
+    EXPECT_EQ(calls(rg_vec_length), 10u) << "no standing-pose lengths";
     EXPECT_EQ(field16(0, pose_x(8)), 1234);
     EXPECT_EQ(callee_pcs().back(), rg_down_state);
 }
@@ -121,7 +121,7 @@ TEST_F(MotionStep, GettingUpBuildsTheStandingPoseInTheSameFrame) {
     EXPECT_EQ(field16(0, pr::down_depth), 0);
     EXPECT_EQ(s16_at(gv_control_freeze), 30);
     EXPECT_EQ(calls(rg_down_state), 0u);
-    EXPECT_EQ(calls(rg_vector_length), 13u);
+    EXPECT_EQ(calls(rg_vec_length), 13u);
     EXPECT_EQ(pose_entry(0, 8), rest(8));
 }
 

@@ -64,7 +64,7 @@ TEST_F(MotionSway, SwayPoseFromRest) {
     for (int k : {1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
         EXPECT_EQ(pose_entry(0, k), (Vec{1000 + 10 * k, 1001 + 10 * k, 1002 + 10 * k})) << k;
     for (int k = 0; k < 17; ++k) EXPECT_EQ(field16(0, pr::pose + 8 * k + 6), 1003 + 10 * k) << k;
-    const auto lengths = h.calls_to(rg_vector_length);
+    const auto lengths = h.calls_to(rg_vec_length);
     ASSERT_EQ(lengths.size(), 1u);
     EXPECT_EQ(lengths[0].a[0], 0u);
     EXPECT_EQ(lengths[0].a[1], 0u);
@@ -95,7 +95,7 @@ TEST_F(MotionSway, SwayPoseFollowsTheSteppedSway) {
         EXPECT_EQ(pose_entry(1, 3), c.p3);
         EXPECT_EQ(pose_entry(1, 4), c.p4);
         EXPECT_EQ(pose_entry(1, 5), c.p5);
-        const auto lengths = h.calls_to(rg_vector_length);
+        const auto lengths = h.calls_to(rg_vec_length);
         ASSERT_EQ(lengths.size(), 1u);
         EXPECT_EQ(static_cast<int32_t>(lengths[0].a[0]), c.sway1[0]);
         EXPECT_EQ(static_cast<int32_t>(lengths[0].a[1]), c.sway1[1]);

@@ -244,7 +244,7 @@ PSX_INLINE void anim_entry(Cpu& r, Reg dst, Reg table, uint32_t e) {
     r.lh(a0, pose_at(k, X), s0);                        \
     r.lh(a1, pose_at(k, Y), s0);                        \
     r.lh(a2, pose_at(k, Z), s0);                        \
-    JAL(rg_length_3d, r.nop());
+    JAL(rg_vec_length3, r.nop());
 
 // Components scaled to 128 by the length in v1, (c x 128) / len: the first, with its division
 // at D, ends a block; each next one opens the block after the previous division (D - 24) with
@@ -640,7 +640,7 @@ PSX_ROUTINE(80105598)
     r.addu(v0, v0, a1);
     r.sh(v0, pose_at(5, Y), s0);
     r.lh(a0, sway_at(X), s0);
-    JAL(rg_length_2d, r.lh(a1, sway_at(Y), s0));
+    JAL(rg_vec_length, r.lh(a1, sway_at(Y), s0));
   BLOCK(0x80105DDC, 112)
     r.lh(v1, sway_at(Z), s0);
     r.lh(a0, rest4(Z), s1);

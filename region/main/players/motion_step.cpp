@@ -148,7 +148,7 @@ constexpr int16_t shoulder_gap = 32;                           // pose[2].x - po
     r.subu(s3, s0, v0);                                \
     r.subu(s4, s1, v1);                                \
     r.move(a0, s3);                                    \
-    JAL(rg_vector_length, r.move(a1, s4));
+    JAL(rg_vec_length, r.move(a1, s4));
 
 // Steering from the return of the length of D at B: the two lengths from R, the outward
 // check, the exertion, the gain, the velocity and the move; FILLING nops before the length
@@ -158,11 +158,11 @@ constexpr int16_t shoulder_gap = 32;                           // pose[2].x - po
     r.move(s5, v0);                                    \
     r.lw(a0, (POINT), s2);                             \
     r.lw(a1, (POINT) + 4, s2);                         \
-    JAL(rg_vector_length, r.addiu(a1, a1, point_reference_y)); \
+    JAL(rg_vec_length, r.addiu(a1, a1, point_reference_y)); \
   BLOCK((B) + 20, 4)                                   \
     r.move(fp, v0);                                    \
     r.move(a0, s0);                                    \
-    JAL(rg_vector_length, r.addiu(a1, s1, point_reference_y)); \
+    JAL(rg_vec_length, r.addiu(a1, s1, point_reference_y)); \
   BLOCK((B) + 36, 6)                  /* e */          \
     r.subu(v0, fp, v0);                                \
     r.sra(v0, v0, 8);                                  \
@@ -220,7 +220,7 @@ constexpr int16_t shoulder_gap = 32;                           // pose[2].x - po
     r.sw(a1, (POINT) + 4, s2);                         \
     r.move(s0, a0);                                    \
     FILL(FILLING)                                      \
-    JAL(rg_vector_length, r.move(s1, a1));
+    JAL(rg_vec_length, r.move(s1, a1));
 
 // Disc limit of the point (s0, s1) whose length is in v0, from the return B; runs on at
 // B + 128.
@@ -327,7 +327,7 @@ constexpr int16_t shoulder_gap = 32;                           // pose[2].x - po
     pose_add(r, pz(1), v0);                            \
     r.move(a0, X);                                     \
     FILL(FILLING)                                      \
-    JAL(rg_vector_length, r.move(a1, Y));
+    JAL(rg_vec_length, r.move(a1, Y));
 
 PSX_DECLARE(801067FC)
 
@@ -357,20 +357,20 @@ PSX_ROUTINE(801067FC)
     r.move(a0, s0);
     r.move(a1, s1);
     FILL(4)
-    JAL(rg_vector_angle, r.nop());
+    JAL(rg_vec_angle, r.nop());
   BLOCK(0x80106870, 4)
     r.move(s5, v0);
     r.move(a0, s0);
-    JAL(rg_vector_length, r.move(a1, s1));
+    JAL(rg_vec_length, r.move(a1, s1));
   BLOCK(0x80106880, 8)
     r.move(s6, v0);
     r.move(a0, s3);
     FILL(4)
-    JAL(rg_vector_angle, r.move(a1, s4));
+    JAL(rg_vec_angle, r.move(a1, s4));
   BLOCK(0x801068A0, 4)
     r.move(s7, v0);
     r.move(a0, s3);
-    JAL(rg_vector_length, r.move(a1, s4));
+    JAL(rg_vec_length, r.move(a1, s4));
   // ---- phase 2: spin meters; phase 3: history ----
   BLOCK(0x801068B0, 82)
     r.move(fp, v0);
@@ -647,7 +647,7 @@ PSX_ROUTINE(801067FC)
     pose_add(r, py(2), v0);
     r.move(a0, s0);
     FILL(1)
-    JAL(rg_vector_length, r.move(a1, s1));
+    JAL(rg_vec_length, r.move(a1, s1));
   ARM_REACH(0x801076C4, s1, s4, 8, pose_add, 0x80107890)
   ARM_CROSS(0x80107704, 9, 7, pose_sub, 0x80107890)
   ARM_LOWERED(0x8010775C, s0, s1, -16, 8, 2, 3)
@@ -675,7 +675,7 @@ PSX_ROUTINE(801067FC)
     pose_add(r, py(3), v0);
     r.move(a0, s3);
     FILL(10)
-    JAL(rg_vector_length, r.move(a1, s4));
+    JAL(rg_vec_length, r.move(a1, s4));
   ARM_REACH(0x80107924, s4, s1, 9, pose_sub, 0x80107AF4)
   ARM_CROSS(0x80107964, 8, 6, pose_add, 0x80107AF4)
   ARM_LOWERED(0x801079BC, s3, s4, 16, 9, 3, 2)
@@ -811,7 +811,7 @@ PSX_ROUTINE(801067FC)
     r.sra(v0, a0, 5);
     pose_add(r, py(4), v0);
     FILL(3)
-    JAL(rg_vector_length, r.nop());
+    JAL(rg_vec_length, r.nop());
   BLOCK(0x80107EF0, 53)
     r.lh(a0, pr::sway + 0, s2);
     r.lh(a1, pr::sway + 2, s2);

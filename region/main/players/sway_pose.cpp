@@ -44,7 +44,7 @@ PSX_ROUTINE(80108028)
     sway_spring(r, s0);
     r.lh(a0, pr::sway + 0, s0);
     r.lh(a1, pr::sway + 2, s0);
-    JAL(rg_vector_length, r.nop());
+    JAL(rg_vec_length, r.nop());
   BLOCK(0x801080D4, 36)
     r.lh(a0, pr::sway + 0, s0);
     r.lh(a1, pr::sway + 2, s0);

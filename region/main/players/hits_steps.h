@@ -48,11 +48,61 @@ PSX_INLINE void sound_entry(Cpu& r, uint32_t table) {
     r.lhu(a0, lo(table), v1);
 }
 
+// 8 instructions: a0, a1 := the x and y differences of the points at a and b (s16 x, y, z),
+// a2 := a's z and t1 := b's z, for the delay slot's subtraction (v0, v1, t0 scratch).
+PSX_INLINE void point_difference(Cpu& r, int16_t off_a, Reg base_a, int16_t off_b, Reg base_b) {
+    r.lh(v0, off_a, base_a);
+    r.lh(v1, off_b, base_b);
+    r.lh(a1, off_a + 2, base_a);
+    r.lh(t0, off_b + 2, base_b);
+    r.lh(a2, off_a + 4, base_a);
+    r.lh(t1, off_b + 4, base_b);
+    r.subu(a0, v0, v1);
+    r.subu(a1, a1, t0);
+}
+
+// 3 instructions: d := 96 s.
+PSX_INLINE void times_96(Cpu& r, Reg d, Reg s) {
+    r.sll(d, s, 1);
+    r.addu(d, d, s);
+    r.sll(d, d, 5);
+}
+
+// 12 instructions: the control point of glove IDX of the record REC (point_a_vel, or
+// point_b_vel 8 bytes on) := 96 x and 96 z of the rotated velocity on the frame.
+PSX_INLINE void control_velocity(Cpu& r, Reg rec, Reg idx) {
+    r.lh(v0, hit_frame::rotated, sp);
+    r.lh(v1, hit_frame::rotated + 4, sp);
+    r.sll(a0, idx, 3);
+    r.addu(a0, rec, a0);
+    times_96(r, a1, v0);
+    r.sw(a1, pl::point_a_vel, a0);
+    times_96(r, a1, v1);
+    r.sw(a1, pl::point_a_vel + 4, a0);
+}
+
+// 8 instructions: a0 := the port of REC, a1 := punch_damage / 2^n toward zero + k.
+PSX_INLINE void damage_vibration(Cpu& r, int n, int16_t k, Reg rec) {
+    r.lw(v0, hit_frame::damage, sp);
+    r.nop();
+    trunc_shift(r, a1, v0, n, v1);
+    r.addiu(a1, a1, k);
+    r.lh(a0, pl::port, rec);
+}
+
 // 3 instructions: d := s + k taken as s16.
 PSX_INLINE void add_s16(Cpu& r, Reg d, Reg s, int16_t k) {
     r.addiu(d, s, k);
     r.sll(d, d, 16);
     r.sra(d, d, 16);
+}
+
+// 4 instructions: d := the sine table's entry at the index in i (i doubled in place).
+PSX_INLINE void sine_entry(Cpu& r, Reg d, Reg i) {
+    r.sll(i, i, 1);
+    r.lui(d, hi(gv_sine_table));
+    r.addu(d, d, i);
+    r.lh(d, lo(gv_sine_table), d);
 }
 
 // 13 instructions: sn := sin i, cs := cos i from gv_sine_table, i (v0) taken as s16 first
@@ -61,16 +111,10 @@ PSX_INLINE void sine_pair(Cpu& r, Reg sn, Reg cs) {
     r.sll(v0, v0, 16);
     r.sra(v0, v0, 16);
     r.andi(v1, v0, 0x3FF);
-    r.sll(v1, v1, 1);
-    r.lui(sn, hi(gv_sine_table));
-    r.addu(sn, sn, v1);
-    r.lh(sn, lo(gv_sine_table), sn);
+    sine_entry(r, sn, v1);
     r.addiu(v0, v0, 256);
     r.andi(v0, v0, 0x3FF);
-    r.sll(v0, v0, 1);
-    r.lui(cs, hi(gv_sine_table));
-    r.addu(cs, cs, v0);
-    r.lh(cs, lo(gv_sine_table), cs);
+    sine_entry(r, cs, v0);
 }
 
 // 7 instructions: the victim's s16 at off := d x s7 (the launch strength) / 256 toward zero.
@@ -138,6 +182,19 @@ PSX_INLINE void fall_rise(Cpu& r, uint16_t mask, int16_t base, int16_t off) {
     r.li(v1, -score_limit);                                             \
   BLOCK((B) + 72, 1 + (TAIL))                                           \
     r.sh(v1, gp_rel(gv_round_score), gp);
+
+// 8 instructions at B: VAL held within LO..HI (T scratch). The caller's block holds the
+// first 3; a value below LO goes on at DONE, one within at DONE or B + 32 alike; the last
+// block, at B + 28, holds the store of HI and TAIL more of the caller's instructions.
+#define CLAMP_RANGE(B, VAL, T, LO, HI, DONE, TAIL)                      \
+    r.slti(T, VAL, LO);                                                 \
+    BEQ(T, zero, (B) + 20, r.slti(T, VAL, (HI) + 1));                   \
+  BLOCK((B) + 12, 2)                                                    \
+    J((DONE), r.li(VAL, LO));                                           \
+  BLOCK((B) + 20, 2)                                                    \
+    BNE(T, zero, (DONE), r.nop());                                      \
+  BLOCK((B) + 28, 1 + (TAIL))                                           \
+    r.li(VAL, HI);
 
 // 5 instructions at B: the halfword at OFF of REC counts down by one while it is not 0. The
 // caller's block holds the first 4; the caller goes on with a block at B + 20.

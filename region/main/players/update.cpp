@@ -18,7 +18,7 @@ using namespace region_players;
 
 namespace {
 constexpr int16_t freeze = gp_rel(gv_control_freeze);
-constexpr uint32_t update_exit = 0x80109BC4;
+constexpr uint32_t update_exit = 0x80109BC8;
 }  // namespace
 
 PSX_DECLARE(80108594)

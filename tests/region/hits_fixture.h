@@ -1,5 +1,5 @@
 // The fighters' test host for the glove passes of the per-frame update: fighter_fixture.h's
-// host and records, the three sound-number tables the passes read, the gloves and hit points
+// host, records and sound-number tables, the gloves and hit points
 // set apart (nothing touches until a test brings two points together), and test-local
 // stand-ins for the routines other parts of the program carry (pending_callees).
 #pragma once
@@ -25,10 +25,10 @@ struct Vec {
     int32_t x = 0, y = 0, z = 0;
 };
 
-// Sound-number tables: count calls 0..7, clash sounds 10 + n, follow-up sounds 20 + n.
-constexpr uint16_t count_sound(uint32_t n) { return static_cast<uint16_t>(n); }
-constexpr uint16_t clash_sound(uint32_t n) { return static_cast<uint16_t>(10 + n); }
-constexpr uint16_t follow_sound(uint32_t n) { return static_cast<uint16_t>(20 + n); }
+// The sound-number tables as fighter_fixture.h writes them.
+using fighter_image::clash_sound;
+using fighter_image::count_sound;
+using fighter_image::follow_sound;
 
 // The lengths as the game services compute them: the larger component times the length
 // table's entry for 1024 x smaller / larger, >> 10.
@@ -92,11 +92,6 @@ protected:
     void SetUp() override {
         FighterHost::SetUp();
         pending_callees(h, pending);
-        for (uint32_t n = 0; n < 8; ++n) {
-            h.write16(gv_count_sounds + 2 * n, count_sound(n));
-            h.write16(gv_clash_sounds + 2 * n, clash_sound(n));
-            h.write16(gv_follow_sounds + 2 * n, follow_sound(n));
-        }
         h.write16(gv_region_seed, 0x2345);
         set_apart();
     }

@@ -225,5 +225,37 @@ TEST_F(HitsCount, BothCountedOut) {
     EXPECT_EQ(first_out, 0x4000u);
 }
 
+// Over real frames: a punch knocks player 1 down in the fight state; in the counting state
+// (bit 0x200 alone, bit 0x20 cleared before each frame as the round frame routine does) the
+// referee counts 0 to 8 while player 1 lies and recovers, and counts it out 660 frames on.
+TEST_F(HitsCount, KnockDownCountedOut) {
+    set32(1, P::hud_vals, 0);
+    glove(0, 1, {0, 0, 0}, {0, 0, -10});
+    hit_point(1, {0, 0, 30});
+    h.write16(gv_scene_flags, 0x0300);
+    update();
+    ASSERT_EQ(field16(1, P::frame), 660);
+    ASSERT_EQ(s16_at(gv_down_count), 660);
+    EXPECT_EQ(h.read16(gv_scene_flags) & 0xC0u, 0x80u);
+    const int32_t health_down = static_cast<int32_t>(field32(1, P::hud_vals));
+    EXPECT_LT(health_down, 0);
+    set_apart();
+    std::vector<uint32_t> numbers;
+    uint32_t out_frame = 0;
+    for (uint32_t f = 1; f <= 661; ++f) {
+        const uint16_t flags = static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | 0x0200u);
+        h.write16(gv_scene_flags, flags);
+        update();
+        if (!sounds().empty()) numbers.push_back(h.read16(gv_count_display) >> 8);
+        if (out_frame == 0 && (h.read16(gv_scene_flags) & 0x8000u)) out_frame = f;
+    }
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(out_frame, 660u);
+    EXPECT_EQ(field16(1, P::frame), -2) << "still counting after the count-out";
+    EXPECT_TRUE(field16(1, P::flags) & 0x10);
+    EXPECT_EQ(h.read16(gv_scene_flags) & 0x40u, 0u) << "player 0 stands";
+    EXPECT_GT(static_cast<int32_t>(field32(1, P::hud_vals)), health_down) << "the health recovered while down";
+}
+
 }  // namespace
 }  // namespace hits_test

@@ -45,7 +45,6 @@ constexpr int16_t clash_reach = 20;                  // gloves nearer than this 
 constexpr int16_t clash_cooldown_frames = 19;
 constexpr int16_t clash_vib_max = 4;
 constexpr int16_t clash_sound_closing = 16;          // a closing of this or more sounds
-constexpr int16_t clash_velocity_scale = 96;
 
 // ---- hit test and punch strength ----
 constexpr int16_t hit_reach = 38;

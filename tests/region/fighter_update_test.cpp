@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fighter_fixture.h"
+#include "guest/region/hits.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -25,6 +26,7 @@ void pending_callees(Host& h) {
     h.stand_in_value(rg_body_placed, 0, "body placed");
     h.stand_in_value(rg_body_build, 0, "body built");
     h.stand_in_value(rg_body_points, 0, "body points");
+    h.stand_in_value(rg_length_3d, 1000, "3-D length (the glove passes find nothing in reach)");
 }
 
 class FighterUpdate : public FighterHost {

@@ -107,8 +107,8 @@ constexpr int16_t anim_table_word = gp_rel(gv_anim_table);
     r.sh(zero, pl::anim_mark, P);                                       \
     r.addu(T, T, W);
 
-// ---- the per-frame update of both players (0x80108594): frame 88, the callee-saved
-// registers s0..s7 at +48..+76, fp +80, ra +84; +16..+47 free for the passes ----
+// ---- the per-frame update of both players (0x80108594): frame 104, the callee-saved
+// registers s0..s7 at +64..+92, fp +96, ra +100; +16..+63 the glove passes' (hits_steps.h) ----
 
 // 59 instructions: a human player's raw control vectors from the sticks of the port whose
 // gv_sticks entries a0 points at (gp + 2 x port), into the record REC. The caller's block
@@ -177,14 +177,14 @@ constexpr int16_t anim_table_word = gp_rel(gv_anim_table);
 // 12 instructions at B: the registers restored and the return.
 #define UPDATE_RETURN(B)                                                \
   BLOCK((B), 12)                                                        \
-    r.lw(ra, 84, sp);                                                   \
-    r.lw(fp, 80, sp);                                                   \
-    r.lw(s7, 76, sp);                                                   \
-    r.lw(s6, 72, sp);                                                   \
-    r.lw(s5, 68, sp);                                                   \
-    r.lw(s4, 64, sp);                                                   \
-    r.lw(s3, 60, sp);                                                   \
-    r.lw(s2, 56, sp);                                                   \
-    r.lw(s1, 52, sp);                                                   \
-    r.lw(s0, 48, sp);                                                   \
-    JR(ra, r.addiu(sp, sp, 88));
+    r.lw(ra, 100, sp);                                                  \
+    r.lw(fp, 96, sp);                                                   \
+    r.lw(s7, 92, sp);                                                   \
+    r.lw(s6, 88, sp);                                                   \
+    r.lw(s5, 84, sp);                                                   \
+    r.lw(s4, 80, sp);                                                   \
+    r.lw(s3, 76, sp);                                                   \
+    r.lw(s2, 72, sp);                                                   \
+    r.lw(s1, 68, sp);                                                   \
+    r.lw(s0, 64, sp);                                                   \
+    JR(ra, r.addiu(sp, sp, 104));

@@ -10,17 +10,15 @@
 //              sticks of port 1 whatever its port holds. Then the count clock, the glove
 //              passes behind the fight gate and the recovery pass, and the return.
 //              s0 player 0, s1 player 1; the frame as players_steps.h gives it.
-// The count clock, the glove contact and hit passes and the recovery pass (from 0x80109C74)
-// are not carried here yet: past the player steps (which end at 0x80108814) the update goes
-// through the gate (UPDATE_GATE, which belongs after the count clock) straight to its return
-// (UPDATE_RETURN, the last twelve instructions of the routine).
-#include "players_steps.h"
+// After the player steps the count clock (count_clock.inc), behind the gate the glove contact
+// (glove_contact.inc) and the hit pass (punch.inc), then the recovery pass (recovery.inc).
+#include "hits_steps.h"
 
 using namespace region_players;
 
 namespace {
 constexpr int16_t freeze = gp_rel(gv_control_freeze);
-constexpr uint32_t update_exit = 0x80109F00;
+constexpr uint32_t update_exit = 0x80109BC8;
 }  // namespace
 
 PSX_DECLARE(80108594)
@@ -34,8 +32,8 @@ PSX_END
 
 PSX_ROUTINE(80108594)
   BLOCK(0x80108594, 13)
-    r.addiu(sp, sp, -88);
-    r.save(48, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
+    r.addiu(sp, sp, -104);
+    r.save(64, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
     BEQ(v0, zero, 0x801085CC, r.addiu(v1, v1, -1));
   BLOCK(0x801085C8, 1)
     r.sh(v1, freeze, gp);
@@ -68,8 +66,10 @@ PSX_ROUTINE(80108594)
     JAL(rg_cpu_step, r.move(a0, s1));
   BLOCK(0x8010880C, 2)
     JAL(rg_player_step, r.move(a0, s1));
-  UPDATE_GATE(0x80108814, update_exit)
-  BLOCK(0x80108830, 2)
-    J(update_exit, r.nop());
+#include "count_clock.inc"
+  UPDATE_GATE(0x8010890C, 0x801099C0)
+#include "glove_contact.inc"
+#include "punch.inc"
+#include "recovery.inc"
   UPDATE_RETURN(update_exit)
 PSX_END

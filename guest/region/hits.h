@@ -11,20 +11,18 @@
 #include "guest/region/gte.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
+#include "guest/region/motion.h"
 #include "guest/region/sound_services.h"
+#include "guest/region/vector.h"
 
 namespace region {
 
-// ---- routines of other parts of the program the passes call ----
-constexpr uint32_t rg_length_3d = 0x801108B4;        // a0, a1, a2 = x, y, z; v0 = length
-constexpr uint32_t rg_length_2d = 0x80111A14;        // a0, a1 = x, y; v0 = length
-constexpr uint32_t rg_vector_angle = 0x80110A74;     // a0 = x, a1 = y (s16); v0 = angle 0..4095, 0 along +y
-constexpr uint32_t rg_punch_push = 0x801081D4;       // a0 = struck, a1 = attacker's matrix[1], a2 = s16[3], a3 = strength; v0 = gv_recoil
+// ---- routines of other parts of the program the passes call (the vector routines are
+// named in vector.h, the punch push and gv_recoil in motion.h) ----
 constexpr uint32_t rg_effect_small = 0x8010C430;     // a0, a1, a2 = s16 x, y, z
 constexpr uint32_t rg_effect_large = 0x8010C768;     // a0, a1, a2 = s16 x, y, z, a3 = intensity, sp+16 = s16[3] direction
 
 // ---- words and tables ----
-constexpr uint32_t gv_recoil = region_gp + 384;      // s16 x, y, z: the punch push's result (0x80135A08)
 constexpr uint32_t gv_count_sounds = 0x8012C9DC;     // u16[8]: the count calls, less 16
 constexpr uint32_t gv_clash_sounds = 0x8012C9EC;     // u16[8]: the clash sounds, less 8
 constexpr uint32_t gv_follow_sounds = 0x8012C9FC;    // u16[8]: the sounds after a heavy hit, less 16

@@ -26,7 +26,7 @@ void pending_callees(Host& h) {
     h.stand_in_value(rg_body_placed, 0, "body placed");
     h.stand_in_value(rg_body_build, 0, "body built");
     h.stand_in_value(rg_body_points, 0, "body points");
-    h.stand_in_value(rg_length_3d, 1000, "3-D length (the glove passes find nothing in reach)");
+    h.stand_in_value(rg_vec_length3, 1000, "3-D length (the glove passes find nothing in reach)");
 }
 
 class FighterUpdate : public FighterHost {

@@ -58,14 +58,14 @@ inline void pending_callees(Host& h, Pending& p) {
     h.stand_in_value(rg_body_placed, 0, "body placed");
     h.stand_in_value(rg_body_build, 0, "body built");
     h.stand_in_value(rg_body_points, 0, "body points");
-    h.stand_in(rg_length_2d, [](Host& g) {
+    h.stand_in(rg_vec_length, [](Host& g) {
         g.ret(static_cast<uint32_t>(length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)))));
     }, "length 2d");
-    h.stand_in(rg_length_3d, [](Host& g) {
+    h.stand_in(rg_vec_length3, [](Host& g) {
         const int32_t xy = length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)));
         g.ret(static_cast<uint32_t>(length_2d(g, xy, static_cast<int32_t>(g.arg(2)))));
     }, "length 3d");
-    h.stand_in(rg_vector_angle, [&p](Host& g) { g.ret(p.angle); }, "vector angle");
+    h.stand_in(rg_vec_angle, [&p](Host& g) { g.ret(p.angle); }, "vector angle");
     h.stand_in(rg_punch_push, [&p](Host& g) {
         const uint32_t v = g.arg(2), sp = g.reg(reg::sp);
         p.push_vectors.push_back({static_cast<int16_t>(g.read16(v)), static_cast<int16_t>(g.read16(v + 2)),

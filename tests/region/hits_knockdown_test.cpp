@@ -53,7 +53,7 @@ TEST_F(HitsKnockDown, DownStateAndMainFall) {
     EXPECT_EQ(fall(0, 1), -63);
     EXPECT_EQ(fall(0, 2), -72);
     EXPECT_EQ(field16(1, P::fall_speed), -140);
-    const auto a = h.calls_to(rg_vector_angle);
+    const auto a = h.calls_to(rg_vec_angle);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(s16(a[0].arg(0)), 2048);
     EXPECT_EQ(s16(a[0].arg(1)), 2048) << "|R.z|";
@@ -207,7 +207,7 @@ TEST_F(HitsKnockDown, SecondGloveRefused) {
     update();
     EXPECT_EQ(calls(rg_punch_push), 2u);
     EXPECT_EQ(s16(h.read16(gv_round_score)), 83);
-    EXPECT_EQ(h.calls_to(rg_vector_angle).size(), 1u);
+    EXPECT_EQ(h.calls_to(rg_vec_angle).size(), 1u);
     EXPECT_EQ(field16(0, P::hit_lock), 3);
     EXPECT_EQ(field16(0, P::hit_lock + 2), 3);
 }

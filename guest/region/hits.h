@@ -51,7 +51,7 @@ constexpr int16_t hit_lock_frames = 3;
 // ---- punch resolution ----
 constexpr int16_t score_limit = 16384;               // gv_round_score stays within -16384..16384
 constexpr int16_t shake_force_min = 301;
-constexpr int16_t shake_max = 90;
+constexpr int16_t shake_time_max = 90;               // a hit raises shake_time at most to here
 constexpr int16_t down_depth_max = 32767;            // down_depth holds here, never wraps
 
 // ---- knock-down ----

@@ -193,7 +193,8 @@ PSX_ROUTINE(8010C768)
     r.move(s0, a0);
     r.move(s1, a1);
     r.move(s2, a2);
-    r.sll(s3, a3, 16);
+    r.move(s3, a3);
+    r.sll(s3, s3, 16);
     r.sra(s3, s3, 16);
   FREE_SLOT(0x8010C79C, 0x8010CB88)
   BLOCK(0x8010C7D0, 43)                                 // the flash, then s

@@ -24,6 +24,10 @@ constexpr uint32_t rg_key_points = 0x8010B83C;         // a0 = record
 constexpr uint32_t rg_spark_spawn = 0x8010C430;        // a0-a2 = x, y, z
 constexpr uint32_t rg_hit_spawn = 0x8010C768;          // a0-a2 = x, y, z, a3 = strength, sp+16 -> s16 direction
 
+// ---- routines of other parts of the program these call ----
+constexpr uint32_t rg_vec_length3 = 0x801108B4;       // a0..a2 = x, y, z: v0 = the approximate length
+constexpr uint32_t rg_ordered_length = 0x80111B00;    // a0 = n, a1 = c (0 <= c <= n): (T2[(c << 8) / n] n) >> 8
+
 // ---- program data ----
 constexpr uint32_t gv_part_parent_table = 0x8012CA0C;  // s16[14]: parent part of part i (1..13)
 constexpr uint32_t gv_joint_cmd_table = 0x8012CA2C;    // u16 commands, table A (modes below 20)
@@ -40,7 +44,18 @@ constexpr uint32_t gv_effect_table = 0x801685C8;       // effect_rec[8]
 namespace key_vector {
 constexpr uint32_t low_point = 0, low_glove = 8, low_ground = 16, high_point = 24, high_ground = 32;
 }  // namespace key_vector
-constexpr int16_t key_mode_high = 20;                  // modes from here on: the second vector set
+constexpr int16_t key_mode_high = 20;
+constexpr uint32_t gv_side_table = 0x8012D570;         // s16[257]: T2 of rg_ordered_length
+
+// Skeleton commands (u16): the high byte the joint kind, the low byte the parent part; every
+// kind here but the skips is followed by an s16 pose index.
+namespace joint_kind {
+constexpr uint16_t rotate = 0x000, displace = 0x100, aim = 0x200, limb = 0x400, limb_end = 0x500, ortho = 0x600;
+constexpr uint16_t mask = 0xFF00;
+}  // namespace joint_kind
+// region_joint_rec: the entry of part i at byte 6 + 10 i of the character's joint table
+// (data[2]): s16 x, y, z offset from the parent.
+constexpr uint32_t joint_first = 6, joint_size = 10;                  // modes from here on: the second vector set
 
 // Player-record words the body code writes beside region_player_rec's (guest/region/player.h;
 // +788 and +796 are the renderer's floor anchors).

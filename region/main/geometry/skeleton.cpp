@@ -296,7 +296,7 @@ PSX_ROUTINE(8010AC5C)
     r.addiu(a1, sp, vec16);
     JAL(rg_rotate_v16_to_v32, r.addiu(a2, sp, vec32));
   BLOCK(0x8010B140, 14)
-    PLUS_TRANSLATION(s4, 0, vec32, 0)
+    PLUS_TRANSLATION(s4, mt, vec32, 0)
     J(0x8010B7D0, r.nop());
   // ---- kind 0x200: aim ----
   BLOCK(0x8010B178, 16)
@@ -306,7 +306,7 @@ PSX_ROUTINE(8010AC5C)
     PAD(7)
     JAL(rg_rotate_v16_to_v32, r.addiu(a2, sp, vec32));
   BLOCK(0x8010B1B8, 31)                                 // the translation, V
-    PLUS_TRANSLATION(s4, 0, vec32, 0)
+    PLUS_TRANSLATION(s4, mt, vec32, 0)
     _Pragma("GCC unroll 64")
     for (int16_t c = 0; c < 3; ++c) {
         const Reg out = c == 0 ? t0 : (c == 1 ? t1 : t2);

@@ -18,7 +18,7 @@
 // then negated for x and z; L = RotZYX(angles) (func_8011D064) at sp+16; the parent copied
 // into the destination, then R(dest) = R(parent) L (func_8011C7E4); the joint offset
 // (-px, py, -pz) of cur, or interpolated on the full signed difference, turned by the parent
-// and added to T(dest). Part 13: L = RotXYZ(pose[16]), its parent from the table, the offset
+// and added to T(dest). Body part 13: L = RotXYZ(pose[16]), its parent from the table, the offset
 // of entry 14 of the current key (never interpolated).
 //
 // Frame: 208 bytes: L at sp+16, the animated root at sp+48, the root at sp+80, the facing at

@@ -112,6 +112,18 @@ PSX_INLINE void hold_flash_size(Cpu& r) {
     r.addiu(a0, a0, lo(M));                  \
     JAL(rg_rotate_v16, r.addiu(a1, sp, scratch));
 
+// 3 x sine[SRC & 1023] into the scratch vector + OUT (9 instructions; R the work register).
+#define SPARK_COMPONENT(SRC, R, OUT)                 \
+    r.andi(R, SRC, 1023);                            \
+    r.sll(R, R, 1);                                  \
+    r.lui(at, hi(gv_sine_table));                    \
+    r.addu(at, at, R);                               \
+    r.lh(R, lo(gv_sine_table), at);                  \
+    r.nop();                                         \
+    r.sll(a0, R, spark_speed_shift);                 \
+    r.addu(R, a0, R);                                \
+    r.sh(R, scratch + (OUT), sp);
+
 // ---- weak hit: three sparks ----
 PSX_ROUTINE(8010C430)
   BLOCK(0x8010C430, 9)
@@ -123,25 +135,9 @@ PSX_ROUTINE(8010C430)
   BLOCK(0x8010C454, 22)                                 // v: a random direction, 3 table units long
     r.sll(v0, v0, 16);
     r.sra(v0, v0, 16);
-    r.andi(v1, v0, 1023);
-    r.sll(v1, v1, 1);
-    r.lui(at, hi(gv_sine_table));
-    r.addu(at, at, v1);
-    r.lh(v1, lo(gv_sine_table), at);
-    r.nop();
-    r.sll(a0, v1, spark_speed_shift);
-    r.addu(v1, a0, v1);
-    r.sh(v1, scratch + 0, sp);
+    SPARK_COMPONENT(v0, v1, 0)
     r.addiu(v0, v0, 256);
-    r.andi(v0, v0, 1023);
-    r.sll(v0, v0, 1);
-    r.lui(at, hi(gv_sine_table));
-    r.addu(at, at, v0);
-    r.lh(v0, lo(gv_sine_table), at);
-    r.nop();
-    r.sll(a0, v0, spark_speed_shift);
-    r.addu(v0, a0, v0);
-    r.sh(v0, scratch + 2, sp);
+    SPARK_COMPONENT(v0, v0, 2)
     r.sh(zero, scratch + 4, sp);
   FREE_SLOT(0x8010C4AC, 0x8010C750)
   BLOCK(0x8010C4E0, 44)                                 // spark 1 moves by v

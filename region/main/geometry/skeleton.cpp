@@ -116,6 +116,19 @@ constexpr int16_t column_slot(int col, int row) { return static_cast<int16_t>(2 
     r.li(v0, 1);                                               \
     r.sw(v0, (V) + 4 * (SUB), sp);
 
+// The work vector at sp + V normalised in place, then turned by P at full precision: from
+// B the normaliser's call (after PADN filler steps), from its return address B + 12 + 4 PADN
+// the turn (the two blocks end at B + 28 + 4 PADN).
+#define UNIT_IN_PARENT(B, V, PADN)                             \
+  BLOCK(B, 3 + (PADN))                                         \
+    r.addiu(a0, sp, V);                                        \
+    PAD(PADN)                                                  \
+    JAL(rg_norm_v32, r.addiu(a1, sp, V));                      \
+  BLOCK((B) + 12 + 4 * (PADN), 4)                              \
+    r.move(a0, s4);                                            \
+    r.addiu(a1, sp, V);                                        \
+    JAL(rg_rotate_v32_full, r.addiu(a2, sp, V));
+
 PSX_ROUTINE(8010AC5C)
   // ---- root pass ----
   BLOCK(0x8010AC5C, 19)
@@ -317,14 +330,7 @@ PSX_ROUTINE(8010AC5C)
         r.sw(out, w_q + 4 * c, sp);
     }
     ZERO_GUARD(0x8010B224, w_q, 2)
-  BLOCK(0x8010B23C, 10)
-    r.addiu(a0, sp, w_q);
-    PAD(7)
-    JAL(rg_norm_v32, r.addiu(a1, sp, w_q));
-  BLOCK(0x8010B264, 4)
-    r.move(a0, s4);
-    r.addiu(a1, sp, w_q);
-    JAL(rg_rotate_v32_full, r.addiu(a2, sp, w_q));
+  UNIT_IN_PARENT(0x8010B23C, w_q, 7)
   BLOCK(0x8010B274, 16)                                 // U
     _Pragma("GCC unroll 64")
     for (int16_t c = 0; c < 3; ++c) {
@@ -335,14 +341,7 @@ PSX_ROUTINE(8010AC5C)
         r.sw(out, w_s + 4 * c, sp);
     }
     ZERO_GUARD(0x8010B2A4, w_s, 0)
-  BLOCK(0x8010B2BC, 4)
-    r.addiu(a0, sp, w_s);
-    PAD(1)
-    JAL(rg_norm_v32, r.addiu(a1, sp, w_s));
-  BLOCK(0x8010B2CC, 4)
-    r.move(a0, s4);
-    r.addiu(a1, sp, w_s);
-    JAL(rg_rotate_v32_full, r.addiu(a2, sp, w_s));
+  UNIT_IN_PARENT(0x8010B2BC, w_s, 1)
   BLOCK(0x8010B2DC, 4)
     r.addiu(a0, sp, w_t);
     r.addiu(a1, sp, w_s);

@@ -129,6 +129,20 @@ constexpr int16_t column_slot(int col, int row) { return static_cast<int16_t>(2 
     r.addiu(a1, sp, V);                                        \
     JAL(rg_rotate_v32_full, r.addiu(a2, sp, V));
 
+// The dispatch on the kind in v1: KIND goes to TARGET (one block of 3 at B).
+#define KIND_TEST(B, KIND, TARGET)                             \
+  BLOCK(B, 3)                                                  \
+    r.li(v0, KIND);                                            \
+    BEQ(v1, v0, TARGET, r.nop());
+
+// A rotating kind's head at B: k read, then W = R(pose[k]) (PADN filler steps before the call).
+#define KIND_ANGLES(B, PADN)                                   \
+  BLOCK(B, 8 + (PADN))                                         \
+    READ_K                                                     \
+    r.move(a0, s6);                                            \
+    PAD(PADN)                                                  \
+    JAL(rg_rotation_xyz, r.addiu(a1, sp, work));
+
 PSX_ROUTINE(8010AC5C)
   // ---- root pass ----
   BLOCK(0x8010AC5C, 19)
@@ -227,39 +241,21 @@ PSX_ROUTINE(8010AC5C)
     r.sw(s3, slot_joint, sp);
     r.andi(v1, s5, jk::mask);
     BEQ(v1, zero, 0x8010AF00, r.nop());
-  BLOCK(0x8010AEBC, 3)
-    r.li(v0, jk::displace);
-    BEQ(v1, v0, 0x8010AF8C, r.nop());
-  BLOCK(0x8010AEC8, 3)
-    r.li(v0, jk::aim);
-    BEQ(v1, v0, 0x8010B178, r.nop());
-  BLOCK(0x8010AED4, 3)
-    r.li(v0, jk::limb);
-    BEQ(v1, v0, 0x8010B33C, r.nop());
-  BLOCK(0x8010AEE0, 3)
-    r.li(v0, jk::limb_end);
-    BEQ(v1, v0, 0x8010B33C, r.nop());
-  BLOCK(0x8010AEEC, 3)
-    r.li(v0, jk::ortho);
-    BEQ(v1, v0, 0x8010B060, r.nop());
+  KIND_TEST(0x8010AEBC, jk::displace, 0x8010AF8C)
+  KIND_TEST(0x8010AEC8, jk::aim, 0x8010B178)
+  KIND_TEST(0x8010AED4, jk::limb, 0x8010B33C)
+  KIND_TEST(0x8010AEE0, jk::limb_end, 0x8010B33C)
+  KIND_TEST(0x8010AEEC, jk::ortho, 0x8010B060)
   BLOCK(0x8010AEF8, 2)                                  // any other kind: the part is skipped
     J(0x8010B7D0, r.nop());
   // ---- kind 0x000: rotate ----
-  BLOCK(0x8010AF00, 14)
-    READ_K
-    r.move(a0, s6);
-    PAD(6)
-    JAL(rg_rotation_xyz, r.addiu(a1, sp, work));
+  KIND_ANGLES(0x8010AF00, 6)
   BLOCK(0x8010AF38, 19)
     COPY_P_THEN_PRODUCT
   BLOCK(0x8010AF84, 2)
     J(0x8010B130, r.nop());
   // ---- kind 0x100: rotate and displace ----
-  BLOCK(0x8010AF8C, 18)
-    READ_K
-    r.move(a0, s6);
-    PAD(10)
-    JAL(rg_rotation_xyz, r.addiu(a1, sp, work));
+  KIND_ANGLES(0x8010AF8C, 10)
   BLOCK(0x8010AFD4, 19)
     COPY_P_THEN_PRODUCT
   BLOCK(0x8010B020, 16)                                 // the offset e' + pose[k+1]
@@ -274,11 +270,7 @@ PSX_ROUTINE(8010AC5C)
     r.sh(v0, vec16 + 6, sp);
     J(0x8010B130, r.nop());
   // ---- kind 0x600: orthonormalised rotate ----
-  BLOCK(0x8010B060, 14)
-    READ_K
-    r.move(a0, s6);
-    PAD(6)
-    JAL(rg_rotation_xyz, r.addiu(a1, sp, work));
+  KIND_ANGLES(0x8010B060, 6)
   BLOCK(0x8010B098, 16)                                 // pose[k+1] into W's column 2
     _Pragma("GCC unroll 64")
     for (int16_t row = 0; row < 3; ++row) {

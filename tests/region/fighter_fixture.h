@@ -3,9 +3,10 @@
 // parts of the program carry (host/standins/region_fighters.h), and the program data the
 // fighter code reads: the sine table (1.0 = 1024), the length and arctangent tables, the
 // rest pose, the records' root matrix, the image descriptors of the records' primitives, the
-// opponent table, the game's sound table, the effect tables, one synthetic character (its
-// files, an animation table with four animations and a few scripts), and the two records as
-// the player set-up leaves them (written here, the set-up is not run).
+// opponent table, the game's sound table and the fighters' sound-number tables, the effect
+// tables, one synthetic character (its files, an animation table with four animations and a
+// few scripts), and the two records as the player set-up leaves them (written here, the
+// set-up is not run).
 #pragma once
 
 #include <cmath>
@@ -32,6 +33,9 @@ constexpr uint32_t opponent_entries = 8;
 constexpr uint32_t effect_table = 0x801685C8;     // 8 records of 40 bytes
 constexpr uint32_t effect_life = 0x8012CB28;      // u16 per kind, the low byte the life
 constexpr uint32_t effect_image = 0x8012CB38;     // s16 per kind: image number
+constexpr uint32_t count_sounds = 0x8012C9DC;     // u16[8]: count calls, sound numbers less 16
+constexpr uint32_t clash_sounds = 0x8012C9EC;     // u16[8]: glove clashes, less 8
+constexpr uint32_t follow_sounds = 0x8012C9FC;    // u16[8]: follow-ups of heavy hits, less 16
 
 inline int16_t length_entry(uint32_t i) {
     return static_cast<int16_t>(std::lround(std::sqrt(1024.0 * 1024.0 + static_cast<double>(i) * i)));
@@ -41,6 +45,11 @@ inline int16_t atan_entry(uint32_t i) {
 }
 // Opponent-table entry n: its phase reload (+12) is 60 + 10 n; the other bytes 0.
 constexpr int16_t opponent_phase(uint32_t n) { return static_cast<int16_t>(60 + 10 * n); }
+// Sound tables: entry k of the count calls and of the follow-ups is k % 7 (sounds 16..22),
+// of the clashes k (sounds 8..15); all of them play in the image's sound table.
+constexpr uint16_t count_sound(uint32_t k) { return static_cast<uint16_t>(k % 7); }
+constexpr uint16_t clash_sound(uint32_t k) { return static_cast<uint16_t>(k); }
+constexpr uint16_t follow_sound(uint32_t k) { return static_cast<uint16_t>(6 - k % 7); }
 // Effect kind k lives 4 + k frames and is drawn with image 20 + k.
 constexpr uint8_t effect_life_of(uint32_t k) { return static_cast<uint8_t>(4 + k); }
 constexpr int16_t effect_image_of(uint32_t k) { return static_cast<int16_t>(20 + k); }
@@ -115,6 +124,9 @@ inline void write_tables(psxhost::Host& h) {
         h.write16(opponent_table + 32 * n + 12, static_cast<uint16_t>(opponent_phase(n)));
     }
     for (uint32_t k = 0; k < 8; ++k) {
+        h.write16(count_sounds + 2 * k, count_sound(k));
+        h.write16(clash_sounds + 2 * k, clash_sound(k));
+        h.write16(follow_sounds + 2 * k, follow_sound(k));
         h.write16(effect_life + 2 * k, effect_life_of(k));
         h.write16(effect_image + 2 * k, static_cast<uint16_t>(effect_image_of(k)));
     }

@@ -154,6 +154,18 @@ PSX_INLINE void hud_tiles(Cpu& r, int16_t t) {
     r.sb(zero, at(2, tile::colour + 2), s0);
 }
 
+// 13 instructions at B and B + 12, after the record head of the player P: its motion state
+// cleared, animation 0 from frame 0, its opponent state set up.
+#define PLAYER_SET_UP(B, P)                                             \
+  BLOCK((B), 3)                                                         \
+    r.move(a0, P);                                                      \
+    JAL(rg_player_clear_motion, r.move(a1, zero));                      \
+  BLOCK((B) + 12, 10)                                                   \
+    FIRST_ANIM(P, v1, v0)                                               \
+    r.sw(v1, pl::anim, P);                                              \
+    r.move(a0, P);                                                      \
+    JAL(rg_cpu_setup, r.move(a1, zero));
+
 }  // namespace
 
 // ---- the motion state ----
@@ -304,25 +316,11 @@ PSX_ROUTINE(801053F8)
     CHAR_POINTERS(s1, char_file1, char_block1)
     r.move(a0, s0);
     JAL(rg_player_head, r.move(a1, zero));
-  BLOCK(0x801054D4, 3)
-    r.move(a0, s0);
-    JAL(rg_player_clear_motion, r.move(a1, zero));
-  BLOCK(0x801054E0, 10)
-    FIRST_ANIM(s0, v1, v0)
-    r.sw(v1, pl::anim, s0);
-    r.move(a0, s0);
-    JAL(rg_cpu_setup, r.move(a1, zero));
+  PLAYER_SET_UP(0x801054D4, s0)
   BLOCK(0x80105508, 3)
     r.move(a0, s1);
     JAL(rg_player_head, r.li(a1, 1));
-  BLOCK(0x80105514, 3)
-    r.move(a0, s1);
-    JAL(rg_player_clear_motion, r.move(a1, zero));
-  BLOCK(0x80105520, 10)
-    FIRST_ANIM(s1, v1, v0)
-    r.sw(v1, pl::anim, s1);
-    r.move(a0, s1);
-    JAL(rg_cpu_setup, r.move(a1, zero));
+  PLAYER_SET_UP(0x80105514, s1)
   BLOCK(0x80105548, 6)
     r.sh(zero, gp_rel(gv_count_display), gp);
     r.lhu(v0, gp_rel(gv_scene_flags), gp);

@@ -10,8 +10,10 @@
 //              sticks of port 1 whatever its port holds. Then the count clock, the glove
 //              passes behind the fight gate and the recovery pass, and the return.
 //              s0 player 0, s1 player 1; the frame as players_steps.h gives it.
-// The count clock, the glove contact and hit passes and the recovery pass are not carried
-// here yet: past the player steps the update goes through the gate straight to its return.
+// The count clock, the glove contact and hit passes and the recovery pass (from 0x80109C74)
+// are not carried here yet: past the player steps (which end at 0x80108814) the update goes
+// through the gate (UPDATE_GATE, which belongs after the count clock) straight to its return
+// (UPDATE_RETURN, the last twelve instructions of the routine).
 #include "players_steps.h"
 
 using namespace region_players;

@@ -7,26 +7,20 @@
 #include <cstdint>
 
 #include "guest/region/player.h"
+#include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/time.h"
 
 namespace region {
 
-// ---- routines ----
+// ---- routines (the body transforms rg_body_placed, the skeleton rg_body_build and the key
+// points rg_body_points are named in guest/region/players.h) ----
 constexpr uint32_t rg_cross_unit = 0x8010A3F8;         // a0 = out (4 words), a1 = u, a2 = v: unit(v x u)
-constexpr uint32_t rg_cross_unit_resume = 0x8010A588;
-constexpr uint32_t rg_body_pose = 0x8010A5FC;          // a0 = record, a1-a3 = x, y, z, sp+16 facing, sp+20 extra yaw
-constexpr uint32_t rg_body_pose_loop = 0x8010A7DC;     // entries of the second translation of its part loop
-constexpr uint32_t rg_body_pose_copy = 0x8010AA00;
-constexpr uint32_t rg_body_pose_turn = 0x8010AAC8;
-constexpr uint32_t rg_skeleton = 0x8010AC5C;           // a0 = record
-constexpr uint32_t rg_key_points = 0x8010B83C;         // a0 = record
-constexpr uint32_t rg_spark_spawn = 0x8010C430;        // a0-a2 = x, y, z
-constexpr uint32_t rg_hit_spawn = 0x8010C768;          // a0-a2 = x, y, z, a3 = strength, sp+16 -> s16 direction
-
-// ---- routines of other parts of the program these call ----
-constexpr uint32_t rg_vec_length3 = 0x801108B4;       // a0..a2 = x, y, z: v0 = the approximate length
-constexpr uint32_t rg_ordered_length = 0x80111B00;    // a0 = n, a1 = c (0 <= c <= n): (T2[(c << 8) / n] n) >> 8
+constexpr uint32_t rg_body_placed_loop = 0x8010A7DC;   // entries of the second translation of its part loop
+constexpr uint32_t rg_body_placed_copy = 0x8010AA00;
+constexpr uint32_t rg_body_placed_turn = 0x8010AAC8;
+constexpr uint32_t rg_effect_small = 0x8010C430;       // a0-a2 = x, y, z: three sparks
+constexpr uint32_t rg_effect_large = 0x8010C768;       // a0-a2 = x, y, z, a3 = strength, sp+16 -> s16 direction
 
 // ---- program data ----
 constexpr uint32_t gv_part_parent_table = 0x8012CA0C;  // s16[14]: parent part of part i (1..13)
@@ -45,7 +39,6 @@ namespace key_vector {
 constexpr uint32_t low_point = 0, low_glove = 8, low_ground = 16, high_point = 24, high_ground = 32;
 }  // namespace key_vector
 constexpr int16_t key_mode_high = 20;
-constexpr uint32_t gv_side_table = 0x8012D570;         // s16[257]: T2 of rg_ordered_length
 
 // Skeleton commands (u16): the high byte the joint kind, the low byte the parent part; every
 // kind here but the skips is followed by an s16 pose index.

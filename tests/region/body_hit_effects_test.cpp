@@ -69,13 +69,13 @@ protected:
     }
     void hit(int32_t strength, const Vec3& d, const Vec3& at = {40, -90, 7}) {
         put_s16x3(direction, d);
-        h.call(rg_hit_spawn, {static_cast<uint32_t>(at[0]), static_cast<uint32_t>(at[1]), static_cast<uint32_t>(at[2]),
+        h.call(rg_effect_large, {static_cast<uint32_t>(at[0]), static_cast<uint32_t>(at[1]), static_cast<uint32_t>(at[2]),
                               static_cast<uint32_t>(strength), direction});
     }
 };
 
 TEST_F(BodyHitEffects, ExportsThePlainRoutines) {
-    for (uint32_t pc : {rg_spark_spawn, rg_hit_spawn}) {
+    for (uint32_t pc : {rg_effect_small, rg_effect_large}) {
         const ExportedRoutine r{pc, {}};
         expect_exports(*h.modules().front(), r);
         expect_refusals(h, r);
@@ -92,7 +92,7 @@ TEST_F(BodyHitEffects, WeakHitThrowsThreeSparks) {
         h.write16(gv_region_seed, seed);
         const int32_t r = next_random();
         const Vec3 v = spark_velocity(r);
-        h.call(rg_spark_spawn, {0x0001FFFB, 0x7FFF, 0xFFFF8000, 0x12345678});
+        h.call(rg_effect_small, {0x0001FFFB, 0x7FFF, 0xFFFF8000, 0x12345678});
         EXPECT_EQ(h.calls_to(rg_rand_next).size(), 1u);
         const Vec3 at{-5, 32767, -32768};
         expect_record(0, {effect_spark, 16, at, v});
@@ -123,7 +123,7 @@ TEST_F(BodyHitEffects, WeakHitTakesTheLowestFreeSlotsWhileAnyIsFree) {
         const int32_t r = next_random();
         const Vec3 v = spark_velocity(r);
         const uint32_t seed_before = h.read16(gv_region_seed);
-        h.call(rg_spark_spawn, {1, 2, 3});
+        h.call(rg_effect_small, {1, 2, 3});
         EXPECT_NE(h.read16(gv_region_seed), seed_before);
         const Vec3 vel[] = {v, turn(turn_matrix[0], v), turn(turn_matrix[1], v)};
         for (size_t k = 0; k < c.filled.size(); ++k) expect_record(c.filled[k], {effect_spark, 16, {1, 2, 3}, vel[k]});

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(BodyKeyPoints, ExportsThePlainRoutine) {
-    const ExportedRoutine r{rg_key_points, {}};
+    const ExportedRoutine r{rg_body_points, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
 }
@@ -78,7 +78,7 @@ TEST_F(BodyKeyPoints, PointsFromTheVectorSetOfTheMode) {
         prepare();
         h.clear_records();
         set16(0, P::mode, c.mode);
-        h.call(rg_key_points, {player(0)});
+        h.call(rg_body_points, {player(0)});
         const uint32_t rotate_calls = static_cast<uint32_t>(h.calls_to(rg_rotate_v16).size());
         if (!c.second_set) {
             EXPECT_EQ(rotate_calls, 5u);
@@ -108,12 +108,12 @@ TEST_F(BodyKeyPoints, PointsFromTheVectorSetOfTheMode) {
 // point is written, so they hold the points of the preceding call even across a switch of
 // the vector set.
 TEST_F(BodyKeyPoints, KeepsThePreviousPointsOfEachEntry) {
-    h.call(rg_key_points, {player(0)});
+    h.call(rg_body_points, {player(0)});
     for (uint32_t n = 0; n < 3; ++n)
         for (uint32_t k = 0; k < 4; ++k)
             EXPECT_EQ(field16(0, P::hit_point + 16 * n + 8 + 2 * k), static_cast<int32_t>(0x4000 + 8 * n + k));
     set16(0, P::mode, 20);
-    h.call(rg_key_points, {player(0)});
+    h.call(rg_body_points, {player(0)});
     EXPECT_EQ(at(P::hit_point + 8), on_part(0, 2));
     EXPECT_EQ(at(P::glove + 8), on_part(1, 5));
     EXPECT_EQ(at(P::glove + 24), on_part(1, 6));
@@ -122,7 +122,7 @@ TEST_F(BodyKeyPoints, KeepsThePreviousPointsOfEachEntry) {
 
 // The turned offsets go through the library's vector turn into the entries themselves.
 TEST_F(BodyKeyPoints, TurnsEachOffsetByItsPart) {
-    h.call(rg_key_points, {player(0)});
+    h.call(rg_body_points, {player(0)});
     const auto calls = h.calls_to(rg_rotate_v16);
     ASSERT_EQ(calls.size(), 5u);
     const uint32_t parts[] = {2, 5, 6, 11, 12};

@@ -147,7 +147,7 @@ protected:
         return p;
     }
     void run(int32_t x, int32_t y, int32_t z, int32_t facing, int32_t yaw) {
-        h.call(rg_body_pose, {player(0), static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(z),
+        h.call(rg_body_placed, {player(0), static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(z),
                               static_cast<uint32_t>(facing), static_cast<uint32_t>(yaw)});
     }
     void expect_pose(const Pose& p) {
@@ -158,12 +158,12 @@ protected:
 };
 
 TEST_F(BodyPose, ExportsThePlainRoutineAndTheLoopEntries) {
-    const ExportedRoutine r{rg_body_pose, {rg_body_pose_loop, rg_body_pose_copy, rg_body_pose_turn}};
+    const ExportedRoutine r{rg_body_placed, {rg_body_placed_loop, rg_body_placed_copy, rg_body_placed_turn}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
     // The second translation starts at the loop head: the blocks before it are refused.
-    expect_refused_entry(h, rg_body_pose_loop, 0x8010A660, rg_body_pose_loop);
-    expect_refused_entry(h, rg_body_pose_loop, 0x8010A780, rg_body_pose_loop);
+    expect_refused_entry(h, rg_body_placed_loop, 0x8010A660, rg_body_placed_loop);
+    expect_refused_entry(h, rg_body_placed_loop, 0x8010A780, rg_body_placed_loop);
 }
 
 // Frames of every kind: a multiple of 128, halfway, the last 64th, frac 0 from an odd frame,
@@ -295,7 +295,7 @@ TEST_F(BodyPoseLoop, HeadRunsThePassOfTheStoredCounter) {
         std::array<Matrix, 14> before;
         const Pose p = reference(64, before);
         restore(before, static_cast<uint32_t>(counter < 0 ? 0 : counter));
-        h.start(rg_body_pose_loop);
+        h.start(rg_body_placed_loop);
         loop_registers(64, static_cast<uint32_t>(counter + 1));
         h.write16(frame_sp() + 160, static_cast<uint16_t>(counter));
         // The root at sp+80: the facing 0 rotation and the position; the animated root at
@@ -314,7 +314,7 @@ TEST_F(BodyPoseLoop, CopyEntryFinishesTheParentCopy) {
     restore(before, 12);
     const uint32_t parent = xform(0, static_cast<uint32_t>(body_image::part_parent[12]));
     for (uint32_t o = 0; o < 16; o += 4) h.write32(xform(0, 12) + o, h.read32(parent + o));
-    h.start(rg_body_pose_copy);
+    h.start(rg_body_placed_copy);
     loop_registers(64);
     h.set_reg(reg::s4, entry(0, 13));
     h.set_reg(reg::s5, entry(1, 13));
@@ -337,7 +337,7 @@ TEST_F(BodyPoseLoop, TurnEntryTurnsTheFrameVector) {
     d = product(d, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096});
     write_matrix(xform(0, 12), d);
     const uint32_t e13 = entry(1, 13);
-    h.start(rg_body_pose_turn);
+    h.start(rg_body_placed_turn);
     loop_registers(128);
     h.set_reg(reg::s4, e13);
     h.set_reg(reg::s5, e13 + 12 * entries);

@@ -26,9 +26,10 @@ constexpr uint32_t scratch = 0x80190000;   // the reference's buffers
 constexpr int32_t limb_length[2] = {100, 90};
 constexpr Mat3 limb_frame = {0, 0, 4096, 0, 4096, 0, -4096, 0, 0};
 constexpr uint16_t skip = 0x0300;
-
-// The segment table: T2[i] = sqrt(256^2 - i^2).
-int16_t side_entry(uint32_t i) { return static_cast<int16_t>(std::lround(std::sqrt(65536.0 - double(i) * i))); }
+// The game services' vector lengths, and the table of the ordered one: 256 sqrt(1 + (i/256)^2).
+constexpr uint32_t rg_vec_length3 = 0x801108B4, rg_vec_length_ordered = 0x80111B00;
+constexpr uint32_t hypot_table_256 = 0x8012D570;
+int16_t hypot_256(uint32_t i) { return static_cast<int16_t>(std::lround(256.0 * std::sqrt(1.0 + (double(i) / 256) * (double(i) / 256)))); }
 
 // Answers, by their descriptions, two routines of the game services that another part of the
 // program builds: the three-component length and the ordered two-component length.
@@ -44,11 +45,11 @@ void pending_callees(Host& h) {
         hh.ret(static_cast<uint32_t>(len2(len2(static_cast<int32_t>(hh.arg(0)), static_cast<int32_t>(hh.arg(1))),
                                           static_cast<int32_t>(hh.arg(2)))));
     }, "vector length");
-    h.stand_in(rg_ordered_length, [](Host& hh) {
+    h.stand_in(rg_vec_length_ordered, [](Host& hh) {
         const int32_t n = static_cast<int32_t>(hh.arg(0)), c = static_cast<int32_t>(hh.arg(1));
-        const int32_t t = static_cast<int16_t>(hh.read16(gv_side_table + 2 * static_cast<uint32_t>((c << 8) / n)));
+        const int32_t t = static_cast<int16_t>(hh.read16(hypot_table_256 + 2 * static_cast<uint32_t>((c << 8) / n)));
         hh.ret(static_cast<uint32_t>((t * n) >> 8));
-    }, "ordered length");
+    }, "ordered vector length");
 }
 
 struct Matrix {
@@ -68,7 +69,7 @@ protected:
     void SetUp() override {
         BodyHost::SetUp();
         pending_callees(h);
-        for (uint32_t i = 0; i <= 256; ++i) h.write16(gv_side_table + 2 * i, static_cast<uint16_t>(side_entry(i)));
+        for (uint32_t i = 0; i <= 256; ++i) h.write16(hypot_table_256 + 2 * i, static_cast<uint16_t>(hypot_256(i)));
         put_matrix(gv_limb_frame_matrix, limb_frame, {0, 0, 0});
         h.write32(gv_limb_length, static_cast<uint32_t>(limb_length[0]));
         h.write32(gv_limb_length + 4, static_cast<uint32_t>(limb_length[1]));
@@ -159,12 +160,12 @@ protected:
     }
     void run() {
         h.clear_records();
-        h.call(rg_skeleton, {player(0)});
+        h.call(rg_body_build, {player(0)});
     }
 };
 
 TEST_F(BodySkeleton, ExportsThePlainRoutine) {
-    const ExportedRoutine r{rg_skeleton, {}};
+    const ExportedRoutine r{rg_body_build, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
 }
@@ -311,7 +312,7 @@ TEST_F(BodySkeleton, LimbsPlaceTheMiddleJoint) {
         h.clear_records();
         const int32_t d = static_cast<int32_t>(h.call(rg_vec_length3, {static_cast<uint32_t>(T[0]), static_cast<uint32_t>(T[1]), static_cast<uint32_t>(T[2])}));
         const int32_t half = d >> 1;
-        int32_t m = static_cast<int32_t>(h.call(rg_ordered_length, {static_cast<uint32_t>(L), static_cast<uint32_t>(L < half ? L : half)}));
+        int32_t m = static_cast<int32_t>(h.call(rg_vec_length_ordered, {static_cast<uint32_t>(L), static_cast<uint32_t>(L < half ? L : half)}));
         if (end) m = -m;
         Vec3 M;
         for (int r = 0; r < 3; ++r) M[r] = static_cast<int32_t>((static_cast<uint32_t>(T[r]) << 11) + static_cast<uint32_t>(A[r] * m)) >> 12;
@@ -334,9 +335,9 @@ TEST_F(BodySkeleton, LimbsPlaceTheMiddleJoint) {
         } else {
             EXPECT_EQ(part(5), (Matrix{{5, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3}}));
         }
-        ASSERT_EQ(h.calls_to(rg_ordered_length).size(), 1u);
-        EXPECT_EQ(h.calls_to(rg_ordered_length)[0].arg(0), static_cast<uint32_t>(L));
-        EXPECT_EQ(h.calls_to(rg_ordered_length)[0].arg(1), static_cast<uint32_t>(L < half ? L : half));
+        ASSERT_EQ(h.calls_to(rg_vec_length_ordered).size(), 1u);
+        EXPECT_EQ(h.calls_to(rg_vec_length_ordered)[0].arg(0), static_cast<uint32_t>(L));
+        EXPECT_EQ(h.calls_to(rg_vec_length_ordered)[0].arg(1), static_cast<uint32_t>(L < half ? L : half));
     }
 }
 

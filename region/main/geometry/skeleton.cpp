@@ -22,7 +22,7 @@
 // Limbs (segment length L = the word at gp + ((c >> 6) & 4)): J = P.t + P e' to sp+88 and
 // xform[i].t; T = F pose[k+2]; for 0x500, J.y + T.y >= -7 gives T.y = -8 - J.y and xform[i+4].t
 // = J + T; Q = F pose[k]; S = unit(Q x T) (0x400) or unit(T x Q) (0x500); A = unit(T x S);
-// h = len(T) >> 1; m = rg_ordered_length(L, min(h, L)), negated for 0x500; M = ((T << 11) +
+// h = len(T) >> 1; m = rg_vec_length_ordered(L, min(h, L)), negated for 0x500; M = ((T << 11) +
 // A m) >> 12; xform[i+2].t = J + M; D2 = T - M (z = 1 when zero), normalised; D1 = M (z = 1
 // when zero), normalised; for 0x400 an excess E = h - L > 0 moves xform[i+2].t by (D2 E) >> 12;
 // xform[i] columns S, unit(D1 x S), D1; xform[i+2] columns S, unit(D2 x S), D2; for 0x500
@@ -43,6 +43,10 @@ namespace pr = region_player_rec;
 namespace jk = joint_kind;
 
 namespace {
+// The game services' vector lengths: a0..a2 = x, y, z gives the length; a0 = n, a1 = c
+// (0 <= c <= n) gives the length of the ordered pair.
+constexpr uint32_t rg_vec_length3 = 0x801108B4;
+constexpr uint32_t rg_vec_length_ordered = 0x80111B00;
 constexpr int16_t frame = 512, saves = 472;
 constexpr int16_t work = 16, limb_frame = 48, vec16 = 80, vec32 = 88;
 constexpr int16_t w_t = 376, w_q = 392, w_s = 408, w_m = 424;
@@ -420,7 +424,7 @@ PSX_ROUTINE(8010AC5C)
   BLOCK(0x8010B4E0, 1)
     r.move(a1, fp);
   BLOCK(0x8010B4E4, 2)
-    JAL(rg_ordered_length, r.move(a0, fp));
+    JAL(rg_vec_length_ordered, r.move(a0, fp));
   BLOCK(0x8010B4EC, 4)
     r.andi(v1, s5, jk::mask);
     r.li(a0, jk::limb_end);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "guest/region/body.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gte.h"
 #include "guest/region/players.h"
@@ -18,9 +19,7 @@
 namespace region {
 
 // ---- routines of other parts of the program the passes call (the vector routines are
-// named in vector.h, the punch push and gv_recoil in motion.h) ----
-constexpr uint32_t rg_effect_small = 0x8010C430;     // a0, a1, a2 = s16 x, y, z
-constexpr uint32_t rg_effect_large = 0x8010C768;     // a0, a1, a2 = s16 x, y, z, a3 = intensity, sp+16 = s16[3] direction
+// named in vector.h, the punch push and gv_recoil in motion.h, the effect spawners in body.h) ----
 
 // ---- words and tables ----
 constexpr uint32_t gv_count_sounds = 0x8012C9DC;     // u16[8]: the count calls, less 16

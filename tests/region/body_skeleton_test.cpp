@@ -26,8 +26,7 @@ constexpr uint32_t scratch = 0x80190000;   // the reference's buffers
 constexpr int32_t limb_length[2] = {100, 90};
 constexpr Mat3 limb_frame = {0, 0, 4096, 0, 4096, 0, -4096, 0, 0};
 constexpr uint16_t skip = 0x0300;
-// The game services' vector lengths, and the table of the ordered one: 256 sqrt(1 + (i/256)^2).
-constexpr uint32_t rg_vec_length3 = 0x801108B4, rg_vec_length_ordered = 0x80111B00;
+// The table of the ordered vector length: 256 sqrt(1 + (i/256)^2).
 constexpr uint32_t hypot_table_256 = 0x8012D570;
 int16_t hypot_256(uint32_t i) { return static_cast<int16_t>(std::lround(256.0 * std::sqrt(1.0 + (double(i) / 256) * (double(i) / 256)))); }
 

@@ -20,13 +20,16 @@ constexpr size_t kSystemPlain = 126, kSystemWrappers = 7;
 constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
 constexpr size_t kSoundPlain = 88, kSoundWrappers = 0;   // the sound driver and the game's sound services
 constexpr size_t kSequencerPlain = 44, kSequencerWrappers = 16;   // the tick's entry and the parameter cases
+// The fighters, their bodies, the cameras, effects, hit meter, opponent and vector arithmetic.
+constexpr size_t kFighterPlain = 61, kFighterWrappers = 16;
 
 class RegionExports : public HostTest {};
 
 TEST_F(RegionExports, PlainEntriesAndWrappers) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
-    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain);
-    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers);
+    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain + kFighterPlain);
+    EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers +
+                                      kFighterWrappers);
 }
 
 // The primitive-list renderer's type table and the eight layout handlers it names: the

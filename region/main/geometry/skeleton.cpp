@@ -43,10 +43,6 @@ namespace pr = region_player_rec;
 namespace jk = joint_kind;
 
 namespace {
-// The game services' vector lengths: a0..a2 = x, y, z gives the length; a0 = n, a1 = c
-// (0 <= c <= n) gives the length of the ordered pair.
-constexpr uint32_t rg_vec_length3 = 0x801108B4;
-constexpr uint32_t rg_vec_length_ordered = 0x80111B00;
 constexpr int16_t frame = 512, saves = 472;
 constexpr int16_t work = 16, limb_frame = 48, vec16 = 80, vec32 = 88;
 constexpr int16_t w_t = 376, w_q = 392, w_s = 408, w_m = 424;

@@ -10,6 +10,7 @@
 
 #include "body_fixture.h"
 #include "guest/region/gte.h"
+#include "guest/region/vector.h"
 #include "tests/support/export_checks.h"
 
 namespace {

@@ -36,6 +36,7 @@
 #include "psx_routine.h"
 #include "guest/region/body.h"
 #include "guest/region/gte.h"
+#include "guest/region/vector.h"
 
 using namespace psx;
 using namespace region;

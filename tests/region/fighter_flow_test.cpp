@@ -285,4 +285,71 @@ TEST_F(FighterFlow, EachCameraOverFrames) {
     }
 }
 
+// A knock-down over real frames, player 1 as the knock-down leaves it (the frame and the
+// referee's clock at 660, its depth, the first fall entry and speed, the down bit 0x80), the
+// frames in the counting state (0x200, with 0x20 and 0x100 cleared before each as the round
+// frame routine does). A shallow knock-down runs its depth out and gets up before the first
+// call: frame 0, the down bit gone, no count. A deep one lies (the step raises 0x20 once the
+// fall is over), the referee calls 0 to 8 (each a sound
+// of the count-call table) and counts it out 660 frames on, the frame still
+// counting below -1.
+TEST_F(FighterFlow, KnockDownFallGetUpAndCountOut) {
+    struct Case {
+        int16_t depth;
+        unsigned up;                     // the frame player 1 stands again (0: never)
+        std::vector<uint32_t> numbers;   // the count's numbers as called
+        unsigned out;                    // the frame of the count-out (0: none)
+    };
+    const Case cases[] = {
+        {1024, 56, {}, 0},
+        {32767, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 660},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        start_match(scene_bit::fight);
+        frame();
+        set16(1, P::frame, 660);
+        h.write16(gv_down_count, 660);
+        set16(1, P::down_depth, c.depth);
+        set16(1, P::down_depth_at_fall, c.depth);
+        set32(1, P::down_clock, 0);
+        set16(1, P::fall_vel + 0, -72);
+        set16(1, P::fall_vel + 2, -63);
+        set16(1, P::fall_vel + 4, -72);
+        set16(1, P::fall_speed, -140);
+        h.write16(gv_scene_flags, static_cast<uint16_t>(h.read16(gv_scene_flags) | 0x80));
+        std::vector<uint32_t> numbers;
+        unsigned out = 0, up = 0, lying = 0;
+        int32_t depth = c.depth;
+        const unsigned last = c.out != 0 ? c.out + 1 : c.up + 4;
+        for (unsigned f = 1; f <= last; ++f) {
+            h.write16(gv_scene_flags, static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | 0x0200u));
+            h.clear_records();
+            frame();
+            for (const CallRecord& s : h.calls_to(kRegionSoundPlayLevels)) {
+                const int32_t n = static_cast<int16_t>(s.arg(0)) - 16;   // a count call drawn from its table
+                EXPECT_TRUE(n >= 0 && n <= 6) << n;
+                numbers.push_back(h.read16(gv_count_display) >> 8);
+            }
+            if (out == 0 && (h.read16(gv_scene_flags) & 0x8000u)) out = f;
+            if (up == 0 && field16(1, P::frame) == 0) {
+                up = f;
+                EXPECT_EQ(h.read16(gv_scene_flags) & 0x80u, 0u);
+            }
+            if (lying == 0 && (h.read16(gv_scene_flags) & scene_bit::lying)) lying = f;
+            if (up == 0) {
+                EXPECT_LT(field16(1, P::down_depth), depth) << "frame " << f;   // the depth runs down
+                depth = field16(1, P::down_depth);
+            }
+        }
+        EXPECT_EQ(up, c.up);
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(out, c.out);
+        if (c.out != 0) {
+            EXPECT_GT(lying, 1u);                 // not before the fall
+            EXPECT_EQ(field16(1, P::frame), -2);  // still counting after the count-out
+        }
+    }
+}
+
 }  // namespace

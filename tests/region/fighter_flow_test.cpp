@@ -352,4 +352,51 @@ TEST_F(FighterFlow, KnockDownFallGetUpAndCountOut) {
     }
 }
 
+// A round's intro over real frames: each player's script started through the script walker,
+// then per frame the tables cleared, the animation step of both players (each body built at
+// its placement), the intro sweep and the meter drawing, the tables decoded. Player 0's loop
+// plays animation 1 (4 frames at speed 32: 16 frames), its mark 3, animation 2 (1 frame at 64:
+// 2 frames) and jumps back to animation 1; player 1's script places it, plays animation 3
+// (2 frames at 16: 16 frames) and holds its last position at the end.
+TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
+    using fighter_image::anim_at;
+    start_match(0);
+    camera = Camera::sweep;
+    h.call(rg_script_start, {player(0), fighter_image::script_loop.at});
+    h.call(rg_script_start, {player(1), fighter_image::script_end.at});
+    EXPECT_EQ(field16(1, P::place), 10);
+    struct Change {
+        unsigned frame;
+        uint32_t anim;
+        bool operator==(const Change&) const = default;
+    };
+    std::vector<Change> changes[2];
+    uint32_t playing[2] = {field32(0, P::anim), field32(1, P::anim)};
+    for (unsigned f = 1; f <= 40; ++f) {
+        h.write32(gv_ot2d, ot2d());
+        h.call(rg_ot_clear, {ot2d(), 16});
+        h.call(rg_ot_clear, {ot3d_a(), 1024});
+        h.call(rg_ot_clear, {ot3d_b(), 1024});
+        h.call(rg_packet_reset);
+        h.call(rg_anim_step_both);
+        h.call(rg_camera_sweep);
+        h.call(rg_meter_draw);
+        Tables t;
+        decode(t, ot2d(), 16);
+        EXPECT_EQ(t.by_code[0x38], 2u);
+        h.write16(gv_screen_counter, static_cast<uint16_t>(h.read16(gv_screen_counter) + 1));
+        h.write16(gv_buffer, buffer() ^ 1);
+        for (uint32_t i = 0; i < 2; ++i)
+            if (field32(i, P::anim) != playing[i]) {
+                playing[i] = field32(i, P::anim);
+                changes[i].push_back({f, playing[i]});
+            }
+    }
+    EXPECT_EQ(changes[0], (std::vector<Change>{{16, anim_at(2)}, {18, anim_at(1)}, {34, anim_at(2)}, {36, anim_at(1)}}));
+    EXPECT_TRUE(changes[1].empty());
+    EXPECT_EQ(field32(1, P::anim), anim_at(3));
+    EXPECT_EQ(h.read16(player(1) + P::anim_pos), 255u);   // the last position of 2 frames, held
+    EXPECT_EQ(field16(0, P::anim_mark), 3);
+}
+
 }  // namespace

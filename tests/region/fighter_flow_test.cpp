@@ -220,9 +220,16 @@ TEST_F(FighterFlow, HumanPlayerFollowsScriptedSticks) {
 // the needle up toward it (its speed carries it past), then it falls back to 0; the peak and the best
 // peak (halved in its number) follow the needle, the hit count's number shows 1, the count
 // above the best flashes the record label, and the best-peak record keeps its packets
-// through the later frames.
+// through every later frame's two skeleton builds.
 TEST_F(FighterFlow, MeterMatchNeedleNumbersAndRecordFlash) {
-    start_match(scene_bit::fight);
+    start_match(0);
+    // outside the fight state every frame step builds the skeleton from the record; with an
+    // aim joint on part 1 and limbs on part 2 the cross product runs beside the meter's records
+    const uint16_t skip = 0x0300;
+    for (uint32_t n = 0; n < 22; ++n) h.write16(gv_joint_cmd_table + 2 * n, n == 0 ? 0x0200 : n == 1 ? 5 : n == 2 ? 0x0400 : n == 3 ? 8 : skip);
+    for (uint32_t n = 0; n < 13; ++n) h.write16(gv_joint_cmd_table_b + 2 * n, skip);
+    h.write32(gv_limb_length, 100);
+    h.write32(gv_limb_length + 4, 90);
     for (unsigned f = 0; f < 40; ++f) frame();        // the first frame's clash has died out
     std::vector<uint32_t> best;
     h.call(rg_hit_statistics, {600});
@@ -237,6 +244,8 @@ TEST_F(FighterFlow, MeterMatchNeedleNumbersAndRecordFlash) {
         }
         shown = s16_at(gv_meter_value);
         flashed = flashed || s16_at(gv_record_flash) != 0;
+        EXPECT_EQ(h.calls_to(rg_body_build).size(), 2u) << "frame " << f;
+        EXPECT_GT(h.calls_to(rg_cross_unit).size(), 0u) << "frame " << f;
         if (f == 30) best = best_record_words();
         if (f > 30) {
             EXPECT_EQ(best_record_words(), best) << "frame " << f;

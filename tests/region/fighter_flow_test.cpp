@@ -2,9 +2,9 @@
 // match and frame routines of the main program do. At the start of a match: both records set
 // up by the player set-up and the hit meter's HUD packets built. Then per frame: this buffer's
 // 2D table and both 3D tables cleared and its packet area reset, the players' update
-// (0x8010858C), the effect step, the meter update, a camera, the effect sprites and the meter
-// drawing; the tables are then decoded (every chain from its first entry to the end
-// marker). The routines other parts of the program carry are answered by the region group of
+// (0x8010858C), the effect step, the meter update (in a round's intro the animation step of
+// both players instead), a camera, the effect sprites and the meter drawing; the tables are
+// then decoded (every chain from its first entry to the end marker). The routines other parts of the program carry are answered by the region group of
 // stand-ins (host/standins/region_fighters.h); every fighter routine runs as itself.
 #include <gtest/gtest.h>
 
@@ -38,13 +38,12 @@ enum class Camera { game, orbit, sweep };
 struct Tables {
     std::map<uint32_t, unsigned> by_code;   // command byte -> packets
     unsigned packets = 0;
-    std::vector<uint32_t> addrs;            // every packet's address, in chain order
 };
 
 class FighterFlow : public MeterHost {
 protected:
     Camera camera = Camera::game;
-    unsigned frames = 0;
+    bool intro = false;   // a round's intro: the animation step in place of the update and meter
 
     void SetUp() override {
         set_up_fighters({"region_extra"});
@@ -67,7 +66,6 @@ protected:
         h.call(rg_players_setup);
         h.call(rg_meter_setup);
         h.write16(gv_scene_flags, scene);
-        frames = 0;
     }
 
     // One frame of the main program's frame routine, the tables decoded at its end.
@@ -79,9 +77,13 @@ protected:
         h.call(rg_ot_clear, {ot3d_a(), 1024});
         h.call(rg_ot_clear, {ot3d_b(), 1024});
         h.call(rg_packet_reset);
-        h.call(rg_players_update);
-        h.call(rg_effect_step);
-        h.call(rg_meter_update);
+        if (intro) {
+            h.call(rg_anim_step_both);
+        } else {
+            h.call(rg_players_update);
+            h.call(rg_effect_step);
+            h.call(rg_meter_update);
+        }
         switch (camera) {
             case Camera::game: h.call(rg_camera_game); break;
             case Camera::orbit: h.call(rg_camera_orbit); break;
@@ -90,17 +92,16 @@ protected:
         h.call(rg_effect_sprites);
         h.call(rg_meter_draw);
         h.write16(gv_screen_counter, static_cast<uint16_t>(h.read16(gv_screen_counter) + 1));
-        ++frames;
         Tables t;
-        decode(t, ot2d(), 16);
-        decode(t, ot3d_a(), 1024);
-        decode(t, ot3d_b(), 1024);
+        decode(t, ot2d());
+        decode(t, ot3d_a());
+        decode(t, ot3d_b());
         h.write16(gv_buffer, buffer() ^ 1);
         return t;
     }
     // A cleared table links entry k to entry k + 1 and its last entry to the end packet; the
     // walk starts at entry 0 and follows the links, noting each packet.
-    void decode(Tables& t, uint32_t table, uint32_t) {
+    void decode(Tables& t, uint32_t table) {
         uint32_t at = table;
         for (unsigned guard = 0; guard < 20000; ++guard) {
             const uint32_t w = h.read32(at);
@@ -108,7 +109,6 @@ protected:
             if (len != 0) {
                 ++t.packets;
                 ++t.by_code[h.read8(at + 7)];
-                t.addrs.push_back(at);
             }
             if ((w & 0xFFFFFF) == 0xFFFFFF) return;
             at = 0x80000000u | (w & 0xFFFFFF);
@@ -363,7 +363,8 @@ TEST_F(FighterFlow, KnockDownFallGetUpAndCountOut) {
 
 // A round's intro over real frames: each player's script started through the script walker,
 // then per frame the tables cleared, the animation step of both players (each body built at
-// its placement), the intro sweep and the meter drawing, the tables decoded. Player 0's loop
+// its placement), the intro sweep, the effect sprites and the meter drawing, the tables
+// decoded. Player 0's loop
 // plays animation 1 (4 frames at speed 32: 16 frames), its mark 3, animation 2 (1 frame at 64:
 // 2 frames) and jumps back to animation 1; player 1's script places it, plays animation 3
 // (2 frames at 16: 16 frames) and holds its last position at the end.
@@ -371,6 +372,7 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
     using fighter_image::anim_at;
     start_match(0);
     camera = Camera::sweep;
+    intro = true;
     h.call(rg_script_start, {player(0), fighter_image::script_loop.at});
     h.call(rg_script_start, {player(1), fighter_image::script_end.at});
     EXPECT_EQ(field16(1, P::place), 10);
@@ -382,19 +384,8 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
     std::vector<Change> changes[2];
     uint32_t playing[2] = {field32(0, P::anim), field32(1, P::anim)};
     for (unsigned f = 1; f <= 40; ++f) {
-        h.write32(gv_ot2d, ot2d());
-        h.call(rg_ot_clear, {ot2d(), 16});
-        h.call(rg_ot_clear, {ot3d_a(), 1024});
-        h.call(rg_ot_clear, {ot3d_b(), 1024});
-        h.call(rg_packet_reset);
-        h.call(rg_anim_step_both);
-        h.call(rg_camera_sweep);
-        h.call(rg_meter_draw);
-        Tables t;
-        decode(t, ot2d(), 16);
+        Tables t = frame();
         EXPECT_EQ(t.by_code[0x38], 2u);
-        h.write16(gv_screen_counter, static_cast<uint16_t>(h.read16(gv_screen_counter) + 1));
-        h.write16(gv_buffer, buffer() ^ 1);
         for (uint32_t i = 0; i < 2; ++i)
             if (field32(i, P::anim) != playing[i]) {
                 playing[i] = field32(i, P::anim);

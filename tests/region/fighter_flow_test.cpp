@@ -246,6 +246,8 @@ TEST_F(FighterFlow, MeterMatchNeedleNumbersAndRecordFlash) {
         flashed = flashed || s16_at(gv_record_flash) != 0;
         EXPECT_EQ(h.calls_to(rg_body_build).size(), 2u) << "frame " << f;
         EXPECT_GT(h.calls_to(rg_cross_unit).size(), 0u) << "frame " << f;
+        for (uint32_t b = 0; b < 2; ++b)   // each copy's first digit packet keeps its sprite tag
+            EXPECT_EQ(h.read32(gv_meter_num_best + N::sprites + N::group_size * b) >> 24, 4u) << "frame " << f;
         if (f == 30) best = best_record_words();
         if (f > 30) {
             EXPECT_EQ(best_record_words(), best) << "frame " << f;

@@ -22,7 +22,7 @@ namespace P = region_player_rec;
 using Vec3 = body_image::Vec3;
 using Mat3 = body_image::Mat3;
 
-constexpr uint32_t joint_table = fighter_image::char_file0 + fighter_image::file_word1[0];
+constexpr uint32_t joint_table = fighter_image::gv_char_data + fighter_image::file_word1[0];
 constexpr uint32_t scratch = 0x80190000;   // the reference's buffers
 constexpr int32_t limb_length[2] = {100, 90};
 constexpr Mat3 limb_frame = {0, 0, 4096, 0, 4096, 0, -4096, 0, 0};

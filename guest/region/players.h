@@ -80,8 +80,10 @@ constexpr uint32_t pulse = 0, strength = 4, rumble = 8;                 // + 2 x
 // ---- fixed words and program data ----
 constexpr uint32_t gv_char_data = 0x8014B3F8;          // four areas of 0x7400 bytes
 constexpr uint32_t char_area_size = 0x7400;
-constexpr uint32_t char_file0 = 0x8014B3F8, char_file1 = 0x801527F8;     // character files
-constexpr uint32_t char_block0 = 0x80159BF8, char_block1 = 0x80160FF8;   // second blocks
+// The areas: the character files of players 0 and 1, then their second blocks.
+constexpr uint32_t char_file1 = gv_char_data + char_area_size;          // 0x801527F8
+constexpr uint32_t char_block0 = gv_char_data + 2 * char_area_size;     // 0x80159BF8
+constexpr uint32_t char_block1 = gv_char_data + 3 * char_area_size;     // 0x80160FF8
 constexpr uint32_t gv_player_root_matrix = 0x8012C8EC; // matrix_rec: the records' root matrices at a clear
 constexpr uint32_t gv_rest_pose = 0x8012C954;          // 17 pose entries of 8 bytes
 constexpr uint32_t rest_pose_size = 136;

@@ -22,7 +22,7 @@ using body_image::turn_matrix;
 using Vec3 = body_image::Vec3;
 
 constexpr uint32_t direction = 0x80190000;
-constexpr uint32_t slot(uint32_t n) { return gv_effect_table + fx::size * n; }
+constexpr uint32_t slot(uint32_t n) { return gv_effect_table + fx::stride * n; }
 
 struct Expected {
     uint8_t kind, size;
@@ -33,7 +33,7 @@ class BodyHitEffects : public BodyHost {
 protected:
     void SetUp() override {
         BodyHost::SetUp();
-        h.fill(gv_effect_table, fx::size * effect_count, 0);
+        h.fill(gv_effect_table, fx::stride * effect_count, 0);
     }
     // Slots whose life is not 0 get life 1 and kind 7 (a pattern the spawners must keep).
     void make_live(const std::vector<uint32_t>& slots) {
@@ -47,8 +47,8 @@ protected:
         const uint32_t r = slot(n);
         EXPECT_EQ(h.read8(r + fx::kind), e.kind);
         EXPECT_EQ(h.read8(r + fx::life), fighter_image::effect_life_of(e.kind));
-        EXPECT_EQ(h.read8(r + fx::scale), e.size);
-        EXPECT_EQ(h.read8(r + fx::frame), 0u);
+        EXPECT_EQ(h.read8(r + fx::size), e.size);
+        EXPECT_EQ(h.read8(r + fx::scale), 0u);
         EXPECT_EQ(h.read32(r + fx::image), gv_image_table + 16u * static_cast<uint32_t>(fighter_image::effect_image_of(e.kind)));
         EXPECT_EQ(s16x3(r + fx::pos), e.pos);
         for (int c = 0; c < 3; ++c) EXPECT_EQ(static_cast<int32_t>(h.read32(r + fx::pos_fx + 4 * c)), 256 * e.pos[c]);
@@ -88,7 +88,7 @@ TEST_F(BodyHitEffects, WeakHitThrowsThreeSparks) {
     const uint16_t seeds[] = {0, 0x1234, 0xBEEF};
     for (uint16_t seed : seeds) {
         SCOPED_TRACE(seed);
-        h.fill(gv_effect_table, fx::size * effect_count, 0);
+        h.fill(gv_effect_table, fx::stride * effect_count, 0);
         h.write16(gv_region_seed, seed);
         const int32_t r = next_random();
         const Vec3 v = spark_velocity(r);
@@ -118,7 +118,7 @@ TEST_F(BodyHitEffects, WeakHitTakesTheLowestFreeSlotsWhileAnyIsFree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        h.fill(gv_effect_table, fx::size * effect_count, 0);
+        h.fill(gv_effect_table, fx::stride * effect_count, 0);
         make_live(c.live);
         const int32_t r = next_random();
         const Vec3 v = spark_velocity(r);
@@ -152,7 +152,7 @@ TEST_F(BodyHitEffects, HitThrowsAFlashAndParticlesByStrength) {
     const Vec3 d{100, -300, 51};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
-        h.fill(gv_effect_table, fx::size * effect_count, 0);
+        h.fill(gv_effect_table, fx::stride * effect_count, 0);
         h.clear_records();
         hit(c.strength, d);
         const Vec3 at{40, -90, 7};
@@ -188,7 +188,7 @@ TEST_F(BodyHitEffects, HitStopsAtTheFirstSpawnWithoutASlot) {
         {{1, 3, 5, 6, 7}, {0, 2, 4}},
     };
     for (const Case& c : cases) {
-        h.fill(gv_effect_table, fx::size * effect_count, 0);
+        h.fill(gv_effect_table, fx::stride * effect_count, 0);
         make_live(c.live);
         hit(200, {2, 4, 6});
         for (size_t k = 0; k < c.filled.size(); ++k)

@@ -22,35 +22,13 @@ namespace P = region_player_rec;
 using Vec3 = body_image::Vec3;
 using Mat3 = body_image::Mat3;
 
-constexpr uint32_t joint_table = fighter_image::char_file0 + fighter_image::file_word1[0];
+constexpr uint32_t joint_table = fighter_image::gv_char_data + fighter_image::file_word1[0];
 constexpr uint32_t scratch = 0x80190000;   // the reference's buffers
 constexpr int32_t limb_length[2] = {100, 90};
 constexpr Mat3 limb_frame = {0, 0, 4096, 0, 4096, 0, -4096, 0, 0};
 constexpr uint16_t skip = 0x0300;
 // The table of the ordered vector length: 256 sqrt(1 + (i/256)^2).
-constexpr uint32_t hypot_table_256 = 0x8012D570;
 int16_t hypot_256(uint32_t i) { return static_cast<int16_t>(std::lround(256.0 * std::sqrt(1.0 + (double(i) / 256) * (double(i) / 256)))); }
-
-// Answers, by their descriptions, two routines of the game services that another part of the
-// program builds: the three-component length and the ordered two-component length.
-void pending_callees(Host& h) {
-    h.stand_in(rg_vec_length3, [](Host& hh) {
-        auto len2 = [&](int32_t x, int32_t y) -> int32_t {
-            const int32_t ax = x < 0 ? -x : x, ay = y < 0 ? -y : y;
-            const int32_t big = ax > ay ? ax : ay, small = ax > ay ? ay : ax;
-            if (big == 0) return 0;
-            const int32_t t = static_cast<int16_t>(hh.read16(fighter_image::length_table + 2 * static_cast<uint32_t>((small << 10) / big)));
-            return (t * big) >> 10;
-        };
-        hh.ret(static_cast<uint32_t>(len2(len2(static_cast<int32_t>(hh.arg(0)), static_cast<int32_t>(hh.arg(1))),
-                                          static_cast<int32_t>(hh.arg(2)))));
-    }, "vector length");
-    h.stand_in(rg_vec_length_ordered, [](Host& hh) {
-        const int32_t n = static_cast<int32_t>(hh.arg(0)), c = static_cast<int32_t>(hh.arg(1));
-        const int32_t t = static_cast<int16_t>(hh.read16(hypot_table_256 + 2 * static_cast<uint32_t>((c << 8) / n)));
-        hh.ret(static_cast<uint32_t>((t * n) >> 8));
-    }, "ordered vector length");
-}
 
 struct Matrix {
     Mat3 m{};
@@ -68,8 +46,7 @@ class BodySkeleton : public BodyHost {
 protected:
     void SetUp() override {
         BodyHost::SetUp();
-        pending_callees(h);
-        for (uint32_t i = 0; i <= 256; ++i) h.write16(hypot_table_256 + 2 * i, static_cast<uint16_t>(hypot_256(i)));
+        for (uint32_t i = 0; i <= 256; ++i) h.write16(gv_hypot_table_256 + 2 * i, static_cast<uint16_t>(hypot_256(i)));
         put_matrix(gv_limb_frame_matrix, limb_frame, {0, 0, 0});
         h.write32(gv_limb_length, static_cast<uint32_t>(limb_length[0]));
         h.write32(gv_limb_length + 4, static_cast<uint32_t>(limb_length[1]));

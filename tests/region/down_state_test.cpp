@@ -35,34 +35,11 @@ constexpr int32_t rest4x = fighter_image::rest_pose_value(4, 0);
 constexpr int32_t rest4y = fighter_image::rest_pose_value(4, 1);
 constexpr int32_t rest4z = fighter_image::rest_pose_value(4, 2);
 
-// The two length routines the handler calls, as the game services compute them (the larger
-// component times the length table's factor of 1024 x the smaller over the larger, >> 10),
-// while no loaded module carries them.
-int32_t length_2d(psxhost::Host& h, int32_t x, int32_t y) {
-    if (x == 0 && y == 0) return 0;
-    const int32_t a = x < 0 ? -x : x, b = y < 0 ? -y : y;
-    const int32_t big = a < b ? b : a, small = a < b ? a : b;
-    const int32_t t = static_cast<int16_t>(h.read16(fighter_image::length_table + 2 * static_cast<uint32_t>((small << 10) / big)));
-    return (big * t) >> 10;
-}
-void pending_callees(psxhost::Host& h) {
-    if (h.export_at(rg_vec_length) == nullptr)
-        h.stand_in(rg_vec_length, [](psxhost::Host& g) {
-            g.ret(static_cast<uint32_t>(length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)))));
-        }, "length 2d");
-    if (h.export_at(rg_vec_length3) == nullptr)
-        h.stand_in(rg_vec_length3, [](psxhost::Host& g) {
-            const int32_t xy = length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)));
-            g.ret(static_cast<uint32_t>(length_2d(g, xy, static_cast<int32_t>(g.arg(2)))));
-        }, "length 3d");
-}
-
 class DownState : public FighterHost {
 protected:
     static constexpr uint32_t me = 0;
     void SetUp() override {
         FighterHost::SetUp();
-        pending_callees(h);
         for (uint32_t e = 0; e < 9; ++e) {
             h.write32(down_table + 4 * e, down_anim_at(e) - down_table);
             h.write16(down_anim_at(e), static_cast<uint16_t>(down_frames[e]));

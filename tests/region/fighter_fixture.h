@@ -75,7 +75,7 @@ constexpr uint16_t image8[8] = {0x0108, 0x7FC0, 0, 0, 0x2010, 0x203F, 0x9010, 0x
 // Character files and second blocks: the offset words the set-up reads.
 constexpr uint32_t file_word0[2] = {0x100, 0x180}, file_word1[2] = {0x40, 0x48};
 constexpr uint32_t block_word0[2] = {0x20, 0x28};
-constexpr uint32_t char_file[2] = {char_file0, char_file1};
+constexpr uint32_t char_file[2] = {gv_char_data, char_file1};
 constexpr uint32_t char_block[2] = {char_block0, char_block1};
 
 // The animation table at anim_table_base: word i the offset of animation i from the table.

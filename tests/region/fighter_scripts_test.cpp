@@ -22,17 +22,10 @@ constexpr uint32_t anim_long = 0x80187000;      // an animation record of 256 fr
 constexpr uint16_t mark_before = 77;            // anim_mark before a step walk
 constexpr uint32_t anim_before = 0x80188880;    // anim before a walk
 
-// Geometry routines the animation step calls, carried by other parts of the program.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_body_placed, 0, "body placed");
-    h.stand_in_value(rg_body_points, 0, "body points");
-}
-
 class FighterScripts : public FighterHost {
 protected:
     void SetUp() override {
         FighterHost::SetUp();
-        pending_callees(h);
         h.write16(anim_long + anim_rec::frames, 256);
     }
     uint32_t half(uint32_t k) const { return scratch + 2 * k; }

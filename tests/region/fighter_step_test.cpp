@@ -18,7 +18,8 @@ using fighter_image::anim_at;
 
 constexpr uint32_t anim_long = 0x80187000;   // 256 frames
 
-// The motion routines and the body geometry, carried by other parts of the program.
+// The motion routines and the body geometry only record their calls: the cases pin the pose
+// words and the frame the step itself writes, which the real routines would change.
 void pending_callees(Host& h) {
     h.stand_in_value(rg_motion_entry, 0, "control and motion step");
     h.stand_in_value(rg_sway_pose, 0, "sway pose");

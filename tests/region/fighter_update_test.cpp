@@ -17,8 +17,10 @@ using namespace region_test;
 using namespace psxhost;
 namespace P = region_player_rec;
 
-// The computer opponent, the motion routines and the body geometry, carried by other parts
-// of the program.
+// The computer opponent, the motion routines and the body geometry only record their calls
+// (the cases look at the order of the input and the steps; the real motion step runs on into
+// a block of region_extra's func_80110BF4, which the fighter host does not load), and the 3-D
+// length keeps the gloves out of reach.
 void pending_callees(Host& h) {
     h.stand_in_value(rg_cpu_step, 0, "computer opponent");
     h.stand_in_value(rg_motion_entry, 0, "control and motion step");

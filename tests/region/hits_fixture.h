@@ -48,9 +48,11 @@ struct Pending {
     uint32_t angle = 0;             // the direction routine's answer
 };
 
-// The routines other parts of the program carry: the computer opponent, the motion and body
-// geometry routines (nothing), the lengths (as above), the direction (a set answer), the punch
-// push (the recoil, and the punch values of the frame it is called from), the effects.
+// Stand-ins where the cases need answers the real routines cannot give: the computer
+// opponent, the motion and body geometry routines do nothing (the cases place the gloves and
+// hit points themselves, which the real steps would rebuild from the pose), the direction is
+// a set answer, the punch push leaves the recoil and the punch values a case sets, and the
+// effects only record their calls. The lengths are the real routines'.
 inline void pending_callees(Host& h, Pending& p) {
     h.stand_in_value(rg_cpu_step, 0, "computer opponent");
     h.stand_in_value(rg_motion_entry, 0, "control and motion step");
@@ -58,13 +60,6 @@ inline void pending_callees(Host& h, Pending& p) {
     h.stand_in_value(rg_body_placed, 0, "body placed");
     h.stand_in_value(rg_body_build, 0, "body built");
     h.stand_in_value(rg_body_points, 0, "body points");
-    h.stand_in(rg_vec_length, [](Host& g) {
-        g.ret(static_cast<uint32_t>(length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)))));
-    }, "length 2d");
-    h.stand_in(rg_vec_length3, [](Host& g) {
-        const int32_t xy = length_2d(g, static_cast<int32_t>(g.arg(0)), static_cast<int32_t>(g.arg(1)));
-        g.ret(static_cast<uint32_t>(length_2d(g, xy, static_cast<int32_t>(g.arg(2)))));
-    }, "length 3d");
     h.stand_in(rg_vec_angle, [&p](Host& g) { g.ret(p.angle); }, "vector angle");
     h.stand_in(rg_punch_push, [&p](Host& g) {
         const uint32_t v = g.arg(2), sp = g.reg(reg::sp);
@@ -81,6 +76,8 @@ inline void pending_callees(Host& h, Pending& p) {
         g.write16(gv_recoil + 4, static_cast<uint16_t>(p.recoil.z));
         g.ret(gv_recoil);
     }, "punch push");
+    // The effect spawners draw from the random generator themselves; the cases count the
+    // update's own draws, so the spawners only record their calls here.
     h.stand_in_value(rg_effect_small, 0, "small effect");
     h.stand_in_value(rg_effect_large, 0, "large effect");
 }

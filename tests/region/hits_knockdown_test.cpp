@@ -212,6 +212,29 @@ TEST_F(HitsKnockDown, SecondGloveRefused) {
     EXPECT_EQ(field16(0, P::hit_lock + 2), 3);
 }
 
+// The calls of a heavy punch that knocks down return where the passes after them start:
+// the resolution after the punch push, the shake step after the knock-down sound and the
+// glove's hit lock after the last feedback sound; a layout fault moves one of them.
+TEST_F(HitsKnockDown, ReturnAddressesOfThePasses) {
+    knock_down(3000, 3000);
+    update();
+    const auto s = sounds();
+    ASSERT_EQ(s.size(), 4u);
+    struct Case {
+        const char* call;
+        uint32_t ra, expected;
+    };
+    const Case cases[] = {
+        {"punch push", h.calls_to(rg_punch_push).at(0).ra, 0x80109238},
+        {"knock-down sound", s[0].ra, 0x801099C0},
+        {"follow-up sound", s[3].ra, 0x80109C04},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(c.ra, c.expected);
+    }
+}
+
 // ---- the hit's feedback ----
 
 class HitsFeedback : public HitsKnockDown {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fighter_fixture.h"
-#include "guest/region/camera.h"
+#include "guest/region/body.h"
 #include "guest/region/gte.h"
 #include "guest/region/hit_meter.h"
 #include "tests/support/export_checks.h"

@@ -1,7 +1,7 @@
 // The fighter host set up for the control and motion step, the sway pose and the punch push:
 // the peak-hold weights, a player record at rest (standing, no input, no motion), helpers to
-// run the step for a player and to enter its standing pose directly, and the routines of other
-// parts of the program that are still being built elsewhere (pending_callees).
+// run the step for a player and to enter its standing pose directly, and the one routine it
+// answers with a stand-in (pending_callees).
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,9 @@ constexpr int32_t pose_z(int k) { return pr::pose + 8 * k + 4; }
 
 class MotionHost : public FighterHost {
 protected:
-    // Routines built by other helpers at the same time, answered here by what their callers
-    // rely on: the direction and the length of a vector from the fixture's arctangent and
-    // length tables, and the down-state handler (only its calls are looked at).
+    // The direction of a vector from the fixture's arctangent table: the real routine runs on
+    // into a block of func_80110BF4, which region_extra carries and the fighter host does not
+    // load.
     static void pending_callees(psxhost::Host& h) {
         h.stand_in(rg_vec_angle, [](psxhost::Host& x) {
             const int32_t vx = static_cast<int16_t>(x.arg(0)), vy = static_cast<int16_t>(x.arg(1));
@@ -42,14 +42,6 @@ protected:
             }
             x.ret(static_cast<uint32_t>(t & 4095));
         }, "func_80110A74");
-        h.stand_in(rg_vec_length, [](psxhost::Host& x) {
-            const int32_t m1 = std::abs(static_cast<int32_t>(x.arg(0))), m2 = std::abs(static_cast<int32_t>(x.arg(1)));
-            const int32_t big = m1 > m2 ? m1 : m2, small = m1 > m2 ? m2 : m1;
-            if (big == 0) return x.ret(0);
-            const int64_t f = static_cast<int16_t>(x.read16(fighter_image::length_table + 2 * static_cast<uint32_t>(static_cast<int64_t>(small) * 1024 / big)));
-            x.ret(static_cast<uint32_t>(static_cast<int32_t>((big * f) >> 10)));
-        }, "func_80111A14");
-        h.stand_in_value(rg_down_state, 0, "func_80105598");
     }
 
     void SetUp() override {

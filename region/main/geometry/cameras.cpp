@@ -32,7 +32,7 @@
 // player of a close-up (view B in normal play), s4 the pitch (player 0's record in normal
 // play), s5 the distance, s6 the close-up player's body point.
 #include "psx_routine.h"
-#include "guest/region/camera.h"
+#include "guest/region/body.h"
 #include "guest/region/player.h"
 #include "guest/region/screen.h"
 
@@ -43,7 +43,6 @@ namespace {
 namespace pl = region_player_rec;
 constexpr int16_t vec = gp_rel(gv_camera_vec), spin = gp_rel(gv_camera_spin), pair = gp_rel(gv_rand_pair),
                   aux = gp_rel(gv_camera_aux), counter = gp_rel(gv_screen_counter), flags = gp_rel(gv_scene_flags);
-constexpr int16_t body_point = 780;            // s16 x, y, z of body part 0 in the player record (key points)
 constexpr int16_t centred = 16, angles = 24;   // frame: the local vector r, the second view's angles
 constexpr int16_t tx = 20, ty = 24, tz = 28;   // matrix_rec translation words
 constexpr uint32_t player0 = gv_region_players, player1 = gv_region_players + region_player_size;
@@ -275,7 +274,7 @@ PSX_ROUTINE(8010BD10)
     r.sll(v1, v1, 3);
     r.la(s6, gv_region_players);
     r.addu(s6, s6, v1);
-    r.addiu(s6, s6, body_point);
+    r.addiu(s6, s6, body_player::part0_pos);
     r.sh(s4, vec + 0, gp);
     r.sh(zero, vec + 2, gp);
     r.sh(zero, vec + 4, gp);

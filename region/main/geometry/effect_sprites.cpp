@@ -26,7 +26,7 @@
 // descriptor.
 #include "psx_routine.h"
 #include "guest/gte.h"
-#include "guest/region/camera.h"
+#include "guest/region/body.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
 #include "guest/region/screen.h"
@@ -35,10 +35,7 @@ using namespace psx;
 using namespace region;
 
 namespace {
-// The effect record's bytes that the pass reads (40-byte records of gv_effect_table).
-constexpr uint32_t effects = 0x801685C8;       // 8 records
-constexpr int16_t effect_size = 40, effect_count = 8;
-constexpr int16_t pos = 0, life = 33, size = 34, scale = 35, image = 36;
+namespace fx = effect_rec;                      // the records of gv_effect_table
 constexpr uint32_t rtps = 0x00180001;
 constexpr int16_t packet_ptr = gp_rel(gv_packet_ptr), flags = gp_rel(gv_scene_flags),
                   ot_a = gp_rel(gv_ot3d_a), ot_b = gp_rel(gv_ot3d_b);
@@ -68,8 +65,8 @@ PSX_ROUTINE(8010C0A4)
     r.save(24, s0, s1, s2, s3, s4, s5, ra);
     r.move(s0, a0);
     r.move(s1, a1);
-    r.lwc2(gte_vxy0, pos + 0, a0);
-    r.lwc2(gte_vz0, pos + 4, a0);
+    r.lwc2(gte_vxy0, fx::pos + 0, a0);
+    r.lwc2(gte_vz0, fx::pos + 4, a0);
     r.lw(s2, packet_ptr, gp);
     r.nop();
     r.addiu(v0, s2, quad);                            // the draw mode's 12 bytes taken
@@ -77,7 +74,7 @@ PSX_ROUTINE(8010C0A4)
     r.cop2(rtps);
     r.li(v1, quad_words);
     r.sb(v1, quad_len, v0);
-    r.lbu(v1, life, s0);                              // grey 16 life + 32
+    r.lbu(v1, fx::life, s0);                          // grey 16 life + 32
     r.nop();
     r.sll(v1, v1, 4);
     r.addiu(v1, v1, 32);
@@ -99,8 +96,8 @@ PSX_ROUTINE(8010C0A4)
     r.srl(v1, v1, 2);                                 // z
     BLEZ(v1, sprite_return, r.nop());
   BLOCK(0x8010C144, 9)                                // s = (((size x scale) >> 4) << 11) / z
-    r.lbu(a0, size, s0);
-    r.lbu(t0, scale, s0);
+    r.lbu(a0, fx::size, s0);
+    r.lbu(t0, fx::scale, s0);
     r.nop();
     r.mult(a0, t0);
     r.mflo(a0);
@@ -132,7 +129,7 @@ PSX_ROUTINE(8010C0A4)
     r.sltiu(v0, v0, effect_depth_span);
     BEQ(v0, zero, sprite_return, r.sll(v1, v1, 2));
   BLOCK(0x8010C1DC, 11)                               // the draw mode with the sprite's page
-    r.lw(s5, image, s0);
+    r.lw(s5, fx::image, s0);
     r.nop();
     r.lhu(a3, image_rec::tpage, s5);
     r.subu(s1, s1, v1);                               // E = a1 - 4k
@@ -152,7 +149,7 @@ PSX_ROUTINE(8010C0A4)
     CORNER(quad_tr, addu, subu)
     CORNER(quad_bl, subu, addu)
     CORNER(quad_br, addu, addu)
-    r.lw(s5, image, s0);
+    r.lw(s5, fx::image, s0);
     r.nop();
     r.lhu(v0, image_rec::u, s5);                      // top-left, colour table
     r.lhu(v1, image_rec::clut, s5);
@@ -184,7 +181,7 @@ PSX_END
 // with the flag s2 (three blocks, 16 instructions).
 #define PASS_LOOP(L, OT)                                \
   BLOCK(L, 4)                                           \
-    r.lbu(v0, life, s0);                                \
+    r.lbu(v0, fx::life, s0);                            \
     r.nop();                                            \
     BEQ(v0, zero, (L) + 44, r.nop());                   \
   BLOCK((L) + 16, 7)                                    \
@@ -196,8 +193,8 @@ PSX_END
     JAL(rg_effect_sprite, r.nop());                     \
   BLOCK((L) + 44, 5)                                    \
     r.addiu(s1, s1, 1);                                 \
-    r.addiu(s0, s0, effect_size);                       \
-    r.slti(v0, s1, effect_count);                       \
+    r.addiu(s0, s0, static_cast<int16_t>(fx::stride));  \
+    r.slti(v0, s1, static_cast<int16_t>(effect_count)); \
     BNE(v0, zero, L, r.nop());
 
 PSX_ROUTINE(8010C2FC)
@@ -207,7 +204,7 @@ PSX_ROUTINE(8010C2FC)
     r.lhu(v0, flags, gp);
     r.nop();
     r.andi(s2, v0, camera_bit::second_view);
-    r.la(s0, effects);
+    r.la(s0, gv_effect_table);
     JAL(rg_set_projection, r.li(a0, 2048));
   BLOCK(0x8010C330, 3)
     r.li(a0, 160);
@@ -226,7 +223,7 @@ PSX_ROUTINE(8010C2FC)
   BLOCK(0x8010C3A0, 6)                                // view B, the same records again
     r.lui(s3, hi(gv_region_view_matrix2));
     r.addiu(s3, s3, lo(gv_region_view_matrix2));
-    r.la(s0, effects);
+    r.la(s0, gv_effect_table);
     JAL(rg_load_rotation, r.move(a0, s3));
   BLOCK(0x8010C3B8, 2)
     JAL(rg_load_translation, r.move(a0, s3));

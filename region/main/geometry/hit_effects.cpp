@@ -63,7 +63,7 @@ PSX_INLINE void hold_flash_size(Cpu& r) {
   BLOCK((B) + 28, 4)                                            \
     r.addiu(a0, a0, 1);                                         \
     r.slti(v0, a0, static_cast<int16_t>(effect_count));         \
-    BNE(v0, zero, (B) + 12, r.addiu(v1, v1, static_cast<int16_t>(fx::size))); \
+    BNE(v0, zero, (B) + 12, r.addiu(v1, v1, static_cast<int16_t>(fx::stride))); \
   BLOCK((B) + 44, 2)                                            \
     J(EXIT, r.nop());
 
@@ -87,7 +87,7 @@ PSX_INLINE void hold_flash_size(Cpu& r) {
     r.sh(zero, fx::vel + 0, a0);                                            \
     r.sh(zero, fx::vel + 2, a0);                                            \
     r.sh(zero, fx::vel + 4, a0);                                            \
-    r.sb(zero, fx::frame, a0);                                              \
+    r.sb(zero, fx::scale, a0);                                              \
     r.lui(v0, hi(gv_effect_sprite_index_table + 2 * (K)));                  \
     r.lh(v0, lo(gv_effect_sprite_index_table + 2 * (K)), v0);               \
     r.nop();                                                                \
@@ -97,7 +97,7 @@ PSX_INLINE void hold_flash_size(Cpu& r) {
     r.addu(v0, v0, at);                                                     \
     r.sw(v0, fx::image, a0);                                                \
     SIZE;                                                                   \
-    r.sb(v0, fx::scale, a0);                                                \
+    r.sb(v0, fx::size, a0);                                                \
     r.lui(at, hi(gv_effect_life_table + 2 * (K)));                          \
     r.addiu(at, at, lo(gv_effect_life_table + 2 * (K)));                    \
     r.lbu(v0, 0, at);                                                       \

@@ -218,3 +218,9 @@ PSX_INLINE void fall_rise(Cpu& r, uint16_t mask, int16_t base, int16_t off) {
     r.subu(T, T, F);                                                    \
     r.sll(T, T, 1);                                                     \
     add_s16(r, a3, T, 4096);
+
+// N nops: the room the update leaves before a block whose address callers and branches
+// depend on (a call's return address, the start of the next pass).
+#define UPDATE_FILL(N)                                                  \
+    _Pragma("GCC unroll 128")                                           \
+    for (int q = 0; q < (N); ++q) r.nop();

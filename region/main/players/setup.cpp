@@ -312,7 +312,7 @@ PSX_ROUTINE(801053F8)
     r.sw(ra, 24, sp);
     PLAYERS_PLACE(0x80105450, s0, s1, v0, a0, 30)
     r.sh(v0, pl::heading, s1);
-    CHAR_POINTERS(s0, char_file0, char_block0)
+    CHAR_POINTERS(s0, gv_char_data, char_block0)
     CHAR_POINTERS(s1, char_file1, char_block1)
     r.move(a0, s0);
     JAL(rg_player_head, r.move(a1, zero));

@@ -12,13 +12,18 @@
 //              s0 player 0, s1 player 1; the frame as players_steps.h gives it.
 // After the player steps the count clock (count_clock.inc), behind the gate the glove contact
 // (glove_contact.inc) and the hit pass (punch.inc), then the recovery pass (recovery.inc).
+// Layout: count clock 0x80108814, gate 0x8010890C, contact 0x80108928, hit pass 0x80108DC8,
+// the resolution after the punch push 0x80109238, knock-down 0x80109428-0x801099BF, shake
+// 0x801099C0, feedback 0x80109A08-0x80109C03, hit lock and the loops 0x80109C04, recovery
+// 0x80109C74, return 0x80109F00-0x80109F2F. The room each pass leaves before the next is
+// filled with nops (UPDATE_FILL).
 #include "hits_steps.h"
 
 using namespace region_players;
 
 namespace {
 constexpr int16_t freeze = gp_rel(gv_control_freeze);
-constexpr uint32_t update_exit = 0x80109BC8;
+constexpr uint32_t update_exit = 0x80109F00;
 }  // namespace
 
 PSX_DECLARE(80108594)
@@ -67,7 +72,7 @@ PSX_ROUTINE(80108594)
   BLOCK(0x8010880C, 2)
     JAL(rg_player_step, r.move(a0, s1));
 #include "count_clock.inc"
-  UPDATE_GATE(0x8010890C, 0x801099C0)
+  UPDATE_GATE(0x8010890C, 0x80109C74)
 #include "glove_contact.inc"
 #include "punch.inc"
 #include "recovery.inc"

@@ -62,6 +62,9 @@ constexpr int32_t quads_b            = 1696;   // 2 × 2 textured quads: as abov
 constexpr int32_t modes_b            = 1856;   // 2 × 2 draw-mode primitives: as above (the renderer's pulse_modes)
 constexpr int32_t control            = 1904;   // s16 x1, y1, x2, y2: raw control vectors of this frame, from the controller or the ...
 constexpr int32_t cpu                = 1912;   // 14 bytes: computer-opponent state: +1912 u32 guest address of the ...
+constexpr int32_t cpu_profile        = 1912;   // u32: guest address of the opponent profile in use (cpu + 0)
+constexpr int32_t cpu_part_timer     = 1916;   // s16 [2]: action timers of parts 0 and 1 (0 idle)
+constexpr int32_t cpu_phase          = 1924;   // 16 bits: count in bits 0-11, flags 0x2000/0x4000/0x8000
 constexpr int32_t port               = 1926;   // s16: controller port 0 or 1 that serves the player
 constexpr int32_t hud_tiles          = 1928;   // 5 × 2 flat rectangles: GPU primitives of the player's HUD bars (bar_tiles: slot n at +32 n, buffer b at +16 b)
 }  // namespace region_player_rec

@@ -21,14 +21,17 @@ constexpr size_t kGraphicsPlain = 130, kGraphicsWrappers = 41;
 constexpr size_t kSoundPlain = 88, kSoundWrappers = 0;   // the sound driver and the game's sound services
 constexpr size_t kSequencerPlain = 44, kSequencerWrappers = 16;   // the tick's entry and the parameter cases
 constexpr size_t kDiscPlain = 74, kDiscWrappers = 1;   // the CD-ROM library and the file services (heap's 0x80111CB4)
+// The fighters, their bodies, the cameras, effects, hit meter, opponent and vector arithmetic.
+constexpr size_t kFighterPlain = 61, kFighterWrappers = 16;
 
 class RegionExports : public HostTest {};
 
 TEST_F(RegionExports, PlainEntriesAndWrappers) {
     const Module& m = h.load(PSX_MODULE_DIR "/region_main.so");
-    EXPECT_EQ(m.plain.size(), kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain + kDiscPlain);
+    EXPECT_EQ(m.plain.size(),
+              kSystemPlain + kGraphicsPlain + kSoundPlain + kSequencerPlain + kDiscPlain + kFighterPlain);
     EXPECT_EQ(m.wrappers.size(), kSystemWrappers + kGraphicsWrappers + kSoundWrappers + kSequencerWrappers +
-                                      kDiscWrappers);
+                                      kDiscWrappers + kFighterWrappers);
 }
 
 // The primitive-list renderer's type table and the eight layout handlers it names: the

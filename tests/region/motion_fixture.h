@@ -1,0 +1,87 @@
+// The fighter host set up for the control and motion step, the sway pose and the punch push:
+// the peak-hold weights, a player record at rest (standing, no input, no motion), helpers to
+// run the step for a player and to enter its standing pose directly, and the one routine it
+// answers with a stand-in (pending_callees).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "fighter_fixture.h"
+#include "guest/region/motion.h"
+
+namespace region_test {
+
+namespace pr = region_player_rec;
+
+// Peak-hold weights W[0..7] (16 = 1.0). The even ages take no part: they are given weights
+// that would win every comparison if they were read.
+constexpr int16_t peak_weight[8] = {40, 14, 40, 10, 40, 6, 40, 3};
+
+// Offsets of pose[k].x, .y, .z in the record.
+constexpr int32_t pose_x(int k) { return pr::pose + 8 * k; }
+constexpr int32_t pose_y(int k) { return pr::pose + 8 * k + 2; }
+constexpr int32_t pose_z(int k) { return pr::pose + 8 * k + 4; }
+
+class MotionHost : public FighterHost {
+protected:
+    // The direction of a vector from the fixture's arctangent table: the real routine runs on
+    // into a block of func_80110BF4, which region_extra carries and the fighter host does not
+    // load.
+    static void pending_callees(psxhost::Host& h) {
+        h.stand_in(rg_vec_angle, [](psxhost::Host& x) {
+            const int32_t vx = static_cast<int16_t>(x.arg(0)), vy = static_cast<int16_t>(x.arg(1));
+            const int32_t ax = std::abs(vx), ay = std::abs(vy);
+            int32_t t = 0;
+            if (ax != 0 || ay != 0) {
+                auto atan_at = [&](int32_t i) { return static_cast<int16_t>(x.read16(fighter_image::atan_table + 2 * static_cast<uint32_t>(i))); };
+                t = ax <= ay ? atan_at(ax * 1024 / ay) : 1024 - atan_at(ay * 1024 / ax);
+                if (vy < 0) t = 2048 - t;
+                if (vx < 0) t = 4096 - t;
+            }
+            x.ret(static_cast<uint32_t>(t & 4095));
+        }, "func_80110A74");
+    }
+
+    void SetUp() override {
+        FighterHost::SetUp();
+        pending_callees(h);
+        for (uint32_t k = 0; k < 8; ++k) h.write16(gv_peak_weights + 2 * k, static_cast<uint16_t>(peak_weight[k]));
+    }
+
+    // Runs the step for player i through its entry (v0 := gv_control_freeze).
+    void step(uint32_t i = 0) { h.call(rg_motion_entry, {player(i)}); }
+
+    // Enters the standing pose at 0x8010755C as phase 11 does: the record in s2, the
+    // conditioned y values in s6 and s7, the step's frame at the stack top (its saved ra
+    // returning to the host).
+    void standing_pose(int32_t y1, int32_t y2, uint32_t i = 0) {
+        h.write32(psxhost::kDefaultStackTop + 52, psxhost::kReturnSentinel);
+        h.set_reg(psxhost::reg::s2, player(i));
+        h.set_reg(psxhost::reg::s6, static_cast<uint32_t>(y1));
+        h.set_reg(psxhost::reg::s7, static_cast<uint32_t>(y2));
+        h.call(motion_standing_pose, {});
+    }
+
+    void set_control(uint32_t i, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        set16(i, pr::control + 0, x1);
+        set16(i, pr::control + 2, y1);
+        set16(i, pr::control + 4, x2);
+        set16(i, pr::control + 6, y2);
+    }
+    std::vector<int32_t> ctl(uint32_t i = 0) {
+        return {field16(i, pr::ctl + 0), field16(i, pr::ctl + 2), field16(i, pr::ctl + 4), field16(i, pr::ctl + 6)};
+    }
+    int32_t s32(uint32_t i, int32_t offset) { return static_cast<int32_t>(field32(i, offset)); }
+    std::vector<int32_t> pose_entry(uint32_t i, int k) {
+        return {field16(i, pose_x(k)), field16(i, pose_y(k)), field16(i, pose_z(k))};
+    }
+    std::vector<int32_t> rest(int k) {
+        return {fighter_image::rest_pose_value(k, 0), fighter_image::rest_pose_value(k, 1), fighter_image::rest_pose_value(k, 2)};
+    }
+    // The guest pcs of the calls made so far, in order.
+    std::vector<uint32_t> call_pcs() const { return h.call_sequence(); }
+};
+
+}  // namespace region_test

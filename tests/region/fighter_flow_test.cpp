@@ -486,6 +486,9 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         EXPECT_EQ(pulses[1].arg(1), static_cast<uint32_t>(D / 32 + 4));
         EXPECT_EQ(rumbles[0].arg(0), 1u);
         EXPECT_EQ(rumbles[0].arg(1), static_cast<uint32_t>(D / 32 + 8));
+        EXPECT_EQ(h.read16(gv_vib_level + 0), static_cast<uint32_t>(D / 64 + 4));   // the pulse words
+        EXPECT_EQ(h.read16(gv_vib_level + 2), static_cast<uint32_t>(D / 32 + 4));
+        EXPECT_EQ(h.read16(gv_vib_level + 10), static_cast<uint32_t>(D / 32 + 8));  // port 1's rumble
 
         // the random draws: the opponent code's, the knock-down's eight before its sound, then
         // the feedback's (after its vibration): one for the hit sound, two for the follow-up

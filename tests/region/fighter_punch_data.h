@@ -42,11 +42,12 @@ constexpr Offset jab_root = {0, 0, -100};
 constexpr Offset guard_root = {0, 0, 100};
 constexpr Offset world_root = {0, 0, 128};
 
-// The punch: two keys. Glove 1 drawn back 600 behind the body (key 0), then on the other
+// The punch: two keys. Glove 1 drawn back 600 behind part 0 (key 0), then on the other
 // player's hit point (key 1, the last key, held for its 128 positions before the animation
 // wraps back to key 0). At the speed of a fighter at full health (16 positions a frame) the
-// glove closes by 100 a frame and stays on the target for 8 frames, then is 800 away again
-// for 7: one landed punch every 16 frames. Glove 0 keeps its guard beside the body.
+// glove stays on the target for 8 frames, jumps back 800 and closes by 100 a frame over the
+// next 8, out of reach (38) until it is on the target again: one landed punch every 16
+// frames, at a closing speed of 100. Glove 0 keeps its guard beside the body.
 constexpr int16_t jab_keys = 2;
 constexpr Offset jab_glove0 = {-50, -30, 10};
 constexpr Offset jab_glove1[jab_keys] = {{0, -20, -600}, {0, -20, 200}};

@@ -15,9 +15,11 @@
 
 #include "guest/region/body.h"
 #include "guest/region/down_state.h"
+#include "guest/region/game_services.h"
 #include "guest/region/gpu.h"
 #include "guest/region/hits.h"
 #include "guest/region/render.h"
+#include "fighter_punch_data.h"
 #include "meter_fixture.h"
 
 namespace {
@@ -399,6 +401,189 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
     EXPECT_EQ(field32(1, P::anim), anim_at(3));
     EXPECT_EQ(h.read16(player(1) + P::anim_pos), 255u);   // the last position of 2 frames, held
     EXPECT_EQ(field16(0, P::anim_mark), 3);
+}
+
+// Two computer players over real frames until punches land. The round-start scripts put player
+// 0 on the synthetic character's punch and player 1 on its guard (fighter_punch_data.h); the
+// fight runs with bit 0x200 (health may fall below zero). Every 16 frames player 0's second
+// glove lands on player 1's hit point, once per punch although it stays there for 8 frames:
+// each hit gives its punch force F (read back from the hit sound's levels 2 F + 1024) to the
+// round score (F / 256 + 1), takes 2 F from the victim's health and 16 D (the punch damage)
+// into its down depth, vibrates the attacker by D / 64 + 4 and the victim by D / 32 + 4 and
+// D / 32 + 8, throws the large effect (a flash and particles) at the midpoint of the glove and
+// the hit point, and plays the hit, heavy-hit and follow-up sounds with their random draws.
+// The hit that takes the health below zero knocks player 1 down (frame and count 660, its
+// down bit, the knock-down sound first, the bonus on the score); then, in the counting state,
+// the body flies up, lands on the floor, is thrown back away from the puncher, and lies
+// (bit 0x20, the lying loop) when its frame passes 601.
+TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
+    namespace E = effect_rec;
+    punch_image::write_punch_character(h);
+    start_match(scene_bit::fight | scene_bit::count);
+    h.call(rg_script_start, {player(0), punch_image::script_jab.at});
+    h.call(rg_script_start, {player(1), punch_image::script_guard.at});
+    ASSERT_EQ(field32(0, P::anim), punch_image::jab_at);
+    ASSERT_EQ(field32(1, P::anim), punch_image::guard_at);
+
+    std::vector<unsigned> hits;
+    int32_t score = 0, depth = 0, life = health_full, cap = health_full;
+    bool down = false;
+    unsigned quiet = 0;
+    for (unsigned f = 0; f < 400 && !down; ++f) {
+        SCOPED_TRACE(f);
+        h.clear_records();
+        frame();
+        EXPECT_EQ(calls(rg_cpu_step), 2u);                 // the computer drives both players
+        EXPECT_EQ(health(0), health_full);                 // player 0 is never hit
+        std::vector<CallRecord> sounds = h.calls_to(kRegionSoundPlayLevels);
+        down = field16(1, P::frame) != 0;
+        const size_t at = down ? 1 : 0;                    // the knock-down sound comes first
+        if (sounds.size() <= at) {
+            if (f == 0) quiet = calls(rg_rand_next);           // the opponent code's own draws
+            EXPECT_EQ(calls(rg_rand_next), quiet);
+            EXPECT_TRUE(sounds.empty());
+            EXPECT_EQ(calls(rg_effect_large) + calls(rg_effect_small), 0u);
+            EXPECT_EQ(s16_at(gv_round_score), score);
+            depth = field16(1, P::down_depth);
+            life = health(1);
+            cap = static_cast<int32_t>(field32(1, P::hud_vals + 4));
+            continue;
+        }
+        hits.push_back(f);
+        // the hit sound: 4 or 5 at levels 2 F + 1024, a3 falling to 4096 at F = 1024
+        const CallRecord& hit = sounds[at];
+        ASSERT_TRUE(hit.arg(0) == 4 || hit.arg(0) == 5) << hit.arg(0);
+        const int32_t level = static_cast<int16_t>(hit.arg(1));
+        const int32_t F = (level - 1024) / 2;
+        const int32_t w = F < 1024 ? 2 * (1024 - F) + 4096 : 4096;
+        EXPECT_EQ(hit.arg(2), hit.arg(1));
+        EXPECT_EQ(static_cast<int16_t>(hit.arg(3)), w);
+        ASSERT_EQ(sounds.size(), at + (F >= 1025 ? 3 : 1));
+        if (F >= 1025) {   // the heavy hit and a follow-up drawn from its table (scene bit 0x10 clear)
+            EXPECT_EQ(sounds[at + 1].arg(0), 6u);
+            EXPECT_EQ(static_cast<int16_t>(sounds[at + 1].arg(1)), (F - 1024) << 2);
+            const CallRecord& follow = sounds[at + 2];
+            const int32_t n = static_cast<int32_t>(follow.arg(0)) - 16;
+            EXPECT_TRUE(n >= 0 && n <= 6) << n;
+            EXPECT_EQ(static_cast<int16_t>(follow.arg(1)), ((F - 1024) << 2) + 2048);
+            EXPECT_GE(static_cast<int16_t>(follow.arg(3)), 3584);
+            EXPECT_LE(static_cast<int16_t>(follow.arg(3)), 4607);
+        }
+
+        // the damage D from the down depth: the standing player's depth first runs down by
+        // (depth + 43) / 32, then the hit adds 16 D (the knock-down 8 (F - D) + 1024 more)
+        const int32_t decayed = depth == 0 ? 0 : std::max(0, depth - ((depth + 43) >> 5));
+        const int32_t rise = field16(1, P::down_depth) - decayed - (down ? 8 * F + 1024 : 0);
+        ASSERT_EQ(rise % (down ? 8 : 16), 0) << rise;
+        const int32_t D = rise / (down ? 8 : 16);
+        EXPECT_GT(D, 0);
+        const std::vector<CallRecord> pulses = h.calls_to(kRegionVibPulse), rumbles = h.calls_to(kRegionVibRumble);
+        ASSERT_EQ(pulses.size(), 2u);
+        ASSERT_EQ(rumbles.size(), 1u);
+        EXPECT_EQ(pulses[0].arg(0), 0u);
+        EXPECT_EQ(pulses[0].arg(1), static_cast<uint32_t>(D / 64 + 4));
+        EXPECT_EQ(pulses[1].arg(0), 1u);
+        EXPECT_EQ(pulses[1].arg(1), static_cast<uint32_t>(D / 32 + 4));
+        EXPECT_EQ(rumbles[0].arg(0), 1u);
+        EXPECT_EQ(rumbles[0].arg(1), static_cast<uint32_t>(D / 32 + 8));
+        EXPECT_EQ(h.read16(gv_vib_level + 0), static_cast<uint32_t>(D / 64 + 4));   // the pulse words
+        EXPECT_EQ(h.read16(gv_vib_level + 2), static_cast<uint32_t>(D / 32 + 4));
+        EXPECT_EQ(h.read16(gv_vib_level + 10), static_cast<uint32_t>(D / 32 + 8));  // port 1's rumble
+
+        // the random draws: the opponent code's, the knock-down's eight before its sound, then
+        // the feedback's (after its vibration): one for the hit sound, two for the follow-up
+        const std::vector<CallRecord> draws = h.calls_to(rg_rand_next);
+        const auto before = [&](uint64_t seq) {
+            return static_cast<unsigned>(std::count_if(draws.begin(), draws.end(), [&](const CallRecord& c) { return c.seq < seq; }));
+        };
+        EXPECT_EQ(draws.size(), quiet + (down ? 8u : 0u) + (F >= 1025 ? 3u : 1u));
+        EXPECT_EQ(before(pulses[0].seq), quiet + (down ? 8u : 0u));
+        EXPECT_EQ(before(hit.seq), before(pulses[0].seq) + 1);
+
+        // the health and its cap lose 2 F and 2 D, less the recovery pass of the same frame
+        const int32_t lost = life - health(1);
+        const int32_t cap_lost = cap - static_cast<int32_t>(field32(1, P::hud_vals + 4));
+        EXPECT_GE(lost, 2 * F - 64);
+        EXPECT_LE(lost, 2 * F - 12);
+        EXPECT_GE(cap_lost, 2 * D - 32);
+        EXPECT_LE(cap_lost, 2 * D - 6);
+        life = health(1);
+        cap = static_cast<int32_t>(field32(1, P::hud_vals + 4));
+        depth = field16(1, P::down_depth);
+
+        // the large effect at the midpoint of the glove and the hit point: the flash, sized
+        // strength + 16, and its particles
+        int32_t mid[3];
+        for (int c = 0; c < 3; ++c) {
+            const int32_t sum = field16(1, P::hit_point + 2 * c) + field16(0, P::glove + 16 + 2 * c);
+            mid[c] = (sum < 0 ? sum + 1 : sum) >> 1;
+        }
+        const uint32_t strength = static_cast<uint32_t>(F >> 4) & 0xFF;
+        const std::vector<CallRecord> large = h.calls_to(rg_effect_large);
+        ASSERT_EQ(large.size(), 1u);
+        EXPECT_EQ(calls(rg_effect_small), 0u);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(static_cast<int16_t>(large[0].arg(c)), mid[c]);
+        EXPECT_EQ(large[0].arg(3), strength);
+        unsigned flashes = 0, particles = 0;
+        for (uint32_t k : live_effects()) {
+            const uint32_t e = kEffects + kEffectSize * k;
+            if (h.read8(e + static_cast<uint32_t>(E::kind)) == 4) ++particles;
+            if (h.read8(e + static_cast<uint32_t>(E::kind)) != 0) continue;
+            ++flashes;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(s16_at(e + static_cast<uint32_t>(E::pos) + 2 * c), mid[c]);
+            EXPECT_EQ(h.read8(e + static_cast<uint32_t>(E::size)), (strength + 16) & 0xFF);
+        }
+        EXPECT_EQ(flashes, 1u);
+        EXPECT_EQ(particles, strength >= 96 ? 3u : strength >= 32 ? 2u : 1u);
+
+        // the score: F / 256 + 1 a hit, and at the knock-down the bonus depth / 1024 + 80
+        score += F / 256 + 1;
+        if (down) {
+            EXPECT_EQ(sounds[0].arg(0), 12u);
+            EXPECT_EQ(sounds[0].arg(1), hit.arg(1));
+            EXPECT_EQ(static_cast<int16_t>(sounds[0].arg(3)), w);
+            EXPECT_EQ(field16(1, P::frame), 660);
+            EXPECT_EQ(s16_at(gv_down_count), 660);
+            EXPECT_EQ(field16(1, P::down_depth_at_fall), depth);
+            EXPECT_LT(std::min(health(1), static_cast<int32_t>(field32(1, P::hud_vals + 4))), 0);
+            EXPECT_EQ(h.read16(gv_scene_flags) & 0xC0u, 0x80u);   // player 1's down bit
+            score += depth / 1024 + 80;
+        }
+        EXPECT_EQ(s16_at(gv_round_score), score);
+    }
+    ASSERT_TRUE(down);
+    ASSERT_EQ(hits.size(), 11u);
+    EXPECT_LT(hits[0], 16u);
+    for (size_t k = 1; k < hits.size(); ++k) EXPECT_EQ(hits[k] - hits[k - 1], 16u) << k;
+
+    // the fall, in the counting state (bits 0x20 and 0x100 cleared before each frame, as the
+    // round's frame routine does): animation 1 plays while the frame runs from 659 to 601; the
+    // body is built from its pose from the first fall frame on
+    int32_t top = 0, last_y = 0, last_z = -32768;
+    unsigned fall = 0;
+    while (field16(1, P::frame) >= 601 && fall < 80) {
+        SCOPED_TRACE(fall);
+        h.write16(gv_scene_flags, static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | scene_bit::count));
+        h.clear_records();
+        frame();
+        ++fall;
+        EXPECT_EQ(field32(1, P::anim), fighter_image::anim_at(1));
+        EXPECT_EQ(h.read16(gv_scene_flags) & scene_bit::lying, 0u);
+        last_y = field16(1, P::pose + 8 + 2);
+        EXPECT_LE(last_y, 0);                                // above the floor or on it
+        top = std::min(top, last_y);
+        EXPECT_GE(field16(1, P::hit_point + 4), last_z);     // thrown back, away from player 0
+        last_z = field16(1, P::hit_point + 4);
+        EXPECT_TRUE(h.calls_to(kRegionSoundPlayLevels).empty());
+    }
+    EXPECT_EQ(fall, 60u);
+    EXPECT_LT(top, -16);                                     // the body flew up
+    EXPECT_EQ(last_y, 0);                                    // and has landed
+    EXPECT_GT(last_z, punch_image::world_point(punch_image::anim_guard, 0, 3)[2]);
+    h.write16(gv_scene_flags, static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | scene_bit::count));
+    frame();
+    EXPECT_NE(h.read16(gv_scene_flags) & scene_bit::lying, 0u);   // the lying placement
+    EXPECT_EQ(field32(1, P::anim), fighter_image::anim_at(2));    // the lying loop
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ TEST_F(BodyKeyPoints, ExportsThePlainRoutine) {
     const ExportedRoutine r{rg_body_points, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
+    // It resumes at the return addresses of its calls.
+    for (uint32_t pc : {0x8010B8EC, 0x8010B944, 0x8010B9A0, 0x8010B9E4, 0x8010BA24, 0x8010BA68, 0x8010BA98})
+        expect_body_entry(rg_body_points, pc, true);
 }
 
 // Below 20 the first vector set on parts 2, 5, 6, 11 and 12; from 20 on the second on parts

@@ -71,6 +71,14 @@ TEST_F(CpuOpponent, ExportsTheRoutinesAndTheBodyFrom0x80112594) {
     // A return address before 0x80112594 is the plain routine's alone.
     expect_refused_entry(h, rg_cpu_epilogue, 0x801122E0, rg_cpu_steer_negate);
     expect_refused_entry(h, rg_cpu_steer_store, 0x8011248C, rg_cpu_steer_negate);
+    // The plain routine resumes at the return addresses before 0x80112594 too.
+    for (uint32_t pc : {0x801122E0, 0x801122E8, 0x80112358, 0x80112360, 0x8011248C})
+        expect_body_entry(rg_cpu_step, pc, true);
+    // The body resumes at the return addresses of the random draws and the sine lookups from there on.
+    for (uint32_t pc : {0x80112810, 0x801128AC, 0x80112A34, 0x80112A74, 0x80112DFC, 0x80112E5C, 0x80112F00}) {
+        expect_body_entry(rg_cpu_step, pc, true);
+        expect_body_entry(rg_cpu_steer_negate, pc, true);
+    }
 }
 
 // A non-zero frame: each vector turned to (sin d, cos d) >> 4 with d = its direction / 4 +

@@ -53,6 +53,9 @@ TEST_F(FighterSetup, ExportsTheSetUpAndTheResets) {
         expect_exports(m, {pc, {}});
         expect_refusals(h, {pc, {}});
     }
+    // The angle difference resumes at each of its blocks.
+    for (uint32_t pc : {0x8010A1E0, 0x8010A1E8, 0x8010A1EC})
+        expect_body_entry(rg_angle_diff, pc, true);
 }
 
 // Player 1's mode, read before anything is written, decides its distance: the set-up and the

@@ -16,12 +16,9 @@ using namespace psxhost;
 namespace P = region_player_rec;
 using fighter_image::anim_at;
 
-// The computer opponent's set-up and phase restart only record their calls: the real phase
-// restart reads the opponent's profile, which these cases leave unset.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_cpu_setup, 0, "opponent set-up");
-    h.stand_in_value(rg_cpu_phase_reset, 0, "opponent phase restart");
-}
+// The opponent's phase restart only records its call: it reads the opponent's profile, which
+// the round reset's case leaves as the fill pattern.
+void pending_callees(Host& h) { h.stand_in_value(rg_cpu_phase_reset, 0, "opponent phase restart"); }
 
 constexpr uint8_t pattern = 0xA5;
 

@@ -26,7 +26,7 @@ constexpr Mat3 rotations[4] = {
     {2896, -2896, 0, 2896, 2896, 0, 0, 0, 4096},
     {4096, 0, 0, 0, 0, -4096, 0, 4096, 0},
 };
-// Part n: rotation n & 3; translation words whose high halves must not count.
+// Body part n: rotation n & 3; translation words whose high halves must not count.
 Vec3 part_translation(uint32_t n) {
     return {static_cast<int32_t>(0x00012345 + 16 * n), -static_cast<int32_t>(7 + n), static_cast<int32_t>(0x7FFF0000 + 100 * n)};
 }

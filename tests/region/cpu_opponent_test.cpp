@@ -333,7 +333,7 @@ TEST_F(CpuOpponent, StrikeRunsOutAndStartsTheOtherPart) {
         EXPECT_EQ(bearing[0].arg(0), 28u);
         EXPECT_EQ(bearing[0].arg(1), 10u);
         if (c.timer1 == 568) {
-            // Part 1 winds up with k = 20 from the bearing (-36, 10) (region_extra's half):
+            // The opponent's part 1 winds up with k = 20 from the bearing (-36, 10) (region_extra):
             // B = 3072 + T[284] - 4096, A = 6 B >> 5 below -128: (A - 128) >> 1 as a logical
             // shift of the word, its low half; the target away from A.
             ASSERT_EQ(bearing.size(), 2u);
@@ -558,7 +558,8 @@ TEST_F(CpuOpponent, WindUpAimIsPulledIn) {
     }
 }
 
-// Part 1's follow-up runs below 97 and starts an idle part 0 (handled first, so it keeps 576).
+// The opponent's part 1 follow-up runs below 97 and starts an idle part 0 (handled first, so it
+// keeps 576).
 TEST_F(CpuOpponent, PartOnesFollowUpBelow97) {
     struct Case {
         int32_t timer1;

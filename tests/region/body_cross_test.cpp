@@ -59,6 +59,9 @@ TEST_F(BodyCross, ExportsThePlainRoutine) {
     const ExportedRoutine r{rg_cross_unit, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
+    // It resumes at the return address of the normaliser.
+    for (uint32_t pc : {0x8010A588})
+        expect_body_entry(rg_cross_unit, pc, true);
 }
 
 // Each case's product is halved as far as its largest component needs: the bound 16384 is

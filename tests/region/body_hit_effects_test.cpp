@@ -80,6 +80,11 @@ TEST_F(BodyHitEffects, ExportsThePlainRoutines) {
         expect_exports(*h.modules().front(), r);
         expect_refusals(h, r);
     }
+    // Both resume at the return addresses of their calls.
+    for (uint32_t pc : {0x8010C454, 0x8010C670, 0x8010C750})
+        expect_body_entry(rg_effect_small, pc, true);
+    for (uint32_t pc : {0x8010CAA0, 0x8010CB88})
+        expect_body_entry(rg_effect_large, pc, true);
 }
 
 // Three sparks of size 16 move by a random direction three table units long and by that

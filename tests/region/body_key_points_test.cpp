@@ -26,7 +26,7 @@ constexpr Mat3 rotations[4] = {
     {2896, -2896, 0, 2896, 2896, 0, 0, 0, 4096},
     {4096, 0, 0, 0, 0, -4096, 0, 4096, 0},
 };
-// Part n: rotation n & 3; translation words whose high halves must not count.
+// Body part n: rotation n & 3; translation words whose high halves must not count.
 Vec3 part_translation(uint32_t n) {
     return {static_cast<int32_t>(0x00012345 + 16 * n), -static_cast<int32_t>(7 + n), static_cast<int32_t>(0x7FFF0000 + 100 * n)};
 }
@@ -63,6 +63,9 @@ TEST_F(BodyKeyPoints, ExportsThePlainRoutine) {
     const ExportedRoutine r{rg_body_points, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
+    // It resumes at the return addresses of its calls.
+    for (uint32_t pc : {0x8010B8EC, 0x8010B944, 0x8010B9A0, 0x8010B9E4, 0x8010BA24, 0x8010BA68, 0x8010BA98})
+        expect_body_entry(rg_body_points, pc, true);
 }
 
 // Below 20 the first vector set on parts 2, 5, 6, 11 and 12; from 20 on the second on parts

@@ -164,6 +164,15 @@ TEST_F(BodyPose, ExportsThePlainRoutineAndTheLoopEntries) {
     // The second translation starts at the loop head: the blocks before it are refused.
     expect_refused_entry(h, rg_body_placed_loop, 0x8010A660, rg_body_placed_loop);
     expect_refused_entry(h, rg_body_placed_loop, 0x8010A780, rg_body_placed_loop);
+    // Both translations resume at the blocks of the part loop and part 13, the plain one also
+    // at the blocks before the loop.
+    const uint32_t loop_blocks[] = {0x8010A7DC, 0x8010A870, 0x8010A8BC, 0x8010A9D8, 0x8010AA00, 0x8010AA24, 0x8010AAC8,
+                                    0x8010AAD0, 0x8010AB74, 0x8010ABC0, 0x8010ABF0};
+    for (uint32_t pc : {0x8010A660u, 0x8010A67Cu, 0x8010A72Cu}) expect_body_entry(rg_body_placed, pc, true);
+    for (uint32_t pc : loop_blocks) {
+        expect_body_entry(rg_body_placed, pc, true);
+        expect_body_entry(rg_body_placed_loop, pc, true);
+    }
 }
 
 // Frames of every kind: a multiple of 128, halfway, the last 64th, frac 0 from an odd frame,

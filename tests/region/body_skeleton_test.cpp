@@ -145,6 +145,13 @@ TEST_F(BodySkeleton, ExportsThePlainRoutine) {
     const ExportedRoutine r{rg_body_build, {}};
     expect_exports(*h.modules().front(), r);
     expect_refusals(h, r);
+    // It resumes at the return addresses of its calls and at the blocks of the joint kinds and the limbs.
+    for (uint32_t pc : {0x8010ACA8, 0x8010AD3C, 0x8010AD48, 0x8010ADF8, 0x8010AE38, 0x8010AF38, 0x8010AF84,
+                        0x8010AFD4, 0x8010B020, 0x8010B098, 0x8010B0D8, 0x8010B0E4, 0x8010B140, 0x8010B1B8,
+                        0x8010B264, 0x8010B274, 0x8010B2CC, 0x8010B2DC, 0x8010B2EC, 0x8010B3A4, 0x8010B408,
+                        0x8010B484, 0x8010B4AC, 0x8010B4BC, 0x8010B4D0, 0x8010B4EC, 0x8010B5F8, 0x8010B624,
+                        0x8010B6A4, 0x8010B718, 0x8010B7C4, 0x8010B7D0})
+        expect_body_entry(rg_body_build, pc, true);
 }
 
 // With every command a skip, only part 0 and the facing matrices are built.

@@ -71,6 +71,14 @@ TEST_F(CpuOpponent, ExportsTheRoutinesAndTheBodyFrom0x80112594) {
     // A return address before 0x80112594 is the plain routine's alone.
     expect_refused_entry(h, rg_cpu_epilogue, 0x801122E0, rg_cpu_steer_negate);
     expect_refused_entry(h, rg_cpu_steer_store, 0x8011248C, rg_cpu_steer_negate);
+    // The plain routine resumes at the return addresses before 0x80112594 too.
+    for (uint32_t pc : {0x801122E0, 0x801122E8, 0x80112358, 0x80112360, 0x8011248C})
+        expect_body_entry(rg_cpu_step, pc, true);
+    // The body resumes at the return addresses of the random draws and the sine lookups from there on.
+    for (uint32_t pc : {0x80112810, 0x801128AC, 0x80112A34, 0x80112A74, 0x80112DFC, 0x80112E5C, 0x80112F00}) {
+        expect_body_entry(rg_cpu_step, pc, true);
+        expect_body_entry(rg_cpu_steer_negate, pc, true);
+    }
 }
 
 // A non-zero frame: each vector turned to (sin d, cos d) >> 4 with d = its direction / 4 +
@@ -325,7 +333,7 @@ TEST_F(CpuOpponent, StrikeRunsOutAndStartsTheOtherPart) {
         EXPECT_EQ(bearing[0].arg(0), 28u);
         EXPECT_EQ(bearing[0].arg(1), 10u);
         if (c.timer1 == 568) {
-            // Part 1 winds up with k = 20 from the bearing (-36, 10) (region_extra's half):
+            // The opponent's part 1 winds up with k = 20 from the bearing (-36, 10) (region_extra):
             // B = 3072 + T[284] - 4096, A = 6 B >> 5 below -128: (A - 128) >> 1 as a logical
             // shift of the word, its low half; the target away from A.
             ASSERT_EQ(bearing.size(), 2u);
@@ -550,7 +558,8 @@ TEST_F(CpuOpponent, WindUpAimIsPulledIn) {
     }
 }
 
-// Part 1's follow-up runs below 97 and starts an idle part 0 (handled first, so it keeps 576).
+// The opponent's part 1 follow-up runs below 97 and starts an idle part 0 (handled first, so it
+// keeps 576).
 TEST_F(CpuOpponent, PartOnesFollowUpBelow97) {
     struct Case {
         int32_t timer1;

@@ -80,6 +80,10 @@ protected:
 TEST_F(DownState, ExportsThePlainRoutineAlone) {
     expect_exports(*h.modules()[0], psxhost::ExportedRoutine{rg_down_state, {}});
     expect_refused_entry(h, rg_down_state, rg_down_state + 8, rg_down_state);
+    // It resumes at the stages, the return addresses of its calls and its exit.
+    for (uint32_t pc : {0x801055C8, 0x801059C8, 0x80106004, 0x80106018, 0x801060F4, 0x80106410, 0x801065A0,
+                        0x801067DC})
+        expect_body_entry(rg_down_state, pc, true);
 }
 
 TEST_F(DownState, FrameAndCountedOutFlagChooseTheStage) {

@@ -56,6 +56,18 @@ TEST_F(FighterScripts, ExportsTheWalkersAndTheirInnerEntries) {
     expect_body_entry(rg_script_step_loop, 0x8010A218, false);
     expect_body_entry(rg_script_step_loop, 0x8010A24C, true);
     expect_body_entry(rg_script_step_next, rg_script_step_mark, false);
+    // The plain routines resume at every block of the walk.
+    const std::pair<uint32_t, std::vector<uint32_t>> blocks[] = {
+        {rg_script_step, {0x8010A218, 0x8010A220, 0x8010A238, 0x8010A24C}},
+        {rg_script_step_mark, {0x8010A268, 0x8010A284}},
+        {rg_script_start, {0x8010A2BC, 0x8010A2C8, 0x8010A2D4, 0x8010A2E4, 0x8010A2EC, 0x8010A2FC, 0x8010A304,
+                           0x8010A310, 0x8010A334, 0x8010A33C, 0x8010A34C, 0x8010A354, 0x8010A368}},
+        {rg_script_start_mark, {0x8010A384, 0x8010A3A0}},
+        {rg_anim_step, {0x80109F70, 0x80109F98, 0x80109FA0, 0x80109FB0, 0x80109FB8, 0x80109FCC, 0x80109FE0,
+                        0x80109FE8, 0x8010A004, 0x8010A024, 0x8010A030, 0x8010A034, 0x8010A060, 0x8010A068}},
+    };
+    for (const auto& [routine, pcs] : blocks)
+        for (uint32_t pc : pcs) expect_body_entry(routine, pc, true);
 }
 
 // The header's flags choose the placement halfwords that follow it; other bits are ignored.

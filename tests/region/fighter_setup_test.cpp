@@ -16,12 +16,9 @@ using namespace psxhost;
 namespace P = region_player_rec;
 using fighter_image::anim_at;
 
-// The computer opponent's set-up and phase restart only record their calls: the real phase
-// restart reads the opponent's profile, which these cases leave unset.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_cpu_setup, 0, "opponent set-up");
-    h.stand_in_value(rg_cpu_phase_reset, 0, "opponent phase restart");
-}
+// The opponent's phase restart only records its call: it reads the opponent's profile, which
+// the round reset's case leaves as the fill pattern.
+void pending_callees(Host& h) { h.stand_in_value(rg_cpu_phase_reset, 0, "opponent phase restart"); }
 
 constexpr uint8_t pattern = 0xA5;
 
@@ -53,6 +50,9 @@ TEST_F(FighterSetup, ExportsTheSetUpAndTheResets) {
         expect_exports(m, {pc, {}});
         expect_refusals(h, {pc, {}});
     }
+    // The angle difference resumes at each of its blocks.
+    for (uint32_t pc : {0x8010A1E0, 0x8010A1E8, 0x8010A1EC})
+        expect_body_entry(rg_angle_diff, pc, true);
 }
 
 // Player 1's mode, read before anything is written, decides its distance: the set-up and the

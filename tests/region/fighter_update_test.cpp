@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fighter_fixture.h"
-#include "guest/region/hits.h"
 #include "tests/support/export_checks.h"
 
 namespace {
@@ -17,24 +16,14 @@ using namespace region_test;
 using namespace psxhost;
 namespace P = region_player_rec;
 
-// The computer opponent, the motion routines and the body geometry only record their calls
-// (the cases look at the order of the input and the steps; the real motion step runs on into
-// a block of region_extra's func_80110BF4, which the fighter host does not load), and the 3-D
-// length keeps the gloves out of reach.
-void pending_callees(Host& h) {
-    h.stand_in_value(rg_cpu_step, 0, "computer opponent");
-    h.stand_in_value(rg_motion_entry, 0, "control and motion step");
-    h.stand_in_value(rg_sway_pose, 0, "sway pose");
-    h.stand_in_value(rg_body_placed, 0, "body placed");
-    h.stand_in_value(rg_body_build, 0, "body built");
-    h.stand_in_value(rg_body_points, 0, "body points");
-    h.stand_in_value(rg_vec_length3, 1000, "3-D length (the glove passes find nothing in reach)");
-}
+// The computer opponent only records its call: a case checks that the update leaves the
+// computer's player's control values as they were, which the real opponent would rewrite.
+void pending_callees(Host& h) { h.stand_in_value(rg_cpu_step, 0, "computer opponent"); }
 
 class FighterUpdate : public FighterHost {
 protected:
     void SetUp() override {
-        FighterHost::SetUp();
+        set_up_fighters({"region_extra"});   // the vector angle's x < 0 half, run by the motion step
         pending_callees(h);
     }
     void update() {

@@ -34,6 +34,9 @@ TEST_F(HitsContact, ExportsNoFurtherEntries) {
     const Module& m = *h.modules().front();
     expect_exports(m, {rg_players_update_body, {}});
     expect_refusals(h, {rg_players_update_body, {}});
+    // The passes resume at the resolution, the knock-down, the feedback and the recovery pass.
+    for (uint32_t pc : {0x80109238, 0x80109428, 0x80109A08, 0x80109C74})
+        expect_body_entry(rg_players_update_body, pc, true);
 }
 
 // Gloves nearer than 20 clash; both cooldowns then read 19, and 18 after the countdown.

@@ -1,7 +1,7 @@
 // The fighters' test host for the glove passes of the per-frame update: fighter_fixture.h's
 // host, records and sound-number tables, the gloves and hit points
-// set apart (nothing touches until a test brings two points together), and test-local
-// stand-ins for the routines other parts of the program carry (pending_callees).
+// set apart (nothing touches until a test brings two points together), and stand-ins kept
+// for routines region_main carries where the cases need answers of their own (pending_callees).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,18 +48,18 @@ struct Pending {
     uint32_t angle = 0;             // the direction routine's answer
 };
 
-// Stand-ins where the cases need answers the real routines cannot give: the computer
-// opponent, the motion and body geometry routines do nothing (the cases place the gloves and
-// hit points themselves, which the real steps would rebuild from the pose), the direction is
-// a set answer, the punch push leaves the recoil and the punch values a case sets, and the
-// effects only record their calls. The lengths are the real routines'.
+// Stand-ins where the cases need answers the real routines cannot give. The lengths are the
+// real routines'.
 inline void pending_callees(Host& h, Pending& p) {
+    // The computer opponent draws from the random generator: the cases count the update's own draws.
     h.stand_in_value(rg_cpu_step, 0, "computer opponent");
+    // The motion and body geometry would rebuild from the pose the gloves and hit points the cases place.
     h.stand_in_value(rg_motion_entry, 0, "control and motion step");
     h.stand_in_value(rg_sway_pose, 0, "sway pose");
     h.stand_in_value(rg_body_placed, 0, "body placed");
     h.stand_in_value(rg_body_build, 0, "body built");
     h.stand_in_value(rg_body_points, 0, "body points");
+    // The direction is the answer a case sets; the punch push leaves the recoil and punch values it sets.
     h.stand_in(rg_vec_angle, [&p](Host& g) { g.ret(p.angle); }, "vector angle");
     h.stand_in(rg_punch_push, [&p](Host& g) {
         const uint32_t v = g.arg(2), sp = g.reg(reg::sp);

@@ -35,7 +35,7 @@ protected:
     static int32_t trunc_div(int32_t v, int32_t n) { return v / n; }
 };
 
-// The edge case: down_depth 0 and force = damage give down_depth 1024, L = 9, the bonus 81;
+// From down_depth 0 a force equal to the damage gives down_depth 1024, L = 9, the bonus 81;
 // the recoil (2048, y, -2048) gives entry 0 (-72, -63, -72) and fall_speed -140.
 TEST_F(HitsKnockDown, DownStateAndMainFall) {
     knock_down(500, 500);

@@ -34,6 +34,14 @@ TEST_F(MeterCameras, Exports) {
         expect_exports(module(), {pc, {}});
         expect_refused_entry(h, pc, pc + 2, pc);
     }
+    // Each camera resumes at the return addresses of its calls.
+    const std::pair<uint32_t, std::vector<uint32_t>> returns[] = {
+        {rg_camera_orbit, {0x8010BB4C, 0x8010BBEC}},
+        {rg_camera_sweep_body, {0x8010BCB4, 0x8010BCCC}},
+        {rg_camera_game, {0x8010BDFC, 0x8010BE0C, 0x8010BE94, 0x8010BF48, 0x8010BFD0, 0x8010C034}},
+    };
+    for (const auto& [routine, pcs] : returns)
+        for (uint32_t pc : pcs) expect_body_entry(routine, pc, true);
 }
 
 // ---- the intro sweep ----

@@ -70,6 +70,12 @@ TEST_F(MeterEffectSprites, Exports) {
         expect_exports(module(), {pc, {}});
         expect_refused_entry(h, pc, pc + 2, pc);
     }
+    // Both resume at the return addresses of their calls and the pass at its loop blocks.
+    for (uint32_t pc : {0x8010C208, 0x8010C21C, 0x8010C2C8})
+        expect_body_entry(rg_effect_sprite, pc, true);
+    for (uint32_t pc : {0x8010C330, 0x8010C33C, 0x8010C34C, 0x8010C354, 0x8010C384, 0x8010C3B8, 0x8010C3C0,
+                        0x8010C3F4})
+        expect_body_entry(rg_effect_sprites, pc, true);
 }
 
 TEST_F(MeterEffectSprites, BuildsTheDrawModeAndTheQuad) {

@@ -62,6 +62,13 @@ TEST_F(MeterHud, Exports) {
         expect_exports(module(), {pc, {}});
         expect_refused_entry(h, pc, pc + 2, pc);
     }
+    // The set-up and the drawing resume at the return addresses of their calls.
+    for (uint32_t pc : {0x8010E11C, 0x8010E22C, 0x8010E328, 0x8010E338, 0x8010E348, 0x8010E358, 0x8010E360})
+        expect_body_entry(rg_meter_setup, pc, true);
+    for (uint32_t pc : {0x8010EA2C, 0x8010EA3C, 0x8010EA64, 0x8010EA74, 0x8010EAB0, 0x8010EAE4, 0x8010EB0C,
+                        0x8010EB34, 0x8010EB5C, 0x8010EB84, 0x8010EBAC, 0x8010EC24, 0x8010ECCC, 0x8010ED74,
+                        0x8010EE1C, 0x8010EE68})
+        expect_body_entry(rg_meter_draw_body, pc, true);
 }
 
 // ---- the packets ----

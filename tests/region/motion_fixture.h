@@ -1,11 +1,10 @@
 // The fighter host set up for the control and motion step, the sway pose and the punch push:
 // the peak-hold weights, a player record at rest (standing, no input, no motion), helpers to
-// run the step for a player and to enter its standing pose directly, and the one routine it
-// answers with a stand-in (pending_callees).
+// run the step for a player and to enter its standing pose directly. region_extra is loaded:
+// the vector angle runs on into its x < 0 half there.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "fighter_fixture.h"
@@ -26,27 +25,8 @@ constexpr int32_t pose_z(int k) { return pr::pose + 8 * k + 4; }
 
 class MotionHost : public FighterHost {
 protected:
-    // The direction of a vector from the fixture's arctangent table: the real routine runs on
-    // into a block of func_80110BF4, which region_extra carries and the fighter host does not
-    // load.
-    static void pending_callees(psxhost::Host& h) {
-        h.stand_in(rg_vec_angle, [](psxhost::Host& x) {
-            const int32_t vx = static_cast<int16_t>(x.arg(0)), vy = static_cast<int16_t>(x.arg(1));
-            const int32_t ax = std::abs(vx), ay = std::abs(vy);
-            int32_t t = 0;
-            if (ax != 0 || ay != 0) {
-                auto atan_at = [&](int32_t i) { return static_cast<int16_t>(x.read16(fighter_image::atan_table + 2 * static_cast<uint32_t>(i))); };
-                t = ax <= ay ? atan_at(ax * 1024 / ay) : 1024 - atan_at(ay * 1024 / ax);
-                if (vy < 0) t = 2048 - t;
-                if (vx < 0) t = 4096 - t;
-            }
-            x.ret(static_cast<uint32_t>(t & 4095));
-        }, "func_80110A74");
-    }
-
     void SetUp() override {
-        FighterHost::SetUp();
-        pending_callees(h);
+        set_up_fighters({"region_extra"});   // the vector angle's x < 0 half
         for (uint32_t k = 0; k < 8; ++k) h.write16(gv_peak_weights + 2 * k, static_cast<uint16_t>(peak_weight[k]));
     }
 

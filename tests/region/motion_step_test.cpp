@@ -34,6 +34,11 @@ TEST_F(MotionStep, ExportsTheEntryAndTheStepAsPlainRoutines) {
         psxhost::expect_exports(m, psxhost::ExportedRoutine{pc, {}});
         psxhost::expect_refusals(h, psxhost::ExportedRoutine{pc, {}});
     }
+    // The step resumes at the return addresses of its calls, the standing pose and its exit.
+    for (uint32_t pc : {0x80106870, 0x80106880, 0x801068A0, 0x801068B0, 0x80106D3C, 0x80106D98, 0x80106DAC,
+                        0x80106DBC, 0x80106F5C, 0x80107054, 0x80107068, 0x80107078, 0x801071E4, 0x80107554,
+                        0x8010755C, 0x801076C4, 0x80107834, 0x80107924, 0x80107A90, 0x80107EF0, 0x80107FF8})
+        expect_body_entry(rg_motion_step, pc, true);
 }
 
 // The entry loads gv_control_freeze and runs on into the step: natively where the host vouches

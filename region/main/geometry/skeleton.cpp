@@ -8,7 +8,7 @@
 // F's 32 bytes to matrix[0], F's transpose to matrix[1]'s nine halfwords; xform[0]
 // translation = place + F pose[1]; F 3x3 = F gv_limb_frame_matrix.
 //
-// Part loop, i = 1..13: command c (P = xform[c & 0xFF], e' = part i's joint offset with x and z
+// The part loop, i = 1..13: command c (P = xform[c & 0xFF], e' = part i's joint offset with x and z
 // negated, 16 bits, kept at sp+80), kind c & 0xFF00; each kind below reads a pose index k:
 //   0x000: xform[i] = P with 3x3 P R(pose[k]), translation P.t + P e';
 //   0x100: as 0x000 with the offset e' + pose[k+1] (16-bit sums);

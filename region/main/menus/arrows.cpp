@@ -83,8 +83,9 @@ PSX_ROUTINE(80115170)
     cursor_past(r, v0, sprite_size);
   BLOCK(0x80115240, 3)
     r.andi(v0, s2, menu::arrow_right);
-    BEQ(v0, zero, 0x801152D4, r.lw(a0, packet, gp));  // a0 = the cursor either way
-  BLOCK(0x8011524C, 29)                               // the right arrow
+    BEQ(v0, zero, 0x801152D4, r.nop());
+  BLOCK(0x8011524C, 30)                               // the right arrow
+    r.lw(a0, packet, gp);
     sprite_head(r, a0);
     r.lhu(v0, rect_x, s0);
     r.nop();
@@ -103,8 +104,9 @@ PSX_ROUTINE(80115170)
     r.move(a1, a0);
     JAL(rg_ot_link, r.move(a0, s1));
   BLOCK(0x801152C4, 4)
-    cursor_past(r, a0, sprite_size);
-  BLOCK(0x801152D4, 5)                                // the draw mode: mode 0, no dither, the image's page
+    cursor_past(r, v0, sprite_size);
+  BLOCK(0x801152D4, 6)                                // the draw mode: mode 0, no dither, the image's page
+    r.lw(a0, packet, gp);
     r.sw(zero, window_arg, sp);
     r.move(a1, zero);
     r.move(a2, zero);

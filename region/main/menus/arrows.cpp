@@ -23,8 +23,6 @@ using namespace region_menus;
 
 namespace {
 
-constexpr int16_t packet = gp_rel(gv_packet_ptr);
-constexpr int16_t tag_length = 3;
 constexpr int16_t sprite_size = sprite_packet::size;
 constexpr uint32_t image = gv_image_table + image_rec::size * arrow_image;
 constexpr int16_t half_height = 9, left_x = arrow_sprite::gap + arrow_sprite::w;

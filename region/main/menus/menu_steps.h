@@ -11,6 +11,8 @@ using namespace psx;
 using namespace region;
 
 constexpr int16_t frame_size = 56, window_arg = 16, save_s0 = 24, save_ra = 48;
+constexpr int16_t packet = gp_rel(gv_packet_ptr);
+constexpr int16_t tag_length = 3;                                   // the ot_tag's byte of the word count
 constexpr int16_t rect_x = 0, rect_y = 2, rect_w = 4, rect_h = 6;   // rect_rec: s16 x, y, w, h
 
 // 11 instructions: the frame opened, s0 := a0 (the rectangle), s1 := a1 (the table entry),

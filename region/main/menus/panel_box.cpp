@@ -34,8 +34,6 @@ using namespace region_menus;
 
 namespace {
 
-constexpr int16_t packet = gp_rel(gv_packet_ptr);
-constexpr int16_t tag_length = 3;
 constexpr int16_t tile_size = tile_packet::size, line_size = panel_line::size;
 constexpr uint32_t outline_link = 0x8011511C;   // the draw mode, where a style without the outline goes on
 
@@ -64,11 +62,16 @@ PSX_INLINE void edge(Cpu& r, Reg base, int16_t field, int16_t d) {
     r.addiu(v0, v0, d);
 }
 
-// 3 instructions: a1 := the cursor, the polyline there given its black command word.
-PSX_INLINE void line_head(Cpu& r) {
+// 7 instructions: a1 := the cursor, the polyline there given its black command word and
+// its first point, the outline's top left corner (x - 11, y - 4).
+PSX_INLINE void line_start(Cpu& r) {
     r.lw(a1, packet, gp);
     r.lui(v0, panel_line::command >> 16);
     r.sw(v0, panel_line::colour, a1);
+    r.addiu(v0, s4, -11);
+    r.sh(v0, panel_line::x0, a1);
+    r.addiu(v0, s5, -4);
+    r.sh(v0, panel_line::y0, a1);
 }
 
 }  // namespace
@@ -167,11 +170,7 @@ PSX_ROUTINE(80114DD4)
     r.lw(a0, packet, gp);
     JAL(rg_polyline3_init, r.nop());
   BLOCK(0x80115024, 26)                               // the outline's top and right edges
-    line_head(r);
-    r.addiu(v0, s4, -11);
-    r.sh(v0, panel_line::x0, a1);
-    r.addiu(v0, s5, -4);
-    r.sh(v0, panel_line::y0, a1);
+    line_start(r);
     edge(r, s4, rect_w, 10);
     r.sh(v0, panel_line::x1, a1);
     r.addiu(v0, s5, -4);
@@ -185,11 +184,7 @@ PSX_ROUTINE(80114DD4)
     cursor_past(r, a0, line_size);
     JAL(rg_polyline3_init, r.nop());
   BLOCK(0x801150A4, 26)                               // its left and bottom edges
-    line_head(r);
-    r.addiu(v0, s4, -11);
-    r.sh(v0, panel_line::x0, a1);
-    r.addiu(v0, s5, -4);
-    r.sh(v0, panel_line::y0, a1);
+    line_start(r);
     r.addiu(v0, s4, -11);
     r.sh(v0, panel_line::x1, a1);
     edge(r, s5, rect_h, 3);

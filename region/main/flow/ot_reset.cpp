@@ -19,7 +19,7 @@ constexpr uint32_t reset_loop = 0x80117D40;
 }  // namespace
 
 PSX_ROUTINE(80117D00)
-  BLOCK(0x80117D00, 17)
+  BLOCK(0x80117D00, 16)
     r.addiu(sp, sp, -40);
     r.save(16, s0, s1, s2, s3, s4, ra);
     r.move(s3, zero);

@@ -94,6 +94,29 @@ constexpr uint32_t play_exit = 0x80114950, winner_loop = 0x80114CEC, winner_full
     r.addiu(v0, v0, 1);                                     \
     r.sh(v0, counter, gp)
 
+// The own steps' end: the effect step, the vibration and the timed sound events (three
+// blocks from AT).
+#define OWN_STEP_TAIL(AT)                                   \
+  BLOCK((AT), 2)                                            \
+    JAL(rg_effect_step, r.nop());                           \
+  BLOCK((AT) + 8, 2)                                        \
+    JAL(rg_vib_update, r.nop());                            \
+  BLOCK((AT) + 16, 2)                                       \
+    JAL(rg_timed_events, r.nop())
+
+// The camera, then the scene in view mode MODE, the empty pass and the head-up display, all
+// with a0 = 1 (four blocks from AT).
+#define CAMERA_AND_PASSES_OF_ONE(AT, CAMERA, MODE)          \
+  BLOCK((AT), 2)                                            \
+    JAL((CAMERA), r.nop());                                 \
+  BLOCK((AT) + 8, 3)                                        \
+    r.li(a0, 1);                                            \
+    JAL(rg_scene_pass, r.li(a1, (MODE)));                   \
+  BLOCK((AT) + 20, 2)                                       \
+    JAL(rg_empty_c, r.li(a0, 1));                           \
+  BLOCK((AT) + 28, 2)                                       \
+    JAL(rg_hud_draw, r.li(a0, 1))
+
 // One view: the first 3D table up to the entry LAST (byte offset) after entry 4.
 #define ONE_VIEW(AT, LAST)                                  \
   BLOCK((AT), 5)                                            \
@@ -291,21 +314,8 @@ PSX_ROUTINE(80114AE0)
     r.addiu(v0, v0, 1);
     r.sh(v0, counter, gp);
     JAL(rg_anim_step_both, r.nop());
-  BLOCK(0x80114B48, 2)
-    JAL(rg_effect_step, r.nop());
-  BLOCK(0x80114B50, 2)
-    JAL(rg_vib_update, r.nop());
-  BLOCK(0x80114B58, 2)
-    JAL(rg_timed_events, r.nop());
-  BLOCK(0x80114B60, 2)
-    JAL(rg_camera_sweep, r.nop());
-  BLOCK(0x80114B68, 3)
-    r.li(a0, 1);
-    JAL(rg_scene_pass, r.li(a1, 3));
-  BLOCK(0x80114B74, 2)
-    JAL(rg_empty_c, r.li(a0, 1));
-  BLOCK(0x80114B7C, 2)
-    JAL(rg_hud_draw, r.li(a0, 1));
+  OWN_STEP_TAIL(0x80114B48);
+  CAMERA_AND_PASSES_OF_ONE(0x80114B60, rg_camera_sweep, 3);
   LINK_OVERLAY_LOADING(0x80114B84);
   TWO_VIEWS_REST(0x80114BA8);
 PSX_END
@@ -357,12 +367,7 @@ PSX_ROUTINE(80114C80)
     BEQ(v0, zero, winner_done, r.nop());
   BLOCK(0x80114D5C, 2)
     J(winner_loop, r.nop());
-  BLOCK(winner_done, 2)
-    JAL(rg_effect_step, r.nop());
-  BLOCK(0x80114D6C, 2)
-    JAL(rg_vib_update, r.nop());
-  BLOCK(0x80114D74, 2)
-    JAL(rg_timed_events, r.nop());
+  OWN_STEP_TAIL(winner_done);
   BLOCK(0x80114D7C, 2)
     JAL(rg_camera_orbit, r.nop());
   ACTIVE_PASS(0x80114D84, rg_scene_pass, r.li(a1, 2));
@@ -430,21 +435,8 @@ PSX_ROUTINE(8011800C)
   BLOCK(0x80118034, 14)                                 // own step C
     STEP_FLAGS_COUNTERS(r.lui(a0, hi(gv_region_players)), r.nop());
     JAL(rg_anim_step, r.addiu(a0, a0, lo(gv_region_players)));
-  BLOCK(0x8011806C, 2)
-    JAL(rg_effect_step, r.nop());
-  BLOCK(0x80118074, 2)
-    JAL(rg_vib_update, r.nop());
-  BLOCK(0x8011807C, 2)
-    JAL(rg_timed_events, r.nop());
-  BLOCK(0x80118084, 2)
-    JAL(rg_camera_orbit, r.nop());
-  BLOCK(0x8011808C, 3)
-    r.li(a0, 1);
-    JAL(rg_scene_pass, r.li(a1, 4));
-  BLOCK(0x80118098, 2)
-    JAL(rg_empty_c, r.li(a0, 1));
-  BLOCK(0x801180A0, 2)
-    JAL(rg_hud_draw, r.li(a0, 1));
+  OWN_STEP_TAIL(0x8011806C);
+  CAMERA_AND_PASSES_OF_ONE(0x80118084, rg_camera_orbit, 4);
   ONE_VIEW(0x801180A8, ot3d_near);
   FRAME_EXIT_RA(0x801180BC);
 PSX_END

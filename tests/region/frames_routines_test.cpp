@@ -22,10 +22,11 @@ namespace {
 using namespace frames_test;
 using Chain = std::vector<std::string>;
 
-// The frame end switches the buffers as the routines expect; the vibration update and the
-// effect step only record their calls.
+// The frame end switches the buffers as the routines expect; the vibration update, the
+// effect step and the stick response only record their calls.
 void pending_callees(Host& h) {
     h.stand_in(rg_frame_end, [](Host& x) { switch_buffers(x); }, "frame end");
+    h.stand_in_value(rg_stick_response, 0, "stick response");
     h.stand_in_value(rg_vib_update, 0, "vibration update");
     h.stand_in_value(rg_effect_step, 0, "effect step");
 }
@@ -316,6 +317,26 @@ TEST_F(FrameRoutines, WinnerFrameStepsTheLosersInFull) {
             if (r.pc == rg_anim_step || r.pc == rg_player_step) got.push_back(r);
         expect_calls(got, c.steps);
     }
+}
+
+// A few play frames with the game update itself: the world advances in the frames in which
+// play runs, and a paused frame still ends, clears, draws and links, with a0 = 0 to the passes.
+TEST_F(FrameRoutines, PausedPlayFramesDrawTheWorldStandingStill) {
+    h.remove_stand_in(rg_game_update);
+    h.stand_in_value(rg_players_update, 0, "players update");
+    h.write16(gv_frame_count, 10);
+    h.write16(gv_ctrl_flags, ctrl_pad1);
+    h.clear_records();
+    for (uint16_t active : {1, 0, 0, 1}) {
+        h.write16(gv_play_active, active);
+        h.call(rg_frame_play);
+        EXPECT_EQ(chain(), two_views);
+    }
+    EXPECT_EQ(h.read16(gv_frame_count), 12);
+    EXPECT_EQ(h.calls_to(rg_players_update).size(), 2u);
+    EXPECT_EQ(h.calls_to(rg_frame_end).size(), 4u);
+    EXPECT_EQ(h.calls_to(rg_ot_clear).size(), 8u);
+    EXPECT_EQ(args_of(rg_hud_draw), (std::vector<uint32_t>{1, 0, 0, 1}));
 }
 
 // The frame skip ends as many frames as the low 16 bits of its count say, the pads read

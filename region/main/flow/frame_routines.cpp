@@ -63,7 +63,7 @@ constexpr uint32_t play_exit = 0x80114950, winner_loop = 0x80114CEC, winner_full
 
 // ---- shared blocks ----
 
-// The frame end and the two 3D tables emptied: the clears' blocks at AT and AT + 12.
+// The new buffer's two 3D tables emptied: the clears' blocks at AT and AT + 12.
 #define CLEAR_TABLES(AT)                                    \
   BLOCK((AT), 3)                                            \
     r.lw(a0, ot3d_a, gp);                                   \
@@ -71,6 +71,23 @@ constexpr uint32_t play_exit = 0x80114950, winner_loop = 0x80114CEC, winner_full
   BLOCK((AT) + 12, 3)                                       \
     r.lw(a0, ot3d_b, gp);                                   \
     JAL(rg_ot_clear, r.li(a1, ot3d_entries))
+
+// The 32-byte frame with s0..s2 and ra built, the frame ended and the new buffer's 3D tables
+// emptied (three blocks from AT).
+#define FRAME_OPEN_S2(AT)                                   \
+  BLOCK((AT), 7)                                            \
+    r.addiu(sp, sp, -32);                                   \
+    r.save(16, s0, s1, s2, ra);                             \
+    JAL(rg_frame_end, r.li(a0, 1));                         \
+  CLEAR_TABLES((AT) + 28)
+
+// The same with the 24-byte frame of ra alone (three blocks from AT).
+#define FRAME_OPEN_RA(AT)                                   \
+  BLOCK((AT), 4)                                            \
+    r.addiu(sp, sp, -24);                                   \
+    r.sw(ra, 16, sp);                                       \
+    JAL(rg_frame_end, r.li(a0, 1));                         \
+  CLEAR_TABLES((AT) + 16)
 
 // A drawing pass with a0 = gv_play_active; DELAY is the call's delay slot.
 #define ACTIVE_PASS(AT, ROUTINE, DELAY)                     \
@@ -210,11 +227,7 @@ constexpr uint32_t play_exit = 0x80114950, winner_loop = 0x80114CEC, winner_full
 
 // ---- 0x80114778: play ----
 PSX_ROUTINE(80114778)
-  BLOCK(0x80114778, 7)
-    r.addiu(sp, sp, -32);
-    r.save(16, s0, s1, s2, ra);
-    JAL(rg_frame_end, r.li(a0, 1));
-  CLEAR_TABLES(0x80114794);
+  FRAME_OPEN_S2(0x80114778);
   BLOCK(0x801147AC, 5)                                  // two views while record 1 has a pad
     r.lhu(v0, ctrl, gp);
     r.nop();
@@ -274,11 +287,7 @@ PSX_END
 
 // ---- 0x8011496C: rest between rounds ----
 PSX_ROUTINE(8011496C)
-  BLOCK(0x8011496C, 7)
-    r.addiu(sp, sp, -32);
-    r.save(16, s0, s1, s2, ra);
-    JAL(rg_frame_end, r.li(a0, 1));
-  CLEAR_TABLES(0x80114988);
+  FRAME_OPEN_S2(0x8011496C);
   BLOCK(0x801149A0, 6)
     r.lhu(v0, flags, gp);
     r.nop();
@@ -296,11 +305,7 @@ PSX_END
 
 // ---- 0x80114AE0: introduction and decision ----
 PSX_ROUTINE(80114AE0)
-  BLOCK(0x80114AE0, 7)
-    r.addiu(sp, sp, -32);
-    r.save(16, s0, s1, s2, ra);
-    JAL(rg_frame_end, r.li(a0, 1));
-  CLEAR_TABLES(0x80114AFC);
+  FRAME_OPEN_S2(0x80114AE0);
   BLOCK(0x80114B14, 13)                                 // own step A
     r.lhu(v0, flags, gp);
     r.li(v1, not_stepped_word);
@@ -405,11 +410,7 @@ PSX_END
 
 // ---- 0x80117F7C: the attract run's frame ----
 PSX_ROUTINE(80117F7C)
-  BLOCK(0x80117F7C, 4)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    JAL(rg_frame_end, r.li(a0, 1));
-  CLEAR_TABLES(0x80117F8C);
+  FRAME_OPEN_RA(0x80117F7C);
   BLOCK(0x80117FA4, 6)
     r.lhu(v0, flags, gp);
     r.nop();
@@ -427,11 +428,7 @@ PSX_END
 
 // ---- 0x8011800C: the series ending's frame ----
 PSX_ROUTINE(8011800C)
-  BLOCK(0x8011800C, 4)
-    r.addiu(sp, sp, -24);
-    r.sw(ra, 16, sp);
-    JAL(rg_frame_end, r.li(a0, 1));
-  CLEAR_TABLES(0x8011801C);
+  FRAME_OPEN_RA(0x8011800C);
   BLOCK(0x80118034, 14)                                 // own step C
     STEP_FLAGS_COUNTERS(r.lui(a0, hi(gv_region_players)), r.nop());
     JAL(rg_anim_step, r.addiu(a0, a0, lo(gv_region_players)));

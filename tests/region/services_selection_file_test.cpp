@@ -25,13 +25,7 @@ protected:
     std::shared_ptr<DiscDrive> disc_image;
     void SetUp() override {
         CdHost::SetUp();
-        set_up_cd_dma();
-        hook_drive();
-        h.log_writes(false);
-        h.set_cycles_per_vblank(25000);
-        h.set_step_limit(40'000'000);
-        drive->ack_cycles = 2000;
-        drive->complete_cycles = 10000;
+        set_up_loading();
         h.call(rg_heap_init);
         std::vector<uint8_t> prefix(path_prefix_bytes, 0);
         for (size_t i = 0; kPrefix[i] != 0; ++i) prefix[i] = static_cast<uint8_t>(kPrefix[i]);

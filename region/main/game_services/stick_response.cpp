@@ -47,28 +47,28 @@ constexpr int16_t round_sine = (1 << sine_shift) - 1, round_out = (1 << stick_ou
 constexpr uint16_t direction_half = 128, direction_quarter = 256, direction_low = 255;
 }  // namespace
 
+// v0 := 1 when the low half of REG, sign-extended, is below LIMIT (three instructions).
+#define LOW_HALF_BELOW(REG, LIMIT)                       \
+    r.sll(v0, REG, 16);                                  \
+    r.sra(v0, v0, 16);                                   \
+    r.slti(v0, v0, LIMIT);
+
 // The circle loop's entries: its head, the x product read, and every block start after them.
 PSX_BODY_ACCEPTS(80110D64, 80110F78, 80110F98, 80110FA0, 80110FA4, 80110FD4, 80110FD8, 80110FFC)
 PSX_ROUTINE(80110D64, 80110F78, 80110F98)
   // d, then r, clamped; both stored
   BLOCK(0x80110D64, 5)
-    r.sll(v0, a0, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, stick_dead_zone_max);
+    LOW_HALF_BELOW(a0, stick_dead_zone_max)
     BNE(v0, zero, 0x80110D7C, r.nop());
   BLOCK(0x80110D78, 1)
     r.li(a0, stick_dead_zone_max);
   BLOCK(0x80110D7C, 5)
-    r.sll(v0, a1, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, stick_range_min);
+    LOW_HALF_BELOW(a1, stick_range_min)
     BEQ(v0, zero, 0x80110D94, r.nop());
   BLOCK(0x80110D90, 1)
     r.li(a1, 1);
   BLOCK(0x80110D94, 5)
-    r.sll(v0, a1, 16);
-    r.sra(v0, v0, 16);
-    r.slti(v0, v0, stick_range_max);
+    LOW_HALF_BELOW(a1, stick_range_max)
     BNE(v0, zero, 0x80110DAC, r.nop());
   BLOCK(0x80110DA8, 1)
     r.li(a1, stick_range_max);

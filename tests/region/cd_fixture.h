@@ -151,6 +151,18 @@ protected:
     // The library's drive handler registered for interrupt source 2, as the reset does it.
     void hook_drive() { h.call(region::rg_set_callback_front, {2, region::rg_cd_intr_handler}); }
 
+    // Ready for whole file loads: the drive's DMA and handler, short drive timings and short
+    // blanks, and a step limit that a load of several sectors stays within.
+    void set_up_loading() {
+        set_up_cd_dma();
+        hook_drive();
+        h.log_writes(false);
+        h.set_cycles_per_vblank(25000);
+        h.set_step_limit(40'000'000);
+        drive->ack_cycles = 2000;
+        drive->complete_cycles = 10000;
+    }
+
     // The vertical-blank count the library's waits read (func_80120814 with a0 = -1).
     uint32_t blanks() { return h.read32(region::gv_vsync_count); }
 

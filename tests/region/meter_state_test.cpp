@@ -1,6 +1,6 @@
 // The hit meter's state: the per-frame update (0x8010E390) and the reset (0x8010DC54), run
-// from region_main, with hits entered through 0x80110534 (the stand-in while no module
-// carries it). The divisors are decimal (meter_fixture.h).
+// from region_main, with hits entered through region_main's hit statistics (0x80110534).
+// The divisors are decimal (meter_fixture.h).
 #include "meter_fixture.h"
 
 namespace {

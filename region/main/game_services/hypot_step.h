@@ -1,5 +1,6 @@
 // The hypotenuse step of the region program's vector lengths, written once for every
-// routine that takes it (func_801108B4, func_80110A14, func_80111A14, func_80111AA0):
+// routine that takes it (func_801108B4, func_80110A14, func_80111A14, func_80111AA0, and inline
+// in the stick routines func_80110D64 and func_80111004):
 // with big >= small >= 0, big > 0 and T the s16 table gv_hypot_table
 // (T[i] = 1024 sqrt(1 + (i/1024)^2)):
 //   v0 := (small << 10) / big   (the compiler's divide traps follow; they never fire)
@@ -24,3 +25,10 @@
     r.nop();                                                            \
     r.mult(v1, big);                                                    \
     r.mflo(v1);
+
+// reg := |reg| from address b: two blocks, three instructions.
+#define ABS_IN_PLACE(b, reg)                                            \
+  BLOCK((b), 2)                                                         \
+    BGEZ(reg, (b) + 12, r.nop());                                       \
+  BLOCK((b) + 8, 1)                                                     \
+    r.negu(reg, reg);

@@ -34,13 +34,6 @@
 using namespace psx;
 using namespace region;
 
-// reg := |reg| from address b: two blocks, three instructions.
-#define ABS_IN_PLACE(b, reg)                                            \
-  BLOCK((b), 2)                                                         \
-    BGEZ(reg, (b) + 12, r.nop());                                       \
-  BLOCK((b) + 8, 1)                                                     \
-    r.negu(reg, reg);
-
 namespace {
 constexpr int16_t root_first_step = 1 << square_levels;             // 4096
 constexpr int16_t root_first_d = 2 * root_first_step;               // 2 s r for r = 1

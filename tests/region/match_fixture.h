@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fighter_fixture.h"
+#include "guest/region/body.h"
 #include "guest/region/match.h"
 #include "guest/region/sound_services.h"
 #include "tests/support/export_checks.h"
@@ -46,6 +47,12 @@ protected:
         set_up_graphics();
         match_image::write_texts(h);
         fresh_frame();
+        // The match flow runs here outside the frame loop: the vertical-blank wait answers at
+        // once, and the music (which needs the sequencer's files) only records its calls; the
+        // whole flows run both for real.
+        h.stand_in_value(rg_frame_sync, 0, "vertical-blank wait");
+        h.stand_in_value(rg_music_play, 0, "music start");
+        h.stand_in_value(rg_music_fade, 0, "music fade");
     }
     // The 2D table of buffer 0 emptied and named by gv_ot2d, the packet cursor at its area.
     void fresh_frame() {

@@ -21,6 +21,7 @@ void pending_callees(Host& h) {
     h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
     h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
     h.stand_in(rg_frame_fight, [](Host& host) {
+        match_image::end_frame(host);
         if (frame_step) frame_step(host);
         host.ret(0);
     }, "fight frame routine");

@@ -29,11 +29,36 @@ struct List {
 constexpr List lists[] = {{menu_pause_cpu, 2}, {menu_pause_challenge, 2}, {menu_pause_two, 3},
                           {menu_after_challenge, 2}, {menu_after_two, 2}};
 
+// The pictures 0..20 (sprite groups): picture g is one sprite of width 100 + g, height 8.
+constexpr uint32_t picture_count = 21;
+constexpr uint32_t picture_width(uint32_t g) { return 100 + g; }
+inline void write_pictures(psxhost::Host& h) {
+    uint32_t p = gv_sprite_groups;
+    for (uint32_t g = 0; g < picture_count; ++g) {
+        const uint8_t entry[8] = {0, 0, 0, 0, static_cast<uint8_t>(picture_width(g)), 8, 0, 0};
+        for (uint32_t k = 0; k < 8; ++k) h.write8(p + k, entry[k]);
+        h.write32(p + 8, 0);
+        h.write16(p + 12, group_entry::end_mark);
+        h.write16(p + 14, 0);
+        p += 16;
+    }
+}
+
 inline void write_texts(psxhost::Host& h) {
     for (uint32_t k = 0; k < std::size(text_a); ++k) h.write16(gv_digit_text_a + 2 * k, text_a[k]);
     for (uint32_t k = 0; k < std::size(text_b); ++k) h.write16(gv_digit_text_b + 2 * k, text_b[k]);
     for (uint32_t t : {gv_pause_heading, gv_winner_text, gv_no_winner_text}) h.write16(t, empty_text[0]);
     for (const List& l : lists) h.write32(l.at, l.count);
+}
+
+// What the frame end of every frame routine does for the 2D side: buffer 0's table emptied and
+// named by gv_ot2d, the packet cursor back at its area (the frame routines' stand-ins call it).
+inline void end_frame(psxhost::Host& h) {
+    const uint32_t ot = ot2d0;
+    for (uint32_t i = 0; i < 15; ++i) h.write32(ot + 4 * i, (ot + 4 * (i + 1)) & 0x00FFFFFF);
+    h.write32(ot + 60, 0x00FFFFFF);
+    h.write32(gv_ot2d, ot);
+    h.write32(gv_packet_ptr, gv_packet_area);
 }
 
 }  // namespace match_image
@@ -46,6 +71,7 @@ protected:
         FighterHost::SetUp();
         set_up_graphics();
         match_image::write_texts(h);
+        match_image::write_pictures(h);
         fresh_frame();
         // The match flow runs here outside the frame loop: the vertical-blank wait answers at
         // once, and the music (which needs the sequencer's files) only records its calls; the
@@ -55,13 +81,7 @@ protected:
         h.stand_in_value(rg_music_fade, 0, "music fade");
     }
     // The 2D table of buffer 0 emptied and named by gv_ot2d, the packet cursor at its area.
-    void fresh_frame() {
-        const uint32_t ot = match_image::ot2d0;
-        for (uint32_t i = 0; i < 15; ++i) h.write32(ot + 4 * i, (ot + 4 * (i + 1)) & 0x00FFFFFF);
-        h.write32(ot + 60, 0x00FFFFFF);
-        h.write32(gv_ot2d, ot);
-        h.write32(gv_packet_ptr, gv_packet_area);
-    }
+    void fresh_frame() { match_image::end_frame(h); }
     uint32_t run(uint32_t pc, std::vector<uint32_t> args = {}) {
         h.set_reg(psxhost::reg::gp, region_gp);
         return h.call(pc, args);

@@ -51,6 +51,20 @@ inline void write_texts(psxhost::Host& h) {
     for (const List& l : lists) h.write32(l.at, l.count);
 }
 
+// Scripts at the addresses the match hands on: start scripts with x, y, z and heading (the
+// heading the halfword +8 the loop patches), closing scripts of one animation each.
+inline void write_scripts(psxhost::Host& h) {
+    for (uint32_t s : {script_start_a, script_start_b}) {
+        const uint16_t halves[] = {0x000F, 0, 0, static_cast<uint16_t>(-128), 0, 0, 16, 0x8100};
+        for (uint32_t k = 0; k < 8; ++k) h.write16(s + 2 * k, halves[k]);
+    }
+    for (uint32_t s : {script_decision_win, script_decision_close, script_decision_odd, script_decision_even,
+                       script_ko_fresh, script_ko_tired, script_ko_spent, script_ko_champion}) {
+        const uint16_t halves[] = {0x0000, 1, 32, 0x8100};
+        for (uint32_t k = 0; k < 4; ++k) h.write16(s + 2 * k, halves[k]);
+    }
+}
+
 // What the frame end of every frame routine does for the 2D side: buffer 0's table emptied and
 // named by gv_ot2d, the packet cursor back at its area (the frame routines' stand-ins call it).
 inline void end_frame(psxhost::Host& h) {

@@ -34,20 +34,6 @@ void pending_callees(Host& h) {
     h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
 }
 
-// Scripts at the addresses the match hands on: start scripts with x, y, z and heading (the
-// heading the halfword +8 the loop patches), closing scripts of one animation each.
-void write_scripts(Host& h) {
-    for (uint32_t s : {script_start_a, script_start_b}) {
-        const uint16_t halves[] = {0x000F, 0, 0, static_cast<uint16_t>(-128), 0, 0, 16, 0x8100};
-        for (uint32_t k = 0; k < 8; ++k) h.write16(s + 2 * k, halves[k]);
-    }
-    for (uint32_t s : {script_decision_win, script_decision_close, script_decision_odd, script_decision_even,
-                       script_ko_fresh, script_ko_tired, script_ko_spent, script_ko_champion}) {
-        const uint16_t halves[] = {0x0000, 1, 32, 0x8100};
-        for (uint32_t k = 0; k < 4; ++k) h.write16(s + 2 * k, halves[k]);
-    }
-}
-
 struct Frame {
     uint32_t routine;
     uint16_t phase;
@@ -65,7 +51,7 @@ protected:
     void SetUp() override {
         MatchHost::SetUp();
         pending_callees(h);
-        write_scripts(h);
+        match_image::write_scripts(h);
         frame_step = [this](Host& host, uint32_t pc) {
             const uint32_t k = static_cast<uint32_t>(seen.size());
             seen.push_back({pc, static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00),

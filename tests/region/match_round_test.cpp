@@ -44,8 +44,6 @@ class MatchRound : public MatchHost {
 protected:
     std::vector<Frame> seen;                       // every frame routine call
     std::map<uint32_t, uint32_t> press;            // frame -> gv_pad_pressed
-    std::map<uint32_t, uint16_t> scene_or;         // frame -> bits set after the frame
-    std::map<uint32_t, std::function<void(Host&)>> at;   // frame -> anything else
     std::function<int16_t(uint32_t round)> score;  // the round score the player update leaves
 
     void SetUp() override {
@@ -57,9 +55,7 @@ protected:
             seen.push_back({pc, static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00),
                             static_cast<int16_t>(host.read16(gv_play_active))});
             host.write32(gv_pad_pressed, press.count(k) ? press[k] : 0);
-            if (scene_or.count(k)) host.write16(gv_scene_flags, host.read16(gv_scene_flags) | scene_or[k]);
             if (score) host.write16(gv_round_score, static_cast<uint16_t>(score(host.read16(gv_round_index))));
-            if (at.count(k)) at[k](host);
         };
         h.write16(gv_scene_flags, 0x0200);
         for (uint32_t i = 0; i < 3; ++i) h.write16(gv_round_results + 2 * i, 0x7777);
@@ -188,11 +184,9 @@ TEST_F(MatchRound, TheIntroductionEndsOnAConfirmOrAfter480Frames) {
         SCOPED_TRACE(testing::Message() << c.pressed << " at " << c.at);
         seen.clear();
         press = {{c.at, c.pressed}};
-        // end the match at its first pause step of the fight: Start then the quit item
-        at = {};
+        // the match ends in the call's first frames: Start, then the quit item
         h.clear_records();
         h.write16(gv_scene_flags, 0);
-        scene_or = {};
         uint32_t first_fight = 0;
         frame_step = [&, this](Host& host, uint32_t pc) {
             const uint32_t k = static_cast<uint32_t>(seen.size());
@@ -216,7 +210,6 @@ TEST_F(MatchRound, TheSidesFollowTheRandomValue) {
     // the random state 0x1234 advanced once: r, d = r - 256, record d & 1 gets script A
     h.write16(gv_region_seed, rand_reseed_value);
     press = {{0, pad_start}};
-    at[1] = [](Host& host) { host.write16(gv_scene_flags, host.read16(gv_scene_flags) | 0xC800); };
     // the quit: Start and the quit item in the first call frames
     press[1] = pad_start | pad_down;
     press[2] = pad_start;
@@ -273,8 +266,8 @@ TEST_F(MatchRound, TheQuitItemEndsTheMatchInEachTimedPhase) {
 }
 
 TEST_F(MatchRound, TheClockStandsWhilePausedAndItsTextShowsTheCountBeforeTheStep) {
-    // from the round head of round 2 (no rest for round 0: here round 1 has one), paused in
-    // the fight's 70th frame for 50 frames, a knock-out in its 200th counted frame
+    // round 0 from its head (no rest): paused from the fight's 70th frame to its 120th, record 1
+    // knocked out in its 250th frame, the 200th counted one
     h.write16(gv_round_index, 0);
     std::vector<uint32_t> shown;
     h.stand_in(rg_text_print, [&](Host& host) {

@@ -64,14 +64,14 @@ constexpr uint32_t intro_loop = 0x80115808, play_start = 0x80115884, round_head 
                    decision_set = 0x80115CC0, decision_scripts = 0x80115CE4, decision_loser = 0x80115D0C,
                    decision_close = 0x80115D20, decision_parity = 0x80115D2C, decision_even = 0x80115D48,
                    decision_start = 0x80115D50, decision_show = 0x80115E20, decision_after_image = 0x80115E44,
-                   decision_frame = 0x80115EB8, decision_next_frame = 0x80115EE0, decision_done = 0x80115EF0,
+                   decision_frame = 0x80115EB8, decision_done = 0x80115EF0,
                    knockout = 0x80115F04, ko_loop = 0x80115F30, ko_ring = 0x80115F60, ko_frame = 0x80115F6C,
                    ko_jump = 0x80116008, ko_step = 0x80116010, ko_next = 0x80116014,
                    ko_scripts = 0x80116030, ko_tired = 0x8011607C, ko_spent_test = 0x80116084,
                    ko_champion = 0x801160A0, ko_start = 0x801160D8, ko_script_next = 0x801160F8,
                    ko_show = 0x8011619C, ko_frame_orbit = 0x80116204, ko_done = 0x80116230,
                    closing = 0x8011623C, closing_loop = 0x80116268, closing_frame = 0x80116294,
-                   closing_next = 0x801162C4, done = 0x801162D4, quit = 0x801162DC, leave = 0x801162E0;
+                   done = 0x801162D4, quit = 0x801162DC, leave = 0x801162E0;
 constexpr uint16_t rec0_hi = hi(gv_region_players), rec0_lo = lo(gv_region_players);
 constexpr int16_t intro_limit = 480, rest_limit = 600, rest_image_limit = 240, call_limit = 120,
                   banner_at = 112, bell_limit = 120, decision_limit = 600, ko_limit = 240,
@@ -150,6 +150,22 @@ PSX_INLINE void round_clock_text(Cpu& r) {
     J((S) + 0x68, r.nop());                               \
   BLOCK((S) + 0x60, 2)                                    \
     JAL(rg_text_print, r.addiu(a0, a0, lo(gv_no_winner_text)));
+
+// The tail of a display loop from S: from frame FROM on (c in s0) a press of MASK goes to DONE;
+// then c += 1 and the loop repeats at HEAD while c is below LIMIT. 12 instructions, three blocks.
+#define PRESS_FROM(S, FROM, MASK, DONE, HEAD, LIMIT)      \
+  BLOCK(S, 3)                                             \
+    r.slti(v0, s0, FROM);                                 \
+    BNE(v0, zero, (S) + 32, r.nop());                     \
+  BLOCK((S) + 12, 5)                                      \
+    r.lw(v0, pressed, gp);                                \
+    r.nop();                                              \
+    r.andi(v0, v0, MASK);                                 \
+    BNE(v0, zero, DONE, r.nop());                         \
+  BLOCK((S) + 32, 4)                                      \
+    r.addiu(s0, s0, 1);                                   \
+    r.slti(v0, s0, LIMIT);                                \
+    BNE(v0, zero, HEAD, r.nop());
 
 // x of the winner display from the picture width in v0: s4 := 160 - w / 2. 5 instructions.
 PSX_INLINE void winner_x(Cpu& r) {
@@ -598,18 +614,7 @@ PSX_ROUTINE(80115734)
   WINNER_DISPLAY(0x80115E50)
   BLOCK(decision_frame, 2)
     JAL(rg_frame_intro, r.nop());
-  BLOCK(0x80115EC0, 3)
-    r.slti(v0, s0, 180);
-    BNE(v0, zero, decision_next_frame, r.nop());
-  BLOCK(0x80115ECC, 5)
-    r.lw(v0, pressed, gp);
-    r.nop();
-    r.andi(v0, v0, pad_confirm);
-    BNE(v0, zero, decision_done, r.nop());
-  BLOCK(decision_next_frame, 4)
-    r.addiu(s0, s0, 1);
-    r.slti(v0, s0, decision_limit);
-    BNE(v0, zero, decision_show, r.nop());
+  PRESS_FROM(0x80115EC0, 180, pad_confirm, decision_done, decision_show, decision_limit)
   BLOCK(decision_done, 5)
     r.lui(v0, hi(rg_frame_intro));
     r.addiu(v0, v0, lo(rg_frame_intro));
@@ -786,18 +791,7 @@ PSX_ROUTINE(80115734)
     r.lw(v0, frame_routine, gp);
     r.nop();
     JALR(ra, v0, r.nop());
-  BLOCK(0x801162A4, 3)
-    r.slti(v0, s0, 240);
-    BNE(v0, zero, closing_next, r.nop());
-  BLOCK(0x801162B0, 5)
-    r.lw(v0, pressed, gp);
-    r.nop();
-    r.andi(v0, v0, pad_start);
-    BNE(v0, zero, done, r.nop());
-  BLOCK(closing_next, 4)
-    r.addiu(s0, s0, 1);
-    r.slti(v0, s0, display_limit);
-    BNE(v0, zero, closing_loop, r.nop());
+  PRESS_FROM(0x801162A4, 240, pad_start, done, closing_loop, display_limit)
   BLOCK(done, 2)
     J(leave, r.move(v0, zero));
   BLOCK(quit, 1)

@@ -464,6 +464,60 @@ TEST_F(MatchRound, TheKnockOutPhaseAndItsDisplayEndEarly) {
     }
 }
 
+// The winner's picture is centred on x = 160 from the width of the picture of record
+// (winner & 1): picture c of the synthetic groups is 100 + c wide.
+TEST_F(MatchRound, TheWinnersPictureIsCentredFromItsWidth) {
+    struct Case {
+        int16_t character;
+        uint32_t x;
+    };
+    const Case cases[] = {{0, 110}, {1, 110}, {2, 109}, {19, 101}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character);
+        h.clear_records();
+        set_s16(player(1) + P::mode, c.character);
+        h.write16(gv_round_index, 0);
+        h.write16(gv_scene_flags, 0x1200 | scene_lost0);   // record 1 won by knock-out
+        press = {};
+        resume_at(kEnding);
+        const auto widths = h.calls_to(rg_group_width);
+        ASSERT_EQ(widths.size(), 1u);
+        EXPECT_EQ(widths[0].arg(0), static_cast<uint32_t>(c.character));
+        const auto pictures = h.calls_to(rg_group_draw);
+        ASSERT_EQ(pictures.size(), 600u);
+        EXPECT_EQ(pictures[0].arg(1), c.x);
+        EXPECT_EQ(pictures[0].arg(2), 104u);
+        EXPECT_EQ(pictures[0].arg(3), static_cast<uint32_t>(c.character));
+        EXPECT_EQ(pictures[0].arg(0), match_image::ot2d0 + ot2d_text);
+    }
+}
+
+// Start pressed in the very frame of the knock-out pauses the game, and no pause step runs
+// after it: the knock-out phase, the displays and the closing all run with play stopped.
+TEST_F(MatchRound, StartInTheKnockOutFrameStillsTheWholeEnding) {
+    uint32_t n = 0;
+    frame_step = [&, this](Host& host, uint32_t pc) {
+        const uint16_t ph = static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00);
+        seen.push_back({pc, ph, static_cast<int16_t>(host.read16(gv_play_active))});
+        uint32_t p = 0;
+        if (pc == rg_frame_fight && ph == phase_fight && ++n == 30) {
+            p = pad_start;
+            host.write16(gv_scene_flags, host.read16(gv_scene_flags) | scene_lost0);
+        }
+        host.write32(gv_pad_pressed, p);
+    };
+    h.write16(gv_round_index, 0);
+    EXPECT_EQ(resume_at(kRoundHead), 0u) << "a knock-out, not an abandoned match";
+    EXPECT_EQ(s16w(gv_match_winner), 1);
+    size_t after = 0;
+    for (const Frame& f : seen) {
+        if (f.phase != phase_ko) continue;
+        ++after;
+        ASSERT_EQ(f.play, 0);
+    }
+    EXPECT_EQ(after, 240u + 600u + 600u) << "the knock-out, the winner display and the closing, all still";
+}
+
 TEST_F(MatchRound, TheClosingDisplayReactsOnlyToStartFromFrame240) {
     struct Case {
         uint32_t pressed, at;

@@ -61,6 +61,15 @@ constexpr int16_t row = ranking_size;
     r.sh(v0, loaded0, gp);                                              \
     JAL(rg_select_image_load, r.nop());
 
+// From B (4 + 3 + 1 instructions): player 1 chooses from gv_p1_char with the flags F, and a
+// choice that is not negative as a halfword becomes gv_p1_char.
+#define P1_CHOICE(B, F)                                                 \
+  BLOCK((B), 4)                                                         \
+    r.lh(a0, p1, gp);                                                   \
+    r.move(a1, zero);                                                   \
+    JAL(rg_select_screen, r.li(a2, F));                                 \
+    KEEP_CHOICE((B) + 16, p1)
+
 // 3 + 1 instructions at B: a choice that is not negative as a halfword goes to the word W.
 #define KEEP_CHOICE(B, W)                                               \
   BLOCK((B), 3)                                                         \
@@ -120,11 +129,7 @@ PSX_ROUTINE(80117828)
     r.addiu(sp, sp, -48);
     r.save(24, s0, s1, s2, s3, ra);
     SLOTS_EMPTY_AND_LOAD
-  BLOCK(0x80117854, 4)
-    r.lh(a0, p1, gp);
-    r.move(a1, zero);
-    JAL(rg_select_screen, r.li(a2, select_series));
-    KEEP_CHOICE(0x80117864, p1)
+    P1_CHOICE(0x80117854, select_series)
   BLOCK(0x80117874, 9)                  // record 0 takes the choice; the ladder is built
     r.lhu(v0, p1, gp);
     r.lui(v1, hi(char0));
@@ -297,11 +302,7 @@ PSX_ROUTINE(80117BB8)
     r.addiu(sp, sp, -32);
     r.save(16, s0, s1, ra);
     SLOTS_EMPTY_AND_LOAD
-  BLOCK(0x80117BDC, 4)
-    r.lh(a0, p1, gp);
-    r.move(a1, zero);
-    JAL(rg_select_screen, r.li(a2, select_versus_p1));
-    KEEP_CHOICE(0x80117BEC, p1)
+    P1_CHOICE(0x80117BDC, select_versus_p1)
   BLOCK(0x80117BFC, 8)                  // record 0 takes it before player 2 chooses
     r.lhu(v0, p1, gp);
     r.lui(v1, hi(char0));
@@ -330,11 +331,7 @@ PSX_ROUTINE(80117C78)
     r.addiu(sp, sp, -24);
     r.save(16, s0, ra);
     SLOTS_EMPTY_AND_LOAD
-  BLOCK(0x80117C98, 4)
-    r.lh(a0, p1, gp);
-    r.move(a1, zero);
-    JAL(rg_select_screen, r.li(a2, select_challenge));
-    KEEP_CHOICE(0x80117CA8, p1)
+    P1_CHOICE(0x80117C98, select_challenge)
   BLOCK(0x80117CB8, 4)
     r.lhu(v0, p1, gp);
     r.lui(v1, hi(char0));

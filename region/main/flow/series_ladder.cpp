@@ -35,6 +35,15 @@ constexpr uint32_t positions = roster_size;
     r.sra(RD, RD, 16);
 }  // namespace
 
+// 3 instructions ending a block, then the one-instruction block at B: R as a halfword, held
+// at 0 at least.
+#define SHORT_AT_LEAST_0(R, B)                                          \
+    r.sll(R, R, 16);                                                    \
+    r.sra(R, R, 16);                                                    \
+    BGEZ(R, (B) + 4, r.nop());                                          \
+  BLOCK((B), 1)                                                         \
+    r.move(R, zero);
+
 PSX_ROUTINE(80117484)
   BLOCK(0x80117484, 16)
     r.addiu(sp, sp, -128);
@@ -193,11 +202,7 @@ PSX_ROUTINE(80117484)
     r.subu(v1, v1, a0);
     r.addu(v1, v1, a1);
     r.addiu(v1, v1, -2);
-    r.sll(v1, v1, 16);
-    r.sra(v1, v1, 16);
-    BGEZ(v1, 0x8011777C, r.nop());
-  BLOCK(0x80117778, 1)
-    r.move(v1, zero);
+    SHORT_AT_LEAST_0(v1, 0x80117778)
   BLOCK(0x8011777C, 5)
     r.lh(v0, rk::wins, s1);
     r.nop();
@@ -215,11 +220,7 @@ PSX_ROUTINE(80117484)
     r.andi(v0, v0, 3);
     r.addu(v0, s4, v0);
     r.addiu(v0, v0, -3);
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    BGEZ(v0, 0x801177CC, r.nop());
-  BLOCK(0x801177C8, 1)
-    r.move(v0, zero);
+    SHORT_AT_LEAST_0(v0, 0x801177C8)
   BLOCK(0x801177CC, 7)
     r.sh(v0, rk::losses, s1);
     SHORT_ADD(s0, s0, 1)

@@ -79,9 +79,9 @@ constexpr uint32_t act(uint32_t p) { return gv_pad_actuators + pad_actuators_siz
     r.sltiu(v1, v0, stick_low);                                         \
     BEQ(v1, zero, (S) + 116, r.sltiu(v0, v0, stick_high));              \
   BLOCK((S) + 108, 2)                                                   \
-    J((S) + 124, r.ori(a1, a1, btn_left));                              \
+    J((S) + 128, r.ori(a1, a1, btn_left));                              \
   BLOCK((S) + 116, 2)                                                   \
-    BNE(v0, zero, (S) + 124, r.nop());                                  \
+    BNE(v0, zero, (S) + 128, r.nop());                                  \
   BLOCK((S) + 124, 1)                                                   \
     r.ori(a1, a1, btn_right);                                           \
   BLOCK((S) + 128, 5)                                                   \

@@ -22,8 +22,9 @@
 //    horizontal axis +6 below 32 adds left 0x8000, from 225 right 0x2000, the vertical +7
 //    below 32 up 0x1000, from 225 down 0x4000; any other reply (or state) gives w = 0 and
 //    the four axis bytes 128 (+7, +6, +5, +4). The held word of the port becomes w, and its
-//    pressed word w & ~(the held word before): port 1's at once, port 2's after
-// 9. the actuator bytes +2 and +3 of both gv_pad_actuators records are cleared.
+//    pressed word w & ~(the held word before): port 1's at once, port 2's after step 9.
+// 9. The actuator bytes +2 and +3 of both gv_pad_actuators records are cleared: the levels of
+//    a frame go out in that frame's exchanges only.
 // 10. gv_pad_held := the OR of the ports' held words, gv_pad_pressed := the OR of their
 //     pressed words; v0 = gv_pad_held, v1 = gv_pad_pressed.
 //
@@ -46,6 +47,19 @@ constexpr uint32_t port1 = 0x801134E4, port2 = 0x801135C0;   // each port's deco
 constexpr uint32_t buf(uint32_t p) { return gv_region_pad_buf + region_pad_buf_size * p; }
 constexpr uint32_t act(uint32_t p) { return gv_pad_actuators + pad_actuators_size * p; }
 }  // namespace
+
+// One stick axis from A (the byte at BYTE): below 32 adds LOW and goes on at NEXT; from 225 on
+// it runs on at A + 36 (the high direction), else it goes on at NEXT. 9 instructions.
+#define AXIS(A, BYTE, LOW, NEXT)                                        \
+  BLOCK((A), 5)                                                         \
+    r.lbu(v0, lo(BYTE), a0);                                            \
+    r.nop();                                                            \
+    r.sltiu(v1, v0, stick_low);                                         \
+    BEQ(v1, zero, (A) + 28, r.sltiu(v0, v0, stick_high));               \
+  BLOCK((A) + 20, 2)                                                    \
+    J((NEXT), r.ori(a1, a1, (LOW)));                                    \
+  BLOCK((A) + 28, 2)                                                    \
+    BNE(v0, zero, (NEXT), r.nop());
 
 // The decode of port P from S (its first five instructions belong to the block that runs
 // into S): a1 = the button word w, a0 = the high half of the buffer's address; 49
@@ -73,26 +87,10 @@ constexpr uint32_t act(uint32_t p) { return gv_pad_actuators + pad_actuators_siz
     BNE(v0, v1, (S) + 172, r.andi(v0, s0, 0xFFFF));                     \
   BLOCK((S) + 80, 2)                                                    \
     BEQ(v0, zero, (S) + 196, r.nop());                                  \
-  BLOCK((S) + 88, 5)                                                    \
-    r.lbu(v0, lo(buf(P) + pad_buf::left_x), a0);                        \
-    r.nop();                                                            \
-    r.sltiu(v1, v0, stick_low);                                         \
-    BEQ(v1, zero, (S) + 116, r.sltiu(v0, v0, stick_high));              \
-  BLOCK((S) + 108, 2)                                                   \
-    J((S) + 128, r.ori(a1, a1, btn_left));                              \
-  BLOCK((S) + 116, 2)                                                   \
-    BNE(v0, zero, (S) + 128, r.nop());                                  \
+  AXIS((S) + 88, buf(P) + pad_buf::left_x, btn_left, (S) + 128)        \
   BLOCK((S) + 124, 1)                                                   \
     r.ori(a1, a1, btn_right);                                           \
-  BLOCK((S) + 128, 5)                                                   \
-    r.lbu(v0, lo(buf(P) + pad_buf::left_y), a0);                        \
-    r.nop();                                                            \
-    r.sltiu(v1, v0, stick_low);                                         \
-    BEQ(v1, zero, (S) + 156, r.sltiu(v0, v0, stick_high));              \
-  BLOCK((S) + 148, 2)                                                   \
-    J((S) + 196, r.ori(a1, a1, btn_up));                                \
-  BLOCK((S) + 156, 2)                                                   \
-    BNE(v0, zero, (S) + 196, r.nop());                                  \
+  AXIS((S) + 128, buf(P) + pad_buf::left_y, btn_up, (S) + 196)          \
   BLOCK((S) + 164, 2)                                                   \
     J((S) + 196, r.ori(a1, a1, btn_down));                              \
   BLOCK((S) + 172, 6)                    /* no analog reply */          \

@@ -126,13 +126,6 @@ PSX_ROUTINE(80113294)
     r.slti(v0, s3, 2);
     BNE(v0, zero, 0x801132E0, r.addiu(s1, s1, 16));
   BLOCK(0x80113400, 10)
-    r.lw(ra, 44, sp);
-    r.lw(s6, 40, sp);
-    r.lw(s5, 36, sp);
-    r.lw(s4, 32, sp);
-    r.lw(s3, 28, sp);
-    r.lw(s2, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
+    r.restore(16, s0, s1, s2, s3, s4, s5, s6, ra);
     JR(ra, r.addiu(sp, sp, 48));
 PSX_END

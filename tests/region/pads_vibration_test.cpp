@@ -150,6 +150,8 @@ TEST_F(Vibration, OnlyAHumanWithItsOptionOnIsVibrated) {
          {2, 7, 2}, {1, 0, 1}, {0, 0}, {1, 130}},
         {"port 1 without a known kind", ctrl_human0 | ctrl_human1 | ctrl_extended | ctrl_kinds << 2, both, 0,
          {1, 0, 1}, {2, 7, 2}, {1, 130}, {0, 0}},
+        {"player 1 a computer on a plain pad", ctrl_human0 | ctrl_extended | ctrl_plain << 2, both, 0,
+         {1, 0, 1}, {1, 0, 1}, {1, 130}, {0, 0}},
         {"player 0 on port 1: two passes over it", ctrl_human0 | ctrl_human1 | ext, both, 1,
          {2, 7, 2}, {0, 0, 0}, {0, 0}, {1, 129}},
     };

@@ -1257,6 +1257,7 @@ void Host::kernel_set_auto_ack(unsigned counter, bool on) {
 void Host::dispatch(uint32_t pc) {
     ++counters_.dispatches;
     dispatch_pc_ = pc;
+    for (auto& hook : dispatch_hooks_) hook(pc);
     if (is_bios_table(pc)) {
         const uint32_t function = ctx_.gpr[reg::t1];
         auto it = bios_stand_ins_.find((uint64_t{pc} << 32) | function);

@@ -288,6 +288,9 @@ public:
     int interrupt_depth() const { return irq_depth_; }
     // Host code run at every vertical blank, before its interrupt routine is delivered.
     void on_vblank(std::function<void()> fn) { vblank_hooks_.push_back(std::move(fn)); }
+    // Host code run at every dispatch with the pc about to run (a stand-in, a module export or
+    // a resume pc), before it runs; a fall-through the host vouches for runs on unseen.
+    void on_dispatch(std::function<void(uint32_t pc)> fn) { dispatch_hooks_.push_back(std::move(fn)); }
 
     // ---- interrupt controller, chains, device events ----
     // I_STAT and I_MASK: a device raises a bit; a guest write of I_STAT keeps only the bits
@@ -527,6 +530,7 @@ private:
     bool critical_ = false;
     int irq_depth_ = 0;
     std::vector<std::function<void()>> vblank_hooks_;
+    std::vector<std::function<void(uint32_t)>> dispatch_hooks_;
     bool threads_on_ = false;
     uint32_t irq_status_ = 0;
     uint32_t irq_mask_ = 0;

@@ -149,10 +149,24 @@ void write_byte(Host& h, const std::shared_ptr<ControllerPort>& port, uint8_t b)
     });
 }
 
-void select(ControllerPort& p, int connector) {
+bool step_holds(Host& h, const ControllerStep& s) {
+    if (s.entry != 0 && !s.entered) return false;
+    if (s.word == 0) return true;
+    const uint32_t v = s.width == 1 ? h.read8(s.word) : s.width == 2 ? h.read16(s.word) : h.read32(s.word);
+    return (v & s.mask) == s.equals;
+}
+
+void select(Host& h, ControllerPort& p, int connector) {
     p.selected = true;
     p.connector = connector;
     Controller& c = p.pads[connector];
+    // The script's next steps whose conditions hold release their frames.
+    while (c.frames.empty() && !c.steps.empty() && step_holds(h, c.steps.front())) {
+        ControllerStep& s = c.steps.front();
+        c.frames.insert(c.frames.end(), s.frames.begin(), s.frames.end());
+        if (s.then) c.otherwise = *s.then;
+        c.steps.pop_front();
+    }
     c.sent.emplace_back();
     c.replied.emplace_back();
     if (!c.frames.empty()) {
@@ -180,7 +194,7 @@ void controller_port_write(Host& h, const std::shared_ptr<ControllerPort>& port,
         const bool on = (value & 0x2) != 0;
         const int connector = static_cast<int>((value >> 13) & 1);
         if (p.selected && (!on || connector != p.connector)) end_frame(p);
-        if (on && !p.selected) select(p, connector);
+        if (on && !p.selected) select(h, p, connector);
         break;
     }
     case kJoyMode:
@@ -192,6 +206,26 @@ void controller_port_write(Host& h, const std::shared_ptr<ControllerPort>& port,
 }  // namespace
 
 ControllerKind digital_pad() { return ControllerKind{}; }
+
+ControllerStep after_entry(uint32_t pc, std::vector<ControllerFrame> frames, std::optional<ControllerFrame> then) {
+    ControllerStep s;
+    s.entry = pc;
+    s.frames = std::move(frames);
+    s.then = std::move(then);
+    return s;
+}
+
+ControllerStep when_word(uint32_t addr, unsigned width, uint32_t mask, uint32_t equals, std::vector<ControllerFrame> frames,
+                         std::optional<ControllerFrame> then) {
+    ControllerStep s;
+    s.word = addr;
+    s.width = width;
+    s.mask = mask;
+    s.equals = equals;
+    s.frames = std::move(frames);
+    s.then = std::move(then);
+    return s;
+}
 
 ControllerKind analog_pad() {
     ControllerKind k;
@@ -206,6 +240,12 @@ ControllerKind analog_pad() {
 std::shared_ptr<ControllerPort> install_controller_port(Host& h, std::shared_ptr<CardPort> card) {
     auto port = std::make_shared<ControllerPort>();
     Host* host = &h;
+    // A step waiting for a routine's entry sees it once the frames before it are answered.
+    h.on_dispatch([port](uint32_t pc) {
+        for (Controller& c : port->pads) {
+            if (c.frames.empty() && !c.steps.empty() && c.steps.front().entry == pc) c.steps.front().entered = true;
+        }
+    });
     h.io_device(
         kJoyData, 0x10,
         [host, port, card](uint32_t addr, unsigned) -> uint32_t {

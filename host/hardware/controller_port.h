@@ -35,6 +35,8 @@
 //
 // What a controller does is scripted per frame (one script per selection of its connector):
 // what is pressed and the axes, or that no controller answers, or the faults of the frame.
+// Behind those frames a script may hold steps that wait for the program - a routine's entry
+// or a guest word - before their own frames (ControllerStep).
 #pragma once
 
 #include <array>
@@ -82,12 +84,37 @@ struct ControllerFrame {
     std::vector<uint8_t> replies;                  // when not empty: the whole frame's replies instead
 };
 
+// A step of a controller's script that waits for the program: once the frames queued before
+// it have all been answered, the controller answers `otherwise` until the step's condition
+// holds at one of its selections; then it answers the step's frames, one per selection, and
+// afterwards its `then` frame in place of `otherwise` when one is given. The condition: the
+// host has dispatched `entry` (a routine's entry) since the step came up, and the guest
+// value of `width` bytes at `word` masked with `mask` equals `equals`; a part left at 0 (entry,
+// word) always holds.
+struct ControllerStep {
+    uint32_t entry = 0;
+    uint32_t word = 0;
+    unsigned width = 4;                            // 1, 2 or 4
+    uint32_t mask = 0xFFFFFFFF, equals = 0;
+    std::vector<ControllerFrame> frames;
+    std::optional<ControllerFrame> then;
+
+    // State.
+    bool entered = false;                          // `entry` dispatched since the step came up
+};
+
+// Steps that wait for a routine's entry, or for a guest word, before their frames.
+ControllerStep after_entry(uint32_t pc, std::vector<ControllerFrame> frames, std::optional<ControllerFrame> then = {});
+ControllerStep when_word(uint32_t addr, unsigned width, uint32_t mask, uint32_t equals, std::vector<ControllerFrame> frames,
+                         std::optional<ControllerFrame> then = {});
+
 struct Controller {
     ControllerKind kind = digital_pad();
     uint32_t ack_delay = 100;                      // units from a byte to its acknowledge
     uint32_t ack_hold = 20;                        // units the acknowledge line is active
     std::deque<ControllerFrame> frames;            // scripts of the coming frames, in order
     ControllerFrame otherwise;                     // when `frames` is empty
+    std::deque<ControllerStep> steps;              // the script's waiting steps, after `frames`
 
     // State.
     uint32_t mode = 0;                             // current mode index

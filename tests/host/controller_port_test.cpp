@@ -210,5 +210,37 @@ TEST_F(ControllerPortTest, ACardSharesThePort) {
     EXPECT_EQ(port->pads[0].replied, (std::vector<Bytes>{{}, {0xFF, 0x41, 0x5A, 0xFF, 0xFF}}));
 }
 
+// A script's waiting steps: the first waits for a guest word, the second for a routine's
+// entry, which counts only once the frames before it have been answered; each releases its
+// frames one per selection, then its `then` frame stands in for `otherwise`.
+TEST_F(ControllerPortTest, ScriptStepsWaitForAWordAndForAnEntry) {
+    constexpr uint32_t kWord = 0x80100000, kMarker = 0x80001000;
+    h.stand_in_value(kMarker, 0, "marker");
+    Controller& pad = port->pads[0];
+    ControllerFrame cross, circle, start, up;
+    cross.pressed = 0x0040;
+    circle.pressed = 0x0020;
+    start.pressed = 0x0800;
+    up.pressed = 0x1000;
+    pad.steps.push_back(when_word(kWord, 2, 0x00FF, 0x34, {cross, circle}, start));
+    pad.steps.push_back(after_entry(kMarker, {up}));
+    const Bytes poll = {0x01, 0x42, 0x00, 0x00, 0x00};
+    auto buttons = [&] {
+        const Bytes r = frame(0, poll);
+        return static_cast<uint16_t>(~(r[3] | r[4] << 8));
+    };
+    EXPECT_EQ(buttons(), 0u) << "the word is not there yet";
+    h.write32(kWord, 0xAB34);
+    EXPECT_EQ(buttons(), 0x0040u);
+    h.call(kMarker);                                      // before the second step comes up
+    EXPECT_EQ(buttons(), 0x0020u);
+    EXPECT_EQ(buttons(), 0x0800u) << "the first step's then-frame";
+    EXPECT_EQ(buttons(), 0x0800u) << "an entry before the step came up does not count";
+    h.call(kMarker);
+    EXPECT_EQ(buttons(), 0x1000u);
+    EXPECT_EQ(buttons(), 0x0800u);
+    EXPECT_TRUE(pad.steps.empty());
+}
+
 }  // namespace
 }  // namespace psxhost

@@ -1,7 +1,7 @@
 // A synthetic image of the region program's data for tests of region_main, region_extra
 // and region_other: the words that hold hardware register addresses, the service table,
 // the character-class table, the formatter's digit strings and jump table, the format texts
-// the services print, the controller library's initial words, the GTE library's tables and
+// the services print, the controller library's initial words, the controller poll's and the vibration's data, the GTE library's tables and
 // kernel patch blocks. Each area has its own write routine; install_region_image writes them
 // all. The values are the ones the routines need to work against the reference host's
 // devices; a test overrides what it studies.
@@ -16,6 +16,7 @@
 #include "guest/region/console.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
+#include "guest/region/pads.h"
 #include "guest/region/ports.h"
 #include "guest/region/render.h"
 #include "guest/region/sound.h"
@@ -315,6 +316,23 @@ inline void write_cd_lookup(psxhost::Host& h) {
     h.write_string(txt_cd_dir_count, "%d files\n");
 }
 
+// ---- the controller poll's actuator table and the vibration levels' data (words named in
+// guest/region/pads.h) ----
+// The actuator table an extended pad gets: actuator 0 from byte 0, actuator 1 from byte 1.
+constexpr uint8_t pad_act_params[6] = {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF};
+// Player n's vibration is on while option bit 0x100 << n is set.
+constexpr uint32_t vib_option_mask(uint32_t n) { return 0x100u << n; }
+// Pattern byte j of strength class c: 0x10 c + j + 1, so each byte tells its row and column.
+constexpr uint8_t vib_pattern(uint32_t c, uint32_t j) { return static_cast<uint8_t>(0x10 * c + j + 1); }
+
+inline void write_pads(psxhost::Host& h) {
+    using namespace region;
+    h.write_bytes(gv_act_params, pad_act_params, sizeof pad_act_params);
+    for (uint32_t n = 0; n < 2; ++n) h.write32(gv_vib_option_mask + 4 * n, vib_option_mask(n));
+    for (uint32_t c = 0; c < 8; ++c)
+        for (uint32_t j = 0; j < 8; ++j) h.write8(gv_vib_pattern_table + 8 * c + j, vib_pattern(c, j));
+}
+
 inline void install_region_image(psxhost::Host& h) {
     write_system(h);
     write_time(h);
@@ -324,6 +342,7 @@ inline void install_region_image(psxhost::Host& h) {
     write_gpu(h);
     write_render(h);
     write_cd_lookup(h);
+    write_pads(h);
 }
 
 }  // namespace region_image

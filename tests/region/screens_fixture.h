@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "guest/region/body.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gte.h"
 #include "guest/region/render.h"
@@ -97,6 +98,33 @@ protected:
         for (const GpuPrim& p : walk_ot(h, ot, 1))
             if (v.empty() || v.back().packet != p.packet) v.push_back(p);
         return v;
+    }
+    // The packets linked at entry i of the 2D table at ot, in drawing order.
+    std::vector<uint32_t> entry_packets(uint32_t ot, uint32_t i) {
+        std::vector<uint32_t> v;
+        const uint32_t next = (ot + 4 * (i + 1)) & 0x00FFFFFF;
+        uint32_t link = h.read32(ot + 4 * i) & 0x00FFFFFF;
+        while (link != 0x00FFFFFF && link != next && v.size() < 512) {
+            v.push_back(0x80000000u | link);
+            link = h.read32(0x80000000u | link) & 0x00FFFFFF;
+        }
+        return v;
+    }
+    // Texts as the text drawer received them (the drawer itself is answered by a stand-in).
+    struct Text {
+        uint32_t addr;
+        std::vector<uint16_t> codes;
+    };
+    std::vector<Text> texts;
+    void capture_texts() {
+        h.stand_in(rg_text_print, [this](Host& x) {
+            Text t{x.arg(0), {}};
+            for (uint32_t a = t.addr; t.codes.size() < 40; a += 2) {
+                t.codes.push_back(static_cast<uint16_t>(x.read16(a)));
+                if (t.codes.back() == 0xFFFF) break;
+            }
+            texts.push_back(t);
+        }, "text print");
     }
     void text16(uint32_t at, std::initializer_list<uint16_t> codes) { text(at, std::vector<uint16_t>(codes)); }
 };

@@ -126,6 +126,12 @@ protected:
             texts.push_back(t);
         }, "text print");
     }
+    std::vector<Text> texts_at(uint32_t addr) const {
+        std::vector<Text> v;
+        for (const Text& t : texts)
+            if (t.addr == addr) v.push_back(t);
+        return v;
+    }
     void text16(uint32_t at, std::initializer_list<uint16_t> codes) { text(at, std::vector<uint16_t>(codes)); }
 };
 

@@ -84,13 +84,6 @@ protected:
         for (const CallRecord& c : h.calls_to(rg_lz_unpack)) v.push_back({c.arg(0), c.arg(1)});
         return v;
     }
-    // The texts of the frame drawn after frame end n (1-based).
-    std::vector<Text> texts_at(uint32_t addr) const {
-        std::vector<Text> v;
-        for (const Text& t : texts)
-            if (t.addr == addr) v.push_back(t);
-        return v;
-    }
 };
 
 TEST_F(ScreensSelect, Exports) {

@@ -104,7 +104,7 @@ protected:
         std::vector<uint32_t> v;
         const uint32_t next = (ot + 4 * (i + 1)) & 0x00FFFFFF;
         uint32_t link = h.read32(ot + 4 * i) & 0x00FFFFFF;
-        while (link != 0x00FFFFFF && link != next && v.size() < 512) {
+        while (link != 0x00FFFFFF && link != next && v.size() < 4096) {
             v.push_back(0x80000000u | link);
             link = h.read32(0x80000000u | link) & 0x00FFFFFF;
         }

@@ -235,26 +235,7 @@ PSX_ROUTINE(8010CCE0)
   BLOCK(0x8010CEEC, 3)
     r.lw(a0, ot3d, gp);
     JAL(rg_ot_clear, r.li(a1, 1024));
-  BLOCK(0x8010CEF8, 4)                                 // the music rule
-    r.lh(v1, region_screens::tune, gp);
-    r.li(v0, region_screens::title_tune);
-    BNE(v1, v0, 0x8010CF18, r.nop());
-  BLOCK(0x8010CF08, 4)
-    r.lh(v0, region_screens::music_vol, gp);
-    r.nop();
-    BNE(v0, zero, after_music, r.nop());
-  BLOCK(0x8010CF18, 4)
-    r.lh(v0, region_screens::tune, gp);
-    r.lh(v1, region_screens::music_vol, gp);
-    BLTZ(v0, 0x8010CF30, r.nop());
-  BLOCK(0x8010CF28, 2)
-    BNE(v1, zero, 0x8010CF40, r.nop());
-  BLOCK(0x8010CF30, 2)
-    JAL(rg_music_play, r.li(a0, region_screens::title_tune));
-  BLOCK(0x8010CF38, 2)
-    J(after_music, r.nop());
-  BLOCK(0x8010CF40, 2)
-    JAL(rg_music_fade, r.li(a0, region_screens::fade_frames));
+  MUSIC_RULE_TIGHT(0x8010CEF8)
   BLOCK(after_music, 7)                                // the banner and the backdrop
     r.lw(a0, ot2d, gp);
     r.li(a1, banner_x);

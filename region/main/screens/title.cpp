@@ -96,20 +96,7 @@ PSX_ROUTINE(8010F230)
     r.la(s7, char_block0);
     r.move(s5, zero);
   BLOCK(copy_loop, 19)                                 // object 11 + k noted and copied
-    r.sll(v0, s5, 2);
-    r.lw(v1, anim, gp);
-    r.nop();
-    r.addu(v0, v0, v1);
-    r.lw(t0, 4 * first_object, v0);
-    r.lw(t1, 4 * first_object + 4, v0);
-    r.nop();
-    r.addu(a1, v1, t0);
-    r.subu(a2, t1, t0);
-    r.sll(v0, s5, 2);
-    r.addu(v0, sp, v0);
-    r.sw(a1, objs, v0);
-    r.sw(s7, copies, v0);
-    r.move(a0, s7);
+    OBJECT_NOTE_COPY(s5, s7, first_object, objs, copies)
     PAD(3)
     JAL(rg_copy, r.addu(s7, s7, a2));
   BLOCK(0x8010F2BC, 4)

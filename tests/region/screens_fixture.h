@@ -132,6 +132,28 @@ protected:
             if (t.addr == addr) v.push_back(t);
         return v;
     }
+    // The music rule over three frames: tune 1 at a volume is left alone; no tune or volume 0
+    // starts tune 1; another tune is faded over 60 frames, frame after frame. run_screen runs
+    // the screen (after its own resets).
+    void expect_music_rule(const std::function<void()>& run_screen) {
+        struct Case {
+            int16_t tune, vol;
+            size_t plays, fades;
+        };
+        for (const Case& c : {Case{1, 0x1C00, 0, 0}, Case{1, 0, 1, 0}, Case{-1, 0x1C00, 1, 0}, Case{2, 0x100, 0, 3}, Case{2, 0, 1, 0}}) {
+            SCOPED_TRACE(testing::Message() << c.tune << " " << c.vol);
+            h.clear_records();
+            frames = 0;
+            h.write16(gv_tune, static_cast<uint16_t>(c.tune));
+            h.write16(gv_music_vol, static_cast<uint16_t>(c.vol));
+            script = {Pads{}, Pads{}, Pads{0x0800, 0, 0, 0}};
+            run_screen();
+            EXPECT_EQ(h.calls_to(rg_music_play).size(), c.plays);
+            EXPECT_EQ(h.calls_to(rg_music_fade).size(), c.fades);
+            for (uint32_t a : args_of(rg_music_play)) EXPECT_EQ(a, 1u);
+            for (uint32_t a : args_of(rg_music_fade)) EXPECT_EQ(a, 60u);
+        }
+    }
     void text16(uint32_t at, std::initializer_list<uint16_t> codes) { text(at, std::vector<uint16_t>(codes)); }
 };
 

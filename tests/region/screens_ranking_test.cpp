@@ -202,26 +202,11 @@ TEST_F(ScreensRanking, BlinkingRow) {
     }
 }
 
-// The music rule: tune 1 at a volume is left alone; no tune or volume 0 starts tune 1;
-// another tune is faded over 60 frames, frame after frame.
+// The menu screens' music rule (screens_fixture.h).
 TEST_F(ScreensRanking, MusicRule) {
-    struct Case {
-        int16_t tune, vol;
-        size_t plays, fades;
-    };
-    for (const Case& c : {Case{1, 0x1C00, 0, 0}, Case{1, 0, 1, 0}, Case{-1, 0x1C00, 1, 0}, Case{2, 0x100, 0, 3}, Case{2, 0, 1, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.tune << " " << c.vol);
-        h.clear_records();
-        frames = 0;
-        h.write16(gv_tune, static_cast<uint16_t>(c.tune));
-        h.write16(gv_music_vol, static_cast<uint16_t>(c.vol));
-        script = {Pads{}, Pads{}, Pads{0x0800, 0, 0, 0}};
+    expect_music_rule([&] {
         run(0);
-        EXPECT_EQ(h.calls_to(rg_music_play).size(), c.plays);
-        EXPECT_EQ(h.calls_to(rg_music_fade).size(), c.fades);
-        for (uint32_t a : args_of(rg_music_play)) EXPECT_EQ(a, 1u);
-        for (uint32_t a : args_of(rg_music_fade)) EXPECT_EQ(a, 60u);
-    }
+    });
 }
 
 }  // namespace

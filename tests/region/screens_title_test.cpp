@@ -361,22 +361,12 @@ TEST_F(ScreensTitle, RowsAndArrows) {
     EXPECT_EQ(h.calls_to(rg_arrows_draw).size(), 0u) << "frames 8.. are on row 2";
 }
 
-// The music rule, as on every menu screen.
+// The menu screens' music rule (screens_fixture.h).
 TEST_F(ScreensTitle, MusicRule) {
-    struct Case {
-        int16_t tune, vol;
-        size_t plays, fades;
-    };
-    for (const Case& c : {Case{1, 0x1C00, 0, 0}, Case{1, 0, 1, 0}, Case{-1, 0x1C00, 1, 0}, Case{2, 0x100, 0, 3}, Case{2, 0, 1, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.tune << " " << c.vol);
+    expect_music_rule([&] {
         reset();
-        h.write16(gv_tune, static_cast<uint16_t>(c.tune));
-        h.write16(gv_music_vol, static_cast<uint16_t>(c.vol));
-        script = {Pads{}, Pads{}, Pads{0x0800, 0, 0, 0}};
         run(0);
-        EXPECT_EQ(h.calls_to(rg_music_play).size(), c.plays);
-        EXPECT_EQ(h.calls_to(rg_music_fade).size(), c.fades);
-    }
+    });
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ constexpr int16_t ppt = gp_rel(gv_packet_ptr), ot2d = gp_rel(gv_ot2d), buffer = 
                   counter = gp_rel(gv_screen_counter), frame = gp_rel(gv_frame_count), ot3d = gp_rel(gv_ot3d_a),
                   held = gp_rel(gv_pad_held), pressed = gp_rel(gv_pad_pressed), scene = gp_rel(gv_scene_flags),
                   ctrl = gp_rel(gv_ctrl_flags), camera = gp_rel(gv_camera_vec);
-constexpr uint32_t ot2d_first = 0x80147028;
 constexpr int16_t render_args = 16, offsets = 24, objs = 48, copies = 56, point = 64, rect = 72, angles = 80,
                   mat = 88, marker = 120, countdown = 128;
 constexpr int16_t first_object = 14, shift_x = -93, player_z = -32, demo_scene = 0x210;
@@ -125,7 +124,7 @@ PSX_ROUTINE(8010F9C0)
     r.li(v0, player_z);
     JAL(rg_ot_reset_all, r.sh(v0, pl::place + 4, s2));
   BLOCK(0x8010FAF0, 16)
-    r.la(v0, ot2d_first);
+    r.la(v0, region_screens::ot2d_first);
     r.sw(v0, ot2d, gp);
     r.sh(zero, marker, sp);
     r.sh(zero, countdown, sp);
@@ -405,10 +404,7 @@ PSX_ROUTINE(8010F9C0)
     r.addiu(a0, a0, ot2d_area);
     JAL(rg_ot_link, r.nop());
   BLOCK(0x8010FFBC, 5)
-    r.lw(a0, ot2d, gp);
-    r.lw(a1, ot3d, gp);
-    r.addiu(a0, a0, ot2d_area);
-    JAL(rg_ot_link_chain, r.addiu(a2, a1, 4092));
+    LINK_3D_TABLE()
   BLOCK(0x8010FFD0, 9)
     r.lh(v0, buffer, gp);
     r.lw(a0, ot2d, gp);

@@ -38,9 +38,8 @@ namespace tp = tile_packet;
 namespace row = rank_row_rec;
 namespace rk = ranking_rec;
 constexpr int16_t ppt = gp_rel(gv_packet_ptr), ot2d = gp_rel(gv_ot2d), buffer = gp_rel(gv_buffer),
-                  counter = gp_rel(gv_screen_counter), frame = gp_rel(gv_frame_count),
+                  frame = gp_rel(gv_frame_count),
                   scene = gp_rel(gv_scene_flags), held = gp_rel(gv_pad_held), pressed = gp_rel(gv_pad_pressed);
-constexpr uint32_t ot2d_first = 0x80147028;
 constexpr uint32_t row_image = gv_image_table + image_rec::size * rank_row_image;   // 0x80135C28
 constexpr int16_t text_a = static_cast<int16_t>(gv_rank_text_a - gv_rank_text_b);   // from s6
 constexpr int16_t arg = 24, window = 16;
@@ -56,11 +55,7 @@ PSX_ROUTINE(8010EE98)
     r.save(32, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
     JAL(rg_ot_reset_all, r.sh(a0, arg, sp));
   BLOCK(0x8010EECC, 10)
-    r.la(v0, ot2d_first);
-    r.sw(v0, ot2d, gp);
-    r.sh(zero, buffer, gp);
-    r.sh(zero, counter, gp);
-    r.sh(zero, frame, gp);
+    RESET_SCREEN_WORDS()
     r.li(v0, 0x100);
     r.sh(v0, scene, gp);
     JAL(rg_gpu_blank, r.li(a0, 1));

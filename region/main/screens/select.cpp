@@ -54,11 +54,10 @@ constexpr int16_t ppt = gp_rel(gv_packet_ptr), ot2d = gp_rel(gv_ot2d), buffer = 
                   counter = gp_rel(gv_screen_counter), frame = gp_rel(gv_frame_count), ot3d = gp_rel(gv_ot3d_a),
                   count = gp_rel(gv_param30), held = gp_rel(gv_pad_held), held1 = gp_rel(gv_pad_held_port),
                   pressed1 = gp_rel(gv_pad_pressed_port);
-constexpr uint32_t ot2d_first = 0x80147028;
 constexpr int16_t bufs = 16, angles = 32, rect = 40, header = 48, angles_ptr = 56;
 constexpr int16_t banner_x = 8, banner_y = 12, slide_end = 16, slide_still = 4, spacing = 128, far = 256;
 constexpr int16_t model_y = 88, model_z = 2800, turn_base = 384, name_max = 15, panel_style = 15;
-constexpr int16_t value_limit = 768, clip_x = 32, clip_w = 256;
+constexpr int16_t value_limit = 768;
 constexpr uint32_t digit_magic = 0xCCCCCCCD;   // 2^35 / 10, rounded up
 constexpr uint32_t search = 0x8010CD28, search_done = 0x8010CD64, preload = 0x8010CD78, preload_next = 0x8010CE64;
 constexpr uint32_t frame_loop = 0x8010CEE4, after_music = 0x8010CF48;
@@ -211,7 +210,7 @@ PSX_ROUTINE(8010CCE0)
     JAL(rg_ot_reset_all, r.nop());
   BLOCK(0x8010CE88, 8)
     r.sh(zero, buffer, gp);
-    r.la(v0, ot2d_first);
+    r.la(v0, region_screens::ot2d_first);
     r.sw(v0, ot2d, gp);
     r.sh(zero, counter, gp);
     r.sh(zero, frame, gp);
@@ -550,45 +549,15 @@ PSX_ROUTINE(8010CCE0)
     r.nop();
     JAL(rg_text_print, r.nop());
   BLOCK(links, 5)                                      // the 3D pass inside x 32..287
-    r.lw(a0, ot2d, gp);
-    r.lw(a1, ot3d, gp);
-    r.addiu(a0, a0, ot2d_area);
-    JAL(rg_ot_link_chain, r.addiu(a2, a1, 4092));
+    LINK_3D_TABLE()
   BLOCK(0x8010D660, 24)
-    r.lh(v0, buffer, gp);
-    r.nop();
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.la(a0, gv_region_draw_envs);
-    r.addu(a0, a0, v1);
-    r.lw(v0, 0, a0);
-    r.lw(v1, 4, a0);
-    r.sw(v0, rect, sp);
-    r.sw(v1, rect + 4, sp);
-    r.li(v0, clip_x);
-    r.sh(v0, rect, sp);
-    r.li(v0, clip_w);
-    r.sh(v0, rect + 4, sp);
-    r.lw(a0, ppt, gp);
+    CLIP_RECT_AT(rect)
     PAD(3)
     JAL(rg_area_packet, r.addiu(a1, sp, rect));
   BLOCK(0x8010D6C0, 4)
-    r.lw(a0, ot2d, gp);
-    r.lw(a1, ppt, gp);
-    JAL(rg_ot_link, r.addiu(a0, a0, ot2d_area));
+    LINK_AREA_PACKET()
   BLOCK(0x8010D6D0, 11)                                // the environment restored after it
-    r.lw(v0, ppt, gp);
-    r.lh(v1, buffer, gp);
-    r.addiu(v0, v0, draw_mode_packet_size);
-    r.sw(v0, ppt, gp);
-    r.sll(v1, v1, 6);
-    r.la(a1, gv_env_packets);
-    r.addu(a1, a1, v1);
-    r.lw(a0, ot2d, gp);
-    JAL(rg_ot_link, r.addiu(a0, a0, ot2d_env));
+    LINK_ENV_PACKET()
   BLOCK(0x8010D6FC, 3)                                 // only a confirm ends the screen
     r.andi(v0, s3, pad_confirm);
     BEQ(v0, zero, frame_loop, r.nop());

@@ -46,16 +46,15 @@ using namespace region;
 
 namespace {
 constexpr int16_t ppt = gp_rel(gv_packet_ptr), ot2d = gp_rel(gv_ot2d), buffer = gp_rel(gv_buffer),
-                  counter = gp_rel(gv_screen_counter), frame = gp_rel(gv_frame_count), ot3d = gp_rel(gv_ot3d_a),
+                  frame = gp_rel(gv_frame_count), ot3d = gp_rel(gv_ot3d_a),
                   held = gp_rel(gv_pad_held), pressed = gp_rel(gv_pad_pressed), pressed1 = gp_rel(gv_pad_pressed_port),
                   scene = gp_rel(gv_scene_flags), choice_word = gp_rel(gv_menu_choice), flag = gp_rel(gv_title_flag),
                   anim = gp_rel(gv_anim_block), pad_state = gp_rel(gv_pad_state), row_texts = gp_rel(gv_title_row_texts);
-constexpr uint32_t ot2d_first = 0x80147028;
 constexpr int16_t objs = 16, copies = 28, angles = 40, scale = 48, mat = 64, area = 96, msg_rect = 104,
                   row_rect = 112, mat_ptr = 120;
 constexpr int16_t first_object = 11, tilt = 40, base_x = -256, spacing_shift = 7, carousel_y = 56, carousel_z = 6000;
 constexpr int16_t depth = -2000, unit_scale = 3072, zoom_max = 8, slide_full = 16, items = 3, ring = 6;
-constexpr int16_t panel_style = 15, clip_x = 32, clip_w = 256, message_row = 3, digit_one = '1';
+constexpr int16_t panel_style = 15, message_row = 3, digit_one = '1';
 constexpr uint16_t analog_mask = 0xF0FF, analog_ready = 0x7000;
 constexpr int16_t port_ready = 2;
 constexpr uint32_t copy_loop = 0x8010F270, frame_loop = 0x8010F330, neg_slide = 0x8010F3F8, have_p0 = 0x8010F418;
@@ -113,11 +112,7 @@ PSX_ROUTINE(8010F230)
     r.sltiu(v0, v0, 1);
     r.sll(s3, v0, 3);
     r.lhu(s1, choice_word, gp);
-    r.la(v0, ot2d_first);
-    r.sw(v0, ot2d, gp);
-    r.sh(zero, buffer, gp);
-    r.sh(zero, counter, gp);
-    r.sh(zero, frame, gp);
+    RESET_SCREEN_WORDS()
     r.li(v0, 0x100);
     r.sh(v0, scene, gp);
     JAL(rg_gpu_blank, r.li(a0, 1));
@@ -235,46 +230,16 @@ PSX_ROUTINE(8010F230)
     r.slti(v0, s5, 5);
     BNE(v0, zero, object_loop, r.nop());
   BLOCK(0x8010F558, 8)                                 // the carousel inside x 32..287
-    r.lw(a0, ot2d, gp);
-    r.lw(a1, ot3d, gp);
-    r.addiu(a0, a0, ot2d_area);
     PAD(3)
-    JAL(rg_ot_link_chain, r.addiu(a2, a1, 4092));
+    LINK_3D_TABLE()
   BLOCK(0x8010F578, 23)
-    r.lh(v0, buffer, gp);
-    r.nop();
-    r.sll(v1, v0, 1);
-    r.addu(v1, v1, v0);
-    r.sll(v1, v1, 3);
-    r.subu(v1, v1, v0);
-    r.sll(v1, v1, 2);
-    r.la(a0, gv_region_draw_envs);
-    r.addu(a0, a0, v1);
-    r.lw(v0, 0, a0);
-    r.lw(v1, 4, a0);
-    r.sw(v0, area, sp);
-    r.sw(v1, area + 4, sp);
-    r.li(v0, clip_x);
-    r.sh(v0, area, sp);
-    r.li(v0, clip_w);
-    r.sh(v0, area + 4, sp);
-    r.lw(a0, ppt, gp);
+    CLIP_RECT_AT(area)
     PAD(2)
     JAL(rg_area_packet, r.addiu(a1, sp, area));
   BLOCK(0x8010F5D4, 4)
-    r.lw(a0, ot2d, gp);
-    r.lw(a1, ppt, gp);
-    JAL(rg_ot_link, r.addiu(a0, a0, ot2d_area));
+    LINK_AREA_PACKET()
   BLOCK(0x8010F5E4, 11)
-    r.lw(v0, ppt, gp);
-    r.lh(v1, buffer, gp);
-    r.addiu(v0, v0, draw_mode_packet_size);
-    r.sw(v0, ppt, gp);
-    r.sll(v1, v1, 6);
-    r.la(a1, gv_env_packets);
-    r.addu(a1, a1, v1);
-    r.lw(a0, ot2d, gp);
-    JAL(rg_ot_link, r.addiu(a0, a0, ot2d_env));
+    LINK_ENV_PACKET()
   BLOCK(0x8010F610, 3)                                 // the controller message on rows 3 and 4
     r.slti(v0, s0, message_row);
     BNE(v0, zero, rows, r.nop());

@@ -439,7 +439,7 @@ TEST_F(ScreensSelect, PanelsArrowsAndLinks) {
     const std::vector<CallRecord> arrows = h.calls_to(rg_arrows_draw);
     EXPECT_EQ(arrows.size(), 8u);
     for (const CallRecord& a : arrows) EXPECT_EQ(a.arg(2), 3u);
-    EXPECT_EQ(h.read16(0x80135888 + 208), 18u);
+    EXPECT_EQ(h.read16(gv_frame_count), 18u);
 }
 
 }  // namespace

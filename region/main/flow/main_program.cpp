@@ -121,6 +121,38 @@ PSX_INLINE bool launch_values_unusable(Cpu& r) {
 PSX_INLINE bool image_refused(const Cpu& r) { return r.get(v0) != 0; }
 }  // namespace
 
+// From B: the bank whose samples and header are entry W / 4 of the sample file (s0) and of
+// gv_seq_file, registered at sound-RAM address s1 until the driver takes it (its id, s16, in
+// BANK), then its transfer waited for. 16 instructions.
+#define BANK_REGISTER(B, W, BANK)                                                         \
+  BLOCK((B), 8)                                                                           \
+    r.lw(a0, (W), s0);                                                                    \
+    r.lw(a1, gp_rel(gv_seq_file), gp);                                                    \
+    r.nop();                                                                              \
+    r.lw(v0, (W), a1);                                                                    \
+    r.addu(a0, s0, a0);                                                                   \
+    r.addu(a1, a1, v0);                                                                   \
+    JAL(rg_snd_bank_register, r.move(a2, s1));                                            \
+  BLOCK((B) + 0x20, 4)                                                                    \
+    r.sll(v0, v0, 16);                                                                    \
+    r.sra(v0, v0, 16);                                                                    \
+    BLTZ(v0, (B), r.sh(v0, gp_rel(BANK), gp));              /* refused: again */          \
+  BLOCK((B) + 0x30, 2)                                                                    \
+    JAL(rg_snd_bank_busy, r.nop());                                                       \
+  BLOCK((B) + 0x38, 2)                                                                    \
+    BNE(v0, zero, (B) + 0x30, r.nop());                     /* until the samples are in */
+
+// From B, with a0 = hi(gv_char_file_name): archive entry E (a register) into the character
+// slot whose gv_loaded_char halfword is SLOT and into the file block DEST. 7 instructions.
+#define CHAR_LOAD(B, SLOT, E, DEST)                                                       \
+  BLOCK((B), 7)                                                                           \
+    r.sh(E, gp_rel(SLOT), gp);                                                            \
+    r.addiu(a0, a0, lo(gv_char_file_name));                                               \
+    r.sb(zero, 0, a0);                                    /* an archive entry's name */    \
+    r.sb(E, 1, a0);                                                                       \
+    r.lui(a1, hi(DEST));                                                                  \
+    JAL(rg_load_file, r.addiu(a1, a1, lo(DEST)));
+
 PSX_ROUTINE(801138B8)
   BLOCK(0x801138B8, 13)
     r.addiu(sp, sp, -120);
@@ -530,44 +562,14 @@ PSX_ROUTINE(801138B8)
   BLOCK(0x80113F04, 2)
     r.move(s0, v0);                                         // the sample file
     r.li(s1, sample_ram_base);                              // sound-RAM address
-  BLOCK(0x80113F0C, 8)  // bank 0, the sound effects, until the driver takes it
-    r.lw(a0, 0, s0);
-    r.lw(a1, gp_rel(gv_seq_file), gp);
-    r.nop();
-    r.lw(v0, 0, a1);
-    r.addu(a0, s0, a0);
-    r.addu(a1, a1, v0);
-    JAL(rg_snd_bank_register, r.move(a2, s1));
-  BLOCK(0x80113F2C, 4)
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    BLTZ(v0, 0x80113F0C, r.sh(v0, gp_rel(gv_se_bank), gp));
-  BLOCK(0x80113F3C, 2)
-    JAL(rg_snd_bank_busy, r.nop());
-  BLOCK(0x80113F44, 2)
-    BNE(v0, zero, 0x80113F3C, r.nop());
+  BANK_REGISTER(0x80113F0C, 0, gv_se_bank)                // bank 0, the sound effects
   BLOCK(0x80113F4C, 5)  // bank 1, the music, right after bank 0's samples
     r.lw(v0, 4, s0);
     r.lw(v1, 0, s0);
     r.nop();
     r.subu(v0, v0, v1);
     r.addu(s1, s1, v0);
-  BLOCK(0x80113F60, 8)
-    r.lw(a0, 4, s0);
-    r.lw(a1, gp_rel(gv_seq_file), gp);
-    r.nop();
-    r.lw(v0, 4, a1);
-    r.addu(a0, s0, a0);
-    r.addu(a1, a1, v0);
-    JAL(rg_snd_bank_register, r.move(a2, s1));
-  BLOCK(0x80113F80, 4)
-    r.sll(v0, v0, 16);
-    r.sra(v0, v0, 16);
-    BLTZ(v0, 0x80113F60, r.sh(v0, gp_rel(gv_music_bank), gp));
-  BLOCK(0x80113F90, 2)
-    JAL(rg_snd_bank_busy, r.nop());
-  BLOCK(0x80113F98, 2)
-    BNE(v0, zero, 0x80113F90, r.nop());
+  BANK_REGISTER(0x80113F60, 4, gv_music_bank)
   BLOCK(0x80113FA0, 2)
     JAL(rg_heap_free, r.move(a0, s0));
   BLOCK(0x80113FA8, 2)  // sound settings; the sequencer ticks from the next vertical blank
@@ -611,13 +613,7 @@ PSX_ROUTINE(801138B8)
     r.lhu(v0, gp_rel(gv_loaded_char), gp);
     r.nop();
     BEQ(v0, zero, 0x80114068, r.lui(a0, hi(gv_char_file_name)));
-  BLOCK(0x8011404C, 7)
-    r.sh(zero, gp_rel(gv_loaded_char), gp);
-    r.addiu(a0, a0, lo(gv_char_file_name));
-    r.sb(zero, 0, a0);
-    r.sb(zero, 1, a0);
-    r.lui(a1, hi(gv_char_data));
-    JAL(rg_load_file, r.addiu(a1, a1, lo(gv_char_data)));
+  CHAR_LOAD(0x8011404C, gv_loaded_char, zero, gv_char_data)
   BLOCK(0x80114068, 7)  // character 1 for record 1, into slot 1
     r.li(v1, 1);
     r.lui(v0, hi(record1_char));
@@ -625,13 +621,7 @@ PSX_ROUTINE(801138B8)
     r.lhu(v0, gp_rel(gv_loaded_char + 2), gp);
     r.nop();
     BEQ(v0, v1, 0x801140A0, r.lui(a0, hi(gv_char_file_name)));
-  BLOCK(0x80114084, 7)
-    r.sh(v1, gp_rel(gv_loaded_char + 2), gp);
-    r.addiu(a0, a0, lo(gv_char_file_name));
-    r.sb(zero, 0, a0);
-    r.sb(v1, 1, a0);
-    r.lui(a1, hi(char_file1));
-    JAL(rg_load_file, r.addiu(a1, a1, lo(char_file1)));
+  CHAR_LOAD(0x80114084, gv_loaded_char + 2, v1, char_file1)
   BLOCK(0x801140A0, 7)  // the end of loading: display off for the attract loop
     r.li(v0, 1);
     r.sh(zero, gp_rel(gv_p1_char), gp);
@@ -744,13 +734,7 @@ PSX_ROUTINE(801138B8)
     r.nop();
   BLOCK(0x80114268, 2)
     BEQ(v0, v1, 0x8011428C, r.lui(a0, hi(gv_char_file_name)));
-  BLOCK(0x80114270, 7)
-    r.sh(v1, gp_rel(gv_loaded_char), gp);
-    r.addiu(a0, a0, lo(gv_char_file_name));
-    r.sb(zero, 0, a0);
-    r.sb(v1, 1, a0);
-    r.lui(a1, hi(gv_char_data));
-    JAL(rg_load_file, r.addiu(a1, a1, lo(gv_char_data)));
+  CHAR_LOAD(0x80114270, gv_loaded_char, v1, gv_char_data)
   BLOCK(0x8011428C, 2)
     JAL(rg_demonstration, r.nop());
   BLOCK(0x80114294, 2)

@@ -26,6 +26,7 @@
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
+#include "launch_block.h"
 #include "region_host.h"
 #include "tests/support/export_checks.h"
 
@@ -33,40 +34,11 @@ namespace main_image {
 
 using namespace region;
 
-constexpr char kTag[] = "REGIONv1";   // the program's tag (gv_launch_tag) in these tests
-constexpr uint16_t kDefaultChars[5] = {3, 7, 11, 2, 9};
-
-// The launcher's side of launch_rec: a block as main writes it (tag, values, checksum) or
-// damaged on purpose.
-struct Launch {
-    uint16_t flags = 0;
-    uint16_t values = 0;
-    uint16_t param16 = 2000, param18 = 50, param30 = 5;
-    uint16_t chars[20] = {3, 7, 11, 2, 9};
-    uint16_t best_ko[20] = {1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024,
-                            1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024};
-};
-
-inline uint16_t block_sum(psxhost::Host& h) {
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < launch_rec::summed_halves; ++i) sum += h.read16(launch_block + launch_rec::summed + 2 * i);
-    return static_cast<uint16_t>(sum);
-}
-
-inline void write_launch(psxhost::Host& h, const Launch& l, std::string_view tag = kTag) {
-    h.fill(launch_block, launch_rec::size, 0);
-    h.write16(launch_block + launch_rec::flags, l.flags);
-    h.write_bytes(launch_block + launch_rec::tag, tag.data(), tag.size());
-    h.write16(launch_block + launch_rec::values, l.values);
-    h.write16(launch_block + launch_rec::param16, l.param16);
-    h.write16(launch_block + launch_rec::param18, l.param18);
-    h.write16(launch_block + launch_rec::param30, l.param30);
-    for (uint32_t i = 0; i < saved_chars; ++i) {
-        h.write16(launch_block + launch_rec::chars + 4 * i, l.chars[i]);
-        h.write16(launch_block + launch_rec::best_ko + 4 * i, l.best_ko[i]);
-    }
-    h.write16(launch_block + launch_rec::checksum, static_cast<uint16_t>(0 - block_sum(h)));
-}
+using region_launch::block_sum;
+using region_launch::kDefaultChars;
+using region_launch::kTag;
+using region_launch::Launch;
+using region_launch::write_launch;
 
 // The synthetic files: where the stand-in loader "loads" each and the words of its table.
 constexpr uint32_t kSplashFile = 0x80180000, kImageFile = 0x80181000, kSeqFile = 0x80182000,
@@ -125,8 +97,7 @@ protected:
     void SetUp() override {
         RegionHost::SetUp();
         h.set_reg(psxhost::reg::gp, region_gp);
-        h.write_string(gv_launch_tag, main_image::kTag);
-        for (uint32_t i = 0; i < 5; ++i) h.write16(gv_default_chars + 2 * i, main_image::kDefaultChars[i]);
+        region_launch::write_image_words(h);
         for (uint32_t i = 0; i < image_entries; ++i) h.write16(gv_image_page_bits + 2 * i, static_cast<uint16_t>(0x1000 + i));
         main_image::write_files(h);
         main_image::write_image_table(h, main_image::image_table(2));

@@ -20,14 +20,14 @@ constexpr uint32_t rg_saved_defaults = 0x801137F0;   // every saved value to its
 constexpr uint32_t rg_main = 0x801138B8;             // start-up, attract loop, title, shut-down; v0 = 0
 
 // Routines of the game flow main hands the screen to.
-constexpr uint32_t rg_match_controller = 0x80116E08; // a0 = flags (0x6000: the attract run); v0 = s16 code
+constexpr uint32_t rg_match = 0x80116E08;             // a0 = flags (0x6000: the attract run); v0 = s16 code
 constexpr uint32_t rg_menu_choice_reset = 0x80110684; // gv_menu_choice := 0
-constexpr uint32_t rg_stick_tables = 0x80110D64;     // a0 = dead-zone radius, a1 = output half-range
-constexpr uint32_t rg_title_menu = 0x8010F230;       // a0 = second cursor's row; v0 = s16 choice
-constexpr uint32_t rg_demonstration = 0x8010F9C0;    // the controls demonstration
-constexpr uint32_t rg_mode_series = 0x80117828;      // single-player series; v0 = 0: back to attract
-constexpr uint32_t rg_mode_versus = 0x80117BB8;      // two-player match
-constexpr uint32_t rg_mode_challenge = 0x80117C78;   // challenge mode
+constexpr uint32_t rg_stick_tables = 0x80110D64;      // a0 = dead-zone radius, a1 = output half-range
+constexpr uint32_t rg_title_screen = 0x8010F230;      // a0 = second cursor's row; v0 = s16 choice
+constexpr uint32_t rg_demo_screen = 0x8010F9C0;       // the controls demonstration
+constexpr uint32_t rg_series_mode = 0x80117828;       // single-player series; v0 = 0: back to attract
+constexpr uint32_t rg_versus_mode = 0x80117BB8;       // two-player match
+constexpr uint32_t rg_challenge_mode = 0x80117C78;    // challenge mode
 
 // ---- the parameter block at the start of the scratchpad (130 bytes) ----
 constexpr uint32_t launch_block = 0x1F800000;
@@ -79,8 +79,8 @@ constexpr uint8_t pad_act_byte0 = 1, pad_act_byte1 = 64;
 constexpr uint32_t port_code_1 = 0x00, port_code_2 = 0x10;
 
 // ---- display buffers, ordering tables and the packets main builds (per buffer b) ----
-constexpr uint32_t gv_disp_envs = 0x8016A0D0;        // disp_env_rec[2] (guest/region/gpu_env.h)
-constexpr uint32_t gv_draw_envs = 0x8016A128;        // draw_env_rec[2]
+constexpr uint32_t gv_region_envs = 0x8016A0D0;       // disp_env_rec[2] (guest/region/gpu_env.h)
+constexpr uint32_t gv_region_draw_envs = 0x8016A128;  // draw_env_rec[2]
 constexpr uint32_t gv_ot2d_tables = 0x80147028;      // 16-entry tables, 64 bytes apart
 constexpr uint32_t gv_ot3d_tables = 0x801473F8;      // two 1024-entry tables a buffer, 8192 apart
 constexpr uint32_t ot2d_entries = 16, ot3d_entries = 1024, ot2d_size = 64, ot3d_size = 4096,

@@ -18,14 +18,14 @@ protected:
     std::vector<std::pair<int16_t, int16_t>> run_chars;
     void SetUp() override {
         MainHost::SetUp();
-        answer(rg_match_controller, "match", [this](psxhost::Host& hh) {
+        answer(rg_match, "match", [this](psxhost::Host& hh) {
             run_chars.push_back({character(0), character(1)});
             hh.ret(next(attract_codes, attract_i));
         });
     }
     // The callees whose a0 is an argument.
     const std::set<uint32_t> takes_a0 = {
-        rg_match_controller, rg_sound_play, rg_gpu_blank, rg_frame_sync, rg_title_menu, rg_music_play,
+        rg_match, rg_sound_play, rg_gpu_blank, rg_frame_sync, rg_title_screen, rg_music_play,
         rg_snd_fx_stop_all, rg_snd_bank_release, rg_heap_free, rg_set_vsync4_front, rg_str_copy_n,
         rg_rcnt_irq_off, rg_gpu_reset,
     };
@@ -34,7 +34,7 @@ protected:
         std::vector<std::pair<uint32_t, uint32_t>> v;
         bool started = false;
         for (const CallRecord& c : h.calls()) {
-            started = started || c.pc == rg_match_controller;
+            started = started || c.pc == rg_match;
             if (started && pcs.count(c.pc)) v.push_back({c.pc, takes_a0.count(c.pc) ? c.arg(0) : 0});
         }
         return v;
@@ -46,8 +46,8 @@ using Flow = std::vector<std::pair<uint32_t, uint32_t>>;
 // What each attract code leads to before the next run: 0 the draw, a positive code the menu
 // sound and a cleared screen, 0x100 the title, 0x400 the defaults; a negative code ends main.
 TEST_F(MainAttract, EachAttractCodeLeadsOnAsItSays) {
-    const uint32_t M = rg_match_controller, S = rg_sound_play, Z = rg_event_slots_stop, B = rg_gpu_blank,
-                   C = rg_clear_display, D = rg_saved_defaults, T = rg_title_menu,
+    const uint32_t M = rg_match, S = rg_sound_play, Z = rg_event_slots_stop, B = rg_gpu_blank,
+                   C = rg_clear_display, D = rg_saved_defaults, T = rg_title_screen,
                    R = rg_menu_choice_reset, X = rg_clear_vram;
     const std::set<uint32_t> pcs = {M, S, Z, B, C, D, T, R, X, rg_rand_next};
     struct Case {
@@ -83,7 +83,7 @@ TEST_F(MainAttract, EachAttractCodeLeadsOnAsItSays) {
 TEST_F(MainAttract, TheDefaultsCodeKeepsTheCharacters) {
     attract_codes = {0x400, 0x200, 0, 0xFFFFFFFF};
     randoms = {2, 3};
-    answer(rg_match_controller, "match", [this](psxhost::Host& hh) {
+    answer(rg_match, "match", [this](psxhost::Host& hh) {
         run_chars.push_back({character(0), character(1)});
         hh.write16(gv_param18, 77);   // changed by the run
         hh.ret(next(attract_codes, attract_i));
@@ -139,8 +139,8 @@ TEST_F(MainAttract, TheMusicStartsUnlessTuneOnePlays) {
 
 // The title's choices: the mode each starts and where main goes after it.
 TEST_F(MainAttract, TheTitleStartsTheModesAndComesBack) {
-    const uint32_t T = rg_title_menu, S = rg_mode_series, V = rg_mode_versus, K = rg_mode_challenge,
-                   D = rg_demonstration, M = rg_match_controller;
+    const uint32_t T = rg_title_screen, S = rg_series_mode, V = rg_versus_mode, K = rg_challenge_mode,
+                   D = rg_demo_screen, M = rg_match;
     const std::set<uint32_t> pcs = {T, S, V, K, D, M};
     struct Case {
         const char* what;
@@ -200,7 +200,7 @@ TEST_F(MainAttract, TheDemonstrationLoadsACharacterIntoSlotZero) {
         std::vector<CallRecord> slot0_loads;
         bool demo = false;
         for (const CallRecord& k : h.calls()) {
-            demo = demo || k.pc == rg_demonstration;
+            demo = demo || k.pc == rg_demo_screen;
             if (!demo && k.pc == rg_load_file && k.arg(1) == gv_char_data && h.calls_to(rg_menu_choice_reset)[0].seq < k.seq)
                 slot0_loads.push_back(k);
         }

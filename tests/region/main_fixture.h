@@ -136,7 +136,7 @@ protected:
             {rg_snd_bank_volume, "bank_volume"}, {rg_music_reset, "music_reset"}, {rg_stick_tables, "stick_tables"},
             {rg_music_play, "music_play"}, {rg_sound_play, "sound_play"}, {rg_event_slots_stop, "slots_stop"},
             {rg_clear_display, "clear_display"}, {rg_menu_choice_reset, "menu_choice"},
-            {rg_demonstration, "demonstration"}, {rg_mode_versus, "versus"}, {rg_mode_challenge, "challenge"},
+            {rg_demo_screen, "demonstration"}, {rg_versus_mode, "versus"}, {rg_challenge_mode, "challenge"},
             {rg_snd_fx_stop_all, "fx_stop_all"}, {rg_snd_bank_release, "bank_release"}, {rg_snd_stop, "snd_stop"},
             {rg_rcnt_irq_off, "rcnt_off"}, {rg_port_stop, "port_stop"}, {rg_intr_stop_front, "intr_stop"},
         };
@@ -156,9 +156,9 @@ protected:
         });
         answer(rg_snd_bank_register, "bank_register", [this](psxhost::Host& hh) { hh.ret(next(bank_results, bank_i)); });
         answer(rg_snd_bank_busy, "bank_busy", [this](psxhost::Host& hh) { hh.ret(next(busy_results, busy_i)); });
-        answer(rg_match_controller, "match", [this](psxhost::Host& hh) { hh.ret(next(attract_codes, attract_i)); });
-        answer(rg_title_menu, "title", [this](psxhost::Host& hh) { hh.ret(next(title_choices, title_i)); });
-        answer(rg_mode_series, "series", [this](psxhost::Host& hh) { hh.ret(next(series_results, series_i)); });
+        answer(rg_match, "match", [this](psxhost::Host& hh) { hh.ret(next(attract_codes, attract_i)); });
+        answer(rg_title_screen, "title", [this](psxhost::Host& hh) { hh.ret(next(title_choices, title_i)); });
+        answer(rg_series_mode, "series", [this](psxhost::Host& hh) { hh.ret(next(series_results, series_i)); });
         answer(rg_rand_next, "rand", [this](psxhost::Host& hh) { hh.ret(next(randoms, random_i)); });
     }
 

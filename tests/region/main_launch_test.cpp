@@ -23,7 +23,7 @@ protected:
     Saved at_run{};
     void SetUp() override {
         MainHost::SetUp();
-        answer(rg_match_controller, "match", [this](psxhost::Host&) {
+        answer(rg_match, "match", [this](psxhost::Host&) {
             at_run = saved();
             h.ret(next(attract_codes, attract_i));
         });
@@ -162,7 +162,7 @@ TEST_F(MainLaunch, WritesTheBlockBackAsItWillReadIt) {
     // the values a run changed go out; a foreign block comes back as the program's own
     h.fill(launch_block, launch_rec::size, 0);
     h.write16(launch_block, 0x0002);
-    answer(rg_match_controller, "match", [this](psxhost::Host& hh) {
+    answer(rg_match, "match", [this](psxhost::Host& hh) {
         hh.write16(gv_param18, 88);
         hh.write16(gv_unlocked_chars + 10, 15);
         hh.write16(gv_best_ko + 10, 0x0203);
@@ -179,7 +179,7 @@ TEST_F(MainLaunch, WritesTheBlockBackAsItWillReadIt) {
     write_launch(h, want);
     EXPECT_EQ(got, h.read_bytes(launch_block, launch_rec::size));
 
-    answer(rg_match_controller, "match", [this](psxhost::Host&) { at_run = saved(); h.ret(0xFFFFFFFF); });
+    answer(rg_match, "match", [this](psxhost::Host&) { at_run = saved(); h.ret(0xFFFFFFFF); });
     run_main();
     EXPECT_EQ(at_run, from(want));
 }

@@ -73,7 +73,7 @@ protected:
     // attract run ends the program here.
     void pending_callees(psxhost::Host& host) {
         host.stand_in_value(rg_stick_tables, 0, "stick_tables");
-        host.stand_in(rg_match_controller, [this](psxhost::Host& hh) {
+        host.stand_in(rg_match, [this](psxhost::Host& hh) {
             frame_flags_at_run = hh.read16(gv_frame_flags);
             slot0_at_run = hh.read_bytes(gv_char_data, 64);
             slot1_at_run = hh.read_bytes(char_file1, 64);

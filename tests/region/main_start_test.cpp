@@ -27,7 +27,7 @@ protected:
             offsets.push_back({static_cast<int16_t>(hh.read16(hh.arg(1))), static_cast<int16_t>(hh.read16(hh.arg(1) + 2))});
         });
         // The first attract run: the state the start-up left, then the program ends.
-        answer(rg_match_controller, "match", [this](psxhost::Host& hh) {
+        answer(rg_match, "match", [this](psxhost::Host& hh) {
             at_run = {u16(gv_frame_flags), u16(gv_buffer), u16(gv_p1_char), u16(gv_p2_char),
                       static_cast<uint16_t>(character(0)), static_cast<uint16_t>(character(1)),
                       u16(gv_loaded_char), u16(gv_loaded_char + 2)};
@@ -60,7 +60,7 @@ protected:
             for (unsigned i = 0; i < n; ++i) s.args.push_back(c.arg(i));
             got.push_back(s);
             ++k;
-            if (c.pc == rg_match_controller) break;
+            if (c.pc == rg_match) break;
         }
         return got;
     }
@@ -119,7 +119,7 @@ TEST_F(MainStart, BringsTheProgramUpInOrder) {
         {rg_music_reset, {}}, {rg_load_file, {0x80100098, 0}}, {rg_stick_tables, {48, 64}},
         {rg_snd_reverb_depth, {20, 20}},
         {rg_load_file, {0x8012EAC4, 0x8014B3F8}}, {rg_load_file, {0x8012EAC4, 0x801527F8}},
-        {rg_frame_sync, {0}}, {rg_gpu_blank, {0}}, {rg_music_play, {1}}, {rg_match_controller, {0x6000}},
+        {rg_frame_sync, {0}}, {rg_gpu_blank, {0}}, {rg_music_play, {1}}, {rg_match, {0x6000}},
     };
     EXPECT_EQ(run_main(), 0u);
     const std::vector<Step> got = steps(expected);
@@ -163,8 +163,8 @@ TEST_F(MainStart, LeavesTheStateTheAttractLoopStartsFrom) {
     EXPECT_EQ(values, (std::vector<uint32_t>{0, frame_flag::loading, frame_flag::loading | frame_flag::sequencer,
                                              frame_flag::sequencer, 0}));   // the last: the shut-down
     // neither drawing environment clears its buffer
-    EXPECT_EQ(h.read8(gv_draw_envs + draw_env_rec::clear), 0);
-    EXPECT_EQ(h.read8(gv_draw_envs + draw_env_rec::size + draw_env_rec::clear), 0);
+    EXPECT_EQ(h.read8(gv_region_draw_envs + draw_env_rec::clear), 0);
+    EXPECT_EQ(h.read8(gv_region_draw_envs + draw_env_rec::size + draw_env_rec::clear), 0);
     // the character files: entry 0 and entry 1 of the archive
     const auto loads = h.calls_to(rg_load_file);
     ASSERT_GE(loads.size(), 7u);

@@ -64,8 +64,8 @@ TEST_F(MainVsync, PresentsAFinishedFrameOrAlternatesTheLoadingDisplay) {
         EXPECT_EQ(h.read16(gv_frame_flags), c.flags_after);
         const bool presented = (c.flags & frame_flag::ready) && !c.busy;
         if (presented) {
-            EXPECT_EQ(h.calls_to(D)[0].arg(0), gv_disp_envs + 20u * c.buffer);
-            EXPECT_EQ(h.calls_to(E)[0].arg(0), gv_draw_envs + 92u * c.buffer);
+            EXPECT_EQ(h.calls_to(D)[0].arg(0), gv_region_envs + 20u * c.buffer);
+            EXPECT_EQ(h.calls_to(E)[0].arg(0), gv_region_draw_envs + 92u * c.buffer);
             EXPECT_EQ(h.calls_to(L)[0].arg(0), 0x80147068u) << "the table gv_ot2d names";
         }
         const bool blinked = (c.flags & 0xC) == frame_flag::loading && !c.busy;

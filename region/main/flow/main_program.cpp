@@ -216,23 +216,23 @@ PSX_ROUTINE(801138B8)
     r.sh(zero, gp_rel(gv_pad_state), gp);
     r.li(s1, screen_h);
     r.sw(s1, 16, sp);
-    r.lui(a0, hi(gv_disp_envs));
-    r.addiu(a0, a0, lo(gv_disp_envs));
+    r.lui(a0, hi(gv_region_envs));
+    r.addiu(a0, a0, lo(gv_region_envs));
     r.move(a1, zero);
     r.move(a2, zero);
     JAL(rg_disp_env_default, r.li(a3, screen_w));
   BLOCK(0x801139E4, 7)
     r.sw(s1, 16, sp);
-    r.lui(a0, hi(gv_disp_envs + disp_env_rec::size));
-    r.addiu(a0, a0, lo(gv_disp_envs + disp_env_rec::size));
+    r.lui(a0, hi(gv_region_envs + disp_env_rec::size));
+    r.addiu(a0, a0, lo(gv_region_envs + disp_env_rec::size));
     r.move(a1, zero);
     r.li(a2, disp_y1);
     JAL(rg_disp_env_default, r.li(a3, screen_w));
   BLOCK(0x80113A00, 9)  // the drawing environments, each inside the other buffer's displayed area
     r.li(s1, draw_h);
     r.sw(s1, 16, sp);
-    r.lui(s2, hi(gv_draw_envs));
-    r.addiu(s2, s2, lo(gv_draw_envs));
+    r.lui(s2, hi(gv_region_draw_envs));
+    r.addiu(s2, s2, lo(gv_region_draw_envs));
     r.move(a0, s2);
     r.move(a1, zero);
     r.li(a2, draw_y0);
@@ -353,8 +353,8 @@ PSX_ROUTINE(801138B8)
     r.li(v0, font_clut_value);
     r.sh(v0, gp_rel(gv_font_clut), gp);
     r.move(s3, zero);                                       // buffer
-    r.lui(s2, hi(gv_draw_envs));
-    r.addiu(s2, s2, lo(gv_draw_envs));
+    r.lui(s2, hi(gv_region_draw_envs));
+    r.addiu(s2, s2, lo(gv_region_draw_envs));
     r.lui(s4, hi(gv_env_packet));
     r.addiu(s4, s4, lo(gv_env_packet));
     r.lui(s5, hi(gv_half_area));
@@ -642,7 +642,7 @@ PSX_ROUTINE(801138B8)
   BLOCK(0x801140E4, 2)
     JAL(rg_music_play, r.li(a0, attract_tune));
   BLOCK(0x801140EC, 2)
-    JAL(rg_match_controller, r.li(a0, attract_flags));
+    JAL(rg_match, r.li(a0, attract_flags));
   BLOCK(0x801140F4, 4)
     r.sll(v0, v0, 16);
     r.sra(s0, v0, 16);
@@ -709,7 +709,7 @@ PSX_ROUTINE(801138B8)
   BLOCK(0x80114208, 1)
     r.move(s1, zero);                                       // the menu's argument
   BLOCK(0x8011420C, 2)
-    JAL(rg_title_menu, r.move(a0, s1));
+    JAL(rg_title_screen, r.move(a0, s1));
   BLOCK(0x80114214, 4)
     r.sll(v0, v0, 16);
     r.sra(s0, v0, 16);
@@ -736,11 +736,11 @@ PSX_ROUTINE(801138B8)
     BEQ(v0, v1, 0x8011428C, r.lui(a0, hi(gv_char_file_name)));
   CHAR_LOAD(0x80114270, gv_loaded_char, v1, gv_char_data)
   BLOCK(0x8011428C, 2)
-    JAL(rg_demonstration, r.nop());
+    JAL(rg_demo_screen, r.nop());
   BLOCK(0x80114294, 2)
     J(0x801142E4, r.li(s1, 1));
   BLOCK(0x8011429C, 2)
-    JAL(rg_mode_series, r.nop());
+    JAL(rg_series_mode, r.nop());
   BLOCK(0x801142A4, 3)
     r.andi(v0, v0, 0xFFFF);
     BEQ(v0, zero, 0x801140D4, r.nop());
@@ -751,11 +751,11 @@ PSX_ROUTINE(801138B8)
     r.li(v1, pad_ready);
     BNE(v0, v1, 0x801140D4, r.nop());
   BLOCK(0x801142C8, 2)
-    JAL(rg_mode_versus, r.nop());
+    JAL(rg_versus_mode, r.nop());
   BLOCK(0x801142D0, 2)
     J(0x801142E4, r.move(s1, zero));
   BLOCK(0x801142D8, 2)
-    JAL(rg_mode_challenge, r.nop());
+    JAL(rg_challenge_mode, r.nop());
   BLOCK(0x801142E0, 1)
     r.move(s1, zero);
   BLOCK(0x801142E4, 2)

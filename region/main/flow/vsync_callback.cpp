@@ -41,8 +41,8 @@ PSX_ROUTINE(801136D4)
     r.sll(v1, v0, 2);
     r.addu(v1, v1, v0);
     r.sll(v1, v1, 2);                                    // 20 b
-    r.lui(a0, hi(gv_disp_envs));
-    r.addiu(a0, a0, lo(gv_disp_envs));
+    r.lui(a0, hi(gv_region_envs));
+    r.addiu(a0, a0, lo(gv_region_envs));
     JAL(rg_disp_env_apply, r.addu(a0, a0, v1));
   BLOCK(0x80113724, 11)
     r.lh(v0, gp_rel(gv_buffer), gp);
@@ -52,8 +52,8 @@ PSX_ROUTINE(801136D4)
     r.sll(v1, v1, 3);
     r.subu(v1, v1, v0);
     r.sll(v1, v1, 2);                                    // 92 b
-    r.lui(a0, hi(gv_draw_envs));
-    r.addiu(a0, a0, lo(gv_draw_envs));
+    r.lui(a0, hi(gv_region_draw_envs));
+    r.addiu(a0, a0, lo(gv_region_draw_envs));
     JAL(rg_draw_env_apply, r.addu(a0, a0, v1));
   BLOCK(0x80113750, 3)
     r.lw(a0, gp_rel(gv_ot2d), gp);
@@ -74,11 +74,11 @@ PSX_ROUTINE(801136D4)
     r.addiu(v0, v0, 1);
     r.sh(v0, gp_rel(gv_load_blink), gp);
     r.andi(v0, v0, load_blink_bit);
-    r.lui(a0, hi(gv_disp_envs + disp_env_rec::size));
-    BEQ(v0, zero, 0x801137AC, r.addiu(a0, a0, lo(gv_disp_envs + disp_env_rec::size)));
+    r.lui(a0, hi(gv_region_envs + disp_env_rec::size));
+    BEQ(v0, zero, 0x801137AC, r.addiu(a0, a0, lo(gv_region_envs + disp_env_rec::size)));
   BLOCK(0x801137A4, 2)
-    r.lui(a0, hi(gv_disp_envs));
-    r.addiu(a0, a0, lo(gv_disp_envs));
+    r.lui(a0, hi(gv_region_envs));
+    r.addiu(a0, a0, lo(gv_region_envs));
   BLOCK(0x801137AC, 2)
     JAL(rg_disp_env_apply, r.nop());
   BLOCK(0x801137B4, 2)  // every vertical blank: the music fade, and the sequencer once the banks are in

@@ -1,7 +1,7 @@
 // The region program from its start code to its shut-down on every device of its libraries
-// (region_program.h) with the synthetic disc (main_disc.h): the start-up's uploads and banks
-// over the GPU and the sound chip, the files taken from the disc image, a negative attract
-// code, the shut-down and launch_rec as the launcher reads it back.
+// (region_program.h) with the synthetic disc (main_disc.h): the start-up's loads over the
+// drive, its uploads and banks over the GPU and the sound chip, a negative attract code, the
+// shut-down and launch_rec as the launcher reads it back.
 #include <gtest/gtest.h>
 
 #include "guest/region/game_services.h"
@@ -25,49 +25,6 @@ protected:
     void SetUp() override {
         ProgramHost::SetUp();
         pending_callees(h);
-        load_from_disc_image();
-    }
-    // The files come from the disc image without the drive (the drive's reads are the CD-ROM
-    // library's own flow): the loader answered from the ISO's contents, into the caller's
-    // area or a block of the program's own heap (the heap allocation runs, then the copy).
-    static constexpr uint32_t kCopy = 0x801FFFF0;   // where the allocation returns to
-    std::vector<uint8_t> pending_bytes;
-    uint32_t pending_ra = 0;
-    void load_from_disc_image() {
-        h.stand_in(rg_load_file, [this](psxhost::Host& hh) {
-            const uint32_t name = hh.arg(0), dest = hh.arg(1);
-            std::string file;
-            int entry = -1;
-            if (hh.read8(name) == 0) {
-                entry = hh.read8(name + 1);
-                file = hh.read_string(name + 2);
-            } else {
-                file = hh.read_string(name);
-            }
-            file = "\\" + file.substr(0, file.find(';'));
-            std::vector<uint8_t> bytes = iso.entry(file).content;
-            if (entry >= 0) {
-                auto word = [&](size_t at) { return uint32_t(bytes[at]) | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24; };
-                const uint32_t off = word(8 * entry), size = word(8 * entry + 4);
-                bytes = std::vector<uint8_t>(bytes.begin() + off, bytes.begin() + off + size);
-            }
-            hh.write32(gv_last_file_size, static_cast<uint32_t>(bytes.size()));
-            if (dest != 0) {
-                hh.write_bytes(dest, bytes.data(), bytes.size());
-                hh.ret(dest);
-                return;
-            }
-            pending_bytes = bytes;
-            pending_ra = hh.reg(psxhost::reg::ra);
-            hh.set_reg(psxhost::reg::a0, static_cast<uint32_t>((bytes.size() + 3) & ~size_t{3}));
-            hh.set_reg(psxhost::reg::ra, kCopy);
-            hh.jump(rg_heap_alloc);
-        }, "load_file");
-        h.stand_in(kCopy, [this](psxhost::Host& hh) {
-            const uint32_t at = hh.reg(psxhost::reg::v0);
-            hh.write_bytes(at, pending_bytes.data(), pending_bytes.size());
-            hh.jump(pending_ra);
-        }, "load_file_copy");
     }
     // Routines other helpers build: the stick tables and the match controller, whose first
     // attract run ends the program here.

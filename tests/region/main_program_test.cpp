@@ -4,6 +4,8 @@
 // shut-down and launch_rec as the launcher reads it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "guest/region/game_services.h"
 #include "guest/region/players.h"
 #include "guest/region/screen.h"
@@ -52,6 +54,8 @@ TEST_F(MainProgram, StartsUpOnTheDevicesAndHandsTheBlockBack) {
     region_launch::write_launch(h, l);
     EXPECT_EQ(launch(), 0u);
     EXPECT_FALSE(h.stopped()) << h.stop_reason();
+    // the files came over the drive: the archive's table sector among those read
+    EXPECT_NE(std::find(drive->sectors.begin(), drive->sectors.end(), iso.entry("\\CHARS.PAK").sector), drive->sectors.end());
     // the first attract run: the sequencer ticking, both character files in their slots
     EXPECT_EQ(frame_flags_at_run, frame_flag::sequencer);
     EXPECT_EQ(slot0_at_run, region_disc::character_file(0));

@@ -142,6 +142,16 @@ PSX_INLINE bool image_refused(const Cpu& r) { return r.get(v0) != 0; }
   BLOCK((B) + 0x38, 2)                                                                    \
     BNE(v0, zero, (B) + 0x30, r.nop());                     /* until the samples are in */
 
+// From B: a draw-mode primitive on the frame at sp + AT for texture page PAGE, drawing into
+// the displayed area and dither both off, no texture window. 6 instructions.
+#define SPLASH_MODE(B, AT, PAGE)                                                          \
+  BLOCK((B), 6)                                                                           \
+    r.sw(zero, 16, sp);                                   /* no texture window */         \
+    r.addiu(a0, sp, (AT));                                                                \
+    r.move(a1, zero);                                                                     \
+    r.move(a2, zero);                                                                     \
+    JAL(rg_draw_mode_packet, r.li(a3, (PAGE)));
+
 // From B, with a0 = hi(gv_char_file_name): archive entry E (a register) into the character
 // slot whose gv_loaded_char halfword is SLOT and into the file block DEST. 7 instructions.
 #define CHAR_LOAD(B, SLOT, E, DEST)                                                       \
@@ -294,24 +304,9 @@ PSX_ROUTINE(801138B8)
     JAL(rg_gpu_sync, r.move(a0, zero));
   BLOCK(0x80113AFC, 2)
     JAL(rg_heap_free, r.move(a0, s0));
-  BLOCK(0x80113B04, 6)  // the three draw-mode primitives of the loading screen
-    r.sw(zero, 16, sp);
-    r.addiu(a0, sp, frame_mode_a);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(rg_draw_mode_packet, r.li(a3, splash_page_a));
-  BLOCK(0x80113B1C, 6)
-    r.sw(zero, 16, sp);
-    r.addiu(a0, sp, frame_mode_b);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(rg_draw_mode_packet, r.li(a3, splash_page_b));
-  BLOCK(0x80113B34, 6)
-    r.sw(zero, 16, sp);
-    r.addiu(a0, sp, frame_mode_c);
-    r.move(a1, zero);
-    r.move(a2, zero);
-    JAL(rg_draw_mode_packet, r.li(a3, splash_page_c));
+  SPLASH_MODE(0x80113B04, frame_mode_a, splash_page_a)  // the three draw-mode primitives of the loading screen
+  SPLASH_MODE(0x80113B1C, frame_mode_b, splash_page_b)
+  SPLASH_MODE(0x80113B34, frame_mode_c, splash_page_c)
   BLOCK(0x80113B4C, 3)
     r.move(s3, zero);                                       // buffer
     r.lui(s4, hi(gv_splash_prims));

@@ -14,6 +14,7 @@
 #include "guest/region/body.h"
 #include "guest/region/hit_meter.h"
 #include "guest/region/players.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "tests/support/export_checks.h"
 

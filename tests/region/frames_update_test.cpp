@@ -9,8 +9,12 @@
 
 #include "frames_fixture.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/hit_meter.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "tests/support/export_checks.h"
 
@@ -30,7 +34,7 @@ void pending_callees(Host& h) {
     h.stand_in_value(rg_vib_update, 0, "vibration update");
 }
 
-constexpr uint32_t port1 = gv_region_pad_buf, port2 = gv_region_pad_buf + pad_buf_size;
+constexpr uint32_t port1 = gv_region_pad_buf, port2 = gv_region_pad_buf + region_pad_buf_size;
 
 class GameUpdate : public FramesHost {
 protected:

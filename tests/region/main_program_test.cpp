@@ -7,8 +7,11 @@
 #include <algorithm>
 
 #include "guest/region/game_services.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "region_program.h"
 
@@ -57,7 +60,7 @@ TEST_F(MainProgram, StartsUpOnTheDevicesAndHandsTheBlockBack) {
     // the files came over the drive: the archive's table sector among those read
     EXPECT_NE(std::find(drive->sectors.begin(), drive->sectors.end(), iso.entry("\\CHARS.PAK").sector), drive->sectors.end());
     // the first attract run: the sequencer ticking, both character files in their slots
-    EXPECT_EQ(frame_flags_at_run, frame_flag::sequencer);
+    EXPECT_EQ(frame_flags_at_run, frame_flag::music);
     EXPECT_EQ(slot0_at_run, region_disc::character_file(0));
     EXPECT_EQ(slot1_at_run, region_disc::character_file(1));
     // the images in VRAM (the loading screen's second at (512, 256)) and in gv_image_table

@@ -5,6 +5,10 @@
 #include <map>
 
 #include "match_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ std::function<void(Host&)> frame_step;
 void pending_callees(Host& h) {
     h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
     h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
-    h.stand_in(rg_frame_fight, [](Host& host) {
+    h.stand_in(rg_frame_play, [](Host& host) {
         match_image::end_frame(host);
         if (frame_step) frame_step(host);
         host.ret(0);
@@ -107,9 +111,9 @@ TEST_F(MatchChallenge, WithoutInputIntroTimedPhaseAndOutro) {
 }
 
 TEST_F(MatchChallenge, PausingHoldsTheIntroCountAndTheClock) {
-    script[5] = {pad_start};         // paused from the 6th frame
-    script[9] = {pad_start};         // resumed in the 10th: 4 frames uncounted
-    script[200] = {pad_start};       // timed frame 200 - 124 = 76: paused
+    script[5] = {btn_start};         // paused from the 6th frame
+    script[9] = {btn_start};         // resumed in the 10th: 4 frames uncounted
+    script[200] = {btn_start};       // timed frame 200 - 124 = 76: paused
     script[230] = {0x0040};          // resumed by cross: 30 frames uncounted
     EXPECT_EQ(go(), 0u);
     EXPECT_EQ(frame, 124u + 3660u + 30u + 180u);
@@ -131,7 +135,7 @@ TEST_F(MatchChallenge, TheQuitItemEndsTheRunAtOnce) {
         h.clear_records();
         frame = 0;
         phases.clear();
-        script = {{c.pause_at, {pad_start | pad_down}}, {c.pause_at + 2, {pad_start}}};
+        script = {{c.pause_at, {btn_start | btn_down}}, {c.pause_at + 2, {btn_start}}};
         h.write16(gv_scene_flags, 0x0001);
         EXPECT_EQ(go(), 1u);
         EXPECT_EQ(frame, c.pause_at + 3);
@@ -150,7 +154,7 @@ TEST_F(MatchChallenge, ALoserBitEndsTheTimedPhaseAfterItsFrame) {
         int32_t outro_active;
     };
     // timed frame 200 (of the timed phase): 200 counted frames, clock 3 s 17 frames
-    const Case cases[] = {{scene_lost0, 0, 1}, {scene_lost1, 0, 1}, {scene_lost0, pad_start, 0}};
+    const Case cases[] = {{scene_lost0, 0, 1}, {scene_lost1, 0, 1}, {scene_lost0, btn_start, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bit << " " << c.pressed);
         h.clear_records();

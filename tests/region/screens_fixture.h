@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gte.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/render.h"
 #include "guest/region/screens.h"
 #include "guest/region/sound_services.h"
@@ -54,7 +57,7 @@ protected:
     // Routines other parts of the program carry, built beside these screens.
     void pending_callees(Host& hh) {
         hh.stand_in(rg_frame_end, [this](Host& x) { frame_end(x); }, "frame end");
-        hh.stand_in_value(rg_ot_reset_all, 0, "ordering tables reset");
+        hh.stand_in_value(rg_ot_reset, 0, "ordering tables reset");
         hh.stand_in_value(rg_panel_draw, 0, "panel");
         hh.stand_in_value(rg_arrows_draw, 0, "arrows");
         hh.stand_in_value(rg_panel_draw_text, 0, "text panel");

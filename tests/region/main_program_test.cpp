@@ -31,10 +31,9 @@ protected:
         ProgramHost::SetUp();
         pending_callees(h);
     }
-    // Routines other helpers build: the stick tables and the match controller, whose first
-    // attract run ends the program here.
+    // The match controller stays a stand-in: its first attract run answers -1, which ends the
+    // program here, and it keeps what the start-up left for the checks below.
     void pending_callees(psxhost::Host& host) {
-        host.stand_in_value(rg_stick_tables, 0, "stick_tables");
         host.stand_in(rg_match, [this](psxhost::Host& hh) {
             frame_flags_at_run = hh.read16(gv_frame_flags);
             slot0_at_run = hh.read_bytes(gv_char_data, 64);

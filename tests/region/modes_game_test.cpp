@@ -69,8 +69,10 @@ protected:
         return s;
     }
 
+    // These stay stand-ins: the cases choose the screens' answers and the matches' outcomes,
+    // and the selection file's load would need a disc these cases do not set up.
     void pending_callees(Host& x) {
-        x.stand_in_value(rg_selection_file_load, 0, "selection image load (pending)");
+        x.stand_in_value(rg_selection_file_load, 0, "selection image load");
         x.stand_in(rg_select_screen, [this](Host& y) {
             selects.push_back({static_cast<int16_t>(y.arg(0)), static_cast<int16_t>(y.arg(1)), static_cast<int16_t>(y.arg(2)),
                                static_cast<int16_t>(s16_at(player(0) + region_player_rec::mode))});
@@ -80,11 +82,11 @@ protected:
                 choices.pop_front();
             }
             y.ret(static_cast<uint32_t>(c));
-        }, "selection screen (pending)");
+        }, "selection screen");
         x.stand_in(rg_ranking_screen, [this](Host& y) {
             ranking_shows.push_back({static_cast<int16_t>(y.arg(0)), ranking()});
             y.ret(0);
-        }, "ranking screen (pending)");
+        }, "ranking screen");
         x.stand_in(rg_match, [this](Host& y) {
             matches.push_back({y.arg(0), static_cast<int16_t>(s16_at(player(1) + region_player_rec::mode)),
                                static_cast<int16_t>(s16_at(gv_cpu_profile_index)),
@@ -101,7 +103,7 @@ protected:
                 y.write16(gv_ko_count, static_cast<uint16_t>(y.read16(gv_ko_count) + o.kos));
             }
             y.ret(static_cast<uint32_t>(o.result));
-        }, "match controller (pending)");
+        }, "match controller");
     }
 
     int32_t run(uint32_t mode) { return static_cast<int32_t>(h.call(mode)); }

@@ -22,10 +22,9 @@ using namespace region_test;
 using psxhost::Host;
 namespace P = region_player_rec;
 
-// The frame routines, the camera setters and the menu drawers are being built beside the
-// round loop: each frame routine's stand-in stands for one frame and runs the case's frame
-// step (the pads decoded at the frame end, the player update's loser bits and round score);
-// the others only record their calls.
+// Each frame routine's stand-in stands for one frame and runs the case's frame step (the pads
+// decoded at the frame end, the player update's loser bits and round score): the cases choose
+// what a frame brings. The camera setters and the menu drawers are the real routines.
 std::function<void(Host&, uint32_t)> frame_step;
 void pending_callees(Host& h) {
     for (uint32_t pc : {rg_frame_play, rg_frame_rest, rg_frame_decision, rg_frame_winner})
@@ -34,10 +33,6 @@ void pending_callees(Host& h) {
             if (frame_step) frame_step(host, pc);
             host.ret(0);
         }, "frame routine");
-    h.stand_in_value(rg_camera_aux_reset, 0, "camera aux clear");
-    h.stand_in_value(rg_orbit_start, 0, "orbiting camera set");
-    h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
-    h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
 }
 
 struct Frame {

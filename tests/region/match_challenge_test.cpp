@@ -16,14 +16,11 @@ using namespace region;
 using namespace region_test;
 using psxhost::Host;
 
-// The fight frame routine, the menu list drawer and the panel box drawer are being built
-// beside the run: the frame routine's stand-in stands for one frame, running the case's frame
-// step (the pads decoded at the frame end, the player update's loser bits); the drawers only
-// record their calls.
+// The fight frame routine's stand-in stands for one frame, running the case's frame step (the
+// pads decoded at the frame end, the player update's loser bits): the cases choose what a frame
+// brings. The menu list drawer and the panel box drawer are the real ones.
 std::function<void(Host&)> frame_step;
 void pending_callees(Host& h) {
-    h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
-    h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
     h.stand_in(rg_frame_play, [](Host& host) {
         match_image::end_frame(host);
         if (frame_step) frame_step(host);

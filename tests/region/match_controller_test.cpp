@@ -21,10 +21,9 @@ using namespace region_test;
 using psxhost::Host;
 namespace P = region_player_rec;
 
-// Routines being built beside the controller: the attract run answers the case's value; the
-// frame routines stand for one frame and run the case's frame step (the pads decoded at the
-// frame end); the camera reset, the effect list's clearing, the camera setters and the menu
-// drawers only record their calls.
+// The attract run answers the case's value and the frame routines stand for one frame and run
+// the case's frame step (the pads decoded at the frame end): the cases choose them. The camera
+// reset, the effect list's clearing, the camera setters and the menu drawers are the real ones.
 uint32_t attract_result = 0;
 std::function<void(Host&)> frame_step;
 void pending_callees(Host& h) {
@@ -35,9 +34,6 @@ void pending_callees(Host& h) {
             if (frame_step) frame_step(host);
             host.ret(0);
         }, "frame routine");
-    for (uint32_t pc : {rg_camera_reset, rg_effect_clear, rg_camera_aux_reset, rg_orbit_start, rg_menu_list_draw,
-                        rg_panel_draw})
-        h.stand_in_value(pc, 0, "pending");
 }
 
 constexpr uint32_t kFileMark = 0xF11E0000;   // the loader's stand-in writes this + entry into the block

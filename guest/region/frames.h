@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "guest/region/main.h"
 #include "guest/region/time.h"
 
 namespace region {
@@ -29,41 +30,26 @@ constexpr uint32_t rg_char_slot_load = 0x80117ED0;  // a0 = slot, a1 = archive e
 constexpr uint32_t rg_sound_output = 0x80117F48;    // bit 0 of gv_options to the sound driver
 constexpr uint32_t rg_options_default = 0x80117F68; // gv_options := options_default
 
-// ---- routines of other parts of the program these call ----
-constexpr uint32_t rg_frame_end = 0x80113434;       // a0 = sticks as direction buttons; hands the frame over
-constexpr uint32_t rg_stick_response = 0x80111004;  // a0, a1 = stick x, y - 128; result in gv_stick_out
-constexpr uint32_t rg_vib_update = 0x80112FD4;      // both controllers' vibration for this frame
+// The routines of other parts of the program these call are named by their headers:
+// rg_frame_end, rg_vib_update (pads.h), rg_stick_response (services.h); so are the words
+// gv_stick_out (services.h), gv_frame_routine, gv_play_active (match.h), gv_region_pad_buf
+// and its bytes (pads.h), and the tables and packets main lays out (main.h).
 
 // ---- gp words ----
-constexpr uint32_t gv_stick_out = region_gp + 284;      // s16 x, y: the last stick response
-constexpr uint32_t gv_frame_routine = region_gp + 488;  // u32: frame routine of a match's closing phase
 constexpr uint32_t gv_loaded_char = region_gp + 496;    // u16 [2]: archive entry in each slot, 0xFFFF none
-constexpr uint32_t gv_play_active = region_gp + 538;    // s16: 0 while the pause menu is open
 
 // ---- fixed words and program data ----
-constexpr uint32_t gv_region_pad_buf = 0x80169FF8;      // receive buffers, port 1 then port 2
-constexpr uint32_t pad_buf_size = 34;
-namespace pad_buf {
-constexpr int16_t right_x = 4, right_y = 5, left_x = 6, left_y = 7;   // u8, 128 at rest
-}  // namespace pad_buf
-constexpr int16_t stick_rest = 128;
-
 constexpr uint32_t gv_char_file_name = 0x8012EAC4;      // indexed name: 0, entry, archive name
 constexpr uint32_t char_slot_size = 0x7400;             // a slot's file block in gv_char_data
 
-constexpr uint32_t gv_ot2d_tables = 0x80147028;         // 16 entries per buffer
-constexpr uint32_t gv_ot3d_tables = 0x801473F8;         // two tables of 1024 entries per buffer
-constexpr uint32_t ot2d_entries = 16, ot3d_entries = 1024;
 constexpr uint32_t ot2d_stride = 4 * ot2d_entries, ot3d_stride = 8 * ot3d_entries;
 constexpr int16_t ot3d_last = 4 * (ot3d_entries - 1);   // byte offset of entry 1023
 constexpr int16_t ot3d_near = 4 * 767;                  // byte offset of entry 767: one view stops here
 constexpr int16_t ot2d_views = 16;                      // byte offset of entry 4: the 3D views
 
-// Split-view packets, one set per buffer b: the halves' drawing areas and offsets (24 bytes
-// per buffer, left then right), the whole drawing environment (64), the overlay primitive (16).
-constexpr uint32_t gv_half_area = 0x8016A0F8;
-constexpr uint32_t gv_half_offset = 0x8016A1E0;
-constexpr uint32_t gv_env_packet = 0x8016A040;
+// Split-view packets, one set per buffer b: the halves' drawing areas and offsets (gv_half_area,
+// gv_half_offset: 24 bytes per buffer, left then right), the whole drawing environment
+// (gv_env_packet: 64), the overlay primitive (16).
 constexpr uint32_t gv_split_overlay_prims = 0x8012E970;
 constexpr uint32_t half_stride = 24, half_right = 12, env_stride = 64, overlay_stride = 16;
 

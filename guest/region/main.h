@@ -19,15 +19,9 @@ constexpr uint32_t rg_vsync_callback = 0x801136D4;   // the per-frame callback, 
 constexpr uint32_t rg_saved_defaults = 0x801137F0;   // every saved value to its default
 constexpr uint32_t rg_main = 0x801138B8;             // start-up, attract loop, title, shut-down; v0 = 0
 
-// Routines of the game flow main hands the screen to.
-constexpr uint32_t rg_match = 0x80116E08;             // a0 = flags (0x6000: the attract run); v0 = s16 code
-constexpr uint32_t rg_menu_choice_reset = 0x80110684; // gv_menu_choice := 0
-constexpr uint32_t rg_stick_tables = 0x80110D64;      // a0 = dead-zone radius, a1 = output half-range
-constexpr uint32_t rg_title_screen = 0x8010F230;      // a0 = second cursor's row; v0 = s16 choice
-constexpr uint32_t rg_demo_screen = 0x8010F9C0;       // the controls demonstration
-constexpr uint32_t rg_series_mode = 0x80117828;       // single-player series; v0 = 0: back to attract
-constexpr uint32_t rg_versus_mode = 0x80117BB8;       // two-player match
-constexpr uint32_t rg_challenge_mode = 0x80117C78;    // challenge mode
+// The routines main hands the screen to are named by the headers of the program's parts
+// that carry them: rg_match (match.h), rg_title_screen, rg_demo_screen (screens.h), the game
+// modes (modes.h), rg_stick_tables, rg_menu_choice_reset (services.h).
 
 // ---- the parameter block at the start of the scratchpad (130 bytes) ----
 constexpr uint32_t launch_block = 0x1F800000;
@@ -59,22 +53,13 @@ constexpr uint32_t saved_chars = 20, default_char_count = 5, roster_size = 20;
 constexpr uint32_t draw_min_chars = 4;               // different characters the attract draw needs
 constexpr int16_t best_ko_none = 1024, param16_default = 2000, param18_default = 50;
 
-// ---- frame hand-over ----
-constexpr uint32_t gv_frame_flags = region_gp + 512; // u16: see frame_flag
-namespace frame_flag {
-constexpr uint16_t ending = 0x1, sequencer = 0x2, ready = 0x4, loading = 0x8;
-}  // namespace frame_flag
+// ---- frame hand-over (gv_frame_flags and its bits: pads.h) ----
 constexpr uint32_t gv_prev_vsync_cb = region_gp + 500; // u32: the callback main replaced
 constexpr uint32_t gv_load_blink = region_gp + 504;  // u16: vertical blanks of the loading display
 constexpr uint16_t load_blink_bit = 0x10;            // set: buffer 0's display environment
 
-// ---- controllers ----
-constexpr uint32_t gv_pad_state = region_gp + 508;   // s16[2]: 2 = a controller answers on the port
-constexpr uint16_t pad_ready = 2;
-constexpr uint32_t gv_region_pad_buf = 0x80169FF8;   // two 34-byte receive buffers
-constexpr uint32_t pad_buf_size = 34;
-constexpr uint32_t gv_pad_actuators = 0x8016A0C0;    // two 8-byte actuator records, one per port
-constexpr uint32_t pad_act_size = 8, pad_act_levels = 2, pad_act_level_count = 2;
+// ---- controllers (gv_pad_state, gv_region_pad_buf, gv_pad_actuators: pads.h) ----
+constexpr uint32_t pad_act_levels = 2, pad_act_level_count = 2;
 constexpr uint8_t pad_act_byte0 = 1, pad_act_byte1 = 64;
 constexpr uint32_t port_code_1 = 0x00, port_code_2 = 0x10;
 
@@ -106,15 +91,13 @@ constexpr uint32_t txt_file_images = 0x80100070;     // TIM images of gv_image_t
 constexpr uint32_t txt_file_seq = 0x8010007C;        // sound header file: bank headers, tunes
 constexpr uint32_t txt_file_samples = 0x8010008C;    // sound samples of both banks
 constexpr uint32_t txt_file_common = 0x80100098;     // common data: three sub-blocks
-constexpr uint32_t gv_char_file_name = 0x8012EAC4;   // pack name: 0, entry number, archive name
 constexpr uint32_t gv_image_page_bits = 0x8012E908;  // u16[36] ORed into image_rec.tpage
 constexpr uint32_t image_entries = 36;
 constexpr uint32_t gv_common_data = region_gp + 228; // u32 -> the common data file
-constexpr uint32_t gv_loaded_char = region_gp + 496; // u16[2]: archive entry in character slot 0, 1
-constexpr uint16_t loaded_none = 0xFFFF;
+// gv_char_file_name and gv_loaded_char are frames.h's (the character slot load), gv_p1_char
+// and gv_p2_char modes.h's.
+constexpr uint16_t loaded_none = 0xFFFF;              // gv_loaded_char (frames.h): no entry
 constexpr uint16_t char_entries = 40;                // archive entries a slot can hold: 0..39
-constexpr uint32_t gv_p1_char = region_gp + 536;     // s16: player 1's last character
-constexpr uint32_t gv_p2_char = region_gp + 540;     // s16: player 2's last character
 constexpr uint32_t sample_ram_base = 0x1010;         // sound-RAM address of bank 0's samples
 constexpr int16_t stick_dead_zone = 48, stick_half_range = 64;
 

@@ -19,37 +19,23 @@ constexpr uint32_t rg_challenge_run = 0x80116BB0;     // v0 = the pause step's n
 constexpr uint32_t rg_round_digits = 0x8011822C;      // a0 = n, a1 = a3 = v, hi = v x 0x66666667 high word
 constexpr uint32_t rg_clock_digits = 0x801182A0;      // a1 = v0 = v, hi as above
 
-// Routines of the game flow these call and other parts of the program build.
-constexpr uint32_t rg_attract_run = 0x8011693C;       // the attract run; v0 = its exit code
-constexpr uint32_t rg_frame_fight = 0x80114778;       // frame routines: the fight (v0 = 0),
-constexpr uint32_t rg_frame_rest = 0x8011496C;        //   the rest between rounds,
-constexpr uint32_t rg_frame_intro = 0x80114AE0;       //   the introduction and the decision,
-constexpr uint32_t rg_frame_orbit = 0x80114C80;       //   the knock-out's orbiting camera
-constexpr uint32_t rg_menu_list_draw = 0x80115328;    // a0 = menu_list_rec, a1 = blink, a2 = rect_rec
-constexpr uint32_t rg_panel_draw = 0x80114DD4;        // a0 = rect_rec, a1 = table entry, a2 = shade
-constexpr uint32_t rg_effects_clear = 0x801100E4;     // the effect list emptied
-constexpr uint32_t rg_camera_reset = 0x8011020C;      // camera angles and view matrices reset
-constexpr uint32_t rg_camera_orbit_set = 0x8011024C;  // a0 = pitch of the orbiting camera
-constexpr uint32_t rg_camera_aux_clear = 0x80110270;  // gv_camera_aux := 0
+// The routines of other parts of the program these call are named by their headers: the
+// frame routines (frames.h), rg_attract_run (modes.h), rg_menu_list_draw and rg_panel_draw
+// (menus.h), rg_effect_clear, rg_camera_reset, rg_orbit_start and rg_camera_aux_reset
+// (services.h). So are the words gv_pad_held, gv_pad_pressed and the buttons (pads.h),
+// gv_loaded_char, gv_char_file_name (frames.h), gv_ko_count, gv_ladder_pos (modes.h),
+// gv_menu_cursor, gv_menu_frames and menu_list_rec (menus.h).
 
 // ---- gp words ----
-constexpr uint32_t gv_pad_held = region_gp + 240;     // u32: buttons held on either controller
 constexpr uint32_t gv_match_winner = region_gp + 344; // s16: 0 record 0, 1 record 1, 2 neither
-constexpr uint32_t gv_pad_pressed = region_gp + 348;  // u32: buttons newly pressed this frame
 constexpr uint32_t gv_round_results = region_gp + 364;// s16[3]: gv_round_score at each round's bell
 constexpr uint32_t gv_frame_routine = region_gp + 488;// u32: frame routine of the match's closing scene
 constexpr uint32_t gv_clock_seconds = region_gp + 492;// s16: clock steps of the timed phase
 constexpr uint32_t gv_round_index = region_gp + 494;  // s16: round 0..2, 3 after the third, 4 decided
-constexpr uint32_t gv_loaded_char = region_gp + 496;  // u16[2]: archive entry in each file block, 0xFFFF none
-constexpr uint32_t gv_ko_count = region_gp + 514;     // u16: knock-out endings
-constexpr uint32_t gv_menu_cursor = region_gp + 516;  // s16: selected item of the menu on screen
-constexpr uint32_t gv_menu_frames = region_gp + 518;  // u16: frames the menu is open (bit 3 the blink)
 constexpr uint32_t gv_clock_frames = region_gp + 532; // s16: counted frames until the next clock step
-constexpr uint32_t gv_ladder_pos = region_gp + 534;   // s16: record 0's row in the series
 constexpr uint32_t gv_play_active = region_gp + 538;  // s16: 1 play runs, 0 paused
 
 // ---- program data ----
-constexpr uint32_t gv_char_file_name = 0x8012EAC4;    // byte 0 = 0 (indexed name), byte 1 = entry
 constexpr uint32_t gv_digit_text_a = 0x8012EB24;      // round and clock text: +8 round, +12 tens, +14 units
 constexpr uint32_t gv_digit_text_b = 0x8012EB38;      // challenge clock text: +6 tens, +8 units
 namespace digit_text_a {
@@ -68,9 +54,6 @@ constexpr uint32_t menu_pause_challenge = 0x8012E9A8; // pause: the challenge ru
 constexpr uint32_t menu_pause_two = 0x8012E9B4;       // pause: two-player match
 constexpr uint32_t menu_after_challenge = 0x8012E9C0; // after a challenge run
 constexpr uint32_t menu_after_two = 0x8012E9CC;       // after a two-player match
-namespace menu_list_rec {
-constexpr int16_t count = 0;
-}
 
 // Animation scripts of the match (headers of rg_script_start).
 constexpr uint32_t script_start_a = 0x8012EB44;       // +8 patched: 2048 + d
@@ -85,8 +68,6 @@ constexpr uint32_t script_ko_spent = 0x8012EC24;      // fatigue above 32
 constexpr uint32_t script_ko_champion = 0x8012EC34;   // record 0 against the computer, ladder row <= 1
 
 // ---- values ----
-constexpr uint32_t pad_confirm = 0x0860;              // Start, cross, circle
-constexpr uint32_t pad_start = 0x0800, pad_up = 0x1000, pad_down = 0x4000;
 constexpr uint16_t scene_losers = 0xC000, scene_abandoned = 0xC800;
 constexpr uint16_t scene_lost0 = 0x4000, scene_lost1 = 0x8000;
 constexpr uint16_t scene_two_players = 0x1000, scene_challenge = 0x0010;

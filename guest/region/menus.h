@@ -21,7 +21,6 @@ constexpr uint32_t rg_panel_draw_text = 0x801180CC; // a0 = rect_rec: the full s
 constexpr uint32_t rg_menu_step = 0x801180F4;       // a0 = menu_list_rec, a1 = box flag (low 16 bits); v0 = -1 chosen, else 0
 
 // ---- gp words ----
-constexpr uint32_t gv_pad_pressed = region_gp + 348;  // u32: buttons newly pressed this frame (the frame end's word)
 constexpr uint32_t gv_menu_cursor = region_gp + 516;  // s16: selected item of the menu on screen
 constexpr uint32_t gv_menu_frames = region_gp + 518;  // u16: frames the menu is open (bit 3 the blink)
 

@@ -73,6 +73,7 @@ constexpr int16_t right_x = 4, right_y = 5, left_x = 6, left_y = 7;
 constexpr uint16_t pad_head_mask = 0xF0FF, pad_head_analog = 0x7000;   // s16 +0 & mask: status 0, type 7
 // Button bits of the decoded words (a port's word has bits 16-31 set besides).
 constexpr uint32_t btn_start = 0x0800, btn_up = 0x1000, btn_right = 0x2000, btn_down = 0x4000, btn_left = 0x8000;
+constexpr uint32_t btn_confirm = 0x0860;                // Start, cross, circle: what confirms a screen or menu
 constexpr uint32_t stick_low = 32, stick_high = 225;     // below low / from high on: a direction
 constexpr uint8_t stick_rest = 128;
 

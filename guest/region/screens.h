@@ -22,26 +22,16 @@ constexpr uint32_t rg_ranking_screen = 0x8010EE98;  // a0 = row to blink; v0 = 0
 constexpr uint32_t rg_title_screen = 0x8010F230;    // a0 = first cursor row; v0 = result
 constexpr uint32_t rg_demo_screen = 0x8010F9C0;     // no arguments
 
-// Routines of the game flow, the pads and the menus that the screens call.
-constexpr uint32_t rg_frame_end = 0x80113434;       // a0 = 1: the sticks give direction bits too
-constexpr uint32_t rg_ot_reset_all = 0x80117D00;    // every ordering table of both buffers cleared
-constexpr uint32_t rg_panel_draw = 0x80114DD4;      // a0 = rect_rec, a1 = entry, a2 = style
-constexpr uint32_t rg_arrows_draw = 0x80115170;     // a0 = rect_rec, a1 = entry, a2 = bit 0 left, bit 1 right
-constexpr uint32_t rg_panel_draw_text = 0x801180CC; // a0 = rect_rec: style 15 into entry 14
+// The routines of the game flow, the pads and the menus that the screens call are named by
+// their headers: rg_frame_end (pads.h), rg_ot_reset (frames.h), rg_panel_draw, rg_arrows_draw,
+// rg_panel_draw_text (menus.h). So are the words gv_param30, gv_unlocked_chars, gv_best_ko,
+// the packets gv_env_packet and gv_region_draw_envs (main.h), the pads' words, buffers and
+// buttons (pads.h), gv_menu_choice (services.h), gv_ranking and ranking_rec (modes.h).
 
 // ---- gp words ----
-constexpr uint32_t gv_param30 = region_gp + 232;          // s16: entries of gv_char_list, 1..20
-constexpr uint32_t gv_pad_held = region_gp + 240;         // u32: buttons held, both ports
-constexpr uint32_t gv_pad_held_port = region_gp + 260;    // u32 [2]: per port (port 2 at +4)
-constexpr uint32_t gv_pad_pressed = region_gp + 348;      // u32: buttons newly pressed, both ports
-constexpr uint32_t gv_pad_pressed_port = region_gp + 372; // u32 [2]: per port (port 2 at +4)
-constexpr uint32_t gv_menu_choice = region_gp + 420;      // u16: the title's carousel item, kept
-constexpr uint32_t gv_pad_state = region_gp + 508;        // s16 [2]: 2 = the port is ready
 constexpr uint32_t gv_title_row_texts = region_gp + 40;   // u32 [2] -> the texts of rows 1 and 2
 
 // ---- fixed words and program data ----
-constexpr uint32_t gv_char_values = 0x80135AA8;      // u16 [20]: a value kept per entry
-constexpr uint32_t gv_char_list = 0x80135AD0;        // s16 [20]: the character numbers offered
 constexpr uint32_t gv_sel_model_bufs = 0x8015D7F8;   // 4 x 10752 bytes: the carousel's models
 constexpr uint32_t sel_model_size = 10752;
 constexpr uint32_t gv_sel_slide_table = 0x8012CB88;  // u16 [16]: offset by slide magnitude
@@ -59,26 +49,13 @@ constexpr uint32_t gv_rank_text_a = 0x8012EDA4;      // text: halfwords 1, 2 cou
 constexpr uint32_t gv_rank_text_b = 0x8012EDC4;      // text: halfword 1 count, 4 y
 constexpr uint32_t gv_title_pad_message = 0x8012F0A4; // text: halfword 1 the port's digit
 constexpr uint32_t gv_demo_heading = 0x8012F0DC;     // text
-constexpr uint32_t gv_ranking = 0x801473C8;          // ranking_rec [6]
-constexpr uint32_t gv_region_pad_buf = 0x80169FF8;   // two 34-byte receive buffers
-constexpr uint32_t pad_buf_size = 34;
-constexpr uint32_t gv_env_packets = 0x8016A040;      // 64 bytes per buffer
-constexpr uint32_t env_packet_size = 64;
-constexpr uint32_t gv_region_draw_envs = 0x8016A128; // draw_env_rec per buffer, 92 bytes
 
 // Images of gv_image_table the screens draw.
 constexpr uint32_t backdrop_image = 22, select_banner = 23, title_banner = 24, demo_banner = 25;
 constexpr uint32_t rank_row_image = 19, rank_banner = 20, demo_marker = 31, demo_pad_image = 32;
 
-// Buttons (the frame end's word layout).
-constexpr uint32_t pad_up = 0x1000, pad_right = 0x2000, pad_down = 0x4000, pad_left = 0x8000;
-constexpr uint32_t pad_confirm = 0x0860, pad_shoulders = 0x000C;
-
-// ranking_rec: a row of the ladder (8 bytes).
-namespace ranking_rec {
-constexpr int16_t character = 0, wins = 2, losses = 4, extra = 6;
-constexpr uint32_t size = 8;
-}  // namespace ranking_rec
+// Buttons of the frame end's word besides pads.h's.
+constexpr uint32_t pad_shoulders = 0x000C;
 
 // rank_row_rec: where a row's sprite lies and what of image 19 it shows (16 bytes).
 namespace rank_row_rec {

@@ -12,6 +12,8 @@
 
 #include "guest/region/frames.h"
 #include "guest/region/gpu.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
 #include "region_host.h"

@@ -14,6 +14,7 @@
 #include "guest/region/body.h"
 #include "guest/region/hit_meter.h"
 #include "guest/region/players.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "tests/support/export_checks.h"
 
@@ -22,13 +23,11 @@ namespace {
 using namespace frames_test;
 using Chain = std::vector<std::string>;
 
-// The frame end switches the buffers as the routines expect; the vibration update, the
-// effect step and the stick response only record their calls.
+// The frame end switches the buffers as the routines expect. The stick response only records
+// its calls: its angle lookup enters 0x80110BF4 of region_extra, which this fixture does not load.
 void pending_callees(Host& h) {
     h.stand_in(rg_frame_end, [](Host& x) { switch_buffers(x); }, "frame end");
     h.stand_in_value(rg_stick_response, 0, "stick response");
-    h.stand_in_value(rg_vib_update, 0, "vibration update");
-    h.stand_in_value(rg_effect_step, 0, "effect step");
 }
 
 constexpr uint32_t kProbe = 0x801F0000;   // a one-word packet the scene pass links

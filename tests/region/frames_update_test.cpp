@@ -9,8 +9,12 @@
 
 #include "frames_fixture.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/hit_meter.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "tests/support/export_checks.h"
 
@@ -19,18 +23,16 @@ namespace {
 using namespace frames_test;
 
 // The stick response answers (a0 + 1000, a1 - 1000) in gv_stick_out, so that each copy can be
-// told from the next; the effect step and the vibration update only record their calls. The
-// cases read the response's results from the write log, not from these values.
+// told from the next (the real one's angle lookup is region_extra's, which this fixture does
+// not load). The cases read the response's results from the write log, not from these values.
 void pending_callees(Host& h) {
     h.stand_in(rg_stick_response, [](Host& x) {
         x.guest_write(gv_stick_out, 2, (x.arg(0) + 1000) & 0xFFFF);   // logged as the routine's own
         x.guest_write(gv_stick_out + 2, 2, (x.arg(1) - 1000) & 0xFFFF);
     }, "stick response");
-    h.stand_in_value(rg_effect_step, 0, "effect step");
-    h.stand_in_value(rg_vib_update, 0, "vibration update");
 }
 
-constexpr uint32_t port1 = gv_region_pad_buf, port2 = gv_region_pad_buf + pad_buf_size;
+constexpr uint32_t port1 = gv_region_pad_buf, port2 = gv_region_pad_buf + region_pad_buf_size;
 
 class GameUpdate : public FramesHost {
 protected:

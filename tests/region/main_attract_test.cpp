@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "main_fixture.h"
+#include "guest/region/frames.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "guest/region/frames.h"
 #include "guest/region/main.h"
 #include "guest/region/sound.h"
 #include "guest/region/sound_files.h"

@@ -7,8 +7,11 @@
 #include <algorithm>
 
 #include "guest/region/game_services.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "region_program.h"
 
@@ -28,10 +31,9 @@ protected:
         ProgramHost::SetUp();
         pending_callees(h);
     }
-    // Routines other helpers build: the stick tables and the match controller, whose first
-    // attract run ends the program here.
+    // The match controller stays a stand-in: its first attract run answers -1, which ends the
+    // program here, and it keeps what the start-up left for the checks below.
     void pending_callees(psxhost::Host& host) {
-        host.stand_in_value(rg_stick_tables, 0, "stick_tables");
         host.stand_in(rg_match, [this](psxhost::Host& hh) {
             frame_flags_at_run = hh.read16(gv_frame_flags);
             slot0_at_run = hh.read_bytes(gv_char_data, 64);
@@ -57,7 +59,7 @@ TEST_F(MainProgram, StartsUpOnTheDevicesAndHandsTheBlockBack) {
     // the files came over the drive: the archive's table sector among those read
     EXPECT_NE(std::find(drive->sectors.begin(), drive->sectors.end(), iso.entry("\\CHARS.PAK").sector), drive->sectors.end());
     // the first attract run: the sequencer ticking, both character files in their slots
-    EXPECT_EQ(frame_flags_at_run, frame_flag::sequencer);
+    EXPECT_EQ(frame_flags_at_run, frame_flag::music);
     EXPECT_EQ(slot0_at_run, region_disc::character_file(0));
     EXPECT_EQ(slot1_at_run, region_disc::character_file(1));
     // the images in VRAM (the loading screen's second at (512, 256)) and in gv_image_table

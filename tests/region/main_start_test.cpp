@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "main_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
+#include "guest/region/services.h"
 
 namespace {
 
@@ -137,7 +143,7 @@ TEST_F(MainStart, LeavesTheStateTheAttractLoopStartsFrom) {
     h.write16(gv_title_flag, 1);
     run_main();
     // sequencer on, loading display off; buffer 0; the first characters in both slots
-    EXPECT_EQ(at_run, (std::vector<uint16_t>{frame_flag::sequencer, 0, 0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(at_run, (std::vector<uint16_t>{frame_flag::music, 0, 0, 1, 0, 1, 0, 1}));
     EXPECT_EQ(u16(gv_cpu_profile_index), 0);
     EXPECT_EQ(u16(gv_title_flag), 0);
     EXPECT_EQ(u16(gv_font_tpage), 5);
@@ -160,8 +166,8 @@ TEST_F(MainStart, LeavesTheStateTheAttractLoopStartsFrom) {
     const auto flag_writes = h.writes_in(gv_frame_flags, gv_frame_flags + 2);
     std::vector<uint32_t> values;
     for (const auto& w : flag_writes) values.push_back(w.value);
-    EXPECT_EQ(values, (std::vector<uint32_t>{0, frame_flag::loading, frame_flag::loading | frame_flag::sequencer,
-                                             frame_flag::sequencer, 0}));   // the last: the shut-down
+    EXPECT_EQ(values, (std::vector<uint32_t>{0, frame_flag::blink, frame_flag::blink | frame_flag::music,
+                                             frame_flag::music, 0}));   // the last: the shut-down
     // neither drawing environment clears its buffer
     EXPECT_EQ(h.read8(gv_region_draw_envs + draw_env_rec::clear), 0);
     EXPECT_EQ(h.read8(gv_region_draw_envs + draw_env_rec::size + draw_env_rec::clear), 0);

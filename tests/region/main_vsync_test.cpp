@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "main_fixture.h"
+#include "guest/region/main.h"
+#include "guest/region/pads.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST_F(MainVsync, PresentsAFinishedFrameOrAlternatesTheLoadingDisplay) {
             EXPECT_EQ(h.calls_to(E)[0].arg(0), gv_region_draw_envs + 92u * c.buffer);
             EXPECT_EQ(h.calls_to(L)[0].arg(0), 0x80147068u) << "the table gv_ot2d names";
         }
-        const bool blinked = (c.flags & 0xC) == frame_flag::loading && !c.busy;
+        const bool blinked = (c.flags & 0xC) == frame_flag::blink && !c.busy;
         EXPECT_EQ(h.read16(gv_load_blink), blinked ? 1 : 0);
         EXPECT_EQ(h.calls_to(G)[0].arg(0), 1u);
     }
@@ -88,7 +90,7 @@ TEST_F(MainVsync, TheLoadingDisplaySwitchesEverySixteenBlanks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         h.clear_records();
-        h.write16(gv_frame_flags, frame_flag::loading);
+        h.write16(gv_frame_flags, frame_flag::blink);
         h.write16(gv_load_blink, c.before);
         h.call(rg_vsync_callback);
         ASSERT_EQ(h.calls_to(rg_disp_env_apply).size(), 1u);

@@ -5,6 +5,10 @@
 #include <map>
 
 #include "match_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 
 namespace {
 
@@ -12,15 +16,12 @@ using namespace region;
 using namespace region_test;
 using psxhost::Host;
 
-// The fight frame routine, the menu list drawer and the panel box drawer are being built
-// beside the run: the frame routine's stand-in stands for one frame, running the case's frame
-// step (the pads decoded at the frame end, the player update's loser bits); the drawers only
-// record their calls.
+// The fight frame routine's stand-in stands for one frame, running the case's frame step (the
+// pads decoded at the frame end, the player update's loser bits): the cases choose what a frame
+// brings. The menu list drawer and the panel box drawer are the real ones.
 std::function<void(Host&)> frame_step;
 void pending_callees(Host& h) {
-    h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
-    h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
-    h.stand_in(rg_frame_fight, [](Host& host) {
+    h.stand_in(rg_frame_play, [](Host& host) {
         match_image::end_frame(host);
         if (frame_step) frame_step(host);
         host.ret(0);
@@ -107,9 +108,9 @@ TEST_F(MatchChallenge, WithoutInputIntroTimedPhaseAndOutro) {
 }
 
 TEST_F(MatchChallenge, PausingHoldsTheIntroCountAndTheClock) {
-    script[5] = {pad_start};         // paused from the 6th frame
-    script[9] = {pad_start};         // resumed in the 10th: 4 frames uncounted
-    script[200] = {pad_start};       // timed frame 200 - 124 = 76: paused
+    script[5] = {btn_start};         // paused from the 6th frame
+    script[9] = {btn_start};         // resumed in the 10th: 4 frames uncounted
+    script[200] = {btn_start};       // timed frame 200 - 124 = 76: paused
     script[230] = {0x0040};          // resumed by cross: 30 frames uncounted
     EXPECT_EQ(go(), 0u);
     EXPECT_EQ(frame, 124u + 3660u + 30u + 180u);
@@ -131,7 +132,7 @@ TEST_F(MatchChallenge, TheQuitItemEndsTheRunAtOnce) {
         h.clear_records();
         frame = 0;
         phases.clear();
-        script = {{c.pause_at, {pad_start | pad_down}}, {c.pause_at + 2, {pad_start}}};
+        script = {{c.pause_at, {btn_start | btn_down}}, {c.pause_at + 2, {btn_start}}};
         h.write16(gv_scene_flags, 0x0001);
         EXPECT_EQ(go(), 1u);
         EXPECT_EQ(frame, c.pause_at + 3);
@@ -150,7 +151,7 @@ TEST_F(MatchChallenge, ALoserBitEndsTheTimedPhaseAfterItsFrame) {
         int32_t outro_active;
     };
     // timed frame 200 (of the timed phase): 200 counted frames, clock 3 s 17 frames
-    const Case cases[] = {{scene_lost0, 0, 1}, {scene_lost1, 0, 1}, {scene_lost0, pad_start, 0}};
+    const Case cases[] = {{scene_lost0, 0, 1}, {scene_lost1, 0, 1}, {scene_lost0, btn_start, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bit << " " << c.pressed);
         h.clear_records();

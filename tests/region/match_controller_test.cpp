@@ -4,8 +4,14 @@
 #include <functional>
 
 #include "guest/region/console.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
 #include "guest/region/hit_meter.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
+#include "guest/region/services.h"
 #include "match_fixture.h"
 
 namespace {
@@ -15,23 +21,19 @@ using namespace region_test;
 using psxhost::Host;
 namespace P = region_player_rec;
 
-// Routines being built beside the controller: the attract run answers the case's value; the
-// frame routines stand for one frame and run the case's frame step (the pads decoded at the
-// frame end); the camera reset, the effect list's clearing, the camera setters and the menu
-// drawers only record their calls.
+// The attract run answers the case's value and the frame routines stand for one frame and run
+// the case's frame step (the pads decoded at the frame end): the cases choose them. The camera
+// reset, the effect list's clearing, the camera setters and the menu drawers are the real ones.
 uint32_t attract_result = 0;
 std::function<void(Host&)> frame_step;
 void pending_callees(Host& h) {
     h.stand_in(rg_attract_run, [](Host& host) { host.ret(attract_result); }, "attract run");
-    for (uint32_t pc : {rg_frame_fight, rg_frame_rest, rg_frame_intro, rg_frame_orbit})
+    for (uint32_t pc : {rg_frame_play, rg_frame_rest, rg_frame_decision, rg_frame_winner})
         h.stand_in(pc, [](Host& host) {
             match_image::end_frame(host);
             if (frame_step) frame_step(host);
             host.ret(0);
         }, "frame routine");
-    for (uint32_t pc : {rg_camera_reset, rg_effects_clear, rg_camera_aux_clear, rg_camera_orbit_set, rg_menu_list_draw,
-                        rg_panel_draw})
-        h.stand_in_value(pc, 0, "pending");
 }
 
 constexpr uint32_t kFileMark = 0xF11E0000;   // the loader's stand-in writes this + entry into the block
@@ -68,7 +70,7 @@ protected:
         };
         for (uint32_t i = 0; i < 2; ++i) h.write16(gv_loaded_char + 2 * i, 0xFFFF);
         h.write16(gv_scene_flags, 0xFFFF);
-        h.write32(gv_frame_routine, rg_frame_intro);
+        h.write32(gv_frame_routine, rg_frame_decision);
     }
     void TearDown() override { frame_step = nullptr; }
     void characters(int16_t c0, int16_t c1) {
@@ -224,13 +226,13 @@ TEST_F(MatchController, TheSetUpAndTheRandomState) {
         // the set-up calls in their order
         std::vector<uint32_t> order;
         const uint32_t watched[] = {rg_clear_display, rg_gpu_blank, rg_rand_reseed, rg_camera_reset, rg_players_setup,
-                                    rg_meter_setup, rg_effects_clear, rg_empty_a, rg_empty_b, rg_banner_stop,
+                                    rg_meter_setup, rg_effect_clear, rg_empty_a, rg_empty_b, rg_banner_stop,
                                     rg_event_slots_reset, rg_round_loop, rg_event_slots_stop, rg_gpu_sync, rg_frame_sync};
         for (const psxhost::CallRecord& r : h.calls())
             if (r.ra > rg_match && r.ra < 0x801172A8 && std::find(std::begin(watched), std::end(watched), r.pc) != std::end(watched))
                 order.push_back(r.pc);
         EXPECT_EQ(order, (std::vector<uint32_t>{rg_clear_display, rg_gpu_blank, rg_rand_reseed, rg_camera_reset,
-                                                rg_players_setup, rg_meter_setup, rg_effects_clear, rg_empty_a, rg_empty_b,
+                                                rg_players_setup, rg_meter_setup, rg_effect_clear, rg_empty_a, rg_empty_b,
                                                 rg_banner_stop, rg_event_slots_reset, rg_round_loop, rg_event_slots_stop,
                                                 rg_gpu_sync, rg_frame_sync, rg_gpu_blank}));
         // the display shown before the set-up, off at the end
@@ -266,11 +268,11 @@ TEST_F(MatchController, TheMenuAfterTheMatch) {
         std::vector<uint32_t> sounds;
     };
     const Case cases[] = {
-        {0x1000, {pad_start}, -2, 0, {2}},                                 // item 0: again
-        {0x1000, {pad_down, 0x0020}, 0, 1, {1, 2}},                       // item 1
-        {0x1000, {pad_down, pad_down, pad_up | pad_down, 0x0040}, 0, 1, {1, 2}},   // held at the last; up + down cancel
-        {0x1000, {pad_up, 0, pad_down, pad_up, 0x0800}, -2, 0, {1, 1, 2}},
-        {0x0800, {pad_down, pad_start}, 0, 1, {1, 2}},
+        {0x1000, {btn_start}, -2, 0, {2}},                                 // item 0: again
+        {0x1000, {btn_down, 0x0020}, 0, 1, {1, 2}},                       // item 1
+        {0x1000, {btn_down, btn_down, btn_up | btn_down, 0x0040}, 0, 1, {1, 2}},   // held at the last; up + down cancel
+        {0x1000, {btn_up, 0, btn_down, btn_up, 0x0800}, -2, 0, {1, 1, 2}},
+        {0x0800, {btn_down, btn_start}, 0, 1, {1, 2}},
         {0x0800, {0x0010, 0x0040}, -2, 0, {2}},
     };
     h.stand_in_value(rg_round_loop, 0, "the round loop");
@@ -290,7 +292,7 @@ TEST_F(MatchController, TheMenuAfterTheMatch) {
         std::vector<uint32_t> sounds;
         for (const psxhost::CallRecord& r : h.calls_to(rg_sound_play)) sounds.push_back(r.arg(0));
         EXPECT_EQ(sounds, c.sounds);
-        const uint32_t routine = c.flags == 0x1000 ? kClosing : rg_frame_fight;
+        const uint32_t routine = c.flags == 0x1000 ? kClosing : rg_frame_play;
         EXPECT_EQ(h.calls_to(routine).size(), c.presses.size());
         const auto lists = h.calls_to(rg_menu_list_draw);
         ASSERT_EQ(lists.size(), c.presses.size());
@@ -312,7 +314,7 @@ TEST_F(MatchController, AListOfOneItemDoesNotBlink) {
         if (frame_step) frame_step(host);
     }, "closing frame routine");
     h.write32(gv_frame_routine, 0x80100CB8);
-    presses = {pad_down, 0x0040};
+    presses = {btn_down, 0x0040};
     EXPECT_EQ(match(0x1000), -2);
     for (const psxhost::CallRecord& r : h.calls_to(rg_menu_list_draw)) EXPECT_EQ(r.arg(1), 0xFFFFFFFFu);
 }
@@ -335,8 +337,8 @@ TEST_F(MatchController, TheResults) {
         h.stand_in_value(rg_round_loop, c.run_result, "the round loop");
         h.stand_in_value(rg_challenge_run, c.run_result, "the challenge run");
         attract_result = c.run_result;
-        h.write32(gv_frame_routine, rg_frame_intro);
-        presses = {pad_start};
+        h.write32(gv_frame_routine, rg_frame_decision);
+        presses = {btn_start};
         EXPECT_EQ(match(c.flags), c.result);
         EXPECT_EQ(h.calls_to(rg_menu_list_draw).empty(), !c.menu);
         EXPECT_EQ(h.calls_to(rg_event_slots_stop).size(), 1u);
@@ -351,9 +353,9 @@ TEST_F(MatchController, AQuitFromThePauseMenuSkipsTheMenu) {
     size_t k = 0;
     frame_step = [&](Host& host) {
         uint32_t p = 0;
-        if (k == 0) p = pad_start;                   // the introduction cut short
-        if (k == 1) p = pad_start | pad_down;        // the call: paused, cursor on the quit item
-        if (k == 2) p = pad_start;
+        if (k == 0) p = btn_start;                   // the introduction cut short
+        if (k == 1) p = btn_start | btn_down;        // the call: paused, cursor on the quit item
+        if (k == 2) p = btn_start;
         ++k;
         host.write32(gv_pad_pressed, p);
     };

@@ -1,6 +1,9 @@
 // The pause menu step: Start pauses; while paused the menu is drawn, its cursor steps and
 // stops at both ends, and a confirm resumes or, on item 1, abandons the match.
 #include "match_fixture.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ TEST_F(MatchPause, ExportsTheEntryAndTheBody) {
     // the body entered on its own decides on the v0 it is handed
     h.set_reg(psxhost::reg::v0, 0);
     set_s16(gv_play_active, 1);
-    h.write32(gv_pad_pressed, pad_start);
+    h.write32(gv_pad_pressed, btn_start);
     h.clear_records();
     EXPECT_EQ(run(rg_pause_body), 0u);
     EXPECT_EQ(s16w(gv_play_active), 0) << "v0 = 0 is the paused path: the confirm toggled the word's 1";
@@ -71,7 +74,7 @@ TEST_F(MatchPause, ExportsTheEntryAndTheBody) {
 }
 
 TEST_F(MatchPause, StartWhileRunningPausesAndDrawsTheMenuAtOnce) {
-    EXPECT_EQ(step(1, pad_start, 3, 0, 9), 0u);
+    EXPECT_EQ(step(1, btn_start, 3, 0, 9), 0u);
     EXPECT_EQ(s16w(gv_play_active), 0);
     EXPECT_EQ(s16w(gv_menu_cursor), 0);
     EXPECT_EQ(h.read16(gv_menu_frames), 1u);
@@ -90,13 +93,13 @@ TEST_F(MatchPause, StartWhileRunningPausesAndDrawsTheMenuAtOnce) {
     EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
 
     // down in the pausing frame already moves the cursor
-    EXPECT_EQ(step(1, pad_start | pad_down), 0u);
+    EXPECT_EQ(step(1, btn_start | btn_down), 0u);
     EXPECT_EQ(s16w(gv_menu_cursor), 1);
     EXPECT_EQ(sounds(), (std::vector<uint32_t>{2, 1}));
 }
 
 TEST_F(MatchPause, RunningWithoutStartDoesNothing) {
-    for (uint32_t pressed : {0u, pad_confirm & ~pad_start, pad_up | pad_down, 0xFFFFF7FFu}) {
+    for (uint32_t pressed : {0u, btn_confirm & ~btn_start, btn_up | btn_down, 0xFFFFF7FFu}) {
         SCOPED_TRACE(pressed);
         EXPECT_EQ(step(1, pressed, 1), 0u);
         EXPECT_EQ(s16w(gv_play_active), 1);
@@ -115,11 +118,11 @@ TEST_F(MatchPause, AConfirmResumesOrAbandonsOnItemOne) {
         uint16_t scene;
     };
     const Case cases[] = {
-        {pad_start, 0, 0, 1, 0x0012},
+        {btn_start, 0, 0, 1, 0x0012},
         {0x0040, 0, 0, 1, 0x0012},        // cross
         {0x0020, 2, 0, 1, 0x0012},        // circle, on item 2
-        {pad_start, 1, 1, 0, 0xC812},     // abandoned: still paused
-        {0x0020 | pad_up, 1, 1, 0, 0xC812},
+        {btn_start, 1, 1, 0, 0xC812},     // abandoned: still paused
+        {0x0020 | btn_up, 1, 1, 0, 0xC812},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pressed << " on " << c.cursor);
@@ -139,12 +142,12 @@ TEST_F(MatchPause, TheCursorStepsAndStopsAtBothEnds) {
     };
     // the match against the computer's list: two items
     const Case cases[] = {
-        {pad_down, 0, 1, true},
-        {pad_up, 1, 0, true},
-        {pad_up, 0, 0, false},            // held at the first item
-        {pad_down, 1, 1, false},          // and at the last
-        {pad_up | pad_down, 1, 1, false}, // together they cancel out
-        {pad_up | pad_down, 0, 0, false},
+        {btn_down, 0, 1, true},
+        {btn_up, 1, 0, true},
+        {btn_up, 0, 0, false},            // held at the first item
+        {btn_down, 1, 1, false},          // and at the last
+        {btn_up | btn_down, 1, 1, false}, // together they cancel out
+        {btn_up | btn_down, 0, 0, false},
         {0, 5, 1, true},                  // a cursor past the list comes back to its last item
         {0, -3, 0, true},
         {0x2000 | 0x8000, 0, 0, false},   // right and left do nothing
@@ -173,7 +176,7 @@ TEST_F(MatchPause, TheListFollowsTheKindOfMatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        step(0, pad_down, 5, c.scene);
+        step(0, btn_down, 5, c.scene);
         const auto lists = h.calls_to(rg_menu_list_draw);
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_EQ(lists[0].arg(0), c.list);
@@ -199,9 +202,9 @@ TEST_F(MatchPause, TheListDrawerGetsTheMenuFramesSignExtended) {
 
 TEST_F(MatchPause, AListOfOneItemAlwaysResumes) {
     h.write32(menu_pause_cpu, 1);
-    step(0, pad_down, 0);
+    step(0, btn_down, 0);
     EXPECT_EQ(s16w(gv_menu_cursor), 0);
-    EXPECT_EQ(step(0, pad_start, 0), 0u);
+    EXPECT_EQ(step(0, btn_start, 0), 0u);
     EXPECT_EQ(s16w(gv_play_active), 1);
 }
 

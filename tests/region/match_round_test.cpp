@@ -7,6 +7,12 @@
 #include <set>
 
 #include "guest/region/down_state.h"
+#include "guest/region/frames.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
+#include "guest/region/services.h"
 #include "match_fixture.h"
 
 namespace {
@@ -16,22 +22,17 @@ using namespace region_test;
 using psxhost::Host;
 namespace P = region_player_rec;
 
-// The frame routines, the camera setters and the menu drawers are being built beside the
-// round loop: each frame routine's stand-in stands for one frame and runs the case's frame
-// step (the pads decoded at the frame end, the player update's loser bits and round score);
-// the others only record their calls.
+// Each frame routine's stand-in stands for one frame and runs the case's frame step (the pads
+// decoded at the frame end, the player update's loser bits and round score): the cases choose
+// what a frame brings. The camera setters and the menu drawers are the real routines.
 std::function<void(Host&, uint32_t)> frame_step;
 void pending_callees(Host& h) {
-    for (uint32_t pc : {rg_frame_fight, rg_frame_rest, rg_frame_intro, rg_frame_orbit})
+    for (uint32_t pc : {rg_frame_play, rg_frame_rest, rg_frame_decision, rg_frame_winner})
         h.stand_in(pc, [pc](Host& host) {
             match_image::end_frame(host);
             if (frame_step) frame_step(host, pc);
             host.ret(0);
         }, "frame routine");
-    h.stand_in_value(rg_camera_aux_clear, 0, "camera aux clear");
-    h.stand_in_value(rg_camera_orbit_set, 0, "orbiting camera set");
-    h.stand_in_value(rg_menu_list_draw, 0, "menu list drawer");
-    h.stand_in_value(rg_panel_draw, 0, "panel box drawer");
 }
 
 struct Frame {
@@ -109,11 +110,11 @@ TEST_F(MatchRound, ExportsThePlainRoutine) {
 TEST_F(MatchRound, AMatchOnPointsRunsEveryPhaseToItsLength) {
     score = [](uint32_t round) { return static_cast<int16_t>(round == 1 ? -40 : 25); };
     EXPECT_EQ(play(), 0u);
-    EXPECT_EQ(count(rg_frame_intro, phase_intro), 480u);
+    EXPECT_EQ(count(rg_frame_decision, phase_intro), 480u);
     EXPECT_EQ(count(rg_frame_rest, phase_rest), 1200u);
-    EXPECT_EQ(count(rg_frame_fight, phase_call), 6u * 120u) << "calls and bells";
-    EXPECT_EQ(count(rg_frame_fight, phase_fight), 3u * 3660u);
-    EXPECT_EQ(count(rg_frame_intro, phase_decision), 600u);
+    EXPECT_EQ(count(rg_frame_play, phase_call), 6u * 120u) << "calls and bells";
+    EXPECT_EQ(count(rg_frame_play, phase_fight), 3u * 3660u);
+    EXPECT_EQ(count(rg_frame_decision, phase_decision), 600u);
     EXPECT_EQ(seen.size(), 480u + 1200u + 720u + 10980u + 600u);
     // round results kept at each bell; the decision 2 : 1 for record 0
     EXPECT_EQ(s16w(gv_round_results), 25);
@@ -123,7 +124,7 @@ TEST_F(MatchRound, AMatchOnPointsRunsEveryPhaseToItsLength) {
     EXPECT_EQ(h.read16(gv_scene_flags) & 0xDF00u, 0x8C00u);
     EXPECT_EQ(s16w(gv_round_index), 4);
     EXPECT_EQ(s16w(gv_clock_seconds), 0);
-    EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_intro);
+    EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_decision);
     EXPECT_EQ(h.read16(gv_ko_count), 3u);
     EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
     // sounds: the bell after each call, four in each bell phase
@@ -151,9 +152,9 @@ TEST_F(MatchRound, AMatchOnPointsRunsEveryPhaseToItsLength) {
         {rg_players_first_anim, {0x80115780, 0x801158F4}},
         {rg_rand_next, {0x80115788}},
         {rg_script_start, {0x801157D8, 0x801157FC, 0x80115D70}},
-        {rg_camera_aux_clear, {0x80115808, 0x80115900, 0x80115E1C}},
+        {rg_camera_aux_reset, {0x80115808, 0x80115900, 0x80115E1C}},
         {rg_group_draw, {0x80115820, 0x80115838, 0x80115850, 0x80115EA8}},
-        {rg_frame_intro, {0x80115858, 0x80115EC0}},
+        {rg_frame_decision, {0x80115858, 0x80115EC0}},
         {rg_players_place, {0x8011588C}},
         {rg_gpu_sync, {0x801158A0}},
         {rg_frame_sync, {0x801158A8}},
@@ -163,7 +164,7 @@ TEST_F(MatchRound, AMatchOnPointsRunsEveryPhaseToItsLength) {
         {rg_pause_step, {0x80115938, 0x801159BC, 0x80115A58, 0x80115B7C}},
         {rg_banner_start, {0x801159A0, 0x801159F0}},
         {rg_round_reset, {0x801159A8}},
-        {rg_frame_fight, {0x801159B4, 0x80115A40, 0x80115B74}},
+        {rg_frame_play, {0x801159B4, 0x80115A40, 0x80115B74}},
         {rg_sound_play, {0x80115A18, 0x80115BC8}},
         {rg_text_print, {0x80115AC0, 0x80115E70}},
         {rg_players_empty_b, {0x80115B6C}},
@@ -178,8 +179,8 @@ TEST_F(MatchRound, TheIntroductionEndsOnAConfirmOrAfter480Frames) {
         uint32_t pressed, at;
         size_t frames;
     };
-    const Case cases[] = {{pad_start, 0, 1}, {0x0040, 0, 1}, {0x0020, 478, 479}, {pad_start, 479, 480},
-                          {pad_up | 0x0010, 0, 480}};   // other buttons do not cut it short
+    const Case cases[] = {{btn_start, 0, 1}, {0x0040, 0, 1}, {0x0020, 478, 479}, {btn_start, 479, 480},
+                          {btn_up | 0x0010, 0, 480}};   // other buttons do not cut it short
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pressed << " at " << c.at);
         seen.clear();
@@ -192,15 +193,15 @@ TEST_F(MatchRound, TheIntroductionEndsOnAConfirmOrAfter480Frames) {
             const uint32_t k = static_cast<uint32_t>(seen.size());
             seen.push_back({pc, static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00), 0});
             uint32_t p = press.count(k) ? press[k] : 0;
-            if (pc == rg_frame_fight && (host.read16(gv_scene_flags) & 0x0F00) == phase_call) {
+            if (pc == rg_frame_play && (host.read16(gv_scene_flags) & 0x0F00) == phase_call) {
                 if (first_fight == 0) first_fight = k;
-                if (k == first_fight) p = pad_start | pad_down;
-                if (k == first_fight + 1) p = pad_start;
+                if (k == first_fight) p = btn_start | btn_down;
+                if (k == first_fight + 1) p = btn_start;
             }
             host.write32(gv_pad_pressed, p);
         };
         EXPECT_EQ(play(), 1u);
-        EXPECT_EQ(count(rg_frame_intro, phase_intro), c.frames);
+        EXPECT_EQ(count(rg_frame_decision, phase_intro), c.frames);
         EXPECT_EQ(h.read16(gv_frame_count), 0u) << "cleared when play starts";
         EXPECT_EQ(h.read32(gv_pad_held), 0xFFFFFFFFu);
     }
@@ -209,10 +210,10 @@ TEST_F(MatchRound, TheIntroductionEndsOnAConfirmOrAfter480Frames) {
 TEST_F(MatchRound, TheSidesFollowTheRandomValue) {
     // the random state 0x1234 advanced once: r, d = r - 256, record d & 1 gets script A
     h.write16(gv_region_seed, rand_reseed_value);
-    press = {{0, pad_start}};
+    press = {{0, btn_start}};
     // the quit: Start and the quit item in the first call frames
-    press[1] = pad_start | pad_down;
-    press[2] = pad_start;
+    press[1] = btn_start | btn_down;
+    press[2] = btn_start;
     EXPECT_EQ(play(), 1u);
     const uint32_t r = h.calls_to(rg_rand_next)[0].v0 & 511;
     const int32_t d = static_cast<int32_t>(r) - 256;
@@ -232,8 +233,8 @@ TEST_F(MatchRound, TheQuitItemEndsTheMatchInEachTimedPhase) {
         uint16_t phase;
         uint32_t nth;    // the nth frame of that phase
     };
-    const Case cases[] = {{rg_frame_rest, phase_rest, 10}, {rg_frame_fight, phase_call, 3},
-                          {rg_frame_fight, phase_fight, 100}, {rg_frame_fight, phase_call, 130}};
+    const Case cases[] = {{rg_frame_rest, phase_rest, 10}, {rg_frame_play, phase_call, 3},
+                          {rg_frame_play, phase_fight, 100}, {rg_frame_play, phase_call, 130}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.phase << " " << c.nth);
         seen.clear();
@@ -250,7 +251,7 @@ TEST_F(MatchRound, TheQuitItemEndsTheMatchInEachTimedPhase) {
             if (ph == phase_fight && c.phase != phase_fight) host.write16(gv_clock_seconds, 59);
             uint32_t p = 0;
             if (pc == c.routine && ph == c.phase && armed) {
-                if (++n == c.nth) p = pad_start | pad_down;
+                if (++n == c.nth) p = btn_start | btn_down;
                 if (n == c.nth + 1) { p = 0x0040; armed = false; }
             }
             host.write32(gv_pad_pressed, p);
@@ -281,10 +282,10 @@ TEST_F(MatchRound, TheClockStandsWhilePausedAndItsTextShowsTheCountBeforeTheStep
         const uint16_t ph = static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00);
         seen.push_back({pc, ph, static_cast<int16_t>(host.read16(gv_play_active))});
         uint32_t p = 0;
-        if (pc == rg_frame_fight && ph == phase_fight) {
+        if (pc == rg_frame_play && ph == phase_fight) {
             ++n;
-            if (n == 70) p = pad_start;
-            if (n == 120) p = pad_start;
+            if (n == 70) p = btn_start;
+            if (n == 120) p = btn_start;
             if (n == 250) host.write16(gv_scene_flags, host.read16(gv_scene_flags) | scene_lost1);
         }
         host.write32(gv_pad_pressed, p);
@@ -302,7 +303,7 @@ TEST_F(MatchRound, TheClockStandsWhilePausedAndItsTextShowsTheCountBeforeTheStep
     EXPECT_EQ(shown.size(), 250u + 240u);
     EXPECT_EQ(h.read16(gv_ko_count), 4u);
     EXPECT_EQ(s16w(gv_match_winner), 0);
-    EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_orbit);
+    EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_winner);
 }
 
 // The decision's winner from the three round results, the losers' scripts by the margin and
@@ -339,9 +340,9 @@ TEST_F(MatchRound, TheDecisionOnPoints) {
         EXPECT_EQ(s16w(gv_round_index), 4);
         EXPECT_EQ(s16w(gv_clock_seconds), 0);
         EXPECT_EQ(args0(rg_music_fade), std::vector<uint32_t>{240});
-        EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_intro);
+        EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_decision);
         // the display runs its 600 frames (no press); the closing its 600 more
-        EXPECT_EQ(count(rg_frame_intro, phase_decision), c.closing ? 1200u : 600u);
+        EXPECT_EQ(count(rg_frame_decision, phase_decision), c.closing ? 1200u : 600u);
         const auto texts = args0(rg_text_print);
         EXPECT_EQ(std::count(texts.begin(), texts.end(), c.winner <= 1 ? gv_winner_text : gv_no_winner_text), 480);
         size_t images27 = 0, images18 = 0;
@@ -367,7 +368,7 @@ TEST_F(MatchRound, TheDecisionDisplayIsSkippedOnlyFromFrame180) {
         h.clear_records();
         h.write16(gv_round_index, 3);
         h.write16(gv_scene_flags, 0x1200);   // two players: no closing display
-        press = {{c.at, pad_start}};
+        press = {{c.at, btn_start}};
         EXPECT_EQ(resume_at(kEnding), 0u);
         EXPECT_EQ(seen.size(), c.frames);
     }
@@ -413,15 +414,15 @@ TEST_F(MatchRound, TheKnockOutEnding) {
         EXPECT_EQ(s16w(gv_round_index), 1);
         EXPECT_EQ(s16w(gv_clock_seconds), 37);
         EXPECT_EQ(h.read16(gv_ko_count), 4u);
-        EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_orbit);
+        EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_winner);
         EXPECT_EQ(args0(rg_music_fade), std::vector<uint32_t>{180});
-        EXPECT_EQ(args0(rg_camera_orbit_set), std::vector<uint32_t>{128});
+        EXPECT_EQ(args0(rg_orbit_start), std::vector<uint32_t>{128});
         // 240 knock-out frames, 600 of the winner display, 600 of the closing
-        EXPECT_EQ(count(rg_frame_fight, phase_ko), 240u);
-        EXPECT_EQ(count(rg_frame_orbit, phase_ko), c.closing ? 1200u : 600u);
+        EXPECT_EQ(count(rg_frame_play, phase_ko), 240u);
+        EXPECT_EQ(count(rg_frame_winner, phase_ko), c.closing ? 1200u : 600u);
         EXPECT_EQ(sounds(), (std::vector<uint32_t>{13, 13, 13, 13}));
         // closing calls go through gv_frame_routine, from its return address
-        for (const psxhost::CallRecord& f : h.calls_to(rg_frame_orbit))
+        for (const psxhost::CallRecord& f : h.calls_to(rg_frame_winner))
             ASSERT_TRUE(f.ra == 0x8011620C || f.ra == 0x801162A4) << psxhost::hex8(f.ra);
     }
 }
@@ -450,7 +451,7 @@ TEST_F(MatchRound, TheKnockOutPhaseAndItsDisplayEndEarly) {
         frame_step = [&, this](Host& host, uint32_t pc) {
             seen.push_back({pc, 0, 0});
             uint32_t p = 0;
-            if (pc == rg_frame_fight) {
+            if (pc == rg_frame_play) {
                 if (ko == c.flag_at) host.write16(player(c.record) + P::flags, 0x80 | down_flag::collapse_sounded);
                 ++ko;
             } else if (shown++ == c.press_at) {
@@ -459,8 +460,8 @@ TEST_F(MatchRound, TheKnockOutPhaseAndItsDisplayEndEarly) {
             host.write32(gv_pad_pressed, p);
         };
         EXPECT_EQ(resume_at(kEnding), 0u);
-        EXPECT_EQ(h.calls_to(rg_frame_fight).size(), c.ko_frames);
-        EXPECT_EQ(h.calls_to(rg_frame_orbit).size(), c.display_frames);
+        EXPECT_EQ(h.calls_to(rg_frame_play).size(), c.ko_frames);
+        EXPECT_EQ(h.calls_to(rg_frame_winner).size(), c.display_frames);
     }
 }
 
@@ -500,8 +501,8 @@ TEST_F(MatchRound, StartInTheKnockOutFrameStillsTheWholeEnding) {
         const uint16_t ph = static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00);
         seen.push_back({pc, ph, static_cast<int16_t>(host.read16(gv_play_active))});
         uint32_t p = 0;
-        if (pc == rg_frame_fight && ph == phase_fight && ++n == 30) {
-            p = pad_start;
+        if (pc == rg_frame_play && ph == phase_fight && ++n == 30) {
+            p = btn_start;
             host.write16(gv_scene_flags, host.read16(gv_scene_flags) | scene_lost0);
         }
         host.write32(gv_pad_pressed, p);
@@ -523,7 +524,7 @@ TEST_F(MatchRound, TheClosingDisplayReactsOnlyToStartFromFrame240) {
         uint32_t pressed, at;
         size_t frames;
     };
-    const Case cases[] = {{pad_start, 239, 600}, {pad_start, 240, 241}, {0x0040, 300, 600}, {pad_start, 599, 600}};
+    const Case cases[] = {{btn_start, 239, 600}, {btn_start, 240, 241}, {0x0040, 300, 600}, {btn_start, 599, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pressed << " at " << c.at);
         seen.clear();
@@ -534,7 +535,7 @@ TEST_F(MatchRound, TheClosingDisplayReactsOnlyToStartFromFrame240) {
         frame_step = [&, this](Host& host, uint32_t pc) {
             seen.push_back({pc, 0, 0});
             uint32_t p = 0;
-            if (pc == rg_frame_orbit && h.calls_to(rg_frame_orbit).size() > 600 && closing++ == c.at) p = c.pressed;
+            if (pc == rg_frame_winner && h.calls_to(rg_frame_winner).size() > 600 && closing++ == c.at) p = c.pressed;
             host.write32(gv_pad_pressed, p);
         };
         // the winner display ends on circle in its first frame, the closing follows

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/sound_services.h"
 #include "screen_fixture.h"
 

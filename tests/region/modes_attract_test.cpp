@@ -8,10 +8,16 @@
 #include <map>
 
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
 #include "guest/region/opponent.h"
+#include "guest/region/pads.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
 #include "modes_fixture.h"
@@ -52,7 +58,7 @@ protected:
 
     void pending_callees(Host& x) {
         x.stand_in_value(rg_menu_list_draw, 0, "menu list drawer (pending)");
-        x.stand_in_value(rg_panel_box_draw, 0, "panel box drawer (pending)");
+        x.stand_in_value(rg_panel_draw, 0, "panel box drawer (pending)");
         x.stand_in_value(rg_orbit_start, 0, "orbit start (pending)");
         x.stand_in(rg_frame_end, [this](Host& y) {
             const auto p = presses.find(frame);
@@ -181,8 +187,8 @@ TEST_F(Attract, DrawsTheListAndItsBox) {
         const CallRecord l = h.calls_to(rg_menu_list_draw)[0];
         EXPECT_EQ(l.arg(0), kLists + 0x100 * (c.menu - 1));
         EXPECT_EQ(l.arg(1), c.flags);
-        ASSERT_EQ(h.calls_to(rg_panel_box_draw).size(), 1u);
-        const CallRecord b = h.calls_to(rg_panel_box_draw)[0];
+        ASSERT_EQ(h.calls_to(rg_panel_draw).size(), 1u);
+        const CallRecord b = h.calls_to(rg_panel_draw)[0];
         EXPECT_EQ((std::array<uint32_t, 3>{b.arg(0), b.arg(1), b.arg(2)}), (std::array<uint32_t, 3>{l.arg(2), kOt2d + 56, 15}));
         EXPECT_EQ(l.arg(2), l.sp + 16);
         EXPECT_GT(b.seq, l.seq);

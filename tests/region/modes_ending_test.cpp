@@ -9,9 +9,13 @@
 #include "guest/region/body.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
+#include "guest/region/match.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
 #include "modes_fixture.h"
@@ -69,7 +73,7 @@ protected:
 
     void pending_callees(Host& x) {
         x.stand_in_value(rg_orbit_start, 0, "orbit start (pending)");
-        x.stand_in_value(rg_vibration_update, 0, "vibration update (pending)");
+        x.stand_in_value(rg_vib_update, 0, "vibration update (pending)");
         x.stand_in(rg_frame_end, [this](Host& y) {
             const uint32_t b = y.read16(gv_buffer) ^ 1;
             y.write16(gv_buffer, static_cast<uint16_t>(b));
@@ -197,7 +201,7 @@ TEST_F(SeriesEnding, EachPassLinksItsBuffersItems) {
     }
     // The ending frame's steps, in order, between the first two frame ends' successors.
     const std::vector<uint32_t> steps = {rg_frame_end,    rg_ot_clear,      rg_ot_clear,     rg_anim_step,
-                                         rg_effect_step,  rg_vibration_update, rg_timed_events, rg_camera_orbit,
+                                         rg_effect_step,  rg_vib_update, rg_timed_events, rg_camera_orbit,
                                          rg_scene_pass,   rg_empty_c,       rg_hud_draw,     rg_ot_link_chain};
     std::vector<uint32_t> got;
     const auto seq = h.call_sequence();

@@ -11,6 +11,7 @@
 
 #include "fighter_fixture.h"
 #include "guest/region/game_services.h"
+#include "guest/region/main.h"
 #include "guest/region/modes.h"
 #include "tests/support/export_checks.h"
 

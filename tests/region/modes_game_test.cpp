@@ -7,10 +7,16 @@
 #include <deque>
 #include <functional>
 
+#include "guest/region/frames.h"
+#include "guest/region/game_services.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
+#include "guest/region/modes.h"
 #include "guest/region/opponent.h"
+#include "guest/region/screens.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
-#include "guest/region/game_services.h"
 #include "modes_fixture.h"
 
 namespace {
@@ -63,8 +69,10 @@ protected:
         return s;
     }
 
+    // These stay stand-ins: the cases choose the screens' answers and the matches' outcomes,
+    // and the selection file's load would need a disc these cases do not set up.
     void pending_callees(Host& x) {
-        x.stand_in_value(rg_select_image_load, 0, "selection image load (pending)");
+        x.stand_in_value(rg_selection_file_load, 0, "selection image load");
         x.stand_in(rg_select_screen, [this](Host& y) {
             selects.push_back({static_cast<int16_t>(y.arg(0)), static_cast<int16_t>(y.arg(1)), static_cast<int16_t>(y.arg(2)),
                                static_cast<int16_t>(s16_at(player(0) + region_player_rec::mode))});
@@ -74,11 +82,11 @@ protected:
                 choices.pop_front();
             }
             y.ret(static_cast<uint32_t>(c));
-        }, "selection screen (pending)");
+        }, "selection screen");
         x.stand_in(rg_ranking_screen, [this](Host& y) {
             ranking_shows.push_back({static_cast<int16_t>(y.arg(0)), ranking()});
             y.ret(0);
-        }, "ranking screen (pending)");
+        }, "ranking screen");
         x.stand_in(rg_match, [this](Host& y) {
             matches.push_back({y.arg(0), static_cast<int16_t>(s16_at(player(1) + region_player_rec::mode)),
                                static_cast<int16_t>(s16_at(gv_cpu_profile_index)),
@@ -95,7 +103,7 @@ protected:
                 y.write16(gv_ko_count, static_cast<uint16_t>(y.read16(gv_ko_count) + o.kos));
             }
             y.ret(static_cast<uint32_t>(o.result));
-        }, "match controller (pending)");
+        }, "match controller");
     }
 
     int32_t run(uint32_t mode) { return static_cast<int32_t>(h.call(mode)); }
@@ -130,16 +138,16 @@ TEST_F(GameModes, StartMarksBothSlotsEmpty) {
         h.write32(gv_loaded_char, 0x00030002);
         outcomes = {{.winner = 1}};
         choices.clear();
-        const uint64_t start = h.call_count(rg_select_image_load);
+        const uint64_t start = h.call_count(rg_selection_file_load);
         run(mode);
         EXPECT_EQ(h.read32(gv_loaded_char), 0xFFFFFFFFu);
         const auto w = h.writes_in(gv_loaded_char, gv_loaded_char + 4);
         ASSERT_GE(w.size(), 2u);
         EXPECT_EQ(w[w.size() - 2].addr, gv_loaded_char + 2);
         EXPECT_EQ(w.back().addr, gv_loaded_char);
-        EXPECT_EQ(h.call_count(rg_select_image_load), start + 1);
+        EXPECT_EQ(h.call_count(rg_selection_file_load), start + 1);
         const auto seq = h.call_sequence();
-        const auto load = std::find(seq.rbegin(), seq.rend(), rg_select_image_load);
+        const auto load = std::find(seq.rbegin(), seq.rend(), rg_selection_file_load);
         const auto select = std::find(seq.rbegin(), seq.rend(), rg_select_screen);
         EXPECT_GT(load - seq.rbegin(), select - seq.rbegin()) << "the load comes before the selection";
     }

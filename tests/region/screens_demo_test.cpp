@@ -3,8 +3,13 @@
 // are answered by recording stand-ins, the frame end plays a pad script (screens_fixture.h).
 #include <array>
 
+#include "guest/region/frames.h"
+#include "guest/region/main.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/player.h"
 #include "guest/region/players.h"
+#include "guest/region/screens.h"
 #include "screens_fixture.h"
 
 namespace {
@@ -129,7 +134,7 @@ TEST_F(ScreensDemo, SetUpAndExit) {
     EXPECT_EQ(copies[1].arg(1), object(15));
     EXPECT_EQ(copies[1].arg(2), 0x30u);
     const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_offset_packet, rg_offset_packet, rg_players_setup, rg_round_reset,
-                                        rg_ot_reset_all, rg_gpu_blank, rg_gpu_sync, rg_frame_sync};
+                                        rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync};
     std::vector<uint32_t> seq;
     for (uint32_t pc : h.call_sequence())   // the screen's own calls, not its callees'
         if (std::find(head.begin(), head.end(), pc) != head.end() || pc == rg_sound_play || pc == rg_frame_end) seq.push_back(pc);
@@ -333,7 +338,7 @@ TEST_F(ScreensDemo, EntryFourOrder) {
         const uint32_t b = static_cast<uint32_t>((i & 1) ^ 1);
         ASSERT_GE(e4[i].size(), 1026u);
         EXPECT_EQ(e4[i][1], b ? kOt3dA1 : kOt3dA0);
-        EXPECT_EQ(e4[i][1025], gv_env_packets + 64 * b);
+        EXPECT_EQ(e4[i][1025], gv_env_packet + 64 * b);
         const uint32_t x = 160 + b - 93, y = 120 + 240 * b;
         EXPECT_EQ(offset_words[i] & 0xFF000000u, 0xE5000000u);
         EXPECT_EQ(offset_words[i] & 0x7FF, x & 0x7FF);

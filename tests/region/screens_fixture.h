@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gte.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/render.h"
 #include "guest/region/screens.h"
 #include "guest/region/sound_services.h"
@@ -51,13 +54,12 @@ protected:
         pending_callees(h);
     }
 
-    // Routines other parts of the program carry, built beside these screens.
+    // Routines other parts of the program carry, built beside these screens. The frame end
+    // plays the pad script (a screen ends only on a confirm); the ordering-table reset only
+    // records its call, so that the set-up tests see the screens' own calls in their order.
     void pending_callees(Host& hh) {
         hh.stand_in(rg_frame_end, [this](Host& x) { frame_end(x); }, "frame end");
-        hh.stand_in_value(rg_ot_reset_all, 0, "ordering tables reset");
-        hh.stand_in_value(rg_panel_draw, 0, "panel");
-        hh.stand_in_value(rg_arrows_draw, 0, "arrows");
-        hh.stand_in_value(rg_panel_draw_text, 0, "text panel");
+        hh.stand_in_value(rg_ot_reset, 0, "ordering tables reset");
     }
 
     void frame_end(Host& x) {

@@ -1,6 +1,10 @@
 // The ladder's ranking screen (0x8010EE98) run from region_main over a synthetic table, row
 // sprites, bar colours and texts; the frame end plays a pad script (screens_fixture.h).
 #include "screens_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
+#include "guest/region/screens.h"
 
 namespace {
 
@@ -32,11 +36,11 @@ protected:
         text16(kTextB, {0xFF03, 'X', 40, 50, 0x2222, 0xFFFF});
     }
     void row(uint32_t r, uint16_t c, uint16_t w, uint16_t l, uint16_t x) {
-        const uint32_t e = gv_ranking + ranking_rec::size * r;
+        const uint32_t e = gv_ranking + ranking_size * r;
         h.write16(e + ranking_rec::character, c);
         h.write16(e + ranking_rec::wins, w);
         h.write16(e + ranking_rec::losses, l);
-        h.write16(e + ranking_rec::extra, x);
+        h.write16(e + ranking_rec::kos, x);
     }
     // Names drawn in frame f (1-based), as (y, character).
     std::vector<std::pair<int, int>> names_in(const std::vector<CallRecord>& all, const std::vector<uint64_t>& ends, int f) {
@@ -76,7 +80,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_screen_counter), 0u);
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(frames, 1);
-    const std::vector<uint32_t> want = {rg_ot_reset_all, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end};
+    const std::vector<uint32_t> want = {rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end};
     std::vector<uint32_t> seq = h.call_sequence();
     seq.resize(want.size());
     EXPECT_EQ(seq, want);

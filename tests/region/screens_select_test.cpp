@@ -5,6 +5,11 @@
 #include <string>
 
 #include "screens_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/main.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
+#include "guest/region/screens.h"
 
 namespace {
 
@@ -64,8 +69,8 @@ protected:
     void list(const std::vector<int16_t>& cs) {
         h.write16(gv_param30, static_cast<uint16_t>(cs.size()));
         for (size_t i = 0; i < cs.size(); ++i) {
-            h.write16(gv_char_list + 2 * static_cast<uint32_t>(i), static_cast<uint16_t>(cs[i]));
-            h.write16(gv_char_values + 2 * static_cast<uint32_t>(i), 0x400);
+            h.write16(gv_unlocked_chars + 2 * static_cast<uint32_t>(i), static_cast<uint16_t>(cs[i]));
+            h.write16(gv_best_ko + 2 * static_cast<uint32_t>(i), 0x400);
         }
     }
     void name(uint32_t c, const std::string& s) { label(c, kNames + 0x20 * c, s); }
@@ -178,7 +183,7 @@ TEST_F(ScreensSelect, SetUpAndExit) {
     std::vector<uint32_t> seq;
     for (uint32_t pc : h.call_sequence())
         if (pc != rg_lz_unpack) seq.push_back(pc);
-    const std::vector<uint32_t> head = {rg_ot_reset_all, rg_clear_display, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
+    const std::vector<uint32_t> head = {rg_ot_reset, rg_clear_display, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 7), head);
     const std::vector<uint32_t> tail = {rg_gpu_sync, rg_frame_sync, rg_sound_play};
     EXPECT_EQ(std::vector<uint32_t>(seq.end() - 3, seq.end()), tail);
@@ -378,7 +383,7 @@ TEST_F(ScreensSelect, ValueLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        h.write16(gv_char_values + 2 * 2, c.value);
+        h.write16(gv_best_ko + 2 * 2, c.value);
         Pads end = c.pads;
         end.pressed1 = 0x0800;
         script = {c.pads, end};
@@ -430,7 +435,7 @@ TEST_F(ScreensSelect, PanelsArrowsAndLinks) {
         EXPECT_EQ(seen[i].area0, 0x00100020u) << "x 32, the y of the clip";
         EXPECT_EQ(seen[i].area1, (224u << 16) | 256u);
         EXPECT_EQ(seen[i].e4[1], ot3d) << "the 3D table after the drawing area";
-        EXPECT_EQ(seen[i].e5, (std::vector<uint32_t>{gv_env_packets + 64 * b}));
+        EXPECT_EQ(seen[i].e5, (std::vector<uint32_t>{gv_env_packet + 64 * b}));
     }
     const std::vector<CallRecord> panels = h.calls_to(rg_panel_draw);
     ASSERT_EQ(panels.size(), 18u);

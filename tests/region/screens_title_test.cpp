@@ -3,6 +3,11 @@
 // text layout are answered by recording stand-ins, the frame end plays a pad script
 // (screens_fixture.h).
 #include "screens_fixture.h"
+#include "guest/region/frames.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
+#include "guest/region/screens.h"
+#include "guest/region/services.h"
 
 namespace {
 
@@ -65,7 +70,7 @@ protected:
     }
     void pad(uint32_t i, int16_t state, uint16_t first) {
         h.write16(gv_pad_state + 2 * i, static_cast<uint16_t>(state));
-        h.write16(gv_region_pad_buf + pad_buf_size * i, first);
+        h.write16(gv_region_pad_buf + region_pad_buf_size * i, first);
     }
     void pads_ready(bool p1, bool p2) {
         pad(0, 2, p1 ? 0x7300 : 0x4100);
@@ -120,7 +125,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
         EXPECT_EQ(h.read32(copy(11 + k)), 0xAB000000 + 11 + k);
     }
     std::vector<uint32_t> seq = h.call_sequence();
-    const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_copy, rg_ot_reset_all, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
+    const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_copy, rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 9), head);
     const std::vector<uint32_t> tail = {rg_sound_play, rg_gpu_sync, rg_frame_sync};
     EXPECT_EQ(std::vector<uint32_t>(seq.end() - 3, seq.end()), tail);

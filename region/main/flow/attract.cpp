@@ -35,15 +35,21 @@
 //              frames, s2 their number.
 #include "psx_routine.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
+#include "guest/region/game_services.h"
 #include "guest/region/gpu.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
 #include "guest/region/modes.h"
 #include "guest/region/opponent.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
-#include "guest/region/game_services.h"
 
 using namespace psx;
 using namespace region;
@@ -60,8 +66,7 @@ constexpr int16_t frames = gp_rel(gv_frame_count), pressed = gp_rel(gv_pad_press
 constexpr int16_t entry_views = 16, entry_menus = 56;       // gv_ot2d entries 4 and 14
 constexpr uint32_t prompt_blink = 0x10, prompt_x = 8, prompt_y = 128, menu_style = 15;
 constexpr int32_t action_toggles = -16, action_jumps = -4096;
-constexpr uint32_t phase_intro = 0x400, intro_frames = 120, clock_reload = 60, clock_last = 59;
-constexpr uint32_t ot3d_entries = 1024;
+constexpr uint32_t phase_attract_intro = 0x400, intro_frames = 120;
 constexpr int16_t ot3d_linked_last = 3068;                  // entries 0..767 of table A
 constexpr uint32_t loser_bits = 0xC000, keep_flags = 0xFF, split_view = 0x2000;
 constexpr uint32_t exit_bits = 0xFF00;
@@ -127,7 +132,7 @@ PSX_ROUTINE(801166FC)
   BLOCK(0x80116738, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, 0x80116760, r.nop());
   BLOCK(0x8011674C, 5)                  // a confirm opens menu 1
     r.li(s0, 1);
@@ -153,12 +158,12 @@ PSX_ROUTINE(801166FC)
     r.sh(v0, menu_frames, gp);
     r.lw(v1, pressed, gp);
     r.lh(a1, cursor, gp);
-    r.andi(v0, v1, pad_up);
+    r.andi(v0, v1, btn_up);
     BEQ(v0, zero, 0x801167B8, r.move(a0, a1));
   BLOCK(0x801167B4, 1)
     r.addiu(a0, a1, -1);
   BLOCK(0x801167B8, 3)
-    r.andi(v0, v1, pad_down);
+    r.andi(v0, v1, btn_down);
     BEQ(v0, zero, 0x801167C8, r.nop());
   BLOCK(0x801167C4, 1)
     r.addiu(a0, a0, 1);
@@ -192,11 +197,11 @@ PSX_ROUTINE(801166FC)
     r.lw(a1, ot2d, gp);
     r.addiu(a0, sp, 16);
     r.addiu(a1, a1, entry_menus);
-    JAL(rg_panel_box_draw, r.li(a2, menu_style));
+    JAL(rg_panel_draw, r.li(a2, menu_style));
   BLOCK(0x80116838, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, 0x801168EC, r.nop());
   BLOCK(0x8011684C, 2)
     JAL(rg_sound_play, r.li(a0, 2));
@@ -270,7 +275,7 @@ PSX_ROUTINE(8011693C)
     r.lhu(v0, scene, gp);
     r.nop();
     r.andi(v0, v0, keep_flags);
-    r.ori(v0, v0, phase_intro);
+    r.ori(v0, v0, phase_attract_intro);
     r.sh(v0, scene, gp);
     JAL(rg_round_reset, r.nop());
   BLOCK(0x801169A8, 3)

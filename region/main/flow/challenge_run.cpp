@@ -57,7 +57,7 @@ PSX_ROUTINE(80116BB0)
     r.sh(zero, screen, gp);
   // intro: 120 counted frames
   BLOCK(intro, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x80116C2C, 2)
     JAL(rg_pause_step, r.nop());
   BLOCK(0x80116C34, 4)
@@ -91,7 +91,7 @@ PSX_ROUTINE(80116BB0)
     r.lui(s2, hi(gv_digit_text_b));
     r.addiu(s2, s2, lo(gv_digit_text_b));
   BLOCK(timed, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x80116CB8, 3)
     r.sll(v0, v0, 16);
     BNE(v0, zero, outro, r.nop());
@@ -148,7 +148,7 @@ PSX_ROUTINE(80116BB0)
   BLOCK(0x80116DB4, 2)
     JAL(rg_players_empty_b, r.move(s0, zero));
   BLOCK(outro_loop, 2)
-    JAL(rg_frame_fight, r.addiu(s0, s0, 1));
+    JAL(rg_frame_play, r.addiu(s0, s0, 1));
   BLOCK(0x80116DC4, 3)
     r.slti(v0, s0, outro_frames);
     BNE(v0, zero, outro_loop, r.nop());

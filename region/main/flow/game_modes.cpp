@@ -30,12 +30,17 @@
 //              script is whatever the last writer left in gv_cpu_profile_index.
 //              Frame 24: s0 +16, ra +20.
 #include "psx_routine.h"
+#include "guest/region/frames.h"
+#include "guest/region/game_services.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
 #include "guest/region/modes.h"
 #include "guest/region/opponent.h"
 #include "guest/region/player.h"
+#include "guest/region/screens.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
-#include "guest/region/game_services.h"
 
 using namespace psx;
 using namespace region;
@@ -59,7 +64,7 @@ constexpr int16_t row = ranking_size;
     r.li(v0, 0xFFFF'FFFF);                                              \
     r.sh(v0, loaded1, gp);                                              \
     r.sh(v0, loaded0, gp);                                              \
-    JAL(rg_select_image_load, r.nop());
+    JAL(rg_selection_file_load, r.nop());
 
 // From B (4 + 3 + 1 instructions): player 1 chooses from gv_p1_char with the flags F, and a
 // choice that is not negative as a halfword becomes gv_p1_char.

@@ -13,8 +13,11 @@
 #include "guest/region/body.h"
 #include "guest/region/frames.h"
 #include "guest/region/hit_meter.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 
 using namespace psx;
@@ -24,7 +27,7 @@ namespace {
 constexpr int16_t active = gp_rel(gv_play_active), frames = gp_rel(gv_frame_count),
                   flags = gp_rel(gv_scene_flags), counter = gp_rel(gv_screen_counter),
                   out_x = gp_rel(gv_stick_out), out_y = gp_rel(gv_stick_out + 2);
-constexpr int16_t port2 = static_cast<int16_t>(pad_buf_size);
+constexpr int16_t port2 = static_cast<int16_t>(region_pad_buf_size);
 constexpr uint32_t update_exit = 0x80114768;
 // gv_sticks word of an axis of a port.
 constexpr int16_t stick(uint32_t axis, uint32_t port) { return gp_rel(gv_sticks + axis + 2 * port); }

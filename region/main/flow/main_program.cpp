@@ -63,17 +63,23 @@
 // sp + 80..108, fp +112, ra +116.
 #include "psx_routine.h"
 #include "guest/region/console.h"
+#include "guest/region/frames.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
 #include "guest/region/gte.h"
 #include "guest/region/hit_meter.h"
 #include "guest/region/main.h"
+#include "guest/region/match.h"
+#include "guest/region/modes.h"
 #include "guest/region/opponent.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/ports.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
+#include "guest/region/screens.h"
+#include "guest/region/services.h"
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
@@ -86,7 +92,7 @@ constexpr int16_t frame_mode_a = 24, frame_mode_b = 36, frame_mode_c = 48, frame
 constexpr int16_t rect_x = 0, rect_y = 2, rect_w = 4, rect_h = 6;
 constexpr int16_t image_uv_tl = 8, image_uv_tr = 10, image_uv_bl = 12, image_uv_br = 14;
 constexpr uint32_t act_buf1 = gv_pad_actuators + pad_act_levels;
-constexpr uint32_t act_buf2 = gv_pad_actuators + pad_act_size + pad_act_levels;
+constexpr uint32_t act_buf2 = gv_pad_actuators + pad_actuators_size + pad_act_levels;
 constexpr uint32_t record0_char = gv_region_players + region_player_rec::mode;
 constexpr uint32_t record1_char = record0_char + region_player_size;
 static_assert(hi(record0_char) == hi(record1_char), "both characters are reached from one lui");
@@ -202,11 +208,11 @@ PSX_ROUTINE(801138B8)
     r.sb(zero, 5, v1);
     r.addiu(v0, v0, 1);
     r.slti(a2, v0, 2);
-    BNE(a2, zero, 0x8011394C, r.addiu(v1, v1, pad_act_size));
+    BNE(a2, zero, 0x8011394C, r.addiu(v1, v1, pad_actuators_size));
   BLOCK(0x80113974, 4)  // the receive buffers, then bytes 2 and 3 of each record as its port's actuator buffer
     r.lui(a0, hi(gv_region_pad_buf));
     r.addiu(a0, a0, lo(gv_region_pad_buf));
-    JAL(rg_port_register, r.addiu(a1, a0, pad_buf_size));
+    JAL(rg_port_register, r.addiu(a1, a0, region_pad_buf_size));
   BLOCK(0x80113984, 5)
     r.move(a0, zero);
     r.lui(a1, hi(act_buf1));
@@ -337,7 +343,7 @@ PSX_ROUTINE(801138B8)
     JAL(rg_frame_sync, r.move(a0, zero));
   BLOCK(0x80113BB8, 5)  // from here the callback alternates the two drawings
     r.sh(zero, gp_rel(gv_load_blink), gp);
-    r.li(v0, frame_flag::loading);
+    r.li(v0, frame_flag::blink);
     r.sh(v0, gp_rel(gv_frame_flags), gp);
     JAL(rg_frame_sync, r.move(a0, zero));
   BLOCK(0x80113BCC, 2)
@@ -577,7 +583,7 @@ PSX_ROUTINE(801138B8)
   BLOCK(0x80113FC4, 5)
     r.lhu(v0, gp_rel(gv_frame_flags), gp);
     r.nop();
-    r.ori(v0, v0, frame_flag::sequencer);
+    r.ori(v0, v0, frame_flag::music);
     JAL(rg_music_reset, r.sh(v0, gp_rel(gv_frame_flags), gp));
   BLOCK(0x80113FD8, 4)  // the common data file and its three sub-blocks, never freed
     r.lui(a0, hi(txt_file_common));
@@ -627,7 +633,7 @@ PSX_ROUTINE(801138B8)
   BLOCK(0x801140BC, 6)
     r.lhu(v0, gp_rel(gv_frame_flags), gp);
     r.nop();
-    r.andi(v0, v0, 0xFFFF & ~frame_flag::loading);
+    r.andi(v0, v0, 0xFFFF & ~frame_flag::blink);
     r.sh(v0, gp_rel(gv_frame_flags), gp);
     JAL(rg_gpu_blank, r.move(a0, zero));
   BLOCK(0x801140D4, 4)  // the attract loop: tune 1 unless it plays, then an attract run

@@ -32,8 +32,15 @@
 // Frame of 56 bytes: the rect_rec at sp+16, s0..s5 at sp+24..sp+44, ra at sp+48.
 #include "match_steps.h"
 #include "guest/region/console.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
 #include "guest/region/hit_meter.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
+#include "guest/region/services.h"
 
 using namespace region_match;
 
@@ -45,13 +52,13 @@ constexpr uint32_t not_challenge = 0x80116E50, characters = 0x80116E68, char_loo
                    kind_two = 0x80116F40, kind_attract = 0x80116F54, kind_attract_two = 0x80116F60,
                    flags_set = 0x80116F6C, rand_loop = 0x80116FA8, set_up = 0x80116FB8,
                    ot_loop = 0x80117024, run_two = 0x801170D8, run_challenge = 0x801170F8,
-                   menu = 0x80117114, menu_loop = 0x8011711C, menu_fight = 0x80117144,
+                   menu_head = 0x80117114, menu_loop = 0x8011711C, menu_fight = 0x80117144,
                    menu_step = 0x8011714C, menu_down = 0x8011717C, menu_clamp = 0x80117198,
                    menu_top = 0x801171AC, menu_compare = 0x801171C8, menu_draw = 0x801171E0,
                    menu_list = 0x801171F4, quit_result = 0x80117248, run_attract = 0x80117250,
                    end = 0x8011725C;
 constexpr uint32_t ot2d_first = 0x80147028, ot3d_first = 0x801473F8;
-constexpr int16_t ot2d_size = 64, ot3d_size = 4096, ot3d_pair = 8192;
+constexpr int16_t ot3d_pair = 8192;
 constexpr uint32_t kind_mask = 0x3800;
 constexpr int16_t challenger = 20, file_of_challenger = 40, working_offset = 2 * char_area_size;
 constexpr int16_t rect = 16, panel_shade = 15, blink_steady = -1;
@@ -182,7 +189,7 @@ PSX_ROUTINE(80116E08)
   BLOCK(0x80116FC8, 2)
     JAL(rg_meter_setup, r.nop());
   BLOCK(0x80116FD0, 2)
-    JAL(rg_effects_clear, r.nop());
+    JAL(rg_effect_clear, r.nop());
   BLOCK(0x80116FD8, 8)
     r.sh(zero, vib, gp);
     r.sh(zero, vib + 2, gp);
@@ -257,7 +264,7 @@ PSX_ROUTINE(80116E08)
     BNE(v0, zero, quit_result, r.nop());
   BLOCK(0x801170EC, 3)
     r.lui(s0, hi(menu_after_two));
-    J(menu, r.addiu(s0, s0, lo(menu_after_two)));
+    J(menu_head, r.addiu(s0, s0, lo(menu_after_two)));
   BLOCK(run_challenge, 2)
     JAL(rg_challenge_run, r.nop());
   BLOCK(0x80117100, 3)
@@ -267,7 +274,7 @@ PSX_ROUTINE(80116E08)
     r.lui(s0, hi(menu_after_challenge));
     r.addiu(s0, s0, lo(menu_after_challenge));
   // 8. the post-match menu of list s0; s2 = the cursor before the step
-  BLOCK(menu, 2)
+  BLOCK(menu_head, 2)
     r.sh(zero, menu_frames, gp);
     r.sh(zero, cursor, gp);
   BLOCK(menu_loop, 4)
@@ -281,14 +288,14 @@ PSX_ROUTINE(80116E08)
   BLOCK(0x8011713C, 2)
     J(menu_step, r.nop());
   BLOCK(menu_fight, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(menu_step, 8)
     r.lhu(v0, menu_frames, gp);
     r.lw(v1, pressed, gp);
     r.addiu(v0, v0, 1);
     r.sh(v0, menu_frames, gp);
     r.lh(s2, cursor, gp);
-    r.andi(v0, v1, pad_up);
+    r.andi(v0, v1, btn_up);
     BEQ(v0, zero, menu_down, r.nop());
   BLOCK(0x8011716C, 4)
     r.lhu(v0, cursor, gp);
@@ -296,7 +303,7 @@ PSX_ROUTINE(80116E08)
     r.addiu(v0, v0, -1);
     r.sh(v0, cursor, gp);
   BLOCK(menu_down, 3)
-    r.andi(v0, v1, pad_down);
+    r.andi(v0, v1, btn_down);
     BEQ(v0, zero, menu_clamp, r.nop());
   BLOCK(0x80117188, 4)
     r.lhu(v0, cursor, gp);
@@ -340,7 +347,7 @@ PSX_ROUTINE(80116E08)
   BLOCK(0x80117214, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, menu_loop, r.nop());
   BLOCK(0x80117228, 2)
     JAL(rg_sound_play, r.li(a0, sound_choose));

@@ -4,8 +4,12 @@
 
 #include "psx_routine.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/game_services.h"
 #include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"

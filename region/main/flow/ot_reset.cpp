@@ -9,6 +9,7 @@
 #include "psx_routine.h"
 #include "guest/region/frames.h"
 #include "guest/region/gpu.h"
+#include "guest/region/main.h"
 
 using namespace psx;
 using namespace region;

@@ -45,7 +45,7 @@ PSX_ROUTINE(80115568)
   BLOCK(0x80115578, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_start);
+    r.andi(v0, v0, btn_start);
     BEQ(v0, zero, after_toggle, r.nop());
   BLOCK(0x8011558C, 4)
     r.sh(zero, cursor, gp);
@@ -57,7 +57,7 @@ PSX_ROUTINE(80115568)
   BLOCK(paused, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, after_toggle, r.nop());
   BLOCK(0x801155B8, 2)
     JAL(rg_sound_play, r.li(a0, sound_choose));
@@ -107,7 +107,7 @@ PSX_ROUTINE(80115568)
   BLOCK(have_list, 5)
     r.lw(v0, pressed, gp);
     r.lh(v1, menu_list_rec::count, s0);
-    r.andi(v0, v0, pad_up);
+    r.andi(v0, v0, btn_up);
     BEQ(v0, zero, down, r.nop());
   BLOCK(0x8011566C, 4)
     r.lhu(v0, cursor, gp);
@@ -117,7 +117,7 @@ PSX_ROUTINE(80115568)
   BLOCK(down, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_down);
+    r.andi(v0, v0, btn_down);
     BEQ(v0, zero, clamp, r.nop());
   BLOCK(0x80115690, 4)
     r.lhu(v0, cursor, gp);

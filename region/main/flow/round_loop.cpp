@@ -46,6 +46,10 @@
 // winner picture's x), ra at sp+36.
 #include "match_steps.h"
 #include "guest/region/down_state.h"
+#include "guest/region/frames.h"
+#include "guest/region/match.h"
+#include "guest/region/pads.h"
+#include "guest/region/services.h"
 
 using namespace region_match;
 
@@ -223,7 +227,7 @@ PSX_ROUTINE(80115734)
     JAL(rg_script_start, r.addiu(a1, s1, lo(script_start_b)));
   BLOCK(0x801157FC, 3)
     r.sh(zero, screen, gp);
-    JAL(rg_camera_aux_clear, r.move(s0, zero));
+    JAL(rg_camera_aux_reset, r.move(s0, zero));
   // ---- introduction: f in s0 ----
   BLOCK(intro_loop, 6)
     r.lw(a0, ot2d, gp);
@@ -244,11 +248,11 @@ PSX_ROUTINE(80115734)
     r.li(a1, 140);
     JAL(rg_group_draw, r.li(a2, 92));
   BLOCK(0x80115850, 2)
-    JAL(rg_frame_intro, r.nop());
+    JAL(rg_frame_decision, r.nop());
   BLOCK(0x80115858, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BNE(v0, zero, play_start, r.nop());
   BLOCK(0x8011586C, 6)
     r.addiu(s0, s0, 1);
@@ -290,7 +294,7 @@ PSX_ROUTINE(80115734)
     JAL(rg_players_first_anim, r.nop());
   BLOCK(0x801158F4, 3)
     r.sh(zero, screen, gp);
-    JAL(rg_camera_aux_clear, r.nop());
+    JAL(rg_camera_aux_reset, r.nop());
   BLOCK(rest_loop, 3)
     r.slti(v0, s0, rest_image_limit);
     BEQ(v0, zero, rest_frame, r.nop());
@@ -338,7 +342,7 @@ PSX_ROUTINE(80115734)
   BLOCK(0x801159A8, 1)
     r.sh(zero, screen, gp);
   BLOCK(call_loop, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x801159B4, 2)
     JAL(rg_pause_step, r.nop());
   BLOCK(0x801159BC, 4)
@@ -377,7 +381,7 @@ PSX_ROUTINE(80115734)
     r.sh(zero, screen, gp);
     r.sh(v0, scene, gp);
   BLOCK(fight_loop, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x80115A40, 3)
     r.sll(v0, v0, 16);
     BNE(v0, zero, fight_end, r.nop());
@@ -441,7 +445,7 @@ PSX_ROUTINE(80115734)
     r.sh(v0, results, v1);
     JAL(rg_players_empty_b, r.move(s0, zero));
   BLOCK(bell_loop, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x80115B74, 2)
     JAL(rg_pause_step, r.nop());
   BLOCK(0x80115B7C, 4)
@@ -595,7 +599,7 @@ PSX_ROUTINE(80115734)
     JAL(rg_group_width, r.nop());
   BLOCK(0x80115E00, 7)
     winner_x(r);
-    JAL(rg_camera_aux_clear, r.sh(zero, screen, gp));
+    JAL(rg_camera_aux_reset, r.sh(zero, screen, gp));
   BLOCK(0x80115E1C, 1)
     r.move(s0, zero);
   // the decision's display: c in s0
@@ -613,11 +617,11 @@ PSX_ROUTINE(80115734)
     BNE(v0, zero, decision_frame, r.nop());
   WINNER_DISPLAY(0x80115E50)
   BLOCK(decision_frame, 2)
-    JAL(rg_frame_intro, r.nop());
-  PRESS_FROM(0x80115EC0, 180, pad_confirm, decision_done, decision_show, decision_limit)
+    JAL(rg_frame_decision, r.nop());
+  PRESS_FROM(0x80115EC0, 180, btn_confirm, decision_done, decision_show, decision_limit)
   BLOCK(decision_done, 5)
-    r.lui(v0, hi(rg_frame_intro));
-    r.addiu(v0, v0, lo(rg_frame_intro));
+    r.lui(v0, hi(rg_frame_decision));
+    r.addiu(v0, v0, lo(rg_frame_decision));
     r.sw(v0, frame_routine, gp);
     J(closing, r.nop());
   // knock-out: c in s0
@@ -649,7 +653,7 @@ PSX_ROUTINE(80115734)
     r.li(a0, sound_bell);
     JAL(rg_sound_play, r.nop());
   BLOCK(ko_frame, 2)
-    JAL(rg_frame_fight, r.nop());
+    JAL(rg_frame_play, r.nop());
   BLOCK(0x80115F74, 23)
     round_clock_text(r);
     r.lui(a0, hi(gv_digit_text_a));
@@ -735,7 +739,7 @@ PSX_ROUTINE(80115734)
     BNE(v0, zero, ko_scripts, r.nop());
   BLOCK(0x80116110, 3)
     r.move(s0, zero);
-    JAL(rg_camera_orbit_set, r.li(a0, 128));
+    JAL(rg_orbit_start, r.li(a0, 128));
   WINNER_CODE(0x8011611C)
   BLOCK(0x8011615C, 11)
     r.lh(v0, winner, gp);
@@ -749,19 +753,19 @@ PSX_ROUTINE(80115734)
   // the knock-out winner display over the orbiting camera: c in s0
   WINNER_DISPLAY(ko_show)
   BLOCK(ko_frame_orbit, 2)
-    JAL(rg_frame_orbit, r.nop());
+    JAL(rg_frame_winner, r.nop());
   BLOCK(0x8011620C, 5)
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BNE(v0, zero, ko_done, r.nop());
   BLOCK(0x80116220, 4)
     r.addiu(s0, s0, 1);
     r.slti(v0, s0, display_limit);
     BNE(v0, zero, ko_show, r.nop());
   BLOCK(ko_done, 3)
-    r.lui(v0, hi(rg_frame_orbit));
-    r.addiu(v0, v0, lo(rg_frame_orbit));
+    r.lui(v0, hi(rg_frame_winner));
+    r.addiu(v0, v0, lo(rg_frame_winner));
     r.sw(v0, frame_routine, gp);
   // ---- closing: against the computer, record 0 not the winner ----
   BLOCK(closing, 5)
@@ -791,7 +795,7 @@ PSX_ROUTINE(80115734)
     r.lw(v0, frame_routine, gp);
     r.nop();
     JALR(ra, v0, r.nop());
-  PRESS_FROM(0x801162A4, 240, pad_start, done, closing_loop, display_limit)
+  PRESS_FROM(0x801162A4, 240, btn_start, done, closing_loop, display_limit)
   BLOCK(done, 2)
     J(leave, r.move(v0, zero));
   BLOCK(quit, 1)

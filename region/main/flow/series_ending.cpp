@@ -26,13 +26,18 @@
 // pass, s4 the step's end / 3D table B, s5 the count, s6 8192 x buffer / the picture's x.
 #include "psx_routine.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
+#include "guest/region/main.h"
+#include "guest/region/match.h"
 #include "guest/region/modes.h"
+#include "guest/region/pads.h"
 #include "guest/region/player.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
+#include "guest/region/services.h"
 #include "guest/region/sound_services.h"
 #include "guest/region/system.h"
 
@@ -51,7 +56,6 @@ constexpr uint32_t count_digit = gv_ending_count_text + 2;
 constexpr uint32_t record0 = gv_region_players;
 constexpr int16_t sprite_uv = 12, sprite_clut = 14, sprite_size = 20, mode_size = 12;
 constexpr int16_t modes_at = 24, entry_views = 16, entry_menus = 56;
-constexpr uint32_t ot2d_entries = 16, ot3d_entries = 1024, ot3d_stride = 8192;
 constexpr int16_t ot3d_linked_last = 3068;
 constexpr uint32_t centre_x = 160, picture_y = 112, fade_pass = 1560, passes = 1800;
 constexpr int16_t fade_step = -4;
@@ -227,7 +231,7 @@ PSX_ROUTINE(80116338)
   BLOCK(0x8011661C, 2)
     JAL(rg_effect_step, r.nop());
   BLOCK(0x80116624, 2)
-    JAL(rg_vibration_update, r.nop());
+    JAL(rg_vib_update, r.nop());
   BLOCK(0x8011662C, 2)
     JAL(rg_timed_events, r.nop());
   BLOCK(0x80116634, 2)
@@ -254,7 +258,7 @@ PSX_ROUTINE(80116338)
   BLOCK(0x80116688, 5)                  // Start ends it
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_start);
+    r.andi(v0, v0, btn_start);
     BNE(v0, zero, 0x801166B4, r.nop());
   BLOCK(0x8011669C, 6)
     r.addiu(s3, s3, 1);

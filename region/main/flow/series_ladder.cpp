@@ -17,8 +17,9 @@
 // character or row, s1 the strength entry or the row's address, s2 / s3 the entries of the
 // two arrays, s4 the first draw's bits, s5 the key's strength term, s6 player 1's character.
 #include "psx_routine.h"
-#include "guest/region/modes.h"
 #include "guest/region/game_services.h"
+#include "guest/region/main.h"
+#include "guest/region/modes.h"
 
 using namespace psx;
 using namespace region;

@@ -16,6 +16,7 @@
 #include "guest/region/gpu.h"
 #include "guest/region/gpu_env.h"
 #include "guest/region/main.h"
+#include "guest/region/pads.h"
 #include "guest/region/screen.h"
 #include "guest/region/sound.h"
 #include "guest/region/sound_services.h"
@@ -66,7 +67,7 @@ PSX_ROUTINE(801136D4)
   BLOCK(0x80113770, 5)  // the loading display: buffer 0's or buffer 1's screen by the count's bit 4
     r.lhu(v0, gp_rel(gv_frame_flags), gp);
     r.nop();
-    r.andi(v0, v0, frame_flag::loading);
+    r.andi(v0, v0, frame_flag::blink);
     BEQ(v0, zero, 0x801137B4, r.nop());
   BLOCK(0x80113784, 8)
     r.lhu(v0, gp_rel(gv_load_blink), gp);
@@ -86,7 +87,7 @@ PSX_ROUTINE(801136D4)
   BLOCK(0x801137BC, 5)
     r.lhu(v0, gp_rel(gv_frame_flags), gp);
     r.nop();
-    r.andi(v0, v0, frame_flag::sequencer);
+    r.andi(v0, v0, frame_flag::music);
     BEQ(v0, zero, 0x801137D8, r.nop());
   BLOCK(0x801137D0, 2)
     JAL(rg_seq_tick, r.nop());

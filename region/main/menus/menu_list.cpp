@@ -21,6 +21,7 @@
 // 0. Frame 40: the rectangle at sp+16, s0 at sp+24, s1 at sp+28, ra at sp+32.
 #include "psx_routine.h"
 #include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/screen.h"
 #include "guest/region/sound_services.h"
 

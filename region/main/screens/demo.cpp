@@ -35,8 +35,12 @@
 #include "psx_routine.h"
 #include "guest/region/body.h"
 #include "guest/region/console.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
+#include "guest/region/main.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/player.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
@@ -122,7 +126,7 @@ PSX_ROUTINE(8010F9C0)
     JAL(rg_round_reset, r.nop());
   BLOCK(0x8010FAE4, 3)
     r.li(v0, player_z);
-    JAL(rg_ot_reset_all, r.sh(v0, pl::place + 4, s2));
+    JAL(rg_ot_reset, r.sh(v0, pl::place + 4, s2));
   BLOCK(0x8010FAF0, 16)
     r.la(v0, region_screens::ot2d_first);
     r.sw(v0, ot2d, gp);
@@ -398,7 +402,7 @@ PSX_ROUTINE(8010F9C0)
     r.lh(v0, buffer, gp);
     r.nop();
     r.sll(v0, v0, 6);
-    r.la(a1, gv_env_packets);
+    r.la(a1, gv_env_packet);
     r.addu(a1, a1, v0);
     PAD(1)
     r.addiu(a0, a0, ot2d_area);
@@ -418,7 +422,7 @@ PSX_ROUTINE(8010F9C0)
     r.move(s5, s0);
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v1, v0, pad_left);
+    r.andi(v1, v0, btn_left);
     BEQ(v1, zero, page_right, r.nop());
   BLOCK(0x8011000C, 3)
     r.addiu(s0, s0, -1);
@@ -426,7 +430,7 @@ PSX_ROUTINE(8010F9C0)
   BLOCK(0x80110018, 1)
     r.li(s0, pages - 1);
   BLOCK(page_right, 3)
-    r.andi(v1, v0, pad_right);
+    r.andi(v1, v0, btn_right);
     BEQ(v1, zero, page_cmp, r.nop());
   BLOCK(0x80110028, 4)
     r.addiu(s0, s0, 1);
@@ -450,7 +454,7 @@ PSX_ROUTINE(8010F9C0)
   BLOCK(confirm, 5)                                    // only a confirm ends the screen
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, frame_loop, r.nop());
   BLOCK(0x80110080, 9)
     PAD(7)

@@ -133,7 +133,7 @@ constexpr uint32_t ot2d_first = 0x80147028;   // buffer 0's 2D table
     r.addiu(v0, v0, region::draw_mode_packet_size);                           \
     r.sw(v0, region_screens::ppt, gp);                                        \
     r.sll(v1, v1, 6);                                                         \
-    r.la(a1, region::gv_env_packets);                                         \
+    r.la(a1, region::gv_env_packet);                                         \
     r.addu(a1, a1, v1);                                                       \
     r.lw(a0, region_screens::ot2d, gp);                                       \
     JAL(region::rg_ot_link, r.addiu(a0, a0, region::ot2d_env));

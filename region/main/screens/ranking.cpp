@@ -22,8 +22,11 @@
 // sp+32..+60, fp at sp+64, ra at sp+68. s0 = r, s1 = e, s2 = R, s3 = y0, s4 = the bar's word,
 // s5 = S, s6 = text b (text a lies 32 bytes below it).
 #include "psx_routine.h"
-#include "guest/region/gpu.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
+#include "guest/region/gpu.h"
+#include "guest/region/modes.h"
+#include "guest/region/pads.h"
 #include "guest/region/render.h"
 #include "guest/region/screens.h"
 #include "guest/region/system.h"
@@ -53,7 +56,7 @@ PSX_ROUTINE(8010EE98)
   BLOCK(0x8010EE98, 13)
     r.addiu(sp, sp, -72);
     r.save(32, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
-    JAL(rg_ot_reset_all, r.sh(a0, arg, sp));
+    JAL(rg_ot_reset, r.sh(a0, arg, sp));
   BLOCK(0x8010EECC, 10)
     RESET_SCREEN_WORDS()
     r.li(v0, 0x100);
@@ -158,7 +161,7 @@ PSX_ROUTINE(8010EE98)
     r.lhu(v0, rk::losses, s1);
     r.addiu(v1, v1, '0');
     r.sh(v1, text_a + 2, s6);
-    r.lhu(v1, rk::extra, s1);
+    r.lhu(v1, rk::kos, s1);
     r.addiu(v0, v0, '0');
     r.sh(v0, text_a + 4, s6);
     r.addiu(v1, v1, '0');
@@ -213,7 +216,7 @@ PSX_ROUTINE(8010EE98)
     r.addiu(s0, s0, 1);
     r.addiu(v0, v0, tp::size);
     r.sw(v0, ppt, gp);
-    r.addiu(s1, s1, rk::size);
+    r.addiu(s1, s1, ranking_size);
     r.addiu(s2, s2, row::size);
     r.addiu(s3, s3, row_step);
     r.slti(v0, s0, rows);
@@ -221,7 +224,7 @@ PSX_ROUTINE(8010EE98)
   BLOCK(0x8010F1D0, 5)                                 // only a confirm ends the screen
     r.lw(v0, pressed, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     BEQ(v0, zero, frame_loop, r.nop());
   BLOCK(0x8010F1E4, 2)
     JAL(rg_gpu_sync, r.move(a0, zero));

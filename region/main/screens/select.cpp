@@ -1,7 +1,7 @@
 // The character selection screen: 0x8010CCDC loads v1 = n = (s16) gv_param30 and runs on into
 // 0x8010CCE0, a0 = the character to preselect (s16), a1 = the header choice (u16, kept at
 // sp+48), a2 = flags (bit 0 port 1's presses, bit 1 port 2's, bit 2 the value line allowed,
-// bit 3 the header line). Returns v0 = gv_char_list[sel] (s16).
+// bit 3 the header line). Returns v0 = gv_unlocked_chars[sel] (s16).
 // prev(i) = (i + n - 1) mod n and next(i) = (i + n + 1) mod n, n read again from gv_param30
 // each time, by the signed division.
 // Set-up: sel := the first entry equal to the preselect (0 when none, or n < 1); ring, move
@@ -37,9 +37,13 @@
 // fp = i, then gv_region_view_matrix.
 #include "psx_routine.h"
 #include "guest/region/body.h"
+#include "guest/region/frames.h"
 #include "guest/region/game_services.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
+#include "guest/region/main.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screens.h"
@@ -74,13 +78,13 @@ constexpr uint32_t name_end = 0x8010D4F8, value_line = 0x8010D5A8, links = 0x801
     _Pragma("GCC unroll 64") for (int pad_ = 0; pad_ < (n); ++pad_) r.nop();
 
 // v0 := the unpacked size's check for entry a0's packed block: a0 := gv_char_data +
-// 4 (o / 4) with o the s32 offset of character c = gv_char_list[a0], v0 := size <= 10752
+// 4 (o / 4) with o the s32 offset of character c = gv_unlocked_chars[a0], v0 := size <= 10752
 // (20 instructions; reads t0, v1).
 #define PACKED_BLOCK_OF_ENTRY()                              \
     r.sll(v0, a0, 1);                                        \
-    r.lui(v1, hi(gv_char_list));                             \
+    r.lui(v1, hi(gv_unlocked_chars));                             \
     r.addu(v1, v1, v0);                                      \
-    r.lh(v0, lo(gv_char_list), v1);                          \
+    r.lh(v0, lo(gv_unlocked_chars), v1);                          \
     r.nop();                                                 \
     r.sll(v0, v0, 2);                                        \
     r.lui(v1, hi(gv_char_data));                             \
@@ -158,9 +162,9 @@ PSX_ROUTINE(8010CCE0)
     BLEZ(v1, search_done, r.move(a0, zero));
   BLOCK(search, 7)                                     // the preselect's entry
     r.sll(v0, a0, 1);
-    r.lui(v1, hi(gv_char_list));
+    r.lui(v1, hi(gv_unlocked_chars));
     r.addu(v1, v1, v0);
-    r.lh(v0, lo(gv_char_list), v1);
+    r.lh(v0, lo(gv_unlocked_chars), v1);
     r.nop();
     BEQ(v0, s5, 0x8010CD60, r.nop());
   BLOCK(0x8010CD44, 5)
@@ -207,7 +211,7 @@ PSX_ROUTINE(8010CCE0)
     BNE(v0, zero, preload, r.nop());
   BLOCK(0x8010CE78, 4)
     PAD(2)
-    JAL(rg_ot_reset_all, r.nop());
+    JAL(rg_ot_reset, r.nop());
   BLOCK(0x8010CE88, 8)
     r.sh(zero, buffer, gp);
     r.la(v0, region_screens::ot2d_first);
@@ -307,9 +311,9 @@ PSX_ROUTINE(8010CCE0)
     r.slti(v0, v0, slide_still);
     BNE(v0, zero, carousel, r.nop());
   BLOCK(take, 5)                                       // left 1, right -1
-    r.andi(v0, s3, pad_left);
+    r.andi(v0, s3, btn_left);
     r.sltu(s5, zero, v0);
-    r.andi(v0, s3, pad_right);
+    r.andi(v0, s3, btn_right);
     BEQ(v0, zero, have_dir, r.nop());
   BLOCK(0x8010D0C0, 1)
     r.li(s5, -1);
@@ -449,9 +453,9 @@ PSX_ROUTINE(8010CCE0)
     r.mfhi(a0);
   BLOCK(shown, 12)                                     // its name, at most 15 bytes
     r.sll(v0, a0, 1);
-    r.lui(v1, hi(gv_char_list));
+    r.lui(v1, hi(gv_unlocked_chars));
     r.addu(v1, v1, v0);
-    r.lh(v0, lo(gv_char_list), v1);
+    r.lh(v0, lo(gv_unlocked_chars), v1);
     r.nop();
     r.sll(v0, v0, 2);
     r.lui(v1, hi(gv_label_table));
@@ -518,9 +522,9 @@ PSX_ROUTINE(8010CCE0)
     BEQ(v0, zero, links, r.nop());
   BLOCK(0x8010D5C8, 10)
     r.sll(v0, s0, 1);
-    r.lui(v1, hi(gv_char_values));
+    r.lui(v1, hi(gv_best_ko));
     r.addu(v1, v1, v0);
-    r.lhu(v0, lo(gv_char_values), v1);
+    r.lhu(v0, lo(gv_best_ko), v1);
     r.nop();
     r.sll(v1, v0, 16);
     r.sra(v1, v1, 16);
@@ -559,7 +563,7 @@ PSX_ROUTINE(8010CCE0)
   BLOCK(0x8010D6D0, 11)                                // the environment restored after it
     LINK_ENV_PACKET()
   BLOCK(0x8010D6FC, 3)                                 // only a confirm ends the screen
-    r.andi(v0, s3, pad_confirm);
+    r.andi(v0, s3, btn_confirm);
     BEQ(v0, zero, frame_loop, r.nop());
   BLOCK(0x8010D708, 2)
     JAL(rg_gpu_sync, r.move(a0, zero));
@@ -581,9 +585,9 @@ PSX_ROUTINE(8010CCE0)
     JAL(rg_sound_play, r.move(a0, zero));
   BLOCK(0x8010D790, 16)
     r.sll(v0, s0, 1);
-    r.lui(v1, hi(gv_char_list));
+    r.lui(v1, hi(gv_unlocked_chars));
     r.addu(v1, v1, v0);
-    r.lh(v0, lo(gv_char_list), v1);
+    r.lh(v0, lo(gv_unlocked_chars), v1);
     r.restore(64, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
     JR(ra, r.addiu(sp, sp, 104));
 PSX_END

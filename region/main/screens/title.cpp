@@ -33,11 +33,15 @@
 #include "psx_routine.h"
 #include "guest/region/body.h"
 #include "guest/region/console.h"
+#include "guest/region/frames.h"
 #include "guest/region/gpu.h"
 #include "guest/region/gte.h"
+#include "guest/region/menus.h"
+#include "guest/region/pads.h"
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screens.h"
+#include "guest/region/services.h"
 #include "guest/region/system.h"
 #include "menu_screen.h"
 
@@ -76,7 +80,7 @@ constexpr uint32_t confirm_test = 0x8010F840, result_ok = 0x8010F880, port0 = 0x
     r.li(v1, port_ready);                                                   \
     BNE(v0, v1, FAIL, r.nop());                                             \
   BLOCK((B) + 16, 8)                                                        \
-    r.la(v1, gv_region_pad_buf + pad_buf_size * (I));                       \
+    r.la(v1, gv_region_pad_buf + region_pad_buf_size * (I));                       \
     r.lhu(v0, 0, v1);                                                       \
     r.nop();                                                                \
     r.andi(v0, v0, analog_mask);                                            \
@@ -106,7 +110,7 @@ PSX_ROUTINE(8010F230)
     r.move(s2, zero);
     r.addiu(v0, sp, mat);
     r.sw(v0, mat_ptr, sp);
-    JAL(rg_ot_reset_all, r.nop());
+    JAL(rg_ot_reset, r.nop());
   BLOCK(0x8010F2E0, 14)                                // zoom by the first row, the kept choice
     r.andi(v0, s0, 0xFFFF);
     r.sltiu(v0, v0, 1);
@@ -315,7 +319,7 @@ PSX_ROUTINE(8010F230)
     r.slti(v0, s0, message_row);
     BEQ(v0, zero, zoom_step, r.nop());
   BLOCK(0x8010F748, 3)
-    r.andi(v0, s7, pad_up);
+    r.andi(v0, s7, btn_up);
     BEQ(v0, zero, down, r.nop());
   BLOCK(0x8010F754, 2)
     BLEZ(s0, down, r.nop());
@@ -326,7 +330,7 @@ PSX_ROUTINE(8010F230)
     PAD(6)
     JAL(rg_sound_play, r.li(a0, 1));
   BLOCK(down, 3)
-    r.andi(v0, s7, pad_down);
+    r.andi(v0, s7, btn_down);
     BEQ(v0, zero, zoom_step, r.nop());
   BLOCK(0x8010F794, 3)
     r.slti(v0, s0, 2);
@@ -349,7 +353,7 @@ PSX_ROUTINE(8010F230)
   BLOCK(0x8010F7DC, 1)
     r.addiu(s3, s3, 1);
   BLOCK(left, 3)
-    r.andi(v0, s7, pad_left);
+    r.andi(v0, s7, btn_left);
     BEQ(v0, zero, right, r.nop());
   BLOCK(0x8010F7EC, 3)
     r.addiu(s1, s1, -1);
@@ -360,7 +364,7 @@ PSX_ROUTINE(8010F230)
     r.li(a0, 1);
     JAL(rg_sound_play, r.nop());
   BLOCK(right, 3)
-    r.andi(v0, s7, pad_right);
+    r.andi(v0, s7, btn_right);
     BEQ(v0, zero, confirm_test, r.nop());
   BLOCK(0x8010F814, 4)
     r.addiu(s1, s1, 1);
@@ -373,12 +377,12 @@ PSX_ROUTINE(8010F230)
     PAD(3)
     JAL(rg_sound_play, r.nop());
   BLOCK(confirm_test, 3)                               // only a confirm ends the screen
-    r.andi(v0, s7, pad_confirm);
+    r.andi(v0, s7, btn_confirm);
     BEQ(v0, zero, frame_loop, r.nop());
   BLOCK(0x8010F84C, 7)                                 // the confirm's port, its result
     r.lw(v0, pressed1, gp);
     r.nop();
-    r.andi(v0, v0, pad_confirm);
+    r.andi(v0, v0, btn_confirm);
     r.sltiu(v0, v0, 1);
     r.sh(v0, flag, gp);
     BNE(s0, zero, 0x8010F870, r.nop());

@@ -108,6 +108,7 @@ TEST_F(Vibration, APlainPadGetsThePatternOfItsClass) {
         {0, 256, 0, 0, vib_pattern(7, 0)},        // class 8, held at 7
         {1, 255, 0, 0, vib_pattern(7, 0)},        // 447
         {0, 0, 10, 0, vib_pattern(4, 0)},         // the rumble's floor 138
+        {0, 0, 200, 0, vib_pattern(7, 0)},        // the floor 328, capped at 255
         {1, 0, 0, 5, vib_pattern(6, 2)},          // column (frame >> 1) & 7
         {1, 0, 0, 15, vib_pattern(6, 7)},
         {1, 0, 0, 16, vib_pattern(6, 0)},

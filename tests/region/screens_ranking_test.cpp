@@ -118,10 +118,10 @@ TEST_F(ScreensRanking, OnlyAConfirmEndsIt) {
     }
 }
 
-// Each row's texts, sprite, draw mode and bar in one frame; a count above 9 shows the code
-// after '9'.
+// Each row's texts, sprite, draw mode and bar in one frame; a count is shown as one digit,
+// held at 9 above it.
 TEST_F(ScreensRanking, RowsOfAFrame) {
-    row(2, 7, 10, 0, 12);
+    row(2, 7, 10, 9, 12);
     std::vector<uint32_t> e13;
     uint32_t area = 0;
     on_frame = [&](int f) {
@@ -136,18 +136,20 @@ TEST_F(ScreensRanking, RowsOfAFrame) {
     ASSERT_EQ(texts.size(), 3u * 12);
     for (uint32_t r = 0; r < 6; ++r) {
         SCOPED_TRACE(r);
-        const uint16_t w = r == 2 ? 10 : static_cast<uint16_t>(r), l = r == 2 ? 0 : static_cast<uint16_t>(5 - r),
+        const auto digit = [](unsigned v) { return static_cast<uint16_t>('0' + std::min(v, 9u)); };
+        const uint16_t w = r == 2 ? 10 : static_cast<uint16_t>(r), l = r == 2 ? 9 : static_cast<uint16_t>(5 - r),
                        x = r == 2 ? 12 : static_cast<uint16_t>(2 * r);
         const uint16_t y0 = static_cast<uint16_t>(52 + 26 * r);
         const Text& a = texts[12 + 2 * r];
         const Text& b = texts[13 + 2 * r];
         EXPECT_EQ(a.addr, kTextA);
-        EXPECT_EQ(a.codes, (std::vector<uint16_t>{0xFF03, static_cast<uint16_t>('0' + w), static_cast<uint16_t>('0' + l), 20, 30,
-                                                  static_cast<uint16_t>(y0 + 6), 0xFFFF}));
+        EXPECT_EQ(a.codes, (std::vector<uint16_t>{0xFF03, digit(w), digit(l), 20, 30, static_cast<uint16_t>(y0 + 6), 0xFFFF}));
         EXPECT_EQ(b.addr, kTextB);
-        EXPECT_EQ(b.codes, (std::vector<uint16_t>{0xFF03, static_cast<uint16_t>('0' + x), 40, 50, static_cast<uint16_t>(y0 + 6), 0xFFFF}));
+        EXPECT_EQ(b.codes, (std::vector<uint16_t>{0xFF03, digit(x), 40, 50, static_cast<uint16_t>(y0 + 6), 0xFFFF}));
     }
-    EXPECT_EQ(texts[12 + 4].codes[1], 0x3A) << "ten wins";
+    EXPECT_EQ(texts[12 + 4].codes[1], '9') << "ten wins";
+    EXPECT_EQ(texts[12 + 4].codes[2], '9') << "nine losses";
+    EXPECT_EQ(texts[12 + 5].codes[1], '9') << "twelve knock-outs";
     // entry 13 in drawing order: per row from 5 down, the bar, the draw mode, the sprite
     ASSERT_EQ(e13.size(), 18u);
     for (uint32_t r = 0; r < 6; ++r) {

@@ -75,9 +75,6 @@ constexpr uint32_t ease = 0x8010FDD4, ease_neg = 0x8010FE08, ease_v = 0x8010FE0C
 constexpr uint32_t page_right = 0x8011001C, page_cmp = 0x8011003C, confirm = 0x8011006C;
 }  // namespace
 
-#define PAD(n)                                             \
-    _Pragma("GCC unroll 64") for (int pad_ = 0; pad_ < (n); ++pad_) r.nop();
-
 PSX_ROUTINE(8010F9C0)
   BLOCK(0x8010F9C0, 16)
     r.addiu(sp, sp, -176);

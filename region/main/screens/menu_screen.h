@@ -12,6 +12,10 @@ constexpr int16_t tune = region::gp_rel(region::gv_tune), music_vol = region::gp
 constexpr int16_t title_tune = 1, fade_frames = 60;
 }  // namespace region_screens
 
+// n nops in the scheduling slots between two guest calls.
+#define PAD(n)                                             \
+    _Pragma("GCC unroll 64") for (int pad_ = 0; pad_ < (n); ++pad_) r.nop();
+
 // The rule in seven blocks from B (24 instructions); the screen goes on at B + 0x58.
 #define MUSIC_RULE(B)                                                         \
   BLOCK(B, 4)                                                                 \

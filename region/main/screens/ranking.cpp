@@ -12,7 +12,8 @@
 // 2. a sprite_packet at (R.x, R.dy + y0), R.w x R.h, u and v S's plus R's offsets (bytes),
 //    colour table S's plus R.dclut, linked into entry 13; then S's draw mode linked after it;
 // 3. halfword 1 of text a := '0' + wins, halfword 2 := '0' + losses, halfword 1 of text b :=
-//    '0' + extra (a count above 9 gives the code after '9'); texts a, then b, drawn;
+//    '0' + extra, each count shown held at 9 (one character holds one digit: a count above 9
+//    would give a code past '9'); texts a, then b, drawn;
 // 4. the character's name at (60, y0 + 7), except in the blinking row while bit 3 of
 //    gv_frame_count is set;
 // 5. a bar (tile_packet: the row's word of gv_rank_bar_colours, at (12, y0 + 3), 288 x 22) into
@@ -21,6 +22,8 @@
 // Frame 72 bytes: the draw mode's window word at sp+16, the argument at sp+24, s0..s7 at
 // sp+32..+60, fp at sp+64, ra at sp+68. s0 = r, s1 = e, s2 = R, s3 = y0, s4 = the bar's word,
 // s5 = S, s6 = text b (text a lies 32 bytes below it).
+#include <algorithm>
+
 #include "psx_routine.h"
 #include "guest/region/body.h"
 #include "guest/region/frames.h"
@@ -49,7 +52,11 @@ constexpr int16_t arg = 24, window = 16;
 constexpr int16_t banner_x = 8, banner_y = 16;
 constexpr int16_t first_y = 52, row_step = 26, text_dy = 6, name_dy = 7, name_x = 60, rows = 6;
 constexpr int16_t bar_x = 12, bar_dy = 3, bar_w = 288, bar_h = 22, blink_bit = 3;
+constexpr uint32_t digit_max = 9;
 constexpr uint32_t frame_loop = 0x8010EF0C, row_loop = 0x8010EFC0, draw_name = 0x8010F130, row_bar = 0x8010F14C;
+
+// The count just loaded into REG is shown as one digit: above 9 (unsigned) it is held at 9.
+PSX_INLINE void hold_digit(Cpu& r, Reg reg) { r.set(reg, std::min(r.get(reg), digit_max)); }
 }  // namespace
 
 PSX_ROUTINE(8010EE98)
@@ -156,12 +163,15 @@ PSX_ROUTINE(8010EE98)
   BLOCK(0x8010F0C0, 15)                                // the counts
     r.lw(v0, ppt, gp);
     r.lhu(v1, rk::wins, s1);
+    hold_digit(r, v1);
     r.addiu(v0, v0, draw_mode_packet_size);
     r.sw(v0, ppt, gp);
     r.lhu(v0, rk::losses, s1);
+    hold_digit(r, v0);
     r.addiu(v1, v1, '0');
     r.sh(v1, text_a + 2, s6);
     r.lhu(v1, rk::kos, s1);
+    hold_digit(r, v1);
     r.addiu(v0, v0, '0');
     r.sh(v0, text_a + 4, s6);
     r.addiu(v1, v1, '0');

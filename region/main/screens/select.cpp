@@ -73,10 +73,6 @@ constexpr uint32_t reload_idx = 0x8010D378, name = 0x8010D41C, shown = 0x8010D49
 constexpr uint32_t name_end = 0x8010D4F8, value_line = 0x8010D5A8, links = 0x8010D64C;
 }  // namespace
 
-// pad_ nops in the scheduling slots between two guest calls.
-#define PAD(n)                                             \
-    _Pragma("GCC unroll 64") for (int pad_ = 0; pad_ < (n); ++pad_) r.nop();
-
 // v0 := the unpacked size's check for entry a0's packed block: a0 := gv_char_data +
 // 4 (o / 4) with o the s32 offset of character c = gv_unlocked_chars[a0], v0 := size <= 10752
 // (20 instructions; reads t0, v1).

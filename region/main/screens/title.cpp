@@ -68,9 +68,6 @@ constexpr uint32_t zoom_step = 0x8010F7B8, on_row0 = 0x8010F7D0, left = 0x8010F7
 constexpr uint32_t confirm_test = 0x8010F840, result_ok = 0x8010F880, port0 = 0x8010F8C8, confirm_sound = 0x8010F900;
 }  // namespace
 
-#define PAD(n)                                             \
-    _Pragma("GCC unroll 64") for (int pad_ = 0; pad_ < (n); ++pad_) r.nop();
-
 // The port of index I (0 or 1) checked: ready, and an analog controller in analog mode; a
 // failure puts the cursor on its message and the result -2 (four blocks, 14 instructions from
 // B; FAIL the failure's block, PASS where a passing port goes on).

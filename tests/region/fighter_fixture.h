@@ -1,6 +1,5 @@
 // The reference host set up for the fighters of the region program: region_main loaded (with
-// region_extra when a test asks), the synthetic image, the stand-ins of the routines other
-// parts of the program carry (host/standins/region_fighters.h), and the program data the
+// region_extra when a test asks), the synthetic image, and the program data the
 // fighter code reads: the sine table (1.0 = 1024), the length and arctangent tables, the
 // rest pose, the records' root matrix, the image descriptors of the records' primitives, the
 // opponent table, the game's sound table and the fighters' sound-number tables, the effect
@@ -18,7 +17,6 @@
 #include "guest/region/players.h"
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
-#include "host/standins/region_fighters.h"
 #include "region_host.h"
 
 namespace fighter_image {
@@ -207,15 +205,12 @@ using namespace region;
 
 class FighterHost : public RegionHost {
 protected:
-    std::shared_ptr<psxhost::RegionFighterStandIns> standins;
-
     void SetUp() override { set_up_fighters({}); }
 
-    // region_main (and the fragments named), the image, the stand-ins, the fighter data and
+    // region_main (and the fragments named), the image, the fighter data and
     // both records; gp = the region program's; the scene and control words 0.
     void set_up_fighters(std::vector<const char*> fragments) {
         set_up(std::move(fragments));
-        standins = psxhost::install_region_fighter_standins(h);
         fighter_image::write_tables(h);
         fighter_image::write_character(h);
         fighter_image::write_records(h);

@@ -4,8 +4,8 @@
 // 2D table and both 3D tables cleared and its packet area reset, the players' update
 // (0x8010858C), the effect step, the meter update (in a round's intro the animation step of
 // both players instead), a camera, the effect sprites and the meter drawing; the tables are
-// then decoded (every chain from its first entry to the end marker). The routines other parts of the program carry are answered by the region group of
-// stand-ins (host/standins/region_fighters.h); every fighter routine runs as itself.
+// then decoded (every chain from its first entry to the end marker). Every routine the fighters
+// call, the sounds, vibration words, hit statistics and effect step among them, runs as itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "guest/region/render.h"
 #include "fighter_punch_data.h"
 #include "meter_fixture.h"
+#include "ot_walk.h"
 
 namespace {
 
@@ -101,21 +102,16 @@ protected:
         h.write16(gv_buffer, buffer() ^ 1);
         return t;
     }
-    // A cleared table links entry k to entry k + 1 and its last entry to the end packet; the
-    // walk starts at entry 0 and follows the links, noting each packet.
+    // The table's walk from entry 0 to the end marker (ot_walk.h), each packet with words noted
+    // (a node of no words, such as another table's entry, draws nothing).
     void decode(Tables& t, uint32_t table) {
-        uint32_t at = table;
-        for (unsigned guard = 0; guard < 20000; ++guard) {
-            const uint32_t w = h.read32(at);
-            const uint32_t len = w >> 24;
-            if (len != 0) {
-                ++t.packets;
-                ++t.by_code[h.read8(at + 7)];
-            }
-            if ((w & 0xFFFFFF) == 0xFFFFFF) return;
-            at = 0x80000000u | (w & 0xFFFFFF);
+        const ot_walk::Walk w = ot_walk::table_packets(h, table, table == ot2d() ? 16 : 1024, 20000);
+        EXPECT_TRUE(w.ended) << "a table's chain does not end";
+        for (const ot_walk::Packet& p : w.packets) {
+            if (p.words == 0) continue;
+            ++t.packets;
+            ++t.by_code[p.code];
         }
-        ADD_FAILURE() << "a table's chain does not end";
     }
 
     int32_t health(uint32_t i) { return static_cast<int32_t>(field32(i, P::hud_vals)); }
@@ -148,17 +144,17 @@ TEST_F(FighterFlow, FirstFrameClashThenTheEffectsDieAndHealthReturns) {
     h.clear_records();
     Tables t = frame();
     std::vector<uint32_t> best;   // as the first drawing of each buffer placed its copy
-    const std::vector<CallRecord> sounds = h.calls_to(kRegionSoundPlayLevels);
+    const std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
     ASSERT_EQ(sounds.size(), 4u);
     for (const CallRecord& c : sounds) EXPECT_EQ(c.arg(1), c.arg(2)) << "a clash between the players sounds centred";
-    EXPECT_GT(h.calls_to(kRegionVibPulse).size(), 0u);
-    EXPECT_GT(h.calls_to(kRegionVibRumble).size(), 0u);
+    EXPECT_GT(h.calls_to(rg_vib_pulse).size(), 0u);
+    EXPECT_GT(h.calls_to(rg_vib_rumble).size(), 0u);
     EXPECT_EQ(live_effects().size(), kEffectCount);
     EXPECT_EQ(t.by_code[0x2F], kEffectCount);
     EXPECT_EQ(t.by_code[0x38], 2u);                    // the meter's two needles
     EXPECT_LT(health(0), health_full);
     EXPECT_EQ(health(0), health(1));
-    EXPECT_EQ(h.calls_to(kRegionHitStatistics).size(), 0u);   // a clash is no hit
+    EXPECT_EQ(h.calls_to(rg_hit_statistics).size(), 0u);   // a clash is no hit
 
     int32_t last = health(0);
     unsigned quiet = 0;
@@ -169,7 +165,7 @@ TEST_F(FighterFlow, FirstFrameClashThenTheEffectsDieAndHealthReturns) {
         EXPECT_GE(health(0), last) << "frame " << f;
         EXPECT_EQ(health(0), health(1));
         last = health(0);
-        quiet += h.calls_to(kRegionSoundPlayLevels).empty() ? 1 : 0;
+        quiet += h.calls_to(rg_sound_play_levels).empty() ? 1 : 0;
         if (f == 1) best = best_record_words();
         EXPECT_EQ(best_record_words(), best) << "frame " << f;
     }
@@ -339,7 +335,7 @@ TEST_F(FighterFlow, KnockDownFallGetUpAndCountOut) {
             h.write16(gv_scene_flags, static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | 0x0200u));
             h.clear_records();
             frame();
-            for (const CallRecord& s : h.calls_to(kRegionSoundPlayLevels)) {
+            for (const CallRecord& s : h.calls_to(rg_sound_play_levels)) {
                 const int32_t n = static_cast<int16_t>(s.arg(0)) - 16;   // a count call drawn from its table
                 EXPECT_TRUE(n >= 0 && n <= 6) << n;
                 numbers.push_back(h.read16(gv_count_display) >> 8);
@@ -435,7 +431,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         frame();
         EXPECT_EQ(calls(rg_cpu_step), 2u);                 // the computer drives both players
         EXPECT_EQ(health(0), health_full);                 // player 0 is never hit
-        std::vector<CallRecord> sounds = h.calls_to(kRegionSoundPlayLevels);
+        std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
         down = field16(1, P::frame) != 0;
         const size_t at = down ? 1 : 0;                    // the knock-down sound comes first
         if (sounds.size() <= at) {
@@ -477,7 +473,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         ASSERT_EQ(rise % (down ? 8 : 16), 0) << rise;
         const int32_t D = rise / (down ? 8 : 16);
         EXPECT_GT(D, 0);
-        const std::vector<CallRecord> pulses = h.calls_to(kRegionVibPulse), rumbles = h.calls_to(kRegionVibRumble);
+        const std::vector<CallRecord> pulses = h.calls_to(rg_vib_pulse), rumbles = h.calls_to(rg_vib_rumble);
         ASSERT_EQ(pulses.size(), 2u);
         ASSERT_EQ(rumbles.size(), 1u);
         EXPECT_EQ(pulses[0].arg(0), 0u);
@@ -574,7 +570,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         top = std::min(top, last_y);
         EXPECT_GE(field16(1, P::hit_point + 4), last_z);     // thrown back, away from player 0
         last_z = field16(1, P::hit_point + 4);
-        EXPECT_TRUE(h.calls_to(kRegionSoundPlayLevels).empty());
+        EXPECT_TRUE(h.calls_to(rg_sound_play_levels).empty());
     }
     EXPECT_EQ(fall, 60u);
     EXPECT_LT(top, -16);                                     // the body flew up

@@ -1,6 +1,7 @@
-// The region host (region_host.h) set up for the frame routines: gp the region program's, the
-// buffers' ordering tables in place (gv_ot2d, gv_ot3d_a, gv_ot3d_b of buffer 0, its 2D table
-// empty), and what the frame routines' chains are read back with: the chain linked after
+// The region host (region_host.h) set up for the frame routines: region_main with region_extra
+// (whose half of the angle routine the stick response enters), the sine, length and
+// arctangent tables the stick response reads, gp the region program's, the buffers' ordering
+// tables in place (gv_ot2d, gv_ot3d_a, gv_ot3d_b of buffer 0, its 2D table empty), and what the frame routines' chains are read back with: the chain linked after
 // entry 4 of gv_ot2d, named piece by piece (the split-view packets of the buffer, the runs of
 // 3D table entries, primitives a test placed).
 #pragma once
@@ -17,6 +18,7 @@
 #include "guest/region/render.h"
 #include "guest/region/screen.h"
 #include "region_host.h"
+#include "vector_fixture.h"
 
 namespace frames_test {
 
@@ -56,7 +58,9 @@ inline void link_packet(Host& h, uint32_t entry, uint32_t packet) {
 class FramesHost : public region_test::RegionHost {
 protected:
     void SetUp() override {
-        RegionHost::SetUp();
+        set_up({"region_extra"});
+        for (uint32_t i = 0; i < 1024; ++i) h.write16(gv_sine_table + 2 * i, static_cast<uint16_t>(region_image::sine_entry(i)));
+        vector_image::write_vector_tables(h);
         h.set_reg(reg::gp, region_gp);
         h.write16(gv_buffer, 1);
         switch_buffers(h);   // buffer 0 current

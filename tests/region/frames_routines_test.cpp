@@ -23,11 +23,12 @@ namespace {
 using namespace frames_test;
 using Chain = std::vector<std::string>;
 
-// The frame end switches the buffers as the routines expect. The stick response only records
-// its calls: its angle lookup enters 0x80110BF4 of region_extra, which this fixture does not load.
-void pending_callees(Host& h) {
+// A test double of the frame end on purpose: it only switches the buffers as the routines
+// expect. The real one waits for the vertical-blank callback to take the frame and reads the
+// pads; these cases check the routines' own calls and chains (the frame skip's table asks for
+// 65535 frames), and the screens' and pads' tests run the real frame end.
+void frame_end_double(Host& h) {
     h.stand_in(rg_frame_end, [](Host& x) { switch_buffers(x); }, "frame end");
-    h.stand_in_value(rg_stick_response, 0, "stick response");
 }
 
 constexpr uint32_t kProbe = 0x801F0000;   // a one-word packet the scene pass links
@@ -44,7 +45,7 @@ protected:
 
     void SetUp() override {
         FramesHost::SetUp();
-        pending_callees(h);
+        frame_end_double(h);
         // The world, the cameras and the drawing passes are the routines' callees; they
         // record their calls (the empty pass runs itself).
         for (uint32_t pc : {rg_game_update, rg_anim_step_both, rg_anim_step, rg_player_step, rg_timed_events,

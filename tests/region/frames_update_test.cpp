@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "frames_fixture.h"
@@ -22,16 +24,6 @@ namespace {
 
 using namespace frames_test;
 
-// The stick response answers (a0 + 1000, a1 - 1000) in gv_stick_out, so that each copy can be
-// told from the next (the real one's angle lookup is region_extra's, which this fixture does
-// not load). The cases read the response's results from the write log, not from these values.
-void pending_callees(Host& h) {
-    h.stand_in(rg_stick_response, [](Host& x) {
-        x.guest_write(gv_stick_out, 2, (x.arg(0) + 1000) & 0xFFFF);   // logged as the routine's own
-        x.guest_write(gv_stick_out + 2, 2, (x.arg(1) - 1000) & 0xFFFF);
-    }, "stick response");
-}
-
 constexpr uint32_t port1 = gv_region_pad_buf, port2 = gv_region_pad_buf + region_pad_buf_size;
 
 class GameUpdate : public FramesHost {
@@ -41,7 +33,6 @@ protected:
 
     void SetUp() override {
         FramesHost::SetUp();
-        pending_callees(h);
         h.stand_in(rg_players_update, [this](Host& x) {
             flags_at_players = static_cast<uint16_t>(x.read16(gv_scene_flags));
             x.write16(gv_scene_flags, (flags_at_players | players_set) & ~players_clear);
@@ -53,16 +44,10 @@ protected:
         h.clear_records();
         h.call(rg_game_update);
     }
-    // The halfword that stick response k left in gv_stick_out + offset: its last write there
-    // before the next response (the players' update after the last).
-    uint16_t response(size_t k, uint32_t offset) {
-        const auto calls = h.calls_to(rg_stick_response);
-        const uint64_t from = calls.at(k).seq;
-        const uint64_t to = k + 1 < calls.size() ? calls[k + 1].seq : h.calls_to(rg_players_update).at(0).seq;
-        uint16_t v = 0;
-        for (const WriteRecord& w : h.writes_in(gv_stick_out + offset, gv_stick_out + offset + 2))
-            if (w.seq > from && w.seq < to) v = static_cast<uint16_t>(w.value);
-        return v;
+    // The stick response's own answer for offsets (x, y), from the tables as they stand.
+    std::pair<uint16_t, uint16_t> response(uint32_t x, uint32_t y) {
+        h.call(rg_stick_response, {x, y});
+        return {static_cast<uint16_t>(h.read16(gv_stick_out)), static_cast<uint16_t>(h.read16(gv_stick_out + 2))};
     }
 };
 
@@ -109,27 +94,35 @@ TEST_F(GameUpdate, CountsTheFrameAndClearsTheSteppedBit) {
 
 // The sticks in their order, each as byte - 128 from the receive buffers (port 1's left at
 // +6/+7, its right at +4/+5, then port 2's), each response copied into its gv_sticks slot.
+// The stick response runs over tables built with a dead zone of 16: the offsets are chosen so
+// that the four answers differ (the rest offset 0x80 and the edges 0x00 and 0xFF among them).
 TEST_F(GameUpdate, ShapesTheFourSticksIntoTheirSlots) {
-    const uint8_t bytes1[4] = {0x00, 0xFF, 0x80, 0x7F}, bytes2[4] = {0x20, 0xE1, 0x81, 0x01};
+    h.call(rg_stick_tables, {16, 1024});
+    const uint8_t bytes1[4] = {0x00, 0xFF, 0x80, 0x20}, bytes2[4] = {0xC0, 0xE1, 0xFF, 0x01};
     for (uint32_t i = 0; i < 4; ++i) {
         h.write8(port1 + 4 + i, bytes1[i]);
         h.write8(port2 + 4 + i, bytes2[i]);
     }
     update();
     auto d = [](uint8_t b) { return static_cast<uint32_t>(b - 128); };
-    expect_calls(h.calls_to(rg_stick_response), {{rg_stick_response, {d(bytes1[2]), d(bytes1[3])}},
-                                                 {rg_stick_response, {d(bytes1[0]), d(bytes1[1])}},
-                                                 {rg_stick_response, {d(bytes2[2]), d(bytes2[3])}},
-                                                 {rg_stick_response, {d(bytes2[0]), d(bytes2[1])}}});
+    const ExpectedCall stick_calls[4] = {{rg_stick_response, {d(bytes1[2]), d(bytes1[3])}},
+                                         {rg_stick_response, {d(bytes1[0]), d(bytes1[1])}},
+                                         {rg_stick_response, {d(bytes2[2]), d(bytes2[3])}},
+                                         {rg_stick_response, {d(bytes2[0]), d(bytes2[1])}}};
+    expect_calls(h.calls_to(rg_stick_response), {stick_calls[0], stick_calls[1], stick_calls[2], stick_calls[3]});
     struct Slot {
         uint32_t x, y;
     };
     const Slot slots[4] = {{sticks::left_x, sticks::left_y}, {sticks::right_x, sticks::right_y},
                            {sticks::left_x + 2, sticks::left_y + 2}, {sticks::right_x + 2, sticks::right_y + 2}};
+    std::pair<uint16_t, uint16_t> got[4], want[4];
+    for (size_t k = 0; k < 4; ++k) got[k] = {static_cast<uint16_t>(h.read16(gv_sticks + slots[k].x)),
+                                             static_cast<uint16_t>(h.read16(gv_sticks + slots[k].y))};
+    for (size_t k = 0; k < 4; ++k) want[k] = response(stick_calls[k].args[0], stick_calls[k].args[1]);
     for (size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(h.read16(gv_sticks + slots[k].x), response(k, 0));
-        EXPECT_EQ(h.read16(gv_sticks + slots[k].y), response(k, 2));
+        EXPECT_EQ(got[k], want[k]);
+        for (size_t j = 0; j < k; ++j) ASSERT_NE(want[j], want[k]) << "the offsets must tell the slots apart";
     }
 }
 
@@ -152,9 +145,12 @@ TEST_F(GameUpdate, ChoosesTheMeterOrTheEventsByTheFlagsAfterThePlayers) {
         players_set = c.set;
         players_clear = c.clear;
         update();
+        // The update's own callees (the stick response's and the others' inner calls aside).
+        static const std::set<uint32_t> callees = {rg_stick_response, rg_players_update, rg_effect_step,
+                                                   rg_vib_update,     rg_meter_update,   rg_timed_events};
         std::vector<uint32_t> seq;
         for (uint32_t pc : h.call_sequence())
-            if (pc != rg_game_update && pc != rg_game_update_body) seq.push_back(pc);
+            if (callees.count(pc)) seq.push_back(pc);
         const std::vector<uint32_t> want = {rg_stick_response, rg_stick_response, rg_stick_response, rg_stick_response,
                                             rg_players_update, rg_effect_step,    rg_vib_update,     c.last};
         EXPECT_EQ(seq, want);

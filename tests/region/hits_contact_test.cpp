@@ -25,7 +25,7 @@ protected:
     int32_t cooldown(uint32_t i, uint32_t k) { return field16(i, P::clash_cooldown + 2 * static_cast<int32_t>(k)); }
     std::vector<std::pair<uint32_t, uint32_t>> pulses() {
         std::vector<std::pair<uint32_t, uint32_t>> v;
-        for (const CallRecord& c : h.calls_to(kRegionVibPulse)) v.push_back({c.arg(0), c.arg(1) & 0xFFFF});
+        for (const CallRecord& c : h.calls_to(rg_vib_pulse)) v.push_back({c.arg(0), c.arg(1) & 0xFFFF});
         return v;
     }
 };

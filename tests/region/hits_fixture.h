@@ -136,7 +136,7 @@ protected:
         for (const CallRecord& c : h.calls_to(rg_rand_next)) v.push_back(c.v0);
         return v;
     }
-    std::vector<CallRecord> sounds() const { return h.calls_to(kRegionSoundPlayLevels); }
+    std::vector<CallRecord> sounds() const { return h.calls_to(rg_sound_play_levels); }
     static int32_t s16(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 };
 

@@ -260,8 +260,8 @@ TEST_F(HitsFeedback, Vibration) {
         set16(0, P::port, 1);
         set16(1, P::port, 0);
         update();
-        const auto p = h.calls_to(kRegionVibPulse);
-        const auto r = h.calls_to(kRegionVibRumble);
+        const auto p = h.calls_to(rg_vib_pulse);
+        const auto r = h.calls_to(rg_vib_rumble);
         ASSERT_EQ(p.size(), 2u);
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(p[0].arg(0), 1u);

@@ -165,7 +165,7 @@ TEST_F(HitsPunch, RecoilOnEveryTouch) {
         EXPECT_EQ(static_cast<int32_t>(field32(0, P::point_a_vel + 8 * static_cast<int32_t>(c.j ^ 1))), 0);
         const bool hit = c.victim_frame == 0;
         EXPECT_EQ(score(), hit ? 1 : 0);
-        EXPECT_EQ(h.calls_to(kRegionVibPulse).size(), hit ? 2u : 0u);
+        EXPECT_EQ(h.calls_to(rg_vib_pulse).size(), hit ? 2u : 0u);
         EXPECT_EQ(field16(0, P::hit_lock + 2 * static_cast<int32_t>(c.j)), 3);
     }
 }
@@ -206,7 +206,7 @@ TEST_F(HitsPunch, HitStatistics) {
         punch(777, 10);
         h.write16(gv_scene_flags, flags);
         update();
-        const auto s = h.calls_to(kRegionHitStatistics);
+        const auto s = h.calls_to(rg_hit_statistics);
         ASSERT_EQ(s.size(), flags & 0x10 ? 1u : 0u);
         if (!s.empty()) {
             EXPECT_EQ(s[0].arg(0), 777u);
@@ -283,7 +283,7 @@ TEST_F(HitsPunch, FloorAndKnockDownDecision) {
         auto hit_value = [&](const std::vector<WriteRecord>& w, int32_t initial) {
             int32_t v = initial;
             for (const WriteRecord& r : w)
-                if (r.seq < h.calls_to(kRegionVibPulse).at(0).seq) v = static_cast<int32_t>(r.value);
+                if (r.seq < h.calls_to(rg_vib_pulse).at(0).seq) v = static_cast<int32_t>(r.value);
             return v;
         };
         EXPECT_EQ(hit_value(cap_w, c.cap), c.cap_after);

@@ -16,36 +16,54 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// The list drawer and the panel box drawer are being built beside the pause step: the list
-// drawer's stand-in measures a fixed rectangle into a2, the panel's keeps what it is handed.
-constexpr Rect measured{30, 5, 100, 9};
-std::vector<Rect> panels;
-void pending_callees(Host& h) {
-    h.stand_in(rg_menu_list_draw, [](Host& host) {
-        const uint32_t r = host.arg(2);
-        host.write16(r, static_cast<uint16_t>(measured.x));
-        host.write16(r + 2, static_cast<uint16_t>(measured.y));
-        host.write16(r + 4, static_cast<uint16_t>(measured.w));
-        host.write16(r + 6, static_cast<uint16_t>(measured.h));
-    }, "menu list drawer");
-    h.stand_in(rg_panel_draw, [](Host& host) {
-        const uint32_t r = host.arg(0);
-        panels.push_back({static_cast<int16_t>(host.read16(r)), static_cast<int16_t>(host.read16(r + 2)),
-                          static_cast<int16_t>(host.read16(r + 4)), static_cast<int16_t>(host.read16(r + 6))});
-    }, "panel box drawer");
-}
+// The pause lists' items, as texts of one glyph: 'A' (x offset 0, width 9, height 16, advance
+// 10), so that an item at (x, y) with n glyphs measures as (x - 2, y - 1, 10 n + 4, 18). The
+// lists' texts lie past the fixture's data; each list encloses its items differently.
+constexpr uint32_t kTexts = 0x80163000;   // 0x40 bytes per text
+constexpr uint16_t kGlyph = 'A', kEndCode = 0xFFFF;
+struct Item {
+    uint16_t x, y, glyphs;
+};
+struct PauseList {
+    uint32_t at;
+    std::vector<Item> items;
+    Rect panel;   // the panel the items' enclosing rectangle gives: y 72 and height 62 fixed
+};
+const PauseList pause_lists[] = {
+    {menu_pause_cpu, {{120, 90, 6}, {110, 106, 9}}, {108, 72, 94, 62}},
+    {menu_pause_challenge, {{100, 90, 12}, {130, 106, 3}}, {98, 72, 124, 62}},
+    {menu_pause_two, {{140, 90, 4}, {120, 106, 5}, {90, 122, 10}}, {88, 72, 104, 62}},
+};
 
+void write_pause_lists(Host& h) {
+    const uint32_t glyph = gv_font_table + 6 * (kGlyph - 32);
+    h.write8(glyph, 0);
+    h.write8(glyph + 1, 0);
+    h.write16(glyph + 2, 0x0810);
+    h.write8(glyph + 4, 9);
+    h.write8(glyph + 5, 16);
+    uint32_t at = kTexts;
+    for (const PauseList& l : pause_lists) {
+        for (size_t i = 0; i < l.items.size(); ++i) {
+            const Item& it = l.items[i];
+            std::vector<uint16_t> codes = {0xFF00, it.x, it.y};
+            codes.insert(codes.end(), it.glyphs, kGlyph);
+            codes.push_back(kEndCode);
+            for (size_t k = 0; k < codes.size(); ++k) h.write16(at + 2 * static_cast<uint32_t>(k), codes[k]);
+            h.write32(l.at + menu_list_rec::text + 4 * static_cast<uint32_t>(i), at);
+            at += 0x40;
+        }
+    }
+}
 class MatchPause : public MatchHost {
 protected:
     void SetUp() override {
         MatchHost::SetUp();
-        pending_callees(h);
-        panels.clear();
+        write_pause_lists(h);
     }
     // One step with gv_play_active = play, the cursor and menu frames as given, PRESSED new.
     uint32_t step(int32_t play, uint32_t pressed, int32_t cursor = 0, uint16_t scene = 0, uint16_t frames = 4) {
         h.clear_records();
-        panels.clear();
         set_s16(gv_play_active, play);
         set_s16(gv_menu_cursor, cursor);
         h.write16(gv_menu_frames, frames);
@@ -55,6 +73,17 @@ protected:
     }
     std::vector<uint32_t> sounds() const { return args0(rg_sound_play); }
     bool menu_drawn() const { return !h.calls_to(rg_menu_list_draw).empty(); }
+    // The rectangles the panel box drawer was handed, as they stand after the step (the
+    // step's own rect_rec, which nothing writes after the panel).
+    std::vector<Rect> panels() {
+        std::vector<Rect> v;
+        for (const psxhost::CallRecord& c : h.calls_to(rg_panel_draw)) {
+            const uint32_t r = c.arg(0);
+            v.push_back({static_cast<int16_t>(h.read16(r)), static_cast<int16_t>(h.read16(r + 2)),
+                         static_cast<int16_t>(h.read16(r + 4)), static_cast<int16_t>(h.read16(r + 6))});
+        }
+        return v;
+    }
 };
 
 TEST_F(MatchPause, ExportsTheEntryAndTheBody) {
@@ -79,7 +108,8 @@ TEST_F(MatchPause, StartWhileRunningPausesAndDrawsTheMenuAtOnce) {
     EXPECT_EQ(s16w(gv_menu_cursor), 0);
     EXPECT_EQ(h.read16(gv_menu_frames), 1u);
     EXPECT_EQ(sounds(), std::vector<uint32_t>{2});
-    EXPECT_EQ(args0(rg_text_print), std::vector<uint32_t>{gv_pause_heading});
+    // the heading, then the items but the cursor's (the blink bit 3 is clear)
+    EXPECT_EQ(args0(rg_text_print), (std::vector<uint32_t>{gv_pause_heading, kTexts + 0x40}));
     const auto lists = h.calls_to(rg_menu_list_draw);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].arg(0), menu_pause_cpu);
@@ -89,7 +119,7 @@ TEST_F(MatchPause, StartWhileRunningPausesAndDrawsTheMenuAtOnce) {
     EXPECT_EQ(boxes[0].arg(0), lists[0].arg(2)) << "the rectangle the list drawer filled";
     EXPECT_EQ(boxes[0].arg(1), match_image::ot2d0 + ot2d_text);
     EXPECT_EQ(boxes[0].arg(2), 15u);
-    EXPECT_EQ(panels, (std::vector<Rect>{{measured.x, 72, measured.w, 62}})) << "y and height fixed, x and width measured";
+    EXPECT_EQ(panels(), std::vector<Rect>{pause_lists[0].panel}) << "y and height fixed, x and width measured";
     EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
 
     // down in the pausing frame already moves the cursor
@@ -181,6 +211,12 @@ TEST_F(MatchPause, TheListFollowsTheKindOfMatch) {
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_EQ(lists[0].arg(0), c.list);
         EXPECT_EQ(s16w(gv_menu_cursor), c.last);
+        // the panel encloses that list's items
+        for (const PauseList& l : pause_lists) {
+            if (l.at == c.list) {
+                EXPECT_EQ(panels(), std::vector<Rect>{l.panel});
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "guest/region/player.h"
 #include "guest/region/render.h"
+#include "ot_walk.h"
 #include "region_host.h"
 
 namespace region_test {
@@ -71,23 +72,17 @@ protected:
         for (unsigned i = 0; i < n; ++i)
             h.write32(base + 4 * i, i + 1 < n ? ((base + 4 * (i + 1)) & 0x00FFFFFFu) : 0x00FFFFFFu);
     }
-    // The packets linked at the head of an entry, in drawing order, up to the entry's own
-    // link (the next entry) or the list's end.
-    std::vector<uint32_t> chain(uint32_t entry, uint32_t next_entry) {
+    // The packets linked behind entry i of a 1024-entry table, in drawing order.
+    std::vector<uint32_t> chain3d(uint32_t table, unsigned i) {
         std::vector<uint32_t> v;
-        uint32_t link = h.read32(entry) & 0x00FFFFFFu;
-        while (link != 0x00FFFFFFu && link != (next_entry & 0x00FFFFFFu) && v.size() < 4096) {
-            v.push_back(0x80000000u | link);
-            link = h.read32(0x80000000u | link) & 0x00FFFFFFu;
-        }
+        for (const ot_walk::Packet& p : ot_walk::table_packets(h, table, 1024).packets)
+            if (p.entry == i) v.push_back(p.addr);
         return v;
     }
-    std::vector<uint32_t> chain3d(uint32_t table, unsigned i) { return chain(table + 4 * i, table + 4 * (i + 1)); }
     // Every packet in a 1024-entry table, with its entry index.
     std::vector<std::pair<unsigned, uint32_t>> table_packets(uint32_t table) {
         std::vector<std::pair<unsigned, uint32_t>> v;
-        for (unsigned i = 0; i < 1024; ++i)
-            for (uint32_t p : chain(table + 4 * i, i < 1023 ? table + 4 * (i + 1) : 0x00FFFFFF)) v.push_back({i, p});
+        for (const ot_walk::Packet& p : ot_walk::table_packets(h, table, 1024).packets) v.push_back({p.entry, p.addr});
         return v;
     }
 

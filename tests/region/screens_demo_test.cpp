@@ -79,6 +79,7 @@ protected:
         for (int b : bs) h.write8(at++, static_cast<uint8_t>(b));
     }
     void reset() {
+        release_pads();
         h.clear_records();
         frames = 0;
         stepped.clear();
@@ -122,10 +123,11 @@ TEST_F(ScreensDemo, SetUpAndExit) {
     EXPECT_EQ(h.reg(reg::s0), 0x5050u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     EXPECT_EQ(at_first, (Controls{0, 0, 0, 0}));
-    EXPECT_EQ(h.read16(gv_ctrl_flags), 0xC123u);
+    // bits 8-11 are the pads' kinds, which the frame end's poll writes
+    EXPECT_EQ(h.read16(gv_ctrl_flags) & 0xF0FFu, 0xC023u);
     EXPECT_EQ(h.read16(gv_scene_flags), 0x210u);
     EXPECT_EQ(static_cast<int16_t>(h.read16(kPlayer + region_player_rec::place + 4)), -32);
-    const std::vector<CallRecord> copies = h.calls_to(rg_copy);
+    const std::vector<CallRecord> copies = own_calls_to(rg_copy);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].arg(0), char_block0);
     EXPECT_EQ(copies[0].arg(1), object(14));
@@ -136,7 +138,7 @@ TEST_F(ScreensDemo, SetUpAndExit) {
     const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_offset_packet, rg_offset_packet, rg_players_setup, rg_round_reset,
                                         rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync};
     std::vector<uint32_t> seq;
-    for (uint32_t pc : h.call_sequence())   // the screen's own calls, not its callees'
+    for (uint32_t pc : own_sequence())   // the screen's own calls, not its callees'
         if (std::find(head.begin(), head.end(), pc) != head.end() || pc == rg_sound_play || pc == rg_frame_end) seq.push_back(pc);
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 10), head);
     const std::vector<uint32_t> tail = {rg_gpu_sync, rg_frame_sync, rg_sound_play};
@@ -290,7 +292,7 @@ TEST_F(ScreensDemo, PicturesAndView) {
     EXPECT_EQ(h.read16(gv_camera_vec), 576u);
     std::vector<int> arrows;
     int f = 0;
-    for (const uint32_t pc : h.call_sequence()) {
+    for (const uint32_t pc : own_sequence()) {
         if (pc == rg_frame_end) ++f;
         if (pc == rg_arrows_draw) arrows.push_back(f);
     }

@@ -73,6 +73,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     script = {Pads{0x0800, 0, 0x0800, 0}};
     h.set_reg(reg::s0, 0x5050);
     EXPECT_EQ(run(3), 0u);
+    EXPECT_FALSE(h.stopped()) << h.stop_reason();
     EXPECT_EQ(h.reg(reg::s0), 0x5050u);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     EXPECT_EQ(held_at_first_end, 0xFFFFFFFFu);
@@ -81,7 +82,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(frames, 1);
     const std::vector<uint32_t> want = {rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end};
-    std::vector<uint32_t> seq = h.call_sequence();
+    std::vector<uint32_t> seq = own_sequence();
     seq.resize(want.size());
     EXPECT_EQ(seq, want);
     EXPECT_EQ(args_of(rg_gpu_blank), (std::vector<uint32_t>{1}));
@@ -90,7 +91,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(args_of(rg_frame_sync), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(args_of(rg_sound_play), (std::vector<uint32_t>{0}));
     const std::vector<uint32_t> tail = {rg_gpu_sync, rg_frame_sync, rg_sound_play};
-    const std::vector<uint32_t> all = h.call_sequence();
+    const std::vector<uint32_t> all = own_sequence();
     EXPECT_EQ(std::vector<uint32_t>(all.end() - 3, all.end()), tail);
 }
 
@@ -108,8 +109,7 @@ TEST_F(ScreensRanking, OnlyAConfirmEndsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.clear_records();
-        frames = 0;
+        hold_before({0, 0, 0x0860, 0x0860});   // the confirm buttons held from before
         script = {Pads{0x9000, 0x0004, 0x0860, 0x0860}, Pads{0x0100, 0x020C, 0, 0}, c.last};
         EXPECT_EQ(run(5), 0u);
         EXPECT_EQ(frames, 3);

@@ -36,6 +36,7 @@ protected:
     std::vector<std::vector<Model>> models;   // per frame, the models drawn
     void SetUp() override {
         ScreensHost::SetUp();
+        scripted_frame_end();
         capture_texts();
         h.stand_in_value(rg_lz_unpack, 0, "unpack");
         h.stand_in(rg_text_rect, [](Host& x) {
@@ -79,6 +80,11 @@ protected:
         texts.clear();
         return call(rg_select_screen, {pre, header, flags});
     }
+    // Still the scripted frame end here (scripted_frame_end, screens_fixture.h): these cases
+    // press in the selection's first frame and on consecutive frames, which the real frame
+    // end cannot report (the screen sets both ports' held words to -1 as it starts, and a
+    // held button is pressed only once); their frame tables are not yet written for the
+    // real pads.
     void reset() {
         h.clear_records();
         frames = 0;
@@ -181,7 +187,7 @@ TEST_F(ScreensSelect, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_screen_counter), 2u);
     EXPECT_EQ(h.read16(gv_frame_count), 2u);
     std::vector<uint32_t> seq;
-    for (uint32_t pc : h.call_sequence())
+    for (uint32_t pc : own_sequence())
         if (pc != rg_lz_unpack) seq.push_back(pc);
     const std::vector<uint32_t> head = {rg_ot_reset, rg_clear_display, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 7), head);
@@ -190,7 +196,7 @@ TEST_F(ScreensSelect, SetUpAndExit) {
     EXPECT_EQ(args_of(rg_gpu_blank), (std::vector<uint32_t>{1}));
     EXPECT_EQ(args_of(rg_frame_end), (std::vector<uint32_t>{1, 1}));
     EXPECT_EQ(args_of(rg_sound_play), (std::vector<uint32_t>{0}));
-    for (const CallRecord& c : h.calls_to(rg_ot_clear)) EXPECT_EQ(c.arg(1), 1024u);
+    for (const CallRecord& c : own_calls_to(rg_ot_clear)) EXPECT_EQ(c.arg(1), 1024u);
     EXPECT_EQ(args_of(rg_ot_clear), (std::vector<uint32_t>{kOt3dA1, kOt3dA0}));
 }
 

@@ -77,6 +77,7 @@ protected:
         pad(1, 2, p2 ? 0x7300 : 0x4100);
     }
     void reset() {
+        release_pads();
         h.clear_records();
         frames = 0;
         items.clear();
@@ -116,7 +117,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
     EXPECT_EQ(h.read16(gv_scene_flags), 0x100u);
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(held_at_first, 0xFFFFFFFFu);
-    const std::vector<CallRecord> copies = h.calls_to(rg_copy);
+    const std::vector<CallRecord> copies = own_calls_to(rg_copy);
     ASSERT_EQ(copies.size(), 3u);
     for (uint32_t k = 0; k < 3; ++k) {
         EXPECT_EQ(copies[k].arg(0), copy(11 + k));
@@ -124,7 +125,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
         EXPECT_EQ(copies[k].arg(2), k == 2 ? 0x30u : 0x40u);
         EXPECT_EQ(h.read32(copy(11 + k)), 0xAB000000 + 11 + k);
     }
-    std::vector<uint32_t> seq = h.call_sequence();
+    std::vector<uint32_t> seq = own_sequence();
     const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_copy, rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 9), head);
     const std::vector<uint32_t> tail = {rg_sound_play, rg_gpu_sync, rg_frame_sync};
@@ -233,7 +234,10 @@ TEST_F(ScreensTitle, CursorRowsAndZoom) {
         reset();
         h.write16(gv_menu_choice, 1);
         script.clear();
-        for (uint32_t p : c.presses) script.push_back(Pads{p, 0, 0, 0});
+        for (uint32_t p : c.presses) {   // each press released in the frame after
+            script.push_back(Pads{p, 0, 0, 0});
+            script.push_back(Pads{});
+        }
         script.push_back(Pads{0x0800, 0, 0, 0});
         EXPECT_EQ(static_cast<int16_t>(run(c.first_row)), c.want);
         EXPECT_EQ(sounds(1), c.moves + (c.want < 0 ? 1 : 0)) << "the moves, and the confirm's sound 1 for a negative result";
@@ -272,7 +276,7 @@ TEST_F(ScreensTitle, ConfirmResults) {
         int16_t result;
         int16_t want;
         uint16_t flag;
-        size_t frames;
+        size_t frames;   // the confirms taken
     };
     const Case cases[] = {
         {"row 1, port 1", 1, {0x0020, 0, 0, 0}, 9, 9, 0, 1},
@@ -288,10 +292,10 @@ TEST_F(ScreensTitle, ConfirmResults) {
         reset();
         h.write16(gv_menu_choice, 0);
         results(c.result, 0, 0, 0);
-        script = {c.confirm, Pads{0x0800, 0, 0, 0}};
+        script = {c.confirm, Pads{}, Pads{0x0800, 0, 0, 0}};   // a release between the confirms
         EXPECT_EQ(static_cast<int32_t>(run(c.row)), c.want);
         EXPECT_EQ(h.read16(gv_title_flag), c.flag);
-        EXPECT_EQ(static_cast<size_t>(frames), c.frames);
+        EXPECT_EQ(static_cast<size_t>(frames), 2 * c.frames - 1);
         EXPECT_EQ(sounds(0) + sounds(1), c.frames);
         EXPECT_EQ(sounds(1), c.result < 0 ? 1u : 0u);
     }
@@ -315,6 +319,13 @@ TEST_F(ScreensTitle, ControllerCheck) {
         {"both fail: port 1", 0, 0, 0x7300, 0x7300, -2, '1'},
         {"the nibble above 7 masked", 2, 2, 0x7F00, 0x7A00, 1, 0},
     };
+    // A test double on purpose: the cases give each port's state and reply header as the
+    // controller library would leave them, some of which no pad gives (a status byte, a type
+    // above 7, a confirm with no port ready), so the scripted frame end gives the pad words
+    // and the controller library's exchanges go to other receive buffers.
+    scripted_frame_end();
+    constexpr uint32_t kAside = 0x801D0000;
+    h.call(rg_port_register, {kAside, kAside + region_pad_buf_size});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
@@ -358,7 +369,7 @@ TEST_F(ScreensTitle, RowsAndArrows) {
     for (const CallRecord& c : h.calls_to(rg_text_rect)) EXPECT_EQ(c.arg(0), kText0 + 0x40);
     // on row 2 the panel goes with row 2's text and there are no arrows
     reset();
-    script = {Pads{0x4000, 0, 0, 0}, Pads{0x4000, 0, 0, 0}};
+    script = {Pads{0x4000, 0, 0, 0}, Pads{}, Pads{0x4000, 0, 0, 0}};   // two presses of down
     script.resize(12);
     script.push_back(Pads{0x0800, 0, 0, 0});
     run(0);

@@ -748,7 +748,7 @@ void CdDrive::start_command(Host& h, uint8_t code) {
 
     switch (code) {
         case 0x02: target = cd_sector_of({c.params[0], c.params[1], c.params[2]}); break;
-        case 0x06: start_read(h); break;
+        case 0x06: reading = true; break;
         case 0x09: stop_read(); break;
         case 0x0A:
             stop_read();
@@ -758,11 +758,16 @@ void CdDrive::start_command(Host& h, uint8_t code) {
         default: break;
     }
     answer_at(h, at, CdInterrupt{3, {status()}});
+    // Scheduled after the acknowledgement: a read's first answer due with it comes behind it.
+    if (code == 0x06) start_read(h, at);
     if (info->two_replies) answer_at(h, at + complete_cycles, CdInterrupt{2, {status()}});
     if (code == 0x01 && !lid_open) lid_flag = false;   // reported: the kept flag goes
 }
 
-void CdDrive::start_read(Host& h) {
+// The read's first sector comes read_start_cycles after the command, but never before the
+// command's acknowledgement (due at `acked`): a drive answers a command first, and only then
+// with what the command brings.
+void CdDrive::start_read(Host& h, uint64_t acked) {
     reading = true;
     const uint64_t generation = ++generation_;
     head = target;
@@ -771,7 +776,7 @@ void CdDrive::start_read(Host& h) {
         script_ = reads.front();
         reads.pop_front();
     }
-    const uint64_t at = h.cycles() + disc->read_start_cycles;
+    const uint64_t at = std::max(h.cycles() + disc->read_start_cycles, acked);
     h.schedule(at, [self = shared_from_this(), &h, generation, at] { self->sector_due(h, generation, at, 0); });
 }
 

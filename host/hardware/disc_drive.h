@@ -293,7 +293,8 @@ std::shared_ptr<DiscDrive> install_disc_drive(Host& h);
 //   1     status: reports the status (and clears the kept lid flag once the lid is closed);
 //   2     set position: the next read starts at the sector of the three BCD bytes;
 //   6     read: reading starts at that sector: the first sector comes read_start_cycles after
-//         the command, each next one sector_cycles after it (the DiscDrive's timing); each is a
+//         the command (never before the command's acknowledgement: due with it, it is queued
+//         behind it), each next one sector_cycles after it (the DiscDrive's timing); each is a
 //         data-ready interrupt (type 1, the status) whose sector a request 0x80 then loads: in
 //         mode bit 5 (0x20) its 2340 bytes from the 12-byte header on (BCD position, mode 2,
 //         the subheader), with mode bit 4 alone its 2328 bytes from the subheader on, else its
@@ -413,7 +414,7 @@ private:
     void answer_at(Host& h, uint64_t at, CdInterrupt irq, std::vector<uint8_t> sector = {});
     void push(Host& h, CdInterrupt irq, std::vector<uint8_t> sector = {});
     void promote(Host& h);
-    void start_read(Host& h);
+    void start_read(Host& h, uint64_t acked);
     void stop_read();
     void sector_due(Host& h, uint64_t generation, uint64_t at, uint32_t index);
     std::vector<uint8_t> sector_bytes(uint32_t n, uint32_t header_of) const;

@@ -254,6 +254,45 @@ TEST_F(CdDriveTest, ARequestWhileTheSectorsBytesWaitKeepsTheirPlace) {
     send(0x09);
 }
 
+// A read answers its command first: whatever the read brings (its first sector, the disc's end,
+// a lid opening) comes behind the acknowledgement, however soon it is due - before it, with it,
+// or after it.
+TEST_F(CdDriveTest, AReadsFirstAnswerComesBehindItsAcknowledgement) {
+    struct Case {
+        const char* what;
+        uint64_t first;          // read_start_cycles
+        uint32_t end;            // end_sector (0: the disc's end)
+        CdReadScript script;
+        uint8_t then;            // the type of the read's first answer after the acknowledgement
+    };
+    disc->add_file("A.BIN", 0, std::vector<uint8_t>(4 * kSectorBytes, 1));
+    const uint64_t ack = drive->ack_cycles;
+    const Case cases[] = {
+        {"a sector due at once", 1, 0, {}, 1},
+        {"a sector due before the acknowledgement", ack - 1, 0, {}, 1},
+        {"a sector due with it", ack, 0, {}, 1},
+        {"a sector due after it", ack + 1, 0, {}, 1},
+        {"a sector due long after it", 30000, 0, {}, 1},
+        {"the disc's end with it", ack, 2, {}, 4},
+        {"a lid opening with it", ack, 0, CdReadScript{.lid_open_at = 0}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        disc->read_start_cycles = c.first;
+        drive->end_sector = c.end;
+        drive->reads.push_back(c.script);
+        drive->target = 2;
+        drive->delivered.clear();
+        send(0x06);
+        answers_within(ack + c.first + 3000);
+        ASSERT_GE(drive->delivered.size(), 2u);
+        EXPECT_EQ(drive->delivered[0].type, 3);
+        EXPECT_EQ(drive->delivered[1].type, c.then);
+        send(0x09);
+        answers_within(ack + drive->complete_cycles + 5000);
+    }
+}
+
 // A lid opening during a read ends it with an error; the status keeps bit 4 until a command 1
 // has reported it with the lid closed.
 TEST_F(CdDriveTest, TheLidFlagStaysUntilAStatusCommandReportsIt) {

@@ -7,7 +7,8 @@
 // unpacked and the display cleared, with and without the background-DMA option; then the
 // faults: a stalled read and a wrong sector restarted by the read engine, a lid opening that
 // makes the next lookup read the path table again, a missing file looked up until the run's
-// step limit, a bad free ending at the fault store.
+// step limit, a bad free ending at the fault store. Each at two paces of the drive: a sector
+// every 20000 cycles (the first due with the read command's acknowledgement) and every 40000.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,7 +70,7 @@ const Bytes kRoot = pattern(2 * 2048 + 300, 1), kSub = pattern(4 * 2048, 2);
 const Bytes kPackA = pack({{2048, 100}, {2 * 2048 + 100, 3000}, {4 * 2048, 2048}}, 5 * 2048, 3);
 const Bytes kPackB = pack({{2048, 10}}, 2 * 2048, 4);
 
-class CdFlow : public CdHost {
+class CdFlow : public CdHost, public testing::WithParamInterface<uint64_t> {
 protected:
     IsoImage iso;
     std::shared_ptr<SoundChip> chip;
@@ -87,7 +88,7 @@ protected:
         ASSERT_EQ(h.call(rg_gpu_reset, {0}), 1u);     // the GPU library on a version-2 GPU
         h.set_cycles_per_vblank(kFrame);
         h.set_step_limit(20'000'000);
-        disc->read_start_cycles = disc->sector_cycles = 40000;
+        disc->read_start_cycles = disc->sector_cycles = GetParam();
         h.on_vblank([this] {
             if (close_lid_at != 0 && h.vblanks() >= close_lid_at) {
                 drive->close_lid();
@@ -152,7 +153,7 @@ protected:
     }
 };
 
-TEST_F(CdFlow, TheLibraryStartsAndFilesAreLoadedUnpackedAndShown) {
+TEST_P(CdFlow, TheLibraryStartsAndFilesAreLoadedUnpackedAndShown) {
     mark();
     start_library();
     EXPECT_EQ(sent(0x0A), 2u) << "the failed attempt, then the one that started";
@@ -228,7 +229,7 @@ TEST_F(CdFlow, TheLibraryStartsAndFilesAreLoadedUnpackedAndShown) {
 // Faults of a read, recovered by the read engine under the loader: the drive silent after
 // two sectors, a sector whose header names the next position. The run is read again from its
 // first sector; the file arrives whole.
-TEST_F(CdFlow, AStalledReadAndAWrongSectorAreReadAgain) {
+TEST_P(CdFlow, AStalledReadAndAWrongSectorAreReadAgain) {
     struct Case {
         const char* what;
         CdReadScript script;
@@ -259,7 +260,7 @@ TEST_F(CdFlow, AStalledReadAndAWrongSectorAreReadAgain) {
 // The lid opens instead of a file's second sector and closes 30 blanks later: the read goes
 // on once the drive reports the lid closed and the file arrives whole; the next lookup reads
 // the path table again (sector 16 first), a lookup with the lid kept closed does not.
-TEST_F(CdFlow, ALidOpeningMakesTheNextLookupReadThePathTableAgain) {
+TEST_P(CdFlow, ALidOpeningMakesTheNextLookupReadThePathTableAgain) {
     start_library();
     EXPECT_EQ(load("ROOT.BIN;1", kArea), kArea);    // the path table read once
     load("DATA\\SUB.BIN;1", kArea);                 // its directory cached: the next read is the file's
@@ -290,7 +291,7 @@ TEST_F(CdFlow, ALidOpeningMakesTheNextLookupReadThePathTableAgain) {
 
 // A missing file is looked up again and again (the loader does not give up): the run ends
 // at its step limit, having read no file sector.
-TEST_F(CdFlow, AMissingFileIsLookedUpUntilTheStepLimit) {
+TEST_P(CdFlow, AMissingFileIsLookedUpUntilTheStepLimit) {
     start_library();
     load("DATA\\SUB.BIN;1", kArea);                 // the directory searched is cached
     mark();
@@ -306,7 +307,7 @@ TEST_F(CdFlow, AMissingFileIsLookedUpUntilTheStepLimit) {
 
 // Freeing a loaded block twice: the first free unlinks it, the second ends the program at
 // the fault store.
-TEST_F(CdFlow, ABadFreeEndsAtTheFaultStore) {
+TEST_P(CdFlow, ABadFreeEndsAtTheFaultStore) {
     start_library();
     const uint32_t block = load("DATA\\B.PAK;1", 0);
     expect_loaded(block, kPackB);
@@ -319,5 +320,7 @@ TEST_F(CdFlow, ABadFreeEndsAtTheFaultStore) {
     ASSERT_EQ(h.address_errors().size(), 1u);
     EXPECT_EQ(h.address_errors()[0].addr, fault_store_addr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, CdFlow, testing::Values(uint64_t{20000}, uint64_t{40000}));
 
 }  // namespace

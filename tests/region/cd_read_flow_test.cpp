@@ -154,6 +154,59 @@ TEST_F(CdReadFlow, AStalledReadIsRestarted) {
     }
 }
 
+// The lid opens while the wait checks for a stall (at its blank-count call): the run fails and
+// its restart halts on the open lid. That pass answers the sectors it saw left, not -1 as if
+// the read were given up; later passes restart the run until the lid, closed 20 blanks later,
+// lets it through, and the wait ends with the run whole.
+TEST_F(CdReadFlow, ARunFailingDuringTheStallCheckIsNotGivenUp) {
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        uint32_t how;            // the wait's a0: 0 wait, 1 look once (then wait)
+    };
+    const Case cases[] = {
+        {"waited transfers, waiting", 0, 0},
+        {"background, waiting", 1, 0},
+        {"waited transfers, looking once", 0, 1},
+    };
+    bool armed = false;
+    uint64_t close_at = 0;
+    h.on_dispatch([&](uint32_t pc) {
+        if (armed && pc == rg_frame_sync && h.reg(psxhost::reg::ra) == 0x801205B8) {
+            armed = false;
+            drive->open_lid(h);
+            close_at = h.vblanks() + 20;
+        }
+    });
+    h.on_vblank([&] {
+        if (close_at != 0 && h.vblanks() >= close_at) {
+            drive->close_lid();
+            close_at = 0;
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive->log.clear();
+        clear_dest(kSectors * kSectorBytes);
+        h.write32(gv_cd_read_flags, c.flags);
+        const std::array<uint8_t, 3> pos = cd_pos_of(kFirst);
+        h.write_bytes(kParams, pos.data(), 3);
+        ASSERT_EQ(h.call(rg_cd_command_acked, {cd_cmd_set_pos, kParams, 0}), 1u);
+        ASSERT_EQ(h.call(rg_cd_read_start, {kSectors, kDest, kMode}), 1u);
+        const uint32_t start = blanks();
+        armed = true;
+        if (c.how != 0) {
+            EXPECT_EQ(h.call(rg_cd_read_wait, {c.how, kBuf}), kSectors) << "the sectors seen left";
+        }
+        EXPECT_EQ(h.call(rg_cd_read_wait, {0, kBuf}), 0u);
+        EXPECT_FALSE(armed) << "the lid opened during the stall check";
+        EXPECT_LT(blanks(), start + 1200) << "within the time limit";
+        expect_run();
+        EXPECT_GE(reads_sent(), 2u) << "read again once the lid closed";
+        EXPECT_EQ(drive->codes().back(), 9);
+    }
+}
+
 // A read that cannot finish (the drive silent from its first sector, again at every restart)
 // is given up after 1200 blanks: the wait answers -1 with the read stopped.
 TEST_F(CdReadFlow, AReadThatCannotFinishIsGivenUp) {

@@ -30,8 +30,10 @@
 // The wait 0x80120550 (a0 = 0 wait, else look once; a1 = 8-byte buffer or 0) answers -1
 // past the time limit, after stopping the read as 0x80120214 does, so that nothing more
 // lands in the destination; restarts a failed run and a run with sectors left but no event
-// for 60 blanks (a complete run is not read again); else the sectors left, or 1 while a
-// complete run's pause is outstanding. A restart it makes answers the run length. The stop
+// for 60 blanks (a complete run is not read again); else the sectors left as the pass read
+// them before its stall check (a run that fails during the check is restarted by the next
+// pass, not answered as given up while the drive reads on), or 1 while a complete run's
+// pause is outstanding. A restart it makes answers the run length. The stop
 // 0x80120214 waits for a running background transfer, ends the run and sends the closing
 // pause (only waits for it when one is outstanding), waiting up to 120 blanks.
 //
@@ -650,12 +652,12 @@ PSX_ROUTINE(80120550)
     BEQ(a0, zero, 0x801205E8, r.nop());
   BLOCK(0x801205B0, 2)                                // sectors left: a stall?
     JAL(rg_frame_sync, r.li(a0, -1));
-  BLOCK(0x801205B8, 6)
+  BLOCK(0x801205B8, 6)                                // no stall: the answer is the count read above
     r.lw(v1, event_time, s0);
     r.nop();
     r.addiu(v1, v1, cd_read_stall_blanks);
     r.slt(v1, v1, v0);
-    BEQ(v1, zero, 0x801205E8, r.lw(s3, left, s0));
+    BEQ(v1, zero, 0x801205E8, r.nop());
   BLOCK(0x801205D0, 2)
     JAL(rg_cd_read_restart, r.li(a0, 1));
   BLOCK(0x801205D8, 2)                                // the answer is the run length, whatever came of it

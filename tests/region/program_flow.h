@@ -66,10 +66,11 @@ inline FrameDraw frame_draw(const psxhost::GpuFrame& f) {
     return d;
 }
 
-// A pad frame with `buttons` held (the program's button bits: pads.h btn_*).
+// A pad frame with `buttons` held (the program's button bits: pads.h btn_*). The pad sends its
+// button word low byte first and the program takes the first byte as bits 8-15.
 inline psxhost::ControllerFrame pad_frame(uint16_t buttons = 0) {
     psxhost::ControllerFrame f;
-    f.pressed = buttons;
+    f.pressed = static_cast<uint16_t>((buttons & 0xFF) << 8 | (buttons >> 8));
     return f;
 }
 // `frames` pad frames with `buttons` held, then (when `release` > 0) that many frames with none:

@@ -386,16 +386,22 @@ protected:
 
     // What versus_match() saw.
     struct MatchSeen {
-        uint32_t loser = 2;               // the record knocked down and counted out
+        uint32_t downed = 2;              // the record the punches knocked down
+        uint16_t down_phase = 0;          // the phase it fell in
+        uint16_t ending = 0;              // the phase of the match's ending (knock-out 0x800, decision 0xC00)
         size_t fight_mark = 0;            // the GPU's frames from the timed phase on
+        size_t down_mark = 0;             // the GPU's frames from the knock-down on
         size_t actuator_mark[2] = {0, 0}; // each pad's polls from the timed phase on
         unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
     };
     // Both selections (port 1, then port 2, each the preselected character), the match: the
     // introduction ended by Start, the call, the timed phase with the pause menu opened and
-    // closed (Start, then Start on its first item), the rounds on until a glove knocks a
-    // record down (port 1 pushes both sticks: its punches carry the most), the count-out, the
-    // knock-out ending. True when the ending came.
+    // closed (Start, then Start on its first item); port 1 pushes both sticks from then on,
+    // until a glove knocks a record down; then the match runs on to its ending. The glove passes run only in the state 0x100 (without 0x400), which
+    // of the round loop's phases only the rest before rounds 2 and 3 (0x300) has, and the
+    // count runs only in the timed phase (0x200): a record knocked down in the rest gets up
+    // at the next call's reset, so a match of two punching players ends by the decision.
+    // True when an ending came.
     bool versus_match(MatchSeen& seen) {
         watch(region::rg_select_screen);
         watch(region::rg_round_loop);
@@ -420,25 +426,36 @@ protected:
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);
-        // the knock-down, the count-out
-        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, 3 * kRoundFrames, "a knock-down")) return false;
-        seen.loser = (scene() & 0x80) ? 1 : 0;
-        if (!run_until([&] { return (scene() & 0xC000) != 0; }, kRestFrames, "the count-out")) return false;
+        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, 2 * kRoundFrames, "a knock-down")) return false;
+        seen.downed = (scene() & 0x80) ? 1 : 0;
+        seen.down_phase = phase();
+        seen.down_mark = frame_mark();
         push_sticks(0, false);
-        return run_until([&] { return phase() == region::phase_ko; }, kRestFrames, "the knock-out ending");
+        const bool ended = run_until([&] { return phase() == region::phase_ko || phase() == region::phase_decision; },
+                                     3 * kRoundFrames, "the match's ending");
+        seen.ending = phase();
+        return ended;
     }
 
-    // The knock-out ending's winner display left by Start, then the menu after the match:
-    // down `choice` times, Start. True when the menu was left.
+    // The ending's winner display left by Start (pressed every 30 frames until the menu after
+    // the match draws its list: the display takes a confirm only after its first frames), then
+    // that menu: down `choice` times, Start. True when the menu was shown and left.
     bool after_match_menu(unsigned choice) {
         watch(region::rg_menu_list_draw);
-        run_for(60);
-        press(0, region::btn_start);
         const uint64_t lists = entries_of(region::rg_menu_list_draw);
-        if (!run_until([&] { return entries_of(region::rg_menu_list_draw) > lists + 4; }, kEndingFrames,
-                       "the menu after the match"))
+        bool shown = false;
+        for (unsigned n = 0; n < kEndingFrames && running() && !shown; n += 30) {
+            press(0, region::btn_start);
+            run_for(24);
+            shown = entries_of(region::rg_menu_list_draw) > lists;
+        }
+        if (!shown) {
+            ADD_FAILURE() << "the menu after the match did not show";
             return false;
+        }
+        run_for(10);
         for (unsigned k = 0; k < choice; ++k) press(0, region::btn_down);
+        EXPECT_EQ(static_cast<int16_t>(h.read16(region::gv_menu_cursor)), static_cast<int16_t>(choice));
         press(0, region::btn_start);
         return true;
     }

@@ -15,6 +15,7 @@ using namespace region_test;
 
 class MainMatchFlow : public ProgramFlow {
 protected:
+
     // A valid block: vibration on for both players (gv_options bits 0x100 and 0x200), the
     // roster's first five characters, so that the selections preselect characters 0 and 1.
     void SetUp() override {
@@ -39,13 +40,21 @@ TEST_F(MainMatchFlow, TwoPlayersFightTheirRoundsAndLeaveThroughTheMenu) {
     ASSERT_TRUE(versus_match(seen));
     // the pause menu's heading and items drawn over the match
     EXPECT_GT(seen.paused_sprites, 12u);
-    // the timed phase: both fighters' polygons
+    // the timed phase: both fighters' models as the archive holds them (entry 0 for record 0's
+    // character 0, entry 3 for record 1's character 1), the head-up display's tiles
     EXPECT_GE(most_since(seen.fight_mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
+    EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(0)), 0u);
+    EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(3)), 0u);
+    EXPECT_GT(most_since(seen.fight_mark, &FrameDraw::rects), 0u);
     // the punches knock a record down in the rest before round 2 (record 0 in this run); the
     // pads felt the hits
     EXPECT_EQ(seen.down_phase, phase_rest);
     EXPECT_EQ(seen.downed, 0u);
-    EXPECT_GT(actuator_polls_since(0, seen.actuator_mark[0]) + actuator_polls_since(1, seen.actuator_mark[1]), 0u);
+    for (unsigned port = 0; port < 2; ++port) {
+        const unsigned timed = actuator_polls_since(port, seen.actuator_mark[port]) - actuator_polls_since(port, seen.rest_actuator_mark[port]);
+        EXPECT_EQ(timed, 0u) << "no glove lands in round 1's timed phase, port " << port;
+        EXPECT_GT(actuator_polls_since(port, seen.rest_actuator_mark[port]), 0u) << "the hits of the rest, port " << port;
+    }
     EXPECT_EQ(seen.ending, phase_decision);
     watch(rg_title_screen);
     const uint64_t titles = entries_of(rg_title_screen);

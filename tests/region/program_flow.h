@@ -275,6 +275,12 @@ protected:
                    return p.kind == psxhost::GpuPrim::Kind::Sprite && !p.v.empty() && p.v[0].x == x && p.v[0].y == y;
                }).size());
     }
+    // Flat quads of colour `rgb` in the frames after `mark`: a model of the disc drawn.
+    unsigned quads_of(size_t mark, uint32_t rgb) const {
+        return static_cast<unsigned>(commands_since(mark, [&](const psxhost::GpuPrim& p) {
+                   return p.kind == psxhost::GpuPrim::Kind::Quad && p.color == rgb;
+               }).size());
+    }
     // The most of `field` over the frames after `mark`.
     unsigned most_since(size_t mark, unsigned FrameDraw::*field) const {
         unsigned m = 0;
@@ -363,7 +369,10 @@ protected:
         const size_t mark = frame_mark();
         run_for(20);
         EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the title's banner";
-        EXPECT_GT(most_since(mark, &FrameDraw::plain_polys), 0u) << "the carousel";
+        EXPECT_GT(quads_of(mark, region_disc::scene_colour(11)) + quads_of(mark, region_disc::scene_colour(12)) +
+                      quads_of(mark, region_disc::scene_colour(13)),
+                  0u)
+            << "the carousel: scene models 11..13";
         press(0, region::btn_right);
         run_for(20);
         press(0, region::btn_start);
@@ -380,7 +389,8 @@ protected:
         const size_t mark = frame_mark();
         run_for(20);
         EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the selection's banner";
-        EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 3u) << "the preview models";
+        EXPECT_GT(quads_of(mark, region_disc::char_colour(2 * h.read16(region::gv_unlocked_chars))), 0u)
+            << "the first character's preview model";
         press(port, region::btn_start);
     }
 
@@ -392,6 +402,8 @@ protected:
         size_t fight_mark = 0;            // the GPU's frames from the timed phase on
         size_t down_mark = 0;             // the GPU's frames from the knock-down on
         size_t actuator_mark[2] = {0, 0}; // each pad's polls from the timed phase on
+        size_t rest_actuator_mark[2] = {0, 0};   // and from the rest before round 2 on
+        size_t rest_mark = 0;             // the GPU's frames from that rest on
         unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
     };
     // Both selections (port 1, then port 2, each the preselected character), the match: the
@@ -426,7 +438,11 @@ protected:
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);
-        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, 2 * kRoundFrames, "a knock-down")) return false;
+        if (!run_until([&] { return phase() == region::phase_rest; }, 2 * kRoundFrames, "the rest before round 2"))
+            return false;
+        seen.rest_mark = frame_mark();
+        for (unsigned p = 0; p < 2; ++p) seen.rest_actuator_mark[p] = actuators(p).size();
+        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, kRestFrames, "a knock-down")) return false;
         seen.downed = (scene() & 0x80) ? 1 : 0;
         seen.down_phase = phase();
         seen.down_mark = frame_mark();

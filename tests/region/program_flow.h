@@ -7,7 +7,9 @@
 //     frame limit that fails the test when it is reached;
 //   - the presented frames: the GPU's frames (one per vertical blank) with their commands
 //     counted by command code, and what a frame drew (sprites, polygons, rectangles, ...);
-//   - the actuator bytes each pad received (the bytes after the header of each poll).
+//   - the actuator bytes each pad received (the bytes after the header of each poll);
+//   - the steps of the whole flow's first half, each from where the one before left the
+//     program: start_up(), attract_left(), title_to_versus(), versus_match(), after_match_menu().
 #pragma once
 
 #include <gtest/gtest.h>

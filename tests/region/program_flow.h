@@ -356,8 +356,9 @@ protected:
         EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
         mark = frame_mark();
         press(0, region::btn_start);
-        run_for(4);
-        EXPECT_GT(most_since(mark, &FrameDraw::sprites), 4u) << "the menu's items";
+        run_for(12);   // the cursor's item blinks: drawn while bit 3 of the menu's frames is set
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY), 0u) << "the menu's first item";
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the menu's second item";
         press(0, region::btn_start);
         return run_until([&] { return entries_of(region::rg_title_screen) > titles; }, kScreenFrames, "the title");
     }
@@ -437,6 +438,7 @@ protected:
         const size_t paused = frame_mark();
         run_for(10);
         seen.paused_sprites = most_since(paused, &FrameDraw::sprites);
+        EXPECT_GT(sprites_at(paused, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the pause menu's second item";
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);

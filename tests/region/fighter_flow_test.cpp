@@ -144,7 +144,7 @@ protected:
 // out their lives in the following frames (drawn as textured quads while they live), the
 // health comes back to full, and nothing sounds again while the computer players guard.
 TEST_F(FighterFlow, FirstFrameClashThenTheEffectsDieAndHealthReturns) {
-    start_match(scene_bit::fight);
+    start_match(scene_bit::fight_open);   // the attract run's timed phase: the clash lands
     h.clear_records();
     Tables t = frame();
     std::vector<uint32_t> best;   // as the first drawing of each buffer placed its copy
@@ -419,7 +419,7 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
 TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     namespace E = effect_rec;
     punch_image::write_punch_character(h);
-    start_match(scene_bit::fight | scene_bit::count);
+    start_match(scene_bit::count);   // the fight
     h.call(rg_script_start, {player(0), punch_image::script_jab.at});
     h.call(rg_script_start, {player(1), punch_image::script_guard.at});
     ASSERT_EQ(field32(0, P::anim), punch_image::jab_at);

@@ -266,6 +266,13 @@ protected:
                                           : std::array<uint8_t, 4>{0x80, 0x80, 0x80, 0x80};
     }
 
+    // Both sticks of `port` pushed full forward or pulled full back, in every poll its script does
+    // not name: swung in turn, the gloves punch.
+    void swing_sticks(unsigned port, bool forward) {
+        pad(port).otherwise.axes = forward ? std::array<uint8_t, 4>{0x80, 0x00, 0x80, 0x00}
+                                           : std::array<uint8_t, 4>{0x80, 0xFF, 0x80, 0xFF};
+    }
+
     // ---- what the steps read ----
     uint16_t scene() { return h.read16(region::gv_scene_flags); }
     uint16_t phase() { return static_cast<uint16_t>(scene() & 0x0F00); }
@@ -294,6 +301,7 @@ protected:
     // Frame limits of the steps: each well above what its path takes.
     static constexpr unsigned kStartUpFrames = 200, kScreenFrames = 120, kIntroFrames = 600;
     static constexpr unsigned kRoundFrames = 4200, kRestFrames = 900, kEndingFrames = 900;
+    static constexpr unsigned kPunchBeat = 16;   // frames of each stick swing while punching
 
     // The start-up, from the start code to the first attract run's match controller: the
     // libraries, the loading screen shown alternately from both buffers, the image file in
@@ -405,18 +413,18 @@ protected:
         size_t fight_mark = 0;            // the GPU's frames from the timed phase on
         size_t down_mark = 0;             // the GPU's frames from the knock-down on
         size_t actuator_mark[2] = {0, 0}; // each pad's polls from the timed phase on
-        size_t rest_actuator_mark[2] = {0, 0};   // and from the rest before round 2 on
-        size_t rest_mark = 0;             // the GPU's frames from that rest on
+        // from the rest before round 2 on (left 0: versus_match's knock-out comes in round 1)
+        size_t rest_actuator_mark[2] = {0, 0};
+        size_t rest_mark = 0;
         unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
+        uint64_t down_frame = 0, ending_frame = 0;   // the vertical blanks at the knock-down and the ending
+        std::vector<uint32_t> counts;     // the referee's numbers shown after the knock-down
     };
     // Both selections (port 1, then port 2, each the preselected character), the match: the
     // introduction ended by Start, the call, the timed phase with the pause menu opened and
     // closed (Start, then Start on its first item); port 1 pushes both sticks from then on,
-    // until a glove knocks a record down; then the match runs on to its ending. The glove passes run only in the state 0x100 (without 0x400), which
-    // of the round loop's phases only the rest before rounds 2 and 3 (0x300) has, and the
-    // count runs only in the timed phase (0x200): a record knocked down in the rest gets up
-    // at the next call's reset, so a match of two punching players ends by the decision.
-    // True when an ending came.
+    // swinging both sticks, until a glove knocks a record down in the fight; the referee counts
+    // while it lies, and the match runs on to its ending. True when an ending came.
     bool versus_match(MatchSeen& seen) {
         watch(region::rg_select_screen);
         watch(region::rg_round_loop);
@@ -442,17 +450,27 @@ protected:
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);
-        if (!run_until([&] { return phase() == region::phase_rest; }, 2 * kRoundFrames, "the rest before round 2"))
+        // the sticks swung full forward and full back in turn, kPunchBeat frames each: port 1's
+        // gloves punch
+        unsigned beat = 0;
+        if (!run_until([&] {
+                swing_sticks(0, (beat++ / kPunchBeat) % 2 == 0);
+                return h.read16(region::gv_down_count) != 0;
+            }, kRoundFrames, "a knock-down"))
             return false;
-        seen.rest_mark = frame_mark();
-        for (unsigned p = 0; p < 2; ++p) seen.rest_actuator_mark[p] = actuators(p).size();
-        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, kRestFrames, "a knock-down")) return false;
         seen.downed = (scene() & 0x80) ? 1 : 0;
         seen.down_phase = phase();
         seen.down_mark = frame_mark();
+        seen.down_frame = h.vblanks();
         push_sticks(0, false);
-        const bool ended = run_until([&] { return phase() == region::phase_ko || phase() == region::phase_decision; },
-                                     3 * kRoundFrames, "the match's ending");
+        // the referee's count while the record lies, each number as gv_count_display shows it
+        const bool ended = run_until([&] {
+                const uint32_t n = h.read16(region::gv_count_display) >> 8;
+                if (h.read16(region::gv_count_display) != 0 && (seen.counts.empty() || seen.counts.back() != n))
+                    seen.counts.push_back(n);
+                return phase() == region::phase_ko || phase() == region::phase_decision;
+            }, 3 * kRoundFrames, "the match's ending");
+        seen.ending_frame = h.vblanks();
         seen.ending = phase();
         return ended;
     }

@@ -92,7 +92,11 @@ constexpr uint32_t rest_pose_size = 136;
 namespace scene_bit {
 constexpr uint16_t lying = 0x20;                       // set by the frame step while a downed player lies
 constexpr uint16_t fight = 0x100, count = 0x200, fight_gate = 0x400, passes_off = 0x800;
-constexpr uint16_t fight_mask = 0x500;                 // & fight_mask == fight: the fight state
+constexpr uint16_t fight_mask = 0x500;                 // & fight_mask == fight: the frame step builds the body from the animation
+// & fight_mask == fight_open (and passes_off clear): the glove passes run. Neither the rest (0x100)
+// nor the introduction, call and bell (0x400) is set: the fight (0x200), the challenge run's timed
+// phase (0x200) and the attract run's timed phase (0, hits land but knock nobody down).
+constexpr uint16_t fight_open = 0;
 constexpr uint16_t ports_fixed = 0x1000;               // at set-up: ports 0 and 1
 }  // namespace scene_bit
 // gv_ctrl_flags (guest/region/render.h): player i is driven by a human.

@@ -140,9 +140,20 @@ protected:
 // out their lives in the following frames (drawn as textured quads while they live), the
 // health comes back to full, and nothing sounds again while the computer players guard.
 TEST_F(FighterFlow, FirstFrameClashThenTheEffectsDieAndHealthReturns) {
-    start_match(scene_bit::fight);
+    // The attract run's timed phase: the glove passes run and nobody is knocked down. The body is
+    // built from the record there, so both records stand on one spot for the first frame, for
+    // their gloves to meet, and go back to the set-up's places afterwards.
+    start_match(scene_bit::fight_open);
+    int32_t placed[2][3];
+    for (uint32_t i = 0; i < 2; ++i)
+        for (int32_t c = 0; c < 3; ++c) {
+            placed[i][c] = field16(i, P::place + 2 * c);
+            set16(i, P::place + 2 * c, 0);
+        }
     h.clear_records();
     Tables t = frame();
+    for (uint32_t i = 0; i < 2; ++i)
+        for (int32_t c = 0; c < 3; ++c) set16(i, P::place + 2 * c, placed[i][c]);
     std::vector<uint32_t> best;   // as the first drawing of each buffer placed its copy
     const std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
     ASSERT_EQ(sounds.size(), 4u);
@@ -415,7 +426,7 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
 TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     namespace E = effect_rec;
     punch_image::write_punch_character(h);
-    start_match(scene_bit::fight | scene_bit::count);
+    start_match(scene_bit::count);   // the fight
     h.call(rg_script_start, {player(0), punch_image::script_jab.at});
     h.call(rg_script_start, {player(1), punch_image::script_guard.at});
     ASSERT_EQ(field32(0, P::anim), punch_image::jab_at);

@@ -3,9 +3,10 @@
 // guard. They are added to the character of fighter_fixture.h (animation table words 9 and 10,
 // data after the scripts there) and written by write_punch_character.
 //
-// Why these shapes: in the fight state (scene flags & 0x500 = 0x100) the frame step poses both
+// Why these shapes: in the rest (scene flags & 0x500 = 0x100) the frame step poses both
 // bodies through 0x8010A5FC at the same root (0, 0, 128), facing 2048, from the animation
-// alone; the control points the opponent code steers do not move the gloves there (they only
+// alone (the glove passes do not run there; in the fight the bodies are built from the
+// records); the control points the opponent code steers do not move the gloves there (they only
 // enter the punch's strength: the punching arm's extension and the other hand's height). So
 // the distance between the fighters, and whether a glove reaches the other's hit point, is
 // the animations' data. Every angle of both animations is 0, so each part keeps the root's

@@ -230,13 +230,19 @@ TEST_F(HitsContact, OneGloveAgainstBoth) {
     EXPECT_EQ(calls(rg_effect_small), 2u);
 }
 
-// Outside the fight state (flags & 0x500 = 0x100, bit 0x800 clear) the passes do not run.
+// The passes run while neither the rest bit 0x100 nor bit 0x400 (introduction, call, bell) is set
+// and bit 0x800 (the ending) is clear: in the fight, the challenge run's and the attract run's
+// timed phases; not in the rest, the introduction, the call, the bell nor the endings.
 TEST_F(HitsContact, OnlyInTheFightState) {
     struct Case {
         uint16_t flags;
         bool runs;
     };
-    const Case cases[] = {{0x0100, true}, {0x0300, true}, {0x0500, false}, {0x0900, false}, {0x0000, false}};
+    const Case cases[] = {
+        {0x0000, true}, {0x0200, true}, {0x1200, true}, {0x0210, true},          // timed phases, the fight
+        {0x0100, false}, {0x0300, false}, {0x0500, false}, {0x0600, false},      // rest, introduction, call
+        {0x0900, false}, {0x0A00, false}, {0x0800, false},                       // the knock-out ending
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         reset();

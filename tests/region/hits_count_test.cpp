@@ -225,16 +225,16 @@ TEST_F(HitsCount, BothCountedOut) {
     EXPECT_EQ(first_out, 0x4000u);
 }
 
-// Over real frames: a punch knocks player 1 down in the fight state; in the counting state
-// (bit 0x200 alone, bit 0x20 cleared before each frame as the round frame routine does) the
-// referee counts 0 to 8 while player 1 lies and recovers, and counts it out 660 frames on.
+// Over real frames in the fight (bit 0x200 alone, bit 0x20 cleared before each frame as the round
+// frame routine does): a punch knocks player 1 down, the referee counts 0 to 8 while player 1
+// lies and recovers, and counts it out 660 frames on.
 TEST_F(HitsCount, KnockDownCountedOut) {
     set32(1, P::hud_vals, 0);
     glove(0, 1, {0, 0, 0}, {0, 0, -10});
     hit_point(1, {0, 0, 30});
-    h.write16(gv_scene_flags, 0x0300);
+    h.write16(gv_scene_flags, 0x0200);
     update();
-    ASSERT_EQ(field16(1, P::frame), 660);
+    ASSERT_EQ(field16(1, P::frame), knocked_frame);
     ASSERT_EQ(s16_at(gv_down_count), 660);
     EXPECT_EQ(h.read16(gv_scene_flags) & 0xC0u, 0x80u);
     const int32_t health_down = static_cast<int32_t>(field32(1, P::hud_vals));

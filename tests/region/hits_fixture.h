@@ -128,7 +128,9 @@ protected:
         pending.damages.clear();
         h.call(rg_players_update);
     }
-    void fight() { h.write16(gv_scene_flags, scene_bit::fight); }
+    // The attract run's timed phase (scene word 0): the glove passes run, nobody is knocked down
+    // (bit 0x200 clear) and nobody counted.
+    void fight() { h.write16(gv_scene_flags, scene_bit::fight_open); }
 
     // Draws of the random generator made in the last update, in order.
     std::vector<uint32_t> draws() const {
@@ -138,6 +140,9 @@ protected:
     }
     std::vector<CallRecord> sounds() const { return h.calls_to(rg_sound_play_levels); }
     static int32_t s16(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
+    // A knock-down in the fight sets the victim's frame to 660 (gv_down_count), and the recovery
+    // pass of the same update counts it once.
+    static constexpr int32_t knocked_frame = 659;
 };
 
 }  // namespace hits_test

@@ -16,7 +16,7 @@ class HitsKnockDown : public HitsHost {
 protected:
     void SetUp() override {
         HitsHost::SetUp();
-        h.write16(gv_scene_flags, scene_bit::fight | scene_bit::count);
+        h.write16(gv_scene_flags, scene_bit::count);
     }
     // Player 0's glove 1 lands on player 1 with the punch values given; a victim of mode 20
     // takes no damage, so a negative health alone knocks it down.
@@ -43,7 +43,7 @@ TEST_F(HitsKnockDown, DownStateAndMainFall) {
     pending.angle = 0;
     set32(1, P::down_clock, 1234);
     update();
-    EXPECT_EQ(field16(1, P::frame), 660);
+    EXPECT_EQ(field16(1, P::frame), knocked_frame);
     EXPECT_EQ(s16(h.read16(gv_down_count)), 660);
     EXPECT_EQ(field16(1, P::down_depth), 1024);
     EXPECT_EQ(field16(1, P::down_depth_at_fall), 1024);
@@ -72,7 +72,7 @@ TEST_F(HitsKnockDown, BonusOfAttackerOne) {
         set32(0, P::hud_vals, static_cast<uint32_t>(-1));
         h.write16(gv_round_score, static_cast<uint16_t>(before));
         update();
-        EXPECT_EQ(field16(0, P::frame), 660);
+        EXPECT_EQ(field16(0, P::frame), knocked_frame);
         EXPECT_EQ(s16(h.read16(gv_round_score)), before == 0 ? -83 : -16384);
     }
 }
@@ -241,7 +241,7 @@ class HitsFeedback : public HitsKnockDown {
 protected:
     void SetUp() override {
         HitsKnockDown::SetUp();
-        h.write16(gv_scene_flags, scene_bit::fight);
+        h.write16(gv_scene_flags, scene_bit::fight_open);
     }
     void hit(int32_t force, int32_t damage) { knock_down(force, damage, 0, false); }
 };
@@ -313,8 +313,8 @@ TEST_F(HitsFeedback, HitSounds) {
         size_t sounds;
     };
     const Case cases[] = {
-        {0, 0x0100, 1024, 6144, 1}, {1000, 0x0100, 3024, 4144, 1}, {1024, 0x0100, 3072, 4096, 1},
-        {1025, 0x0100, 3074, 4096, 3}, {1025, 0x0110, 3074, 4096, 2}, {3000, 0x0100, 7024, 4096, 3},
+        {0, 0x0000, 1024, 6144, 1}, {1000, 0x0000, 3024, 4144, 1}, {1024, 0x0000, 3072, 4096, 1},
+        {1025, 0x0000, 3074, 4096, 3}, {1025, 0x0010, 3074, 4096, 2}, {3000, 0x0000, 7024, 4096, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.force << " " << c.flags);

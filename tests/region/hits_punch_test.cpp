@@ -200,7 +200,7 @@ TEST_F(HitsPunch, RoundScore) {
 
 // Bit 0x10: the hit goes to the statistics with the force.
 TEST_F(HitsPunch, HitStatistics) {
-    for (uint16_t flags : {uint16_t{0x0110}, uint16_t{0x0100}}) {
+    for (uint16_t flags : {uint16_t{0x0010}, uint16_t{0x0000}}) {
         reset();
         touch(0, 1, 10);
         punch(777, 10);
@@ -259,14 +259,14 @@ TEST_F(HitsPunch, FloorAndKnockDownDecision) {
         bool down;
     };
     const Case cases[] = {
-        {0x0100, 0, 16384, 10, 16364, 0, false},      // 10 - 12 -> 0
-        {0x0300, 0, 16384, 10, 16364, -2, true},
-        {0x0300, 0, 16384, 12, 16364, 0, false},      // 0 is not below zero
-        {0x0100, 0, 15, 16384, 0, 16372, false},      // the cap 15 - 20 -> 0
-        {0x0300, 0, 15, 16384, -5, 16372, true},
-        {0x0300, 0, 20, 12, 0, 0, false},
-        {0x0300, 20, 16384, -1, 16384, -1, true},     // no damage, but already below zero
-        {0x0100, 20, -7, 100, 0, 100, false},
+        {0x0000, 0, 16384, 10, 16364, 0, false},      // 10 - 12 -> 0
+        {0x0200, 0, 16384, 10, 16364, -2, true},
+        {0x0200, 0, 16384, 12, 16364, 0, false},      // 0 is not below zero
+        {0x0000, 0, 15, 16384, 0, 16372, false},      // the cap 15 - 20 -> 0
+        {0x0200, 0, 15, 16384, -5, 16372, true},
+        {0x0200, 0, 20, 12, 0, 0, false},
+        {0x0200, 20, 16384, -1, 16384, -1, true},     // no damage, but already below zero
+        {0x0000, 20, -7, 100, 0, 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flags << " mode " << c.mode << " cap " << c.cap << " health " << c.health);
@@ -288,7 +288,7 @@ TEST_F(HitsPunch, FloorAndKnockDownDecision) {
         };
         EXPECT_EQ(hit_value(cap_w, c.cap), c.cap_after);
         EXPECT_EQ(hit_value(health_w, c.health), c.health_after);
-        EXPECT_EQ(field16(1, P::frame), c.down ? 660 : 0);
+        EXPECT_EQ(field16(1, P::frame), c.down ? knocked_frame : 0);
         EXPECT_EQ(h.read16(gv_down_count), c.down ? 660u : 0u);
     }
 }

@@ -163,12 +163,13 @@ constexpr int16_t anim_table_word = gp_rel(gv_anim_table);
     r.subu(v0, zero, v0);                                               \
     r.sh(v0, pl::control + 6, REC);
 
-// 7 instructions at B: the glove passes run at B + 28 only in the fight state (flags & 0x500
-// = 0x100) with bit 0x800 clear; otherwise the update goes on at RECOVERY.
+// 7 instructions at B: the glove passes run at B + 28 only while neither the rest bit 0x100 nor
+// bit 0x400 is set (flags & 0x500 = 0: the fight, the timed phases) and bit 0x800 is clear;
+// otherwise the update goes on at RECOVERY.
 #define UPDATE_GATE(B, RECOVERY)                                        \
   BLOCK((B), 5)                                                         \
     r.lhu(v0, gp_rel(gv_scene_flags), gp);                              \
-    r.li(v1, scene_bit::fight);                                         \
+    r.li(v1, scene_bit::fight_open);                                    \
     r.andi(a0, v0, scene_bit::fight_mask);                              \
     BNE(a0, v1, (RECOVERY), r.andi(v0, v0, scene_bit::passes_off));     \
   BLOCK((B) + 20, 2)                                                    \

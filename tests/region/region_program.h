@@ -59,7 +59,7 @@ protected:
         h.cpu().cop0[PSX_COP0_STATUS] = 0x00000401;
         h.set_cycles_per_vblank(kFrame);
         h.set_step_limit(50'000'000);
-        disc->read_start_cycles = disc->sector_cycles = 40000;   // the read engine keeps up with this pace
+        disc->read_start_cycles = disc->sector_cycles = 20000;   // ten sectors a frame: the loads take few frames
         std::vector<uint8_t> prefix(region::path_prefix_bytes, 0);
         prefix[0] = '\\';
         h.write_bytes(region::gv_path_prefix, prefix.data(), prefix.size());

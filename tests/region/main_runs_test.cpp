@@ -360,16 +360,17 @@ TEST_F(MainRuns, TheDemonstrationFollowsItsPageScriptsThenTheTitleComesBackOnIts
     press_at_entry(0, rg_title_screen, presses({btn_down, btn_confirm}));    // row 1 -> row 2: "back"
     leave_attract(2);
 
-    ASSERT_TRUE(run_until_entry(rg_demo_screen, kStartUpFrames));
-    EXPECT_EQ(h.read16(gv_loaded_char), 0u);
+    ASSERT_TRUE(run_until_entry(rg_title_screen, kStartUpFrames));
     const size_t reads = drive->sectors.size();
+    ASSERT_TRUE(run_until_entry(rg_demo_screen, kSlack));
+    EXPECT_EQ(h.read16(gv_loaded_char), 0u);
     const size_t from = last_entry(rg_demo_screen);
     const uint64_t start = log[from].frame_ends;
     const size_t mark = frame_mark();
     ASSERT_TRUE(run_until_entry(rg_title_screen, kPage0 + kPage1 + kSlack));
     const size_t to = last_entry(rg_title_screen);
     const uint64_t end = log[to].frame_ends;
-    EXPECT_EQ(drive->sectors.size(), reads);   // nothing loaded for the screen
+    EXPECT_EQ(drive->sectors.size(), reads);   // nothing loaded before the screen or during it
     EXPECT_EQ(entries(rg_title_screen).back().a0, 1u);
 
     // record 0's control values at its steps, by the screen's frame
@@ -436,6 +437,7 @@ struct BlockCase {
     bool damage;           // a value changed after the checksum was made
     uint32_t options;      // gv_options after the start-up
 };
+void PrintTo(const BlockCase& c, std::ostream* o) { *o << c.name; }
 
 class MainRunsBlock : public MainRuns, public ::testing::WithParamInterface<BlockCase> {};
 

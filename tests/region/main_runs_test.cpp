@@ -28,11 +28,11 @@ using namespace region_test;
 using psxhost::ControllerFrame;
 using region_launch::Launch;
 
-constexpr unsigned kStartUpFrames = 600;   // the start code to the first attract run
+constexpr unsigned kToFirstRun = 600;   // the start code to the first attract run
 constexpr unsigned kSlack = 60;            // frames between two screens (loads, clears, waits)
-constexpr uint32_t kIntroFrames = 120, kClockStep = 61, kClockSteps = 60;
-constexpr uint32_t kTimedFrames = kClockStep * kClockSteps;   // 3660
-constexpr uint32_t kOutroFrames = 180;
+constexpr uint32_t kIntro = 120, kClockStep = 61, kClockSteps = 60;
+constexpr uint32_t kTimed = kClockStep * kClockSteps;   // 3660
+constexpr uint32_t kOutro = 180;
 constexpr uint32_t kBell = 13, kSoundMove = 1, kSoundChoose = 2;
 constexpr uint16_t kPhaseMask = 0xFF00;
 constexpr uint32_t kChallenger = 20, kChallengerEntry = 40;
@@ -117,7 +117,7 @@ protected:
     }
     // The flat quads a presented frame drew in colour `rgb` (a model's squares keep the colour
     // of their packets).
-    static unsigned quads_of(const psxhost::GpuFrame& f, uint32_t rgb) {
+    static unsigned frame_quads(const psxhost::GpuFrame& f, uint32_t rgb) {
         return static_cast<unsigned>(std::count_if(f.commands.begin(), f.commands.end(), [&](const psxhost::GpuPrim& p) {
             return p.code == 0x28 && p.color == rgb;
         }));
@@ -177,33 +177,33 @@ TEST_F(MainRuns, AnAttractRunToItsClockThenTheDrawFromTheBlocksList) {
     std::copy(std::begin(kBlockList), std::end(kBlockList), l.chars);
     region_launch::write_launch(h, l);
 
-    ASSERT_TRUE(run_until_entry(rg_attract_run, kStartUpFrames));
+    ASSERT_TRUE(run_until_entry(rg_attract_run, kToFirstRun));
     EXPECT_EQ(character(0), 0);
     EXPECT_EQ(character(1), 1);
     const size_t from = last_entry(rg_attract_run);
     const uint64_t start = log[from].frame_ends;
     const size_t mark = frame_mark();
     leave_attract(2);   // the second run's
-    ASSERT_TRUE(run_until_entry(rg_match, kIntroFrames + kTimedFrames + kSlack));
+    ASSERT_TRUE(run_until_entry(rg_match, kIntro + kTimed + kSlack));
     const size_t to = last_entry(rg_match);
     const uint64_t end = log[to].frame_ends;
     const int16_t c0 = character(0), c1 = character(1);
 
     // the run's frames: intro, bell, clock
-    ASSERT_EQ(end - start, kIntroFrames + kTimedFrames);
-    EXPECT_EQ(sounds(from, to), (std::vector<std::pair<uint32_t, uint64_t>>{{kBell, kIntroFrames}}));
+    ASSERT_EQ(end - start, kIntro + kTimed);
+    EXPECT_EQ(sounds(from, to), (std::vector<std::pair<uint32_t, uint64_t>>{{kBell, kIntro}}));
     struct Case {
         uint32_t frame;   // frame of the run, from 0
         uint16_t phase, clock;
     };
     const Case cases[] = {
         {0, 0x400, 0},
-        {kIntroFrames - 1, 0x400, 0},                                      // the intro's last frame
-        {kIntroFrames, 0, 0},                                              // the timed phase's first
-        {kIntroFrames + kClockStep - 1, 0, 0},                             // step 0's last frame
-        {kIntroFrames + kClockStep, 0, 1},                                 // step 1's first
-        {kIntroFrames + kClockStep * (kClockSteps - 1), 0, kClockSteps - 1},   // step 59's first
-        {kIntroFrames + kTimedFrames - 1, 0, kClockSteps - 1},             // the run's last frame
+        {kIntro - 1, 0x400, 0},                                      // the intro's last frame
+        {kIntro, 0, 0},                                              // the timed phase's first
+        {kIntro + kClockStep - 1, 0, 0},                             // step 0's last frame
+        {kIntro + kClockStep, 0, 1},                                 // step 1's first
+        {kIntro + kClockStep * (kClockSteps - 1), 0, kClockSteps - 1},   // step 59's first
+        {kIntro + kTimed - 1, 0, kClockSteps - 1},             // the run's last frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.frame));
@@ -216,13 +216,13 @@ TEST_F(MainRuns, AnAttractRunToItsClockThenTheDrawFromTheBlocksList) {
     std::vector<size_t> drawn;
     for (size_t i = mark; i < gpu->frames.size(); ++i)
         if (frame_draw(gpu->frames[i]).drew_anything()) drawn.push_back(i);
-    ASSERT_EQ(drawn.size(), kIntroFrames + kTimedFrames - 1);
+    ASSERT_EQ(drawn.size(), kIntro + kTimed - 1);
     std::vector<unsigned> prompt_runs = {0};   // lengths of the runs of frames with and without the prompt
     bool prompt = false;
     for (size_t n = 0; n < drawn.size(); ++n) {
         const psxhost::GpuFrame& f = gpu->frames[drawn[n]];
-        ASSERT_GT(quads_of(f, region_disc::char_colour(0)), 0u) << n;   // record 0: character 0, entry 0
-        ASSERT_GT(quads_of(f, region_disc::char_colour(3)), 0u) << n;   // record 1: character 1, entry 3
+        ASSERT_GT(frame_quads(f, region_disc::char_colour(0)), 0u) << n;   // record 0: character 0, entry 0
+        ASSERT_GT(frame_quads(f, region_disc::char_colour(3)), 0u) << n;   // record 1: character 1, entry 3
         const bool shown = frame_draw(f).sprites > 1;                   // picture 26 and the prompt's letters
         if (n > 0 && shown != prompt) prompt_runs.push_back(0);
         prompt = shown;
@@ -240,8 +240,8 @@ TEST_F(MainRuns, AnAttractRunToItsClockThenTheDrawFromTheBlocksList) {
     expect_slots(2 * c0, 2 * c1 + 1);
     const size_t next = frame_mark();
     run_for(4);
-    EXPECT_GT(quads_of(gpu->frames[next + 3], region_disc::char_colour(2 * c0)), 0u);
-    EXPECT_GT(quads_of(gpu->frames[next + 3], region_disc::char_colour(2 * c1 + 1)), 0u);
+    EXPECT_GT(frame_quads(gpu->frames[next + 3], region_disc::char_colour(2 * c0)), 0u);
+    EXPECT_GT(frame_quads(gpu->frames[next + 3], region_disc::char_colour(2 * c1 + 1)), 0u);
 
     EXPECT_EQ(run_to_end(kSlack + 40), 0u);
     EXPECT_TRUE(region_launch::launch_valid(h));
@@ -275,7 +275,7 @@ TEST_F(MainRuns, TheChallengeRunItsClockAPauseAndTheMenuAfterIt) {
     press_at_entry(0, rg_title_screen, presses({btn_down, btn_down, btn_confirm}));   // row 2: "back" (-1)
     leave_attract(2);
 
-    ASSERT_TRUE(run_until_entry(rg_challenge_run, kStartUpFrames));
+    ASSERT_TRUE(run_until_entry(rg_challenge_run, kToFirstRun));
     const Entry select = entries(rg_select_screen).at(0);
     EXPECT_EQ((std::vector<uint32_t>{select.a0, select.a1, select.a2}), (std::vector<uint32_t>{0, 0, select_challenge}));
     EXPECT_EQ(entries(rg_match).back().a0, match_challenge);
@@ -285,7 +285,7 @@ TEST_F(MainRuns, TheChallengeRunItsClockAPauseAndTheMenuAfterIt) {
     const size_t from = last_entry(rg_challenge_run);
     const uint64_t start = log[from].frame_ends;
     const size_t mark = frame_mark();
-    ASSERT_TRUE(run_until_entry(rg_title_screen, kIntroFrames + kTimedFrames + kPauseWait + kOutroFrames + 2 * kSlack));
+    ASSERT_TRUE(run_until_entry(rg_title_screen, kIntro + kTimed + kPauseWait + kOutro + 2 * kSlack));
     const size_t to = last_entry(rg_title_screen);
 
     // the music and the banner
@@ -295,7 +295,7 @@ TEST_F(MainRuns, TheChallengeRunItsClockAPauseAndTheMenuAfterIt) {
     const auto fades = between(rg_music_fade, from, to);
     ASSERT_EQ(fades.size(), 2u);
     EXPECT_EQ(fades[0].a0, 60u);
-    EXPECT_EQ(fades[1].a0, kOutroFrames);
+    EXPECT_EQ(fades[1].a0, kOutro);
     const auto banners = between(rg_banner_start, from, to);
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ((std::vector<uint32_t>{banners[0].a0, banners[0].a1}), (std::vector<uint32_t>{0, 45}));
@@ -313,24 +313,24 @@ TEST_F(MainRuns, TheChallengeRunItsClockAPauseAndTheMenuAfterIt) {
 
     // the sounds: bell, pause and resume, bell at the outro, the menu's move and choice
     const uint64_t held = paused.begin()->second;
-    const uint64_t timed_end = kIntroFrames + kTimedFrames + held;
+    const uint64_t timed_end = kIntro + kTimed + held;
     const auto s = sounds(from, to);
     ASSERT_EQ(s.size(), 6u);
-    EXPECT_EQ(s[0], (std::pair<uint32_t, uint64_t>{kBell, kIntroFrames}));
+    EXPECT_EQ(s[0], (std::pair<uint32_t, uint64_t>{kBell, kIntro}));
     EXPECT_EQ(s[1].first, kSoundChoose);   // Start: paused
     EXPECT_EQ(s[2].first, kSoundChoose);   // the confirm on "continue"
     EXPECT_EQ(s[2].second - s[1].second, held);
     EXPECT_EQ(s[3], (std::pair<uint32_t, uint64_t>{kBell, timed_end}));
     EXPECT_EQ(s[4].first, kSoundMove);
-    EXPECT_GE(s[4].second, timed_end + kOutroFrames);   // the menu opens after the outro
+    EXPECT_GE(s[4].second, timed_end + kOutro);   // the menu opens after the outro
     EXPECT_EQ(s[5].first, kSoundChoose);
     EXPECT_EQ(fades[1].frame_ends - start, timed_end);
     EXPECT_FALSE(s16(gv_scene_flags) & 0xC000);   // no loser bit: the clock ended the run
 
     // the presented frames of the timed phase: record 0's character and the challenger
-    const size_t in_phase = mark + kIntroFrames + 10;
-    EXPECT_GT(quads_of(gpu->frames[in_phase], region_disc::char_colour(2 * region_launch::kDefaultChars[0])), 0u);
-    EXPECT_GT(quads_of(gpu->frames[in_phase], region_disc::char_colour(kChallengerEntry)), 0u);
+    const size_t in_phase = mark + kIntro + 10;
+    EXPECT_GT(frame_quads(gpu->frames[in_phase], region_disc::char_colour(2 * region_launch::kDefaultChars[0])), 0u);
+    EXPECT_GT(frame_quads(gpu->frames[in_phase], region_disc::char_colour(kChallengerEntry)), 0u);
 
     // the title again with row 0, then the attract loop, and the end
     EXPECT_EQ(entries(rg_title_screen).back().a0, 0u);
@@ -360,7 +360,7 @@ TEST_F(MainRuns, TheDemonstrationFollowsItsPageScriptsThenTheTitleComesBackOnIts
     press_at_entry(0, rg_title_screen, presses({btn_down, btn_confirm}));    // row 1 -> row 2: "back"
     leave_attract(2);
 
-    ASSERT_TRUE(run_until_entry(rg_title_screen, kStartUpFrames));
+    ASSERT_TRUE(run_until_entry(rg_title_screen, kToFirstRun));
     const size_t reads = drive->sectors.size();
     ASSERT_TRUE(run_until_entry(rg_demo_screen, kSlack));
     EXPECT_EQ(h.read16(gv_loaded_char), 0u);
@@ -415,9 +415,9 @@ TEST_F(MainRuns, TheDemonstrationFollowsItsPageScriptsThenTheTitleComesBackOnIts
     // a frame of the screen: record 0 (entry 0) and the stick models 14 (three squares) and 15
     // (one), each drawn twice
     const psxhost::GpuFrame& f = gpu->frames[mark + 20];
-    EXPECT_EQ(quads_of(f, region_disc::char_colour(0)), region_disc::kCharParts);
-    EXPECT_EQ(quads_of(f, region_disc::scene_colour(14)), 6u);
-    EXPECT_EQ(quads_of(f, region_disc::scene_colour(15)), 2u);
+    EXPECT_EQ(frame_quads(f, region_disc::char_colour(0)), region_disc::kCharParts);
+    EXPECT_EQ(frame_quads(f, region_disc::scene_colour(14)), 6u);
+    EXPECT_EQ(frame_quads(f, region_disc::scene_colour(15)), 2u);
 
     EXPECT_EQ(run_to_end(kSlack + 100), 0u);
 }
@@ -452,7 +452,7 @@ TEST_P(MainRunsBlock, LeavesTheDefaultsTheDrawAndTheBlockWrittenBack) {
     region_launch::write_launch(h, l, c.tag);
     if (c.damage) h.write16(launch_block + launch_rec::param16, 3001);
 
-    ASSERT_TRUE(run_until_entry(rg_attract_run, kStartUpFrames));
+    ASSERT_TRUE(run_until_entry(rg_attract_run, kToFirstRun));
     leave_attract(2);   // the second run's
     EXPECT_EQ(h.read32(gv_options), c.options);
     EXPECT_EQ(s16(gv_param30), 5);
@@ -460,7 +460,7 @@ TEST_P(MainRunsBlock, LeavesTheDefaultsTheDrawAndTheBlockWrittenBack) {
         EXPECT_EQ(h.read16(gv_unlocked_chars + 2 * i), i < 5 ? region_launch::kDefaultChars[i] : 0u) << i;
         EXPECT_EQ(h.read16(gv_best_ko + 2 * i), static_cast<uint16_t>(best_ko_none)) << i;
     }
-    ASSERT_TRUE(run_until_entry(rg_match, kIntroFrames + kTimedFrames + kSlack));
+    ASSERT_TRUE(run_until_entry(rg_match, kIntro + kTimed + kSlack));
     const int16_t c0 = character(0), c1 = character(1);
     const std::set<int16_t> defaults(std::begin(region_launch::kDefaultChars), std::end(region_launch::kDefaultChars));
     EXPECT_TRUE(defaults.count(c0)) << c0;

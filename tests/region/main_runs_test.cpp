@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "guest/region/match.h"
 #include "guest/region/menus.h"
@@ -29,15 +31,15 @@ using psxhost::ControllerFrame;
 using region_launch::Launch;
 
 constexpr unsigned kToFirstRun = 600;   // the start code to the first attract run
-constexpr unsigned kSlack = 60;            // frames between two screens (loads, clears, waits)
+constexpr unsigned kSlack = 60;          // frames between two screens (loads, clears, waits)
 constexpr uint32_t kIntro = 120, kClockStep = 61, kClockSteps = 60;
 constexpr uint32_t kTimed = kClockStep * kClockSteps;   // 3660
 constexpr uint32_t kOutro = 180;
 constexpr uint32_t kBell = 13, kSoundMove = 1, kSoundChoose = 2;
 constexpr uint16_t kPhaseMask = 0xFF00;
 constexpr uint32_t kChallenger = 20, kChallengerEntry = 40;
-constexpr int32_t kActionEnd = -1;         // the attract menu's end item
-constexpr uint32_t kRecord0 = gv_region_players, kRecord1 = gv_region_players + region_player_size;
+constexpr int32_t kActionEnd = -1;       // the attract menu's end item
+constexpr uint32_t kRecord0 = gv_region_players;
 // The block's own list for the valid block: the first run's characters 0 and 1 and three that
 // the defaults (region_launch::kDefaultChars) do not hold.
 constexpr uint16_t kBlockList[5] = {0, 1, 5, 12, 18};

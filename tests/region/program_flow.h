@@ -7,7 +7,9 @@
 //     frame limit that fails the test when it is reached;
 //   - the presented frames: the GPU's frames (one per vertical blank) with their commands
 //     counted by command code, and what a frame drew (sprites, polygons, rectangles, ...);
-//   - the actuator bytes each pad received (the bytes after the header of each poll).
+//   - the actuator bytes each pad received (the bytes after the header of each poll);
+//   - the steps of the whole flow's first half, each from where the one before left the
+//     program: start_up(), attract_left(), title_to_versus(), versus_match(), after_match_menu().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -354,8 +356,9 @@ protected:
         EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
         mark = frame_mark();
         press(0, region::btn_start);
-        run_for(4);
-        EXPECT_GT(most_since(mark, &FrameDraw::sprites), 4u) << "the menu's items";
+        run_for(12);   // the cursor's item blinks: drawn while bit 3 of the menu's frames is set
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY), 0u) << "the menu's first item";
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the menu's second item";
         press(0, region::btn_start);
         return run_until([&] { return entries_of(region::rg_title_screen) > titles; }, kScreenFrames, "the title");
     }
@@ -435,6 +438,7 @@ protected:
         const size_t paused = frame_mark();
         run_for(10);
         seen.paused_sprites = most_since(paused, &FrameDraw::sprites);
+        EXPECT_GT(sprites_at(paused, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the pause menu's second item";
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);

@@ -410,22 +410,26 @@ TEST_F(FighterFlow, RoundScriptsThroughTheWalkersAndTheAnimationStep) {
     EXPECT_EQ(field16(0, P::anim_mark), 3);
 }
 
-// Two computer players over real frames until punches land. The round-start scripts put player
-// 0 on the synthetic character's punch and player 1 on its guard (fighter_punch_data.h); the
-// fight runs with bit 0x200 (health may fall below zero). Every 16 frames player 0's second
-// glove lands on player 1's hit point, once per punch although it stays there for 8 frames:
-// each hit gives its punch force F (read back from the hit sound's levels 2 F + 1024) to the
-// round score (F / 256 + 1), takes 2 F from the victim's health and 16 D (the punch damage)
-// into its down depth, vibrates the attacker by D / 64 + 4 and the victim by D / 32 + 4 and
-// D / 32 + 8, throws the large effect (a flash and particles) at the midpoint of the glove and
-// the hit point, and plays the hit, heavy-hit and follow-up sounds with their random draws.
-// The hit that takes the health below zero knocks player 1 down (frame and count 660, its
-// down bit, the knock-down sound first, the bonus on the score); then, in the counting state,
-// the body flies up, lands on the floor, is thrown back away from the puncher, and lies
-// (bit 0x20, the lying loop) when its frame passes 601.
+// Two computer players over real frames until punches land, in the fight (scene 0x200: the
+// glove passes run, health may fall below zero, a downed player is counted). The round-start
+// scripts put player 0 on the synthetic character's punch and player 1 on its guard; the frame
+// step builds both bodies from their records, with the joint commands, joint offsets and the
+// opponent profile of fighter_punch_data.h (write_fight_bodies): the computer opponent drives
+// player 0's second glove through player 1's hit point with every strike of its part 1, and
+// player 1's gloves stay out of reach. Each hit gives its punch force F (read back from the hit
+// sound's levels 2 F + 1024) to the round score (F / 256 + 1), takes 2 F from the victim's
+// health and 16 D (the punch damage) into its down depth, vibrates the attacker by D / 64 + 4
+// and the victim by D / 32 + 4 and D / 32 + 8, throws the large effect (a flash and particles)
+// at the midpoint of the glove and the hit point, and plays the hit, heavy-hit and follow-up
+// sounds with their random draws. The hit that takes the health below zero knocks player 1
+// down (count 660, its frame counted to 659 in the same frame, its down bit, the knock-down
+// sound first, the bonus on the score); then, counted on, the body flies up, lands on the
+// floor, is thrown back away from the puncher, and lies (bit 0x20, the lying loop) when its
+// frame passes 601.
 TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     namespace E = effect_rec;
     punch_image::write_punch_character(h);
+    punch_image::write_fight_bodies(h);
     start_match(scene_bit::count);   // the fight
     h.call(rg_script_start, {player(0), punch_image::script_jab.at});
     h.call(rg_script_start, {player(1), punch_image::script_guard.at});
@@ -436,6 +440,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     int32_t score = 0, depth = 0, life = health_full, cap = health_full;
     bool down = false;
     unsigned quiet = 0;
+    int32_t knocked_z = 0;   // player 1's hit point at the knock-down
     for (unsigned f = 0; f < 400 && !down; ++f) {
         SCOPED_TRACE(f);
         h.clear_records();
@@ -445,8 +450,12 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
         down = field16(1, P::frame) != 0;
         const size_t at = down ? 1 : 0;                    // the knock-down sound comes first
+        // the opponent code's own draws (its parts' starts and run-outs vary them by frame)
+        const std::vector<CallRecord> drawn = h.calls_to(rg_rand_next);
+        quiet = static_cast<unsigned>(std::count_if(drawn.begin(), drawn.end(), [](const CallRecord& c) {
+            return c.ra > rg_cpu_step && c.ra < rg_cpu_setup;
+        }));
         if (sounds.size() <= at) {
-            if (f == 0) quiet = calls(rg_rand_next);           // the opponent code's own draws
             EXPECT_EQ(calls(rg_rand_next), quiet);
             EXPECT_TRUE(sounds.empty());
             EXPECT_EQ(calls(rg_effect_large) + calls(rg_effect_small), 0u);
@@ -507,13 +516,15 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         EXPECT_EQ(before(pulses[0].seq), quiet + (down ? 8u : 0u));
         EXPECT_EQ(before(hit.seq), before(pulses[0].seq) + 1);
 
-        // the health and its cap lose 2 F and 2 D, less the recovery pass of the same frame
+        // the health and its cap lose 2 F and 2 D, less the recovery pass of the same frame:
+        // standing in the fight (no scene bit 0x100) the cap's step is 1..16, the health's
+        // 6..32 more
         const int32_t lost = life - health(1);
         const int32_t cap_lost = cap - static_cast<int32_t>(field32(1, P::hud_vals + 4));
-        EXPECT_GE(lost, 2 * F - 64);
-        EXPECT_LE(lost, 2 * F - 12);
-        EXPECT_GE(cap_lost, 2 * D - 32);
-        EXPECT_LE(cap_lost, 2 * D - 6);
+        EXPECT_GE(lost, 2 * F - 48);
+        EXPECT_LE(lost, 2 * F - 7);
+        EXPECT_GE(cap_lost, 2 * D - 16);
+        EXPECT_LE(cap_lost, 2 * D - 1);
         life = health(1);
         cap = static_cast<int32_t>(field32(1, P::hud_vals + 4));
         depth = field16(1, P::down_depth);
@@ -549,8 +560,9 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
             EXPECT_EQ(sounds[0].arg(0), 12u);
             EXPECT_EQ(sounds[0].arg(1), hit.arg(1));
             EXPECT_EQ(static_cast<int16_t>(sounds[0].arg(3)), w);
-            EXPECT_EQ(field16(1, P::frame), 660);
+            EXPECT_EQ(field16(1, P::frame), 659);            // 660, counted once in the same frame
             EXPECT_EQ(s16_at(gv_down_count), 660);
+            knocked_z = field16(1, P::hit_point + 4);
             EXPECT_EQ(field16(1, P::down_depth_at_fall), depth);
             EXPECT_LT(std::min(health(1), static_cast<int32_t>(field32(1, P::hud_vals + 4))), 0);
             EXPECT_EQ(h.read16(gv_scene_flags) & 0xC0u, 0x80u);   // player 1's down bit
@@ -558,10 +570,15 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         }
         EXPECT_EQ(s16_at(gv_round_score), score);
     }
+    // part 1 strikes 20 of every 36 frames and starts again at once: one or two landings a
+    // strike, each after the glove has left the reach (its hit lock run down)
     ASSERT_TRUE(down);
-    ASSERT_EQ(hits.size(), 11u);
-    EXPECT_LT(hits[0], 16u);
-    for (size_t k = 1; k < hits.size(); ++k) EXPECT_EQ(hits[k] - hits[k - 1], 16u) << k;
+    ASSERT_EQ(hits.size(), 12u);
+    EXPECT_LT(hits[0], 36u);
+    for (size_t k = 1; k < hits.size(); ++k) {
+        EXPECT_GT(hits[k] - hits[k - 1], 3u) << k;
+        EXPECT_LE(hits[k] - hits[k - 1], 40u) << k;
+    }
 
     // the fall, in the counting state (bits 0x20 and 0x100 cleared before each frame, as the
     // round's frame routine does): animation 1 plays while the frame runs from 659 to 601; the
@@ -586,7 +603,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     EXPECT_EQ(fall, 60u);
     EXPECT_LT(top, -16);                                     // the body flew up
     EXPECT_EQ(last_y, 0);                                    // and has landed
-    EXPECT_GT(last_z, punch_image::world_point(punch_image::anim_guard, 0, 3)[2]);
+    EXPECT_GT(last_z, knocked_z);                            // behind where the punch met it
     h.write16(gv_scene_flags, static_cast<uint16_t>((h.read16(gv_scene_flags) & ~0x0120u) | scene_bit::count));
     frame();
     EXPECT_NE(h.read16(gv_scene_flags) & scene_bit::lying, 0u);   // the lying placement

@@ -1,18 +1,18 @@
 // The player frame step (guest 0x801083BC), once per frame for a fully simulated player
 // (a0 = record).
 //
-// First the motion: the control and motion step (func_801067F8, which loads
-// gv_control_freeze and runs on into func_801067FC) for a figure of mode below 20 (signed),
-// the sway pose (func_80108028) for the others. Then, in the fight state (gv_scene_flags &
-// 0x500 = 0x100): pose[1] := 0 (z, y, x); the animation advances by the speed
-// ((0x4000 - hud_vals[0]) >> 7) + 16, held at 128 when its low half reads 128 or more as
-// s16, and wraps once by n x 128 when the position (s16) reaches it (n the u16 frame count);
-// the body is built at (0, 0, 128) facing 2048 (func_8010A5FC) and its points derived
-// (func_8010B83C). Otherwise, by the down counter frame: 0 builds the body from the record
-// (func_8010AC5C, then func_8010B83C); a positive counter below gv_down_count is raised to
-// it; down_clock += down_depth >> 9, at least 8; then below 601 (and while negative after a
-// count-out) the body lies at (place.x, 0, place.z) with heading and fall_heading as its two
-// angles and bit 0x20 of gv_scene_flags is set; 601 and more build it from the record.
+// First the motion: the control and motion step (func_801067F8, which loads gv_control_freeze and
+// runs on into func_801067FC) for a figure of mode below 20 (signed), the sway pose (func_80108028)
+// for the others. Then, for a scene word with bit 0x100 set and bit 0x400 clear (gv_scene_flags &
+// 0x500 = 0x100: the rest between rounds): pose[1] := 0 (z, y, x); the animation advances by the
+// speed ((0x4000 - hud_vals[0]) >> 7) + 16, held at 128 when its low half reads 128 or more as s16,
+// and wraps once by n x 128 when the position (s16) reaches it (n the u16 frame count); the body is
+// built at (0, 0, 128) facing 2048 (func_8010A5FC) and its points derived (func_8010B83C).
+// Otherwise, by the down counter frame: 0 builds the body from the record (func_8010AC5C, then
+// func_8010B83C); a positive counter below gv_down_count is raised to it; down_clock += down_depth
+// >> 9, at least 8; then below 601 (and while negative after a count-out) the body lies at
+// (place.x, 0, place.z) with heading and fall_heading as its two angles and bit 0x20 of
+// gv_scene_flags is set; 601 and more build it from the record.
 // Frame 32: the geometry's fifth and sixth arguments +16, +20, s0 (the record) +24, ra +28.
 #include "players_steps.h"
 
@@ -51,7 +51,7 @@ PSX_ROUTINE(801083BC)
     r.li(v1, scene_bit::fight);
     r.andi(v0, v0, scene_bit::fight_mask);
     BNE(v0, v1, 0x801084AC, r.nop());
-  BLOCK(0x8010840C, 13)                                 // the fight state
+  BLOCK(0x8010840C, 13)                                 // the rest: posed from the animation
     r.sh(zero, pl::pose + 12, s0);
     r.sh(zero, pl::pose + 10, s0);
     r.sh(zero, pl::pose + 8, s0);

@@ -11,6 +11,7 @@
 // and draws. Files are built as bytes with offsets, as the disc holds them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -263,6 +264,23 @@ inline Bytes common_file() { return table_file({scene_block(), anim_table(), alt
 // sector, each entry on its own sector.
 constexpr uint32_t kCharParts = 14, kCharPartVertices = 4;
 constexpr uint32_t kCharModelAt = 0x100, kCharPartsAt = 0x40, kCharFileBytes = 0x1000;
+// The joint table: part i's offset from part 0 (every part hangs on part 0: the image's joint
+// commands and part parents are 0), stored with x and z negated as the skeleton takes them.
+// The hit point (part 2) and the gloves (parts 5 and 6) stand 60 above part 0; glove 0 80 to
+// the side, glove 1 kReach[c & 1] ahead: an even character's reach is the distance of the two
+// hit points as the round starts (its glove 1 on the other's hit point), an odd one's half
+// of it.
+using JointOffset = std::array<int16_t, 3>;
+constexpr int16_t kReach[2] = {236, 118};
+constexpr uint32_t kHitPart = 2, kGlove0Part = 5, kGlove1Part = 6;
+inline JointOffset joint_offset(uint32_t c, uint32_t part) {
+    switch (part) {
+        case kHitPart: return {0, -60, 0};
+        case kGlove0Part: return {80, -60, 0};
+        case kGlove1Part: return {0, -60, static_cast<int16_t>(-kReach[c & 1])};
+        default: return {0, 0, 0};
+    }
+}
 // Entry n's colour (0x00BBGGRR): red and green by the character, blue by the slot.
 inline uint32_t char_colour(uint32_t n) {
     const uint32_t c = n / 2;
@@ -274,7 +292,11 @@ inline Bytes character_entry(uint32_t n) {
     put32(b, 4, kCharPartsAt);
     put32(b, 8, n);
     put16(b, kCharPartsAt, kCharParts);
-    for (uint32_t i = 0; i < kCharParts; ++i) put16(b, kCharPartsAt + 2 + 10 * i, kCharPartVertices);
+    for (uint32_t i = 0; i < kCharParts; ++i) {
+        put16(b, kCharPartsAt + 2 + 10 * i, kCharPartVertices);
+        const JointOffset j = joint_offset(n / 2, i);
+        for (uint32_t c = 0; c < 3; ++c) put16(b, kCharPartsAt + 6 + 10 * i + 2 * c, static_cast<uint16_t>(j[c]));
+    }
     const Bytes m = poly_model(kCharParts, 14, 0, char_colour(n));
     std::copy(m.begin(), m.end(), b.begin() + kCharModelAt);
     return b;

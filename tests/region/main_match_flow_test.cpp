@@ -1,9 +1,11 @@
-// The region program from its start code through the start-up, an attract run, the title and
-// a two-player match on every device (program_flow.h), the presented frames and the pads'
-// actuator bytes checked where they show the step.
+// The region program from its start code through the start-up, an attract run left through
+// its menu, the title and a two-player match to its knock-out ending and the menu after it, on
+// every device (program_flow.h): each step's frames decoded where they show it, the pads'
+// actuator bytes during the match.
 #include <gtest/gtest.h>
 
-#include "guest/region/match.h"
+#include <chrono>
+
 #include "program_flow.h"
 
 namespace {
@@ -11,14 +13,44 @@ namespace {
 using namespace region;
 using namespace region_test;
 
-class MainMatchFlow : public ProgramFlow {};
-
-TEST_F(MainMatchFlow, StartUpLoadsTheCharactersOfBothSlots) {
-    ASSERT_TRUE(run_until_entry(rg_match, 600));
-    for (uint32_t slot = 0; slot < 2; ++slot) {
-        const region_disc::Bytes f = region_disc::character_entry(slot);
-        EXPECT_EQ(h.read_bytes(gv_char_data + char_area_size * slot, static_cast<uint32_t>(f.size())), f) << slot;
+class MainMatchFlow : public ProgramFlow {
+protected:
+    // A valid block: vibration on for both players (gv_options bits 0x100 and 0x200), the
+    // roster's first five characters, so that the selections preselect characters 0 and 1.
+    void SetUp() override {
+        ProgramFlow::SetUp();
+        region_launch::Launch l;
+        l.flags = 0x0300;
+        for (uint16_t c = 0; c < 5; ++c) l.chars[c] = c;
+        region_launch::write_launch(h, l);
     }
+};
+
+TEST_F(MainMatchFlow, StartUpLoadsTheDiscAndShowsTheLoadingScreen) {
+    EXPECT_TRUE(start_up());
+}
+
+TEST_F(MainMatchFlow, TwoPlayersFightToAKnockOutAndLeaveThroughTheMenu) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(start_up());
+    ASSERT_TRUE(attract_left());
+    ASSERT_TRUE(title_to_versus());
+    MatchSeen seen;
+    ASSERT_TRUE(versus_match(seen));
+    // the pause menu's heading and items drawn over the match
+    EXPECT_GT(seen.paused_sprites, 12u);
+    // the timed phase: both fighters' polygons and the meter's
+    EXPECT_GE(most_since(seen.fight_mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
+    // port 1's punches knock record 1 down; the pads felt the hits
+    EXPECT_EQ(seen.loser, 1u);
+    EXPECT_GT(actuator_polls_since(0, seen.actuator_mark[0]) + actuator_polls_since(1, seen.actuator_mark[1]), 0u);
+    // the winner: record 0 (loser bit 0x8000 of record 1)
+    EXPECT_EQ(scene() & 0xC000, 0x8000);
+    ASSERT_TRUE(after_match_menu(1));
+    // item 1 ends the two-player mode: the title again
+    EXPECT_TRUE(run_until_entry(rg_title_screen, kScreenFrames));
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("whole run: %llu frames, %.1f s\n", static_cast<unsigned long long>(h.vblanks()), secs);
 }
 
 }  // namespace

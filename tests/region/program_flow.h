@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "guest/region/match.h"
+#include "guest/region/menus.h"
+#include "guest/region/modes.h"
 #include "guest/region/pads.h"
+#include "guest/region/screens.h"
+#include "guest/region/services.h"
 #include "region_program.h"
 
 namespace region_test {
@@ -95,6 +101,12 @@ protected:
         h.on_dispatch([this](uint32_t pc) {
             auto it = watched_.find(pc);
             if (it != watched_.end()) ++it->second;
+            auto at = at_entry_.find(pc);
+            if (at != at_entry_.end() && at->second) {
+                auto fn = std::move(at->second);
+                at_entry_.erase(at);
+                fn();
+            }
         });
     }
 
@@ -129,6 +141,9 @@ protected:
         started_ = true;
     }
     bool running() const { return started_ && !h.finished() && !h.stopped(); }
+    // Host code run once, at the next entry of the routine at `pc` (before it runs): reads of
+    // the state the routine is entered with.
+    void at_entry(uint32_t pc, std::function<void()> fn) { at_entry_[pc] = std::move(fn); }
     // Entries of the routine at `pc` counted from now on (by the dispatch hook).
     void watch(uint32_t pc) { watched_.emplace(pc, 0); }
     uint64_t entries_of(uint32_t pc) const {
@@ -234,6 +249,200 @@ protected:
         return n;
     }
 
+    // ---- pads: presses ----
+    // `buttons` held for `hold` polls of `port`, then `release` polls with none, run until the
+    // port has answered them all (at most 60 frames).
+    void press(unsigned port, uint16_t buttons, unsigned hold = 2, unsigned release = 4) {
+        queue(port, press_frames(buttons, hold, release));
+        for (unsigned k = 0; k < 60 && !pad(port).frames.empty() && running(); ++k) h.run_frames(1);
+        EXPECT_TRUE(pad(port).frames.empty()) << "port " << port << " was not polled";
+    }
+    // Both sticks of `port` pushed forward (or back at rest) from now on, in every poll its
+    // script does not name.
+    void push_sticks(unsigned port, bool pushed) {
+        pad(port).otherwise.axes = pushed ? std::array<uint8_t, 4>{0x80, 0x00, 0x80, 0x00}
+                                          : std::array<uint8_t, 4>{0x80, 0x80, 0x80, 0x80};
+    }
+
+    // ---- what the steps read ----
+    uint16_t scene() { return h.read16(region::gv_scene_flags); }
+    uint16_t phase() { return static_cast<uint16_t>(scene() & 0x0F00); }
+    int32_t health(uint32_t i) { return static_cast<int32_t>(h.read32(player_rec(i) + region_player_rec::hud_vals)); }
+    static uint32_t player_rec(uint32_t i) { return region::gv_region_players + region::region_player_size * i; }
+    // Sprites of the frames after `mark` placed at (x, y).
+    unsigned sprites_at(size_t mark, int16_t x, int16_t y) const {
+        return static_cast<unsigned>(commands_since(mark, [&](const psxhost::GpuPrim& p) {
+                   return p.kind == psxhost::GpuPrim::Kind::Sprite && !p.v.empty() && p.v[0].x == x && p.v[0].y == y;
+               }).size());
+    }
+    // The most of `field` over the frames after `mark`.
+    unsigned most_since(size_t mark, unsigned FrameDraw::*field) const {
+        unsigned m = 0;
+        for (const FrameDraw& d : frames_since(mark)) m = std::max(m, d.*field);
+        return m;
+    }
+
+    // ---- the steps of the whole flow ----
+    // Frame limits of the steps: each well above what its path takes.
+    static constexpr unsigned kStartUpFrames = 200, kScreenFrames = 120, kIntroFrames = 600;
+    static constexpr unsigned kRoundFrames = 4200, kRestFrames = 900, kEndingFrames = 900;
+
+    // The start-up, from the start code to the first attract run's match controller: the
+    // libraries, the loading screen shown alternately from both buffers, the image file in
+    // VRAM and in gv_image_table, both banks' samples in sound RAM, the common data and its
+    // three sub-blocks, characters 0 and 1 in their slots. True when it got there.
+    bool start_up() {
+        const size_t gp1_mark = gpu->gp1_log.size();
+        std::vector<uint8_t> slots[2];
+        uint16_t loaded[2] = {0, 0};
+        at_entry(region::rg_match, [&] {
+            for (uint32_t slot = 0; slot < 2; ++slot) {
+                slots[slot] = h.read_bytes(region::gv_char_data + region::char_area_size * slot, region_disc::kCharFileBytes);
+                loaded[slot] = static_cast<uint16_t>(h.read16(region::gv_loaded_char + 2 * slot));
+            }
+        });
+        if (!run_until_entry(region::rg_match, kStartUpFrames)) return false;
+        // the loading display: both buffers' display starts (VRAM y 0 and 256) while loading
+        bool shown[2] = {false, false};
+        for (size_t k = gp1_mark; k < gpu->gp1_log.size(); ++k) {
+            const uint32_t w = gpu->gp1_log[k];
+            if ((w >> 24) == 0x05) shown[((w >> 10) & 0x1FF) == 256 ? 1 : 0] = true;
+        }
+        EXPECT_TRUE(shown[0] && shown[1]) << "the loading screen alternates between the buffers";
+        // the images
+        for (uint32_t i = 0; i < region_disc::kImageEntries; ++i) {
+            if (i == 1) continue;   // the empty entry
+            const region_disc::Tim t = region_disc::image_entry(i);
+            const uint32_t e = region::gv_image_table + region::image_rec::size * i;
+            EXPECT_EQ(h.read16(e + region::image_rec::w), t.w) << "image " << i;
+            EXPECT_EQ(h.read16(e + region::image_rec::h), t.h) << "image " << i;
+            EXPECT_EQ(gpu->vram->at(t.x + 1, t.y + 1), region_disc::tim_pixel(t, t.w + 1u)) << "image " << i;
+        }
+        // the banks
+        EXPECT_EQ(sound->ram[0x1010 + 5], region_disc::sample_byte(0, 5));
+        EXPECT_EQ(sound->ram[0x1010 + region_disc::kFxSampleBytes + 9], region_disc::sample_byte(1, 9));
+        // the common data's sub-blocks where main noted them
+        const region_disc::Bytes scenes = region_disc::scene_block(), anims = region_disc::anim_table(),
+                                 alts = region_disc::alt_block();
+        EXPECT_EQ(h.read_bytes(h.read32(region::gv_anim_block), static_cast<uint32_t>(scenes.size())), scenes);
+        EXPECT_EQ(h.read_bytes(h.read32(region::gv_anim_table), static_cast<uint32_t>(anims.size())), anims);
+        EXPECT_EQ(h.read_bytes(h.read32(region::gv_model_block), static_cast<uint32_t>(alts.size())), alts);
+        // archive entries 0 and 1 in the slots as the first match controller is entered
+        for (uint32_t slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(slots[slot], region_disc::character_entry(slot)) << "slot " << slot;
+            EXPECT_EQ(loaded[slot], slot);
+        }
+        return !::testing::Test::HasFailure();
+    }
+
+    // An attract run left through its menu: the run's frames draw both fighters; Start on
+    // port 1 opens menu 1 (its panel and items drawn), Start again takes its first item, code
+    // 0x100, and main opens the title. True when the title was entered.
+    bool attract_left() {
+        watch(region::rg_title_screen);
+        const uint64_t titles = entries_of(region::rg_title_screen);
+        if (!run_until_entry(region::rg_attract_run, kScreenFrames)) return false;
+        size_t mark = frame_mark();
+        run_for(130);   // the intro and the first clock step
+        // both fighters: 14 squares each, one of each square's two quads facing
+        EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
+        mark = frame_mark();
+        press(0, region::btn_start);
+        run_for(4);
+        EXPECT_GT(most_since(mark, &FrameDraw::sprites), 4u) << "the menu's items";
+        press(0, region::btn_start);
+        return run_until([&] { return entries_of(region::rg_title_screen) > titles; }, kScreenFrames, "the title");
+    }
+
+    // The title: its banner (image 24 at (8, 12)) and carousel; right turns the carousel to the
+    // second item, Start takes it: the two-player match (both pads ready in analog mode). True
+    // when the two-player mode was entered.
+    bool title_to_versus() {
+        watch(region::rg_versus_mode);
+        const uint64_t before = entries_of(region::rg_versus_mode);
+        const size_t mark = frame_mark();
+        run_for(20);
+        EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the title's banner";
+        EXPECT_GT(most_since(mark, &FrameDraw::plain_polys), 0u) << "the carousel";
+        press(0, region::btn_right);
+        run_for(20);
+        press(0, region::btn_start);
+        const bool entered = run_until([&] { return entries_of(region::rg_versus_mode) > before; }, kScreenFrames,
+                                       "the two-player match");
+        EXPECT_EQ(static_cast<int16_t>(h.read16(region::gv_menu_choice)), region::title_versus);
+        return entered;
+    }
+
+    // One selection screen (entered now or soon): its banner (image 23 at (8, 12)) and the
+    // preview models; Start on `port` takes the preselected character.
+    void select_on(unsigned port, uint64_t selections_before) {
+        run_until([&] { return entries_of(region::rg_select_screen) > selections_before; }, kScreenFrames, "a selection");
+        const size_t mark = frame_mark();
+        run_for(20);
+        EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the selection's banner";
+        EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 3u) << "the preview models";
+        press(port, region::btn_start);
+    }
+
+    // What versus_match() saw.
+    struct MatchSeen {
+        uint32_t loser = 2;               // the record knocked down and counted out
+        size_t fight_mark = 0;            // the GPU's frames from the timed phase on
+        size_t actuator_mark[2] = {0, 0}; // each pad's polls from the timed phase on
+        unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
+    };
+    // Both selections (port 1, then port 2, each the preselected character), the match: the
+    // introduction ended by Start, the call, the timed phase with the pause menu opened and
+    // closed (Start, then Start on its first item), the rounds on until a glove knocks a
+    // record down (port 1 pushes both sticks: its punches carry the most), the count-out, the
+    // knock-out ending. True when the ending came.
+    bool versus_match(MatchSeen& seen) {
+        watch(region::rg_select_screen);
+        watch(region::rg_round_loop);
+        const uint64_t selections = entries_of(region::rg_select_screen), rounds = entries_of(region::rg_round_loop);
+        select_on(0, selections);
+        select_on(1, selections + 1);
+        if (!run_until([&] { return entries_of(region::rg_round_loop) > rounds; }, kScreenFrames, "the round loop"))
+            return false;
+        if (!run_until([&] { return phase() == region::phase_intro; }, 30, "the introduction")) return false;
+        run_for(30);
+        press(0, region::btn_start);
+        if (!run_until([&] { return phase() == region::phase_fight; }, kIntroFrames, "the timed phase")) return false;
+        seen.fight_mark = frame_mark();
+        for (unsigned p = 0; p < 2; ++p) seen.actuator_mark[p] = actuators(p).size();
+        run_for(60);
+        // the pause menu: opened by Start, closed on its first item
+        press(0, region::btn_start);
+        EXPECT_EQ(h.read16(region::gv_play_active), 0u) << "paused";
+        const size_t paused = frame_mark();
+        run_for(10);
+        seen.paused_sprites = most_since(paused, &FrameDraw::sprites);
+        press(0, region::btn_start);
+        EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
+        push_sticks(0, true);
+        // the knock-down, the count-out
+        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, 3 * kRoundFrames, "a knock-down")) return false;
+        seen.loser = (scene() & 0x80) ? 1 : 0;
+        if (!run_until([&] { return (scene() & 0xC000) != 0; }, kRestFrames, "the count-out")) return false;
+        push_sticks(0, false);
+        return run_until([&] { return phase() == region::phase_ko; }, kRestFrames, "the knock-out ending");
+    }
+
+    // The knock-out ending's winner display left by Start, then the menu after the match:
+    // down `choice` times, Start. True when the menu was left.
+    bool after_match_menu(unsigned choice) {
+        watch(region::rg_menu_list_draw);
+        run_for(60);
+        press(0, region::btn_start);
+        const uint64_t lists = entries_of(region::rg_menu_list_draw);
+        if (!run_until([&] { return entries_of(region::rg_menu_list_draw) > lists + 4; }, kEndingFrames,
+                       "the menu after the match"))
+            return false;
+        for (unsigned k = 0; k < choice; ++k) press(0, region::btn_down);
+        press(0, region::btn_start);
+        return true;
+    }
+
     uint32_t read_width(uint32_t addr, unsigned width) {
         return width == 1 ? h.read8(addr) : width == 2 ? h.read16(addr) : h.read32(addr);
     }
@@ -246,6 +455,7 @@ protected:
 private:
     bool started_ = false;
     std::map<uint32_t, uint64_t> watched_;
+    std::map<uint32_t, std::function<void()>> at_entry_;
 };
 
 }  // namespace region_test

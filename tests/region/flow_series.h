@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
 #include <set>
 #include <vector>
 
 #include "guest/region/frames.h"
+#include "guest/region/game_services.h"
 #include "guest/region/main.h"
 #include "guest/region/match.h"
 #include "guest/region/menus.h"
@@ -54,57 +55,24 @@ protected:
         text_end_ += 4 + 8 * 3;
         menu_list(list, {"GAME", "DEFAULTS", "QUIT"}, {region::code_title, region::code_defaults, attract_quit});
         for (uint32_t n = 0; n < 5; ++n) h.write32(region::gv_attract_menus + 4 * n, list);
-        for (uint32_t pc : kSteps) watch(pc);
-    }
-
-    // ---- entries ----
-    // The routines whose entries the steps wait for, counted from the start; a step takes each
-    // entry it waits for, so that an entry during an earlier step's frames is not missed.
-    static constexpr uint32_t kSteps[] = {region::rg_title_screen, region::rg_series_mode, region::rg_select_screen,
-                                          region::rg_ranking_screen, region::rg_match,      region::rg_round_loop,
-                                          region::rg_attract_run};
-    std::map<uint32_t, uint64_t> taken_;
-    // Until the routine at `pc` has been entered once more than the steps have taken.
-    bool reach(uint32_t pc, unsigned frame_limit) {
-        const uint64_t want = taken_[pc] + 1;
-        const bool ok = run_until([&] { return entries_of(pc) >= want; }, frame_limit, h.name_of(pc) + " entered");
-        taken_[pc] = entries_of(pc);
-        return ok;
-    }
-    // Every entry so far taken (a step that follows another fixture's steps starts from here).
-    void take_entries() {
-        for (uint32_t pc : kSteps) taken_[pc] = entries_of(pc);
+        // the routines the steps end at, counted from the start
+        for (uint32_t pc : {region::rg_title_screen, region::rg_select_screen, region::rg_ranking_screen, region::rg_match,
+                            region::rg_round_loop, region::rg_attract_run})
+            watch(pc);
     }
 
     // ---- pads ----
     // After `idle` frames with nothing held: `buttons` (pads.h btn_*) for two frames, released
-    // for two, so that the program's next frame ends see them newly pressed once.
-    void press(unsigned port, uint16_t buttons, unsigned idle = 4) {
+    // for two, so that the program's next frame ends see them newly pressed once. Queued: the
+    // run goes on with the next run helper.
+    void queue_press(unsigned port, uint16_t buttons, unsigned idle = 4) {
         queue(port, std::vector<psxhost::ControllerFrame>(idle, pad_frame(0)));
         queue(port, press_frames(buttons));
-    }
-    // Until both ports have answered as ready (gv_pad_state 2) for `frames` frames in a row: the
-    // controller library sets both pads up to their analog mode after the start-up.
-    bool pads_ready(unsigned frames = 10) {
-        unsigned ready = 0;
-        return run_until(
-            [&] {
-                const bool both = s16(region::gv_pad_state) == region::pad_ready && s16(region::gv_pad_state + 2) == region::pad_ready;
-                ready = both ? ready + 1 : 0;
-                return ready > frames;
-            },
-            300, "both pads ready");
-    }
-    // Runs until every frame queued on `port` has been answered.
-    bool play_queued(unsigned port, unsigned frame_limit) {
-        return run_until([&] { return pad(port).frames.empty(); }, frame_limit, "the queued pad frames answered");
     }
 
     // ---- guest words ----
     int16_t s16(uint32_t addr) { return static_cast<int16_t>(h.read16(addr)); }
-    int16_t character_of(uint32_t record) {
-        return s16(region::gv_region_players + region::region_player_size * record + region::region_player_rec::mode);
-    }
+    int16_t character_of(uint32_t record) { return s16(player_rec(record) + region::region_player_rec::mode); }
     Rung rung(uint32_t row) {
         const uint32_t e = region::gv_ranking + region::ranking_size * row;
         namespace rk = region::ranking_rec;
@@ -120,49 +88,65 @@ protected:
         for (int16_t i = 0; i < s16(region::gv_param30); ++i) v.push_back(s16(region::gv_unlocked_chars + 2 * i));
         return v;
     }
+    std::vector<int16_t> best_kos() {
+        std::vector<int16_t> v;
+        for (int16_t i = 0; i < s16(region::gv_param30); ++i) v.push_back(s16(region::gv_best_ko + 2 * i));
+        return v;
+    }
 
     // ---- the steps ----
-    // What the steps carry from one to the next.
-    int16_t p1_ = -1;                 // player 1's character
-    std::vector<Rung> ladder_;        // the ranking as the last step left it
-    std::vector<int16_t> unlocked_;   // gv_unlocked_chars' entries in use before the series
-    region_launch::Launch expected_;  // launch_rec as the shut-down should write it
+    // Each starts where the one before ended (just after the entry of a routine) and ends just
+    // after the entry of the routine the next one starts in.
+    int16_t p1_ = -1;             // player 1's character
+    std::vector<Rung> ladder_;    // the ranking as the last step left it
+    int16_t beaten_ = -1;         // the character rung_won() beat, and its knock-out (round x 256 + seconds)
+    int16_t beaten_ko_ = 0;
 
-    // From the title's next entry: the carousel turned to the series (left from the choice the
-    // title opens with) and confirmed; the series mode is entered.
+    // The title (entered): the carousel turned to the series (left from the choice the title
+    // opens with) and confirmed. The title's frames show the carousel's models (flat quads) and
+    // the highlight panel's outline. Ends in the series' selection.
     bool title_to_series() {
         using namespace region;
-        if (!reach(rg_title_screen, 400)) return false;
+        const size_t mark = frame_mark();
         const int16_t choice = s16(gv_menu_choice);
-        for (int16_t k = 0; k < choice; ++k) press(0, btn_left, 20);
-        press(0, btn_start);
-        if (!reach(rg_series_mode, 200)) return false;
-        EXPECT_EQ(s16(gv_menu_choice), 0) << "the title keeps its choice";
-        unlocked_ = unlocked();
+        for (int16_t k = 0; k < choice; ++k) queue_press(0, btn_left, 20);
+        queue_press(0, btn_start, 20);
+        if (!run_until_entry(rg_select_screen, kScreenFrames)) return false;
+        EXPECT_EQ(s16(gv_menu_choice), title_series) << "the title keeps its choice";
+        const std::vector<FrameDraw> frames = frames_since(mark);
+        EXPECT_GE(frames.size(), 20u);
+        for (size_t k = 4; k < 20; ++k) {
+            EXPECT_GT(frames[k].plain_polys, 0u) << "title frame " << k;
+            EXPECT_GT(frames[k].lines, 0u) << "title frame " << k;
+        }
         return true;
     }
 
-    // The selection (flags 7: either port): `moves` steps to the right from player 1's last
-    // character, then a confirm; the ladder is built and the ranking screen entered.
+    // The selection (entered; flags 7: either port): `moves` steps to the right on port 1 from
+    // player 1's last character, then a confirm on port 2. The selection's frames show the
+    // preview models. Ends on the ranking screen, with the ladder built.
     bool series_selection(unsigned moves) {
         using namespace region;
-        if (!reach(rg_select_screen, 200)) return false;
+        const size_t mark = frame_mark();
         int16_t sel = 0;
         const std::vector<int16_t> list = unlocked();
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i] == s16(gv_p1_char)) sel = static_cast<int16_t>(i);
         const int16_t want = list[(sel + moves) % list.size()];
-        for (unsigned k = 0; k < moves; ++k) press(k % 2, btn_right, 24);   // either port steers
-        press(0, btn_start, 24);
-        if (!reach(rg_ranking_screen, 400)) return false;
+        for (unsigned k = 0; k < moves; ++k) queue_press(0, btn_right, 24);   // a slide takes 16 frames
+        queue_press(1, btn_start, 28 * moves + 24);
+        if (!run_until_entry(rg_ranking_screen, kScreenFrames + 28 * moves)) return false;
         p1_ = want;
         EXPECT_EQ(s16(gv_p1_char), want);
         EXPECT_EQ(character_of(0), want);
+        const std::vector<FrameDraw> frames = frames_since(mark);
+        for (size_t k = 4; k + 6 < frames.size(); ++k) EXPECT_GT(frames[k].plain_polys, 0u) << "selection frame " << k;
         return true;
     }
 
-    // The ranking screen with the new ladder: five different opponents, none of them player 1,
-    // the player's empty row at the bottom, its name blinking; left with a confirm.
+    // The ranking screen (entered) with the new ladder: five different roster opponents, none
+    // of them player 1, their records within the screen's digits; the player's empty row at the
+    // bottom, highlighted. Ends in the first rung's match.
     bool ladder_shown() {
         using namespace region;
         ladder_ = ladder();
@@ -177,98 +161,180 @@ protected:
             EXPECT_LE(g.wins, 9) << "row " << r;
             EXPECT_GE(g.kos, 0) << "row " << r;
             EXPECT_LE(g.kos, g.wins) << "row " << r;
+            EXPECT_GE(g.losses, 0) << "row " << r;
+            EXPECT_LE(g.losses, 3) << "row " << r;
         }
         EXPECT_EQ(opponents.size(), 5u);
         EXPECT_EQ(ladder_[5], (Rung{p1_, 0, 0, 0}));
         EXPECT_EQ(s16(gv_ladder_pos), 5);
         EXPECT_EQ(s16(gv_ko_count), 0);
-        return ranking_blinks_and_leaves();
+        return ranking_blinks_and_leaves(5);
     }
 
-    // The ranking screen on: every frame draws the six bars in the rows' colours, and the
-    // highlighted row's name shows in some frames and not in others; a confirm leaves it.
-    bool ranking_blinks_and_leaves() {
+    // The rows whose name a presented frame shows: glyph sprites at the name's place (x 60 on,
+    // y 26 r + 59; the counts' texts stand further right).
+    std::set<uint32_t> named_rows(const psxhost::GpuFrame& f) {
+        std::set<uint32_t> rows;
+        for (const psxhost::GpuPrim& p : f.commands) {
+            if (p.kind != psxhost::GpuPrim::Kind::Sprite || p.v.empty()) continue;
+            const int x = p.v[0].x, y = p.v[0].y;
+            if (x < 60 || x >= 180 || y < 59 || (y - 59) % 26 != 0) continue;
+            if ((y - 59) / 26 < static_cast<int>(region::ranking_rows)) rows.insert(static_cast<uint32_t>((y - 59) / 26));
+        }
+        return rows;
+    }
+    // The ranking screen on, with row `row` highlighted: every frame draws the six bars; every
+    // row's name shows in every frame but the highlighted one's, which blinks (shown in some
+    // frames, not in others). A confirm leaves it; ends in the next rung's match.
+    bool ranking_blinks_and_leaves(uint32_t row) {
         const size_t mark = frame_mark();
         run_for(34);
-        std::set<unsigned> sprites;
-        const std::vector<FrameDraw> frames = frames_since(mark);
-        for (size_t k = 2; k < frames.size(); ++k) {
-            EXPECT_EQ(frames[k].of(0x60), region::ranking_rows) << "bars of frame " << k;
-            sprites.insert(frames[k].sprites);
+        unsigned shown = 0, frames = 0;
+        for (size_t i = mark + 2; i < gpu->frames.size(); ++i, ++frames) {
+            EXPECT_EQ(frame_draw(gpu->frames[i]).of(0x60), region::ranking_rows) << "bars of frame " << i - mark;
+            std::set<uint32_t> rows = named_rows(gpu->frames[i]);
+            shown += static_cast<unsigned>(rows.erase(row));
+            EXPECT_EQ(rows.size(), region::ranking_rows - 1) << "names of frame " << i - mark;
         }
-        EXPECT_EQ(sprites.size(), 2u) << "the highlighted name blinks";
-        press(0, region::btn_start);
-        return play_queued(0, 40);
+        EXPECT_GT(shown, 0u) << "row " << row << "'s name";
+        EXPECT_LT(shown, frames) << "row " << row << "'s name";
+        queue_press(0, region::btn_start);
+        return run_until_entry(region::rg_match, kScreenFrames);
     }
 
-    // The match of the rung the ladder stands at: record 1 takes the row above player 1's, with
-    // its strength as the opponent script (script 7 on the last rung); the introduction is cut
-    // short with a confirm. Ends when the fight has begun.
+    // The match of the rung the ladder stands at (entered): record 1 takes the row above player
+    // 1's, with its strength as the opponent script (script 7 on the last rung); the
+    // introduction is cut short with a confirm. Ends when the fight has begun.
     bool rung_match_fights() {
         using namespace region;
-        if (!reach(rg_match, 100)) return false;
         const int16_t n = s16(gv_ladder_pos);
         const int16_t opponent = ladder_[n - 1].character;
         EXPECT_EQ(character_of(0), p1_);
         EXPECT_EQ(character_of(1), opponent);
         EXPECT_EQ(h.read16(gv_cpu_profile_index),
                   n <= 1 ? last_rung_script : h.read16(gv_char_strength + 2 * static_cast<uint32_t>(opponent)));
-        if (!reach(rg_round_loop, 100)) return false;
-        press(0, btn_start, 8);
-        return run_until_word(gv_scene_flags, 2, 0x0F00, phase_fight, 400);
+        if (!run_until_entry(rg_round_loop, kScreenFrames)) return false;
+        queue_press(0, btn_start, 30);
+        return run_until([&] { return phase() == phase_fight; }, kIntroFrames, "the timed phase");
     }
 
-    // In the fight: Start pauses it (the pause menu drawn over the still scene), down moves to
-    // "QUIT", a confirm abandons the match. The series returns 1 at once, without bookkeeping,
-    // and main opens the title again.
+    // The rung's fight won by a knock-out. The fighters' glove passes run only in the scene
+    // state 0x100 (of the round loop's phases, the rest before rounds 2 and 3) and their count
+    // runs only in the fight (0x200), so no punch of a round knocks a player out: after two
+    // seconds of the fight (both fighters drawn, port 1 pushing its sticks) the step gives record
+    // 1's count-out as the player update marks it, its loser bit in gv_scene_flags. The round
+    // loop's knock-out ending follows, its winner's display left with a confirm. The series
+    // counts the win: player 1's row with a win more and the knock-outs so far, the opponent's
+    // with a loss more, the two rows exchanged (player 1 climbs a row), the beaten character
+    // added to the selection's list (when it was not there) with its best knock-out, round x
+    // 256 + seconds. Then the climb on the ranking screen, player 1's new row highlighted. Ends
+    // in the next rung's match.
+    bool rung_won() {
+        using namespace region;
+        const int16_t n = s16(gv_ladder_pos);
+        const Rung me = ladder_[n], them = ladder_[n - 1];
+        const int16_t kos = s16(gv_ko_count);
+        const std::vector<int16_t> list = unlocked(), best = best_kos();
+        const size_t mark = frame_mark();
+        push_sticks(0, true);
+        run_for(122);
+        push_sticks(0, false);
+        EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts) << "both fighters";
+        EXPECT_EQ(phase(), phase_fight);
+        h.write16(gv_scene_flags, scene() | scene_lost1);
+        if (!run_until([&] { return phase() == phase_ko; }, kRestFrames, "the knock-out ending")) return false;
+        const int16_t round = s16(gv_round_index), seconds = s16(gv_clock_seconds);
+        // the winner's display (the frame routine of the knock-out winner) left with a confirm
+        press_at_entry(0, rg_frame_winner, press_frames(btn_start));
+        if (!run_until_entry(rg_ranking_screen, kEndingFrames)) return false;
+        EXPECT_EQ(s16(gv_match_winner), 0);
+        EXPECT_EQ(s16(gv_ko_count), kos + 1);
+        EXPECT_EQ(s16(gv_ladder_pos), n - 1);
+        std::vector<Rung> want = ladder_;
+        want[n - 1] = {me.character, static_cast<int16_t>(me.wins + 1), me.losses, static_cast<int16_t>(kos + 1)};
+        want[n] = {them.character, them.wins, static_cast<int16_t>(them.losses + 1), them.kos};
+        EXPECT_EQ(ladder(), want);
+        // the selection's list
+        std::vector<int16_t> want_list = list, want_best = best;
+        const int16_t ko = static_cast<int16_t>(256 * round + seconds);
+        beaten_ = them.character;
+        beaten_ko_ = ko;
+        const auto at = std::find(list.begin(), list.end(), them.character);
+        if (at == list.end()) {
+            want_list.push_back(them.character);
+            want_best.push_back(ko);
+        } else {
+            int16_t& b = want_best[static_cast<size_t>(at - list.begin())];
+            b = std::min(b, ko);
+        }
+        EXPECT_EQ(unlocked(), want_list);
+        EXPECT_EQ(best_kos(), want_best);
+        ladder_ = ladder();
+        return ranking_blinks_and_leaves(static_cast<uint32_t>(n - 1));
+    }
+
+    // In the fight: Start pauses it (the pause menu's panel drawn over the still scene), down
+    // moves to "QUIT", a confirm abandons the match. The series returns 1 at once, without
+    // counting the match, and main opens the title again; ends there.
     bool quit_from_pause() {
         using namespace region;
         const std::vector<Rung> before = ladder();
         const int16_t pos = s16(gv_ladder_pos), kos = s16(gv_ko_count);
-        press(0, btn_start);
+        const std::vector<int16_t> list = unlocked();
+        queue_press(0, btn_start);
         if (!run_until_word(gv_play_active, 2, 0xFFFF, 0, 40)) return false;
         const size_t mark = frame_mark();
         run_for(6);
         for (const FrameDraw& f : frames_since(mark)) EXPECT_GT(f.lines, 0u) << "the pause panel's outline";
-        press(0, btn_down);
+        queue_press(0, btn_down);
         if (!run_until_word(gv_menu_cursor, 2, 0xFFFF, 1, 40)) return false;
-        press(0, btn_start);
-        if (!run_until_word(gv_scene_flags, 2, scene_abandoned, scene_abandoned, 40)) return false;
+        queue_press(0, btn_start);
+        if (!run_until([&] { return (scene() & scene_abandoned) == scene_abandoned; }, 40, "the match abandoned"))
+            return false;
         EXPECT_EQ(s16(gv_play_active), 0) << "abandoned while paused";
-        if (!reach(rg_title_screen, 100)) return false;
+        if (!run_until_entry(rg_title_screen, kScreenFrames)) return false;
         EXPECT_EQ(ladder(), before) << "an abandoned match is not counted";
         EXPECT_EQ(s16(gv_ladder_pos), pos);
         EXPECT_EQ(s16(gv_ko_count), kos);
+        EXPECT_EQ(unlocked(), list);
         return true;
     }
 
-    // The title (just entered) left with its "BACK" row (result -1): main goes back to its attract
-    // loop, whose run starts.
+    // The title (entered) left with its "BACK" row (result -1): main goes back to its attract
+    // loop, whose run starts with tune 1 and the characters the series left in the records (a
+    // run that did not end by itself draws none), their files in the slots. Ends in the run.
     bool title_to_attract() {
         using namespace region;
-        press(0, btn_down, 20);
-        press(0, btn_down);
-        press(0, btn_start);
-        return reach(rg_attract_run, 200);
+        const int16_t c0 = character_of(0), c1 = character_of(1);
+        queue_press(0, btn_down, 20);
+        queue_press(0, btn_down);
+        queue_press(0, btn_start);
+        if (!run_until_entry(rg_attract_run, kScreenFrames)) return false;
+        EXPECT_EQ(s16(gv_tune), 1);
+        EXPECT_EQ(character_of(0), c0);
+        EXPECT_EQ(character_of(1), c1);
+        EXPECT_EQ(h.read16(gv_loaded_char), 2 * c0);
+        EXPECT_EQ(h.read16(gv_loaded_char + 2), 2 * c1 + 1);
+        return true;
     }
 
-    // The attract run (just entered): a confirm opens its menu, down twice moves to "QUIT", a
-    // confirm ends the run with -1, and main shuts down.
+    // The attract run (entered): a confirm opens its menu, down twice moves to "QUIT", a confirm
+    // ends the run with -1 (the match controller's result), and main shuts down.
     bool attract_quits() {
         using namespace region;
-        press(0, btn_start, 8);
+        queue_press(0, btn_start, 8);
         if (!run_until_word(gv_menu_frames, 2, 0xFFFF, 4, 100)) return false;
-        press(0, btn_down);
-        press(0, btn_down);
-        if (!run_until_word(gv_menu_cursor, 2, 0xFFFF, attract_quit_item, 60)) return false;
-        press(0, btn_start);
-        return true;
+        queue_press(0, btn_down);
+        queue_press(0, btn_down);
+        if (!run_until_word(gv_menu_cursor, 2, 0xFFFF, static_cast<uint32_t>(attract_quit_item), 60)) return false;
+        queue_press(0, btn_start);
+        return run_until_entry(rg_clear_vram, kScreenFrames);   // the shut-down's first step
     }
 
     // The shut-down: main returns 0 to the launcher, and launch_rec holds what the run changed,
-    // with its tag and a checksum that makes it valid.
+    // with the program's tag and a checksum that makes it valid.
     bool shut_down(const region_launch::Launch& expected) {
-        const uint32_t v0 = run_to_end(200);
+        const uint32_t v0 = run_to_end(kScreenFrames);
         EXPECT_EQ(v0, 0u);
         EXPECT_TRUE(region_launch::launch_valid(h));
         EXPECT_EQ(region_launch::read_launch(h), expected);

@@ -244,9 +244,13 @@ protected:
         h.write16(gv_scene_flags, scene() | scene_lost1);
         if (!run_until([&] { return phase() == phase_ko; }, kRestFrames, "the knock-out ending")) return false;
         const int16_t round = s16(gv_round_index), seconds = s16(gv_clock_seconds);
-        // the winner's display (the frame routine of the knock-out winner) left with a confirm
+        // the winner's display (the frame routine of the knock-out winner) left with a confirm;
+        // it shows player 1's picture centred on x 160
+        const size_t ending = frame_mark();
         press_at_entry(0, rg_frame_winner, press_frames(btn_start));
         if (!run_until_entry(rg_ranking_screen, kEndingFrames)) return false;
+        const int16_t picture_x = static_cast<int16_t>(160 - static_cast<int16_t>(match_image::picture_width(p1_)) / 2);
+        EXPECT_GT(sprites_at(ending, picture_x, 104), 0u) << "the winner's picture";
         EXPECT_EQ(s16(gv_match_winner), 0);
         EXPECT_EQ(s16(gv_ko_count), kos + 1);
         EXPECT_EQ(s16(gv_ladder_pos), n - 1);
@@ -324,9 +328,11 @@ protected:
         using namespace region;
         queue_press(0, btn_start, 8);
         if (!run_until_word(gv_menu_frames, 2, 0xFFFF, 4, 100)) return false;
+        const size_t mark = frame_mark();
         queue_press(0, btn_down);
         queue_press(0, btn_down);
         if (!run_until_word(gv_menu_cursor, 2, 0xFFFF, static_cast<uint32_t>(attract_quit_item), 60)) return false;
+        for (const FrameDraw& f : frames_since(mark)) EXPECT_GT(f.lines, 0u) << "the menu's panel outline";
         queue_press(0, btn_start);
         return run_until_entry(rg_clear_vram, kScreenFrames);   // the shut-down's first step
     }

@@ -226,8 +226,8 @@ protected:
     // loop's knock-out ending follows, its winner's display left with a confirm. The series
     // counts the win: player 1's row with a win more and the knock-outs so far, the opponent's
     // with a loss more, the two rows exchanged (player 1 climbs a row), the beaten character
-    // added to the selection's list (when it was not there) with its best knock-out, round x
-    // 256 + seconds. Then the climb on the ranking screen, player 1's new row highlighted. Ends
+    // added to the selection's list (when it was not there and the list has room) with its best
+    // knock-out, round x 256 + seconds, or its record there lowered to that. Then the climb on the ranking screen, player 1's new row highlighted. Ends
     // in the next rung's match.
     bool rung_won() {
         using namespace region;
@@ -265,8 +265,10 @@ protected:
         beaten_ko_ = ko;
         const auto at = std::find(list.begin(), list.end(), them.character);
         if (at == list.end()) {
-            want_list.push_back(them.character);
-            want_best.push_back(ko);
+            if (list.size() < unlocked_max) {   // a full list takes no more
+                want_list.push_back(them.character);
+                want_best.push_back(ko);
+            }
         } else {
             int16_t& b = want_best[static_cast<size_t>(at - list.begin())];
             b = std::min(b, ko);

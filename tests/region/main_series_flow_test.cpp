@@ -4,7 +4,8 @@
 // the climb shown, the next rung's match abandoned from the pause menu - then the title left
 // back to the attract loop, an attract run ended through its menu with -1, the shut-down and
 // launch_rec as the launcher reads it back. The runs differ by the launch block: where the
-// beaten character stands in the selection's list decides what the series writes back.
+// beaten character stands in the selection's list, and whether the list has room, decides
+// what the series writes back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ struct SeriesCase {
 void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
 
 // Player 1 takes the character after the preselected one (gv_p1_char 0, or the list's first
-// entry when 0 is not listed): 7 in both lists. The image's strengths make character 0 the
+// entry when 0 is not listed): 7, or 2 in the full list. The image's strengths make character 0 the
 // weakest, so it stands in row 4, the first rung; its knock-out comes in round 1 (index 0)
 // after two clock steps: 2.
 Launch listed(uint16_t best) {
@@ -54,6 +55,14 @@ std::vector<SeriesCase> cases() {
     }
     {
         SeriesCase c{"BetterRecordIsKept", listed(1), 1, listed(1)};
+        v.push_back(c);
+    }
+    {
+        // twenty entries without character 0: player 1 takes the second, 2
+        Launch full;
+        full.param30 = 20;
+        for (uint32_t i = 0; i < 20; ++i) full.chars[i] = static_cast<uint16_t>(1 + i % 19);
+        SeriesCase c{"FullListTakesNoMore", full, 1, full};
         v.push_back(c);
     }
     return v;

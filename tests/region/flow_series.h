@@ -56,8 +56,8 @@ protected:
         menu_list(list, {"GAME", "DEFAULTS", "QUIT"}, {region::code_title, region::code_defaults, attract_quit});
         for (uint32_t n = 0; n < 5; ++n) h.write32(region::gv_attract_menus + 4 * n, list);
         // the routines the steps end at, counted from the start
-        for (uint32_t pc : {region::rg_title_screen, region::rg_select_screen, region::rg_ranking_screen, region::rg_match,
-                            region::rg_round_loop, region::rg_attract_run})
+        for (uint32_t pc : {region::rg_title_screen, region::rg_select_screen, region::rg_ranking_screen,
+                            region::rg_match, region::rg_round_loop, region::rg_attract_run})
             watch(pc);
     }
 
@@ -179,7 +179,8 @@ protected:
             if (p.kind != psxhost::GpuPrim::Kind::Sprite || p.v.empty()) continue;
             const int x = p.v[0].x, y = p.v[0].y;
             if (x < 60 || x >= 180 || y < 59 || (y - 59) % 26 != 0) continue;
-            if ((y - 59) / 26 < static_cast<int>(region::ranking_rows)) rows.insert(static_cast<uint32_t>((y - 59) / 26));
+            const int r = (y - 59) / 26;
+            if (r < static_cast<int>(region::ranking_rows)) rows.insert(static_cast<uint32_t>(r));
         }
         return rows;
     }
@@ -227,8 +228,8 @@ protected:
     // counts the win: player 1's row with a win more and the knock-outs so far, the opponent's
     // with a loss more, the two rows exchanged (player 1 climbs a row), the beaten character
     // added to the selection's list (when it was not there and the list has room) with its best
-    // knock-out, round x 256 + seconds, or its record there lowered to that. Then the climb on the ranking screen, player 1's new row highlighted. Ends
-    // in the next rung's match.
+    // knock-out, round x 256 + seconds, or its record there lowered to that. Then the climb on
+    // the ranking screen, player 1's new row highlighted. Ends in the next rung's match.
     bool rung_won() {
         using namespace region;
         const int16_t n = s16(gv_ladder_pos);

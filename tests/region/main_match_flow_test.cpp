@@ -15,6 +15,7 @@ using namespace region_test;
 
 class MainMatchFlow : public ProgramFlow {
 protected:
+
     // A valid block: vibration on for both players (gv_options bits 0x100 and 0x200), the
     // roster's first five characters, so that the selections preselect characters 0 and 1.
     void SetUp() override {
@@ -30,7 +31,7 @@ TEST_F(MainMatchFlow, StartUpLoadsTheDiscAndShowsTheLoadingScreen) {
     EXPECT_TRUE(start_up());
 }
 
-TEST_F(MainMatchFlow, TwoPlayersFightToAKnockOutAndLeaveThroughTheMenu) {
+TEST_F(MainMatchFlow, TwoPlayersFightTheirRoundsAndLeaveThroughTheMenu) {
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(start_up());
     ASSERT_TRUE(attract_left());
@@ -39,16 +40,27 @@ TEST_F(MainMatchFlow, TwoPlayersFightToAKnockOutAndLeaveThroughTheMenu) {
     ASSERT_TRUE(versus_match(seen));
     // the pause menu's heading and items drawn over the match
     EXPECT_GT(seen.paused_sprites, 12u);
-    // the timed phase: both fighters' polygons and the meter's
+    // the timed phase: both fighters' models as the archive holds them (entry 0 for record 0's
+    // character 0, entry 3 for record 1's character 1), the head-up display's tiles
     EXPECT_GE(most_since(seen.fight_mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
-    // port 1's punches knock record 1 down; the pads felt the hits
-    EXPECT_EQ(seen.loser, 1u);
-    EXPECT_GT(actuator_polls_since(0, seen.actuator_mark[0]) + actuator_polls_since(1, seen.actuator_mark[1]), 0u);
-    // the winner: record 0 (loser bit 0x8000 of record 1)
-    EXPECT_EQ(scene() & 0xC000, 0x8000);
+    EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(0)), 0u);
+    EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(3)), 0u);
+    EXPECT_GT(most_since(seen.fight_mark, &FrameDraw::rects), 0u);
+    // the punches knock a record down in the rest before round 2 (record 0 in this run); the
+    // pads felt the hits
+    EXPECT_EQ(seen.down_phase, phase_rest);
+    EXPECT_EQ(seen.downed, 0u);
+    for (unsigned port = 0; port < 2; ++port) {
+        const unsigned timed = actuator_polls_since(port, seen.actuator_mark[port]) - actuator_polls_since(port, seen.rest_actuator_mark[port]);
+        EXPECT_EQ(timed, 0u) << "no glove lands in round 1's timed phase, port " << port;
+        EXPECT_GT(actuator_polls_since(port, seen.rest_actuator_mark[port]), 0u) << "the hits of the rest, port " << port;
+    }
+    EXPECT_EQ(seen.ending, phase_decision);
+    watch(rg_title_screen);
+    const uint64_t titles = entries_of(rg_title_screen);
     ASSERT_TRUE(after_match_menu(1));
     // item 1 ends the two-player mode: the title again
-    EXPECT_TRUE(run_until_entry(rg_title_screen, kScreenFrames));
+    EXPECT_TRUE(run_until([&] { return entries_of(rg_title_screen) > titles; }, kScreenFrames, "the title"));
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("whole run: %llu frames, %.1f s\n", static_cast<unsigned long long>(h.vblanks()), secs);
 }

@@ -7,7 +7,9 @@
 //     frame limit that fails the test when it is reached;
 //   - the presented frames: the GPU's frames (one per vertical blank) with their commands
 //     counted by command code, and what a frame drew (sprites, polygons, rectangles, ...);
-//   - the actuator bytes each pad received (the bytes after the header of each poll).
+//   - the actuator bytes each pad received (the bytes after the header of each poll);
+//   - the steps of the whole flow's first half, each from where the one before left the
+//     program: start_up(), attract_left(), title_to_versus(), versus_match(), after_match_menu().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -275,6 +277,12 @@ protected:
                    return p.kind == psxhost::GpuPrim::Kind::Sprite && !p.v.empty() && p.v[0].x == x && p.v[0].y == y;
                }).size());
     }
+    // Flat quads of colour `rgb` in the frames after `mark`: a model of the disc drawn.
+    unsigned quads_of(size_t mark, uint32_t rgb) const {
+        return static_cast<unsigned>(commands_since(mark, [&](const psxhost::GpuPrim& p) {
+                   return p.kind == psxhost::GpuPrim::Kind::Quad && p.color == rgb;
+               }).size());
+    }
     // The most of `field` over the frames after `mark`.
     unsigned most_since(size_t mark, unsigned FrameDraw::*field) const {
         unsigned m = 0;
@@ -348,8 +356,9 @@ protected:
         EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts);
         mark = frame_mark();
         press(0, region::btn_start);
-        run_for(4);
-        EXPECT_GT(most_since(mark, &FrameDraw::sprites), 4u) << "the menu's items";
+        run_for(12);   // the cursor's item blinks: drawn while bit 3 of the menu's frames is set
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY), 0u) << "the menu's first item";
+        EXPECT_GT(sprites_at(mark, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the menu's second item";
         press(0, region::btn_start);
         return run_until([&] { return entries_of(region::rg_title_screen) > titles; }, kScreenFrames, "the title");
     }
@@ -363,7 +372,10 @@ protected:
         const size_t mark = frame_mark();
         run_for(20);
         EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the title's banner";
-        EXPECT_GT(most_since(mark, &FrameDraw::plain_polys), 0u) << "the carousel";
+        EXPECT_GT(quads_of(mark, region_disc::scene_colour(11)) + quads_of(mark, region_disc::scene_colour(12)) +
+                      quads_of(mark, region_disc::scene_colour(13)),
+                  0u)
+            << "the carousel: scene models 11..13";
         press(0, region::btn_right);
         run_for(20);
         press(0, region::btn_start);
@@ -380,22 +392,31 @@ protected:
         const size_t mark = frame_mark();
         run_for(20);
         EXPECT_GT(sprites_at(mark, 8, 12), 0u) << "the selection's banner";
-        EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 3u) << "the preview models";
+        EXPECT_GT(quads_of(mark, region_disc::char_colour(2 * h.read16(region::gv_unlocked_chars))), 0u)
+            << "the first character's preview model";
         press(port, region::btn_start);
     }
 
     // What versus_match() saw.
     struct MatchSeen {
-        uint32_t loser = 2;               // the record knocked down and counted out
+        uint32_t downed = 2;              // the record the punches knocked down
+        uint16_t down_phase = 0;          // the phase it fell in
+        uint16_t ending = 0;              // the phase of the match's ending (knock-out 0x800, decision 0xC00)
         size_t fight_mark = 0;            // the GPU's frames from the timed phase on
+        size_t down_mark = 0;             // the GPU's frames from the knock-down on
         size_t actuator_mark[2] = {0, 0}; // each pad's polls from the timed phase on
+        size_t rest_actuator_mark[2] = {0, 0};   // and from the rest before round 2 on
+        size_t rest_mark = 0;             // the GPU's frames from that rest on
         unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
     };
     // Both selections (port 1, then port 2, each the preselected character), the match: the
     // introduction ended by Start, the call, the timed phase with the pause menu opened and
-    // closed (Start, then Start on its first item), the rounds on until a glove knocks a
-    // record down (port 1 pushes both sticks: its punches carry the most), the count-out, the
-    // knock-out ending. True when the ending came.
+    // closed (Start, then Start on its first item); port 1 pushes both sticks from then on,
+    // until a glove knocks a record down; then the match runs on to its ending. The glove passes run only in the state 0x100 (without 0x400), which
+    // of the round loop's phases only the rest before rounds 2 and 3 (0x300) has, and the
+    // count runs only in the timed phase (0x200): a record knocked down in the rest gets up
+    // at the next call's reset, so a match of two punching players ends by the decision.
+    // True when an ending came.
     bool versus_match(MatchSeen& seen) {
         watch(region::rg_select_screen);
         watch(region::rg_round_loop);
@@ -417,28 +438,44 @@ protected:
         const size_t paused = frame_mark();
         run_for(10);
         seen.paused_sprites = most_since(paused, &FrameDraw::sprites);
+        EXPECT_GT(sprites_at(paused, kMenuTextX, kMenuTextY + kMenuTextStep), 0u) << "the pause menu's second item";
         press(0, region::btn_start);
         EXPECT_EQ(h.read16(region::gv_play_active), 1u) << "play again";
         push_sticks(0, true);
-        // the knock-down, the count-out
-        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, 3 * kRoundFrames, "a knock-down")) return false;
-        seen.loser = (scene() & 0x80) ? 1 : 0;
-        if (!run_until([&] { return (scene() & 0xC000) != 0; }, kRestFrames, "the count-out")) return false;
+        if (!run_until([&] { return phase() == region::phase_rest; }, 2 * kRoundFrames, "the rest before round 2"))
+            return false;
+        seen.rest_mark = frame_mark();
+        for (unsigned p = 0; p < 2; ++p) seen.rest_actuator_mark[p] = actuators(p).size();
+        if (!run_until([&] { return h.read16(region::gv_down_count) != 0; }, kRestFrames, "a knock-down")) return false;
+        seen.downed = (scene() & 0x80) ? 1 : 0;
+        seen.down_phase = phase();
+        seen.down_mark = frame_mark();
         push_sticks(0, false);
-        return run_until([&] { return phase() == region::phase_ko; }, kRestFrames, "the knock-out ending");
+        const bool ended = run_until([&] { return phase() == region::phase_ko || phase() == region::phase_decision; },
+                                     3 * kRoundFrames, "the match's ending");
+        seen.ending = phase();
+        return ended;
     }
 
-    // The knock-out ending's winner display left by Start, then the menu after the match:
-    // down `choice` times, Start. True when the menu was left.
+    // The ending's winner display left by Start (pressed every 30 frames until the menu after
+    // the match draws its list: the display takes a confirm only after its first frames), then
+    // that menu: down `choice` times, Start. True when the menu was shown and left.
     bool after_match_menu(unsigned choice) {
         watch(region::rg_menu_list_draw);
-        run_for(60);
-        press(0, region::btn_start);
         const uint64_t lists = entries_of(region::rg_menu_list_draw);
-        if (!run_until([&] { return entries_of(region::rg_menu_list_draw) > lists + 4; }, kEndingFrames,
-                       "the menu after the match"))
+        bool shown = false;
+        for (unsigned n = 0; n < kEndingFrames && running() && !shown; n += 30) {
+            press(0, region::btn_start);
+            run_for(24);
+            shown = entries_of(region::rg_menu_list_draw) > lists;
+        }
+        if (!shown) {
+            ADD_FAILURE() << "the menu after the match did not show";
             return false;
+        }
+        run_for(10);
         for (unsigned k = 0; k < choice; ++k) press(0, region::btn_down);
+        EXPECT_EQ(static_cast<int16_t>(h.read16(region::gv_menu_cursor)), static_cast<int16_t>(choice));
         press(0, region::btn_start);
         return true;
     }

@@ -3,7 +3,9 @@
 // the kernel with its exceptions and the DMA interrupt register (region_host.h), the root
 // counters, the serial port with a controller on each connector, the GPU with its DMA
 // channels, the drive at register level over an ISO image with its DMA channel and bus
-// registers, the sound chip with its DMA channel - with the image data those libraries read.
+// registers, the sound chip with its DMA channel - with the image data those libraries read,
+// and the program data of the game itself (the fighters', the meter's, the match's and the
+// screens' tables, texts, menus and scripts).
 // The launcher's side: launch_rec written before the run (launch_block.h), the program
 // entered at its start code with ra at the sentinel, and v0 and the block read back after
 // main's return.
@@ -109,12 +111,14 @@ protected:
     // A menu_list_rec at `at`: the count, the item texts (each with its second form after the
     // first end code, for an item an option switches) and, when `selects` is given, the items'
     // selector words.
+    // Item i's text starts at (kMenuTextX, kMenuTextY + kMenuTextStep i).
+    static constexpr int16_t kMenuTextX = 120, kMenuTextY = 90, kMenuTextStep = 20;
     void menu_list(uint32_t at, const std::vector<std::string>& items, const std::vector<int32_t>& selects = {}) {
         h.write32(at + menu_list_rec::count, static_cast<uint32_t>(items.size()));
         for (size_t i = 0; i < items.size(); ++i) {
-            const int16_t y = static_cast<int16_t>(90 + 20 * i);
-            std::vector<uint16_t> v = codes(120, y, items[i]);
-            const std::vector<uint16_t> alt = codes(120, y, items[i] + "*");   // the switched form
+            const int16_t y = static_cast<int16_t>(kMenuTextY + kMenuTextStep * i);
+            std::vector<uint16_t> v = codes(kMenuTextX, y, items[i]);
+            const std::vector<uint16_t> alt = codes(kMenuTextX, y, items[i] + "*");   // the switched form
             v.insert(v.end(), alt.begin(), alt.end());
             put_codes(text_end_, v);
             h.write32(at + 4 + 4 * static_cast<uint32_t>(i), text_end_);

@@ -341,6 +341,14 @@ protected:
         return run_until_entry(rg_clear_vram, kScreenFrames);   // the shut-down's first step
     }
 
+    // The series part of a run, from the title (entered) to the shut-down's first step: the
+    // series with `moves` steps in the selection, its first rung won, the second abandoned, the
+    // title left for the attract loop, the attract run's menu left with -1.
+    bool series_to_shut_down(unsigned moves) {
+        return title_to_series() && series_selection(moves) && ladder_shown() && rung_match_fights() && rung_won() &&
+               rung_match_fights() && quit_from_pause() && title_to_attract() && attract_quits();
+    }
+
     // The shut-down: main returns 0 to the launcher, and launch_rec holds what the run changed,
     // with the program's tag and a checksum that makes it valid.
     bool shut_down(const region_launch::Launch& expected) {

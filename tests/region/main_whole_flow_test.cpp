@@ -48,22 +48,13 @@ TEST_F(MainWholeFlow, FromTheStartCodeToTheShutDown) {
     ASSERT_TRUE(run_until([&] { return entries_of(rg_title_screen) > titles; }, kScreenFrames, "the title"));
 
     // the series: player 1 takes the character after the versus choice (0), 1; the first rung
-    // (the image's weakest character, 0) won in round 1 at 2 clock steps, the second abandoned
-    ASSERT_TRUE(title_to_series());
-    ASSERT_TRUE(series_selection(1));
-    EXPECT_EQ(p1_, 1);
-    ASSERT_TRUE(ladder_shown());
-    ASSERT_TRUE(rung_match_fights());
-    ASSERT_TRUE(rung_won());
-    EXPECT_EQ(beaten_, 0);
-    EXPECT_EQ(beaten_ko_, 2);
-    ASSERT_TRUE(rung_match_fights());
-    ASSERT_TRUE(quit_from_pause());
-
+    // (the image's weakest character, 0) won in round 1 at 2 clock steps, the second abandoned;
     // the attract loop again, left with -1: the shut-down writes the block back with the
     // beaten character's record (entry 0 of the list) lowered to its knock-out
-    ASSERT_TRUE(title_to_attract());
-    ASSERT_TRUE(attract_quits());
+    ASSERT_TRUE(series_to_shut_down(1));
+    EXPECT_EQ(p1_, 1);
+    EXPECT_EQ(beaten_, 0);
+    EXPECT_EQ(beaten_ko_, 2);
     Launch expected = block;
     expected.best_ko[0] = 2;
     EXPECT_TRUE(shut_down(expected));

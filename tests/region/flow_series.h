@@ -220,11 +220,15 @@ protected:
         return run_until([&] { return phase() == phase_fight; }, kIntroFrames, "the timed phase");
     }
 
-    // The rung's fight won by a knock-out. The fighters' glove passes run only in the scene
-    // state 0x100 (of the round loop's phases, the rest before rounds 2 and 3) and their count
-    // runs only in the fight (0x200), so no punch of a round knocks a player out: after two
-    // seconds of the fight (both fighters drawn, port 1 pushing its sticks) the step gives record
-    // 1's count-out as the player update marks it, its loser bit in gv_scene_flags. The round
+    // The rung's fight won by a knock-out. The glove contact and hit passes run in the fight
+    // (0x200), but on the rung no glove of player 1 comes within the hit reach (38) of the
+    // computer opponent's hit point: swung as in the two-player match (versus_match, where
+    // glove 1 comes within 2 of record 1's hit point) and in a dozen other stick patterns
+    // (one stick, both, sideways, beats of 4 to 32 frames), glove 1 reaches only z 0..29
+    // against the hit point at z 112..122 (nearest 85), and record 1's health stays 16384 for
+    // all of round 1. So after two seconds of the fight (both fighters drawn, port 1 pushing its
+    // sticks) the step gives record 1's count-out as the player update marks it, its loser bit
+    // in gv_scene_flags. The round
     // loop's knock-out ending follows, its winner's display left with a confirm. The series
     // counts the win: player 1's row with a win more and the knock-outs so far, the opponent's
     // with a loss more, the two rows exchanged (player 1 climbs a row), the beaten character

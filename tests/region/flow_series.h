@@ -220,18 +220,21 @@ protected:
         return run_until([&] { return phase() == phase_fight; }, kIntroFrames, "the timed phase");
     }
 
-    // The rung's fight won by a knock-out. The fighters' glove passes run only in the scene
-    // state 0x100 (of the round loop's phases, the rest before rounds 2 and 3) and their count
-    // runs only in the fight (0x200), so no punch of a round knocks a player out: after two
-    // seconds of the fight (both fighters drawn, port 1 pushing its sticks) the step gives record
-    // 1's count-out as the player update marks it, its loser bit in gv_scene_flags. The round
-    // loop's knock-out ending follows, its winner's display left with a confirm. The series
+    // The rung's fight won by a knock-out. By play (`by_play`): port 1 swings both sticks as in
+    // the two-player match (versus_match) until the computer opponent is knocked down and
+    // counted out; the synthetic characters' reach is their number's parity (main_disc.h: an
+    // even character's glove 1 reaches the other's hit point at the round's start places, an
+    // odd one's falls short), so the runs that win by play give player 1 an even character.
+    // Otherwise, to keep a table of cases to the frames its bookkeeping needs, after two
+    // seconds of the fight (both fighters drawn, port 1 pushing its sticks) the step gives
+    // record 1's count-out as the player update marks it, its loser bit in gv_scene_flags. The
+    // round loop's knock-out ending follows, its winner's display left with a confirm. The series
     // counts the win: player 1's row with a win more and the knock-outs so far, the opponent's
     // with a loss more, the two rows exchanged (player 1 climbs a row), the beaten character
     // added to the selection's list (when it was not there and the list has room) with its best
     // knock-out, round x 256 + seconds, or its record there lowered to that. Then the climb on
     // the ranking screen, player 1's new row highlighted. Ends in the next rung's match.
-    bool rung_won() {
+    bool rung_won(bool by_play) {
         using namespace region;
         const int16_t n = s16(gv_ladder_pos);
         const Rung me = ladder_[n], them = ladder_[n - 1];
@@ -239,12 +242,23 @@ protected:
         const std::vector<int16_t> list = unlocked(), best = best_kos();
         const size_t mark = frame_mark();
         push_sticks(0, true);
-        run_for(122);
+        if (by_play) {
+            unsigned beat = 0;
+            if (!run_until([&] {
+                    swing_sticks(0, (beat++ / kPunchBeat) % 2 == 0);
+                    return phase() == phase_ko || phase() == phase_decision;
+                }, 3 * kRoundFrames, "the match's ending"))
+                return false;
+            EXPECT_EQ(scene() & scene_lost1, scene_lost1) << "record 1 counted out";
+        } else {
+            run_for(122);
+            EXPECT_EQ(phase(), phase_fight);
+            h.write16(gv_scene_flags, scene() | scene_lost1);
+            if (!run_until([&] { return phase() == phase_ko; }, kRestFrames, "the knock-out ending")) return false;
+        }
         push_sticks(0, false);
         EXPECT_GE(most_since(mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts) << "both fighters";
-        EXPECT_EQ(phase(), phase_fight);
-        h.write16(gv_scene_flags, scene() | scene_lost1);
-        if (!run_until([&] { return phase() == phase_ko; }, kRestFrames, "the knock-out ending")) return false;
+        EXPECT_EQ(phase(), phase_ko);
         const int16_t round = s16(gv_round_index), seconds = s16(gv_clock_seconds);
         // the winner's display (the frame routine of the knock-out winner) left with a confirm;
         // it shows player 1's picture centred on x 160
@@ -342,11 +356,12 @@ protected:
     }
 
     // The series part of a run, from the title (entered) to the shut-down's first step: the
-    // series with `moves` steps in the selection, its first rung won, the second abandoned, the
-    // title left for the attract loop, the attract run's menu left with -1.
-    bool series_to_shut_down(unsigned moves) {
-        return title_to_series() && series_selection(moves) && ladder_shown() && rung_match_fights() && rung_won() &&
-               rung_match_fights() && quit_from_pause() && title_to_attract() && attract_quits();
+    // series with `moves` steps in the selection, its first rung won (by play with `won_by_play`),
+    // the second abandoned, the title left for the attract loop, the attract run's menu left
+    // with -1.
+    bool series_to_shut_down(unsigned moves, bool won_by_play = false) {
+        return title_to_series() && series_selection(moves) && ladder_shown() && rung_match_fights() &&
+               rung_won(won_by_play) && rung_match_fights() && quit_from_pause() && title_to_attract() && attract_quits();
     }
 
     // The shut-down: main returns 0 to the launcher, and launch_rec holds what the run changed,

@@ -29,8 +29,9 @@ void PrintTo(const SeriesCase& c, std::ostream* os) { *os << c.name; }
 
 // Player 1 takes the character after the preselected one (gv_p1_char 0, or the list's first
 // entry when 0 is not listed): 7, or 2 in the full list. The image's strengths make character
-// 0 the weakest, so it stands in row 4, the first rung; its knock-out comes in round 1 (index
-// 0) after two clock steps: 2.
+// 0 the weakest, so it stands in row 4, the first rung; the cases give its count-out after two
+// seconds of the fight (rung_won's table form; the whole run wins its rung by play), so its
+// knock-out comes in round 1 (index 0) after two clock steps: 2.
 Launch listed(uint16_t best) {
     Launch l;
     const uint16_t chars[5] = {3, 0, 7, 11, 2};

@@ -3,11 +3,12 @@
 // alternating loading screen, banks, images and gv_image_table, common data, characters 0 and
 // 1), an attract run left through its menu with 0x100, the title, a two-player match (both
 // selections, the introduction, the timed phase with a pause, the punches' knock-down, the
-// ending) and the menu after it, the series (selection, ranking, a rung won and the climb
-// shown, a match abandoned from the pause menu), the attract loop again, a negative code from
-// its menu, the shut-down: v0 = 0 at the launcher and launch_rec with the changed values and a
-// valid checksum. Each step checks the presented frames where they show it (program_flow.h,
-// flow_series.h); the pads' actuator bytes are checked over the match.
+// count-out and the knock-out ending) and the menu after it, the series (selection, ranking, a
+// rung won by a knock-out and the climb shown, a match abandoned from the pause menu), the
+// attract loop again, a negative code from its menu, the shut-down: v0 = 0 at the launcher and
+// launch_rec with the changed values and a valid checksum. Each step checks the presented
+// frames where they show it (program_flow.h, flow_series.h); the pads' actuator bytes are
+// checked over the match.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,16 +48,18 @@ TEST_F(MainWholeFlow, FromTheStartCodeToTheShutDown) {
     ASSERT_TRUE(after_match_menu(1));
     ASSERT_TRUE(run_until([&] { return entries_of(rg_title_screen) > titles; }, kScreenFrames, "the title"));
 
-    // the series: player 1 takes the character after the versus choice (0), 1; the first rung
-    // (the image's weakest character, 0) won in round 1 at 2 clock steps, the second abandoned;
-    // the attract loop again, left with -1: the shut-down writes the block back with the
-    // beaten character's record (entry 0 of the list) lowered to its knock-out
-    ASSERT_TRUE(series_to_shut_down(1));
-    EXPECT_EQ(p1_, 1);
+    // the series: player 1 takes the second character after the versus choice (0), 2, whose
+    // reach lands its punches; the first rung (the image's weakest character, 0) won by play,
+    // port 1's punches knocking the computer opponent down and out in round 2 (index 1) at
+    // clock second 42; the second rung abandoned; the attract loop again, left with -1: the
+    // shut-down writes the block back with the beaten character's record (entry 0 of the list)
+    // lowered to that knock-out, 256 x 1 + 42
+    ASSERT_TRUE(series_to_shut_down(2, true));
+    EXPECT_EQ(p1_, 2);
     EXPECT_EQ(beaten_, 0);
-    EXPECT_EQ(beaten_ko_, 2);
+    EXPECT_EQ(beaten_ko_, 256 * 1 + 42);
     Launch expected = block;
-    expected.best_ko[0] = 2;
+    expected.best_ko[0] = 256 * 1 + 42;
     EXPECT_TRUE(shut_down(expected));
 
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -41,7 +41,7 @@ struct FrameDraw {
     unsigned textured_polys = 0;                  // textured triangles and quads (0x24-0x2F, 0x34-0x3F)
     unsigned plain_polys = 0;                     // untextured triangles and quads (0x20-0x23, 0x28-0x2B, 0x30-0x33, 0x38-0x3B)
     unsigned rects = 0;                           // flat rectangles and dots (0x60-0x63, 0x68-0x6B)
-    unsigned lines = 0;                           // lines and poly-lines (0x40-0x5F)
+    unsigned lines = 0;                           // lines, shaded lines and poly-lines
     unsigned fills = 0;                           // VRAM fills (0x02)
     unsigned uploads = 0;                         // VRAM uploads (0xA0)
     unsigned draw_modes = 0;                      // 0xE1
@@ -54,21 +54,32 @@ struct FrameDraw {
 };
 
 inline FrameDraw frame_draw(const psxhost::GpuFrame& f) {
+    using K = psxhost::GpuPrim::Kind;
     FrameDraw d;
     d.vblank = f.vblank;
     for (const psxhost::GpuPrim& p : f.commands) {
-        const uint8_t c = p.code;
-        ++d.by_code[c];
+        ++d.by_code[p.code];
         ++d.total;
-        if (c == 0x02) ++d.fills;
-        else if (c == 0xA0) ++d.uploads;
-        else if (c == 0xE1) ++d.draw_modes;
-        else if (c >= 0x64 && c <= 0x67) ++d.sprites;
-        else if ((c >= 0x60 && c <= 0x63) || (c >= 0x68 && c <= 0x6B)) ++d.rects;
-        else if (c >= 0x40 && c <= 0x5F) ++d.lines;
-        else if (c >= 0x20 && c <= 0x3F) {
-            if (c & 0x04) ++d.textured_polys;
-            else ++d.plain_polys;
+        switch (p.kind) {   // the GPU device's own decoding of each command
+            case K::Fill: ++d.fills; break;
+            case K::DrawMode: ++d.draw_modes; break;
+            case K::Sprite: ++d.sprites; break;
+            case K::Rect:
+            case K::Dot: ++d.rects; break;
+            case K::Line:
+            case K::ShadedLine:
+            case K::PolyLine: ++d.lines; break;
+            case K::TexturedTriangle:
+            case K::TexturedQuad:
+            case K::ShadedTexturedTriangle:
+            case K::ShadedTexturedQuad: ++d.textured_polys; break;
+            case K::Triangle:
+            case K::Quad:
+            case K::ShadedTriangle:
+            case K::ShadedQuad: ++d.plain_polys; break;
+            default:
+                if (p.code == 0xA0) ++d.uploads;
+                break;
         }
     }
     return d;

@@ -39,7 +39,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "shared/frame_buffer.h"
-#include "guest/sp1/records.h"
+#include "guest/setpiece1/records.h"
 
 namespace scene_library {
 using namespace psx;

@@ -2,7 +2,7 @@
 // (guest 0x801424A0), the state setter (0x80142508) and the strike (0x80142528), the
 // per-frame life cycle (0x801425EC), the fragment launch (0x80142924), the two resets
 // (0x801423E8, 0x801428A4) and the hand-over to the second part (0x80141F70).
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include <algorithm>
 

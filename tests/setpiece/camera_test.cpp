@@ -1,6 +1,6 @@
 // setpiece1's camera routine (guest 0x80143854) in the reference host: the goals on the
 // scratchpad, the framing by the running sequencer's state and the eased distance.
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include <algorithm>
 

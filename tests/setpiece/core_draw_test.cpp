@@ -1,6 +1,6 @@
 // The screen flash (setpiece1 0x80142310, setpiece2 0x8013E464: one source) and setpiece1's
 // core draw (0x801420BC) in the reference host.
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include "host/testing/gpu_packets.h"
 

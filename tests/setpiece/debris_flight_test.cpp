@@ -1,6 +1,6 @@
 // setpiece1's debris flight (guest 0x80142A48) in the reference host: every active fragment
 // moves under gravity, may rattle, turns and is drawn, or lands with its effects.
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include "host/resident/resident.h"
 

@@ -1,6 +1,6 @@
 // setpiece1's two scene task handlers in the reference host: the scene exit (guest
 // 0x80145684) through its step table and the linked instance-state task (0x80145778).
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 namespace {
 

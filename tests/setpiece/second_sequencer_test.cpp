@@ -2,7 +2,7 @@
 // module routines it calls for drawing and for the mode's other records are recording
 // stand-ins here (their own tests run them); the sector choice, the breakable reset and the
 // particle burst run for real.
-#include "tests/setpiece/sp1_fixture.h"
+#include "tests/setpiece/setpiece1_fixture.h"
 
 #include <algorithm>
 #include <map>

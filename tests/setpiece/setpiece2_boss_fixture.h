@@ -13,7 +13,7 @@
 
 #include "host/resident/model_draw_services.h"
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp2_fixture.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/setpiece/sp2_boss_fixture.h"
+#include "tests/setpiece/setpiece2_boss_fixture.h"
 
 namespace sp2test {
 namespace {

@@ -25,7 +25,7 @@
 #include "host/hardware/gte_slots.h"
 #include "host/resident/model_draw_services.h"
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp2_boss_fixture.h"
+#include "tests/setpiece/setpiece2_boss_fixture.h"
 
 namespace sp2test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp2_fixture.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

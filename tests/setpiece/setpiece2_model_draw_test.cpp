@@ -9,7 +9,7 @@
 
 #include "host/hardware/gte_slots.h"
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp2_fixture.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

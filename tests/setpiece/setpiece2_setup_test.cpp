@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/sp2_fixture.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

@@ -12,7 +12,7 @@
 #include "host/hardware/gte_slots.h"
 #include "host/resident/resident.h"
 #include "host/resident/view_services.h"
-#include "tests/setpiece/sp2_fixture.h"
+#include "tests/setpiece/setpiece2_fixture.h"
 
 namespace sp2test {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/setpiece/sp3_flow_fixture.h"
+#include "tests/setpiece/setpiece3_flow_fixture.h"
 
 namespace sp3test {
 namespace {

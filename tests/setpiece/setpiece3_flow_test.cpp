@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/setpiece/sp3_flow_fixture.h"
+#include "tests/setpiece/setpiece3_flow_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "tests/setpiece/sp3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 

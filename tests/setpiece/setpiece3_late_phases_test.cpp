@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/sp3_late_fixture.h"
+#include "tests/setpiece/setpiece3_late_fixture.h"
 
 namespace sp3test {
 namespace {

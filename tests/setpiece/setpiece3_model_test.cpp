@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/setpiece/sp3_fixture.h"
+#include "tests/setpiece/setpiece3_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tests/setpiece/sp3_fixture.h"
+#include "tests/setpiece/setpiece3_fixture.h"
 
 namespace sp3test {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/sp3_first_form_fixture.h"
+#include "tests/setpiece/setpiece3_first_form_fixture.h"
 
 namespace sp3test {
 namespace {

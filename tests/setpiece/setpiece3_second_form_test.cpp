@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/setpiece/sp3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

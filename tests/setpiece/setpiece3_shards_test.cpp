@@ -11,7 +11,7 @@
 #include "host/testing/gpu_packets.h"
 #include "host/hardware/gte_slots.h"
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/resident/resident.h"
-#include "tests/setpiece/sp3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

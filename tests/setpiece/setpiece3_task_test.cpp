@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/setpiece/sp3_phase_fixture.h"
+#include "tests/setpiece/setpiece3_phase_fixture.h"
 
 namespace sp3test {
 namespace {

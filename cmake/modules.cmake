@@ -65,10 +65,11 @@ add_custom_target(modules DEPENDS ${PSX_MODULES})
 
 # Lays the built modules out under their shipped names, <guest base>_<checksum>.so.
 set(PSX_LAYOUT_DIR ${PROJECT_BINARY_DIR}/layout CACHE PATH "Where the layout target puts the named modules")
+option(PSX_LAYOUT_PARTIAL "Lay out the modules that can run, leaving out (and listing) those with an unset checksum or resident address" OFF)
 add_custom_target(layout
   COMMAND ${CMAKE_COMMAND} -DTABLE=${PSX_MODULE_TABLE} -DLIBDIR=${PSX_MODULE_OUTPUT_DIR}
           -DOUT=${PSX_LAYOUT_DIR} -DSUFFIX=${CMAKE_SHARED_LIBRARY_SUFFIX}
-          -DRESIDENT=${PSX_RESIDENT_TABLE} -DNM=${CMAKE_NM}
+          -DRESIDENT=${PSX_RESIDENT_TABLE} -DNM=${CMAKE_NM} -DPARTIAL=${PSX_LAYOUT_PARTIAL}
           -P ${PROJECT_SOURCE_DIR}/cmake/layout.cmake
   DEPENDS ${PSX_MODULES}
   VERBATIM)

@@ -20,7 +20,7 @@
 //   sub-model 32 ahead and 200 up through gv_player_matrix (slot 0); then the damage effect
 //   while the hit points are 4 or fewer (and the extra emission from 2 down), the two
 //   launches (R3: kind 5 after more than 30 frames, L3: kind 4 after more than 5) through
-//   res_player_probe, the hazard and contact damage (down to 0 hit points, no further),
+//   res_player_probe, the hazard and contact damage (the hit points no lower than -128),
 //   res_set_mode_code(0) once the hit points are gone, else the exit buttons (R1 / R2) and the view button (L2).
 //
 // Frame 120 bytes: s0 at sp+0x58 .. s6 at +0x70, ra at +0x74; work areas: sp+0x10 an s16
@@ -78,11 +78,15 @@ constexpr uint32_t r3 = 0x0400, l3 = 0x0200, l2 = 0x0001, r1_r2 = 0x000A;
 constexpr int16_t kind5 = 5, kind4 = 4;
 constexpr int16_t damage_effect = 7, contact_sound = 0x78;
 
-// Contact damage takes the hit points down to 0 and no further (v1 holds the byte read
-// unsigned less the damage): otherwise contact going on while the mode still runs would
-// take the signed byte past -128 back to a positive count, and the mode, which leaves on
-// hit points of 0 or less, would stop asking to leave.
-PSX_INLINE void hit_points_stop_at_zero(Cpu& r) { if (r.sget(v1) < 0) r.set(v1, 0); }
+// Contact damage takes the hit points no lower than -128 (v1 holds the byte read unsigned
+// less the damage, v0 the damage): the count goes negative as the guest stores it (3 - 5
+// gives 0xFE), but contact going on while the mode still runs would take the signed byte
+// past -128 back to a positive count, and the mode, which leaves on hit points of 0 or less,
+// would stop asking to leave. A byte of 0x80 or more that falls below 0x80 stays at 0x80.
+PSX_INLINE void hit_points_stop_at_minus_128(Cpu& r) {
+    const bool was_negative = r.get(v1) + r.get(v0) >= 0x80;
+    if (was_negative && r.get(v1) < 0x80) r.set(v1, 0x80);
+}
 }  // namespace drive
 
 // The test of a launch button and its frame count (the count read in the branch's delay
@@ -559,7 +563,7 @@ PSX_CODE(drive_mode)
     r.lbu(v1, hit_points, s4);
     r.andi(v0, v0, 0xF);
     r.subu(v1, v1, v0);
-    drive::hit_points_stop_at_zero(r);
+    drive::hit_points_stop_at_minus_128(r);
     r.sb(v1, hit_points, s4);
     JAL(res_play_sound, r.li(a0, contact_sound));
   BLOCK(A::code + 0x7D4, 4)                           // hit points gone: leave the mode

@@ -38,8 +38,9 @@
 //
 // Release check (0x8013F138, a0 = the sentry): type 0x70 looks at the hit_timer of the table
 // entry its first +0xCA byte names, type 0x2C at its own; 0 unlinks the body and withdraws
-// the attached point's marker (every frame it holds). A sentry without a body is skipped.
-// Frame 24: s0 (actor), ra.
+// the attached point's marker (every frame it holds). A sentry without a body (its set-up
+// found every slot taken) has nothing to unlink, but its set-up registered the marker all the
+// same: the marker is withdrawn. Frame 24: s0 (actor), ra.
 //
 // Set-up (0x8013F1D0, a0 = the sentry): turn rate 22, height -2800, home y - 650, no
 // shadow, vel y 0; type 0x2C: hit_timer 12, res_param2 15, state 1 on its post; others:
@@ -491,7 +492,7 @@ PSX_ROUTINE(8013F138, 8013F1B4, 8013F1C0)
     BNE(v0, zero, 0x8013F1C0, r.nop());
   BLOCK(0x8013F1A0, 5)
     r.lw(a0, actor_rec::sphere, s0);
-    if (no_body(r, a0)) GOTO_BLOCK(0x8013F1C0);
+    if (no_body(r, a0)) GOTO_BLOCK(0x8013F1B4);      // nothing to unlink: the marker still goes
     r.nop();
     r.nop();
     JAL(res_unlink_body, r.nop());

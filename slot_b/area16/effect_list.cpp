@@ -3,9 +3,10 @@
 //
 // 0x8013DB34 body refresh (a0 = record, a1 = owner, a2 = radius, a3 = second class word; frame
 //   40: s0-s3 +16..+28, ra +32): the player's x/z words against the head; q = dx^2 + dz^2 above
-//   0x24000 leaves record.body 0; else a body from res_alloc_body (0: none) placed at the head
-//   (radius a2, class words 1 and a3, each store through record.body read again) and linked
-//   with res_link_body(7, body, owner).
+//   0x24000 leaves record.body 0 (q is the 32-bit wrapping sum compared signed, so a player far
+//   enough for it to wrap negative counts as near); else a body from res_alloc_body (0: none)
+//   placed at the head (radius a2, class words 1 and a3, each store through record.body read
+//   again) and linked with res_link_body(7, body, owner).
 // 0x8013DC3C list clear (leaf): state 0 in the four records.
 // 0x8013DC60 adder (leaf; a0 = start point, a1 = 8-byte step, a2 = owner, a3 = sound id): the
 //   first free record gets state 1, origin, step, owner and sound id; v0 = 0, or the fourth

@@ -93,7 +93,7 @@ TEST_P(DriveFlow, ContactDamageShowsAndEndsTheMode) {
         int hp;
         size_t effects, emissions, ends;
     };
-    const Expect per_frame[] = {{4, 0, 0, 0}, {2, 1, 0, 0}, {0, 2, 1, 1}, {0, 3, 2, 2}};   // no lower than 0
+    const Expect per_frame[] = {{4, 0, 0, 0}, {2, 1, 0, 0}, {0, 2, 1, 1}, {-2, 3, 2, 2}};
     frames(pads, 4, [&](unsigned frame) {
         SCOPED_TRACE(frame);
         const Expect& e = per_frame[frame - 1];

@@ -1,6 +1,7 @@
 // The drive mode's hit points, launches and buttons, in area02 and area12 (each loaded
 // alone): the damage effect while the hit points are low, the two rate-limited launches in
 // both views, hazard and contact damage, the end of the mode and the view and exit buttons.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -261,12 +262,17 @@ TEST_P(DriveLaunch, ContactWithALinkOfKind11) {
         bool sound;
     };
     const Case cases[] = {
-        {0xB0000005, 0x0005, 3, 0, true},             // more than left: down to 0, gone
+        {0xB0000005, 0x0005, 3, -2, true},            // more than left: 0xFE, gone
         {0xB0000005, 0x0005, 5, 0, true},             // exactly what is left
         {0xB1234005, 0x0005, 6, 1, true},             // id from the low 12 bits
         {0xB0000003, 0xFFF0, 3, 3, true},             // class low bits 0: the sound alone
-        {0xB000001F, 0x000F, 6, 0, true},
-        {0xB0000005, 0x0005, 0, 0, true},             // none left: stays at 0
+        {0xB000001F, 0x000F, 6, -9, true},
+        {0xB0000005, 0x0005, 0, -5, true},            // none left: 0xFB
+        {0xB0000005, 0x0005, 127, 122, true},         // the highest count
+        {0xB0000005, 0x0005, -123, -128, true},       // the lowest byte reached as it is
+        {0xB0000005, 0x0005, -124, -128, true},       // one further would wrap: -128
+        {0xB0000005, 0x0005, -125, -128, true},
+        {0xB000000F, 0x000F, -128, -128, true},       // at -128 it stays
         {0xA0000005, 0x0005, 6, 6, false},            // another kind
         {0x60000005, 0x0005, 6, 6, false},
         {0xC0000005, 0x0005, 6, 6, false},
@@ -293,8 +299,9 @@ TEST_P(DriveLaunch, ContactWithALinkOfKind11) {
     }
 }
 
-// Contact that goes on while the mode still runs keeps the hit points at 0: the mode asks to
-// leave in every frame, however long the resident program takes to end it.
+// Contact that goes on while the mode still runs takes the hit points down by the damage
+// each frame and holds them at -128: the mode asks to leave in every frame, however long the
+// resident program takes to end it.
 TEST_P(DriveLaunch, ContactGoingOnKeepsTheModeAskingToLeave) {
     h.write32(kP + actor_rec::link, 0xB0000005);
     svc->stage->body_class[5] = 0x000F;
@@ -302,7 +309,7 @@ TEST_P(DriveLaunch, ContactGoingOnKeepsTheModeAskingToLeave) {
     for (int frame = 1; frame <= 20; ++frame) {
         SCOPED_TRACE(frame);
         run();
-        EXPECT_EQ(hp(), 0);
+        EXPECT_EQ(hp(), std::max(6 - 15 * frame, -128));
         EXPECT_EQ(exits(), std::vector<uint32_t>{res_set_mode_code});
     }
 }

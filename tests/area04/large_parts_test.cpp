@@ -310,15 +310,23 @@ TEST_F(LargeParts, ReleaseCheckNamesEntriesBySignedIndex) {
     EXPECT_TRUE(svc->stage->of(res_unlink_body).empty());
 }
 
-// A sentry without a body (set up with every slot taken) has nothing to unlink: the guest
-// would hand res_unlink_body a null record every frame.
-TEST_F(LargeParts, ReleaseCheckSkipsASentryWithoutABody) {
-    const uint32_t a = place(sentry_root, 1, 0x2C);
-    give_body(a, 1);
-    h.write32(a + actor_rec::sphere, 0);
+// A sentry set up with every slot taken has no body but registered its marker: at its release
+// nothing is unlinked (the guest would hand res_unlink_body a null record every frame) and
+// the marker is withdrawn.
+TEST_F(LargeParts, ReleaseOfASentryWithoutABodyWithdrawsItsMarker) {
+    const uint32_t a = place(sentry_root, 0, 0x70, 0, 1);
+    h.write32(ov_next_body_slot, 5);
+    h.call(sentry_setup, {a});
+    ASSERT_EQ(h.read32(a + actor_rec::sphere), 0u);
+    const uint32_t marker = h.read32(a + actor_rec::attach);
+    ASSERT_EQ(svc->bodies->markers, std::vector<uint32_t>{marker});
+    h.write8(a + actor_rec::offset_ca, 3);
+    h.write8(actor_slot(3) + actor_rec::hit_timer, 0);
+    h.clear_records();
     h.call(sentry_release, {a});
     EXPECT_EQ(count(res_unlink_body), 0u);
-    EXPECT_EQ(count(res_remove_point_marker), 0u);
+    EXPECT_EQ(count(res_remove_point_marker), 1u);
+    EXPECT_TRUE(svc->bodies->markers.empty());
 }
 
 TEST_F(LargeParts, TeardownAlwaysTearsDown) {

@@ -169,18 +169,20 @@ TEST_F(EffectList, LaunchForgetsTheLastFlightsBody) {
     h.write32(rec(0) + fx::body, old_body);
     put_s16(kStep, {0, 8, 0});
     h.call(a16_effect_add, {kOrigin, kStep, kOwner, 143});
-    set_player(100000, 0, 100000);                     // out of reach: no new body
+    set_player(1000, 0, 1000);                         // out of reach: no new body
     list();
     EXPECT_EQ(h.read32(rec(0) + fx::body), 0u);
     list();
     EXPECT_EQ(st(0), 2u) << "still in flight";
     EXPECT_EQ(h.read16(rec(0) + fx::age), 1u);
+    EXPECT_EQ(h.read32(rec(0) + fx::body), 0u) << "no new body";
 }
 
-// Met by nothing, a record flies 16 frames and fades 16; the size grows by 4 to 36 in flight
-// and shrinks by 8 to 4 while fading; the tail ends where the head stopped.
+// Met by nothing (the player out of reach: no body in any frame), a record flies 16 frames
+// and fades 16; the size grows by 4 to 36 in flight and shrinks by 8 to 4 while fading; the
+// tail ends where the head stopped.
 TEST_F(EffectList, FlightAndFadeRunTheirCourse) {
-    set_player(100000, 0, 100000);
+    set_player(1000, 0, 1000);
     flying(1, {0, 0, 0}, {0, 0, 0}, {10, -5, 3}, 0, 12);
     std::vector<int> sizes, states;
     for (int f = 0; f < 33; ++f) {
@@ -199,6 +201,7 @@ TEST_F(EffectList, FlightAndFadeRunTheirCourse) {
     EXPECT_EQ(s16p(rec(1) + fx::head), (StageService::Point{160, -80, 48}));
     EXPECT_EQ(s16p(rec(1) + fx::tail), (StageService::Point{160, -80, 48}));
     EXPECT_EQ(svc->stage->of(res_emit_from_table).size(), 31u) << "not drawn in the frame it is freed";
+    EXPECT_TRUE(svc->bodies->links.empty());
 }
 
 // The stop tests: age 16, the head below the floor (one unit; equal does not), a body with a
@@ -263,14 +266,17 @@ TEST_F(EffectList, FloorAtTheMovedHead) {
 }
 
 // The body refresh links a body at the head while the player is within 384 units
-// horizontally (q = 0x24000 still does), else it leaves record.body 0.
+// horizontally (q = 0x24000 still does), else it leaves record.body 0; q is a wrapping 32-bit
+// sum compared signed.
 TEST_F(EffectList, BodyRefreshByTheSquaredDistance) {
     struct Case {
         int32_t px, pz;
         bool body;
     };
-    // head at (100, -50, 200): dx^2 + dz^2 = 0x24000 at dx = 384, dz = 0
-    const Case cases[] = {{484, 200, true}, {485, 200, false}, {100, 584, true}, {100, -185, false}, {-284, 200, true}};
+    // head at (100, -50, 200): dx^2 + dz^2 = 0x24000 at dx = 384, dz = 0; at dx = 50000 the
+    // sum, 2500000000, is negative as a word: the player counts as near
+    const Case cases[] = {{484, 200, true},  {485, 200, false},   {100, 584, true},
+                          {100, -185, false}, {-284, 200, true}, {50100, 200, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.px * 10000 + c.pz);
         set_player(c.px, -999, c.pz);

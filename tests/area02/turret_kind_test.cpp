@@ -532,13 +532,45 @@ TEST_P(TurretKind, WreckSmokesOnFiveFramesOfTwenty) {
 }
 
 TEST_P(TurretKind, EachCaseIsResumedFromTheStateTable) {
-    // the table word is the next pc: a table that sends state 3 to the wreck's case runs it
-    uint32_t a = turret(3, 0, 1, first(1));
-    h.write32(carrier.state_table + 4, at(turret_case_wreck));
-    h.write32(kFrameCount, 7);
-    frame(a);
-    EXPECT_EQ(h.read16(a + actor_rec::aux_count), 2u);
-    EXPECT_TRUE(svc->of(res_turn_actor_toward).empty());
+    // The table word is the next pc, whatever the state: state 3's word sent to the wreck's
+    // case runs the wreck, and a word that is none of the cases is left for with the frame
+    // as it stands (the code there ends the frame at the front sphere).
+    constexpr uint32_t elsewhere = 0x80170100;
+    uint32_t reached_s0 = 0, reached_sp = 0;
+    int reached = 0;
+    h.stand_in(elsewhere, [&](Host& host) {
+        ++reached;
+        reached_s0 = host.reg(reg::s0);
+        reached_sp = host.reg(reg::sp);
+        host.jump(at(turret_root + 0x59C));
+    }, "elsewhere");
+    struct Case {
+        uint32_t word;
+        bool wreck;   // else the word is none of the cases
+    };
+    for (const Case c : {Case{at(turret_case_wreck), true}, Case{elsewhere, false}}) {
+        SCOPED_TRACE(hex8(c.word));
+        h.clear_records();
+        svc->calls.clear();
+        reached = 0;
+        uint32_t a = turret(3, 0, 1, first(1));
+        h.write16(a + actor_rec::aux_count, 7);
+        h.write32(carrier.state_table + 4, c.word);
+        h.write32(kFrameCount, 7);
+        frame(a);
+        EXPECT_TRUE(svc->of(res_turn_actor_toward).empty()) << "not the watching case";
+        EXPECT_TRUE(svc->of(res_run_actor_timer).empty());
+        EXPECT_EQ(h.read16(a + actor_rec::aux_count), c.wreck ? 2u : 7u);
+        EXPECT_EQ(svc->of(res_step_actor_anim_to).size(), c.wreck ? 1u : 0u);
+        EXPECT_EQ(reached, c.wreck ? 0 : 1);
+        if (!c.wreck) {
+            EXPECT_EQ(reached_s0, a);
+            EXPECT_EQ(reached_sp, kDefaultStackTop - 48);
+        }
+        EXPECT_EQ(args(carrier.front_sphere, 0), (std::vector<uint32_t>{a}));
+        EXPECT_EQ(args(carrier.slot_draw, 0), (std::vector<uint32_t>{0, 1}));
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, TurretKind, testing::ValuesIn(kCarriers), carrier_name);

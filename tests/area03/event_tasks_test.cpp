@@ -161,6 +161,38 @@ TEST_F(EventSequence, ModeOneFromTheDelaysLastCallOnAndOnEveryCallAfter) {
     EXPECT_TRUE(h.call_sequence().empty());
 }
 
+TEST_F(EventSequence, BothTimersWrapAsSignedHalfwords) {
+    // The timer is counted in a halfword and compared signed: from 0x7FFF it wraps to -32768,
+    // which passes no duration and reaches no delay of 0 or more.
+    struct Case {
+        int16_t step, timer, limit;   // limit: the duration (step 1) or the delay (step 4)
+        bool fires;                   // step 1: the sound stops; step 4: mode 1
+    };
+    const Case cases[] = {
+        {1, 0x7FFE, 2, true}, {1, 0x7FFF, 2, false}, {1, 0x7FFF, -32768, false},
+        {4, 0x7FFE, 3, true}, {4, 0x7FFF, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << ", timer " << c.timer << ", limit " << c.limit);
+        svc->audio->loops_stopped.clear();
+        h.write16(e + scene_entry_rec::flags, 0x8072);
+        set16(t + task_rec::step, c.step);
+        set16(t + task_rec::timer, c.timer);
+        set16(t + (c.step == 1 ? task_rec::arg_0a : task_rec::arg_0e), c.limit);
+        run();
+        const int16_t counted = static_cast<int16_t>(c.timer + 1);
+        if (c.step == 1) {
+            EXPECT_EQ(svc->audio->loops_stopped.size(), c.fires ? 1u : 0u);
+            EXPECT_EQ(step_of(t), c.fires ? 3 : 1);
+            EXPECT_EQ(get16(t + task_rec::timer), c.fires ? 0 : counted);
+        } else {
+            EXPECT_EQ(flags_of(e), c.fires ? 0x8071u : 0x8072u);
+            EXPECT_EQ(step_of(t), 4);
+            EXPECT_EQ(get16(t + task_rec::timer), counted);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 class Scenery : public A03TaskTest {
 protected:

@@ -2,6 +2,7 @@
 // held at 12, the end below the floor, the spin), free records passed over, the quads drawn
 // as decoded 0x2D packets (depth and screen limits, the packet's words and its link), and the
 // entries the host resumes it at.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -228,6 +229,36 @@ TEST_F(DebrisRoutine, TheFramesMatrixCarriesThePositionAsItsTranslation) {
     EXPECT_EQ(static_cast<int32_t>(h.read32(0x80100000)), -1200);
     EXPECT_EQ(static_cast<int32_t>(h.read32(0x80100004)), -300);
     EXPECT_EQ(static_cast<int32_t>(h.read32(0x80100008)), 700);
+}
+
+TEST_F(DebrisRoutine, TheViewCopyHandedToTheProductHoldsAllEightWords) {
+    // A view matrix with a different value in every word: word 4 carries its z-z element
+    // (2048, halving depth offsets) below the pad halfword, words 5-7 its translation. The
+    // corners lie 800 in front of the quad's origin, so the depth shows that element: corner
+    // 2 at z 4000 + 800 / 2 gives entry 1100 (1000 with a z-z element of 0).
+    MatrixValue view;
+    const int16_t m[9] = {4096, 3, 5, 7, 4096, 11, 13, 17, 2048};
+    std::copy(std::begin(m), std::end(m), view.m);
+    view.t[0] = 100;
+    view.t[1] = -200;
+    view.t[2] = 300;
+    write_matrix(h, gv_view_matrix, view);
+    h.write16(gv_view_matrix + 18, 0x5A5A);
+    for (unsigned k = 0; k < 4; ++k) set16(spin_quad_verts + 8 * k + 4, 800);
+    h.fill(0x1F800018, 32, 0);
+    std::vector<uint32_t> handed;
+    h.on_dispatch([&](uint32_t pc) {
+        if (pc != res_mul_matrix) return;
+        for (uint32_t k = 0; k < 8; ++k) handed.push_back(h.read32(0x1F800018 + 4 * k));
+    });
+    start(0, 0, 0, 100);
+    run();
+    std::vector<uint32_t> words;
+    for (uint32_t k = 0; k < 8; ++k) words.push_back(h.read32(gv_view_matrix + 4 * k));
+    EXPECT_EQ(handed, words);
+    const auto prims = drawn();
+    ASSERT_EQ(prims.size(), 1u);
+    EXPECT_EQ(prims[0].ot_entry, 1100u);
 }
 
 TEST_F(DebrisRoutine, DrawsOnlyDepthsOneToFourThousandNinetyFive) {

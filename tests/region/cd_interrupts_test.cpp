@@ -208,6 +208,49 @@ TEST_F(CdInterrupts, ErrorsAndOddTypesAreReported) {
     }
 }
 
+// The dispatch takes the block from the table word of the type, guest data: a word naming
+// another type's block runs that block for this interrupt, and a word naming none of the
+// five leaves the core as an indirect jump, here to code that goes on in the completion block.
+TEST_F(CdInterrupts, TheDispatchFollowsTheTableWord) {
+    constexpr uint32_t elsewhere = 0x80050200;
+    uint32_t type_seen = 0;
+    h.stand_in(elsewhere, [&](Host& host) {
+        type_seen = host.reg(reg::s0);
+        host.jump(cd_core_complete);
+    }, "elsewhere");
+    struct Case {
+        const char* what;
+        CdInterrupt irq;
+        uint32_t word;           // the table word of the interrupt's type
+        uint32_t answer;
+        uint8_t done, ready, end;
+        bool left;               // the core left to the word
+    };
+    const std::vector<Case> cases = {
+        {"a completion through the data end's block", {2, {0x02}}, cd_core_data_end, 4, 0, 4, 4, false},
+        {"a data end through the completion's block", {4, {0x02}}, cd_core_complete, 2, 2, 0, 0, false},
+        {"an acknowledgement through the error's block", {3, {0x02}}, cd_core_error, 6, 5, 5, 0, false},
+        {"a word of no block", {3, {0x02}}, elsewhere, 2, 2, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        idle(0x01);
+        h.clear_records();
+        type_seen = 0;
+        const uint32_t word_at = gv_cd_intr_blocks + 4 * (c.irq.type - 1u);
+        const uint32_t kept = h.read32(word_at);
+        h.write32(word_at, c.word);
+        drive->interrupt(h, c.irq);
+        EXPECT_EQ(h.call(rg_cd_intr_core), c.answer);
+        EXPECT_EQ(done(), c.done);
+        EXPECT_EQ(ready(), c.ready);
+        EXPECT_EQ(end(), c.end);
+        EXPECT_EQ(type_seen, c.left ? c.irq.type : 0u) << "left to the word, with the type in s0";
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+        h.write32(word_at, kept);
+    }
+}
+
 // ---- the handler ----
 
 TEST_F(CdInterrupts, TheHandlerRunsTheCallbacksOfEachInterruptAndPutsTheBankBack) {

@@ -46,21 +46,10 @@ TEST_F(MainMatchFlow, TwoPlayersFightToAKnockOutAndLeaveThroughTheMenu) {
     EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(0)), 0u);
     EXPECT_GT(quads_of(seen.fight_mark, region_disc::char_colour(3)), 0u);
     EXPECT_GT(most_since(seen.fight_mark, &FrameDraw::rects), 0u);
-    // the punches knock a record down in round 1's fight (record 1 in this run); the pads felt
-    // the hits; the referee counts it out: the knock-out ending
-    EXPECT_EQ(seen.down_phase, phase_fight);
-    EXPECT_EQ(seen.downed, 1u);
-    for (unsigned port = 0; port < 2; ++port)
-        EXPECT_GT(actuator_polls_since(port, seen.actuator_mark[port]), 0u) << "the hits of the fight, port " << port;
-    // the count starts at 0 and ends by the count-out's ten numbers 0..9; in this run a glove
-    // lands on the lying record at 3 (its health falls, its frame is set again) and the count
-    // begins again
-    ASSERT_GE(seen.counts.size(), 10u);
-    EXPECT_EQ(seen.counts.front(), 0u);
-    EXPECT_EQ(std::vector<uint32_t>(seen.counts.end() - 10, seen.counts.end()),
-              (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_NE(scene() & 0x8000u, 0u) << "record 1 lost";
-    EXPECT_EQ(seen.ending, phase_ko);
+    // the punches knock record 1 down in round 1's fight, the pads felt the hits, the referee
+    // counts it out: the knock-out ending; in this run a glove lands on the lying record at 3
+    // (its health falls, its frame is set again) and the count begins again
+    expect_knock_out(seen);
     std::printf("knock-down at frame %llu, ending at %llu\n", static_cast<unsigned long long>(seen.down_frame),
                 static_cast<unsigned long long>(seen.ending_frame));
     watch(rg_title_screen);

@@ -7,8 +7,9 @@
 // rung won by a knock-out and the climb shown, a match abandoned from the pause menu), the
 // attract loop again, a negative code from its menu, the shut-down: v0 = 0 at the launcher and
 // launch_rec with the changed values and a valid checksum. Each step checks the presented
-// frames where they show it (program_flow.h, flow_series.h); the pads' actuator bytes are
-// checked over the match.
+// frames where they show it (program_flow.h, flow_series.h); the match's knock-down, the
+// referee's count and the knock-out ending are checked, and each pad's actuator bytes over the
+// match.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,8 +43,8 @@ TEST_F(MainWholeFlow, FromTheStartCodeToTheShutDown) {
     ASSERT_TRUE(versus_match(seen));
     EXPECT_GT(seen.paused_sprites, 12u) << "the pause menu's heading and items";
     EXPECT_GE(most_since(seen.fight_mark, &FrameDraw::plain_polys), 2 * region_disc::kCharParts) << "both fighters";
-    EXPECT_GT(actuator_polls_since(0, seen.actuator_mark[0]) + actuator_polls_since(1, seen.actuator_mark[1]), 0u)
-        << "the pads felt the hits";
+    // record 1 knocked down in the fight and counted out, each pad vibrating with the hits
+    expect_knock_out(seen);
     const uint64_t titles = entries_of(rg_title_screen);
     ASSERT_TRUE(after_match_menu(1));
     ASSERT_TRUE(run_until([&] { return entries_of(rg_title_screen) > titles; }, kScreenFrames, "the title"));

@@ -21,7 +21,10 @@ constexpr uint32_t ot2d0 = 0x80147028;           // buffer 0's 2D table
 constexpr uint16_t text_a[] = {0xFF00, 40, 20, 'R', '?', ' ', '?', '?', 0xFFFF};
 constexpr uint16_t text_b[] = {0xFF00, 150, 16, '?', '?', 0xFFFF};
 constexpr uint16_t empty_text[] = {0xFFFF};
-// Menu lists: the count word; the items are read only by the list drawer.
+// Menu lists: the count word and the items' texts, each the empty text of the pause menu's
+// heading (an item left at 0 has the text drawer walk guest memory from address 0 for its end
+// code, frame after frame while a menu is open). The lists lie 12 bytes apart: the third item
+// of the two-player pause list is the count word of the list after it.
 struct List {
     uint32_t at;
     uint32_t count;
@@ -48,7 +51,10 @@ inline void write_texts(psxhost::Host& h) {
     for (uint32_t k = 0; k < std::size(text_a); ++k) h.write16(gv_digit_text_a + 2 * k, text_a[k]);
     for (uint32_t k = 0; k < std::size(text_b); ++k) h.write16(gv_digit_text_b + 2 * k, text_b[k]);
     for (uint32_t t : {gv_pause_heading, gv_winner_text, gv_no_winner_text}) h.write16(t, empty_text[0]);
-    for (const List& l : lists) h.write32(l.at, l.count);
+    for (const List& l : lists) {
+        h.write32(l.at, l.count);
+        for (uint32_t i = 0; i < l.count; ++i) h.write32(l.at + 4 + 4 * i, gv_pause_heading);
+    }
 }
 
 // Scripts at the addresses the match hands on: start scripts with x, y, z and heading (the

@@ -306,6 +306,84 @@ TEST_F(MatchRound, TheClockStandsWhilePausedAndItsTextShowsTheCountBeforeTheStep
     EXPECT_EQ(h.read32(gv_frame_routine), rg_frame_winner);
 }
 
+// Paused passes repeat the count of the rest, the call and the bell: a pause of p passes from
+// pass `from` of a phase lengthens it by p and moves whatever comes at a counted frame c of it
+// (image 11's frames, banner 0, the bells) from pass c to pass c + p when c >= from. The third
+// round from its head: the rest, the call, a fight the clock ends at once, the bell phase, the
+// decision (record 0 ahead on the earlier rounds' results: no closing) left at its frame 180.
+TEST_F(MatchRound, PausedPassesRepeatTheCountOfTheRestCallAndBell) {
+    enum Run { rest, call, fight, bell, decision };   // the loop's runs of frames, in order
+    struct Case {
+        const char* what;
+        Run in;
+        uint32_t from, passes;   // paused from that pass of the run, for that many passes
+    };
+    const Case cases[] = {
+        {"no pause", rest, 0, 0},
+        {"the rest, in image 11's frames", rest, 100, 7},
+        {"the rest, at image 11's last frame", rest, 239, 3},
+        {"the rest, after image 11", rest, 240, 3},
+        {"the call, before banner 0", call, 50, 9},
+        {"the call, at banner 0's frame", call, 112, 4},
+        {"the call, after banner 0", call, 113, 4},
+        {"the call, at its last frame", call, 119, 2},
+        {"the bell phase, from its first frame", bell, 0, 5},
+        {"the bell phase, at the second bell", bell, 15, 6},
+        {"the bell phase, after the bells", bell, 41, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        h.clear_records();
+        h.write16(gv_round_index, 2);
+        h.write16(gv_scene_flags, 0x0200);
+        std::vector<size_t> starts;   // the first pass of each run
+        frame_step = [&, this](Host& host, uint32_t pc) {
+            const uint16_t ph = static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00);
+            if (seen.empty() || seen.back().routine != pc || seen.back().phase != ph) starts.push_back(seen.size());
+            seen.push_back({pc, ph, static_cast<int16_t>(host.read16(gv_play_active))});
+            if (ph == phase_fight) host.write16(gv_clock_seconds, 59);
+            const size_t run = starts.size() - 1, k = seen.size() - 1 - starts.back();
+            const bool pausing = c.passes != 0 && run == static_cast<size_t>(c.in) && (k == c.from || k == c.from + c.passes);
+            host.write32(gv_pad_pressed, pausing || (run == decision && k == 180) ? btn_start : 0);
+        };
+        EXPECT_EQ(resume_at(kRoundHead), 0u);
+        ASSERT_EQ(starts.size(), 5u);
+        // the pass of counted frame f of run r, and the run and pass a call came after
+        auto pass = [&](Run r, uint32_t f) { return f + (r == c.in && f >= c.from ? c.passes : 0); };
+        auto length = [&](Run r) { return (r + 1u < starts.size() ? starts[r + 1] : seen.size()) - starts[r]; };
+        auto where = [&](const psxhost::CallRecord& call) {
+            size_t frames = 0;
+            for (const psxhost::CallRecord& f : h.calls())
+                if (f.seq < call.seq && (f.pc == rg_frame_rest || f.pc == rg_frame_play || f.pc == rg_frame_decision)) ++frames;
+            size_t r = 0;
+            while (r + 1 < starts.size() && starts[r + 1] < frames) ++r;
+            return std::pair<size_t, size_t>{r, frames - 1 - starts[r]};
+        };
+        EXPECT_EQ(length(rest), pass(rest, 599) + 1);
+        EXPECT_EQ(length(call), pass(call, 119) + 1);
+        EXPECT_EQ(length(fight), 61u);
+        EXPECT_EQ(length(bell), pass(bell, 119) + 1);
+        EXPECT_EQ(length(decision), 181u);
+        // image 11 in the rest's passes up to its counted frame 239
+        size_t images = 0;
+        for (const psxhost::CallRecord& s : h.calls_to(rg_sprite_draw)) images += s.arg(3) == 11;
+        EXPECT_EQ(images, pass(rest, 239) + 1);
+        // banner 0 after the call's counted frame 112
+        std::vector<std::pair<size_t, size_t>> banner0;
+        for (const psxhost::CallRecord& b : h.calls_to(rg_banner_start))
+            if (b.arg(0) == 0) banner0.push_back(where(b));
+        EXPECT_EQ(banner0, (std::vector<std::pair<size_t, size_t>>{{call, pass(call, 112)}}));
+        // the bell after the call's last counted frame, four after the bell phase's 2, 15, 27, 40
+        std::vector<std::pair<size_t, size_t>> bells;
+        for (const psxhost::CallRecord& s : h.calls_to(rg_sound_play))
+            if (s.arg(0) == static_cast<uint32_t>(sound_bell)) bells.push_back(where(s));
+        EXPECT_EQ(bells, (std::vector<std::pair<size_t, size_t>>{{call, pass(call, 119)}, {bell, pass(bell, 2)},
+                                                                 {bell, pass(bell, 15)}, {bell, pass(bell, 27)},
+                                                                 {bell, pass(bell, 40)}}));
+    }
+}
+
 // The decision's winner from the three round results, the losers' scripts by the margin and
 // the parity rule, the display and the closing.
 TEST_F(MatchRound, TheDecisionOnPoints) {

@@ -486,6 +486,25 @@ protected:
         return ended;
     }
 
+    // The two-player match's knock-out as versus_match() saw it (checked as it returns): port
+    // 1's punches knock record 1 down in the fight; each pad felt the hits of the fight; the
+    // referee's count starts at 0 and ends by the count-out's ten numbers 0..9; record 1 lost,
+    // the knock-out ending.
+    void expect_knock_out(const MatchSeen& seen) {
+        EXPECT_EQ(seen.down_phase, region::phase_fight);
+        EXPECT_EQ(seen.downed, 1u);
+        for (unsigned port = 0; port < 2; ++port)
+            EXPECT_GT(actuator_polls_since(port, seen.actuator_mark[port]), 0u) << "the hits of the fight, port " << port;
+        EXPECT_GE(seen.counts.size(), 10u);
+        if (seen.counts.size() >= 10) {
+            EXPECT_EQ(seen.counts.front(), 0u);
+            EXPECT_EQ(std::vector<uint32_t>(seen.counts.end() - 10, seen.counts.end()),
+                      (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        }
+        EXPECT_NE(scene() & region::scene_lost1, 0u) << "record 1 lost";
+        EXPECT_EQ(seen.ending, region::phase_ko);
+    }
+
     // The ending's winner display left by Start (pressed every 30 frames until the menu after
     // the match draws its list: the display takes a confirm only after its first frames), then
     // that menu: down `choice` times, Start. True when the menu was shown and left.

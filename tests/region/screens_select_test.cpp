@@ -232,6 +232,11 @@ TEST_F(ScreensSelect, Slides) {
         {"the other way at magnitude 5", {{1, L}, {5, R}}, 30, 3, 12, 2},
         {"a confirm during a slide: its target", {{1, R}}, 3, 3, 13, 1},
         {"a confirm at magnitude 15", {{1, L}}, 15, 3, 11, 1},
+        // frame 16 completes the slide of frame 1 and takes the buttons at rest
+        {"left in the frame the slide completes: the next slide", {{1, L}, {16, L}}, 40, 3, 10, 2},
+        {"right in the frame the slide completes", {{1, R}, {16, R}}, 40, 3, 14, 2},
+        {"the other way in that frame", {{1, L}, {16, R}}, 40, 3, 12, 2},
+        {"a confirm in that frame: the entry it completed", {{1, R}}, 16, 3, 13, 1},
         {"flags 9 ignore port 2", {{1, L2}}, 20, 9, 12, 0},
         {"flags 10 read port 2", {{1, L2}}, 20, 10, 11, 1},
         {"flags 10 ignore port 1", {{1, L}}, 20, 10, 12, 0},

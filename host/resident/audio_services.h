@@ -47,6 +47,9 @@ struct AudioService {
         uint32_t id = 0, handle = 0, value = 0, scale = 0;
     };
     std::vector<Adjust> adjusts;
+    // The next handle res_start_sound hands out: 1 at first; a test sets it to hand out the
+    // handle it chooses, 0 and negative values included (the routines take a negative
+    // handle as no sound, so 0 is the smallest handle of a running one).
     uint32_t next_handle = 1;
     // res_audio_query: a0 of every call; v0 of the next calls in order, then
     // `query_otherwise`.

@@ -158,30 +158,40 @@ TEST_F(AxisScaling, StepsFollowHoldAndFallBack) {
     EXPECT_EQ(step_of(t), 1);
 }
 
+// The same run with the start handing out 1 and 0: handle 0 is a running sound.
 TEST_F(AxisScaling, TheSoundRunsExactlyWhileTheLevelIsAwayFromRest) {
-    set16(t + 0x14, -1);
-    target(0x800);
-    step(0, 0x400);                                        // away: started
-    ASSERT_EQ(svc->audio->loops_started.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_started[0].mode, 1u);
-    EXPECT_EQ(svc->audio->loops_started[0].id, 127u);
-    const int16_t handle = get16(t + 0x14);
-    step(0, 0x800);                                        // still away: moved to the entry
-    const auto moves = svc->of(res_move_sound);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].args[0], 127u);
-    EXPECT_EQ(moves[0].args[1], static_cast<uint32_t>(handle));
-    EXPECT_EQ(moves[0].args[2], 0x1800u);
-    EXPECT_EQ(moves[0].args[3], e);
-    target(0);
-    step(2, 0x500);                                        // falls to rest: stopped in the same call
-    ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_stopped[0].id, 127u);
-    EXPECT_EQ(get16(t + 0x14), -1);
-    step(0, 0x400);                                        // at rest, no sound: nothing
-    EXPECT_EQ(svc->audio->loops_stopped.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_started.size(), 1u);
-    EXPECT_EQ(svc->of(res_scale_instance_matrix).size(), 4u) << "the rescale on every call";
+    for (uint32_t first : {1u, 0u}) {
+        SCOPED_TRACE(testing::Message() << "first handle " << first);
+        svc->calls.clear();
+        svc->audio->loops_started.clear();
+        svc->audio->loops_stopped.clear();
+        svc->audio->next_handle = first;
+        set16(t + 0x14, -1);
+        target(0x800);
+        step(0, 0x400);                                    // away: started
+        ASSERT_EQ(svc->audio->loops_started.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_started[0].mode, 1u);
+        EXPECT_EQ(svc->audio->loops_started[0].id, 127u);
+        EXPECT_EQ(get16(t + 0x14), static_cast<int16_t>(first));
+        step(0, 0x800);                                    // still away: moved to the entry
+        EXPECT_EQ(svc->audio->loops_started.size(), 1u);
+        const auto moves = svc->of(res_move_sound);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].args[0], 127u);
+        EXPECT_EQ(moves[0].args[1], first);
+        EXPECT_EQ(moves[0].args[2], 0x1800u);
+        EXPECT_EQ(moves[0].args[3], e);
+        target(0);
+        step(2, 0x500);                                    // falls to rest: stopped in the same call
+        ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_stopped[0].id, 127u);
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, first);
+        EXPECT_EQ(get16(t + 0x14), -1);
+        step(0, 0x400);                                    // at rest, no sound: nothing
+        EXPECT_EQ(svc->audio->loops_stopped.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_started.size(), 1u);
+        EXPECT_EQ(svc->of(res_scale_instance_matrix).size(), 4u) << "the rescale on every call";
+    }
 }
 
 TEST_F(AxisScaling, WithoutADrivingTaskTheTargetIsTheRestLevel) {

@@ -102,6 +102,8 @@ TEST_F(Lift, ChoosesTheStepPartnerFirstThenThePlayerThenAKeptReturnElseTheWait) 
         {"a negative word is no sound", 0, -1, 0, 1, -7, 3, true, false, false, -7},
         {"a running sound is not started again", 1, -1, 0, 3, 5, 1, false, false, false, 5},
         {"handle 0 is a running sound", 0, kEntry, 0, 3, 0, 2, false, false, false, 0},
+        {"handle 0 runs on for the partner", 1, -1, 0, 3, 0, 1, false, false, false, 0},
+        {"the wait stops handle 0", 2, -1, 0, 2, 0, 3, true, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +134,9 @@ TEST_F(Lift, ChoosesTheStepPartnerFirstThenThePlayerThenAKeptReturnElseTheWait) 
     }
 }
 
+// The same run with the start handing out 1 and 0: handle 0 is a running sound.
 TEST_F(Lift, SinkingCarriesThePlayerAndClampsPastTheBottomStop) {
     set16(kPlayerTouch, kEntry);
-    h.write32(kPlayerDy, 1000);
-    set_y(kBottom - 40);
     struct Expect {
         int16_t y;
         size_t starts, stops;
@@ -143,19 +144,28 @@ TEST_F(Lift, SinkingCarriesThePlayerAndClampsPastTheBottomStop) {
     // Exactly on the stop: no clamp and the sound goes on; past it: clamped and stopped, so
     // the lift held at the bottom starts and stops its sound on every call.
     const Expect want[] = {{kBottom - 20, 1, 0}, {kBottom, 1, 0}, {kBottom, 1, 1}, {kBottom, 2, 2}};
-    for (size_t k = 0; k < 4; ++k) {
-        SCOPED_TRACE(k);
-        set16(t + task_rec::timer, 3);
-        run();
-        EXPECT_EQ(step_of(t), 2);
-        EXPECT_EQ(get16(t + task_rec::timer), a02_lift_wait);
-        EXPECT_EQ(y(), want[k].y);
-        EXPECT_EQ(get16(m + scene_model_rec::pos + 2), want[k].y);
-        EXPECT_EQ(starts(), want[k].starts);
-        EXPECT_EQ(stops(), want[k].stops);
-        EXPECT_EQ(h.read32(kPlayerDy), 1000u + 20u * (k + 1)) << "the full sinking speed every call";
+    for (uint32_t first : {1u, 0u}) {
+        svc->audio->loops_started.clear();
+        svc->audio->loops_stopped.clear();
+        svc->audio->next_handle = first;
+        h.write32(gv_a02_lift_sound, 0xFFFFFFFF);
+        h.write32(kPlayerDy, 1000);
+        set_y(kBottom - 40);
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "first handle " << first << ", call " << k);
+            set16(t + task_rec::timer, 3);
+            run();
+            EXPECT_EQ(step_of(t), 2);
+            EXPECT_EQ(get16(t + task_rec::timer), a02_lift_wait);
+            EXPECT_EQ(y(), want[k].y);
+            EXPECT_EQ(get16(m + scene_model_rec::pos + 2), want[k].y);
+            EXPECT_EQ(starts(), want[k].starts);
+            EXPECT_EQ(stops(), want[k].stops);
+            EXPECT_EQ(h.read32(kPlayerDy), 1000u + 20u * (k + 1)) << "the full sinking speed every call";
+        }
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, first);
+        EXPECT_EQ(sound_word(), -1);
     }
-    EXPECT_EQ(sound_word(), -1);
 }
 
 TEST_F(Lift, RisingAndReturningClampAtTheTopStop) {
@@ -175,6 +185,7 @@ TEST_F(Lift, RisingAndReturningClampAtTheTopStop) {
         {"return, speed 1", 0, 4, 1, -900, -1, -900, 0},
         {"return past the stop", 0, 4, kRise, -1002, 9, kTop, 1},
         {"return past the stop, no sound", 0, 4, kRise, -1002, -1, kTop, 0},
+        {"return past the stop, handle 0", 0, 4, kRise, -1002, 0, kTop, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -125,6 +125,23 @@ TEST_F(AmbientSounds, UpdateInSceneSeventyEightFollowsTheGatingTask) {
     EXPECT_EQ(svc->audio->sound_params.size(), 8u) << "183 and 184 refreshed on every call";
 }
 
+// Handle 0 is a running sound: a start that hands it out is followed by moves, not by a
+// second start.
+TEST_F(AmbientSounds, UpdateInSceneSeventyEightMovesASoundStartedWithHandleZero) {
+    gate(2);
+    set16(t + task_rec::link, -1);
+    set16(t + task_rec::arg_0a, -1);
+    set16(t + task_rec::arg, -1);
+    svc->audio->next_handle = 0;
+    h.call(ambient_update_task, {t});
+    EXPECT_EQ(get16(t + task_rec::link), 0);
+    h.call(ambient_update_task, {t});
+    EXPECT_EQ(started_ids(), (std::vector<uint32_t>{145}));
+    const auto moves = svc->of(res_move_sound);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].args[1], 0u);
+}
+
 // A negative handle means no sound: it is never moved nor refreshed, in any scene.
 TEST_F(AmbientSounds, UpdateElsewhereMovesOnlyARunningSoundAndRefreshesOnlyRunningOnes) {
     h.write16(kSceneId, 12);
@@ -137,6 +154,7 @@ TEST_F(AmbientSounds, UpdateElsewhereMovesOnlyARunningSoundAndRefreshesOnlyRunni
     const Case cases[] = {
         {3, 4, 5, 0, 1, {4, 5}}, {-1, 4, 5, 0, 0, {4, 5}},  {0, -1, 5, 4, 1, {5}},
         {3, 4, -2, 6, 1, {4}},   {3, -1, -1, 0, 1, {}},     {3, 4, 5, 5, 1, {}},
+        {3, 0, 0, 0, 1, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h145 << " " << c.h183 << " " << c.h184 << " " << c.answer);

@@ -202,9 +202,9 @@ TEST_F(TimedSound, TheTriggerSetsTheModelStartsTheSoundAndCountsFromThreeHundred
     EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_set_instance_state, res_start_sound}));
 }
 
+// Handle 0 is a running sound: faded and stopped like handle 6.
 TEST_F(TimedSound, TheCountdownFadesTheLastNinetyAndStopsAtMinusOne) {
     set16(t + task_rec::step, 1);
-    set16(t + task_rec::work_14, 0x0006);
     struct Case {
         int16_t timer;
         int16_t step_after;
@@ -212,29 +212,32 @@ TEST_F(TimedSound, TheCountdownFadesTheLastNinetyAndStopsAtMinusOne) {
     };
     const Case cases[] = {{300, 1, 0, 0, 0}, {92, 1, 0, 0, 0}, {91, 1, 0, 1, 0}, {90, 1, 1, 0, 0},
                           {1, 1, 1, 0, 0},   {0, 2, 0, 0, 1}, {-5, 2, 0, 0, 1}, {static_cast<int16_t>(0x8000), 1, 0, 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.timer);
-        svc->audio->adjusts.clear();
-        svc->audio->loops_stopped.clear();
-        h.clear_records();
-        set16(t + task_rec::step, 1);
-        set16(t + task_rec::timer, c.timer);
-        run();
-        const int16_t tt = static_cast<int16_t>(c.timer - 1);
-        EXPECT_EQ(get16(t + task_rec::timer), tt);
-        EXPECT_EQ(step_of(t), c.step_after);
-        ASSERT_EQ(svc->audio->adjusts.size(), c.adjusts);
-        if (c.adjusts) {
-            EXPECT_EQ(svc->audio->adjusts[0].id, timed_sound_id);
-            EXPECT_EQ(svc->audio->adjusts[0].handle, 6u);
-            EXPECT_EQ(svc->audio->adjusts[0].value, static_cast<uint32_t>(tt));
-            EXPECT_EQ(svc->audio->adjusts[0].scale, 90u);
-        }
-        EXPECT_EQ(h.calls_to(res_audio_status).size(), c.statuses);
-        ASSERT_EQ(svc->audio->loops_stopped.size(), c.stops);
-        if (c.stops) {
-            EXPECT_EQ(svc->audio->loops_stopped[0].id, timed_sound_id);
-            EXPECT_EQ(svc->audio->loops_stopped[0].handle, 6u);
+    for (uint32_t handle : {6u, 0u}) {
+        set16(t + task_rec::work_14, static_cast<int16_t>(handle));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "handle " << handle << ", timer " << c.timer);
+            svc->audio->adjusts.clear();
+            svc->audio->loops_stopped.clear();
+            h.clear_records();
+            set16(t + task_rec::step, 1);
+            set16(t + task_rec::timer, c.timer);
+            run();
+            const int16_t tt = static_cast<int16_t>(c.timer - 1);
+            EXPECT_EQ(get16(t + task_rec::timer), tt);
+            EXPECT_EQ(step_of(t), c.step_after);
+            ASSERT_EQ(svc->audio->adjusts.size(), c.adjusts);
+            if (c.adjusts) {
+                EXPECT_EQ(svc->audio->adjusts[0].id, timed_sound_id);
+                EXPECT_EQ(svc->audio->adjusts[0].handle, handle);
+                EXPECT_EQ(svc->audio->adjusts[0].value, static_cast<uint32_t>(tt));
+                EXPECT_EQ(svc->audio->adjusts[0].scale, 90u);
+            }
+            EXPECT_EQ(h.calls_to(res_audio_status).size(), c.statuses);
+            ASSERT_EQ(svc->audio->loops_stopped.size(), c.stops);
+            if (c.stops) {
+                EXPECT_EQ(svc->audio->loops_stopped[0].id, timed_sound_id);
+                EXPECT_EQ(svc->audio->loops_stopped[0].handle, handle);
+            }
         }
     }
     for (int16_t s : {2, 3, -1}) {

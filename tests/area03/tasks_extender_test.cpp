@@ -105,8 +105,8 @@ TEST_F(Extender, AHoldLastsTPlusOneCalls) {
     EXPECT_EQ(calls, 4);
 }
 
+// The same run with the start handing out 0x30 and 0: handle 0 is a running sound.
 TEST_F(Extender, TheSoundRunsExactlyWhileTheLevelIsAboveTheFloor) {
-    svc->audio->next_handle = 0x30;
     set16(e + scene_entry_rec::pos, 11);
     struct Call {
         int16_t l;
@@ -114,17 +114,20 @@ TEST_F(Extender, TheSoundRunsExactlyWhileTheLevelIsAboveTheFloor) {
     };
     const Call calls[] = {{1000, "-"}, {1001, "s"}, {2000, "m"}, {1001, "m"}, {0, "m"}, {0, "m"}, {0, "m"}, {0, "x"}, {0, "-"}};
     // level: 1000, 1001, 2000, 2000 -> decays 1700, 1400, 1100, 1000 (floor), 1000.
-    state(0, 0);
-    for (size_t i = 0; i < std::size(calls); ++i) {
-        SCOPED_TRACE(i);
-        clear();
-        linked(calls[i].l);
-        const LoopCounts before = loop_counts();
-        h.call(a03_level_extender, {t});
-        const std::string what = calls[i].calls;
-        check_loop_sound(what, before, t, e, a03_extender_sound, a03_extender_range, 0x30);
-        if (what == "s") {
-            EXPECT_EQ(get16(t + task_rec::work_16), 0x30);
+    for (uint32_t first : {0x30u, 0u}) {
+        svc->audio->next_handle = first;
+        state(0, 0);
+        for (size_t i = 0; i < std::size(calls); ++i) {
+            SCOPED_TRACE(testing::Message() << "first handle " << first << ", call " << i);
+            clear();
+            linked(calls[i].l);
+            const LoopCounts before = loop_counts();
+            h.call(a03_level_extender, {t});
+            const std::string what = calls[i].calls;
+            check_loop_sound(what, before, t, e, a03_extender_sound, a03_extender_range, first);
+            if (what == "s") {
+                EXPECT_EQ(get16(t + task_rec::work_16), static_cast<int16_t>(first));
+            }
         }
     }
     EXPECT_EQ(level(), 1000);

@@ -68,29 +68,33 @@ TEST_F(Slider, TheOffsetIsTheDifferenceWithinTheLimit) {
     EXPECT_EQ(z(), 1010);
 }
 
+// The same run with the start handing out 0x40 and 0: handle 0 is a running sound.
 TEST_F(Slider, TheSoundFollowsWhileTheOffsetIsNotZero) {
-    svc->audio->next_handle = 0x40;
     struct Call {
         int16_t plus;
         const char* calls;   // s start, m move, x stop, - nothing
     };
     const Call calls[] = {{0, "-"}, {10, "s"}, {20, "m"}, {20, "m"}, {0, "x"}, {0, "-"}, {-5, "s"}};
-    for (size_t i = 0; i < std::size(calls); ++i) {
-        SCOPED_TRACE(i);
-        clear();
-        values(calls[i].plus, 0);
-        const int16_t z_before = z();
-        const LoopCounts before = loop_counts();
-        mark_writes();
-        h.call(a03_offset_slider, {t});
-        const std::string what = calls[i].calls;
-        const auto moves = check_loop_sound(what, before, t, e, a03_slider_sound, a03_slider_range, 0x40);
-        ASSERT_EQ(moves.size(), what == "m" ? 1u : 0u);
-        if (what == "m") {
-            EXPECT_EQ(moves[0].points[0].z, z_before) << "moved before the entry";
+    for (uint32_t first : {0x40u, 0u}) {
+        svc->audio->next_handle = first;
+        set16(t + task_rec::work_16, -1);
+        for (size_t i = 0; i < std::size(calls); ++i) {
+            SCOPED_TRACE(testing::Message() << "first handle " << first << ", call " << i);
+            clear();
+            values(calls[i].plus, 0);
+            const int16_t z_before = z();
+            const LoopCounts before = loop_counts();
+            mark_writes();
+            h.call(a03_offset_slider, {t});
+            const std::string what = calls[i].calls;
+            const auto moves = check_loop_sound(what, before, t, e, a03_slider_sound, a03_slider_range, first);
+            ASSERT_EQ(moves.size(), what == "m" ? 1u : 0u);
+            if (what == "m") {
+                EXPECT_EQ(moves[0].points[0].z, z_before) << "moved before the entry";
+            }
+            EXPECT_GE(writes_outside_stack(), 2u) << "z written every call";
+            EXPECT_EQ(z(), 1000 - calls[i].plus);
         }
-        EXPECT_GE(writes_outside_stack(), 2u) << "z written every call";
-        EXPECT_EQ(z(), 1000 - calls[i].plus);
     }
 }
 

@@ -72,17 +72,26 @@ TEST_F(VerticalMover, TravelsOutWithTheLoopAndArrivesPastTheFarHeight) {
     EXPECT_EQ(sets[3].points[0].y, -1000) << "the clamped height";
 }
 
-// The loop ends with the id it was started with: 193, not another sound's id.
+// The loop ends with the id it was started with: 193, not another sound's id. Either end;
+// handle 0 is a running loop.
 TEST_F(VerticalMover, ArrivalPlaysAtTheEntryThenStopsTheLoopItStarted) {
-    set16(t + task_rec::work_16, 0x0011);
-    set16(e + kPosY, -900);
-    run(1);
-    EXPECT_EQ(h.call_sequence(),
-              (std::vector<uint32_t>{res_play_sound_at, res_stop_sound, res_task_set_model}));
-    ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_stopped[0].id, mover_sound);
-    EXPECT_EQ(svc->audio->loops_stopped[0].handle, 0x11u);
-    EXPECT_EQ(get16(t + task_rec::work_16), -1);
+    struct Case {
+        int16_t step, y, handle;
+    };
+    for (const Case c : {Case{1, -900, 0x11}, Case{1, -900, 0}, Case{2, -249, 0}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << ", handle " << c.handle);
+        h.clear_records();
+        svc->audio->loops_stopped.clear();
+        set16(t + task_rec::work_16, c.handle);
+        set16(e + kPosY, c.y);
+        run(c.step);
+        EXPECT_EQ(h.call_sequence(),
+                  (std::vector<uint32_t>{res_play_sound_at, res_stop_sound, res_task_set_model}));
+        ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_stopped[0].id, mover_sound);
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, static_cast<uint32_t>(c.handle));
+        EXPECT_EQ(get16(t + task_rec::work_16), -1);
+    }
 }
 
 TEST_F(VerticalMover, TheEndsAreStrictAndTheFarSumIsThirtyTwoBits) {
@@ -128,7 +137,10 @@ TEST_F(VerticalMover, AFailedStartIsTriedAgainAndAnArrivalWithoutALoopIsSilent) 
     run(1);
     EXPECT_EQ(get16(t + task_rec::work_16), -1);
     run(1);
-    EXPECT_EQ(get16(t + task_rec::work_16), 0) << "handle 0 counts as running";
+    EXPECT_EQ(get16(t + task_rec::work_16), 0);
+    set16(e + kPosY, 0);                                 // still travelling
+    run(1);
+    EXPECT_EQ(svc->audio->loops_started.size(), 3u) << "handle 0 counts as running";
     set16(t + task_rec::work_16, -2);
     set16(e + kPosY, -999);
     run(1);

@@ -150,34 +150,44 @@ TEST_F(Tasks, FollowerStepsTheLevelTowardItsInput) {
     }
 }
 
+// The same run with the start handing out 1 and 0: handle 0 is a running sound.
 TEST_F(Tasks, FollowerKeepsItsLoopingSoundWhileTheLevelIsAboveZero) {
     set16(task + task_rec::link, 1);
     set16(task + task_rec::arg_0a, 100);
     set16(task + task_rec::arg_0e, 30);
-    set16(task + task_rec::work_16, -1);
     set16(entry + scene_entry_rec::model, -1);
-    set16(other + task_rec::work_16, 40);
-    h.call(kFollower, {task});                            // level 40: started
-    ASSERT_EQ(svc->audio->loops_started.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_started[0].mode, 1u);
-    const int16_t handle = get16(task + task_rec::work_16);
-    EXPECT_GE(handle, 0);
-    h.call(kFollower, {task});                            // moved to the entry
-    const auto moves = svc->of(res_move_sound);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].args[0], 0x7Fu);
-    EXPECT_EQ(moves[0].args[1], static_cast<uint32_t>(handle));
-    EXPECT_EQ(moves[0].args[2], 0x1800u);
-    EXPECT_EQ(moves[0].args[3], entry);
-    set16(other + task_rec::work_16, 0);
-    h.call(kFollower, {task});                            // step 0 -> 2, level 10
-    EXPECT_TRUE(stopped().empty());
-    h.call(kFollower, {task});                            // level -20 -> not below input 0? below: level 0
-    EXPECT_EQ(get16(task + task_rec::work_12), 0);
-    EXPECT_EQ(stopped(), (std::vector<uint32_t>{0x7F}));
-    EXPECT_EQ(get16(task + task_rec::work_16), -1);
-    h.call(kFollower, {task});
-    EXPECT_EQ(stopped().size(), 1u) << "stopped once";
+    for (uint32_t first : {1u, 0u}) {
+        SCOPED_TRACE(testing::Message() << "first handle " << first);
+        clear_sounds();
+        svc->audio->next_handle = first;
+        set16(task + task_rec::step, 0);
+        set16(task + task_rec::timer, 0);
+        set16(task + task_rec::work_12, 0);
+        set16(task + task_rec::work_16, -1);
+        set16(other + task_rec::work_16, 40);
+        h.call(kFollower, {task});                        // level 40: started
+        ASSERT_EQ(svc->audio->loops_started.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_started[0].mode, 1u);
+        EXPECT_EQ(get16(task + task_rec::work_16), static_cast<int16_t>(first));
+        h.call(kFollower, {task});                        // moved to the entry
+        EXPECT_EQ(svc->audio->loops_started.size(), 1u);
+        const auto moves = svc->of(res_move_sound);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].args[0], 0x7Fu);
+        EXPECT_EQ(moves[0].args[1], first);
+        EXPECT_EQ(moves[0].args[2], 0x1800u);
+        EXPECT_EQ(moves[0].args[3], entry);
+        set16(other + task_rec::work_16, 0);
+        h.call(kFollower, {task});                        // step 0 -> 2, level 10
+        EXPECT_TRUE(stopped().empty());
+        h.call(kFollower, {task});                        // level -20 -> not below input 0? below: level 0
+        EXPECT_EQ(get16(task + task_rec::work_12), 0);
+        EXPECT_EQ(stopped(), (std::vector<uint32_t>{0x7F}));
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, first);
+        EXPECT_EQ(get16(task + task_rec::work_16), -1);
+        h.call(kFollower, {task});
+        EXPECT_EQ(stopped().size(), 1u) << "stopped once";
+    }
 }
 
 // ---- the path start ----
@@ -354,6 +364,8 @@ TEST_F(Tasks, ZonedSoundsStartAdjustAndStopByHeightAndDepth) {
         {"y = -0xB01: 0x7C stops", -0xB01, 0x100, -1, 6, 1, -1, -1, -1},
         {"y = -0xB00: a stopped 0x7C does not start", -0xB00, 0x100, 5, -1, 5, -1, 0x800, -1},
         {"y = -0xAFF: both start", -0xAFF, 0x100, -1, -1, 1, 2, -1, -1},
+        {"handle 0 is running: both adjusted", -0x500, 0x100, 0, 0, 0, 0, 0x800, 0x800},
+        {"handle 0 is running: both stop", -0xB01, 0xE01, 0, 0, -1, -1, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

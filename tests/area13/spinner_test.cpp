@@ -102,13 +102,17 @@ TEST_F(Spinner, ASwitchCallHoldsFullSpeedAndTurnsASlowDownBack) {
     EXPECT_EQ(get16(t + task_rec::timer), 1) << "cleared, then counted";
     EXPECT_EQ(count(res_start_sound), 0u);
 
-    set16(t + task_rec::step, 3);
-    set16(t + task_rec::timer, 2);
-    h.write32(kSpinSound, 7);
-    EXPECT_EQ(speed_of_call(), 27);
-    EXPECT_EQ(step_of(t), 1);
-    EXPECT_EQ(get16(t + task_rec::timer), 3);
-    EXPECT_EQ(count(res_start_sound), 0u) << "a handle is held";
+    for (uint32_t held : {7u, 0u}) {                   // handle 0 is a running sound
+        SCOPED_TRACE(held);
+        set16(t + task_rec::step, 3);
+        set16(t + task_rec::timer, 2);
+        h.write32(kSpinSound, held);
+        EXPECT_EQ(speed_of_call(), 27);
+        EXPECT_EQ(step_of(t), 1);
+        EXPECT_EQ(get16(t + task_rec::timer), 3);
+        EXPECT_EQ(count(res_start_sound), 0u) << "a handle is held";
+        EXPECT_EQ(h.read32(kSpinSound), held);
+    }
 }
 
 TEST_F(Spinner, ANegativeSwitchIndexComparesTheRegisterLeftByTheCaller) {

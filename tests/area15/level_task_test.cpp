@@ -74,33 +74,42 @@ TEST_F(LevelTask, EachStepMovesTheLevelAsItsTargetAndLimitSay) {
     }
 }
 
+// The same run with the start handing out 1 and 0: handle 0 is a running sound.
 TEST_F(LevelTask, TheSoundRunsWhileTheLevelIsAboveZero) {
-    target(3);
-    run();
-    ASSERT_EQ(count(res_start_sound), 1u);
-    EXPECT_EQ(h.calls_to(res_start_sound)[0].arg(0), 1u);
-    EXPECT_EQ(h.calls_to(res_start_sound)[0].arg(1), 0x7Fu);
-    const int16_t handle = get16(kHandle);
-    EXPECT_EQ(handle, static_cast<int16_t>(h.calls_to(res_start_sound)[0].v0));
-    set16(e + 2, 40);
-    run();
-    ASSERT_EQ(count(res_move_sound), 1u);
-    const auto m = h.calls_to(res_move_sound)[0];
-    EXPECT_EQ(m.arg(0), 0x7Fu);
-    EXPECT_EQ(static_cast<int16_t>(m.arg(1)), handle);
-    EXPECT_EQ(m.arg(2), 0x2000u);
-    EXPECT_EQ(m.arg(3), e);
-    target(0);
-    run();   // level 3 - 2 = 1: still above 0
-    EXPECT_EQ(count(res_move_sound), 2u);
-    run();   // -1: 0
-    EXPECT_EQ(level(), 0);
-    ASSERT_EQ(count(res_stop_sound), 1u);
-    EXPECT_EQ(static_cast<int16_t>(h.calls_to(res_stop_sound)[0].arg(1)), handle);
-    EXPECT_EQ(get16(kHandle), -1);
-    run();
-    EXPECT_EQ(count(res_stop_sound), 1u) << "no handle: nothing to stop";
-    EXPECT_EQ(count(res_start_sound), 1u);
+    for (uint32_t first : {1u, 0u}) {
+        SCOPED_TRACE(testing::Message() << "first handle " << first);
+        h.clear_records();
+        svc->audio->next_handle = first;
+        set16(t + task_rec::step, 0);
+        set16(t + task_rec::work, 0);
+        set16(kHandle, -1);
+        target(3);
+        run();
+        ASSERT_EQ(count(res_start_sound), 1u);
+        EXPECT_EQ(h.calls_to(res_start_sound)[0].arg(0), 1u);
+        EXPECT_EQ(h.calls_to(res_start_sound)[0].arg(1), 0x7Fu);
+        const int16_t handle = get16(kHandle);
+        EXPECT_EQ(handle, static_cast<int16_t>(first));
+        set16(e + 2, 40);
+        run();
+        ASSERT_EQ(count(res_move_sound), 1u);
+        const auto m = h.calls_to(res_move_sound)[0];
+        EXPECT_EQ(m.arg(0), 0x7Fu);
+        EXPECT_EQ(static_cast<int16_t>(m.arg(1)), handle);
+        EXPECT_EQ(m.arg(2), 0x2000u);
+        EXPECT_EQ(m.arg(3), e);
+        target(0);
+        run();   // level 3 - 2 = 1: still above 0
+        EXPECT_EQ(count(res_move_sound), 2u);
+        run();   // -1: 0
+        EXPECT_EQ(level(), 0);
+        ASSERT_EQ(count(res_stop_sound), 1u);
+        EXPECT_EQ(static_cast<int16_t>(h.calls_to(res_stop_sound)[0].arg(1)), handle);
+        EXPECT_EQ(get16(kHandle), -1);
+        run();
+        EXPECT_EQ(count(res_stop_sound), 1u) << "no handle: nothing to stop";
+        EXPECT_EQ(count(res_start_sound), 1u);
+    }
 }
 
 TEST_F(LevelTask, ThePlacementMovesTheEntryItsModelAndTheCompanionsModel) {

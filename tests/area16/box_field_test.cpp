@@ -122,7 +122,7 @@ TEST_F(BoxField, PhasesFromTheSeedAndTheFrame) {
 }
 
 // The sound at S = (E.x, E.y - h / 2, E.z): started below 4096, moved while running, stopped at
-// 4096; the camera eye listens with status 24 or the view flag 1.
+// 4096; the camera eye listens with status 24 or the view flag 1. Handle 0 is a running sound.
 TEST_F(BoxField, SoundByDistance) {
     box(0, 300, 401, 500);                             // h / 2 toward zero: 200
     const int16_t sy = kEy - 200;
@@ -132,9 +132,10 @@ TEST_F(BoxField, SoundByDistance) {
         const char* what;                              // start, move, stop, none
         int16_t handle_after;
     };
-    const Case cases[] = {{4095, -1, "start", 1}, {4095, 7, "move", 7}, {4096, 7, "stop", -1}, {4096, -1, "none", -1}};
+    const Case cases[] = {{4095, -1, "start", 1}, {4095, 7, "move", 7}, {4096, 7, "stop", -1}, {4096, -1, "none", -1},
+                          {4095, 0, "move", 0},   {4096, 0, "stop", -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(testing::Message() << c.what << " " << c.handle_before);
         set_player(kEx + c.dx, sy, kEz);
         set16(task + task_rec::work_16, c.handle_before);
         svc->audio->next_handle = 1;
@@ -149,9 +150,13 @@ TEST_F(BoxField, SoundByDistance) {
         if (w == "start") {
             EXPECT_EQ(svc->audio->loops_started[0].id, 102u);
         }
+        if (w == "stop") {
+            EXPECT_EQ(svc->audio->loops_stopped[0].handle, static_cast<uint32_t>(c.handle_before));
+        }
         if (w == "move") {
             const auto m = svc->of(res_move_sound)[0];
-            EXPECT_EQ((std::vector<uint32_t>{m.args[0], m.args[1], m.args[2]}), (std::vector<uint32_t>{102, 7, 4096}));
+            const uint32_t handle = static_cast<uint32_t>(c.handle_before);
+            EXPECT_EQ((std::vector<uint32_t>{m.args[0], m.args[1], m.args[2]}), (std::vector<uint32_t>{102, handle, 4096}));
             EXPECT_EQ(m.points.at(0), (StageService::Point{kEx, sy, kEz}));
         }
     }

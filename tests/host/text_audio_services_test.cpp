@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guest/resident.h"
@@ -149,6 +150,22 @@ TEST_F(AudioServices, LoopingSoundsGetHandlesAndStopByHandle) {
     EXPECT_EQ(audio->loops_started[1].mode, 1u);
     EXPECT_EQ(audio->loops_started[1].id, 0x51u);
     EXPECT_EQ(audio->loops_stopped.size(), 2u);
+}
+
+// A test chooses the first handle, 0 included; handle 0 is stopped like any other.
+TEST_F(AudioServices, LoopingHandlesCountUpFromTheHandleATestSets) {
+    const std::pair<uint32_t, std::vector<uint32_t>> cases[] = {{0, {0, 1}}, {0xFFFFFFFF, {0xFFFFFFFF, 0}}};
+    for (const auto& [first, handles] : cases) {
+        SCOPED_TRACE(first);
+        audio->loops_started.clear();
+        audio->loops_stopped.clear();
+        audio->next_handle = first;
+        std::vector<uint32_t> got;
+        for (uint32_t id : {0x60u, 0x61u}) got.push_back(h.call(res_start_sound, {1, id}));
+        EXPECT_EQ(got, handles);
+        h.call(res_stop_sound, {0x60, handles[0]});
+        EXPECT_EQ(audio->running(), std::vector<uint32_t>{handles[1]});
+    }
 }
 
 TEST_F(AudioServices, OtherCallsAreRecorded) {

@@ -440,6 +440,17 @@ TEST_F(TimedEvents, SlotsStartSound14AfterTheirWaits) {
     EXPECT_EQ(g16(gv_event_slots + 4), 5);
 }
 
+// Handle 0 (the first track) is a playing voice: its volumes are set and the slot stays.
+TEST_F(TimedEvents, ASlotHoldingHandleZeroPlays) {
+    h.write16(gv_event_slots, 0);
+    events();
+    const auto calls = args_of(rg_snd_fx_set_volume, 3);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0][0], 0);
+    EXPECT_EQ(g16(gv_event_slots), 0);
+    EXPECT_TRUE(h.calls_to(rg_sound_play_levels).empty());
+}
+
 // A playing slot i sways with (frame count << i) + 96 i: |sine x level / 128| + 512 left,
 // the cosine right; without stereo both get the average.
 TEST_F(TimedEvents, PlayingSlotsSwayTheirVolumes) {

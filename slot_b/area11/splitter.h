@@ -518,6 +518,9 @@ PSX_CODE(splitting_root)
     JAL(res_test_player_near_point, r.move(a0, s0));
   BLOCK(S + 0x100, 2)
     BNE(v0, zero, S + 0x118, r.move(a0, s0));
+  // A zero answer (the player near home) applies the rate, any other the speed, as the
+  // branch and the resident routine's answer have it: the state summary's "speed near,
+  // rate far" reads them the other way round and yields to them.
   BLOCK(S + 0x108, 2)                                 // the player near home
     JAL(res_apply_actor_rate, r.li(a1, motion_rate));
   BLOCK(S + 0x110, 2)

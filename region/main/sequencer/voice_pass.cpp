@@ -30,9 +30,9 @@
 //
 // Nothing is bounded: a pan above 127 reads past the pan pairs, a slide or ramp length of 0
 // with ticks left divides by zero (the architecture's quotient). A slide set up with no
-// ticks (its controller's length 0) is taken as a slide of one tick: it reaches its whole
-// distance at the next tick and ends, instead of pitching the note's own key against the
-// biased base for ever.
+// ticks (its controller's length 0) is taken as a slide of one tick, with vibrato on as
+// well as off: it reaches its whole distance at the next tick and ends, instead of pitching
+// the note's own key against the biased base for ever.
 //
 // Frame 64: the fifth argument of 0x80124084 (the range) at sp+16, the pitch factor at
 // sp+20 (halfword); s0..s7 at sp+24..52, ra +56. s0 n, s1 102 n, s2 288 x the track (the

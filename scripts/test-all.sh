@@ -14,4 +14,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPSX_SANITIZE=ON -DPSX_WERROR=ON \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build-asan -j"$jobs"
+# The sanitizer run starts its longest tests first, so that none of them is left running alone
+# at the end: a parallel ctest run takes its order from the times a run recorded, and the normal
+# build's run has just recorded them for the same tests.
+mkdir -p build-asan/Testing/Temporary
+cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

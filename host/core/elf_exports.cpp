@@ -1,11 +1,13 @@
 #include "host/core/elf_exports.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace psxhost {
 
@@ -28,107 +30,138 @@ bool parse_func_name(const char* s, uint32_t& addr) {
     return true;
 }
 
+// An ELF file read a piece at a time: the header, the section headers and the symbol tables
+// asked for with their string tables, not the rest of the file (a module built with the
+// sanitizers is tens of megabytes, most of it code and line tables, and every test loads its
+// modules afresh).
+class ElfFile {
+public:
+    explicit ElfFile(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ElfFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ElfFile(const ElfFile&) = delete;
+    ElfFile& operator=(const ElfFile&) = delete;
+
+    // Reads the ELF header and the section headers; false with the reason in error.
+    bool open(std::string& error) {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            error = "cannot open " + path_;
+            return false;
+        }
+        size_ = static_cast<uint64_t>(std::max<off_t>(st.st_size, 0));
+        Elf64_Ehdr eh;
+        if (!fits(0, sizeof eh)) {
+            error = path_ + " is too short for an ELF header";
+            return false;
+        }
+        if (!read(0, &eh, sizeof eh, error)) return false;
+        if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) {
+            error = path_ + " is not a 64-bit ELF file";
+            return false;
+        }
+        if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) {
+            error = path_ + " has no readable section headers";
+            return false;
+        }
+        sections_.resize(eh.e_shnum);
+        return read(eh.e_shoff, sections_.data(), sections_.size() * sizeof(Elf64_Shdr), error);
+    }
+
+    // Calls visit(symbol, name) for each defined symbol of type symbol_type in the tables of
+    // section type table_type (SHT_DYNSYM or SHT_SYMTAB, named `table` in the reasons) until
+    // visit returns true. false with the reason in error when such a table or its string
+    // table lies outside the file or cannot be read, or when there is no such table.
+    template <class Visit>
+    bool visit_symbols(uint32_t table_type, const char* table, unsigned symbol_type, std::string& error, Visit visit) {
+        bool found = false;
+        for (const Elf64_Shdr& s : sections_) {
+            if (s.sh_type != table_type) continue;
+            if (s.sh_link >= sections_.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) {
+                error = path_ + " has a malformed " + table + " symbol table";
+                return false;
+            }
+            const Elf64_Shdr& strtab = sections_[s.sh_link];
+            if (!fits(strtab.sh_offset, strtab.sh_size)) {
+                error = path_ + " has a malformed " + table + " string table";
+                return false;
+            }
+            found = true;
+            std::vector<Elf64_Sym> syms(s.sh_size / sizeof(Elf64_Sym));
+            // One byte more than the table, always 0, so that every name read ends inside.
+            std::vector<char> names(strtab.sh_size + 1, '\0');
+            if (!read(s.sh_offset, syms.data(), syms.size() * sizeof(Elf64_Sym), error) ||
+                !read(strtab.sh_offset, names.data(), strtab.sh_size, error)) {
+                return false;
+            }
+            for (const Elf64_Sym& sym : syms) {
+                if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != symbol_type) continue;
+                if (sym.st_name >= strtab.sh_size) continue;
+                if (visit(sym, names.data() + sym.st_name)) return true;
+            }
+        }
+        if (!found) {
+            error = path_ + " has no " + table + " symbol table";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool fits(uint64_t off, uint64_t len) const { return off <= size_ && len <= size_ - off; }
+
+    bool read(uint64_t off, void* dst, size_t len, std::string& error) {
+        auto* p = static_cast<char*>(dst);
+        while (len > 0) {
+            const ssize_t n = ::pread(fd_, p, len, static_cast<off_t>(off));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = "cannot read " + path_;
+                return false;
+            }
+            p += n;
+            off += static_cast<uint64_t>(n);
+            len -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    std::string path_;
+    int fd_;
+    uint64_t size_ = 0;
+    std::vector<Elf64_Shdr> sections_;
+};
+
 }  // namespace
 
 bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot open " + path;
-        return false;
-    }
-    f.seekg(0, std::ios::end);
-    std::vector<char> file(static_cast<size_t>(std::max<std::streamoff>(f.tellg(), 0)));
-    f.seekg(0, std::ios::beg);
-    f.read(file.data(), static_cast<std::streamsize>(file.size()));
-    if (!f) {
-        error = "cannot read " + path;
-        return false;
-    }
-    auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
-
-    Elf64_Ehdr eh;
-    if (!fits(0, sizeof eh)) {
-        error = path + " is too short for an ELF header";
-        return false;
-    }
-    std::memcpy(&eh, file.data(), sizeof eh);
-    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) {
-        error = path + " is not a 64-bit ELF file";
-        return false;
-    }
-    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) {
-        error = path + " has no readable section headers";
-        return false;
-    }
-    std::vector<Elf64_Shdr> sh(eh.e_shnum);
-    std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
-
+    ElfFile file(path);
+    if (!file.open(error)) return false;
     out.clear();
-    bool found = false;
-    for (const Elf64_Shdr& s : sh) {
-        if (s.sh_type != SHT_DYNSYM) continue;
-        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) {
-            error = path + " has a malformed dynamic symbol table";
-            return false;
-        }
-        const Elf64_Shdr& strtab = sh[s.sh_link];
-        if (!fits(strtab.sh_offset, strtab.sh_size)) {
-            error = path + " has a malformed dynamic string table";
-            return false;
-        }
-        found = true;
-        const size_t n = s.sh_size / sizeof(Elf64_Sym);
-        for (size_t i = 0; i < n; ++i) {
-            Elf64_Sym sym;
-            std::memcpy(&sym, file.data() + s.sh_offset + i * sizeof sym, sizeof sym);
-            if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC) continue;
-            if (sym.st_name >= strtab.sh_size) continue;
-            const char* name = file.data() + strtab.sh_offset + sym.st_name;
-            if (std::memchr(name, '\0', strtab.sh_size - sym.st_name) == nullptr) continue;
-            uint32_t addr;
-            if (parse_func_name(name, addr)) out.push_back(addr);
-        }
-    }
-    if (!found) {
-        error = path + " has no dynamic symbol table";
+    const bool ok = file.visit_symbols(SHT_DYNSYM, "dynamic", STT_FUNC, error, [&](const Elf64_Sym&, const char* name) {
+        uint32_t addr;
+        if (parse_func_name(name, addr)) out.push_back(addr);
         return false;
-    }
+    });
+    if (!ok) return false;
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return true;
 }
 
 bool read_object_symbol(const std::string& path, const char* name, uint64_t& value) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::vector<char> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
-    Elf64_Ehdr eh;
-    if (!fits(0, sizeof eh)) return false;
-    std::memcpy(&eh, file.data(), sizeof eh);
-    if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) return false;
-    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) return false;
-    std::vector<Elf64_Shdr> sh(eh.e_shnum);
-    std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
-    const size_t want = std::strlen(name);
-    for (const Elf64_Shdr& s : sh) {
-        if (s.sh_type != SHT_SYMTAB) continue;
-        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) return false;
-        const Elf64_Shdr& strtab = sh[s.sh_link];
-        if (!fits(strtab.sh_offset, strtab.sh_size)) return false;
-        const size_t n = s.sh_size / sizeof(Elf64_Sym);
-        for (size_t i = 0; i < n; ++i) {
-            Elf64_Sym sym;
-            std::memcpy(&sym, file.data() + s.sh_offset + i * sizeof sym, sizeof sym);
-            if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_OBJECT) continue;
-            if (sym.st_name >= strtab.sh_size || strtab.sh_size - sym.st_name <= want) continue;
-            const char* sname = file.data() + strtab.sh_offset + sym.st_name;
-            if (std::memcmp(sname, name, want + 1) != 0) continue;
-            value = sym.st_value;
-            return true;
-        }
-    }
-    return false;
+    ElfFile file(path);
+    std::string error;
+    if (!file.open(error)) return false;
+    bool found = false;
+    const bool ok = file.visit_symbols(SHT_SYMTAB, "static", STT_OBJECT, error, [&](const Elf64_Sym& sym, const char* sname) {
+        if (std::strcmp(sname, name) != 0) return false;
+        value = sym.st_value;
+        found = true;
+        return true;
+    });
+    return ok && found;
 }
 
 }  // namespace psxhost

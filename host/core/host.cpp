@@ -771,14 +771,24 @@ void Host::load_context(uint32_t t) {
 
 // ---- slots that act on the host -------------------------------------------------------------
 
-void Host::log_slot(const char* name, std::initializer_list<uint64_t> args) {
-    if (!log_slots_) return;
+namespace {
+
+__attribute__((noinline)) void append_slot_call(std::vector<SlotCall>& log, const char* name, std::initializer_list<uint64_t> args) {
     SlotCall c;
     c.name = name;
     for (uint64_t a : args) {
         if (c.n < 4) c.args[c.n++] = a;
     }
-    slot_log_.push_back(c);
+    log.push_back(c);
+}
+
+}  // namespace
+
+// Every block's slots pass here, nearly always with the log off: the record is made apart (not
+// inlined), so that this frame holds no local whose guarding the sanitizer build would pay on
+// each call.
+void Host::log_slot(const char* name, std::initializer_list<uint64_t> args) {
+    if (log_slots_) append_slot_call(slot_log_, name, args);
 }
 
 // The load's timing step, as the module's step but without a register mask: consume the

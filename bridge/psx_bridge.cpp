@@ -228,7 +228,7 @@ void psx_enter_slow(psx_cpu_ctx* ctx) {
 }
 
 bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt) {
-    if (psx_usual_load_shape(ctx, rt)) {
+    if (psx_usual_load_shape(ctx, rt, 0)) {
         psx_leave_slow();
         return true;
     }

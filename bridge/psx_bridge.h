@@ -105,10 +105,11 @@ PSX_HIDDEN PSX_INLINE void psx_leave_slow(void) {
 }
 
 // The shape a load slot usually leaves: its own step done and the count handed over, nothing
-// at slack_reg 0, the loaded register rt (not r0) pending.
-PSX_HIDDEN PSX_INLINE bool psx_usual_load_shape(const psx_cpu_ctx* ctx, uint32_t rt) {
-    return rt != 0 && ctx->slack_reg == 0 && ctx->pend_load_reg == rt && ctx->load_slack[0] == 0 &&
-           s_pending_cycles == 0;
+// at slack_reg 0, the loaded register rt (not r0) pending; and `also` 0. One test of the
+// fields together: this runs after every load.
+PSX_HIDDEN PSX_INLINE bool psx_usual_load_shape(const psx_cpu_ctx* ctx, uint32_t rt, uint32_t also) {
+    return rt != 0 &&
+           (ctx->slack_reg | ctx->load_slack[0] | (ctx->pend_load_reg ^ rt) | s_pending_cycles | also) == 0;
 }
 // After a load slot that left another shape, or in slow mode: true (and slow mode ends) when
 // the shape is the usual one, which the steps after the load follow inline; else slow mode

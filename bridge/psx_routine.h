@@ -349,7 +349,7 @@ struct Cpu {
     // psx_load_shape (stays in or) enters slow mode from the state the slot left, or ends slow
     // mode where the shape is the usual one.
     PSX_INLINE void load_slot_done(Reg rt) {
-        credit_live = psx_usual_load_shape(ctx, rt) && s_psx_slow == 0;
+        credit_live = psx_usual_load_shape(ctx, rt, s_psx_slow);
         if (__builtin_expect(!credit_live, 0)) credit_live = psx_load_shape(ctx, rt);
         resume_count();
         credit_left = ctx->pend_load_slack & 0xFFu;

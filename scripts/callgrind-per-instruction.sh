@@ -81,7 +81,8 @@ for line in sys.stdin:
     module, guest, mod, slow, total = line.split()
     if module != "frontend.so": continue
     g += int(guest); m += int(mod); s += int(slow); t += int(total)
-print(f"{\"front end\":12s} {host:9s} {g:9d}   {m / g:6.2f}   {100 * s / max(m, 1):5.1f}%   {t / g:9.2f}")
+name = "front end"
+print(f"{name:12s} {host:9s} {g:9d}   {m / g:6.2f}   {100 * s / max(m, 1):5.1f}%   {t / g:9.2f}")
 ' "$host"
 done
 

@@ -71,8 +71,7 @@ void overlay_init(const psx_host_callbacks* table) {
     fill(g_cbs.slice_block, no_slice_stop);
     fill(g_cbs.gte_precision_store_word, no_op_precision_store);
     fill(g_cbs.game_text_native_ok, not_native_ok);
-    s_psx_slow = 0;
-    g_psx_step_sink = g_cbs.add_cycles;
+    psx_leave_slow();
     sort_step_sites();
     if (g_cbs.call_bail_p) g_psx_call_bail_p = g_cbs.call_bail_p;
     if (g_cbs.bail_first_p) g_psx_bail_first_p = g_cbs.bail_first_p;
@@ -158,14 +157,10 @@ void keep_credits(const psx_cpu_ctx* ctx) { std::memcpy(s_kept, ctx->load_slack,
 
 void put_back_credits(psx_cpu_ctx* ctx) { std::memcpy(ctx->load_slack, s_kept, sizeof s_kept); }
 
-void leave_slow() {
-    s_psx_slow = 0;
-    g_psx_step_sink = g_cbs.add_cycles;
-}
 
 // After steps out of line: slow mode ends once the state is settled.
 void after_steps(psx_cpu_ctx* ctx, uint32_t pending) {
-    if (settled(ctx, pending)) leave_slow();
+    if (settled(ctx, pending)) psx_leave_slow();
     else keep_credits(ctx);
 }
 
@@ -232,9 +227,18 @@ void psx_enter_slow(psx_cpu_ctx* ctx) {
     keep_credits(ctx);
 }
 
+bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt) {
+    if (psx_usual_load_shape(ctx, rt, 0)) {
+        psx_leave_slow();
+        return true;
+    }
+    psx_enter_slow(ctx);
+    return false;
+}
+
 void psx_timing_entry(psx_cpu_ctx* ctx) {
     psx_flush_cycles();
-    if (settled(ctx, 0)) leave_slow();
+    if (settled(ctx, 0)) psx_leave_slow();
     else psx_enter_slow(ctx);
 }
 
@@ -268,32 +272,6 @@ uint32_t psx_advance_cycles(uint32_t n) {
         s_pending_cycles = n + s_pending_cycles;
     }
     return s_pending_cycles;
-}
-
-static uint32_t read_aligned_for_load(psx_cpu_ctx* ctx, uint32_t a, uint32_t rt, uint32_t base_mask) {
-    psx_flush_cycles();
-    uint32_t w = a & ~3u;
-    return g_cbs.load32 ? g_cbs.load32(ctx, w, rt, base_mask) : ctx->read32(w);
-}
-
-uint32_t psx_lwl(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
-    uint32_t w = read_aligned_for_load(ctx, a, rt, base_mask);
-    switch (a & 3) {
-    case 0: return (r & 0x00FFFFFFu) | (w << 24);
-    case 1: return (r & 0x0000FFFFu) | (w << 16);
-    case 2: return (r & 0x000000FFu) | (w << 8);
-    default: return w;
-    }
-}
-
-uint32_t psx_lwr(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
-    uint32_t w = read_aligned_for_load(ctx, a, rt, base_mask);
-    switch (a & 3) {
-    case 0: return w;
-    case 1: return (r & 0xFF000000u) | (w >> 8);
-    case 2: return (r & 0xFFFF0000u) | (w >> 16);
-    default: return (r & 0xFFFFFF00u) | (w >> 24);
-    }
 }
 
 // Unaligned stores merge into the aligned word read untimed through the context.

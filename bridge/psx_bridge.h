@@ -98,6 +98,26 @@ enum : uint32_t { PSX_STEP_COUNT_BITS = 3, PSX_STEP_BITS = 15 };
 PSX_HIDDEN extern uint8_t s_psx_slow;           // 1 in slow mode
 PSX_HIDDEN extern psx_cb_u32 g_psx_step_sink;   // the sink hand-overs call: the host's, or the slow sink
 
+// Leaves slow mode: hand-overs call the host's sink again.
+PSX_HIDDEN PSX_INLINE void psx_leave_slow(void) {
+    s_psx_slow = 0;
+    g_psx_step_sink = g_cbs.add_cycles;
+}
+
+// The shape a load slot usually leaves: its own step done and the count handed over, nothing
+// at slack_reg 0, the loaded register rt (not r0) pending; and `also` 0. One test of the
+// fields together: this runs after every load.
+PSX_HIDDEN PSX_INLINE bool psx_usual_load_shape(const psx_cpu_ctx* ctx, uint32_t rt, uint32_t also) {
+    return rt != 0 &&
+           (ctx->slack_reg | ctx->load_slack[0] | (ctx->pend_load_reg ^ rt) | s_pending_cycles | also) == 0;
+}
+// After a load slot that left another shape, or in slow mode: true (and slow mode ends) when
+// the shape is the usual one, which the steps after the load follow inline; else slow mode
+// from the state the slot left. The hand-over before the slot ran the steps so far out of line,
+// so the context is exact, and the slot's own step and commit leave nothing of the earlier
+// state that the steps to come would see.
+PSX_HIDDEN bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt);
+
 // Entry to a routine: hands over what the counter holds and sets or leaves slow mode.
 PSX_HIDDEN void psx_timing_entry(psx_cpu_ctx* ctx);
 // The load fields changed outside the steps (a load slot left another shape, mfc0), or a
@@ -199,9 +219,22 @@ PSX_HIDDEN inline uint32_t psx_cyc_lwc2_read(psx_cpu_ctx* ctx, uint32_t addr) {
     return g_cbs.lwc2_read(ctx, addr);
 }
 
-// Unaligned accesses (little-endian). The word is always the aligned word at a & ~3.
-PSX_HIDDEN uint32_t psx_lwl(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask);
-PSX_HIDDEN uint32_t psx_lwr(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask);
+// Unaligned accesses (little-endian). The word is always the aligned word at a & ~3: an
+// unaligned load merges it (w) into the register's old value r.
+PSX_HIDDEN PSX_INLINE uint32_t psx_lwl_merge(uint32_t a, uint32_t r, uint32_t w) {
+    const uint32_t b = 8 * (a & 3);
+    return (r & (0x00FFFFFFu >> b)) | (w << (24 - b));
+}
+PSX_HIDDEN PSX_INLINE uint32_t psx_lwr_merge(uint32_t a, uint32_t r, uint32_t w) {
+    const uint32_t b = 8 * (a & 3);
+    return (r & ~(0xFFFFFFFFu >> b)) | (w >> b);
+}
+PSX_HIDDEN inline uint32_t psx_lwl(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
+    return psx_lwl_merge(a, r, psx_cyc_load_word(ctx, a & ~3u, rt, base_mask));
+}
+PSX_HIDDEN inline uint32_t psx_lwr(psx_cpu_ctx* ctx, uint32_t a, uint32_t r, uint32_t rt, uint32_t base_mask) {
+    return psx_lwr_merge(a, r, psx_cyc_load_word(ctx, a & ~3u, rt, base_mask));
+}
 PSX_HIDDEN void psx_swl(psx_cpu_ctx* ctx, uint32_t a, uint32_t v);
 PSX_HIDDEN void psx_swr(psx_cpu_ctx* ctx, uint32_t a, uint32_t v);
 

@@ -345,24 +345,25 @@ struct Cpu {
     }
     // After a load slot: the slot did the load's step and left this load's credit pending.
     // In the usual shape outside slow mode (nothing at slack_reg 0, this register pending,
-    // the counter at 0) the steps that follow commit and consume it inline; otherwise the
-    // module (stays in or) enters slow mode from the state the slot left.
+    // the counter at 0) the steps that follow commit and consume it inline; otherwise
+    // psx_load_shape (stays in or) enters slow mode from the state the slot left, or ends slow
+    // mode where the shape is the usual one.
     PSX_INLINE void load_slot_done(Reg rt) {
+        credit_live = psx_usual_load_shape(ctx, rt, s_psx_slow);
+        if (__builtin_expect(!credit_live, 0)) credit_live = psx_load_shape(ctx, rt);
         resume_count();
-        credit_live = rt != zero && ctx->slack_reg == 0 && ctx->pend_load_reg == rt && ctx->load_slack[0] == 0 &&
-                      adj == 0 && s_psx_slow == 0;
         credit_left = ctx->pend_load_slack & 0xFFu;
-        if (!credit_live) psx_enter_slow(ctx);
     }
-    // After an unaligned load's slot or mfc0: the load fields changed; slow mode.
+    // After mfc0: the load fields changed; slow mode.
     PSX_INLINE void load_fields_changed() { psx_enter_slow(ctx); }
     // At a block start, where every path has written its steps (settle): what is left to
-    // hand over is the count.
+    // hand over is the count, which goes to the host's sink in slow mode as well: with no
+    // steps to run, the slow sink would only pass it on.
     PSX_INLINE void hand_over_count() {
         if (queued != 0 || named != 0 || named_first != 0 || credit != kNoCredit) translation_fault("block starts with steps unwritten", pc, blk);
         const uint32_t n = adj;
         adj = 0;
-        if (n != 0) psx_sink_steps(n, 0);
+        if (n != 0) g_cbs.add_cycles(n);
         flushed();
     }
     // Where paths meet (a block start): the locals hold no step of their own.
@@ -528,27 +529,16 @@ struct Cpu {
         set(rt, v & 0xFFu);
         next();
     }
-    PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) {
-        hand_over_line();
-        end_credit();
-        may_commit();
-        set(rt, psx_lwl(ctx, addr(base, off), get(rt), rt, bit(base)));
-        unaligned_load_done();
+    // Unaligned loads: the aligned word through the same load (slot, credit) as lw, merged
+    // into the register's old bytes.
+    PSX_INLINE void lwl(Reg rt, int16_t off, Reg base) { unaligned_load<psx_lwl_merge>(rt, off, base); }
+    PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) { unaligned_load<psx_lwr_merge>(rt, off, base); }
+    template <uint32_t (*Merge)(uint32_t, uint32_t, uint32_t)>
+    PSX_INLINE void unaligned_load(Reg rt, int16_t off, Reg base) {
+        const uint32_t a = addr(base, off), old = get(rt);
+        const uint32_t w = load<4>(a & ~3u, rt, base);
+        set(rt, Merge(a, old, w));
         next();
-    }
-    PSX_INLINE void lwr(Reg rt, int16_t off, Reg base) {
-        hand_over_line();
-        end_credit();
-        may_commit();
-        set(rt, psx_lwr(ctx, addr(base, off), get(rt), rt, bit(base)));
-        unaligned_load_done();
-        next();
-    }
-    PSX_INLINE void unaligned_load_done() {
-        if (g_cbs.load32) {
-            resume_count();
-            load_fields_changed();
-        }
     }
 
     // ---- stores: step, store pc, flush, memory function ----

@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "guest/frontend/records.h"
-#include "guest/frontend/screens.h"
-#include "guest/records.h"
 
 namespace psxbench {
 
@@ -120,35 +117,6 @@ void FlatHost::call(uint32_t pc, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t
         lookup(pc)(&ctx);
         pc = ctx.pc;
     }
-}
-
-namespace {
-constexpr uint32_t kText = 0x80180000;      // 12 glyphs
-constexpr uint32_t kLongText = 0x80180040;  // 20 glyphs
-constexpr uint32_t kDigits = 0x80180080;
-constexpr uint32_t kPackets = 0x80100000;
-constexpr uint32_t kOtEntry = 0x80190000;
-}  // namespace
-
-void frontend_setup(FlatHost& h) {
-    for (uint32_t c = 0; c < 256; ++c) h.w8(fe_glyph_widths + c, static_cast<uint8_t>(8 + (c & 7)));
-    for (uint32_t d = 0; d < 10; ++d) h.w8(fe_digit_glyphs + d, static_cast<uint8_t>(106 + d));
-    for (uint32_t c = 0; c < 12; ++c) h.w8(kText + c, static_cast<uint8_t>(0x21 + 5 * c));
-    for (uint32_t c = 0; c < 20; ++c) h.w8(kLongText + c, static_cast<uint8_t>(0x41 + 3 * c));
-    h.w32(gv_main + main_rec::ot_ptr, kOtEntry);
-}
-
-void frontend_round(FlatHost& h, uint32_t i) {
-    h.w32(gv_main + main_rec::packet_ptr, kPackets);
-    h.w32(gv_main + main_rec::buf_index, i & 1);
-    h.w8(fe_fade_level, static_cast<uint8_t>(i % 31));
-    h.w8(fe_fade_level + 1, 0);
-    h.call(0x8013A70C);                                            // fade overlay
-    h.call(0x80136000, kText, 20 + (i & 63), 100, 3);              // glyph text at x
-    h.call(0x80136000, kText, 0xFFFFFFFFu, 120, 1);                // centred: calls the width loop
-    h.call(0x80136120, kLongText);                                 // width loop
-    static constexpr int32_t values[] = {7, 42, 305, 999, -3, 1234, 60, 100};
-    h.call(0x80137C84, static_cast<uint32_t>(values[i & 7]), kDigits);   // number text
 }
 
 }  // namespace psxbench

@@ -16,26 +16,27 @@
 #include <vector>
 
 #include "psx_abi.h"
+#include "workloads.h"
 
 namespace psxbench {
 
 enum class Table { Minimal, Timed };
 
-class FlatHost {
+class FlatHost final : public Guest {
 public:
     static constexpr uint32_t kSentinel = 0xFFFF0000u;
     static constexpr uint32_t kStackTop = 0x801FFF00u;
 
     FlatHost(const char* module_path, Table table);
-    ~FlatHost();
+    ~FlatHost() override;
     FlatHost(const FlatHost&) = delete;
     FlatHost& operator=(const FlatHost&) = delete;
 
     // Runs guest code from pc with a0..a3 = args until it returns to the sentinel.
-    void call(uint32_t pc, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0);
+    void call(uint32_t pc, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0) override;
 
-    void w32(uint32_t a, uint32_t v) { std::memcpy(&ram_[a & kMask], &v, 4); }
-    void w8(uint32_t a, uint8_t v) { ram_[a & kMask] = v; }
+    void w32(uint32_t a, uint32_t v) override { std::memcpy(&ram_[a & kMask], &v, 4); }
+    void w8(uint32_t a, uint8_t v) override { ram_[a & kMask] = v; }
     uint32_t r32(uint32_t a) const { uint32_t v; std::memcpy(&v, &ram_[a & kMask], 4); return v; }
 
     psx_cpu_ctx ctx{};
@@ -51,12 +52,5 @@ private:
     void* handle_ = nullptr;
     std::unordered_map<uint32_t, psx_func_fn> funcs_;
 };
-
-// One round of the front-end workload: the fade overlay, the glyph text at a given x and
-// centred (which calls the width loop through the host), the width loop alone and the
-// three-digit number text. `i` varies the inputs from round to round.
-void frontend_round(FlatHost& h, uint32_t i);
-// Guest memory the round expects (glyph widths, digit glyphs, the strings, the frame).
-void frontend_setup(FlatHost& h);
 
 }  // namespace psxbench

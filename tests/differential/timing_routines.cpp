@@ -267,3 +267,33 @@ PSX_ROUTINE(80150700)
     r.sw(t1, 4, a1);            // 3C
     JR(ra, r.sw(t5, 8, a1));    // 40
 PSX_END
+
+// Loads where slow mode ends or a block starts: a load right after a status-register read
+// (which starts slow mode) whose slot's usual shape ends it, an lwl after another read,
+// a block that ends with a load's commit and runs on into a loop whose head is a load (the
+// loop branch comes back to it with the credit closed), and an lwr in that loop branch's
+// delay slot, whose commit is due at the loop head.
+PSX_ROUTINE(80150800)
+  BLOCK_COP0(0x80150800, 8)
+    r.mfc0_status(t0);          // 00
+    r.lw(t1, 0, a0);            // 04 ends slow mode
+    r.addu(t2, t1, t0);         // 08 first
+    r.mfc0_status(t3);          // 0C
+    r.lwl(t4, 7, a0);           // 10
+    r.nop();
+    r.or_(t5, t4, t3);          // 18 second
+    r.lw(t6, 8, a0);            // 1C ends the block, its commit due
+  BLOCK(0x80150820, 3)
+    r.andi(t7, a2, 3);          // 20 commits; passes - 1
+    r.lw(t8, 12, a0);           // 24
+    r.addiu(t9, a0, 16);        // 28 commits, ends the block
+  BLOCK(0x8015082C, 4)
+    r.lb(v0, 0, t9);            // 2C after the commit, or after the loop branch
+    r.addiu(t7, t7, -1);        // 30 commits
+    BGEZ(t7, 0x8015082C, r.lwr(v1, 1, t9));   // 34, delay 38
+  BLOCK(0x8015083C, 5)
+    r.addu(v0, v0, v1);         // 3C
+    r.addu(v0, v0, t8);         // 40
+    r.sw(t2, 0, a1);
+    JR(ra, r.sw(t5, 4, a1));    // 48, delay 4C
+PSX_END

@@ -98,24 +98,43 @@ bool read_func_exports(const std::string& path, std::vector<uint32_t>& out, std:
     return true;
 }
 
-bool read_object_symbol(const std::string& path, const char* name, uint64_t& value) {
+namespace {
+
+// A whole ELF file with its section headers.
+struct ElfFile {
+    std::vector<char> bytes;
+    std::vector<Elf64_Shdr> sections;
+    bool fits(uint64_t off, uint64_t len) const { return off <= bytes.size() && len <= bytes.size() - off; }
+};
+
+bool read_elf(const std::string& path, ElfFile& elf) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
-    std::vector<char> file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto fits = [&](uint64_t off, uint64_t len) { return off <= file.size() && len <= file.size() - off; };
+    elf.bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     Elf64_Ehdr eh;
-    if (!fits(0, sizeof eh)) return false;
-    std::memcpy(&eh, file.data(), sizeof eh);
+    if (!elf.fits(0, sizeof eh)) return false;
+    std::memcpy(&eh, elf.bytes.data(), sizeof eh);
     if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64) return false;
-    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr))) return false;
-    std::vector<Elf64_Shdr> sh(eh.e_shnum);
-    std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
+    if (eh.e_shentsize != sizeof(Elf64_Shdr) || !elf.fits(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr)))
+        return false;
+    elf.sections.resize(eh.e_shnum);
+    std::memcpy(elf.sections.data(), elf.bytes.data() + eh.e_shoff, elf.sections.size() * sizeof(Elf64_Shdr));
+    return true;
+}
+
+}  // namespace
+
+bool read_object_symbol(const std::string& path, const char* name, uint64_t& value) {
+    ElfFile elf;
+    if (!read_elf(path, elf)) return false;
+    const std::vector<char>& file = elf.bytes;
+    const std::vector<Elf64_Shdr>& sh = elf.sections;
     const size_t want = std::strlen(name);
     for (const Elf64_Shdr& s : sh) {
         if (s.sh_type != SHT_SYMTAB) continue;
-        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !fits(s.sh_offset, s.sh_size)) return false;
+        if (s.sh_link >= sh.size() || s.sh_entsize != sizeof(Elf64_Sym) || !elf.fits(s.sh_offset, s.sh_size)) return false;
         const Elf64_Shdr& strtab = sh[s.sh_link];
-        if (!fits(strtab.sh_offset, strtab.sh_size)) return false;
+        if (!elf.fits(strtab.sh_offset, strtab.sh_size)) return false;
         const size_t n = s.sh_size / sizeof(Elf64_Sym);
         for (size_t i = 0; i < n; ++i) {
             Elf64_Sym sym;
@@ -127,6 +146,25 @@ bool read_object_symbol(const std::string& path, const char* name, uint64_t& val
             value = sym.st_value;
             return true;
         }
+    }
+    return false;
+}
+
+bool read_section(const std::string& path, const char* name, std::vector<char>& out) {
+    ElfFile elf;
+    if (!read_elf(path, elf)) return false;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, elf.bytes.data(), sizeof eh);
+    if (eh.e_shstrndx >= elf.sections.size()) return false;
+    const Elf64_Shdr& names = elf.sections[eh.e_shstrndx];
+    if (!elf.fits(names.sh_offset, names.sh_size)) return false;
+    const size_t want = std::strlen(name);
+    for (const Elf64_Shdr& s : elf.sections) {
+        if (s.sh_name >= names.sh_size || names.sh_size - s.sh_name <= want) continue;
+        if (std::memcmp(elf.bytes.data() + names.sh_offset + s.sh_name, name, want + 1) != 0) continue;
+        if (s.sh_type != SHT_PROGBITS || !elf.fits(s.sh_offset, s.sh_size)) return false;
+        out.assign(elf.bytes.data() + s.sh_offset, elf.bytes.data() + s.sh_offset + s.sh_size);
+        return true;
     }
     return false;
 }

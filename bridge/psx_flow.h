@@ -22,6 +22,7 @@ enum FlowKind : uint32_t {
     flow_exit,       // a call, return, indirect jump or fall-through out: the block ends
     flow_table,      // a resolved jump table (count = number of cases): the block ends
     flow_case,       // one target of the preceding jump table (address)
+    flow_whole,      // a body run function of its own (PSX_BODY_RUN): all of its blocks are the body's
 };
 
 struct alignas(16) FlowRecord {

@@ -3,7 +3,8 @@
 // and by running on into the next block in the source from a block that does not end with an
 // unconditional transfer. A call's return address, a jump-table case and a pc that code
 // outside jumps to belong to the body only where they are themselves an extra entry or are
-// reached that way. Used by the bridge at a body's entry and by the tests.
+// reached that way. A body written as a run function of its own (PSX_BODY_RUN) holds just
+// its code and owns every block of it. Used by the bridge at a body's entry and by the tests.
 #pragma once
 
 #include <algorithm>
@@ -31,7 +32,8 @@ inline std::vector<uint32_t> body_blocks(const std::vector<FlowRecord>& flow) {
     std::vector<uint32_t> starts;  // block starts in source order
     std::vector<std::vector<uint32_t>> edges;
     std::vector<uint32_t> roots;
-    bool open = false;  // the current block has not ended unconditionally
+    bool open = false;   // the current block has not ended unconditionally
+    bool whole = false;  // the body is a run function of its own: every block of it
     for (const FlowRecord& f : flow) {
         switch (f.kind()) {
         case flow_entry:
@@ -57,8 +59,12 @@ inline std::vector<uint32_t> body_blocks(const std::vector<FlowRecord>& flow) {
             break;
         case flow_case:
             break;
+        case flow_whole:
+            whole = true;
+            break;
         }
     }
+    if (whole) roots.insert(roots.end(), starts.begin(), starts.end());
     std::vector<char> reached(starts.size(), 0);
     std::vector<uint32_t> work = roots;
     while (!work.empty()) {

@@ -964,10 +964,11 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 // Run functions written out with PSX_RUN_PARAMS for a unit whose plain routine and body
 // are functions of their own (PSX_ENTRIES(X, plain) with PSX_ALIAS_ENTRIES(X, body, ...)):
-// the body's opens with PSX_BODY_RUN(X), the plain routine's with PSX_PLAIN_RUN(X), so that
-// the body's blocks come from the body's own flow.
+// the body's opens with PSX_BODY_RUN(X), the plain routine's with PSX_PLAIN_RUN(X): the body
+// resumes at every block of its own run function, which holds only the body's code.
 #define PSX_BODY_RUN(X)                                           \
     static constexpr uint32_t psx_unit_ = 0x##X##u;               \
+    PSX_FLOW(psx::flow_whole, 0, 0)                               \
     PSX_BODY_BEGIN
 #define PSX_PLAIN_RUN(X)                                          \
     static constexpr uint32_t psx_unit_ = psx::plain_flow(0x##X##u); \

@@ -873,7 +873,7 @@ PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_
                            bool (*accepts)(uint32_t), RunFn run) {
     const uint32_t q = ctx->pc;
     if (q != 0) {
-        if (q == x || !accepts(q)) {
+        if (q == x || (!is_extra(q) && !accepts(q))) {
             psx_native_bad_entry(ctx, e0, q);
             return;
         }

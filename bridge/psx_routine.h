@@ -34,6 +34,7 @@
 #pragma once
 
 #include "psx_bridge.h"
+#include "psx_flow.h"
 #include "psx_foreach.h"
 
 namespace psx {
@@ -803,6 +804,11 @@ struct Cpu {
 
 using RunFn = void (*)(psx_cpu_ctx*, uint32_t entry_pc, uint32_t expected_pc);
 
+// The unit that shared code (PSX_CODE) is exported as, for its flow records: set by its
+// PSX_ROUTINE_USING.
+template <RunFn Run>
+constexpr uint32_t unit_of = 0;
+
 // Plain routine func_X: pc 0 or X runs from X after the trace hook; another owned pc
 // resumes that block (the run function's dispatch refuses pcs it does not own).
 PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
@@ -815,12 +821,17 @@ PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
     run(ctx, p, x);
 }
 
-// The pcs at which the body of unit X resumes. Unless PSX_BODY_ACCEPTS lists them, every
-// owned block start but X.
+// Whether the body of `unit` resumes at pc: pc is one of the blocks its extra entries reach
+// in the unit's recorded control flow (psx_flow.h). Read from the module's own records at
+// each call; only a body entered with a pc of its unit's goes here.
+bool body_reaches(uint32_t unit, uint32_t pc);
+
+// The pcs at which the body of unit X resumes. Unless PSX_BODY_ACCEPTS lists them, the
+// blocks that its extra entries reach.
 template <uint32_t X>
 struct body_set {
     static constexpr bool listed = false;
-    static constexpr bool accepts(uint32_t) { return true; }
+    static bool accepts(uint32_t pc) { return body_reaches(X, pc); }
     template <size_t N>
     static constexpr bool accepts_all(const uint32_t (&)[N]) { return true; }
 };
@@ -852,7 +863,7 @@ PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_
                            bool (*accepts)(uint32_t), RunFn run) {
     const uint32_t q = ctx->pc;
     if (q != 0) {
-        if (q == x || !accepts(q)) {
+        if (q == x || (!is_extra(q) && !accepts(q))) {
             psx_native_bad_entry(ctx, e0, q);
             return;
         }
@@ -895,10 +906,13 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     }
 
 // The body and wrappers of a unit with extra entries.
+#define PSX_FLOW_ENTRY(Y) PSX_FLOW(psx::flow_entry, 0x##Y##u, 0)
 #define PSX_ALIAS_ENTRIES(X, run, ...)                                                      \
     static bool psx_is_extra_##X(uint32_t e) { PSX_PC_IN(e, __VA_ARGS__) }                  \
     extern "C" PSX_HIDDEN void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry);        \
     void psx_alias_body_##X(psx_cpu_ctx* ctx, uint32_t entry) {                             \
+        static constexpr uint32_t psx_unit_ = 0x##X##u;                                     \
+        PSX_FOR_EACH(PSX_FLOW_ENTRY, __VA_ARGS__)                                            \
         static constexpr uint32_t extras[] = {PSX_FOR_EACH(PSX_HEXU, __VA_ARGS__)};          \
         static_assert(psx::body_set<0x##X##u>::accepts_all(extras),                          \
                       "the body's listed pcs leave out an extra entry");                     \
@@ -930,11 +944,32 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define PSX_RUN_PARAMS psx_cpu_ctx* psx_ctx_, uint32_t psx_p_, uint32_t psx_expect_
 
+// One record of the unit's control flow (psx_flow.h), in the unit's run function after
+// `psx_unit_`: constant data in its own section, named and ordered by one __COUNTER__.
+#define PSX_FLOW_AT(n, kind, address, count)                                                   \
+    [[gnu::used, gnu::section("psx_flow")]] static constexpr psx::FlowRecord psx_flow_##n{      \
+        psx_unit_, n, static_cast<uint32_t>(address), psx::flow_word((kind), (count))};
+#define PSX_FLOW_N(n, kind, address, count) PSX_FLOW_AT(n, kind, address, count)
+#define PSX_FLOW(kind, address, count) PSX_FLOW_N(__COUNTER__, kind, address, count)
+
+// Run functions written out with PSX_RUN_PARAMS for a unit whose plain routine and body
+// are functions of their own (PSX_ENTRIES(X, plain) with PSX_ALIAS_ENTRIES(X, body, ...)):
+// the body's opens with PSX_BODY_RUN(X), the plain routine's with PSX_PLAIN_RUN(X): the body
+// resumes at every block of its own run function, which holds only the body's code.
+#define PSX_BODY_RUN(X)                                           \
+    static constexpr uint32_t psx_unit_ = 0x##X##u;               \
+    PSX_FLOW(psx::flow_whole, 0, 0)                               \
+    PSX_BODY_BEGIN
+#define PSX_PLAIN_RUN(X)                                          \
+    static constexpr uint32_t psx_unit_ = psx::plain_flow(0x##X##u); \
+    PSX_BODY_BEGIN
+
 // PSX_ROUTINE(X, extra entries...) <blocks> PSX_END
 #define PSX_ROUTINE(X, ...)                                       \
     static void psx_run_##X(PSX_RUN_PARAMS);                      \
     PSX_ENTRIES(X, psx_run_##X __VA_OPT__(, ) __VA_ARGS__)        \
     static void psx_run_##X(PSX_RUN_PARAMS) {                     \
+        static constexpr uint32_t psx_unit_ = 0x##X##u;           \
         PSX_BODY_BEGIN
 
 // Shared guest code: PSX_CODE(name) <blocks> PSX_END defines template<class A> name,
@@ -943,9 +978,13 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 #define PSX_CODE(name)                                            \
     template <class A>                                            \
     void name(PSX_RUN_PARAMS) {                                   \
+        static constexpr uint32_t psx_unit_ = psx::unit_of<&name<A>>; \
         PSX_BODY_BEGIN
 
-#define PSX_ROUTINE_USING(X, run, ...) PSX_ENTRIES(X, run __VA_OPT__(, ) __VA_ARGS__)
+#define PSX_ROUTINE_USING(X, run, ...)                            \
+    template <>                                                   \
+    constexpr uint32_t psx::unit_of<&run> = 0x##X##u;             \
+    PSX_ENTRIES(X, run __VA_OPT__(, ) __VA_ARGS__)
 
 #define PSX_END \
     }           \
@@ -954,7 +993,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // PSX_BODY_ACCEPTS(X, pcs...) before the unit X: its body resumes only at these pcs (its
 // extra entries and the block starts reachable from them, in hex digits); any other pc
 // that the plain routine owns is a bad entry for the body. Without it the body resumes at
-// every owned block start but X.
+// the blocks that the unit's recorded control flow reaches from its extra entries.
 #define PSX_BODY_ACCEPTS(X, ...)                                                            \
     template <>                                                                             \
     struct psx::body_set<0x##X##u> : psx::listed_body_set<psx::body_set<0x##X##u>> {        \
@@ -975,6 +1014,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // ---- blocks -------------------------------------------------------------------------------
 
 #define BLOCK_F(addr, count, flag)                               \
+    PSX_FLOW(psx::flow_block, addr, count)                       \
     r.arrive(addr);                                              \
     [[fallthrough]];                                             \
     case (addr):                                                 \
@@ -998,12 +1038,15 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // into the next, since every block starts with them written.
 #define GOTO_BLOCK(target)               \
     do {                                 \
+        PSX_FLOW(psx::flow_goto, target, 0) \
         r.settle();                      \
         PSX_GOTO(target);                \
     } while (0)
 
-#define PSX_BRANCH(cond, target, delay)                                         \
+// `kind`: flow_branch, or flow_jump for a branch that is always taken (beq r, r).
+#define PSX_BRANCH_K(kind, cond, target, delay)                                 \
     do {                                                                        \
+        PSX_FLOW(kind, target, 0)                                               \
         const bool psx_taken_ = (cond);                                         \
         delay;                                                                  \
         const uint32_t psx_next_ = psx_taken_ ? static_cast<uint32_t>(target) : r.pc; \
@@ -1011,7 +1054,9 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         if (psx_taken_) PSX_GOTO(static_cast<uint32_t>(target));                \
     } while (0)
 
-#define BEQ(rs, rt, target, delay) PSX_BRANCH(r.beq(rs, rt), target, delay)
+#define PSX_BRANCH(cond, target, delay) PSX_BRANCH_K(psx::flow_branch, cond, target, delay)
+#define BEQ(rs, rt, target, delay) \
+    PSX_BRANCH_K((rs) == (rt) ? psx::flow_jump : psx::flow_branch, r.beq(rs, rt), target, delay)
 #define BNE(rs, rt, target, delay) PSX_BRANCH(r.bne(rs, rt), target, delay)
 #define BLEZ(rs, target, delay) PSX_BRANCH(r.blez(rs), target, delay)
 #define BGTZ(rs, target, delay) PSX_BRANCH(r.bgtz(rs), target, delay)
@@ -1022,6 +1067,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define J(target, delay)                 \
     do {                                 \
+        PSX_FLOW(psx::flow_jump, target, 0) \
         r.j();                           \
         delay;                           \
         r.transfer(target);              \
@@ -1030,6 +1076,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define JAL(target, delay)               \
     do {                                 \
+        PSX_FLOW(psx::flow_exit, target, 0) \
         r.jal();                         \
         delay;                           \
         r.transfer(target);              \
@@ -1039,6 +1086,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define JR(rs, delay)                                \
     do {                                             \
+        PSX_FLOW(psx::flow_exit, 0, 0)               \
         const uint32_t psx_target_ = r.jr(rs);       \
         delay;                                       \
         r.transfer(psx_target_);                     \
@@ -1048,6 +1096,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 #define JALR(rd, rs, delay)                          \
     do {                                             \
+        PSX_FLOW(psx::flow_exit, 0, 0)               \
         const uint32_t psx_target_ = r.jalr(rd, rs); \
         delay;                                       \
         r.transfer(psx_target_);                     \
@@ -1056,9 +1105,13 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     } while (0)
 
 #define PSX_CASE_TARGET(T) case (T):
+#define PSX_FLOW_CASE(T) PSX_FLOW(psx::flow_case, T, 0)
+#define PSX_COUNT_ONE(T) +1
 // A jr through a guest jump table whose targets (distinct, inside the unit) are known.
 #define JR_TABLE(rs, delay, ...)                                \
     do {                                                        \
+        PSX_FLOW(psx::flow_table, 0, 0 PSX_FOR_EACH(PSX_COUNT_ONE, __VA_ARGS__)) \
+        PSX_FOR_EACH(PSX_FLOW_CASE, __VA_ARGS__)                \
         const uint32_t psx_target_ = r.jr(rs);                  \
         delay;                                                  \
         r.transfer(psx_target_);                                \
@@ -1091,6 +1144,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // jr, then the register-restore notification once the pc is set.
 #define JR_RESTORE_ESCAPE(rs, delay)                 \
     do {                                             \
+        PSX_FLOW(psx::flow_exit, 0, 0)               \
         const uint32_t psx_target_ = r.jr(rs);       \
         delay;                                       \
         r.transfer(psx_target_);                     \
@@ -1103,6 +1157,7 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 // chaining when the host vouches for the code at N, else an exit to N.
 #define FALLTHROUGH(N)                                           \
     do {                                                         \
+        PSX_FLOW(psx::flow_exit, 0x##N##u, 0)                    \
         r.end_check();                                           \
         r.keep_count();                                          \
         if (psx_game_text_native_ok(0x##N##u)) {                 \

@@ -32,6 +32,9 @@ extern \"C\" uint64_t overlay_pair_id(void) { return ${pair_id}ULL; }
   # The release build's modules at -O2: for straight translated code -O3 adds no speed
   # (the same host instructions per guest instruction) but half again the compile time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
+  # Each unit's flow records (bridge/psx_flow.h) are gathered by bridge/psx_flow.ld; a record
+  # of shared code reaches it through a data section of its own.
+  target_compile_options(${name} PRIVATE -fdata-sections)
   if(PSX_SANITIZE)
     # The translated routines reach guest memory only through the context's functions; their
     # own native accesses are to the host's context. Address, null, alignment, object-size and
@@ -46,9 +49,10 @@ extern \"C\" uint64_t overlay_pair_id(void) { return ${pair_id}ULL; }
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIR}
-    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/bridge/exports.map)
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/bridge/exports.map;${PROJECT_SOURCE_DIR}/bridge/psx_flow.ld")
   target_link_options(${name} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/bridge/exports.map -Wl,--no-undefined)
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/bridge/exports.map -Wl,--no-undefined
+    -Wl,-T,${PROJECT_SOURCE_DIR}/bridge/psx_flow.ld)
   set_property(GLOBAL APPEND PROPERTY PSX_MODULE_PAIR_IDS "${name}=${pair_id}")
 endfunction()
 

@@ -66,6 +66,7 @@ public:
             return false;
         }
         sections_.resize(eh.e_shnum);
+        names_index_ = eh.e_shstrndx;
         return read(eh.e_shoff, sections_.data(), sections_.size() * sizeof(Elf64_Shdr), error);
     }
 
@@ -108,6 +109,23 @@ public:
         return true;
     }
 
+    // The contents of the PROGBITS section `name`; false when there is none or it cannot be read.
+    bool read_section(const char* name, std::vector<char>& out, std::string& error) {
+        if (names_index_ >= sections_.size()) return false;
+        const Elf64_Shdr& strtab = sections_[names_index_];
+        if (!fits(strtab.sh_offset, strtab.sh_size)) return false;
+        // One byte more than the table, always 0, so that every name read ends inside.
+        std::vector<char> names(strtab.sh_size + 1, '\0');
+        if (!read(strtab.sh_offset, names.data(), strtab.sh_size, error)) return false;
+        for (const Elf64_Shdr& s : sections_) {
+            if (s.sh_name >= strtab.sh_size || std::strcmp(names.data() + s.sh_name, name) != 0) continue;
+            if (s.sh_type != SHT_PROGBITS || !fits(s.sh_offset, s.sh_size)) return false;
+            out.resize(s.sh_size);
+            return read(s.sh_offset, out.data(), out.size(), error);
+        }
+        return false;
+    }
+
 private:
     bool fits(uint64_t off, uint64_t len) const { return off <= size_ && len <= size_ - off; }
 
@@ -130,6 +148,7 @@ private:
     std::string path_;
     int fd_;
     uint64_t size_ = 0;
+    size_t names_index_ = 0;
     std::vector<Elf64_Shdr> sections_;
 };
 
@@ -162,6 +181,12 @@ bool read_object_symbol(const std::string& path, const char* name, uint64_t& val
         return true;
     });
     return ok && found;
+}
+
+bool read_section(const std::string& path, const char* name, std::vector<char>& out) {
+    ElfFile file(path);
+    std::string error;
+    return file.open(error) && file.read_section(name, out, error);
 }
 
 }  // namespace psxhost

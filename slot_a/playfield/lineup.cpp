@@ -11,8 +11,10 @@
 // label is drawn at ((x >> 3) + 240, y) with x read after the pass; then the model by
 // obj_rec.draw_kind: 0 res_draw_model_b, 1 res_draw_model_d with a3 = 6, else none.
 //
-// A word of gv_lineup_cases that names no case block leaves to the host, which resumes
-// the routine there.
+// The jump through gv_lineup_cases leaves to the host with the word read as the next pc;
+// the host resumes the plain routine at that case block. The case blocks and their return
+// addresses are resume points of the plain routine only: the body (the record loop, from
+// the model calls' returns) does not own them, nor the label block 0x8013DA58.
 //
 // Frame: 48 bytes, s0..s5 at sp+16..36, ra at sp+40. s3 = 0x800E0000 (gv_model_view at
 // s3 + 32000), s4 = gv_main, s5 = the counter's page.
@@ -104,7 +106,7 @@ PSX_ROUTINE(8013D910, 8013DAA0, 8013DAB8)
   BLOCK(0x8013D9AC, 4)                                // through gv_lineup_cases[k]
     r.lw(v0, 0, s2);
     r.nop();
-    JR_TABLE(v0, r.nop(), 0x8013D9BCu, 0x8013D9DCu, 0x8013D9FCu, 0x8013DA1Cu, 0x8013DA3Cu);
+    JR(v0, r.nop());
   LINEUP_CASE(0x8013D9BC, key_pass_1, 0, 52, 0)
   LINEUP_CASE(0x8013D9DC, key_pass_2, 1, 86, 1)
   LINEUP_CASE(0x8013D9FC, key_pass_3, 0, 120, 2)

@@ -20,8 +20,6 @@ static_assert(ShotPool::burst == area04::shot_burst && ShotPool::shot_routine ==
               ShotPool::shot_model == area04::ov_shot_model);
 }  // namespace
 
-PSX_BODY_FROM(80140C4C, 0x80140C8C)
 PSX_ROUTINE_USING(80140C4C, area04::shots_burst<ShotPool>, 80140C8C)
-PSX_BODY_FROM(80140CAC, 0x80140D2C)
 PSX_ROUTINE_USING(80140CAC, area04::shots_frame<ShotPool>, 80140D2C, 80140D68, 80140D80, 80140D8C, 80140D9C,
                   80140DC8, 80140E1C, 80140E28, 80140E54)

@@ -9,5 +9,4 @@ struct Drips {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013FFC8, 0x801400A8)
 PSX_ROUTINE_USING(8013FFC8, shared::drip_setup<Drips>, 801400A8, 801400D4)

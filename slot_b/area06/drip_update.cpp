@@ -46,7 +46,6 @@ constexpr uint32_t pass_3 = 0x80140378;
 constexpr uint32_t next_2 = 0x80140358, frame_on = 0x80140348;
 }  // namespace
 
-PSX_BODY_FROM(80140124, 0x80140324)
 PSX_ROUTINE(80140124, 80140324, 80140388, 80140390)
   // ---- pass 1: waiting points count down and start their drops ----
   DRIP_START_PASS(0x80140124, records, count);

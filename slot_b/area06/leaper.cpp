@@ -15,7 +15,6 @@ static_assert(Leaper::code == area06::leaper_launch && area06::leaper::at<Leaper
               area06::leaper::at<Leaper>::leap_step == area06::leaper_leap_step);
 }  // namespace
 
-PSX_BODY_FROM(8013D000, 0x8013D060)
 PSX_ROUTINE_USING(8013D000, area06::leaping_launch<Leaper>, 8013D060, 8013D0DC)
 PSX_BODY_FROM(8013D0EC, 0x8013D130)
 PSX_ROUTINE_USING(8013D0EC, area06::leaping_add_sphere<Leaper>, 8013D130)

@@ -36,7 +36,6 @@ constexpr int16_t saved_y = scene_entry_rec::cur_pos + 2;
     r.nop();                                  \
     r.addu(v0, a0, v0)
 
-PSX_BODY_FROM(80140730, 0x80140800)
 PSX_ROUTINE(80140730, 80140800, 80140908)
   BLOCK(0x80140730, 16)
     r.addiu(sp, sp, -40);

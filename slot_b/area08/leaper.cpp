@@ -13,7 +13,6 @@ struct Leaper {
 static_assert(Leaper::code == area08::leaper_launch);
 }  // namespace
 
-PSX_BODY_FROM(8013E7B8, 0x8013E818)
 PSX_ROUTINE_USING(8013E7B8, area06::leaping_launch<Leaper>, 8013E818, 8013E894)
 PSX_BODY_FROM(8013E8A4, 0x8013E8E8)
 PSX_ROUTINE_USING(8013E8A4, area06::leaping_add_sphere<Leaper>, 8013E8E8)

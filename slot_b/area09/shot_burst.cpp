@@ -9,5 +9,4 @@ struct Burst {
 static_assert(Burst::burst == area09::shot_burst);
 }  // namespace
 
-PSX_BODY_FROM(80140338, 0x80140374)
 PSX_ROUTINE_USING(80140338, area09::shot_end_burst<Burst>, 80140374, 80140388, 801403A4, 801403B0)

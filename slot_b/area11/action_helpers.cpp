@@ -221,7 +221,6 @@ PSX_END
 
 // ---- close-attack end ----
 
-PSX_BODY_FROM(8013EE4C, 0x8013EEBC)
 PSX_ROUTINE(8013EE4C, 8013EEBC, 8013EEC8, 8013EF08)
   BLOCK(0x8013EE4C, 8)
     r.addiu(sp, sp, -24);

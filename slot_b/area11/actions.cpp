@@ -70,7 +70,6 @@ constexpr int16_t near_range = 0x400, far_range = 0x800;
 
 // ---- blow window ----
 
-PSX_BODY_FROM(8013E6F4, 0x8013E734)
 PSX_ROUTINE(8013E6F4, 8013E734, 8013E7B0, 8013E7EC, 8013E7F4)
   BLOCK(0x8013E6F4, 14)
     r.addiu(sp, sp, -48);
@@ -163,7 +162,6 @@ PSX_END
 
 // ---- hit and contact reaction ----
 
-PSX_BODY_FROM(8013E848, 0x8013E8B0)
 PSX_ROUTINE(8013E848, 8013E8B0, 8013E8C0, 8013E8F8, 8013E908, 8013E954, 8013E95C)
   BLOCK(0x8013E848, 10)
     r.addiu(sp, sp, -32);

@@ -29,7 +29,6 @@ constexpr uint32_t area_effect = 0x8013F234;          // the bursts of hit_timer
 constexpr uint32_t epilogue = 0x8013F254;
 }  // namespace
 
-PSX_BODY_FROM(8013F184, 0x8013F1D4)
 PSX_ROUTINE(8013F184, 8013F1D4, 8013F1DC, 8013F1E4, 8013F1EC, 8013F1F4, 8013F20C, 8013F214, 8013F21C,
             8013F234, 8013F23C, 8013F254)
   BLOCK(0x8013F184, 8)

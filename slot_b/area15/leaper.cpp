@@ -14,7 +14,6 @@ struct Leaper {
 static_assert(Leaper::code == area15::leaper_launch);
 }  // namespace
 
-PSX_BODY_FROM(8013E4FC, 0x8013E55C)
 PSX_ROUTINE_USING(8013E4FC, area06::leaping_launch<Leaper>, 8013E55C, 8013E5D8)
 PSX_BODY_FROM(8013E5E8, 0x8013E62C)
 PSX_ROUTINE_USING(8013E5E8, area06::leaping_add_sphere<Leaper>, 8013E62C)

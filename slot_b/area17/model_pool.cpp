@@ -202,7 +202,6 @@ PSX_ROUTINE(8013D9C4, 8013DA18, 8013DA4C, 8013DA58, 8013DA68, 8013DA74, 8013DA7C
 PSX_END
 
 // ---- model task: every live record counted down, moved and drawn ----
-PSX_BODY_FROM(8013DAFC, 0x8013DBC0)
 PSX_ROUTINE(8013DAFC, 8013DBC0)
   BLOCK(0x8013DAFC, 11)
     r.addiu(sp, sp, -40);

@@ -9,5 +9,4 @@ struct Drips {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013E1E0, 0x8013E2C0)
 PSX_ROUTINE_USING(8013E1E0, shared::drip_setup<Drips>, 8013E2C0, 8013E2EC)

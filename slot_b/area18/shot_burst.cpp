@@ -7,5 +7,4 @@ struct Burst {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013DA0C, 0x8013DA48)
 PSX_ROUTINE_USING(8013DA0C, area09::shot_end_burst<Burst>, 8013DA48, 8013DA5C, 8013DA78, 8013DA84)

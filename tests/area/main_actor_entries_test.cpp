@@ -78,7 +78,7 @@ TEST_F(MainActorEntries, BodiesRefuseThePlainStartAndPcsTheyDoNotOwn) {
         {0x8013EA7C, 0x8013F114, true},    // the exit
         {0x8013EA7C, 0x8013F118, false},   // inside a block
         {0x8013E6E0, 0x8013E6A4, false},
-        {0x8013E6E0, 0x8013E734, true},
+        {0x8013E6E0, 0x8013E734, false},   // not reached from the body's entries
         {0x8013DC34, 0x8013DC70, true},
         {0x801401E8, 0x801401D4, false},
     };

@@ -600,8 +600,9 @@ TEST(TurretExports, PlainEntriesAndWrappers) {
     }
 }
 
-// The bodies behind each carrier's wrappers resume at block starts, cases included, and
-// refuse their routine's start and pcs inside a block.
+// The bodies behind each carrier's wrappers resume at the block starts their entries reach,
+// and refuse their routine's start, the state cases (the plain routine's dispatch reaches
+// them) and pcs inside a block.
 class TurretBodies : public TurretTest, public testing::WithParamInterface<Carrier> {
 protected:
     void SetUp() override { load(GetParam()); }
@@ -613,11 +614,11 @@ TEST_P(TurretBodies, ResumeAtBlockStartsOnly) {
         bool accepted;
     };
     const Case cases[] = {
-        {0x80140884, turret_root, false},          {0x80140884, turret_case_lowered_or_rising, true},
-        {0x80140884, turret_case_wreck, true},     {0x80140884, 0x80140D98, true},
+        {0x80140884, turret_root, false},          {0x80140884, turret_case_lowered_or_rising, false},
+        {0x80140884, turret_case_wreck, false},    {0x80140884, 0x80140D98, true},
         {0x80140884, 0x80140800, false},           {0x8013FF64, turret_rise_step, false},
         {0x8013FF64, 0x80140090, true},            {0x801402D0, 0x80140428, true},
-        {0x801402D0, turret_hit_response, false},  {0x8014017C, 0x80140170, true},
+        {0x801402D0, turret_hit_response, false},  {0x8014017C, 0x80140170, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << hex8(c.wrapper) << " at " << hex8(c.pc));

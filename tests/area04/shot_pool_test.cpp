@@ -83,7 +83,7 @@ TEST_P(ShotPool, ExportsTheRoutineWithItsReturnPoints) {
     for (uint32_t d : {0x80u, 0xBCu, 0xD4u, 0xE0u, 0xF0u, 0x11Cu, 0x170u, 0x17Cu, 0x1A8u}) wrappers.push_back(r + d);
     expect_exports(*module, {r, wrappers});
     expect_body_entry(r + 0x80, r, false);
-    expect_body_entry(r + 0x80, r + 0x38, false);          // the record test: from the plain entry only
+    expect_body_entry(r + 0x80, r + 0x38, true);           // the record test: the loop comes back to it
     expect_body_entry(r + 0x80, r + 0x1AC, true);
 }
 

@@ -40,7 +40,7 @@ TEST_P(Shots, ExportsTheShotRoutinesWithTheirReturnPoints) {
         for (uint32_t w : u.wrappers) moved.wrappers.push_back(at(w));
         expect_exports(*module, moved);
     }
-    expect_body_entry(at(0x8013E3DC), at(0x8013E3A0), false);   // the slot test: plain entry only
+    expect_body_entry(at(0x8013E3DC), at(0x8013E3A0), true);    // the slot test: the loop comes back to it
     expect_body_entry(at(0x8013E3DC), at(0x8013E4F8), true);
 }
 

@@ -41,7 +41,7 @@ TEST_P(ShotBurst, ExportsItsReturnPoints) {
     const uint32_t b = GetParam().burst;
     expect_exports(*mod, {b, {b + 0x3C, b + 0x50, b + 0x6C, b + 0x78}});
     expect_body_entry(b + 0x3C, b, false);
-    expect_body_entry(b + 0x3C, b + 0x30, false);   // the loop head: the plain routine resumes there
+    expect_body_entry(b + 0x3C, b + 0x30, true);    // the loop head: the body's loop comes back to it
     expect_body_entry(b + 0x3C, b + 0x60, true);
 }
 

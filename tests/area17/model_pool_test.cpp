@@ -51,7 +51,7 @@ TEST_F(ModelPool, ExportsTheThreeRoutinesWithTheirReturnPoints) {
     expect_body_entry(0x8013D86C, 0x8013D894, true);
     expect_body_entry(0x8013D86C, 0x8013D7FC, false);     // the freeing loop: plain entry only
     expect_body_entry(0x8013DBC0, 0x8013DBD4, true);
-    expect_body_entry(0x8013DBC0, 0x8013DB34, false);
+    expect_body_entry(0x8013DBC0, 0x8013DB34, true);      // the record loop comes back to it
     expect_refused_entry(h, ov17_pool_draw, 0x8013DA1C, ov17_pool_draw);
 }
 

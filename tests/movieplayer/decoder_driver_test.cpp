@@ -399,7 +399,7 @@ TEST_F(DecoderDriver, BodiesResumeAtTheirReturnAddressesAndRefuseTheEntry) {
         {0x80136280, 0x80136280, true},  {0x801362A4, 0x80136290, false},
         {0x80136320, 0x80136394, true},  {0x80136320, 0x801362B4, false},
         {0x801363C0, 0x801363C0, true},  {0x80136450, 0x80136434, false},
-        {0x8013651C, 0x801364F0, true},  {0x801365B0, 0x80136554, false},
+        {0x8013651C, 0x801364F0, false},  {0x801365B0, 0x80136554, false},
         {0x8013661C, 0x8013661C, true},  {0x801361E4, 0x801361D4, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // The labelled line-up of gameplay loop B (0x8013D910): the templates' x with its limits by
 // the counter, each template's case (its object pass, text style, label), the label at the
-// x the pass left, the model by draw kind, and the jump through the case table to a word
-// that names no case block.
+// x the pass left, the model by draw kind, and the jump through the case table: it leaves
+// with the word read as the next pc, where the plain routine resumes, also for a word that
+// names no case block.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,6 +143,26 @@ TEST_F(Lineup, CaseWordsAreFollowedWhereverTheyLead) {
     EXPECT_EQ(labels[0].y, 86);
     EXPECT_EQ(h.calls_to(res_draw_model_b).size(), obj_kind_count);
     EXPECT_EQ(h.calls_to(homing_pass).size(), 1u);
+}
+
+TEST_F(Lineup, CaseJumpLeavesWithTheCaseWhereThePlainEntryResumes) {
+    h.write32(frame_count, 2000);
+    all_x(0);
+    psx_func_fn plain = h.export_at(lineup);
+    ASSERT_NE(plain, nullptr);
+    for (uint32_t k = 0; k < obj_kind_count; ++k) {
+        SCOPED_TRACE(k);
+        h.write32(gv_lineup_cases, cases[k]);
+        h.set_reg(reg::sp, kDefaultStackTop);
+        h.cpu().pc = 0;
+        plain(&h.cpu());
+        EXPECT_EQ(h.cpu().pc, cases[k]) << "the jump leaves with the case as the next pc";
+        EXPECT_EQ(h.calls_to(passes[k]).size(), 0u);
+        plain(&h.cpu());
+        EXPECT_EQ(h.cpu().pc, passes[k]) << "resumed at the case, which calls its pass";
+        EXPECT_EQ(h.reg(reg::a0), templ(0));
+        EXPECT_EQ(h.reg(reg::ra), cases[k] + 8);
+    }
 }
 
 }  // namespace

@@ -199,15 +199,54 @@ TEST_F(SchemeRoutineShape, WrappersResumeTheirUnit) {
     }
 }
 
+struct BodyCase {
+    const char* what;
+    uint32_t func, pc;
+    bool runs;
+};
+
+// Entries of a unit at `plain` whose body's lowest extra entry is e0: each case runs (its
+// block is entered) or is refused as a bad entry with the pc put back.
+class SchemeBodyEntries : public SchemeRoutineShape {
+protected:
+    void expect_entries(const std::vector<BodyCase>& cases, uint32_t plain, uint32_t e0) {
+        for (const BodyCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            clear();
+            run(c.func, c.pc);
+            const bool refused = !rec.of("native_bad_entry").empty();
+            EXPECT_EQ(refused, !c.runs);
+            if (refused) {
+                EXPECT_EQ(rec.of("native_bad_entry").front(), ev("native_bad_entry", {c.func == plain ? plain : e0, c.pc}));
+                EXPECT_EQ(rec.ctx.pc, c.pc);
+                EXPECT_TRUE(rec.of("slice_block").empty());
+            } else {
+                EXPECT_EQ(rec.of("slice_block").front().args.front(), c.pc == 0 ? e0 : c.pc);
+            }
+        }
+    }
+};
+
+// A body without a list resumes at the blocks its extra entries reach by branches, jumps
+// and running on, and nowhere else; the plain routine resumes at every block start.
+TEST_F(SchemeBodyEntries, BodyResumesAtTheBlocksItsEntriesReach) {
+    expect_entries({
+        {"wrapper, pc 0", 0x80104210, 0, true},
+        {"wrapper, run on after its branch", 0x80104210, 0x80104218, true},
+        {"wrapper, its branch's target", 0x80104210, 0x80104220, true},
+        {"wrapper, a jump's target", 0x80104210, 0x80104230, true},
+        {"wrapper, the plain routine's address", 0x80104210, 0x80104200, false},
+        {"wrapper, a block only the plain entry runs on into", 0x80104210, 0x80104208, false},
+        {"wrapper, a return address only the plain entry's branch reaches", 0x80104210, 0x80104228, false},
+        {"plain, a block the body does not own", 0x80104200, 0x80104228, true},
+        {"plain, a block of the body", 0x80104200, 0x80104220, true},
+    }, 0x80104200, 0x80104210);
+}
+
 // A body that lists its pcs resumes only at them; the plain routine still resumes at
 // every block start, the body's and the others.
-TEST_F(SchemeRoutineShape, ListedBodyResumesOnlyAtItsPcs) {
-    struct Case {
-        const char* what;
-        uint32_t func, pc;
-        bool runs;
-    };
-    const Case cases[] = {
+TEST_F(SchemeBodyEntries, ListedBodyResumesOnlyAtItsPcs) {
+    expect_entries({
         {"wrapper, pc 0", 0x80104110, 0, true},
         {"wrapper, a listed block", 0x80104110, 0x80104118, true},
         {"wrapper, the last listed block", 0x80104110, 0x80104120, true},
@@ -215,22 +254,7 @@ TEST_F(SchemeRoutineShape, ListedBodyResumesOnlyAtItsPcs) {
         {"wrapper, the plain routine's address", 0x80104110, 0x80104100, false},
         {"plain, a block outside the body's list", 0x80104100, 0x80104108, true},
         {"plain, a block of the body's list", 0x80104100, 0x80104118, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        clear();
-        run(c.func, c.pc);
-        const bool refused = !rec.of("native_bad_entry").empty();
-        EXPECT_EQ(refused, !c.runs);
-        if (refused) {
-            const uint32_t expected = c.func == 0x80104100 ? 0x80104100 : 0x80104110;
-            EXPECT_EQ(rec.of("native_bad_entry").front(), ev("native_bad_entry", {expected, c.pc}));
-            EXPECT_EQ(rec.ctx.pc, c.pc);
-            EXPECT_TRUE(rec.of("slice_block").empty());
-        } else {
-            EXPECT_EQ(rec.of("slice_block").front().args.front(), c.pc == 0 ? 0x80104110u : c.pc);
-        }
-    }
+    }, 0x80104100, 0x80104110);
 }
 
 TEST_F(SchemeRoutineShape, WrapperRunsTheUnitOnToItsReturn) {

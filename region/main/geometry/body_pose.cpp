@@ -249,7 +249,7 @@ constexpr uint16_t short_way_bit = 0x800, short_way_low = 0x0FFF, short_way_high
 namespace {
 
 void body_pose(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(8010A5FC)
   BLOCK(0x8010A5FC, 25)                                 // the root rotation
     r.addiu(sp, sp, -frame);
     r.save(saves, s0, s1, s2, s3, s4, s5, s6, s7, fp, ra);
@@ -335,7 +335,7 @@ void body_pose(PSX_RUN_PARAMS) {
 PSX_END
 
 void body_pose_loop(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(8010A5FC)
   PART_LOOP
 PSX_END
 

@@ -36,7 +36,7 @@ namespace {
     JR(ra, r.sw(v0, pl::anim_cursor, a0));
 
 void start(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(8010A2A8)
   BLOCK(0x8010A2A8, 5)
     r.lhu(v1, 0, a1);                                   // the flags
     r.nop();
@@ -81,7 +81,7 @@ void start(PSX_RUN_PARAMS) {
 PSX_END
 
 void start_loop(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(8010A2A8)
   START_CLASSES
 PSX_END
 
@@ -96,13 +96,13 @@ PSX_END
     JR(ra, r.sw(v1, pl::anim, a0));
 
 void start_mark(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(8010A37C)
   WALK_MARK(0x8010A37C, a0, a1)
   START_SELECT
 PSX_END
 
 void start_next(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(8010A37C)
   START_SELECT
 PSX_END
 
@@ -116,7 +116,7 @@ PSX_END
     JR(ra, r.sw(v1, pl::anim_cursor, a1));
 
 void step(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(8010A1F8)
   BLOCK(0x8010A1F8, 8)
     r.move(a1, a0);                                     // the record
     r.lw(v0, pl::anim_cursor, a1);
@@ -130,7 +130,7 @@ void step(PSX_RUN_PARAMS) {
 PSX_END
 
 void step_loop(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(8010A1F8)
   STEP_CLASSES
 PSX_END
 
@@ -145,13 +145,13 @@ PSX_END
     JR(ra, r.sw(v1, pl::anim, a1));
 
 void step_mark(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(8010A260)
   WALK_MARK(0x8010A260, a1, a0)
   STEP_SELECT
 PSX_END
 
 void step_next(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(8010A260)
   STEP_SELECT
 PSX_END
 

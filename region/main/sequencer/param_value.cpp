@@ -242,7 +242,7 @@ PSX_INLINE void value_and_cleared(Cpu& r, int16_t field, uint32_t mask) {
 namespace {
 // The routine: the prologue, the range test and the table jump, then the cases.
 void param_value(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(801255D4)
   BLOCK(0x801255D4, 16)
     r.addiu(sp, sp, -24);
     r.sw(s0, 16, sp);
@@ -268,7 +268,7 @@ PSX_END
 
 // The multi-entry body: from the first case on.
 void param_value_body(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(801255D4)
   PARAM_CASES
 PSX_END
 }  // namespace

@@ -335,7 +335,7 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
 namespace {
 // The tick: the prologue, then the track loop with its controller cases entered natively.
 void tick(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(801215B4)
   BLOCK(0x801215B4, 13)
     r.addiu(sp, sp, -frame);
     r.sw(s4, 32, sp);
@@ -363,7 +363,7 @@ PSX_END
 
 // The multi-entry body: from 0x80121600 on without the case blocks, leaving at the table jump.
 void tick_body(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(801215B4)
   TICK_EVENTS(TICK_CASES_LEAVE)
   TICK_REST
 PSX_END

@@ -165,7 +165,7 @@ PSX_END
 // ---- the engine ----
 namespace {
 void fmt_engine(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_PLAIN_RUN(801187D4)
   BLOCK(0x801187D4, 13)
     r.addiu(sp, sp, -f::size);
     r.sw(s1, 84, sp);
@@ -507,7 +507,7 @@ PSX_END
 
 // The multi-entry body: the same main loop, leaving to the host at the table dispatch.
 void fmt_scan_body(PSX_RUN_PARAMS) {
-  PSX_BODY_BEGIN
+  PSX_BODY_RUN(801187D4)
   FMT_SCAN(FMT_PATHS_LEAVE)
   FMT_FINISH
 PSX_END

@@ -55,6 +55,28 @@ PSX_ROUTINE(80104100, 80104110)
     JR(ra, r.li(v0, -1));
 PSX_END
 
+// A unit whose body's blocks come from its control flow: from the extra entry 0x80104210
+// (the first call's return address) the branch reaches 0x80104220, running on past it
+// 0x80104218, and the jump 0x80104230. The prologue, the first call's block and
+// 0x80104228 (the second call's return address, reached only by the prologue's branch)
+// are the plain entry's alone.
+PSX_ROUTINE(80104200, 80104210)
+  BLOCK(0x80104200, 2)
+    BEQ(a0, zero, 0x80104228, r.nop());
+  BLOCK(0x80104208, 2)
+    JAL(0x80140000, r.nop());
+  BLOCK(0x80104210, 2)
+    BGTZ(a1, 0x80104220, r.nop());
+  BLOCK(0x80104218, 2)
+    J(0x80104230, r.nop());
+  BLOCK(0x80104220, 2)
+    JAL(0x80140000, r.nop());
+  BLOCK(0x80104228, 2)
+    JR(ra, r.li(v0, 1));
+  BLOCK(0x80104230, 2)
+    JR(ra, r.li(v0, 2));
+PSX_END
+
 // Runs on into the next guest routine without a branch.
 PSX_DECLARE(80105010)
 PSX_ROUTINE(80105000)

@@ -174,6 +174,9 @@ PSX_END
 #undef PLAYER_COORD
 #undef RECORD_COORD
 
+// The body holds every block start but the first two, 0x8013D374 among them (the record by
+// its index, which only the plain entry's first test reaches).
+PSX_BODY_FROM(8013D290, 0x8013D2E4)
 PSX_ROUTINE(8013D290, 8013D2FC, 8013D35C, 8013D37C, 8013D3FC)
   BLOCK(0x8013D290, 15)
     r.addiu(sp, sp, -56);

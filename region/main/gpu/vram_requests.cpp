@@ -51,6 +51,8 @@ PSX_INLINE void colour_parts(Cpu& r) {
 }
 }  // namespace
 
+// The body also resumes at the first print's return 0x8011966C, which only the call reaches.
+PSX_BODY_FROM(80119588, 0x80119624)
 PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650, 80119658, 8011967C,
             80119688, 80119694)
   BLOCK(0x80119588, 9)

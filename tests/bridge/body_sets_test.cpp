@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "deliverables.h"
 #include "host/core/elf_exports.h"
 #include "host/core/host.h"
 #include "psx_flow_reach.h"
@@ -23,12 +22,7 @@ namespace {
 
 std::vector<std::string> module_paths() {
     std::vector<std::string> out;
-    std::ifstream in(PSX_MODULE_TABLE);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        out.push_back(std::string(PSX_MODULE_DIR) + "/" + line.substr(0, line.find('\t')) + ".so");
-    }
+    for (const psxtest::Deliverable& d : psxtest::deliverables()) out.push_back(std::string(PSX_MODULE_DIR) + "/" + d.name + ".so");
     out.push_back(std::string(PSX_TEST_MODULE_DIR) + "/test_scheme.so");
     return out;
 }

@@ -10,30 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "deliverables.h"
 #include "module.h"
 #include "recorder.h"
 
 namespace {
 
-struct Deliverable {
-    std::string name, folder, base;
-};
-
-std::vector<Deliverable> deliverables() {
-    std::vector<Deliverable> out;
-    std::ifstream in(PSX_MODULE_TABLE);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        Deliverable d;
-        std::getline(fields, d.name, '\t');
-        std::getline(fields, d.folder, '\t');
-        std::getline(fields, d.base, '\t');
-        out.push_back(d);
-    }
-    return out;
-}
+using psxtest::Deliverable;
+using psxtest::deliverables;
 
 std::string module_path(const std::string& name) { return std::string(PSX_MODULE_DIR) + "/" + name + ".so"; }
 std::string test_module_path(const std::string& name) { return std::string(PSX_TEST_MODULE_DIR) + "/" + name + ".so"; }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 // The module's flow records, bounded by the linker (absent where no routine is built in).
 extern "C" {
@@ -12,10 +14,16 @@ extern "C" {
 
 namespace psx {
 
+// Each unit's blocks are derived from the records once, at the first entry that needs them:
+// the records are constant, and a body resumed at a return address asks at every return.
 bool body_reaches(uint32_t unit, uint32_t pc) {
     if (__start_psx_flow == nullptr) return false;
-    const std::vector<uint32_t> blocks = body_blocks(unit_flow(__start_psx_flow, __stop_psx_flow, unit));
-    return std::binary_search(blocks.begin(), blocks.end(), pc);
+    static std::mutex lock;
+    static std::map<uint32_t, std::vector<uint32_t>> known;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = known.find(unit);
+    if (it == known.end()) it = known.emplace(unit, body_blocks(unit_flow(__start_psx_flow, __stop_psx_flow, unit))).first;
+    return std::binary_search(it->second.begin(), it->second.end(), pc);
 }
 
 void translation_fault(const char* what, uint32_t pc, uint32_t expected) {

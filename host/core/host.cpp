@@ -45,29 +45,29 @@ void m_write8(uint32_t a, uint32_t v) { H().guest_write(a, 1, v); }
 
 // ---- the slots ----
 void s_dispatch_call(psx_cpu_ctx*, uint32_t target, uint32_t ra) {
-    H().log_slot("dispatch_call", {target, ra});
+    H().log_slot("dispatch_call", target, ra);
     H().fault(fmt("dispatch_call(%08X, ra %08X): no translated code calls this slot", target, ra));
 }
 void s_check_interrupts(psx_cpu_ctx*) {
-    H().log_slot("check_interrupts", {});
+    H().log_slot("check_interrupts");
     H().interrupt_check();
 }
 void s_check_interrupts_at(psx_cpu_ctx*, uint32_t pc) {
-    H().log_slot("check_interrupts_at", {pc});
+    H().log_slot("check_interrupts_at", pc);
     H().interrupt_check();
 }
 void s_add_cycles(uint32_t n) {
-    H().log_slot("add_cycles", {n});
+    H().log_slot("add_cycles", n);
     H().add_cycles(n);
 }
 void s_gte_execute(psx_cpu_ctx* ctx, uint32_t command) {
-    H().log_slot("gte_execute", {command});
+    H().log_slot("gte_execute", command);
     ++H().counters_mut().gte_commands;
     gte_slots::execute(ctx, command);
 }
 void s_syscall(psx_cpu_ctx*, uint32_t code) { H().syscall(code); }
 void s_unknown_dispatch(psx_cpu_ctx*, uint32_t a, uint32_t b) {
-    H().log_slot("unknown_dispatch", {a, b});
+    H().log_slot("unknown_dispatch", a, b);
     H().fault(fmt("unknown_dispatch(%08X, %08X): no translated code calls this slot", a, b));
 }
 void s_trace_call_entry(uint32_t pc) { H().trace_entry(pc); }
@@ -76,67 +76,67 @@ void s_rfe_mark_escape() { H().escape("rfe_mark_escape"); }
 void s_native_bad_entry(psx_cpu_ctx*, uint32_t expected, uint32_t received) { H().bad_entry(expected, received); }
 
 uint32_t s_load32(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
-    H().log_slot("load32", {addr, rt, mask});
+    H().log_slot("load32", addr, rt, mask);
     return H().load_slot(ctx, addr, rt, 4);
 }
 uint32_t s_load16(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
-    H().log_slot("load16", {addr, rt, mask});
+    H().log_slot("load16", addr, rt, mask);
     return H().load_slot(ctx, addr, rt, 2);
 }
 uint32_t s_load8(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
-    H().log_slot("load8", {addr, rt, mask});
+    H().log_slot("load8", addr, rt, mask);
     return H().load_slot(ctx, addr, rt, 1);
 }
 uint32_t s_lwc2_read(psx_cpu_ctx*, uint32_t addr) {
-    H().log_slot("lwc2_read", {addr});
+    H().log_slot("lwc2_read", addr);
     return H().guest_read(addr, 4);
 }
 void s_icache_fetch(psx_cpu_ctx*, uint32_t pc) {
-    H().log_slot("icache_fetch", {pc});
+    H().log_slot("icache_fetch", pc);
     ++H().counters_mut().icache_fetches;
 }
 void s_muldiv_set(psx_cpu_ctx*, uint32_t cycles) {
-    H().log_slot("muldiv_set", {cycles});
+    H().log_slot("muldiv_set", cycles);
     ++H().counters_mut().muldiv_sets;
 }
 void s_muldiv_stall(psx_cpu_ctx*) {
-    H().log_slot("muldiv_stall", {});
+    H().log_slot("muldiv_stall");
     ++H().counters_mut().muldiv_stalls;
 }
 uint32_t s_mult_latency_s(int64_t rs, int64_t) {
-    H().log_slot("mult_latency_s", {static_cast<uint64_t>(rs)});
+    H().log_slot("mult_latency_s", static_cast<uint64_t>(rs));
     return 0;
 }
 uint32_t s_mult_latency_u(uint64_t rs, uint64_t) {
-    H().log_slot("mult_latency_u", {rs});
+    H().log_slot("mult_latency_u", rs);
     return 0;
 }
 void s_gte_stall(psx_cpu_ctx*) {
-    H().log_slot("gte_stall", {});
+    H().log_slot("gte_stall");
     ++H().counters_mut().gte_stalls;
 }
 void s_gte_read(psx_cpu_ctx*, uint32_t reg) {
-    H().log_slot("gte_read", {reg});
+    H().log_slot("gte_read", reg);
     ++H().counters_mut().gte_reads;
 }
 int s_slice_block(psx_cpu_ctx*, uint32_t block_pc, uint32_t count, uint32_t flag) {
-    H().log_slot("slice_block", {block_pc, count, flag});
+    H().log_slot("slice_block", block_pc, count, flag);
     return H().slice_block(block_pc, count, flag);
 }
 uint32_t s_gte_read_data(psx_cpu_ctx* ctx, uint8_t reg) {
-    H().log_slot("gte_read_data", {reg});
+    H().log_slot("gte_read_data", reg);
     return gte_slots::read_data(ctx, reg);
 }
 uint32_t s_gte_read_ctrl(psx_cpu_ctx* ctx, uint8_t reg) {
-    H().log_slot("gte_read_ctrl", {reg});
+    H().log_slot("gte_read_ctrl", reg);
     return gte_slots::read_ctrl(ctx, reg);
 }
 void s_gte_write_data(psx_cpu_ctx* ctx, uint8_t reg, uint32_t value) {
-    H().log_slot("gte_write_data", {reg, value});
+    H().log_slot("gte_write_data", reg, value);
     gte_slots::write_data(ctx, reg, value);
 }
 void s_gte_write_ctrl(psx_cpu_ctx* ctx, uint8_t reg, uint32_t value) {
-    H().log_slot("gte_write_ctrl", {reg, value});
+    H().log_slot("gte_write_ctrl", reg, value);
     gte_slots::write_ctrl(ctx, reg, value);
 }
 void s_precision_store(uint32_t addr, uint8_t reg) { H().precision_store(addr, reg); }
@@ -145,17 +145,17 @@ int s_native_ok(uint32_t pc) { return H().native_ok(pc); }
 // Widescreen hooks: the guest's own value passes through.
 int32_t sext16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 int32_t s_ws_backdrop_x(int32_t x) {
-    H().log_slot("ws_backdrop_x", {static_cast<uint32_t>(x)});
+    H().log_slot("ws_backdrop_x", static_cast<uint32_t>(x));
     return sext16(x);
 }
 int32_t s_ws_x_margin() {
-    H().log_slot("ws_x_margin", {});
+    H().log_slot("ws_x_margin");
     return 0;
 }
-void s_ws_sprite_tag(uint32_t packet) { H().log_slot("ws_sprite_tag", {packet}); }
+void s_ws_sprite_tag(uint32_t packet) { H().log_slot("ws_sprite_tag", packet); }
 #define PSX_HOST_WS_PASS(slot)                                   \
     int32_t s_##slot(int32_t v) {                                \
-        H().log_slot(#slot, {static_cast<uint32_t>(v)});          \
+        H().log_slot(#slot, static_cast<uint32_t>(v));           \
         return v;                                                \
     }
 PSX_HOST_WS_PASS(ws_backdrop_value)
@@ -167,7 +167,7 @@ PSX_HOST_WS_PASS(ws_cull_keep_result)
 PSX_HOST_WS_PASS(ws_angle_widen)
 #undef PSX_HOST_WS_PASS
 int32_t s_ws_aspect_cone_result(int32_t a, int32_t v) {
-    H().log_slot("ws_aspect_cone_result", {static_cast<uint32_t>(a), static_cast<uint32_t>(v)});
+    H().log_slot("ws_aspect_cone_result", static_cast<uint32_t>(a), static_cast<uint32_t>(v));
     return v;
 }
 
@@ -462,62 +462,72 @@ Host::Target Host::resolve_owner(uint32_t pc) const {
 
 // ---- guest memory ----------------------------------------------------------------------
 
-Host::Region Host::decode(uint32_t addr, unsigned width, uint32_t* offset) const {
-    auto inside = [&](uint32_t base, uint32_t size) {
-        const uint32_t off = addr - base;
-        if (off < size && width <= size - off) {
-            *offset = off;
-            return true;
-        }
-        return false;
-    };
-    if (inside(0x00000000, kRamSize) || inside(0x80000000, kRamSize) || inside(0xA0000000, kRamSize)) return Region::Ram;
-    if (inside(kScratchBase, kScratchSize)) return Region::Scratch;
-    if (inside(kIoBase, kIoEnd - kIoBase)) return Region::Io;
-    return Region::None;
+// Whether `width` bytes from offset off lie inside a window of `size` bytes.
+static inline bool fits(uint32_t off, uint32_t size, unsigned width) { return off < size && width <= size - off; }
+
+// Straight tests, no table and no closure: every guest access passes here.
+Host::Place Host::decode(uint32_t addr, unsigned width) {
+    if (fits(addr, kRamSize, width)) return {Region::Ram, addr};
+    if (fits(addr - 0x80000000u, kRamSize, width)) return {Region::Ram, addr - 0x80000000u};
+    if (fits(addr - 0xA0000000u, kRamSize, width)) return {Region::Ram, addr - 0xA0000000u};
+    if (fits(addr - kScratchBase, kScratchSize, width)) return {Region::Scratch, addr - kScratchBase};
+    if (fits(addr - kIoBase, kIoEnd - kIoBase, width)) return {Region::Io, addr - kIoBase};
+    return {Region::None, 0};
 }
 
 static uint32_t load_le(const uint8_t* p, unsigned width) {
-    uint32_t v = 0;
-    for (unsigned i = 0; i < width; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return v;
+    switch (width) {
+    case 1: return p[0];
+    case 2: return p[0] | static_cast<uint32_t>(p[1]) << 8;
+    default: return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    }
 }
 
 static void store_le(uint8_t* p, unsigned width, uint32_t v) {
-    for (unsigned i = 0; i < width; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    p[0] = static_cast<uint8_t>(v);
+    if (width == 1) return;
+    p[1] = static_cast<uint8_t>(v >> 8);
+    if (width == 2) return;
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
 }
 
 static uint32_t width_mask(unsigned width) { return width == 4 ? 0xFFFFFFFFu : ((1u << (8 * width)) - 1); }
 
 uint32_t Host::mem_read(uint32_t addr, unsigned width, const char* who) {
-    uint32_t off = 0;
-    switch (decode(addr, width, &off)) {
-    case Region::Ram: return load_le(&ram_[off], width);
-    case Region::Scratch: return load_le(&scratch_[off], width);
+    const Place p = decode(addr, width);
+    switch (p.region) {
+    case Region::Ram: return load_le(&ram_[p.offset], width);
+    case Region::Scratch: return load_le(&scratch_[p.offset], width);
     case Region::Io: return io_read(addr, width) & width_mask(width);
     case Region::None: break;
     }
-    fault(fmt("%s read%u at %08X: outside guest memory%s", who, width * 8, addr, where().c_str()));
+    outside_memory(who, width, addr, false, 0);
     return 0;
 }
 
 void Host::mem_write(uint32_t addr, unsigned width, uint32_t value, const char* who) {
     value &= width_mask(width);
-    uint32_t off = 0;
-    switch (decode(addr, width, &off)) {
-    case Region::Ram: store_le(&ram_[off], width, value); return;
-    case Region::Scratch: store_le(&scratch_[off], width, value); return;
+    const Place p = decode(addr, width);
+    switch (p.region) {
+    case Region::Ram: store_le(&ram_[p.offset], width, value); return;
+    case Region::Scratch: store_le(&scratch_[p.offset], width, value); return;
     case Region::Io: io_write(addr, width, value); return;
     case Region::None: break;
     }
-    fault(fmt("%s write%u of %08X at %08X: outside guest memory%s", who, width * 8, value, addr, where().c_str()));
+    outside_memory(who, width, addr, true, value);
+}
+
+void Host::outside_memory(const char* who, unsigned width, uint32_t addr, bool write, uint32_t value) {
+    if (write) fault(fmt("%s write%u of %08X at %08X: outside guest memory%s", who, width * 8, value, addr, where().c_str()));
+    else fault(fmt("%s read%u at %08X: outside guest memory%s", who, width * 8, addr, where().c_str()));
 }
 
 uint32_t Host::peek32(uint32_t addr) const {
-    uint32_t off = 0;
-    switch (decode(addr, 4, &off)) {
-    case Region::Ram: return load_le(&ram_[off], 4);
-    case Region::Scratch: return load_le(&scratch_[off], 4);
+    const Place p = decode(addr, 4);
+    switch (p.region) {
+    case Region::Ram: return load_le(&ram_[p.offset], 4);
+    case Region::Scratch: return load_le(&scratch_[p.offset], 4);
     default: return 0;
     }
 }
@@ -530,18 +540,21 @@ void Host::guest_write(uint32_t addr, unsigned width, uint32_t value) {
         address_error(addr, width, value);
         return;
     }
-    uint32_t off = 0;
-    const Region r = decode(addr, width, &off);
-    if (r != Region::None && log_writes_) {
-        WriteRecord w;
-        w.seq = next_seq();
-        w.addr = addr;
-        w.norm = r == Region::Ram ? 0x80000000u + off : addr;
-        w.width = static_cast<uint8_t>(width);
-        w.value = value & width_mask(width);
-        writes_.push_back(w);
+    const Place p = decode(addr, width);
+    if (p.region != Region::None && log_writes_) {
+        record_write(addr, p.region == Region::Ram ? 0x80000000u + p.offset : addr, width, value);
     }
     mem_write(addr, width, value, "guest");
+}
+
+void Host::record_write(uint32_t addr, uint32_t norm, unsigned width, uint32_t value) {
+    WriteRecord w;
+    w.seq = next_seq();
+    w.addr = addr;
+    w.norm = norm;
+    w.width = static_cast<uint8_t>(width);
+    w.value = value & width_mask(width);
+    writes_.push_back(w);
 }
 
 // The processor refuses the store with an address-error exception: the store is not carried
@@ -771,24 +784,15 @@ void Host::load_context(uint32_t t) {
 
 // ---- slots that act on the host -------------------------------------------------------------
 
-namespace {
-
-__attribute__((noinline)) void append_slot_call(std::vector<SlotCall>& log, const char* name, std::initializer_list<uint64_t> args) {
+void Host::record_slot(const char* name, uint8_t n, uint64_t a0, uint64_t a1, uint64_t a2, uint64_t a3) {
     SlotCall c;
     c.name = name;
-    for (uint64_t a : args) {
-        if (c.n < 4) c.args[c.n++] = a;
-    }
-    log.push_back(c);
-}
-
-}  // namespace
-
-// Every block's slots pass here, nearly always with the log off: the record is made apart (not
-// inlined), so that this frame holds no local whose guarding the sanitizer build would pay on
-// each call.
-void Host::log_slot(const char* name, std::initializer_list<uint64_t> args) {
-    if (log_slots_) append_slot_call(slot_log_, name, args);
+    c.n = n;
+    c.args[0] = a0;
+    c.args[1] = a1;
+    c.args[2] = a2;
+    c.args[3] = a3;
+    slot_log_.push_back(c);
 }
 
 // The load's timing step, as the module's step but without a register mask: consume the
@@ -798,15 +802,14 @@ void Host::log_slot(const char* name, std::initializer_list<uint64_t> args) {
 uint32_t Host::load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned width) {
     const uint32_t value = guest_read(addr, width);
     uint8_t* slack = ctx->load_slack;
-    const uint32_t k = std::min<uint32_t>(ctx->slack_reg, PSX_NO_LOAD_REG);
+    const uint32_t k = ctx->slack_reg < PSX_NO_LOAD_REG ? ctx->slack_reg : uint32_t{PSX_NO_LOAD_REG};
     if (slack[k] != 0) --slack[k];
     else ++cycles_;
-    const uint32_t d = std::min<uint32_t>(ctx->pend_load_reg, PSX_NO_LOAD_REG);
+    const uint32_t d = ctx->pend_load_reg < PSX_NO_LOAD_REG ? ctx->pend_load_reg : uint32_t{PSX_NO_LOAD_REG};
     slack[d] = static_cast<uint8_t>(ctx->pend_load_slack);
     ctx->slack_reg = static_cast<uint8_t>(ctx->slack_reg | (d & 31));
     ctx->last_load_reg = static_cast<uint8_t>(d);
-    uint32_t off = 0;
-    const bool ram = decode(addr, width, &off) == Region::Ram;
+    const bool ram = decode(addr, width).region == Region::Ram;
     ctx->slack_reg = 0;
     ctx->pend_load_reg = static_cast<uint8_t>(rt & 31);
     ctx->pend_load_slack = ram ? 1 : 0;
@@ -837,18 +840,22 @@ int Host::slice_block(uint32_t block_pc, uint32_t, uint32_t) {
         slice_stop_pc_ = block_pc;
         return 1;
     }
+    return !block_stops_.empty() && block_stop(block_pc, first) ? 1 : 0;
+}
+
+// A stop set with stop_at_block at this block (not the block a resumed run starts at, on its
+// first slice): the slice stops; a stop set once is then cleared.
+bool Host::block_stop(uint32_t block_pc, bool first) {
     auto it = block_stops_.find(block_pc);
-    if (it != block_stops_.end() && !(first && resuming_block_ == block_pc)) {
-        if (!it->second) block_stops_.erase(it);
-        slice_stopped_ = true;
-        slice_stop_pc_ = block_pc;
-        return 1;
-    }
-    return 0;
+    if (it == block_stops_.end() || (first && resuming_block_ == block_pc)) return false;
+    if (!it->second) block_stops_.erase(it);
+    slice_stopped_ = true;
+    slice_stop_pc_ = block_pc;
+    return true;
 }
 
 void Host::bad_entry(uint32_t expected, uint32_t received) {
-    log_slot("native_bad_entry", {expected, received});
+    log_slot("native_bad_entry", expected, received);
     bad_entries_.push_back(BadEntry{expected, received});
     bad_entry_in_call_ = true;
     if (!expect_bad_entries_) {
@@ -858,12 +865,12 @@ void Host::bad_entry(uint32_t expected, uint32_t received) {
 }
 
 void Host::trace_entry(uint32_t pc) {
-    log_slot("trace_call_entry", {pc});
+    log_slot("trace_call_entry", pc);
     entries_.push_back(pc);
 }
 
 void Host::syscall(uint32_t code) {
-    log_slot("syscall", {code});
+    log_slot("syscall", code);
     const uint32_t a0 = ctx_.gpr[reg::a0];
     syscalls_.push_back(SyscallRecord{next_seq(), a0});
     if (a0 == 1) critical_ = true;
@@ -872,17 +879,17 @@ void Host::syscall(uint32_t code) {
 }
 
 void Host::escape(const char* kind) {
-    log_slot(kind, {});
+    log_slot(kind);
     escapes_.push_back(Escape{kind, ctx_.pc});
 }
 
 void Host::precision_store(uint32_t addr, uint8_t r) {
-    log_slot("gte_precision_store_word", {addr, r});
+    log_slot("gte_precision_store_word", addr, r);
     precision_stores_.emplace_back(addr, r);
 }
 
 int Host::native_ok(uint32_t pc) {
-    log_slot("game_text_native_ok", {pc});
+    log_slot("game_text_native_ok", pc);
     return native_ok_ ? 1 : 0;
 }
 
@@ -1433,9 +1440,9 @@ std::string Host::call_trace_text() const {
 }
 
 std::vector<WriteRecord> Host::writes_in(uint32_t lo, uint32_t hi) const {
-    auto norm = [this](uint32_t a) {
-        uint32_t off = 0;
-        return decode(a, 1, &off) == Region::Ram ? 0x80000000u + off : a;
+    auto norm = [](uint32_t a) {
+        const Place p = decode(a, 1);
+        return p.region == Region::Ram ? 0x80000000u + p.offset : a;
     };
     const uint32_t nlo = norm(lo);
     const uint32_t nhi = nlo + (hi - lo);

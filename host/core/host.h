@@ -426,8 +426,17 @@ public:
     static Host* active() { return active_; }
     uint32_t guest_read(uint32_t addr, unsigned width);
     void guest_write(uint32_t addr, unsigned width, uint32_t value);
-    void address_error(uint32_t addr, unsigned width, uint32_t value);
-    void log_slot(const char* name, std::initializer_list<uint64_t> args);
+    [[gnu::noinline]] void address_error(uint32_t addr, unsigned width, uint32_t value);
+    // Every block's slots pass here, nearly always with the log off: the arguments go by value
+    // and the record is made apart, so that a slot function holds no local in memory, whose
+    // guarding the sanitizer build would pay on every call.
+    template <class... A>
+    void log_slot(const char* name, A... args) {
+        static_assert(sizeof...(A) <= 4, "a slot call records at most four arguments");
+        if (log_slots_) record_slot(name, sizeof...(A), static_cast<uint64_t>(args)...);
+    }
+    [[gnu::noinline]] void record_slot(const char* name, uint8_t n, uint64_t a0 = 0, uint64_t a1 = 0, uint64_t a2 = 0,
+                                       uint64_t a3 = 0);
     uint32_t load_slot(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, unsigned width);
     void interrupt_check();
     int slice_block(uint32_t block_pc, uint32_t count, uint32_t flag);
@@ -454,8 +463,21 @@ private:
         IoWrite write;
     };
     enum class Region { Ram, Scratch, Io, None };
+    // Where an access of `width` bytes at addr lands, and its offset inside RAM or the
+    // scratchpad (returned by value: no local of the callers' lives in memory).
+    struct Place {
+        Region region;
+        uint32_t offset;
+    };
 
-    Region decode(uint32_t addr, unsigned width, uint32_t* offset) const;
+    static Place decode(uint32_t addr, unsigned width);
+    // The rare paths of what every guest access, block and interrupt check passes, out of line:
+    // a local of theirs in memory (a message's strings, a record pushed, a map's key) would be
+    // guarded by the sanitizer build on every call.
+    [[gnu::noinline, gnu::cold]] void outside_memory(const char* who, unsigned width, uint32_t addr, bool write,
+                                                     uint32_t value);
+    [[gnu::noinline]] void record_write(uint32_t addr, uint32_t norm, unsigned width, uint32_t value);
+    [[gnu::noinline]] bool block_stop(uint32_t block_pc, bool first);
     uint32_t mem_read(uint32_t addr, unsigned width, const char* who);
     void mem_write(uint32_t addr, unsigned width, uint32_t value, const char* who);
     uint32_t io_read(uint32_t addr, unsigned width);
@@ -465,7 +487,7 @@ private:
     Outcome run_until(uint32_t until, int depth);
     bool service_interrupts(int depth);
     void deliver_interrupt(const std::vector<uint32_t>& routines, int depth, const uint32_t* a0 = nullptr);
-    bool port_deliverable();
+    [[gnu::noinline]] bool port_deliverable();
     void deliver_port_interrupt(int depth);
     bool exception_deliverable() const;
     void deliver_exception(int depth);

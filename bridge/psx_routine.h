@@ -274,7 +274,9 @@ struct Cpu {
         uint32_t used = 0;
         if (open && (commit || post) && credit_live) {
             const uint32_t left = credit_left, uses = credit_uses;
-            used = left < uses ? left : uses;
+            // One use takes a cycle's worth from any credit left (the usual case, as a
+            // flag: no select of the two).
+            used = uses == 1 ? static_cast<uint32_t>(left != 0) : left < uses ? left : uses;
             credit_left = left - used;
             if (commit) {
                 // slack_reg was 0: it now names the register; nothing is pending.
@@ -282,7 +284,10 @@ struct Cpu {
                 c->pend_load_reg = PSX_NO_LOAD_REG;
             }
             if (post && !seen) {
-                c->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(c->pend_load_slack);
+                // The first step after the commit commits "nothing pending": the credit
+                // word's low byte, which the slot left and credit_left still holds (no use
+                // before this step).
+                c->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(left);
                 c->last_load_reg = PSX_NO_LOAD_REG;
             } else if (commit) {
                 c->last_load_reg = reg;

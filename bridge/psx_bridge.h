@@ -108,8 +108,16 @@ PSX_HIDDEN PSX_INLINE void psx_leave_slow(void) {
 // at slack_reg 0, the loaded register rt (not r0) pending; and `also` 0. One test of the
 // fields together: this runs after every load.
 PSX_HIDDEN PSX_INLINE bool psx_usual_load_shape(const psx_cpu_ctx* ctx, uint32_t rt, uint32_t also) {
-    return rt != 0 &&
-           (ctx->slack_reg | ctx->load_slack[0] | (ctx->pend_load_reg ^ rt) | s_pending_cycles | also) == 0;
+    // slack_reg and pend_load_reg as one word with their neighbours load_slack[32] and
+    // last_load_reg, which the shape leaves free.
+    static_assert(offsetof(psx_cpu_ctx, slack_reg) == offsetof(psx_cpu_ctx, load_slack) + 33 &&
+                  offsetof(psx_cpu_ctx, pend_load_reg) == offsetof(psx_cpu_ctx, slack_reg) + 2);
+    const uint8_t mask_bytes[4] = {0, 0xFF, 0, 0xFF}, want_bytes[4] = {0, 0, 0, static_cast<uint8_t>(rt)};
+    uint32_t word, mask, want;
+    __builtin_memcpy(&word, &ctx->load_slack[PSX_NO_LOAD_REG], 4);
+    __builtin_memcpy(&mask, mask_bytes, 4);
+    __builtin_memcpy(&want, want_bytes, 4);
+    return rt != 0 && (((word & mask) ^ want) | ctx->load_slack[0] | s_pending_cycles | also) == 0;
 }
 // After a load slot that left another shape, or in slow mode: true (and slow mode ends) when
 // the shape is the usual one, which the steps after the load follow inline; else slow mode

@@ -131,6 +131,16 @@ struct Cpu {
     bool credit_live = false;
     uint32_t credit_left = 0;
 
+    // A block that runs on into the next with its load's credit open leaves the credit's
+    // state to the next block's first instruction (`run_on_open`, at run time; false on
+    // every other way into a block): the host calls before it (the count, the time slice,
+    // the cache line) hand no steps over and see the context as the steps left it. A load
+    // there takes the credit from the context through its slot; any other instruction's
+    // step goes to slow mode first, as the block end would have. `block_fresh` (compile
+    // time): no instruction of the block has run yet.
+    bool run_on_open = false;
+    bool block_fresh = false;
+
     // Inline like every other member: a constructor call would hand the address of the
     // routine's `r` to a function until the compiler inlines it late, and up to then the
     // state would count as reachable by every host call of the routine, which makes the
@@ -163,12 +173,13 @@ struct Cpu {
         pc = blk = b;
         blk_end = b + 4 * count;
         blk_flag = flag;
+        block_fresh = true;
         return true;
     }
     // Reached by running on from the previous block: it must have ended exactly here.
     PSX_INLINE void arrive(uint32_t b) {
         if (pc != b || blk_end != b) translation_fault("block runs on at the wrong pc", pc, b);
-        settle();
+        run_on();
     }
     PSX_INLINE void end_check() {
         if (pc != blk_end) translation_fault("control transfer does not end its block", pc, blk_end);
@@ -200,8 +211,17 @@ struct Cpu {
     PSX_INLINE void next() { pc += 4; }
     // Flush and interrupt check before control moves to next_pc.
     PSX_INLINE void transfer(uint32_t next_pc) {
+        leave_block();
+        reach(next_pc);
+    }
+    // A transfer in two halves, for a conditional branch: the steps are handed over once,
+    // then each way checks interrupts with its own next pc (a constant on both ways, not a
+    // select of the two).
+    PSX_INLINE void leave_block() {
         end_check();
         hand_over();
+    }
+    PSX_INLINE void reach(uint32_t next_pc) {
         psx_check_interrupts_at(ctx, next_pc);
         end_credit();
         may_commit();
@@ -211,6 +231,7 @@ struct Cpu {
 #ifndef PSX_REFERENCE_STEP
     // The timing step of one instruction (psx_cyc_step_inline, in locals).
     PSX_INLINE void step(uint32_t mask, uint64_t regs) {
+        if (take_run_on()) psx_enter_slow(ctx);
         // A 16-byte line holds four instructions, and every line starts with a host call.
         if (queued == 4) translation_fault("more than four steps between host calls", pc, blk);
         queue |= regs << (PSX_STEP_COUNT_BITS + PSX_STEP_BITS * queued);
@@ -253,7 +274,9 @@ struct Cpu {
         uint32_t used = 0;
         if (open && (commit || post) && credit_live) {
             const uint32_t left = credit_left, uses = credit_uses;
-            used = left < uses ? left : uses;
+            // One use takes a cycle's worth from any credit left (the usual case, as a
+            // flag: no select of the two).
+            used = uses == 1 ? static_cast<uint32_t>(left != 0) : left < uses ? left : uses;
             credit_left = left - used;
             if (commit) {
                 // slack_reg was 0: it now names the register; nothing is pending.
@@ -261,7 +284,10 @@ struct Cpu {
                 c->pend_load_reg = PSX_NO_LOAD_REG;
             }
             if (post && !seen) {
-                c->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(c->pend_load_slack);
+                // The first step after the commit commits "nothing pending": the credit
+                // word's low byte, which the slot left and credit_left still holds (no use
+                // before this step).
+                c->load_slack[PSX_NO_LOAD_REG] = static_cast<uint8_t>(left);
                 c->last_load_reg = PSX_NO_LOAD_REG;
             } else if (commit) {
                 c->last_load_reg = reg;
@@ -350,9 +376,13 @@ struct Cpu {
     // psx_load_shape (stays in or) enters slow mode from the state the slot left, or ends slow
     // mode where the shape is the usual one.
     PSX_INLINE void load_slot_done(Reg rt) {
-        credit_live = psx_usual_load_shape(ctx, rt, s_psx_slow);
-        if (__builtin_expect(!credit_live, 0)) credit_live = psx_load_shape(ctx, rt);
-        resume_count();
+        if (__builtin_expect(psx_usual_load_shape(ctx, rt, s_psx_slow), 1)) {
+            // The counter is 0, as before the slot: nothing to take back into locals.
+            credit_live = true;
+        } else {
+            credit_live = psx_load_shape(ctx, rt);
+            resume_count();
+        }
         credit_left = ctx->pend_load_slack & 0xFFu;
     }
     // After mfc0: the load fields changed; slow mode.
@@ -369,12 +399,32 @@ struct Cpu {
     }
     // Where paths meet (a block start): the locals hold no step of their own.
     PSX_INLINE void settle() {
+        write_settled();
+        end_credit();
+        may_commit();
+    }
+    // The same where a block runs on into the next: a credit still open is left to the next
+    // block's first instruction.
+    PSX_INLINE void run_on() {
+        write_settled();
+        run_on_open = credit_open();
+        stop_credit();
+        may_commit();
+    }
+    PSX_INLINE void write_settled() {
         const uint64_t steps = queued_steps();
         const uint32_t n = write_steps();
         if (steps != 0 && __builtin_expect(s_psx_slow != 0, 0)) adj = psx_slow_steps(ctx, n, steps);
         else adj = n;
-        end_credit();
-        may_commit();
+    }
+    // At the block's first instruction: whether the block before ran on into it with its
+    // load's credit open.
+    PSX_INLINE bool take_run_on() {
+        if (!block_fresh) return false;
+        block_fresh = false;
+        const bool open = run_on_open;
+        run_on_open = false;
+        return open;
     }
     // A point after which the load fields may change: credits are known no longer.
     PSX_INLINE void may_commit() {
@@ -403,6 +453,8 @@ struct Cpu {
     PSX_INLINE void end_credit() {}
     PSX_INLINE bool credit_open() const { return false; }
     PSX_INLINE void settle() {}
+    PSX_INLINE void run_on() {}
+    PSX_INLINE bool take_run_on() { return false; }
     PSX_INLINE void may_commit() {}
 #endif
     PSX_INLINE void exit_to(uint32_t next_pc) { ctx->pc = next_pc; }
@@ -493,11 +545,12 @@ struct Cpu {
         // The context holds the last load's credit as the steps left it: a slot takes it
         // from there (its own step consults it). Without a slot the steps after this load
         // consult it still, out of line.
-        const bool open = credit_open();
+        const bool run_on_credit = take_run_on();
+        const bool open = credit_open() || run_on_credit;
         load_started(rt);
         psx_flush_cycles();
         const psx_cb_load slot = Width == 4 ? g_cbs.load32 : Width == 2 ? g_cbs.load16 : g_cbs.load8;
-        if (!slot) {
+        if (__builtin_expect(!slot, 0)) {
             if (open) psx_enter_slow(ctx);
             return Width == 4 ? ctx->read32(a) : Width == 2 ? ctx->read16(a) : ctx->read8(a);
         }
@@ -1049,9 +1102,12 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         PSX_FLOW(kind, target, 0)                                               \
         const bool psx_taken_ = (cond);                                         \
         delay;                                                                  \
-        const uint32_t psx_next_ = psx_taken_ ? static_cast<uint32_t>(target) : r.pc; \
-        r.transfer(psx_next_);                                                  \
-        if (psx_taken_) PSX_GOTO(static_cast<uint32_t>(target));                \
+        r.leave_block();                                                        \
+        if (psx_taken_) {                                                       \
+            r.reach(static_cast<uint32_t>(target));                             \
+            PSX_GOTO(static_cast<uint32_t>(target));                            \
+        }                                                                       \
+        r.reach(r.pc);                                                          \
     } while (0)
 
 #define PSX_BRANCH(cond, target, delay) PSX_BRANCH_K(psx::flow_branch, cond, target, delay)

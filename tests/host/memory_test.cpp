@@ -45,7 +45,11 @@ TEST_F(MemoryTest, AccessOutsideGuestMemoryIsAFault) {
     };
     const Case cases[] = {
         {0x00200000, 4},  // just past main RAM
+        {0x80200000, 1},  // just past each of its mirrors
+        {0xA0200000, 2},
         {0x801FFFFE, 4},  // a word that runs past the end of main RAM
+        {0xA01FFFFF, 2},
+        {0x1F7FFFFF, 1},  // just below the scratchpad
         {0x1F800400, 1},  // just past the scratchpad
         {0x1F803000, 2},  // just past the I/O range
         {0x9F800000, 4},  // the scratchpad is only seen at 0x1F800000
@@ -68,6 +72,34 @@ TEST_F(MemoryTest, AccessOutsideGuestMemoryIsAFault) {
         EXPECT_NE(faults[1].find(addr), std::string::npos) << faults[1];
     }
     EXPECT_TRUE(h.writes().empty());
+}
+
+TEST_F(MemoryTest, TheLastUnitsOfEachWindowAreInside) {
+    struct Case {
+        uint32_t addr;
+        unsigned width;
+    };
+    const Case cases[] = {
+        {0x001FFFFC, 4}, {0x801FFFFC, 4}, {0xA01FFFFC, 4}, {0xA01FFFFE, 2}, {0x801FFFFF, 1},  // main RAM
+        {0x1F8003FC, 4}, {0x1F8003FF, 1},                                                   // scratchpad
+        {0x1F802FFC, 4}, {0x1F802FFF, 1},                                                   // I/O
+    };
+    psx_cpu_ctx& c = h.cpu();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.addr);
+        const uint32_t v = 0x5A6B7C8D & (k.width == 4 ? 0xFFFFFFFFu : (1u << (8 * k.width)) - 1);
+        auto faults = faults_of([&] {
+            if (k.width == 4) c.write32(k.addr, v);
+            else if (k.width == 2) c.write16(k.addr, v);
+            else c.write8(k.addr, v);
+            const uint32_t got = k.width == 4 ? c.read32(k.addr) : k.width == 2 ? c.read16(k.addr) : c.read8(k.addr);
+            const bool io = k.addr - 0x1F801000u < 0x2000u;
+            if (!io) {
+                EXPECT_EQ(got, v);  // memory keeps it; I/O answers as its devices do
+            }
+        });
+        EXPECT_TRUE(faults.empty()) << faults.front();
+    }
 }
 
 TEST_F(MemoryTest, OutOfRangeAccessOfATranslatedRoutineNamesTheRoutine) {

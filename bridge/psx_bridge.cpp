@@ -157,7 +157,6 @@ void keep_credits(const psx_cpu_ctx* ctx) { std::memcpy(s_kept, ctx->load_slack,
 
 void put_back_credits(psx_cpu_ctx* ctx) { std::memcpy(ctx->load_slack, s_kept, sizeof s_kept); }
 
-
 // After steps out of line: slow mode ends once the state is settled.
 void after_steps(psx_cpu_ctx* ctx, uint32_t pending) {
     if (settled(ctx, pending)) psx_leave_slow();

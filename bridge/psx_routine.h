@@ -875,8 +875,8 @@ PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
 }
 
 // Whether the body of `unit` resumes at pc: pc is one of the blocks its extra entries reach
-// in the unit's recorded control flow (psx_flow.h). Read from the module's own records at
-// each call; only a body entered with a pc of its unit's goes here.
+// in the unit's recorded control flow (psx_flow.h), derived from the module's own records
+// at the first call for the unit; only a body entered with a pc of its unit's goes here.
 bool body_reaches(uint32_t unit, uint32_t pc);
 
 // The pcs at which the body of unit X resumes. Unless PSX_BODY_ACCEPTS lists them, the

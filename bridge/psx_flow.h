@@ -3,10 +3,14 @@
 // Every BLOCK, control transfer, GOTO_BLOCK and extra-entry list of a unit leaves one
 // FlowRecord in the read-only section `psx_flow` (no code reads them in the routines'
 // paths). Records carry the unit's address and their place in the unit's source
-// (__COUNTER__), so that source order gives each transfer its block and each block the
-// block it runs on into. From them the body of a unit with extra entries gets its blocks:
-// those reachable from the extra entries by branches, jumps and GOTO_BLOCK to blocks of the
-// unit and by running on into the next block (psx_flow_reach.h).
+// (__COUNTER__), which gives each transfer its block: the last block recorded before it. A
+// block that does not end with an unconditional transfer runs on into the block at its
+// address plus 4 times its count (not the next block recorded: a macro's arguments are
+// expanded, and their records counted, before the macro's own code). From them the body of a
+// unit with extra entries gets its blocks: those reachable from the extra entries by
+// branches, jumps and GOTO_BLOCK to blocks of the unit and by running on
+// (psx_flow_reach.h). Code that passes a transfer to a macro as an argument ahead of the
+// macro's own blocks would give it to the wrong block: body_sets_test finds such a unit.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,8 @@ enum FlowKind : uint32_t {
     flow_table,      // a resolved jump table (count = number of cases): the block ends
     flow_case,       // one target of the preceding jump table (address)
     flow_whole,      // a body run function of its own (PSX_BODY_RUN): all of its blocks are the body's
+    flow_goto_always,  // GOTO_BLOCK_ALWAYS (target): an edge; the block ends, its guest code after it
+                       // (recorded too) never runs
 };
 
 struct alignas(16) FlowRecord {

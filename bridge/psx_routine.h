@@ -23,9 +23,11 @@
 // Control transfers are macros (they may leave the native routine):
 //   BEQ/BNE(rs, rt, T, delay), BLEZ/BGTZ/BLTZ/BGEZ(rs, T, delay), BLTZAL/BGEZAL(...),
 //   J(T, delay), JAL(T, delay), JR(rs, delay), JALR(rd, rs, delay),
+//   J_IF(cond, T, delay)               a j that a native check carries out in place of the transfer,
 //   JR_TABLE(rs, delay, T1, T2, ...)   resolved guest jump table (distinct targets),
 //   FALLTHROUGH(N)                     guest code runs on into routine N (hex digits),
-//   JR_RESTORE_ESCAPE(rs, delay)       jr followed by the register-restore notification.
+//   JR_RESTORE_ESCAPE(rs, delay)       jr followed by the register-restore notification,
+//   GOTO_BLOCK(T), GOTO_BLOCK_ALWAYS(T) native code going on at block T (taken or not; always).
 // A branch or jump target inside the unit continues natively at that block; any other
 // target leaves the routine with the pc set to it.
 //
@@ -1088,13 +1090,17 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 
 // Native code (a check the guest code lacks) that continues at another block of the unit
 // in the middle of a block: the steps so far are written first, as where a block runs on
-// into the next, since every block starts with them written.
-#define GOTO_BLOCK(target)               \
+// into the next, since every block starts with them written. GOTO_BLOCK is taken or not (it
+// stands under a native test); GOTO_BLOCK_ALWAYS is always taken and ends its block: the
+// guest code after it in the block never runs.
+#define PSX_GOTO_BLOCK_K(kind, target)   \
     do {                                 \
-        PSX_FLOW(psx::flow_goto, target, 0) \
+        PSX_FLOW(kind, target, 0)        \
         r.settle();                      \
         PSX_GOTO(target);                \
     } while (0)
+#define GOTO_BLOCK(target) PSX_GOTO_BLOCK_K(psx::flow_goto, target)
+#define GOTO_BLOCK_ALWAYS(target) PSX_GOTO_BLOCK_K(psx::flow_goto_always, target)
 
 // `kind`: flow_branch, or flow_jump for a branch that is always taken (beq r, r).
 #define PSX_BRANCH_K(kind, cond, target, delay)                                 \
@@ -1128,6 +1134,20 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         delay;                           \
         r.transfer(target);              \
         PSX_GOTO(target);                \
+    } while (0)
+
+// A guest j that native code (a check the guest code lacks) carries out in place of the
+// block's own transfer when `cond` holds: a way out of the block that may not be taken, so
+// the block's own transfer still follows it.
+#define J_IF(cond, target, delay)            \
+    do {                                     \
+        PSX_FLOW(psx::flow_branch, target, 0) \
+        if (cond) {                          \
+            r.j();                           \
+            delay;                           \
+            r.transfer(target);              \
+            PSX_GOTO(target);                \
+        }                                    \
     } while (0)
 
 #define JAL(target, delay)               \

@@ -543,7 +543,7 @@ PSX_CODE(splitting_root)
   BLOCK(S + 0x154, 2)                                 // a small one bursts
     JAL(A::burst, r.move(a0, s0));
   BLOCK(S + 0x15C, 2)
-    GOTO_BLOCK(leave);                                // removed: its frame ends here, no cues
+    GOTO_BLOCK_ALWAYS(leave);                              // removed: its frame ends here, no cues
     J(cues, r.nop());
   BLOCK(S + 0x164, 4)                                 // a bigger one recovers for 60 frames
     r.sb(v0, actor_rec::state, s0);

@@ -164,8 +164,8 @@ PSX_ROUTINE(801111E0)
     r.nop();
     r.sw(s0, gp_rel(gv_last_file_size), gp);
     BNE(s4, zero, 0x80111454, r.nop());
-  HEAP_SEARCH(0x801113DC, s0, 15, 0x80111430, 2,          // ((size + 3) & ~3) + 12 bytes
-    J(0x80111454, r.addiu(s4, v1, region_block_rec::header));)
+  HEAP_SEARCH(0x801113DC, s0, 15, 0x80111430, 2)          // ((size + 3) & ~3) + 12 bytes
+    J(0x80111454, r.addiu(s4, v1, region_block_rec::header));
   HEAP_SEARCH_NEXT(0x80111430, 0x801113EC)
   BLOCK(0x80111438, 2)                                    // no room: the fatal stop
     STOP_PRINT(0x80111438, s2)

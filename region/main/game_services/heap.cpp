@@ -88,9 +88,9 @@ PSX_END
 
 PSX_BODY_FROM(80111CA4, 0x80111CB4)
 PSX_ROUTINE(80111CA4, 80111CB4)
-  HEAP_SEARCH(0x80111CA4, a0, 11, rg_heap_alloc_next, 3,
+  HEAP_SEARCH(0x80111CA4, a0, 11, rg_heap_alloc_next, 3)
     r.addiu(v0, v1, region_block_rec::header);
-    JR(ra, r.nop());)
+    JR(ra, r.nop());
 PSX_END
 
 PSX_ROUTINE(80111CFC)

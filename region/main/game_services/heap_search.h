@@ -6,8 +6,9 @@
 // b + b.size (the end of b), a3 := b.next, or gv_heap.end for the last block. When a3 - v1 <
 // a0 (signed) the space after b is too small and the search goes on at FAIL (where
 // HEAP_SEARCH_NEXT takes the next block); otherwise the new block goes at v1: v1.next := a2,
-// v1.size := a0, and b.next := v1 unless v1 is b (a free head rewritten in place). The block
-// at S + 0x4C holds the DONE instructions (v1 = the new block's header). Changes a0-a3, v0, v1.
+// v1.size := a0, and b.next := v1 unless v1 is b (a free head rewritten in place). The macro
+// ends by opening the block at S + 0x4C of DONE_COUNT instructions, which the caller writes
+// after it (v1 = the new block's header). Changes a0-a3, v0, v1.
 #pragma once
 
 #include "psx_routine.h"
@@ -15,7 +16,7 @@
 #include "guest/region/system.h"
 #include "guest/region/time.h"
 
-#define HEAP_SEARCH(S, IN, K, FAIL, DONE_COUNT, ...)                                        \
+#define HEAP_SEARCH(S, IN, K, FAIL, DONE_COUNT)                                             \
   BLOCK((S), 4)                                                                           \
     r.addiu(a0, IN, K);                                                                   \
     r.li(v0, -4);                                                                         \
@@ -38,8 +39,7 @@
     BEQ(v1, a1, (S) + 0x4C, r.sw(a0, region_block_rec::size, v1));                        \
   BLOCK((S) + 0x48, 1)                                                                    \
     r.sw(v1, region_block_rec::next, a1);                 /* linked in after b */         \
-  BLOCK((S) + 0x4C, DONE_COUNT)                                                           \
-    __VA_ARGS__
+  BLOCK((S) + 0x4C, DONE_COUNT)
 
 // At N: the search goes on with the next block (loop head H) while there is one; else on at N + 8.
 #define HEAP_SEARCH_NEXT(N, H)                                                            \

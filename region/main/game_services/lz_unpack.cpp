@@ -39,8 +39,8 @@ PSX_ROUTINE(801115C4)
     r.lw(t0, lz_block::size, a0);
     r.addiu(t1, a0, lz_block::stream);
     BNE(a1, zero, 0x8011163C, r.move(t2, a1));
-  HEAP_SEARCH(0x801115D8, t0, 11, 0x8011162C, 2,           // a heap block for the output
-    J(0x8011163C, r.addiu(t2, v1, region_block_rec::header));)
+  HEAP_SEARCH(0x801115D8, t0, 11, 0x8011162C, 2)           // a heap block for the output
+    J(0x8011163C, r.addiu(t2, v1, region_block_rec::header));
   HEAP_SEARCH_NEXT(0x8011162C, 0x801115E8)
   BLOCK(0x80111634, 2)                                    // no room, or a reference too long
     FAULT_STORE(v0)

@@ -134,7 +134,7 @@ PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650
   // Entered at the delay slot of the test x < 0: the slot alone, then the test y < 0.
   BLOCK(0x80119630, 1)
     r.nop();
-    GOTO_BLOCK(0x80119634);
+    GOTO_BLOCK_ALWAYS(0x80119634);
 PSX_END
 
 // Fill: a0 = rect_rec, a1..a3 = red, green, blue. 40-byte frame: s0..s3 at sp+16..28
@@ -179,7 +179,7 @@ PSX_ROUTINE(801196A4, 801196AC, 801196B8, 801196C4, 801196CC, 801196D8, 801196DC
   // Entered at the delay slot of the check's call: the slot alone, the check not called.
   BLOCK(0x801196D8, 1)
     r.move(s0, a3);
-    GOTO_BLOCK(0x801196DC);
+    GOTO_BLOCK_ALWAYS(0x801196DC);
 PSX_END
 
 // Fill, second form: the same with colour bit 31 (drawing into the displayed area).

@@ -79,7 +79,8 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.sh(v1, st_off, s4);
 
 // 0x80121600 .. 0x80121787: a track's bank context and its events' header, filter and
-// dispatch. TABLE_JUMP leaves or goes on at the controller case in v0.
+// dispatch. TABLE_JUMP() leaves or goes on at the controller case in v0 (passed as a macro's
+// name and expanded in the dispatch block, so that its jump is recorded there).
 #define TICK_EVENTS(TABLE_JUMP)                                 \
   BLOCK(loop_head, 4)                                           \
     r.lbu(v0, T::playing, s0);                                  \
@@ -163,7 +164,7 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.addu(v0, v0, s3);                                         \
     r.lw(v0, 0, v0);                                            \
     r.nop();                                                    \
-    TABLE_JUMP;                                                 \
+    TABLE_JUMP();                                               \
   TICK_HANDLER(0x80121774, rg_seq_note_off, continuation)
 
 // 0x80121788 .. 0x801218C3: the controller cases.
@@ -327,10 +328,10 @@ static_assert(hi(gv_spu_regs) == hi(gv_snd_cur_seq));
     r.lw(s0, 16, sp);                                           \
     JR(ra, r.addiu(sp, sp, frame));
 
-#define TICK_CASES_NATIVE                                       \
+#define TICK_CASES_NATIVE()                                     \
     JR_TABLE(v0, r.nop(), 0x80121788, 0x8012179C, 0x801217B0, 0x801217C4, 0x801217D8, \
              0x80121854, 0x80121868, 0x8012187C, 0x8012189C, 0x801218B0, 0x8012190C)
-#define TICK_CASES_LEAVE JR(v0, r.nop())
+#define TICK_CASES_LEAVE() JR(v0, r.nop())
 
 namespace {
 // The tick: the prologue, then the track loop with its controller cases entered natively.

@@ -66,8 +66,9 @@ PSX_END
 // ---- the engine's main loop: one source for the engine and its multi-entry body ----
 // The loop head reads a format byte: 0 ends the format, '%' starts a conversion, any
 // other byte goes to the put-char (a0 zero-extended). The dispatch advances the cursor and
-// jumps through gv_fmt_table by `table_jump`: the engine continues natively at its own
-// paths, the body leaves to the host at every one.
+// jumps through gv_fmt_table by `table_jump()`: the engine continues natively at its own
+// paths, the body leaves to the host at every one. (`table_jump` is passed as a macro's name
+// and expanded in the dispatch block, so that its jump is recorded there.)
 #define FMT_SCAN(table_jump)                                            \
   BLOCK(0x80118824, 4)                                                  \
     r.lbu(a0, 0, s7);                                                   \
@@ -92,7 +93,7 @@ PSX_END
     r.addu(at, at, v0);                                                 \
     r.lw(v0, lo(gv_fmt_table), at);                                     \
     r.nop();                                                            \
-    table_jump;
+    table_jump();
 
 // The end of the format (flush, v0 = the count, return), the echo of a character the table
 // does not cover (counted, a0 sign-extended), the put-char, the step past a character and
@@ -125,12 +126,12 @@ PSX_END
     r.lw(s0, 80, sp);                                                   \
     JR(ra, r.addiu(sp, sp, f::size));
 
-#define FMT_PATHS_NATIVE                                                \
+#define FMT_PATHS_NATIVE()                                              \
   JR_TABLE(v0, r.nop(), 0x80118880, 0x80118890, 0x80118898, 0x801188BC, \
            0x801188C4, 0x8011894C, 0x80118954, 0x801189B0, 0x801189B8,  \
            0x801189C0, 0x801189C8, 0x801189E4, 0x80118A2C, 0x80118A68,  \
            0x80118AA0, 0x80118AB0, 0x80118B10, 0x80118B48, 0x80118E18)
-#define FMT_PATHS_LEAVE JR(v0, r.nop())
+#define FMT_PATHS_LEAVE() JR(v0, r.nop())
 
 // One fill loop of the output stage at B: put-char(ch), then again while s0 + 1 stays
 // below the frame word `limit` (the width or the precision).

@@ -90,7 +90,7 @@ PSX_ROUTINE(80137AC0, 80137AD0, 80137AEC, 80137AF8, 80137B00, 80137B10, 80137B18
     r.nop();
     r.sltiu(v1, a0, ss_scene_desc_room);              // a descriptor for this selector?
     r.nop();
-    if (r.get(v1) == 0) J(0x80137AEC, r.nop());       // none: the scene is not played
+    J_IF(r.get(v1) == 0, 0x80137AEC, r.nop());        // none: the scene is not played
     JAL(scene_player, r.nop());
   BLOCK(0x80137AEC, 3)                                // reload archive entry 12
     r.move(a0, zero);

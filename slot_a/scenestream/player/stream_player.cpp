@@ -144,7 +144,7 @@ PSX_ROUTINE(80136074, 801360C0, 801360D8, 801360E8, 801360FC, 80136108, 80136118
     r.addu(v0, v0, fp);
     r.lw(v0, 0, v0);
     r.sltiu(v1, v1, ss_handler_room);                 // within the table's room?
-    if (r.get(v1) == 0) J(after_handler, r.addiu(a1, s0, stream_cmd_rec::payload));   // no: passed over
+    J_IF(r.get(v1) == 0, after_handler, r.addiu(a1, s0, stream_cmd_rec::payload));   // no: passed over
     JALR(ra, v0, r.addiu(a1, s0, stream_cmd_rec::payload));
   BLOCK(0x80136190, 8)
     r.lhu(v0, stream_cmd_rec::size, s0);

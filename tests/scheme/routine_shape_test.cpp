@@ -243,6 +243,47 @@ TEST_F(SchemeBodyEntries, BodyResumesAtTheBlocksItsEntriesReach) {
     }, 0x80104200, 0x80104210);
 }
 
+// A block runs on into the block at its end, whatever order its records were written in;
+// native code that always goes on at another block ends its block.
+TEST_F(SchemeBodyEntries, BodyRunsOnByAddressAndStopsAtAnAlwaysTakenGoto) {
+    expect_entries({
+        {"wrapper, pc 0", 0x80104310, 0, true},
+        {"wrapper, the block its entry runs on into, recorded before it", 0x80104310, 0x80104318, true},
+        {"wrapper, the branch's and the jump's target", 0x80104310, 0x80104328, true},
+        {"wrapper, the block recorded after its entry's, only the prologue's branch reaches", 0x80104310,
+         0x80104320, false},
+        {"wrapper, the call's block", 0x80104310, 0x80104308, false},
+    }, 0x80104300, 0x80104310);
+    expect_entries({
+        {"wrapper, pc 0", 0x80104410, 0, true},
+        {"wrapper, the always-taken goto's target", 0x80104410, 0x80104420, true},
+        {"wrapper, the target of the guest jump after the goto", 0x80104410, 0x80104418, false},
+        {"wrapper, the call's block", 0x80104410, 0x80104408, false},
+    }, 0x80104400, 0x80104410);
+}
+
+// The two run as the guest code does: 0x80104310 on to 0x80104318 when a1 <= 0, else to
+// 0x80104328; 0x80104410 always at 0x80104420.
+TEST_F(SchemeRoutineShape, RunOnRecordedOutOfOrderAndAnAlwaysTakenGotoRunAsWritten) {
+    struct Case {
+        const char* what;
+        uint32_t wrapper, a1, v0;
+    } cases[] = {
+        {"not taken: on into the block recorded before", 0x80104310, 0, 5},
+        {"taken: past it", 0x80104310, 1, 2},
+        {"the goto, not the dead jump", 0x80104410, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        reg(R_A1) = c.a1;
+        reg(R_V0) = 0;
+        run(c.wrapper);
+        EXPECT_EQ(rec.ctx.pc, kRa);
+        EXPECT_EQ(reg(R_V0), c.v0);
+    }
+}
+
 // A body that lists its pcs resumes only at them; the plain routine still resumes at
 // every block start, the body's and the others.
 TEST_F(SchemeBodyEntries, ListedBodyResumesOnlyAtItsPcs) {

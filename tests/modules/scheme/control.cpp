@@ -77,6 +77,46 @@ PSX_ROUTINE(80104200, 80104210)
     JR(ra, r.li(v0, 2));
 PSX_END
 
+// A block passed to a macro ahead of the macro's own block is recorded before it: the block
+// 0x80104310 runs on into 0x80104318 (its end), not into the block recorded after it. From the
+// extra entry 0x80104310 (the call's return address) the body reaches 0x80104318 by running
+// on and 0x80104328 by the branch and the jump; 0x80104320 is reached only by the prologue's
+// branch.
+#define SCHEME_TEST_THEN(at, then)         \
+  BLOCK(at, 2)                             \
+    BGTZ(a1, 0x80104328, r.nop());         \
+  then
+PSX_ROUTINE(80104300, 80104310)
+  BLOCK(0x80104300, 2)
+    BEQ(a0, zero, 0x80104320, r.nop());
+  BLOCK(0x80104308, 2)
+    JAL(0x80140000, r.nop());
+  SCHEME_TEST_THEN(0x80104310,
+  BLOCK(0x80104318, 2)
+    J(0x80104328, r.li(v0, 3));)
+  BLOCK(0x80104320, 2)
+    JR(ra, r.li(v0, 1));
+  BLOCK(0x80104328, 2)
+    JR(ra, r.addiu(v0, v0, 2));
+PSX_END
+
+// Native code that always goes on at another block ends its block: the guest jump after it
+// never runs. From the extra entry 0x80104410 the body reaches 0x80104420 alone; 0x80104418,
+// the dead jump's target, is reached only by the prologue's branch.
+PSX_ROUTINE(80104400, 80104410)
+  BLOCK(0x80104400, 2)
+    BEQ(a0, zero, 0x80104418, r.nop());
+  BLOCK(0x80104408, 2)
+    JAL(0x80140000, r.nop());
+  BLOCK(0x80104410, 2)
+    GOTO_BLOCK_ALWAYS(0x80104420);
+    J(0x80104418, r.nop());
+  BLOCK(0x80104418, 2)
+    JR(ra, r.li(v0, 1));
+  BLOCK(0x80104420, 2)
+    JR(ra, r.li(v0, 2));
+PSX_END
+
 // Runs on into the next guest routine without a branch.
 PSX_DECLARE(80105010)
 PSX_ROUTINE(80105000)

@@ -53,6 +53,8 @@ constexpr int16_t home_radius = 50;
 constexpr int16_t return_limit = 21;                  // |dy| from 21 is held at 20
 }  // namespace
 
+// The body accepts "every block start of the plain translation except 0x8013FB20 and
+// 0x8013FB4C (the start and the one-time set-up)".
 PSX_BODY_ACCEPTS(8013FB20, 8013FB88, 8013FBA8, 8013FBB4, 8013FBC4, 8013FBCC, 8013FBD8, 8013FBE0,
                  8013FBE8, 8013FBF0, 8013FC04, 8013FC18, 8013FC34, 8013FC40, 8013FC54, 8013FC5C,
                  8013FCA4, 8013FCAC, 8013FCB8, 8013FCCC, 8013FCD0, 8013FD04, 8013FD08, 8013FD14,

@@ -60,6 +60,8 @@ constexpr uint32_t epilogue = 0x80141824;
 // the common tail. `delay` fills the branch's delay slot.
 #define END_OF_ANIM_TEST(delay) ANIM_BELOW_LAST(tail, delay);
 
+// The body "holds the routine's 124 blocks that the extra entries reach (every block of the
+// routine except 0x80140F84 and 0x80140FB4, which only the routine's start reaches)".
 PSX_BODY_ACCEPTS(80140F84,
     80140FBC, 80140FCC, 80140FD8, 80140FE8, 80140FF0, 80140FF8, 80141004, 8014100C, 80141014,
     8014102C, 80141048, 80141064, 8014106C, 80141074, 8014107C, 80141088, 80141090, 801410B4,

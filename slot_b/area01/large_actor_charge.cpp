@@ -54,6 +54,7 @@ constexpr uint32_t sphere_class_b = 0x203;
     r.nop()
 
 // ---- 0x80140554: the model by frame counter ----
+// The body's "Accepted block starts: 0x801405AC only".
 PSX_BODY_ACCEPTS(80140554, 801405AC)
 PSX_ROUTINE(80140554, 801405AC)
   BLOCK(0x80140554, 7)
@@ -86,6 +87,7 @@ PSX_ROUTINE(80140554, 801405AC)
 PSX_END
 
 // ---- 0x801405BC: a random actor sound ----
+// The body's "Accepted block starts: 0x80140600 only".
 PSX_BODY_ACCEPTS(801405BC, 80140600)
 PSX_ROUTINE(801405BC, 80140600)
   BLOCK(0x801405BC, 15)
@@ -107,6 +109,8 @@ PSX_ROUTINE(801405BC, 80140600)
 PSX_END
 
 // ---- 0x80140610: the effect point and its three area effects ----
+// The body's "Accepted block starts: all of the plain translation's but 0x80140610,
+// 0x80140624, 0x80140714 and 0x8014073C".
 PSX_BODY_ACCEPTS(80140610, 80140750, 8014075C, 80140768)
 PSX_ROUTINE(80140610, 80140750, 8014075C, 80140768)
   BLOCK(0x80140610, 5)
@@ -170,6 +174,8 @@ PSX_ROUTINE(80140610, 80140750, 8014075C, 80140768)
 PSX_END
 
 // ---- 0x80140778: the charge step ----
+// The body's "Accepted block starts: all of the plain translation's but 0x80140778 and
+// 0x8014079C".
 PSX_BODY_ACCEPTS(80140778, 801407A4, 801407B4, 801407D4, 801407DC, 801407E8, 801407F8, 8014081C,
                  80140824, 80140858, 8014085C, 80140860, 80140870, 80140880, 80140888, 80140890,
                  80140898, 8014089C, 801408A4, 801408B0)

@@ -78,6 +78,9 @@ PSX_ROUTINE(801408C8, 80140934, 80140940, 8014094C)
 PSX_END
 
 // ---- 0x8014095C: the frame cue ----
+// The body "holds exactly the blocks of its routine that the routine's extra entries reach":
+// its entry alone, further block starts "none"; 0x8014095C, 0x8014098C and 0x80140994 are
+// the blocks "only the plain translation holds".
 PSX_BODY_ACCEPTS(8014095C, 8014099C)
 PSX_ROUTINE(8014095C, 8014099C)
   BLOCK(0x8014095C, 12)
@@ -173,6 +176,9 @@ PSX_ROUTINE(80140B40, 80140B64, 80140BD4, 80140BEC, 80140C30, 80140C40)
 PSX_END
 
 // ---- 0x80140C54: the form effects ----
+// The body "holds exactly the blocks of its routine that the routine's extra entries reach":
+// its entries and the further block starts "0x80140DD4, 0x80140E10, 0x80140E38"; 0x80140C54
+// and 0x80140D54 are the blocks "only the plain translation holds".
 PSX_BODY_ACCEPTS(80140C54, 80140D88, 80140DA0, 80140DD4, 80140DF4, 80140DFC, 80140E10, 80140E24,
                  80140E38, 80140ECC)
 PSX_ROUTINE(80140C54, 80140D88, 80140DA0, 80140DF4, 80140DFC, 80140E24, 80140ECC)

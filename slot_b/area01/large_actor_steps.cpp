@@ -66,6 +66,7 @@ PSX_ROUTINE(80140088)
 PSX_END
 
 // ---- 0x801401F8: contact with a body of link kind 6 ----
+// The body's "Accepted block starts: 0x80140234 only".
 PSX_BODY_ACCEPTS(801401F8, 80140234)
 PSX_ROUTINE(801401F8, 80140234)
   BLOCK(0x801401F8, 7)
@@ -90,6 +91,8 @@ PSX_ROUTINE(801401F8, 80140234)
 PSX_END
 
 // ---- 0x80140244: the reaction to a body of link kind 11 ----
+// The body's "Accepted block starts: all of the plain translation's but 0x80140244,
+// 0x80140260, 0x80140274 and 0x8014027C".
 PSX_BODY_ACCEPTS(80140244, 8014028C, 80140294, 8014029C, 801402A8, 801402C4, 801402C8)
 PSX_ROUTINE(80140244, 8014028C, 80140294, 8014029C, 801402A8, 801402C4)
   BLOCK(0x80140244, 7)
@@ -170,6 +173,7 @@ PSX_ROUTINE(801402D8)
 PSX_END
 
 // ---- 0x80140358: the speed ramp ----
+// The body's "Accepted block starts: 0x80140380 only".
 PSX_BODY_ACCEPTS(80140358, 80140380)
 PSX_ROUTINE(80140358, 80140380)
   BLOCK(0x80140358, 6)

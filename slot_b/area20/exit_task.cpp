@@ -78,6 +78,7 @@ PSX_END
     r.lw(v0, off, t1);                                \
     r.nop()
 
+// The body "accepts 0x8013D0FC, 0x8013D26C, 0x8013D274 and 0x8013D27C".
 PSX_BODY_ACCEPTS(8013D010, 8013D0FC, 8013D26C, 8013D274, 8013D27C)
 PSX_ROUTINE(8013D010, 8013D0FC, 8013D26C, 8013D27C)
   BLOCK(0x8013D010, 8)
@@ -174,8 +175,8 @@ PSX_END
 #undef PLAYER_COORD
 #undef RECORD_COORD
 
-// The body holds every block start but the first two, 0x8013D374 among them (the record by
-// its index, which only the plain entry's first test reaches).
+// Of the routine's block starts "its body accepts all but the first two", 0x8013D374 among
+// them (the record by its index, which only the plain entry's first test reaches).
 PSX_BODY_FROM(8013D290, 0x8013D2E4)
 PSX_ROUTINE(8013D290, 8013D2FC, 8013D35C, 8013D37C, 8013D3FC)
   BLOCK(0x8013D290, 15)

@@ -71,6 +71,7 @@ constexpr int16_t relaunch_timer = 30;
     r.addiu(a1, sp, point);                           \
     r.move(a2, s1)
 
+// Of the routine's block starts "the body accepts all of them except the first two".
 PSX_BODY_FROM(8013DAEC, 0x8013DB4C)
 PSX_ROUTINE(8013DAEC, 8013DB4C, 8013DBC4, 8013DC2C, 8013DC48, 8013DC5C, 8013DC98, 8013DCF8, 8013DD14,
             8013DD28, 8013DD44, 8013DD98, 8013DDA4, 8013DDB0)

@@ -9,5 +9,4 @@ struct Cue {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013DAA0, 0x8013DAC8)
 PSX_ROUTINE_USING(8013DAA0, area05::proximity_cue<Cue>, 8013DAC8, 8013DAD8)

@@ -72,6 +72,7 @@ PSX_ROUTINE(8013F75C)
 PSX_END
 
 // ---- 0x8013F86C: set-up of both figures ----
+// The body "carries the guest code from the loop head 0x8013F8B0 to the end".
 PSX_BODY_ACCEPTS(8013F86C, 8013F8B0, 8013F8C0, 8013F8CC, 8013F908)
 PSX_ROUTINE(8013F86C, 8013F8C0, 8013F8CC)
   BLOCK(0x8013F86C, 17)

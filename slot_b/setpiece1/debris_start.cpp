@@ -23,6 +23,8 @@ constexpr int16_t from_pos(uint32_t field) { return static_cast<int16_t>(field -
 constexpr int16_t anchor_x = stage_obj_rec::anchor_b, anchor_y = anchor_x + 2, anchor_z = anchor_x + 4;
 }  // namespace
 
+// The body "also accepts the block start 0x8013F188, and reports any other pc with 0x8013F178 as
+// the expected entry": the busy step 0x8013F180 belongs to the search loop before the call.
 PSX_BODY_ACCEPTS(8013F0A4, 8013F178, 8013F188)
 PSX_ROUTINE(8013F0A4, 8013F178)
   BLOCK(0x8013F0A4, 9)

@@ -55,6 +55,7 @@ static_assert(hi(marker_def) == 0x8014 && hi(gv_stage_objs) == 0x8014 && hi(gv_s
     r.move(a2, s4);                               \
     JAL(res_spawn_effect_group, r.move(a3, zero))
 
+// The body "handles the fourteen resume entries and every block start except 0x8013F198".
 PSX_BODY_ACCEPTS(8013F198, 8013F1F4, 8013F204, 8013F20C, 8013F214, 8013F21C, 8013F264, 8013F2DC, 8013F330, 8013F338,
                  8013F388, 8013F38C, 8013F3A0, 8013F3BC, 8013F3C4, 8013F3CC, 8013F3D4, 8013F3F0, 8013F41C,
                  8013F42C, 8013F43C, 8013F450, 8013F464, 8013F47C, 8013F48C, 8013F4BC, 8013F4F0, 8013F504, 8013F51C,

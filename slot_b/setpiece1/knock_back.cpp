@@ -34,6 +34,8 @@ constexpr int16_t timer = seq_ctl_rec::push_timer, step_x = seq_ctl_rec::push, s
 static_assert(mark_def == 0x8014420C && hi(player_x) == hi(player_z));
 }  // namespace
 
+// The body "carries the guest code from 0x8013F678 to the end, also accepts the block starts
+// 0x8013F68C, 0x8013F69C, 0x8013F6A0 and 0x8013F6FC".
 PSX_BODY_ACCEPTS(8013F598, 8013F678, 8013F68C, 8013F69C, 8013F6A0, 8013F6FC, 8013F72C, 8013F73C, 8013F744, 8013F74C)
 PSX_ROUTINE(8013F598, 8013F678, 8013F72C, 8013F73C, 8013F744, 8013F74C)
   BLOCK(0x8013F598, 9)

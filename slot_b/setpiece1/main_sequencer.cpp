@@ -206,8 +206,9 @@ constexpr int16_t saved = 0x48;   // s0 s1 s2 s3 s4 s5 s6 s7 fp ra
     r.addu(v0, v1, v0);                                   \
     r.sh(v0, DOFF, DST)
 
-// The body resumes at every block start but the frame entry and the dispatch, which only
-// the plain entry reaches.
+// The body "carries the same guest code in both halves except the five blocks of the frame entry
+// and the dispatch (0x80140A60, 0x80140AA4, 0x80140AB4, 0x80140AC4, 0x80140AD8), which only the
+// plain entry reaches; it resumes at any other block start".
 template <>
 struct psx::body_set<0x80140A60u> : psx::listed_body_set<psx::body_set<0x80140A60u>> {
     static constexpr bool accepts(uint32_t pc) {

@@ -53,6 +53,8 @@ static_assert(hi(stage_obj(6)) == objs_hi && hi(seq_ctl) == objs_hi && hi(gv_sta
     r.addu(v0, v0, v1);                           \
     r.sh(v0, (field), s2)
 
+// The body "carries the guest code from 0x8013DF00 to the end, handles the four resume entries
+// and the block starts from 0x8013DF00 on".
 PSX_BODY_ACCEPTS(8013DD44, 8013DF00, 8013DF08, 8013DF14, 8013DF1C, 8013DF24, 8013DF2C, 8013DF48, 8013DFAC,
                  8013DFB4, 8013DFBC, 8013DFD8, 8013E01C, 8013E058)
 PSX_ROUTINE(8013DD44, 8013DF00, 8013DF48, 8013DFD8, 8013E01C)

@@ -27,6 +27,9 @@ constexpr int16_t from_kind(uint32_t field) { return static_cast<int16_t>(field 
 constexpr uint32_t first_kind = gv_stage_shots + stage_shot_rec::kind;   // 0x801452F5
 }  // namespace
 
+// The body "also accepts the block starts 0x8013E894, 0x8013E8A4 and 0x8013E8BC, and reports any
+// other pc with 0x8013E884 as the expected entry": the busy step 0x8013E8B4 belongs to the
+// search loop before the first return point.
 PSX_BODY_ACCEPTS(8013E81C, 8013E884, 8013E894, 8013E8A4, 8013E8AC, 8013E8BC)
 PSX_ROUTINE(8013E81C, 8013E884, 8013E8AC)
   BLOCK(0x8013E81C, 16)

@@ -115,6 +115,7 @@ static_assert(hi(gv_stage_shot_trails) == 0x8014 && hi(gv_stage_objs) == 0x8014)
     r.sra(v0, v0, 4);                                \
     r.sh(v0, (O), t0)
 
+// The body "handles the nineteen resume entries and every block start except 0x8013E8D4".
 PSX_BODY_ACCEPTS(8013E8D4, 8013E930, 8013E940, 8013E94C, 8013E954, 8013E95C, 8013EA04, 8013EA1C, 8013EA20, 8013EA34, 8013EA84,
                  8013EB0C, 8013EB18, 8013EB3C, 8013EB74, 8013EB7C, 8013EB8C, 8013EBB8, 8013EBC0, 8013EBC8,
                  8013EBD0, 8013EBD8, 8013EBE0, 8013EC00, 8013EC10, 8013EC18, 8013EC1C, 8013EC28, 8013EC5C,

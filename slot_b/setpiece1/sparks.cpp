@@ -150,6 +150,8 @@ PSX_END
     r.subu(v0, v0, v1);                           \
     r.sh(v0, sp_tail + (off), sp)
 
+// The body "handles the two resume entries and the block starts 0x8013E344, 0x8013E354,
+// 0x8013E364, 0x8013E3A4, 0x8013E47C and 0x8013E488".
 PSX_BODY_ACCEPTS(8013E22C, 8013E2CC, 8013E2D4, 8013E344, 8013E354, 8013E364, 8013E3A4, 8013E47C, 8013E488)
 PSX_ROUTINE(8013E22C, 8013E2CC, 8013E2D4)
   BLOCK(0x8013E22C, 10)

@@ -43,6 +43,8 @@ using C = sp2_chunk_rec;
 static_assert(hi(sp2_group_params) == hi(sp2_sparks) && hi(sp2_chunks) == hi(last_chunk));
 }  // namespace
 
+// The body "is a second translation of the same guest code from the loop on": the loop head
+// 0x8013DE44 and what follows it.
 PSX_BODY_ACCEPTS(8013DE24, 8013DE44, 8013DE58, 8013DE64)
 PSX_ROUTINE(8013DE24, 8013DE58)
   BLOCK(0x8013DE24, 8)

@@ -54,6 +54,8 @@ static_assert(hi(sp2_group_params) == hi(mode_page));
     r.li(a2, body_radius);                           \
     JAL(body_set_up, r.li(a3, body_class))
 
+// The body "is a second translation of the same guest code, covering every block from the loop
+// head on": the loop head 0x8013EE6C and what follows it.
 PSX_BODY_ACCEPTS(8013EE1C, 8013EE6C, 8013EE7C, 8013EEBC, 8013EEC4, 8013EECC, 8013EEE4, 8013EEE8, 8013EF08,
                  8013EF50, 8013EF64, 8013EF6C, 8013EF74, 8013EF7C, 8013EF90, 8013EF94, 8013EFBC, 8013F030,
                  8013F040, 8013F06C, 8013F074, 8013F098, 8013F0BC, 8013F0E0, 8013F0F0, 8013F100)

@@ -32,6 +32,8 @@ using namespace scene_library;
 PSX_ROUTINE_USING(8013D1F0, pack_binding<L>, 8013D280)
 PSX_ROUTINE_USING(8013D290, colour_table<L>, 8013D3DC)
 
+// The body, as in setpiece1, "handles 0x8013D3C8, 0x8013D3D4 and 0x8013D430 and reports any other
+// pc with 0x8013D3C8 as the expected entry": here 0x8013D478, 0x8013D484 and 0x8013D4E0.
 PSX_BODY_ACCEPTS(8013D3EC, 8013D478, 8013D484, 8013D4E0)
 PSX_ROUTINE_USING(8013D3EC, body_near_player<L>, 8013D478, 8013D4E0)
 PSX_ROUTINE_USING(8013D500, body_request<L>, 8013D51C)

@@ -61,6 +61,7 @@ static_assert(hi(packet_ptr) == main_hi && hi(buf_index) == main_hi && hi(ot_fir
     r.subu(v0, v0, v1);                      \
     r.sh(v0, sp_tail + (off), sp)
 
+// The body is "a second translation of the same guest code from 0x8013E7AC on".
 PSX_BODY_ACCEPTS(8013E6E4, 8013E7AC, 8013E7B4, 8013E808, 8013E818, 8013E828, 8013E868, 8013E878, 8013E960,
                  8013E980, 8013E990)
 PSX_ROUTINE(8013E6E4, 8013E7AC, 8013E7B4, 8013E980)

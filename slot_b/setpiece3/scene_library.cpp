@@ -35,6 +35,8 @@ using namespace scene_library;
 PSX_ROUTINE_USING(8013D000, pack_binding<L>, 8013D090)
 PSX_ROUTINE_USING(8013D0A0, colour_table<L>, 8013D1EC)
 
+// The body, as in setpiece1, "handles 0x8013D3C8, 0x8013D3D4 and 0x8013D430 and reports any other
+// pc with 0x8013D3C8 as the expected entry": here 0x8013D288, 0x8013D294 and 0x8013D2F0.
 PSX_BODY_ACCEPTS(8013D1FC, 8013D288, 8013D294, 8013D2F0)
 PSX_ROUTINE_USING(8013D1FC, body_near_player<L>, 8013D288, 8013D2F0)
 PSX_ROUTINE_USING(8013D310, body_request<L>, 8013D32C)

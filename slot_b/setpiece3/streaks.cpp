@@ -144,8 +144,6 @@ PSX_END
     r.sra(t0, t0, 3);                                \
     r.sh(t0, (off), v1)
 
-PSX_BODY_ACCEPTS(8013F06C, 8013F184, 8013F18C, 8013F1D4, 8013F1E4, 8013F1F4, 8013F234, 8013F244, 8013F310,
-                 8013F328, 8013F338)
 PSX_ROUTINE(8013F06C, 8013F184, 8013F18C, 8013F328)
   BLOCK(0x8013F06C, 19)
     r.addiu(sp, sp, -80);

@@ -54,6 +54,7 @@ constexpr int16_t player_x = static_cast<int16_t>(gv_player + actor_rec::pos + 0
 constexpr int16_t player_z = static_cast<int16_t>(gv_player + actor_rec::pos + 8 - player_page);
 }  // namespace
 
+// Blocks of the body and those "only in the plain function": "3 of 6; 8013D708, 8013D774, 8013D77C".
 PSX_BODY_ACCEPTS(8013D708, 8013D784, 8013D790, 8013D7EC)
 PSX_ROUTINE(8013D708, 8013D784, 8013D7EC)
   BLOCK(0x8013D708, 27)
@@ -162,6 +163,7 @@ PSX_END
   BLOCK((at) + 0x28, 1)                                                               \
     r.sh(v1, sp4_chain_rec::vel + (o), s2)
 
+// Blocks of the body and those "only in the plain function": "64 of 65; 8013DEEC".
 PSX_BODY_ACCEPTS(8013DEEC, 8013DF28, 8013DF38, 8013DF3C, 8013DF68, 8013DF78, 8013DF80, 8013DF88, 8013DFF0,
                  8013E014, 8013E0D8, 8013E0E0, 8013E0EC, 8013E0F0, 8013E104, 8013E114, 8013E11C, 8013E124,
                  8013E12C, 8013E148, 8013E150, 8013E190, 8013E1A0, 8013E1B4, 8013E1C4, 8013E1D8, 8013E1FC,

@@ -48,6 +48,7 @@ static_assert(hi(sp4_mode) == hi(sp4_mode + 0x3F));
     LINK_AT_HEAD(t0, t1, 0, a0, a0);                         \
     r.addiu(t0, t0, 12)
 
+// Blocks of the body and those "only in the plain function": "21 of 22; 8013EE04".
 PSX_BODY_ACCEPTS(8013EE04, 8013EE20, 8013EE28, 8013EE9C, 8013EF3C, 8013EF4C, 8013EFE4, 8013EFFC, 8013F0AC,
                  8013F15C, 8013F168, 8013F21C, 8013F270, 8013F288, 8013F290, 8013F2C8, 8013F3A8, 8013F40C,
                  8013F410, 8013F4D8)

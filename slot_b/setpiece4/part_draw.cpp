@@ -28,6 +28,8 @@ constexpr uint32_t weight_full = 4096;
 static_assert(hi(cfg_24) == hi(cfg_28));
 }  // namespace
 
+// Blocks of the body and those "only in the plain function": "1 of 11; 8013D324, 8013D340,
+// 8013D358, 8013D36C, 8013D3B4, 8013D3BC, 8013D3D4, 8013D3D8, 8013D3F8, 8013D3FC".
 PSX_BODY_ACCEPTS(8013D324, 8013D42C)
 PSX_ROUTINE(8013D324, 8013D42C)
   BLOCK(0x8013D324, 7)

@@ -149,6 +149,7 @@ PSX_END
     r.addu(t0, t0, t1);                                      \
     r.sh(t0, (o), t4);
 
+// Blocks of the body and those "only in the plain function": "8 of 9; 8013E650".
 PSX_BODY_ACCEPTS(8013E650, 8013E880, 8013E890, 8013E688, 8013E698, 8013E6F0, 8013E6F4, 8013E868, 8013E8A0)
 PSX_ROUTINE(8013E650, 8013E880)
   BLOCK(0x8013E650, 14)

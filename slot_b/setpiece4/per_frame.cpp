@@ -75,6 +75,7 @@ constexpr int16_t seed_off = static_cast<int16_t>(gv_rand_seed - 0x800B0000);
 constexpr uint32_t player_page = 0x800F0000;
 }  // namespace
 
+// Blocks of the body and those "only in the plain function": "58 of 61; 8013FD74, 8013FDB0, 8013FDC0".
 PSX_BODY_ACCEPTS(8013FD74, 8013FDB8, 8013FDEC, 8013FDFC, 8013FE28, 8013FE38, 8013FE40, 8013FE9C, 8013FEB0,
                  8013FEB8, 8013FECC, 8013FED4, 8013FEE4, 8013FEEC, 8013FEF4, 8013FF0C, 8013FF1C, 8013FF2C, 8013FF3C, 8013FF50,
                  8013FF58, 8013FF60, 8013FF6C, 8013FF78, 8013FF88, 8013FF90, 8013FF98, 8013FFA0, 8013FFBC,

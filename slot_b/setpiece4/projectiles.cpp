@@ -92,6 +92,7 @@ constexpr uint32_t impact_value = 16, threshold_base = 17;
     r.addiu(s1, s1, 40);                                     \
     r.addiu(s3, s3, 40);
 
+// Blocks of the body and those "only in the plain function": "23 of 24; 8013E97C".
 PSX_BODY_ACCEPTS(8013E97C, 8013E9B8, 8013E9C0, 8013EA04, 8013EA14, 8013EA74, 8013EA88, 8013EA9C, 8013EAA8,
                  8013EAB0, 8013EB8C, 8013EC7C, 8013EC88, 8013EC90, 8013ED0C, 8013ED20, 8013ED30, 8013ED4C,
                  8013ED94, 8013EDBC, 8013EDCC)

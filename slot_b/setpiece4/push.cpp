@@ -135,6 +135,8 @@ PSX_ROUTINE(8013F694, 8013F700, 8013F7D8, 8013F80C, 8013F814, 8013F81C, 8013F824
     JR(ra, r.addiu(sp, sp, 56));
 PSX_END
 
+// Blocks of the body and those "only in the plain function": "1 of 10; 8013F520, 8013F568,
+// 8013F59C, 8013F5A0, 8013F5BC, 8013F5C0, 8013F5D8, 8013F5DC, 8013F5F0".
 PSX_BODY_ACCEPTS(8013F520, 8013F684)
 PSX_ROUTINE(8013F520, 8013F684)
   BLOCK(0x8013F520, 18)                               // the arcs' target point, every frame

@@ -80,6 +80,7 @@ constexpr uint32_t launch_hold = 60;
     r.sw(t1, sp4_effect_rec::table + 24, s6);                \
     r.sw(t2, sp4_effect_rec::table + 28, s6);
 
+// Blocks of the body and those "only in the plain function": "39 of 42; 8013D860, 8013D8A4, 8013D8C0".
 PSX_BODY_ACCEPTS(8013D860, 8013D8CC, 8013D8D4, 8013D8DC, 8013D8EC, 8013D910, 8013D9B0, 8013D9B8, 8013D9CC,
                  8013D9D4, 8013D9DC, 8013D9F4, 8013DA40, 8013DA4C, 8013DA54, 8013DA64, 8013DB64, 8013DB78,
                  8013DB80, 8013DB8C, 8013DB94, 8013DBA0, 8013DBE0, 8013DBE4, 8013DC20, 8013DC28, 8013DCD8,

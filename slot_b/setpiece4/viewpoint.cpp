@@ -37,6 +37,7 @@ constexpr uint32_t look_rate = 16, eye_rate_xz = 8, eye_rate_y = 16;
 constexpr int16_t aim_base = 0x3690;
 }  // namespace
 
+// Blocks of the body and those "only in the plain function": "8 of 11; 8013D57C, 8013D5B8, 8013D5C0".
 PSX_BODY_ACCEPTS(8013D57C, 8013D668, 8013D674, 8013D678, 8013D6A8, 8013D6AC, 8013D6C8, 8013D6DC, 8013D6EC)
 PSX_ROUTINE(8013D57C, 8013D668, 8013D6C8, 8013D6DC)
   BLOCK(0x8013D57C, 15)

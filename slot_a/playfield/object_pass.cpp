@@ -37,6 +37,8 @@ static_assert(model_view_from_s3 == 32000);
 }  // namespace
 
 // ---- update and draw ----
+// The body, "entered with a pc it accepts its block starts 0x8013A588, 0x8013A598, 0x8013A5A4, ...
+// 0x8013A69C and 0x8013A6A8": not the five call blocks, at which the kind-table jump leaves it.
 PSX_BODY_ACCEPTS(8013A548, 8013A588, 8013A598, 8013A5A4, 8013A604, 8013A60C, 8013A61C, 8013A62C,
                  8013A644, 8013A64C, 8013A65C, 8013A668, 8013A670, 8013A680, 8013A688, 8013A698,
                  8013A69C, 8013A6A8)

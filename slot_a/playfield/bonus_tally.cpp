@@ -233,6 +233,8 @@ PSX_END
     r.andi(v0, v0, (BIT));                                            \
     BEQ(v0, zero, (NEXT), r.nop());
 
+// The body carries "the same guest code from 0x8013E098 to the end (it lacks only the blocks before
+// 0x8013E098, which no resume pc enters)".
 PSX_BODY_ACCEPTS(8013DF88, 8013E098, 8013E0AC, 8013E0B4, 8013E0D0, 8013E0FC, 8013E138, 8013E158,
                  8013E194, 8013E1D4, 8013E1E0, 8013E1F0, 8013E1FC, 8013E210,
                  8013E21C, 8013E238, 8013E240, 8013E24C, 8013E268, 8013E284, 8013E29C, 8013E2B4,

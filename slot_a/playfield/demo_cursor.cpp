@@ -66,6 +66,8 @@ constexpr uint32_t text_colour = 0x808080;
 }  // namespace
 
 // ---- the controller ----
+// The body "covers the blocks 0x8013D0DC, 0x8013D0F0, 0x8013D124, 0x8013D12C, 0x8013D184, 0x8013D1A0,
+// 0x8013D1B0, 0x8013D1B8, 0x8013D1C0 and 0x8013D1C8".
 PSX_BODY_ACCEPTS(8013D044, 8013D0DC, 8013D0F0, 8013D124, 8013D12C, 8013D184, 8013D1A0, 8013D1B0, 8013D1B8,
                  8013D1C0, 8013D1C8)
 PSX_ROUTINE(8013D044, 8013D0DC, 8013D0F0, 8013D124, 8013D12C, 8013D184, 8013D1A0, 8013D1C8)
@@ -194,6 +196,8 @@ PSX_END
     r.lui(a3, static_cast<uint16_t>(text_colour >> 16));            \
     JAL(draw_text_12, r.ori(a3, a3, static_cast<uint16_t>(text_colour)));
 
+// The body carries "the same guest code from the square loop's head 0x8013D258 on (all the block
+// starts ... but 0x8013D23C)".
 PSX_BODY_ACCEPTS(8013D1F0, 8013D258, 8013D26C, 8013D284, 8013D32C, 8013D344, 8013D374, 8013D37C, 8013D38C,
                  8013D39C, 8013D3A8, 8013D3AC, 8013D3B0, 8013D3BC, 8013D3C4, 8013D3C8, 8013D3FC, 8013D40C,
                  8013D44C, 8013D468, 8013D484, 8013D4A0, 8013D4BC, 8013D4D0, 8013D4E0, 8013D4F8)

@@ -72,6 +72,9 @@ constexpr uint32_t div106 = 0x4D4873ED;               // 2^37 / 106, rounded up
   BLOCK((B) + 4 * (N) + 24, 1)                                         \
     r.li(G, goal_max);
 
+// The body "covers the blocks from 0x8013D638 on that its extra entries reach (all blocks of the
+// routine except 0x8013D578, 0x8013D5C4, 0x8013D5D0, 0x8013D5D8, 0x8013D5E0, 0x8013D5E8, 0x8013D5F0,
+// 0x8013D6B8, 0x8013D6E4, 0x8013D704 and 0x8013D714)".
 PSX_BODY_ACCEPTS(8013D578, 8013D638, 8013D650, 8013D658, 8013D66C, 8013D674, 8013D684, 8013D68C, 8013D698, 8013D6A0, 8013D6A8,
                  8013D6B0, 8013D6C0, 8013D6D0, 8013D6DC, 8013D6EC, 8013D6FC, 8013D70C, 8013D71C, 8013D720,
                  8013D728, 8013D730, 8013D738, 8013D73C, 8013D748, 8013D74C, 8013D754, 8013D758, 8013D764,

@@ -140,6 +140,8 @@ constexpr int16_t icon_packet = 24;
   BLOCK(at, 2)                                       \
     JAL(set_text_style, r.li(a0, n));
 
+// "Resume pcs that the body accepts (its guest block starts, which include the 13 entries):
+// 0x8013B1A8, 0x8013B1C8, ... 0x8013B418, 0x8013B42C."
 PSX_BODY_ACCEPTS(8013B14C, 8013B1A8, 8013B228, 8013B230, 8013B24C, 8013B254, 8013B2D8, 8013B2E0,
                  8013B2FC, 8013B304, 8013B370, 8013B38C, 8013B3C8, 8013B418, 8013B1C8, 8013B1CC,
                  8013B1D8, 8013B210, 8013B278, 8013B27C, 8013B288, 8013B2C0, 8013B318, 8013B358,

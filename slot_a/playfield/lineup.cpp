@@ -55,6 +55,8 @@ constexpr int16_t label(uint32_t k) {
     r.lui(a2, hi(0x80140000));                                               \
     J(0x8013DA58, r.addiu(a2, a2, label(K)));
 
+// The body covers "the record loop: blocks 0x8013D950, 0x8013D974, ... 0x8013DABC, 0x8013DACC (not the
+// prologue, not the case blocks, not 0x8013DA58)".
 PSX_BODY_ACCEPTS(8013D910, 8013D950, 8013D974, 8013D97C, 8013D984, 8013D990, 8013D99C, 8013D9A0, 8013D9A4,
                  8013D9AC, 8013DA70, 8013DA80, 8013DA88, 8013DA90, 8013DAA0, 8013DAA8, 8013DAB8, 8013DABC,
                  8013DACC)

@@ -39,6 +39,8 @@ constexpr int16_t award_points = 0, award_text = 4;
 constexpr int16_t destroy_count_from_base = gv_destroy_count - gv_chase_targets;
 }  // namespace
 
+// The body: "With a pc it accepts 0x8013A4A4, 0x8013A4DC, 0x8013A4F8, 0x8013A508, 0x8013A510 and
+// 0x8013A52C".
 PSX_BODY_ACCEPTS(8013A2C8, 8013A4A4, 8013A4DC, 8013A4F8, 8013A508, 8013A510, 8013A52C)
 PSX_ROUTINE(8013A2C8, 8013A4A4, 8013A4DC, 8013A508, 8013A510)
   BLOCK(0x8013A2C8, 13)

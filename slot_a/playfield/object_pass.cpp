@@ -10,7 +10,11 @@
 // flash (obj_rec.flash set, obj_rec.flashed clear) is drawn by func_8013A8C0(ot_ptr,
 // gv_model_view, obj) with flash := 0, flashed := 1; otherwise flashed := 0 and draw kind 0
 // draws with res_draw_model_b, 1 with res_draw_model_d (a3 = 6), any other value nothing.
-// A jump-table word naming none of the call blocks leaves to the host.
+//
+// The jump through gv_object_kind_table leaves to the host with the word read as the next pc;
+// the host resumes the plain routine at that call block (or runs whatever else the word
+// names). The call blocks and the four return blocks that jump on to the hit step are resume
+// points of the plain routine only: the body (the slot loop) does not own them.
 //
 // Frame 48: s0 +16 (obj), s1 +20 (slot), s2 +24 (i), s3 +28 (0x800E0000, gv_model_view
 // = s3 + 32000), s4 +32 (gv_main), s5 +36 (gv_object_kind_table), ra +40.
@@ -37,6 +41,8 @@ static_assert(model_view_from_s3 == 32000);
 }  // namespace
 
 // ---- update and draw ----
+// The body, "entered with a pc it accepts its block starts 0x8013A588, 0x8013A598, 0x8013A5A4, ...
+// 0x8013A69C and 0x8013A6A8": not the five call blocks, at which the kind-table jump leaves it.
 PSX_BODY_ACCEPTS(8013A548, 8013A588, 8013A598, 8013A5A4, 8013A604, 8013A60C, 8013A61C, 8013A62C,
                  8013A644, 8013A64C, 8013A65C, 8013A668, 8013A670, 8013A680, 8013A688, 8013A698,
                  8013A69C, 8013A6A8)
@@ -70,7 +76,7 @@ PSX_ROUTINE(8013A548, 8013A60C, 8013A644, 8013A680, 8013A698)
     r.addu(v0, v0, s5);
     r.lw(v0, 0, v0);
     r.nop();
-    JR_TABLE(v0, r.nop(), 0x8013A5BC, 0x8013A5CC, 0x8013A5DC, 0x8013A5EC, 0x8013A5FC);
+    JR(v0, r.nop());                                      // to the kind's call block
   BLOCK(0x8013A5BC, 2)
     JAL(key_pass_1, r.move(a0, s0));
   BLOCK(0x8013A5C4, 2)

@@ -73,6 +73,7 @@ static_assert(gv_pad_buf2 == gv_pad_buf + pad_buf_size);
   BLOCK((B) + 0x84, 1)                                                                     \
     r.ori(a1, a1, pad_up);
 
+// The body "covers only the return block (guest 0x8013625C..0x80136268)".
 PSX_BODY_ACCEPTS(801360F0, 8013625C)
 PSX_ROUTINE(801360F0, 8013625C)
   BLOCK(0x801360F0, 7)

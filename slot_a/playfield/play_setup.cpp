@@ -71,6 +71,7 @@ PSX_ROUTINE(801385B8)
 PSX_END
 
 // ---- the set-up ----
+// The body holds "every guest block but the first".
 PSX_BODY_ACCEPTS(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC, 801387EC,
                  80138634, 80138668, 80138674, 80138708, 8013873C, 80138780, 80138794, 801387B8,
                  801387D4, 80138800, 80138810)
@@ -244,6 +245,8 @@ PSX_ROUTINE(801385F4, 8013864C, 8013868C, 80138754, 801387AC, 801387C0, 801387DC
 PSX_END
 
 // ---- the play start ----
+// The body holds "every guest block but the first two, which only the plain entry reaches": the
+// call block 0x8013889C after the chase-target loop is reached only by the plain entry as well.
 PSX_BODY_ACCEPTS(80138860, 801388A4, 801388AC, 801388B4, 801388BC, 801388C4, 801388CC, 801388E4,
                  80138924)
 PSX_ROUTINE(80138860, 801388A4, 801388AC, 801388B4, 801388BC, 801388C4, 801388CC)

@@ -23,6 +23,7 @@ constexpr uint32_t item_attribute = 0x1F0;
 constexpr uint32_t item_first = 0x101, item_second = 0x104;
 }  // namespace
 
+// The body carries "the same guest code from 0x8013DB10 to the end".
 PSX_BODY_ACCEPTS(8013DAF0, 8013DB10, 8013DB2C, 8013DB48, 8013DB58, 8013DB68)
 PSX_ROUTINE(8013DAF0, 8013DB10, 8013DB2C, 8013DB48, 8013DB58, 8013DB68)
   BLOCK(0x8013DAF0, 8)

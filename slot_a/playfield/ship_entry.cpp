@@ -114,6 +114,8 @@ PSX_ROUTINE(8013AE64)
 PSX_END
 
 // ---- ship draw ----
+// The body, "from 0x8013AF3C to the return (resume pcs: its blocks 0x8013AF3C, 0x8013AF90, 0x8013AF98,
+// 0x8013AFAC, which are also its entries)".
 PSX_BODY_ACCEPTS(8013AF14, 8013AF3C, 8013AF90, 8013AF98, 8013AFAC)
 PSX_ROUTINE(8013AF14, 8013AF3C, 8013AF90, 8013AF98, 8013AFAC)
   BLOCK(0x8013AF14, 10)
@@ -171,6 +173,8 @@ PSX_END
     r.li(a1, static_cast<uint32_t>(goal));                      \
     JAL(res_approach_value, r.li(a2, rate));
 
+// The body holds "the blocks that its extra entries reach, whose starts it accepts as resume pcs:
+// 0x8013B03C, 0x8013B048, 0x8013B04C, ... 0x8013B12C, 0x8013B134".
 PSX_BODY_ACCEPTS(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC, 8013B0D0,
                  8013B0E4, 8013B0F8, 8013B10C, 8013B134, 8013B048, 8013B04C, 8013B120, 8013B12C)
 PSX_ROUTINE(8013AFC0, 8013B03C, 8013B06C, 8013B080, 8013B094, 8013B0A8, 8013B0BC, 8013B0D0,

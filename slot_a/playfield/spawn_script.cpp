@@ -73,6 +73,8 @@ PSX_ROUTINE(8013A760)
 PSX_END
 
 // ---- the spawner ----
+// The body of the spawner, "from 0x8013A840 to its return (resume pcs: its blocks 0x8013A840 and
+// 0x8013A89C)".
 PSX_BODY_ACCEPTS(8013A794, 8013A840, 8013A89C)
 PSX_ROUTINE(8013A794, 8013A840)
   BLOCK(0x8013A794, 30)
@@ -212,6 +214,8 @@ PSX_END
     r.sll(tmp, tmp, 1);             \
     r.subu(rem, src, tmp);
 
+// The body "holds only the guest blocks that its entries reach, and accepts their starts as resume
+// pcs: 0x8013B648, 0x8013B650, ... 0x8013B878, 0x8013B87C".
 PSX_BODY_ACCEPTS(8013B530, 8013B648, 8013B69C, 8013B6AC, 8013B720, 8013B768, 8013B870,
                  8013B650, 8013B660, 8013B668, 8013B670, 8013B678, 8013B688, 8013B690, 8013B694,
                  8013B6B4, 8013B77C, 8013B798, 8013B860, 8013B874, 8013B878, 8013B87C)

@@ -122,6 +122,8 @@ constexpr int16_t to_main = static_cast<int16_t>(gv_main - page);
     r.move(a2, s0);                                                                 \
     JAL(res_draw_model_d, r.move(a3, zero));
 
+// The body carries "the same guest code from 0x8013CDE4 to the return (all the block starts ... but
+// 0x8013CDDC)".
 PSX_BODY_ACCEPTS(8013CDB0, 8013CDE4, 8013CDFC, 8013CE00, 8013CE28, 8013CE3C, 8013CE5C, 8013CE7C, 8013CE88,
                  8013CEC8, 8013CED8, 8013CEEC, 8013CF00, 8013CF08, 8013CF20, 8013CF24, 8013CF4C, 8013CF60,
                  8013CF80, 8013CFA0, 8013CFAC, 8013CFEC, 8013CFFC, 8013D010, 8013D024)

@@ -156,6 +156,38 @@ TEST_F(ObjectPass, AKindTableWordOutsideTheCallBlocksLeavesToTheHostAndResumesAt
     EXPECT_EQ(calls[0], (std::vector<uint32_t>{hit_step, slot_at(1)}));
 }
 
+// The body resumed after a slot's draw runs the loop into the next slot and leaves at the jump
+// through the kind table with the word read as the next pc, running no call block (ra and a0
+// keep what they held); the plain routine resumed there calls the kind's pass.
+TEST_F(ObjectPass, TheBodyLeavesAtTheKindTableJumpAndThePlainRoutineRunsTheCallBlock) {
+    constexpr uint32_t kSentinel = 0x8012FFF0;
+    psx_func_fn after_draw = h.export_at(0x8013A698), plain = h.export_at(object_pass);
+    ASSERT_NE(after_draw, nullptr);
+    ASSERT_NE(plain, nullptr);
+    for (uint32_t kind = 1; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        h.write32(slot_at(1), kind);
+        h.set_reg(reg::s0, obj_at(0));
+        h.set_reg(reg::s1, slot_at(0));
+        h.set_reg(reg::s2, 0);
+        h.set_reg(reg::s3, 0x800E0000);
+        h.set_reg(reg::s4, gv_main);
+        h.set_reg(reg::s5, gv_object_kind_table);
+        h.set_reg(reg::a0, kSentinel);
+        h.set_reg(reg::ra, kSentinel);
+        h.cpu().pc = 0;
+        after_draw(&h.cpu());
+        EXPECT_EQ(h.cpu().pc, call_blocks[kind - 1]) << "the jump leaves with the word as the next pc";
+        EXPECT_EQ(h.reg(reg::ra), kSentinel) << "no call block ran";
+        EXPECT_EQ(h.reg(reg::a0), kSentinel);
+        EXPECT_EQ(h.reg(reg::s0), obj_at(1));
+        plain(&h.cpu());
+        EXPECT_EQ(h.cpu().pc, passes[kind - 1]) << "resumed at the call block, which calls its pass";
+        EXPECT_EQ(h.reg(reg::a0), obj_at(1));
+        EXPECT_EQ(h.reg(reg::ra), call_blocks[kind - 1] + 8);
+    }
+}
+
 // ---- chase targets ----
 
 class ChaseTargets : public HostTest {};

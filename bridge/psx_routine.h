@@ -24,7 +24,8 @@
 //   BEQ/BNE(rs, rt, T, delay), BLEZ/BGTZ/BLTZ/BGEZ(rs, T, delay), BLTZAL/BGEZAL(...),
 //   J(T, delay), JAL(T, delay), JR(rs, delay), JALR(rd, rs, delay),
 //   J_IF(cond, T, delay)               a j that a native check carries out in place of the transfer,
-//   JR_TABLE(rs, delay, T1, T2, ...)   resolved guest jump table (distinct targets),
+//   JR_TABLE(rs, delay, T1, T2, ...)   resolved guest jump table (distinct targets; the body goes on
+//                                      natively only at the cases it owns),
 //   FALLTHROUGH(N)                     guest code runs on into routine N (hex digits),
 //   JR_RESTORE_ESCAPE(rs, delay)       jr followed by the register-restore notification,
 //   GOTO_BLOCK(T), GOTO_BLOCK_ALWAYS(T) native code going on at block T (taken or not; always).
@@ -934,6 +935,13 @@ PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_
     run(ctx, entry, e0);
 }
 
+// Whether the case `target` of a resolved jump table in unit X runs natively: always in the
+// plain routine (entered expecting X), in the body only where the body owns the case.
+template <uint32_t X>
+PSX_INLINE bool table_case_runs(uint32_t expected, uint32_t target) {
+    return expected == X || body_set<X>::accepts(target);
+}
+
 template <size_t N>
 constexpr uint32_t lowest(const uint32_t (&v)[N]) {
     uint32_t m = v[0];
@@ -1183,7 +1191,9 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
 #define PSX_CASE_TARGET(T) case (T):
 #define PSX_FLOW_CASE(T) PSX_FLOW(psx::flow_case, T, 0)
 #define PSX_COUNT_ONE(T) +1
-// A jr through a guest jump table whose targets (distinct, inside the unit) are known.
+// A jr through a guest jump table whose targets (distinct, inside the unit) are known. The
+// plain routine goes on natively at every case; the body only at a case that is one of its
+// own blocks, and leaves to the host at any other (the host resumes the plain routine there).
 #define JR_TABLE(rs, delay, ...)                                \
     do {                                                        \
         PSX_FLOW(psx::flow_table, 0, 0 PSX_FOR_EACH(PSX_COUNT_ONE, __VA_ARGS__)) \
@@ -1193,7 +1203,9 @@ constexpr uint32_t lowest(const uint32_t (&v)[N]) {
         r.transfer(psx_target_);                                \
         switch (psx_target_) {                                  \
             PSX_FOR_EACH(PSX_CASE_TARGET, __VA_ARGS__)          \
-            PSX_GOTO(psx_target_);                              \
+            if (psx::table_case_runs<(psx_unit_ & ~3u)>(psx_expect_, psx_target_)) \
+                PSX_GOTO(psx_target_);                          \
+            break;                                              \
         default:                                                \
             break;                                              \
         }                                                       \

@@ -356,6 +356,41 @@ TEST_F(CardWorkerThread, EachPageRunsItsOperationOnce) {
     EXPECT_EQ(h.reg(reg::s1), 0x80140000u);
 }
 
+// The body, resumed at the loop head, goes on natively at the seven places that are its own
+// (each a handler call, which leaves for the handler with ra after it) and leaves to the host
+// at 0x801382E4 and 0x80138324, the two places only the plain entry owns, with nothing of
+// them run; the plain routine resumed there calls their handlers.
+TEST_F(CardWorkerThread, TheBodyRunsOnlyThePlacesItOwnsAndLeavesAtTheOthers) {
+    constexpr uint32_t kSentinel = 0x8012FFF0;
+    struct Case {
+        uint32_t page, handler;
+        bool body_owns;
+    } cases[] = {
+        {1, 0x801383E0, false}, {2, 0x80138744, true}, {3, 0x80138524, true},
+        {4, 0x801385EC, true},  {5, name_handler, false}, {6, poll_handler, true},
+        {7, 0x801386CC, true},  {8, 0x801384BC, true},
+    };
+    psx_func_fn loop_head = h.export_at(0x801382B8), plain = h.export_at(worker);
+    ASSERT_NE(loop_head, nullptr);
+    ASSERT_NE(plain, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        set_word(fe_card_page, static_cast<int32_t>(c.page));
+        h.set_reg(reg::s0, fe_card_worker_cases);
+        h.set_reg(reg::s1, 0x80140000);
+        h.set_reg(reg::ra, kSentinel);
+        h.cpu().pc = 0;
+        loop_head(&h.cpu());
+        if (!c.body_owns) {
+            EXPECT_EQ(h.cpu().pc, places[c.page]) << "the body leaves with the place as the next pc";
+            EXPECT_EQ(h.reg(reg::ra), kSentinel) << "nothing of the place ran";
+            plain(&h.cpu());
+        }
+        EXPECT_EQ(h.cpu().pc, c.handler);
+        EXPECT_EQ(h.reg(reg::ra), places[c.page] + 8);
+    }
+}
+
 TEST_F(CardWorkerThread, AHandlerThatFindsNoOutcomeRunsAgainOnEveryPassEachFollowedByRequest4) {
     set_word(fe_card_page, 1);   // the real first family handler
     set_word(card_result, 5);    // no outcome yet

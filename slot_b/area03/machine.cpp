@@ -20,16 +20,18 @@ struct DropInLoop {
 };
 }  // namespace
 
-// Each body resumes at its routine's return points and the block starts after them.
-PSX_BODY_ACCEPTS(8013E674, 8013E6A0, 8013E6A4)
+// The body resumes at "a resume point or a block start after one".
+PSX_BODY_FROM(8013E674, 0x8013E6A0)
 PSX_ROUTINE_USING(8013E674, area03::loop_start<Machine>, 8013E6A0)
-PSX_BODY_ACCEPTS(8013E6B4, 8013E6E0)
+// The body resumes at "a resume point or a block start after one".
+PSX_BODY_FROM(8013E6B4, 0x8013E6E0)
 PSX_ROUTINE_USING(8013E6B4, area03::loop_stop<Machine>, 8013E6E0)
-PSX_BODY_ACCEPTS(8013E6F8, 8013E718, 8013E764)
+// The body resumes at "a resume point or a block start after one".
+PSX_BODY_FROM(8013E6F8, 0x8013E718)
 PSX_ROUTINE_USING(8013E6F8, area03::run_effect<Machine>, 8013E718, 8013E764)
-PSX_BODY_ACCEPTS(8013E774, 8013E7E8, 8013E7F4, 8013E804, 8013E818, 8013E830, 8013E83C, 8013E848, 8013E858,
-                 8013E868, 8013E870, 8013E878, 8013E880, 8013E888, 8013E8B0, 8013E8D4, 8013E8DC, 8013E8E4,
-                 8013E8F4, 8013E8FC, 8013E91C, 8013E928, 8013E930, 8013E958, 8013E974, 8013E97C)
+// The body holds "the end of the set-up and all per-frame work" and resumes at "a resume point or
+// a block start after one".
+PSX_BODY_FROM(8013E774, 0x8013E7E8)
 PSX_ROUTINE_USING(8013E774, area03::machine_root<Machine>, 8013E7E8, 8013E7F4, 8013E830, 8013E83C, 8013E848,
                   8013E858, 8013E8D4, 8013E8DC, 8013E91C, 8013E928, 8013E974, 8013E97C)
 PSX_ROUTINE_USING(8013F170, area03::loop_start<DropInLoop>, 8013F19C)

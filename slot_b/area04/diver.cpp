@@ -20,11 +20,8 @@ static_assert(Diver::wind_up == area04::diver_wind_up && Diver::dive_step == are
               Diver::contact == area04::diver_contact);
 }  // namespace
 
-PSX_BODY_FROM(80141484, 0x801414B4)
 PSX_ROUTINE_USING(80141484, area04::diving_wind_up<Diver>, 801414B4)
-PSX_BODY_FROM(801415B8, 0x801415D0)
 PSX_ROUTINE_USING(801415B8, area04::diving_step<Diver>, 801415D0, 801415E4, 8014160C, 80141630, 80141640,
                   80141684, 801416C8)
-PSX_BODY_FROM(80141760, 0x80141804)
 PSX_ROUTINE_USING(80141760, area04::diving_update<Diver>, 80141804, 80141820, 80141828, 8014187C, 80141888, 80141890,
                   8014189C, 801418B4, 801418C4, 80141910, 801419A8, 801419B0, 801419C4, 801419E4, 80141A38, 80141A40)

@@ -77,7 +77,6 @@ constexpr uint32_t tail = 0x8013EB4C;                // the release check, then 
     r.sh(v1, actor_rec::vel + 2, s0);                          \
     JAL(res_move_actor, r.move(a0, s0))
 
-PSX_BODY_FROM(8013E6BC, 0x8013E740)
 PSX_ROUTINE(8013E6BC, 8013E740, 8013E750, 8013E778, 8013E7BC, 8013E7C8, 8013E804, 8013E82C,
             8013E874, 8013E888, 8013E8FC, 8013E91C, 8013E928, 8013E93C, 8013E970, 8013E988,
             8013E9B0, 8013E9F8, 8013EA04, 8013EA70, 8013EA90, 8013EAB0, 8013EB0C, 8013EB54)

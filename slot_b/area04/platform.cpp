@@ -35,7 +35,6 @@ constexpr int16_t s16(uint32_t v) { return static_cast<int16_t>(v); }
     r.move(a2, zero);                                 \
     JAL(res_actor_prepare_move, r.move(a3, zero))
 
-PSX_BODY_FROM(8013D4BC, 0x8013D520)
 PSX_ROUTINE(8013D4BC, 8013D520, 8013D52C, 8013D5F8, 8013D61C, 8013D624, 8013D630, 8013D644, 8013D65C, 8013D680,
             8013D688, 8013D690, 8013D6A8, 8013D6B0, 8013D6BC, 8013D6CC, 8013D6DC, 8013D6F4, 8013D70C, 8013D714,
             8013D71C)

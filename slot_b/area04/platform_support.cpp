@@ -30,7 +30,6 @@ constexpr int16_t neg(uint32_t v) { return static_cast<int16_t>(-static_cast<int
 }  // namespace
 
 // ---- motion value ----
-PSX_BODY_FROM(8013D2B8, 0x8013D380)
 PSX_ROUTINE(8013D2B8, 8013D380)
   BLOCK(0x8013D2B8, 17)
     r.addiu(sp, sp, -32);
@@ -89,7 +88,6 @@ PSX_ROUTINE(8013D3D0)
 PSX_END
 
 // ---- the player on top ----
-PSX_BODY_FROM(8013D3FC, 0x8013D440)
 PSX_ROUTINE(8013D3FC, 8013D440)
   BLOCK(0x8013D3FC, 10)
     r.addiu(sp, sp, -32);
@@ -117,7 +115,6 @@ PSX_ROUTINE(8013D3FC, 8013D440)
 PSX_END
 
 // ---- turn along the route ----
-PSX_BODY_FROM(8013D454, 0x8013D498)
 PSX_ROUTINE(8013D454, 8013D498)
   BLOCK(0x8013D454, 17)
     r.addiu(sp, sp, -32);

@@ -88,6 +88,9 @@ PSX_INLINE bool quad_free(Cpu& r) {
     r.andi(A, A, 0xFFF);                         \
     r.sh(A, debris_rec::angle + (OFF), s4)
 
+// "Besides its four extra entries it resumes at its block starts 0x8013E2B0, 0x8013E308, 0x8013E310,
+// 0x8013E328, 0x8013E330, 0x8013E414, 0x8013E434, 0x8013E440, 0x8013E448, 0x8013E514 and
+// 0x8013E528; the routine's start 0x8013E1E0 belongs to the plain translation only".
 PSX_BODY_ACCEPTS(8013E1E0, 8013E374, 8013E39C, 8013E3A4, 8013E3AC, 8013E2B0, 8013E308, 8013E310, 8013E328,
                  8013E330, 8013E414, 8013E434, 8013E440, 8013E448, 8013E514, 8013E528)
 PSX_ROUTINE(8013E1E0, 8013E374, 8013E39C, 8013E3A4, 8013E3AC)

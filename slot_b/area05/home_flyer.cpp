@@ -52,6 +52,8 @@ PSX_ROUTINE(8013DE24)
 PSX_END
 
 // ---- the update routine ----
+// "Resume pcs accepted when psx_cpu_ctx.pc is non-zero: the five entries and the two further block
+// starts inside the body, 0x8013DEF8 ... and 0x8013DF14".
 PSX_BODY_ACCEPTS(8013DE78, 8013DEDC, 8013DEF8, 8013DF04, 8013DF14, 8013DF20, 8013DF30, 8013DF38)
 PSX_ROUTINE(8013DE78, 8013DEDC, 8013DF04, 8013DF20, 8013DF30, 8013DF38)
   BLOCK(0x8013DE78, 10)

@@ -103,6 +103,8 @@ constexpr int16_t emissions = 3;
 
 // ---- the impact burst ----
 
+// "The code of a routine before its lowest extra entry is not in its body"; "Further resume pcs of
+// psx_alias_body_8013EEB8: 0x8013EF20 (the loop head) and 0x8013EFB4".
 PSX_BODY_FROM(8013EEB8, 0x8013EEDC)
 PSX_ROUTINE(8013EEB8, 8013EEDC, 8013EF1C, 8013EFAC, 8013EFC0)
   BLOCK(0x8013EEB8, 9)
@@ -161,6 +163,8 @@ PSX_END
 
 // ---- the removal ----
 
+// "The code of each routine before its lowest extra entry is not in its body";
+// "psx_alias_body_8013EFDC owns no further resume pcs".
 PSX_BODY_FROM(8013EFDC, 0x8013EFFC)
 PSX_ROUTINE(8013EFDC, 8013EFFC, 8013F004, 8013F010)
   BLOCK(0x8013EFDC, 8)
@@ -184,6 +188,8 @@ PSX_END
 
 // ---- the hit reaction ----
 
+// "The code of a routine before its lowest extra entry is not in its body"; "Further resume pcs of
+// psx_alias_body_8013F020: 0x8013F154 (the loop head) and 0x8013F1D8 (the epilogue)".
 PSX_BODY_FROM(8013F020, 0x8013F0B0)
 PSX_ROUTINE(8013F020, 8013F0B0, 8013F0B8, 8013F0EC, 8013F100, 8013F150, 8013F1CC)
   BLOCK(0x8013F020, 13)
@@ -274,6 +280,8 @@ PSX_END
 
 // ---- the debris trickle ----
 
+// "The code of a routine before its lowest extra entry is not in its body";
+// "psx_alias_body_8013F1F8 owns no further resume pcs".
 PSX_BODY_FROM(8013F1F8, 0x8013F250)
 PSX_ROUTINE(8013F1F8, 8013F250, 8013F29C, 8013F338)
   BLOCK(0x8013F1F8, 17)
@@ -344,6 +352,8 @@ PSX_END
 
 // ---- the quad burst ----
 
+// "The code of a routine before its lowest extra entry is not in its body";
+// "psx_alias_body_8013F354 owns no further resume pcs".
 PSX_BODY_FROM(8013F354, 0x8013F37C)
 PSX_ROUTINE(8013F354, 8013F37C, 8013F434)
   BLOCK(0x8013F354, 10)
@@ -390,6 +400,9 @@ PSX_END
 
 // ---- the strike window ----
 
+// "The code of a routine before its lowest extra entry is not in its body"; "Further resume pcs of
+// psx_alias_body_8013F448 ...: 0x8013F51C, 0x8013F528, 0x8013F530, 0x8013F538 ..., 0x8013F540 ... and
+// 0x8013F54C".
 PSX_BODY_FROM(8013F448, 0x8013F50C)
 PSX_ROUTINE(8013F448, 8013F50C, 8013F548, 8013F554)
   BLOCK(0x8013F448, 20)
@@ -504,6 +517,8 @@ PSX_END
 
 // ---- the set-up ----
 
+// "The code of each routine before its lowest extra entry is not in its body"; "Further resume pcs of
+// psx_alias_body_8013F608: 0x8013F6D0 ..., 0x8013F6D4 ... and 0x8013F704".
 PSX_BODY_FROM(8013F608, 0x8013F6C0)
 PSX_ROUTINE(8013F608, 8013F6C0, 8013F6F0, 8013F6FC, 8013F70C)
   BLOCK(0x8013F608, 37)
@@ -581,6 +596,8 @@ PSX_END
 
 // ---- the update routine ----
 
+// "The code of each routine before its lowest extra entry is not in its body"; "Further resume pcs of
+// psx_alias_body_8013F71C ...: 0x8013F780 ... and 0x8013F7B0".
 PSX_BODY_FROM(8013F71C, 0x8013F770)
 PSX_ROUTINE(8013F71C, 8013F770, 8013F78C, 8013F798, 8013F7CC, 8013F7D8, 8013F7EC, 8013F7F4, 8013F808,
             8013F810, 8013F818, 8013F820, 8013F828, 8013F830)

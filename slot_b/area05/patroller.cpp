@@ -27,7 +27,6 @@ constexpr int16_t pick_a = 20, pick_b = 80, pick_c = -6;
 constexpr uint32_t exit_block = 0x801412B0;
 }  // namespace
 
-PSX_BODY_FROM(801411B8, 0x8014122C)
 PSX_ROUTINE(801411B8, 8014122C, 80141254, 80141280, 801412A0)
   BLOCK(0x801411B8, 10)
     r.addiu(sp, sp, -40);

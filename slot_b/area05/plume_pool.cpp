@@ -14,10 +14,13 @@ struct Plumes {
 };
 }  // namespace
 
-PSX_BODY_ACCEPTS(8013F904, 8013F938)
 PSX_ROUTINE_USING(8013F904, area03::plume_setup<Plumes>, 8013F938)
 PSX_ROUTINE_USING(8013F948, area03::plume_search<Plumes>)
+// The body "also accepts ctx.pc at its own later block starts (0x801402A0 and 0x801402FC in the
+// starter; ...)": 0x8013F9B0 and 0x8013FA0C here.
 PSX_BODY_ACCEPTS(8013F984, 8013F9A0, 8013F9B0, 8013FA0C)
 PSX_ROUTINE_USING(8013F984, area03::plume_start<Plumes>, 8013F9A0)
+// The body "also accepts ctx.pc at its own later block starts (...; 0x80140338, 0x80140348 and
+// 0x80140368 in the registered routine)": 0x8013FA48, 0x8013FA58 and 0x8013FA78 here.
 PSX_BODY_ACCEPTS(8013FA20, 8013FA6C, 8013FA48, 8013FA58, 8013FA78)
 PSX_ROUTINE_USING(8013FA20, area03::plume_routine<Plumes>, 8013FA6C)

@@ -118,6 +118,8 @@ constexpr uint32_t setup_done = 8;
 
 // ---- the blast and push ----
 
+// The body's lowest extra entry 0x8013E590 is "also the start of the body's region"; its "other block
+// starts" are 0x8013E598, 0x8013E600, 0x8013E620, 0x8013E63C, 0x8013E65C, 0x8013E674.
 PSX_BODY_FROM(8013E560, 0x8013E590)
 PSX_ROUTINE(8013E560, 8013E590, 8013E618, 8013E638, 8013E64C, 8013E668)
   BLOCK(0x8013E560, 9)
@@ -180,6 +182,8 @@ PSX_END
 
 // ---- the contact reaction ----
 
+// The body's lowest extra entry 0x8013E6B8 is "also the start of the body's region"; its "other block
+// starts" are 0x8013E714, 0x8013E748, 0x8013E750.
 PSX_BODY_FROM(8013E688, 0x8013E6B8)
 PSX_ROUTINE(8013E688, 8013E6B8, 8013E6E0, 8013E6EC, 8013E6F8, 8013E704, 8013E73C, 8013E758)
   BLOCK(0x8013E688, 10)
@@ -238,6 +242,8 @@ PSX_END
 
 // ---- the part-hit check ----
 
+// The body's lowest extra entry 0x8013E7D8 is "also the start of the body's region"; its "other block
+// starts" are 0x8013E7DC.
 PSX_BODY_FROM(8013E768, 0x8013E7D8)
 PSX_ROUTINE(8013E768, 8013E7D8)
   BLOCK(0x8013E768, 7)
@@ -276,6 +282,8 @@ PSX_END
 
 // ---- the idle entry ----
 
+// The body's lowest extra entry 0x8013E838 is "also the start of the body's region"; its "other block
+// starts": none.
 PSX_BODY_FROM(8013E7EC, 0x8013E838)
 PSX_ROUTINE(8013E7EC, 8013E838)
   BLOCK(0x8013E7EC, 19)
@@ -302,6 +310,7 @@ PSX_END
 
 // ---- the flinch end ----
 
+// The body starts at its lowest extra entry 0x8013E870; its "other block starts": none.
 PSX_BODY_ACCEPTS(8013E848, 8013E870, 8013E894)
 PSX_ROUTINE(8013E848, 8013E870, 8013E894)
   BLOCK(0x8013E848, 8)
@@ -332,6 +341,8 @@ PSX_END
 
 // ---- the set-up ----
 
+// The body's lowest extra entry 0x8013E920 is "also the start of the body's region"; its "other block
+// starts" are 0x8013E97C.
 PSX_BODY_FROM(8013E8A8, 0x8013E920)
 PSX_ROUTINE(8013E8A8, 8013E920, 8013E934, 8013E948, 8013E958, 8013E988, 8013E9B4, 8013E9BC, 8013E9C8)
   BLOCK(0x8013E8A8, 30)
@@ -408,6 +419,9 @@ PSX_END
 
 // ---- the update routine ----
 
+// The body of "the guest region that starts at 0x8013EA0C"; "Besides its thirty extra entries it
+// resumes at the 38 other block starts of the region"; "0x8013E9D8 and 0x8013EA04 (the set-up test
+// and the set-up call) belong to the plain translation only".
 PSX_BODY_FROM(8013E9D8, 0x8013EA0C)
 PSX_ROUTINE(8013E9D8, 8013EA0C, 8013EA28, 8013EAF0, 8013EB28, 8013EB44, 8013EB74, 8013EB7C, 8013EBB4,
             8013EBBC, 8013EBD8, 8013EBE4, 8013EBF4, 8013EBFC, 8013EC04, 8013EC18, 8013EC3C, 8013ECFC,

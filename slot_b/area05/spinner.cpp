@@ -49,6 +49,8 @@ constexpr uint32_t arm_timer = 0x8013DC3C;            // the call that arms 60, 
     JAL(res_run_actor_timer, r.li(a1, -1))
 }  // namespace
 
+// With a non-zero pc the body "resumes at any of these 63 block starts: 0x8013D9B0, 0x8013D9B8, ...,
+// 0x8013DE00, 0x8013DE10".
 PSX_BODY_ACCEPTS(8013D914, 8013D9B0, 8013D9B8, 8013D9D0, 8013D9EC, 8013DA08, 8013DA10, 8013DA18, 8013DA3C,
                  8013DA44, 8013DA6C, 8013DA88, 8013DA90, 8013DA9C, 8013DAAC, 8013DAB8, 8013DAC0, 8013DAE0,
                  8013DB2C, 8013DB34, 8013DB3C, 8013DB48, 8013DB70, 8013DB78, 8013DB84, 8013DB8C, 8013DB98,

@@ -92,6 +92,8 @@ struct Departure {
     std::vector<uint32_t> beyond, not_owned;
 };
 const Departure departures[] = {
+    // frontend 0x80138DC0: the body is "the same guest code from its first return point on".
+    {"frontend", 0x80138DC0, 0x80138E34, {}, {}},
     {"playfield", 0x8013D910, 0, {0x8013DA70, 0x8013DA80, 0x8013DA88, 0x8013DA90, 0x8013DAA8}, {0x8013DA58}},
     {"area09", 0x8013E010, 0x8013E098, {}, {}},
     {"area13", 0x8013E680, 0x8013E6E0, {}, {}},

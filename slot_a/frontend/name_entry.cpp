@@ -72,7 +72,8 @@ constexpr uint32_t editor_exit = 0x8013BC54;
 
 // ---- set-up ----------------------------------------------------------------------------
 
-// The body resumes only from the return address of the name look-up on.
+// The body "accepts 0x8013B608, 0x8013B624, 0x8013B640, 0x8013B694, 0x8013B6A0 and 0x8013B6B0":
+// the copy of a slot's own name (0x8013B648, 0x8013B654, 0x8013B690) is the plain entry's alone.
 PSX_BODY_ACCEPTS(8013B550, 8013B608, 8013B624, 8013B640, 8013B694, 8013B6A0, 8013B6B0)
 PSX_ROUTINE(8013B550, 8013B608)
   BLOCK(0x8013B550, 44)
@@ -236,9 +237,9 @@ PSX_END
     r.li(v0, -1);                                            \
     J(tail_label3, r.lui(at, hi(label(3))));
 
-// The body resumes at the blocks from 0x8013B734 on, except the button tests that only the
-// plain entry reaches (0x8013B73C, 0x8013B744, 0x8013B7E8, 0x8013B7F0, 0x8013B840,
-// 0x8013B848, 0x8013B984, 0x8013B98C).
+// The body "accepts the same list from 0x8013B734 on, without the button-test blocks
+// 0x8013B73C, 0x8013B744, 0x8013B7E8, 0x8013B7F0, 0x8013B840, 0x8013B848, 0x8013B984 and
+// 0x8013B98C, which only the plain entry reaches".
 PSX_BODY_ACCEPTS(8013B6C4,
                  8013B734, 8013B74C, 8013B770, 8013B7AC, 8013B7B0, 8013B7CC, 8013B7D8, 8013B7F8, 8013B830,
                  8013B834, 8013B850, 8013B870, 8013B88C, 8013B8D0, 8013B91C, 8013B958, 8013B994, 8013B9B4,

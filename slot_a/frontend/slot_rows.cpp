@@ -80,6 +80,9 @@ PSX_ROUTINE_USING(80136A88, shared::string_list_find<FrontendStringList>)
     r.addiu(a0, a0, 8);                                                       \
     r.sw(a0, lo(packet_ptr), a3)
 
+// The body is "the same guest code from its first return point on": it also resumes at the
+// heads of view 2 and of the normal view, which only the plain entry's view test reaches.
+PSX_BODY_FROM(80138DC0, 0x80138E34)
 PSX_ROUTINE(80138DC0, 80138E34, 80138E48, 80138EE4, 80138F1C, 80138F2C, 80138F64, 80138F84,
             80138FA4, 80138FC4, 80138FE4, 80139004, 80139024, 80139044, 801390D0, 801390F4,
             80139108, 8013913C, 80139150, 80139168, 80139184)

@@ -33,8 +33,6 @@ constexpr uint32_t one = 4096;                 // 1.0 in 4.12
 constexpr uint32_t scale_two = 0x2000;         // 2.0 in 4.12
 }  // namespace
 
-// The body resumes at the return addresses, one straight run of blocks.
-PSX_BODY_ACCEPTS(80136000, 80136098, 801360C0, 801360EC, 80136170, 80136184, 80136190, 801361AC, 801361BC)
 PSX_ROUTINE(80136000, 80136098, 801360C0, 801360EC, 80136170, 80136184, 80136190, 801361AC, 801361BC)
   BLOCK(0x80136000, 31)
     r.addiu(sp, sp, -120);

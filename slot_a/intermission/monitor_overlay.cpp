@@ -119,10 +119,6 @@ constexpr int16_t fr_rect = 16, fr_least = 24;
     r.move(a2, zero);                                                      \
     JAL(res_init_vram_copy_prim, r.li(a3, scratch_row));
 
-// The body resumes in the row jitter only.
-PSX_BODY_ACCEPTS(80138490,
-                 80138690, 801386C8, 801386F0, 801386F4, 80138700, 80138708, 8013870C, 80138724,
-                 80138758, 80138794, 8013879C, 801387A4, 801387DC, 80138818, 8013882C, 8013883C)
 PSX_ROUTINE(80138490, 80138758, 80138794, 801387DC, 80138818)
   BLOCK(0x80138490, 21)
     r.addiu(sp, sp, -72);

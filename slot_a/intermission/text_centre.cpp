@@ -15,8 +15,6 @@ constexpr uint8_t line_break = 0x0D;
 constexpr int16_t screen_width = 384;
 }  // namespace
 
-PSX_BODY_ACCEPTS(801383D8, 801383F0, 80138400, 80138404, 8013840C, 80138410, 80138424, 8013842C, 80138438,
-                 80138444, 80138448)
 PSX_ROUTINE(801383D8, 801383F0, 80138438)
   BLOCK(0x801383D8, 6)
     r.addiu(sp, sp, -32);

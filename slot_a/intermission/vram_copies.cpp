@@ -39,7 +39,6 @@ constexpr int16_t image_a_y = 112, image_b_y = 176, blink_to_y = 0x30, blink_siz
 }  // namespace
 
 // ---- tile blink ----
-PSX_BODY_ACCEPTS(801373A4, 801374A0, 801374BC)
 PSX_ROUTINE(801373A4, 801374A0)
   BLOCK(0x801373A4, 10)
     r.addiu(sp, sp, -40);
@@ -100,7 +99,6 @@ PSX_ROUTINE(801373A4, 801374A0)
 PSX_END
 
 // ---- strip copy ----
-PSX_BODY_ACCEPTS(80137D4C, 80137DA0)
 PSX_ROUTINE(80137D4C, 80137DA0)
   BLOCK(0x80137D4C, 21)
     r.addiu(sp, sp, -40);
@@ -139,7 +137,6 @@ PSX_ROUTINE(80137D4C, 80137DA0)
 PSX_END
 
 // ---- variant request ----
-PSX_BODY_ACCEPTS(80138468, 80138480)
 PSX_ROUTINE(80138468, 80138480)
   BLOCK(0x80138468, 6)
     r.addiu(sp, sp, -24);

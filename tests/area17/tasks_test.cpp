@@ -116,9 +116,9 @@ TEST_F(SceneTasks, TheSlideWaitsForItsLinkedTaskAtStepOne) {
 // Slid to its end from timer `from`: the sound at every multiple of a quarter of the limit,
 // the timer clamped to the limit in the call that passes it (step 2), the entry's x and its
 // scene model's x at start + timer x distance after every call. A negative timer's remainder
-// is a signed one: with limit 40 (a period of 10) from -20 by 5, -20 rem 10 = -10 rem 10 = 0
-// sound and -15 rem 10 = -5 and -5 rem 10 = -5 do not (unsigned, 0xFFFFFFEC and 0xFFFFFFF6 leave
-// 6); the 13 calls take the timer from -20 to 40, the 13th clamping 45 back to 40.
+// is a signed one: limit 40 gives a period of 10, and from -20 by 5 the timers -20 and -10
+// leave 0 and sound (taken unsigned, 0xFFFFFFEC and 0xFFFFFFF6 would leave 6) while -15 and -5
+// leave -5 and do not; the 13 calls take the timer from -20 to 40, the 13th clamping 45 to 40.
 TEST_F(SceneTasks, TheSlideMovesByTheTimerAndSoundsEveryQuarter) {
     struct Case {
         int16_t step, limit, from;

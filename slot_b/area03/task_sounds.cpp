@@ -1,8 +1,9 @@
 // The ambient sound tasks of area03: one task_rec T holds three sound handles - T.link for
 // sound 145 (placed at a point the scene chooses), T.arg_0a for 183 and T.arg_0c for 184 -
 // and T.arg_0e the index of the task that gates sound 145 in scene 78 (its step 0 holds
-// the sound back). Neither handler touches T.step; both return v0 = 0. A negative handle
-// means no sound runs: it is never moved or refreshed.
+// the sound back). Neither handler touches T.step; both return v0 = 0. Only scene 78's
+// update looks at a handle's sign (a negative T.link starts sound 145 there); everywhere else
+// the handles go to the resident routines as the fields hold them.
 #include "psx_routine.h"
 #include "guest/area03/task_events.h"
 #include "guest/records.h"
@@ -27,11 +28,11 @@ PSX_INLINE void gate_step(Cpu& r) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Set-up (0x80143A1C). T.arg_0a and T.arg_0c := -1 (no sound yet). Sound 145 started
-// (res_start_sound(1, 145) into T.link) unless the scene is 78 and the gating task is at
-// step 0. Then res_query_status(13): 5 leaves 183 and 184 unstarted and calls
-// res_audio_query(1), and res_audio_status() when that answers negative; any other answer
-// starts 183 into T.arg_0a and 184 into T.arg_0c.
+// Set-up (0x80143A1C). Sound 145 started (res_start_sound(1, 145) into T.link) unless the
+// scene is 78 and the gating task is at step 0. Then res_query_status(13): 5 leaves 183 and
+// 184 unstarted, T.arg_0a and T.arg_0c as they were, and calls res_audio_query(1), and
+// res_audio_status() when that answers negative; any other answer starts 183 into T.arg_0a
+// and 184 into T.arg_0c.
 // Frame 24 bytes: s0 (T) at sp+16, ra at sp+20.
 PSX_ROUTINE(80143A1C, 80143A84, 80143A90, 80143AA4, 80143AB4, 80143AC4, 80143AD4)
   BLOCK(0x80143A1C, 12)
@@ -39,9 +40,9 @@ PSX_ROUTINE(80143A1C, 80143A84, 80143A90, 80143AA4, 80143AB4, 80143AC4, 80143AD4
     r.sw(s0, 16, sp);
     r.move(s0, a0);
     r.sw(ra, 20, sp);
-    r.li(v0, -1);
-    r.sh(v0, task_rec::arg_0a, s0);
-    r.sh(v0, task_rec::arg, s0);
+    r.nop();                                          // filler
+    r.nop();
+    r.nop();
     r.lui(v1, hi(page));
     r.lhu(v1, scene_id_at, v1);
     r.li(v0, static_cast<int16_t>(ambient_gated_scene));
@@ -86,9 +87,9 @@ PSX_END
 // Update (0x80143AEC). Scene 78: the gating task at step 0 leaves sound 145 alone; else a
 // negative T.link starts it (res_start_sound(1, 145), not moved in that call), and a
 // running one is moved: res_move_sound(145, T.link, 6144, &(0, -320, 3584)). Any other
-// scene: a running sound 145 moved to (0, -8264, -9728). Then, unless
-// res_query_status(13) answers 5, res_set_sound_params(handle, 4096, 4096) for 183 and for
-// 184, each only while its handle is not negative.
+// scene: res_move_sound(145, T.link, 6144, &(0, -8264, -9728)), whatever T.link holds. Then,
+// unless res_query_status(13) answers 5, res_set_sound_params(handle, 4096, 4096) for 183
+// and for 184, with the handles as T.arg_0a and T.arg_0c hold them.
 // Frame 40 bytes: the point at sp+16, s0 (T) at sp+24, s1 (5, the status to skip) at
 // sp+28, ra at sp+32.
 PSX_ROUTINE(80143AEC, 80143B64, 80143BA0, 80143BA8, 80143BC0, 80143BD0)
@@ -134,13 +135,13 @@ PSX_ROUTINE(80143AEC, 80143B64, 80143BA0, 80143BA8, 80143BC0, 80143BD0)
     JAL(res_query_status, r.li(a0, static_cast<int16_t>(trigger_status_selector)));
   BLOCK(0x80143BA8, 2)
     BEQ(v0, s1, 0x80143BD0, r.lh(a0, task_rec::arg_0a, s0));
-  BLOCK(0x80143BB0, 2)
-    BLTZ(a0, 0x80143BC0, r.li(a1, param));
-  BLOCK(0x80143BB8, 2)
+  BLOCK(0x80143BB0, 4)
+    r.nop();                                          // filler
+    r.li(a1, param);
     JAL(res_set_sound_params, r.li(a2, param));
-  BLOCK(0x80143BC0, 2)
-    J(0x80143C08, r.lh(a0, task_rec::arg, s0));
-  BLOCK(0x80143BC8, 2)
+  BLOCK(0x80143BC0, 4)
+    r.lh(a0, task_rec::arg, s0);
+    r.li(a1, param);
     JAL(res_set_sound_params, r.li(a2, param));
   BLOCK(0x80143BD0, 6)
     r.lw(ra, 32, sp);
@@ -149,17 +150,12 @@ PSX_ROUTINE(80143AEC, 80143B64, 80143BA0, 80143BA8, 80143BC0, 80143BD0)
     r.move(v0, zero);
     JR(ra, r.addiu(sp, sp, 40));
     // ---- any other scene ----
-  BLOCK(0x80143BE8, 4)
+  BLOCK(0x80143BE8, 8)
     r.lh(a1, task_rec::link, s0);
     r.li(v0, -8264);
-    BLTZ(a1, 0x80143BA0, r.sh(zero, 16, sp));
-  BLOCK(0x80143BF8, 4)
+    r.nop();                                          // filler
+    r.sh(zero, 16, sp);
     r.sh(v0, 18, sp);
     r.li(v0, -9728);
     J(0x80143B88, r.sh(v0, 20, sp));
-    // ---- the second refresh, while 184 runs ----
-  BLOCK(0x80143C08, 2)
-    BLTZ(a0, 0x80143BD0, r.li(a1, param));
-  BLOCK(0x80143C10, 2)
-    J(0x80143BC8, r.nop());
 PSX_END

@@ -107,9 +107,10 @@ PSX_END
 // Timed sound (0x8014369C). Step 0, L at step 1: step 1, timer 300,
 // res_set_instance_state(M, T.arg_0e), res_start_sound(0, 185) into T.work_14. Step 1: t =
 // timer - 1 (16-bit, stored); t < 0: the sound stopped, step 2; t = 90: res_audio_status();
-// 0 <= t < 90: res_adjust_sound(185, handle, t, 90). A negative handle (the start failed)
-// is neither adjusted nor stopped. Other steps: nothing.
-// Frame 24 bytes: s0 (T) at sp+16, ra at sp+20. In step 1 a2 holds t and a1 the handle.
+// 0 <= t < 90: res_adjust_sound(185, handle, t, 90). The handle goes to the fade and the
+// stop as stored, whatever its sign (a failed start's -1 as well). Other steps: nothing.
+// Frame 24 bytes: s0 (T) at sp+16, ra at sp+20. In step 1 a2 holds t, v1 the handle, and a0
+// (T) and a1 (1, the step compared) stay as they are up to the status call.
 PSX_ROUTINE(8014369C, 80143728, 80143734, 80143768, 80143784, 801437A0)
   BLOCK(0x8014369C, 8)
     r.addiu(sp, sp, -24);
@@ -118,9 +119,9 @@ PSX_ROUTINE(8014369C, 80143728, 80143734, 80143768, 80143784, 801437A0)
     r.sw(ra, 20, sp);
     r.lh(v0, task_rec::step, s0);
     r.nop();
-    BEQ(v0, zero, 0x801436D8, r.li(v1, 1));
+    BEQ(v0, zero, 0x801436D8, r.li(a1, 1));
   BLOCK(0x801436BC, 2)
-    BNE(v0, v1, 0x801437A0, r.lhu(v0, task_rec::timer, s0));
+    BNE(v0, a1, 0x801437A0, r.lhu(v0, task_rec::timer, s0));
   BLOCK(0x801436C4, 5)                                // 1: count down
     r.addiu(v0, v0, -1);
     r.sh(v0, task_rec::timer, s0);
@@ -144,14 +145,14 @@ PSX_ROUTINE(8014369C, 80143728, 80143734, 80143768, 80143784, 801437A0)
     J(0x801437A0, r.sh(v0, task_rec::work_14, s0));
     // ---- 1, continued ----
   BLOCK(0x8014373C, 6)
-    r.lh(a1, task_rec::work_14, s0);
+    r.lh(v1, task_rec::work_14, s0);
     r.li(v0, fade);
     r.nop();
-    r.srl(v1, a1, 31);                                // 1: no sound runs
-    BGEZ(a2, 0x80143774, r.li(a0, timed_id));
-  BLOCK(0x80143754, 2)                                // run out
-    BLTZ(a1, 0x80143768, r.nop());
-  BLOCK(0x8014375C, 3)
+    r.nop();
+    BGEZ(a2, 0x80143774, r.nop());
+  BLOCK(0x80143754, 5)                                // run out
+    r.li(a0, timed_id);
+    r.move(a1, v1);
     r.nop();
     JAL(res_stop_sound, r.nop());
   BLOCK(0x80143768, 3)
@@ -163,11 +164,11 @@ PSX_ROUTINE(8014369C, 80143728, 80143734, 80143768, 80143784, 801437A0)
     JAL(res_audio_status, r.nop());
   BLOCK(0x80143784, 2)
     J(0x801437A0, r.nop());
-  BLOCK(0x8014378C, 3)                                // the fade, while a sound runs
-    r.sltu(v0, v1, v0);
+  BLOCK(0x8014378C, 3)                                // the fade
+    r.li(a0, timed_id);
     BEQ(v0, zero, 0x801437A0, r.li(a3, fade));
   BLOCK(0x80143798, 2)
-    JAL(res_adjust_sound, r.nop());
+    JAL(res_adjust_sound, r.move(a1, v1));
   BLOCK(0x801437A0, 5)
     r.lw(ra, 20, sp);
     r.lw(s0, 16, sp);

@@ -2,10 +2,10 @@
 // and removal), each module at its own addresses.
 //
 //   A::stop     (a0 = actor) stops the actor's looping sound: res_stop_loop_sound with the
-//               sign-extended handle byte actor_rec.sound, v0 its answer. A handle of -1 (no
-//               sound) is not stopped, and a stopped handle is dropped (-1) afterwards, so
-//               that a second stop - the release repeats it every frame the link kind stays
-//               11 - stops no sound the resident program has since handed to another owner.
+//               sign-extended handle byte actor_rec.sound, whatever it holds (-1 included), v0
+//               its answer. The stopped handle is dropped (-1) afterwards, so that a second
+//               stop - the release repeats it every frame the link kind stays 11 - hands the
+//               resident program -1, not a handle it may since have given to another owner.
 //               Frame 24 bytes: ra at sp+16; the actor is kept in the frame word sp+20
 //               across the call.
 //   A::removal  (a0 = actor) after a contact: A::stop, res_spawn_actor_burst (actor, 0, 0,
@@ -20,7 +20,6 @@
 #pragma once
 
 #include "psx_routine.h"
-#include "shared/actor_mends.h"
 #include "guest/records.h"
 #include "guest/resident.h"
 
@@ -53,7 +52,6 @@ PSX_CODE(flyer_stop)
     r.sw(ra, 16, sp);
     flyer_sound::keep_actor(r);
     r.lb(a0, actor_rec::sound, a0);
-    if (shared::no_sound(r)) GOTO_BLOCK(A::stop + 0x14);
     JAL(res_stop_loop_sound, r.nop());
   BLOCK(A::stop + 0x14, 4)
     flyer_sound::drop_handle(r);

@@ -257,12 +257,10 @@ PSX_END
 // Step trigger (0x80141C38). A negative link switches it off. Step 0: once the linked task's
 // step is 1, step 1, res_select_event_item(param_0a - 1), main_rec.play_state := 3, timer 0,
 // the continuing sound 0x7C started (its handle kept in work_16) and sound 0x74 played.
-// Step 1: timer + 1; on the 89th call the continuing sound is stopped - unless its start
-// failed (a negative handle: nothing runs to stop) - and step 2. Other steps: nothing.
+// Step 1: timer + 1; on the 89th call res_stop_sound(0x7C, work_16), whatever handle the
+// start left there, and step 2. Other steps: nothing.
 //
 // Frame 32 bytes: s0 (T) at sp+16, s1 (gv_main + 0x8000) at sp+20, ra at sp+24.
-PSX_INLINE bool loop_not_started(Cpu& r) { return static_cast<int16_t>(r.get(a1)) < 0; }
-
 PSX_ROUTINE(80141C38, 80141CBC, 80141CD4, 80141CE0, 80141D18)
   BLOCK(0x80141C38, 9)
     r.addiu(sp, sp, -32);
@@ -315,7 +313,6 @@ PSX_ROUTINE(80141C38, 80141CBC, 80141CD4, 80141CE0, 80141D18)
     BNE(v0, zero, 0x80141D20, r.nop());
   BLOCK(0x80141D0C, 3)
     r.lh(a1, task_rec::work_16, s0);
-    if (loop_not_started(r)) GOTO_BLOCK(0x80141D18);
     JAL(res_stop_sound, r.li(a0, static_cast<int16_t>(a04_step_trigger_loop)));
   BLOCK(0x80141D18, 2)
     r.li(v0, 2);

@@ -60,25 +60,27 @@ TEST_F(AmbientSounds, SetUpStartsThePointSoundUnlessGatedAndBothOthersUnlessTheS
         int16_t next = 1;
         const bool point = !c.ids.empty() && c.ids[0] == 145;
         EXPECT_EQ(get16(t + task_rec::link), point ? next++ : 0x44);
-        EXPECT_EQ(get16(t + task_rec::arg_0a), c.answer == 5 ? -1 : next++);
-        EXPECT_EQ(get16(t + task_rec::arg), c.answer == 5 ? -1 : next++);
+        EXPECT_EQ(get16(t + task_rec::arg_0a), c.answer == 5 ? 0x44 : next++);
+        EXPECT_EQ(get16(t + task_rec::arg), c.answer == 5 ? 0x44 : next++);
         EXPECT_EQ(step_of(t), 0x33);
     }
 }
 
-// Skipping 183 and 184 leaves their fields saying that no sound runs, so that the update
-// never refreshes a handle the set-up did not start.
-TEST_F(AmbientSounds, SetUpWithStatusFiveMarksBothSoundsAsNotRunning) {
+// Skipping 183 and 184 leaves their fields as they were, and the next update refreshes
+// whatever they hold.
+TEST_F(AmbientSounds, SetUpWithStatusFiveLeavesBothFieldsForTheUpdateAsTheyWere) {
     gate(1);
     status(5);
     set16(t + task_rec::arg_0a, 3);
-    set16(t + task_rec::arg, 4);
+    set16(t + task_rec::arg, -2);
     h.call(ambient_setup_task, {t});
-    EXPECT_EQ(get16(t + task_rec::arg_0a), -1);
-    EXPECT_EQ(get16(t + task_rec::arg), -1);
+    EXPECT_EQ(get16(t + task_rec::arg_0a), 3);
+    EXPECT_EQ(get16(t + task_rec::arg), -2);
     status(0);
     h.call(ambient_update_task, {t});
-    EXPECT_TRUE(svc->audio->sound_params.empty());
+    ASSERT_EQ(svc->audio->sound_params.size(), 2u);
+    EXPECT_EQ(svc->audio->sound_params[0].handle, 3u);
+    EXPECT_EQ(svc->audio->sound_params[1].handle, 0xFFFFFFFEu);
 }
 
 TEST_F(AmbientSounds, SetUpQueriesTheAudioOnStatusFiveAndReadsItsSign) {
@@ -142,8 +144,9 @@ TEST_F(AmbientSounds, UpdateInSceneSeventyEightMovesASoundStartedWithHandleZero)
     EXPECT_EQ(moves[0].args[1], 0u);
 }
 
-// A negative handle means no sound: it is never moved nor refreshed, in any scene.
-TEST_F(AmbientSounds, UpdateElsewhereMovesOnlyARunningSoundAndRefreshesOnlyRunningOnes) {
+// Outside scene 78 no handle's sign is looked at: sound 145 is moved and 183 and 184 are
+// refreshed with whatever the fields hold, sign-extended (the refresh skipped on status 5).
+TEST_F(AmbientSounds, UpdateElsewhereMovesAndRefreshesTheHandlesWhateverTheirSign) {
     h.write16(kSceneId, 12);
     struct Case {
         int16_t h145, h183, h184;
@@ -151,10 +154,11 @@ TEST_F(AmbientSounds, UpdateElsewhereMovesOnlyARunningSoundAndRefreshesOnlyRunni
         size_t moves;
         std::vector<uint32_t> refreshed;
     };
+    const uint32_t m1 = 0xFFFFFFFFu, m2 = 0xFFFFFFFEu;
     const Case cases[] = {
-        {3, 4, 5, 0, 1, {4, 5}}, {-1, 4, 5, 0, 0, {4, 5}},  {0, -1, 5, 4, 1, {5}},
-        {3, 4, -2, 6, 1, {4}},   {3, -1, -1, 0, 1, {}},     {3, 4, 5, 5, 1, {}},
-        {3, 0, 0, 0, 1, {0, 0}},
+        {3, 4, 5, 0, 1, {4, 5}},    {-1, 4, 5, 0, 1, {4, 5}},     {0, -1, 5, 4, 1, {m1, 5}},
+        {3, 4, -2, 6, 1, {4, m2}},  {-2, -1, -1, 0, 1, {m1, m1}}, {3, 4, 5, 5, 1, {}},
+        {-1, -1, -1, 5, 1, {}},     {3, 0, 0, 0, 1, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h145 << " " << c.h183 << " " << c.h184 << " " << c.answer);

@@ -180,7 +180,8 @@ TEST_F(SwitchTasks, TheEventTriggerStartsItemZeroOnceFromStepZero) {
 // ---------------------------------------------------------------------------------------
 class TimedSound : public SwitchTasks {
 protected:
-    uint32_t run() { return h.call(timed_sound_task, {t}); }
+    // a1..a3 hold what the caller left in them, here marks that no step produces.
+    uint32_t run() { return h.call(timed_sound_task, {t, 0xA1A1, 0xA2A2, 0xA3A3}); }
 };
 
 TEST_F(TimedSound, TheTriggerSetsTheModelStartsTheSoundAndCountsFromThreeHundred) {
@@ -232,7 +233,13 @@ TEST_F(TimedSound, TheCountdownFadesTheLastNinetyAndStopsAtMinusOne) {
                 EXPECT_EQ(svc->audio->adjusts[0].value, static_cast<uint32_t>(tt));
                 EXPECT_EQ(svc->audio->adjusts[0].scale, 90u);
             }
-            EXPECT_EQ(h.calls_to(res_audio_status).size(), c.statuses);
+            const auto statuses = h.calls_to(res_audio_status);
+            ASSERT_EQ(statuses.size(), c.statuses);
+            if (c.statuses) {                           // no arguments of its own: T, 1 and t
+                EXPECT_EQ(statuses[0].a[0], t);
+                EXPECT_EQ(statuses[0].a[1], 1u);
+                EXPECT_EQ(statuses[0].a[2], 90u);
+            }
             ASSERT_EQ(svc->audio->loops_stopped.size(), c.stops);
             if (c.stops) {
                 EXPECT_EQ(svc->audio->loops_stopped[0].id, timed_sound_id);
@@ -248,19 +255,34 @@ TEST_F(TimedSound, TheCountdownFadesTheLastNinetyAndStopsAtMinusOne) {
     }
 }
 
-// A failed start leaves a negative handle: the task still counts down and ends, but that
-// handle is never adjusted or stopped.
-TEST_F(TimedSound, AFailedStartIsNeitherFadedNorStopped) {
-    set16(t + task_rec::step, 1);
-    set16(t + task_rec::work_14, -1);
-    for (int16_t timer : {91, 50, 1, 0}) {
-        set16(t + task_rec::timer, timer);
-        run();
+// A failed start leaves a negative handle: it is faded with t and stopped as it is stored,
+// sign-extended, like any other.
+TEST_F(TimedSound, AFailedStartIsFadedAndStoppedAllTheSame) {
+    for (int16_t handle : {int16_t{-1}, static_cast<int16_t>(0x8000)}) {
+        SCOPED_TRACE(handle);
+        const uint32_t a1 = static_cast<uint32_t>(int32_t{handle});
+        svc->audio->adjusts.clear();
+        svc->audio->loops_stopped.clear();
+        h.clear_records();
+        set16(t + task_rec::step, 1);
+        set16(t + task_rec::work_14, handle);
+        for (int16_t timer : {91, 50, 1, 0}) {
+            set16(t + task_rec::timer, timer);
+            run();
+        }
+        ASSERT_EQ(svc->audio->adjusts.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(svc->audio->adjusts[i].id, timed_sound_id);
+            EXPECT_EQ(svc->audio->adjusts[i].handle, a1);
+            EXPECT_EQ(svc->audio->adjusts[i].value, i == 0 ? 49u : 0u);
+            EXPECT_EQ(svc->audio->adjusts[i].scale, 90u);
+        }
+        ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_stopped[0].id, timed_sound_id);
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, a1);
+        EXPECT_EQ(h.calls_to(res_audio_status).size(), 1u);
+        EXPECT_EQ(step_of(t), 2);
     }
-    EXPECT_TRUE(svc->audio->adjusts.empty());
-    EXPECT_TRUE(svc->audio->loops_stopped.empty());
-    EXPECT_EQ(h.calls_to(res_audio_status).size(), 1u);
-    EXPECT_EQ(step_of(t), 2);
 }
 
 TEST_F(TimedSound, OverRealFramesTheSoundRunsThreeHundredAndOneCalls) {

@@ -54,7 +54,7 @@ TEST_P(FlyerSound, StopPassesTheSignExtendedHandleThenDropsIt) {
         {0x80, {0xFFFFFF80}},
         {0x7F, {0x7F}},
         {0xFE, {0xFFFFFFFE}},
-        {0xFF, {}},                      // no sound: nothing to stop
+        {0xFF, {0xFFFFFFFF}},            // no test of the handle: -1 is passed on as well
     };
     const Carrier& car = GetParam();
     {
@@ -69,12 +69,12 @@ TEST_P(FlyerSound, StopPassesTheSignExtendedHandleThenDropsIt) {
             EXPECT_EQ(h.read8(actor + actor_rec::sound), 0xFFu);
             EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
             EXPECT_EQ(h.reg(reg::s0), 0x5050u);
-            if (!c.stopped.empty()) {
-                // the handle is dropped after the stop, not before
-                const auto w = h.writes_in(actor + actor_rec::sound, actor + actor_rec::sound + 1);
-                ASSERT_EQ(w.size(), 1u);
-                EXPECT_GT(w[0].seq, h.calls_to(res_stop_loop_sound)[0].seq);
-            }
+            // the handle is dropped after the stop, not before
+            const auto w = h.writes_in(actor + actor_rec::sound, actor + actor_rec::sound + 1);
+            const auto stop_calls = h.calls_to(res_stop_loop_sound);
+            ASSERT_EQ(w.size(), 1u);
+            ASSERT_EQ(stop_calls.size(), 1u);
+            EXPECT_GT(w[0].seq, stop_calls[0].seq);
         }
     }
 }
@@ -140,7 +140,7 @@ TEST_P(FlyerSound, ReleaseOnLinkKindElevenOnly) {
     }
 }
 
-TEST_P(FlyerSound, ARepeatedReleaseStopsTheSoundOnce) {
+TEST_P(FlyerSound, ARepeatedReleaseStopsTheSoundOnceThenPassesTheDroppedHandle) {
     const Carrier& car = GetParam();
     if (car.release == 0) GTEST_SKIP() << "not carried";
     h.write32(actor + actor_rec::link, 0xB0000000);
@@ -148,7 +148,7 @@ TEST_P(FlyerSound, ARepeatedReleaseStopsTheSoundOnce) {
     for (int frame = 0; frame < 3; ++frame) h.call(car.release, {actor});
     EXPECT_EQ(svc->of(res_return_actor_idle).size(), 3u);
     EXPECT_EQ(svc->of(res_reset_actor_action).size(), 3u);
-    EXPECT_EQ(stops(), (std::vector<uint32_t>{4})) << "the dropped handle is not stopped again";
+    EXPECT_EQ(stops(), (std::vector<uint32_t>{4, 0xFFFFFFFF, 0xFFFFFFFF})) << "the handle once, then the -1 left";
 }
 
 TEST_P(FlyerSound, ResumeEntriesAreExported) {

@@ -190,24 +190,25 @@ TEST_F(StepTrigger, StopsTheContinuingSoundOnThe89thCallAfterFiring) {
     EXPECT_EQ(get16(t + task_rec::timer), 89);
 }
 
-TEST_F(StepTrigger, AFailedStartIsNeverStopped) {
-    // A negative handle names no sound: the 89th call ends the step without a stop.
-    for (int16_t handle : {-1, -32768}) {
-        SCOPED_TRACE(handle);
+TEST_F(StepTrigger, TheStopTakesTheStoredHandleWhateverItsSign) {
+    // No test of the handle: a failed start's negative handle is stopped like handle 0, the
+    // halfword sign-extended.
+    const struct {
+        int16_t handle;
+        uint32_t stopped;
+    } cases[] = {{-1, 0xFFFFFFFFu}, {-32768, 0xFFFF8000u}, {0, 0u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handle);
         svc->audio->loops_stopped.clear();
         set16(t + task_rec::step, 1);
         set16(t + task_rec::timer, 88);
-        set16(t + task_rec::work_16, handle);
+        set16(t + task_rec::work_16, c.handle);
         run();
         EXPECT_EQ(step_of(t), 2);
-        EXPECT_TRUE(svc->audio->loops_stopped.empty());
+        ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
+        EXPECT_EQ(svc->audio->loops_stopped[0].id, 0x7Cu);
+        EXPECT_EQ(svc->audio->loops_stopped[0].handle, c.stopped);
     }
-    set16(t + task_rec::step, 1);                     // handle 0 is a sound
-    set16(t + task_rec::timer, 88);
-    set16(t + task_rec::work_16, 0);
-    run();
-    ASSERT_EQ(svc->audio->loops_stopped.size(), 1u);
-    EXPECT_EQ(svc->audio->loops_stopped[0].handle, 0u);
 }
 
 TEST_F(StepTrigger, NegativeLinkOrOtherStepsDoNothing) {

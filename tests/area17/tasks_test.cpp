@@ -113,21 +113,29 @@ TEST_F(SceneTasks, TheSlideWaitsForItsLinkedTaskAtStepOne) {
     }
 }
 
-// Slid to its end from timer 0: the sound at every multiple of a quarter of the limit, the
-// timer clamped to the limit in the call that passes it (step 2), the entry's x and its
-// scene model's x at start + timer x distance after every call.
+// Slid to its end from timer `from`: the sound at every multiple of a quarter of the limit,
+// the timer clamped to the limit in the call that passes it (step 2), the entry's x and its
+// scene model's x at start + timer x distance after every call. A negative timer's remainder
+// is a signed one: limit 40 gives a period of 10, and from -20 by 5 the timers -20 and -10
+// leave 0 and sound (taken unsigned, 0xFFFFFFEC and 0xFFFFFFF6 would leave 6) while -15 and -5
+// leave -5 and do not; the 13 calls take the timer from -20 to 40, the 13th clamping 45 to 40.
 TEST_F(SceneTasks, TheSlideMovesByTheTimerAndSoundsEveryQuarter) {
     struct Case {
-        int16_t step, limit;
+        int16_t step, limit, from;
         std::vector<int16_t> sounded_at;
         unsigned calls;                    // calls until step 2
     };
-    const Case cases[] = {{1, 64, {0, 16, 32, 48, 64}, 65}, {3, 64, {0, 48}, 22}, {1, 3, {0}, 4},
-                          {2, -3, {0}, 1}, {1, -4, {0}, 1}, {1, 4, {0, 1, 2, 3, 4}, 5}};
+    const Case cases[] = {{1, 64, 0, {0, 16, 32, 48, 64}, 65},
+                          {3, 64, 0, {0, 48}, 22},
+                          {1, 3, 0, {0}, 4},
+                          {2, -3, 0, {0}, 1},
+                          {1, -4, 0, {0}, 1},
+                          {1, 4, 0, {0, 1, 2, 3, 4}, 5},
+                          {5, 40, -20, {-20, -10, 0, 10, 20, 30, 40}, 13}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.step << " " << c.limit);
+        SCOPED_TRACE(testing::Message() << c.step << " " << c.limit << " from " << c.from);
         task(slide_task, 1, 2);
-        set16(t + task_rec::timer, 0);
+        set16(t + task_rec::timer, c.from);
         set16(t + task_rec::arg_0a, 0xFFF0);          // unsigned: 65520 per unit
         set16(t + task_rec::arg, c.step);
         set16(t + task_rec::arg_0e, c.limit);

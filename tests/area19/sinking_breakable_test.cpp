@@ -85,6 +85,22 @@ TEST_F(Sinking, StepOneSinksOnItsTimer) {
     EXPECT_EQ(writes_outside_stack(), 0u) << "step 2 is final";
 }
 
+// Only steps 0 and 1 do anything: with the player in the box and the timer past the
+// threshold, a step of 2, 3 or below 0 writes nothing and starts no script.
+TEST_F(Sinking, OtherStepsWriteNothing) {
+    set_player(1000, -200, -500);
+    for (int16_t step : {int16_t{2}, int16_t{3}, int16_t{-1}, static_cast<int16_t>(0x8000)}) {
+        SCOPED_TRACE(step);
+        set16(t + task_rec::step, step);
+        set16(t + task_rec::timer, 64);
+        set16(m + scene_model_rec::flag_16, -1);
+        mark_writes();
+        EXPECT_EQ(run(sinking_task, t), 0u);
+        EXPECT_EQ(writes_outside_stack(), 0u);
+        EXPECT_TRUE(h.call_sequence().empty());
+    }
+}
+
 TEST_F(Sinking, WithoutAModelOnlyTheEntrySinks) {
     set16(e + scene_entry_rec::model, -1);
     set16(m + scene_model_rec::pos + 2, 10);

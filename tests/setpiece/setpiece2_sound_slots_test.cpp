@@ -54,6 +54,10 @@ const Case kCases[] = {
      {7, 8, 0}, {{0, 0xBE, 8}}, 8},
     {"TheStopPassesTheCallersId", 3, {{Op::Start, 0xBC}, {Op::Stop, 0x55}}, {3, 0}, {{0, 0x55, 3}}, 3},
     {"AHandleOfMinusOneMakesTheStopIdle", kNone, {{Op::Start, 0xBB}, {Op::Stop, 0xBB}}, {kNone, kNone}, {}, kNone},
+    // Only -1 itself is a reset slot: the handles on either side of it are stopped.
+    {"AHandleOfZeroIsStopped", 0, {{Op::Start, 0xBB}, {Op::Stop, 0xBB}}, {0, 0}, {{0, 0xBB, 0}}, 0},
+    {"AHandleOfMinusTwoIsStopped", 0xFFFFFFFE, {{Op::Start, 0xBC}, {Op::Stop, 0xBC}}, {0xFFFFFFFE, 0},
+     {{0, 0xBC, 0xFFFFFFFE}}, 0xFFFFFFFE},
     {"AResetAfterAStartForgetsTheHandle", 9, {{Op::Start, 0xBB}, {Op::Reset}, {Op::Stop, 0xBB}},
      {9, kNone, kNone}, {}, kNone},
 };

@@ -93,6 +93,7 @@ struct Departure {
 };
 const Departure departures[] = {
     {"playfield", 0x8013D910, 0, {0x8013DA70, 0x8013DA80, 0x8013DA88, 0x8013DA90, 0x8013DAA8}, {0x8013DA58}},
+    {"area07", 0x80140D60, 0x80140EF0, {}, {}},
     {"area09", 0x8013E010, 0x8013E098, {}, {}},
     {"area13", 0x8013E680, 0x8013E6E0, {}, {}},
     {"area20", 0x8013D290, 0x8013D2E4, {}, {}},

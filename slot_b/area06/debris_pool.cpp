@@ -86,6 +86,7 @@ static_assert(gv_main + ot_offset == 0x800EC3D0);
     r.sra(RD, RD, 8)
 
 // ---- pool set-up ----
+// The body holds "all blocks from 0x8013D828 on".
 PSX_BODY_FROM(8013D804, 0x8013D828)
 PSX_ROUTINE(8013D804, 8013D828, 8013D850, 8013D85C)
   BLOCK(0x8013D804, 9)
@@ -227,6 +228,7 @@ PSX_END
 #undef DEBRIS_SPIN
 
 // ---- the registered per-frame routine ----
+// The body holds "all blocks from 0x8013DB70 on".
 PSX_BODY_FROM(8013DB40, 0x8013DB70)
 PSX_ROUTINE(8013DB40, 8013DCA0, 8013DCB4, 8013DCD4, 8013DCE0, 8013DCE8, 8013DD14)
   BLOCK(0x8013DB40, 12)

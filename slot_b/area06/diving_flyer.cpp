@@ -8,5 +8,7 @@ struct Flyer {
 };
 }  // namespace
 
+// As in area03, the body resumes at "a resume point or any block start after one": every
+// block start from the return point 0x8013F144 on.
 PSX_BODY_FROM(8013F0EC, 0x8013F144)
 PSX_ROUTINE_USING(8013F0EC, area03::flyer_enter_return<Flyer>, 8013F144)

@@ -49,7 +49,6 @@ constexpr int16_t sphere_class_a = 0x401, sphere_class_b = 0x202;
 PSX_ROUTINE_USING(8013FA40, area02::trace_sign<TraceSign>)
 
 // ---- movement-direction counters ----
-PSX_BODY_ACCEPTS(8013FAB8, 8013FAD8, 8013FB04, 8013FB28, 8013FB34)
 PSX_ROUTINE(8013FAB8, 8013FAD8, 8013FB04, 8013FB28, 8013FB34)
   BLOCK(0x8013FAB8, 8)
     r.addiu(sp, sp, -24);

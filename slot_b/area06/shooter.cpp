@@ -37,18 +37,14 @@ static_assert(Shooter::shot_setup == shot_setup && Shooter::launcher == shot_lau
               Shooter::shots == gv_shot_pool && Shooter::shot_model == gv_shot_model);
 }  // namespace
 
-PSX_BODY_FROM(8013E0E0, 0x8013E0F8)
 PSX_ROUTINE_USING(8013E0E0, area06::shooting_shot_setup<Shooter>, 8013E0F8)
-PSX_BODY_FROM(8013E164, 0x8013E190)
 PSX_ROUTINE_USING(8013E164, area06::shooting_launcher<Shooter>, 8013E190, 8013E1BC, 8013E1C8, 8013E284)
-PSX_BODY_FROM(8013E2A4, 0x8013E2C8)
 PSX_ROUTINE_USING(8013E2A4, area06::shooting_floor_test<Shooter>, 8013E2C8)
 PSX_ROUTINE_USING(8013E360, area06::shooting_shots<Shooter>, 8013E3DC, 8013E418, 8013E424, 8013E458, 8013E464, 8013E4B8,
                   8013E4C4, 8013E4F0)
-PSX_BODY_FROM(8013E674, 0x8013E688)
 PSX_ROUTINE_USING(8013E674, area06::shooting_launch<Shooter>, 8013E688)
-PSX_BODY_FROM(8013E698, 0x8013E758)
 PSX_ROUTINE_USING(8013E698, area06::shooting_setup<Shooter>, 8013E758, 8013E760, 8013E768)
+// The update routine's body holds "all blocks from 0x8013E7A8 on".
 PSX_BODY_FROM(8013E778, 0x8013E7A8)
 PSX_ROUTINE_USING(8013E778, area06::shooting_update<Shooter>, 8013E7A8, 8013E7C4, 8013E808, 8013E83C, 8013E860,
                   8013E868, 8013E874, 8013E884, 8013E88C, 8013E894, 8013E8E0, 8013E8F4, 8013E920, 8013E938, 8013E99C,

@@ -8,5 +8,4 @@ struct Switched {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013EF7C, 0x8013EFFC)
 PSX_ROUTINE_USING(8013EF7C, area06::switched_object_update<Switched>, 8013EFFC, 8013F018, 8013F034, 8013F068)

@@ -66,7 +66,6 @@ constexpr uint32_t ramp_done = ramp_idle;
     BEQ(v0, zero, (GOES_ON), r.nop())
 
 // ---- entry box test ----
-PSX_BODY_FROM(80140738, 0x80140798)
 PSX_ROUTINE(80140738, 80140798, 8014084C)
   BLOCK(0x80140738, 22)
     r.addiu(sp, sp, -48);
@@ -142,7 +141,6 @@ PSX_ROUTINE(80140738, 80140798, 8014084C)
 PSX_END
 
 // ---- cyclic level ramp ----
-PSX_BODY_FROM(8014090C, 0x80140970)
 PSX_ROUTINE(8014090C, 80140970, 801409A4, 801409E0, 80140A0C, 80140A8C, 80140AC0, 80140AE8)
   BLOCK(0x8014090C, 18)
     r.addiu(sp, sp, -24);

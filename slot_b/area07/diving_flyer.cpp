@@ -19,6 +19,8 @@ struct Flyer {
 };
 }  // namespace
 
+// As in area03, each of the eleven bodies resumes at "a resume point or any block start after
+// one": every block start from the routine's first return point on.
 PSX_BODY_FROM(8013DB7C, 0x8013DBA8)
 PSX_ROUTINE_USING(8013DB7C, area03::flyer_launch_effect<Flyer>, 8013DBA8)
 PSX_BODY_FROM(8013DBB8, 0x8013DBF4)

@@ -239,6 +239,8 @@ PSX_INLINE bool back_from_removal(const Cpu& r) { return r.get(ra) == guardian_c
     r.slt(v1, v0, a2);                               \
     BEQ(v1, zero, NO_LANDING, r.move(a0, s0))
 
+// The body is "the same guest code without the two blocks that only the start reaches": the
+// prologue with the set-up test and the set-up call 0x8013FB60.
 PSX_BODY_FROM(8013FB34, 0x8013FB68)
 PSX_ROUTINE(8013FB34, 8013FB68, 8013FB9C, 8013FBB4, 8013FBD4, 8013FC10, 8013FC18, 8013FC34, 8013FC7C, 8013FC84,
             8013FC90, 8013FCCC, 8013FCD4, 8013FCDC, 8013FCE8, 8013FCF0, 8013FD20, 8013FD90, 8013FD9C,

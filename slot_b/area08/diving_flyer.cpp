@@ -8,5 +8,7 @@ struct Flyer {
 };
 }  // namespace
 
+// As in area03, the body resumes at "a resume point or any block start after one": every
+// block start from the return point 0x8014002C on.
 PSX_BODY_FROM(8013FFD4, 0x8014002C)
 PSX_ROUTINE_USING(8013FFD4, area03::flyer_enter_return<Flyer>, 8014002C)

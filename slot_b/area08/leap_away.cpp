@@ -27,7 +27,6 @@ static_assert(hi(gv_player_x) == hi(gv_player_z));
 
 PSX_ROUTINE_USING(8013D000, area08::effect_burst_code<Area08Burst>, 8013D05C, 8013D0D8)
 
-PSX_BODY_FROM(8013D100, 0x8013D184)
 PSX_ROUTINE(8013D100, 8013D184, 8013D1D8, 8013D1E4, 8013D200, 8013D20C, 8013D214, 8013D21C)
   BLOCK(0x8013D100, 9)
     r.addiu(sp, sp, -24);

@@ -97,6 +97,7 @@ PSX_END
 #undef PUFF_AHEAD
 
 // ---- model selection ----
+// The body "carries the code from that return point on".
 PSX_BODY_FROM(8013D904, 0x8013D9D4)
 PSX_ROUTINE(8013D904, 8013D9D4)
   BLOCK(0x8013D904, 9)

@@ -60,7 +60,6 @@ constexpr int16_t look_x = camera_rec::look_at, look_z = camera_rec::look_at + 4
     r.sw(v0, 0, s4);                           \
     r.sw(v1, 4, s4)
 
-PSX_BODY_FROM(80140B0C, 0x80140B5C)
 PSX_ROUTINE(80140B0C, 80140B5C, 80140B8C, 80140BA0, 80140C0C, 80140CC8, 80140CDC, 80140CEC, 80140D3C)
   BLOCK(0x80140B0C, 20)
     r.addiu(sp, sp, -72);

@@ -41,7 +41,6 @@ constexpr int16_t random_anim_low = 1, random_anim_high = 3;
 constexpr int16_t random_split = 5;                    // (5 b) >> 7 below this: the low animation
 }  // namespace
 
-PSX_BODY_FROM(8013FA24, 0x8013FAB4)
 PSX_ROUTINE(8013FA24, 8013FAB4, 8013FAF4, 8013FB00, 8013FBC0)
   BLOCK(0x8013FA24, 9)
     r.addiu(sp, sp, -24);

@@ -9,5 +9,4 @@ struct Cue {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013FC44, 0x8013FC6C)
 PSX_ROUTINE_USING(8013FC44, area05::proximity_cue<Cue>, 8013FC6C, 8013FC7C)

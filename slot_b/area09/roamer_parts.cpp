@@ -42,7 +42,6 @@ constexpr int16_t final_event = 4, final_state = 5, final_anim = 5;
 }  // namespace
 
 // ---- hit reaction ----
-PSX_BODY_FROM(8013DDF8, 0x8013DE84)
 PSX_ROUTINE(8013DDF8, 8013DE84)
   BLOCK(0x8013DDF8, 7)
     r.addiu(sp, sp, -24);
@@ -87,7 +86,6 @@ PSX_ROUTINE(8013DDF8, 8013DE84)
 PSX_END
 
 // ---- front body placement ----
-PSX_BODY_FROM(8013DE98, 0x8013DF2C)
 PSX_ROUTINE(8013DE98, 8013DF2C)
   BLOCK(0x8013DE98, 31)
     r.addiu(sp, sp, -24);
@@ -128,7 +126,6 @@ PSX_ROUTINE(8013DE98, 8013DF2C)
 PSX_END
 
 // ---- attack sphere ----
-PSX_BODY_FROM(8013E214, 0x8013E22C)
 PSX_ROUTINE(8013E214, 8013E22C, 8013E270)
   BLOCK(0x8013E214, 6)
     r.addiu(sp, sp, -40);
@@ -162,7 +159,6 @@ PSX_ROUTINE(8013E214, 8013E22C, 8013E270)
 PSX_END
 
 // ---- roaming step ----
-PSX_BODY_FROM(8013E284, 0x8013E2A4)
 PSX_ROUTINE(8013E284, 8013E2A4, 8013E2C8)
   BLOCK(0x8013E284, 8)
     r.addiu(sp, sp, -32);
@@ -188,7 +184,6 @@ PSX_ROUTINE(8013E284, 8013E2A4, 8013E2C8)
 PSX_END
 
 // ---- event reaction ----
-PSX_BODY_FROM(8013E2D8, 0x8013E310)
 PSX_ROUTINE(8013E2D8, 8013E310)
   BLOCK(0x8013E2D8, 7)
     r.addiu(sp, sp, -24);

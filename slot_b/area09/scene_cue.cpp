@@ -16,7 +16,6 @@ constexpr int16_t cue1 = 1, cue2 = 61, cue3 = 161, cue4 = 221;
 constexpr int16_t cue_sound = 156;
 }  // namespace
 
-PSX_BODY_FROM(80140E40, 0x80140EA0)
 PSX_ROUTINE(80140E40, 80140EA0)
   BLOCK(0x80140E40, 14)
     r.addiu(sp, sp, -24);

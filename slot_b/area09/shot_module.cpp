@@ -52,7 +52,6 @@ static_assert(ModelSlot::model_setup == shot_model_setup && ScaledDraw::draw == 
 PSX_ROUTINE_USING(8013FF84, area02::model_slot_setup<ModelSlot>, 8013FFB0, 8013FFBC)
 PSX_ROUTINE_USING(80140024, area04::draw_scaled_record<ScaledDraw>, 80140060, 80140080, 8014008C, 80140098,
                   801400A0, 801400D8)
-PSX_BODY_FROM(801400EC, 0x80140104)
 PSX_ROUTINE_USING(801400EC, area04::lobbing_pool_setup<PoolSetUp>, 80140104, 80140130)
 PSX_ROUTINE_USING(801402B4, area02::floor_test<FloorTest>, 801402D8)
 PSX_ROUTINE_USING(801402F8, area02::point_effect<TrailEffect>, 80140328)

@@ -13,12 +13,16 @@ struct Flyer {
 };
 }  // namespace
 
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(8014061C, 0x80140674)
 PSX_ROUTINE_USING(8014061C, area03::flyer_enter_return<Flyer>, 80140674)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(801406F8, 0x80140708)
 PSX_ROUTINE_USING(801406F8, area03::flyer_clearance<Flyer>, 80140708)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(80140718, 0x80140738)
 PSX_ROUTINE_USING(80140718, area03::flyer_return_step<Flyer>, 80140738, 8014075C, 8014079C, 801407B4, 801407C0,
                   801407C8)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(80140900, 0x80140968)
 PSX_ROUTINE_USING(80140900, area03::flyer_contact<Flyer>, 80140968, 80140970)

@@ -10,5 +10,4 @@ struct Sprites {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013D15C, 0x8013D3C0)
 PSX_ROUTINE_USING(8013D15C, area10::fall_sprites<Sprites>, 8013D3C0, 8013D3C8)

@@ -7,5 +7,4 @@ struct ShotFloor {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013EF68, 0x8013EF8C)
 PSX_ROUTINE_USING(8013EF68, area06::shooting_floor_test<ShotFloor>, 8013EF8C)

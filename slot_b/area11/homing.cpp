@@ -25,7 +25,6 @@ constexpr int16_t home_radius = 50;
 constexpr int16_t walk_speed = 60;
 }  // namespace
 
-PSX_BODY_FROM(8013EA38, 0x8013EA60)
 PSX_ROUTINE(8013EA38, 8013EA60, 8013EAAC)
   BLOCK(0x8013EA38, 8)
     r.addiu(sp, sp, -24);
@@ -79,7 +78,6 @@ PSX_ROUTINE(8013EABC, 8013EAE4)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
-PSX_BODY_FROM(8013EAF4, 0x8013EB14)
 PSX_ROUTINE(8013EAF4, 8013EB14, 8013EB2C, 8013EB34, 8013EB3C)
   BLOCK(0x8013EAF4, 8)
     r.addiu(sp, sp, -24);

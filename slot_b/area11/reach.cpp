@@ -110,7 +110,6 @@ PSX_END
 
 // ---- puffs and strike sphere ----
 
-PSX_BODY_FROM(8013E310, 0x8013E348)
 PSX_ROUTINE(8013E310, 8013E348, 8013E36C)
   BLOCK(0x8013E310, 14)
     r.addiu(sp, sp, -32);
@@ -158,7 +157,6 @@ PSX_END
 
 // ---- aim ----
 
-PSX_BODY_FROM(8013E3B4, 0x8013E460)
 PSX_ROUTINE(8013E3B4, 8013E460)
   BLOCK(0x8013E3B4, 43)
     r.addiu(sp, sp, -24);
@@ -194,7 +192,6 @@ PSX_END
 
 // ---- reach's hold ----
 
-PSX_BODY_FROM(8013E49C, 0x8013E514)
 PSX_ROUTINE(8013E49C, 8013E514, 8013E520, 8013E558, 8013E56C)
   BLOCK(0x8013E49C, 15)
     r.addiu(sp, sp, -32);

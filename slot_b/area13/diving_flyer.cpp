@@ -13,12 +13,16 @@ struct Flyer {
 };
 }  // namespace
 
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(8013F0A0, 0x8013F0F8)
 PSX_ROUTINE_USING(8013F0A0, area03::flyer_enter_return<Flyer>, 8013F0F8)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(8013F17C, 0x8013F18C)
 PSX_ROUTINE_USING(8013F17C, area03::flyer_clearance<Flyer>, 8013F18C)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(8013F19C, 0x8013F1BC)
 PSX_ROUTINE_USING(8013F19C, area03::flyer_return_step<Flyer>, 8013F1BC, 8013F1E0, 8013F220, 8013F238, 8013F244,
                   8013F24C)
+// The body resumes at "a resume point or any block start after one".
 PSX_BODY_FROM(8013F384, 0x8013F3EC)
 PSX_ROUTINE_USING(8013F384, area03::flyer_contact<Flyer>, 8013F3EC, 8013F3F4)

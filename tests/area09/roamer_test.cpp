@@ -80,6 +80,12 @@ TEST_F(Roamer, ExportsRefuseThePcsTheyDoNotOwn) {
         {0x8013E4C0, roamer_root, 0x8013E43C},
         {0x8013E4C0, 0x8013E434, 0x8013E43C},      // the set-up call: the plain entry's alone
         {0x8013E0C8, 0x8013E04C, 0x8013E098},
+        // The footfall dust's animation tests and the puffs before its first return point: the
+        // plain entry's alone (the body holds the code its return points reach).
+        {0x8013E0C8, 0x8013E0A4, 0x8013E098},
+        {0x8013E0C8, 0x8013E0B0, 0x8013E098},
+        {0x8013E0C8, 0x8013E0B8, 0x8013E098},
+        {0x8013E0C8, 0x8013E104, 0x8013E098},
         {0x8013E7C8, 0x8013E7CC, 0x8013E43C},      // no block start
         {roamer_root, 0x8013E410, roamer_root},
         {0x8013E388, roamer_setup, 0x8013E388},
@@ -87,6 +93,9 @@ TEST_F(Roamer, ExportsRefuseThePcsTheyDoNotOwn) {
         {roamer_point_to_world, 0x8013DF40, roamer_point_to_world},
     };
     for (const Case& c : cases) expect_refused_entry(h, c.entry, c.pc, c.expected);
+    // What the footfall dust's return points reach besides themselves: the side chosen for the
+    // front foot and the call of its puff.
+    for (uint32_t pc : {0x8013E0ECu, 0x8013E0F0u}) expect_body_entry(0x8013E098, pc, true);
 }
 
 // ---- the set-up, on the first call ----

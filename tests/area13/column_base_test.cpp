@@ -54,7 +54,10 @@ TEST_F(ColumnBase, ExportsItsRoutinesWithTheirResumePoints) {
     expect_body_entry(0x8013E8E0, 0x8013EB54, true);
     expect_refused_entry(h, base_hit_signal, 0x8013E684, base_hit_signal);
     expect_body_entry(0x8013E6E0, 0x8013E6A4, false);
-    expect_body_entry(0x8013E6E0, 0x8013E6F4, true);
+    // The destroyed path up to its first call is the plain entry's alone; the body holds the
+    // blocks that follow its return points.
+    for (uint32_t pc : {0x8013E6F4u, 0x8013E70Cu, 0x8013E724u}) expect_body_entry(0x8013E6E0, pc, false);
+    expect_body_entry(0x8013E6E0, 0x8013E73C, true);
     expect_refused_entry(h, segments_spawn, 0x8013E750, segments_spawn);
     expect_body_entry(0x8013E798, 0x8013E74C, false);
     expect_body_entry(0x8013E798, 0x8013E7B0, true);

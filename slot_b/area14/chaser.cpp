@@ -53,6 +53,7 @@ PSX_INLINE bool removed_by_contact(const Cpu& r) {
 PSX_INLINE bool back_from_detonation(const Cpu& r) { return r.get(ra) == after_countdown_detonation; }
 }  // namespace
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013D3B4, 0x8013D3CC.
 PSX_BODY_FROM(8013D3B4, 0x8013D3D4)
 PSX_ROUTINE(8013D3B4, 8013D3D4)
   BLOCK(0x8013D3B4, 6)
@@ -109,6 +110,8 @@ PSX_ROUTINE(8013D43C, 8013D474, 8013D480, 8013D4B4, 8013D4C0, 8013D4C8)
     RETURN_S0(48, 40, 44);
 PSX_END
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013D4D8, 0x8013D500,
+// 0x8013D518, 0x8013D520.
 PSX_BODY_ACCEPTS(8013D4D8, 8013D508, 8013D510, 8013D528)
 PSX_ROUTINE(8013D4D8, 8013D508, 8013D510, 8013D528)
   BLOCK(0x8013D4D8, 10)
@@ -127,6 +130,8 @@ PSX_ROUTINE(8013D4D8, 8013D508, 8013D510, 8013D528)
     RETURN_S0(24, 16, 20);
 PSX_END
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013D538, 0x8013D568,
+// 0x8013D56C, 0x8013D578, 0x8013D580, 0x8013D588, 0x8013D58C, 0x8013D594.
 PSX_BODY_FROM(8013D538, 0x8013D5D4)
 PSX_ROUTINE(8013D538, 8013D5D4)
   HOMING_HEIGHT_STEP(0x8013D538, 32, 24, 28);
@@ -229,6 +234,7 @@ PSX_ROUTINE(8013D684, 8013D6F4, 8013D70C)
     RETURN_S0(24, 16, 20);
 PSX_END
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013D738, 0x8013D760.
 PSX_BODY_FROM(8013D738, 0x8013D768)
 PSX_ROUTINE(8013D738, 8013D768, 8013D784, 8013D794, 8013D7D0, 8013D7EC, 8013D808, 8013D870, 8013D878,
             8013D8A8, 8013D8C8, 8013D8D0, 8013D8D8, 8013D8E0)

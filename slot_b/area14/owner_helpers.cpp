@@ -150,6 +150,7 @@ PSX_END
 
 // ---- one satellite's activation ----
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013E2C4, 0x8013E2E4.
 PSX_BODY_FROM(8013E2C4, 0x8013E2F0)
 PSX_ROUTINE(8013E2C4, 8013E2F0, 8013E2F8)
   BLOCK(0x8013E2C4, 8)
@@ -239,6 +240,7 @@ PSX_END
 
 // ---- the clear-out ----
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013E730, 0x8013E750.
 PSX_BODY_ACCEPTS(8013E730, 8013E768, 8013E778, 8013E780, 8013E78C)
 PSX_ROUTINE(8013E730, 8013E780)
   BLOCK(0x8013E730, 8)
@@ -360,6 +362,8 @@ PSX_END
 
 // ---- the aim vector ----
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013EBC0, 0x8013EBE8,
+// 0x8013EBEC.
 PSX_BODY_FROM(8013EBC0, 0x8013EC00)
 PSX_ROUTINE(8013EBC0, 8013EC00, 8013EC0C)
   BLOCK(0x8013EBC0, 10)

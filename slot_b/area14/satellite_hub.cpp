@@ -28,6 +28,7 @@ constexpr uint32_t next_slot = 0x8013E628;
 PSX_INLINE bool stage_cleared(const Cpu& r) { return r.ctx->read8(r.get(s0) + sat::stage) == 0; }
 }  // namespace
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013E4E0, 0x8013E50C.
 PSX_BODY_FROM(8013E4E0, 0x8013E528)
 PSX_ROUTINE(8013E4E0, 8013E560, 8013E568, 8013E574, 8013E59C, 8013E5CC, 8013E5D4, 8013E5DC, 8013E5F8,
             8013E610, 8013E628)

@@ -36,6 +36,8 @@ constexpr uint32_t frame_count = gv_main + main_rec::frame_count;
     r.addu(D, a0, D);      \
     r.sll(D, D, 2)
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013DDAC, 0x8013DDE4,
+// 0x8013DDE8, 0x8013DDF4, 0x8013DDFC, 0x8013DE00, 0x8013DE1C, 0x8013DE20.
 PSX_BODY_FROM(8013DDAC, 0x8013DE34)
 PSX_ROUTINE(8013DDAC, 8013DE34, 8013DE60, 8013DECC)
   BLOCK(0x8013DDAC, 14)
@@ -115,6 +117,7 @@ PSX_ROUTINE(8013DDAC, 8013DE34, 8013DE60, 8013DECC)
     JR(ra, r.addiu(sp, sp, 32));
 PSX_END
 
+// The body holds every block of the unit but the one "only in the plain function", 0x8013DF10.
 PSX_BODY_FROM(8013DF10, 0x8013DF2C)
 PSX_ROUTINE(8013DF10, 8013DF2C)
   BLOCK(0x8013DF10, 7)

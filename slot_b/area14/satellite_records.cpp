@@ -41,9 +41,11 @@ PSX_ROUTINE(8013D8F0)
     JR(ra, r.sh(v0, sat::anim_frame, a0));
 PSX_END
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013DA44, 0x8013DA64.
 PSX_BODY_FROM(8013DA44, 0x8013DA70)
 PSX_ROUTINE_USING(8013DA44, area03::loop_start<SatelliteSound>, 8013DA70)
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013DA84, 0x8013DAA8.
 PSX_BODY_FROM(8013DA84, 0x8013DAB0)
 PSX_ROUTINE(8013DA84, 8013DAB0)
   BLOCK(0x8013DA84, 9)
@@ -64,6 +66,7 @@ PSX_ROUTINE(8013DA84, 8013DAB0)
     RETURN_S0(24, 16, 20);
 PSX_END
 
+// The body holds every block of the unit but those "only in the plain function": 0x8013E27C, 0x8013E29C.
 PSX_BODY_FROM(8013E27C, 0x8013E2A4)
 PSX_ROUTINE(8013E27C, 8013E2A4, 8013E2AC)
   BLOCK(0x8013E27C, 8)

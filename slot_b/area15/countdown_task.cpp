@@ -37,6 +37,8 @@ constexpr int16_t sequence_calls = 90;
 constexpr uint32_t done = 0x80140028, next_slot = 0x8013FF88;
 }  // namespace
 
+// The body "carries the same guest code for the blocks reachable from its extra entries (8013FDA8, 8013FDCC,
+// 8013FDEC, 8013FDF4, 8013FE18, 8013FE38, 8013FE94, 80140028)".
 PSX_BODY_ACCEPTS(8013FD2C, 8013FDA8, 8013FDCC, 8013FDEC, 8013FDF4, 8013FE18, 8013FE38, 8013FE94, 80140028)
 PSX_ROUTINE(8013FD2C, 8013FDA8, 8013FDEC, 8013FDF4, 8013FE38, 8013FE94)
   BLOCK(0x8013FD2C, 21)

@@ -10,6 +10,5 @@ struct Diver {
 static_assert(Diver::dive_step == 0x801415B8 - 0x24C0);
 }  // namespace
 
-PSX_BODY_FROM(8013F0F8, 0x8013F110)
 PSX_ROUTINE_USING(8013F0F8, area04::diving_step<Diver>, 8013F110, 8013F124, 8013F14C, 8013F170, 8013F180,
                   8013F1C4, 8013F208)

@@ -8,5 +8,7 @@ struct Flyer {
 };
 }  // namespace
 
+// area03's flyer routines' bodies resume at "a resume point or any block start after one": here every block start
+// from 0x8013EFC4 on.
 PSX_BODY_FROM(8013EF6C, 0x8013EFC4)
 PSX_ROUTINE_USING(8013EF6C, area03::flyer_enter_return<Flyer>, 8013EFC4)

@@ -39,6 +39,7 @@ constexpr uint32_t setup_done = 8, flag_cleared = 0x1000;
 constexpr int16_t burst_point = 40, burst_copy = 32;
 }  // namespace
 
+// The body "accepts its extra entries and every block start from 0x8013ED74 on".
 PSX_BODY_FROM(8013ED00, 0x8013ED74)
 PSX_ROUTINE(8013ED00, 8013ED74, 8013EDE4, 8013EE2C, 8013EE64, 8013EED4, 8013EEE8, 8013EF34, 8013EF40)
   BLOCK(0x8013ED00, 11)

@@ -77,6 +77,7 @@ constexpr uint32_t tail = 0x8013FBB8, drop = 0x8013FA84;
     r.addu(v0, v0, v1);                            \
     r.sh(v0, sp_world + (OFF), s1)
 
+// The body "accepts its extra entries and every block start from 0x8013F728 on except 0x8013F7D8".
 PSX_BODY_ACCEPTS(8013F678, 8013F728, 8013F738, 8013F73C, 8013F74C, 8013F758, 8013F760, 8013F764, 8013F768,
                  8013F788, 8013F790, 8013F798, 8013F79C, 8013F7A0, 8013F7E0, 8013F818, 8013F820, 8013F884,
                  8013F894, 8013F964, 8013F9C0, 8013FA58, 8013FA64, 8013FA6C, 8013FA84, 8013FA8C, 8013FA98,

@@ -40,6 +40,8 @@ constexpr uint32_t sound = 0x8014022C, place = 0x80140294, done = 0x80140380;
 constexpr uint32_t set_level = 0x80140228, at_limit = 0x80140208;
 }  // namespace
 
+// The body "carries the same guest code for the blocks reachable from its extra entries (80140258, 8014026C,
+// 8014028C, 80140294, 801402E0, 80140310, 80140320, 80140350, 80140380)".
 PSX_BODY_ACCEPTS(801400C4, 80140258, 8014026C, 8014028C, 80140294, 801402E0, 80140310, 80140320, 80140350,
                  80140380)
 PSX_ROUTINE(801400C4, 80140258, 8014026C, 8014028C)

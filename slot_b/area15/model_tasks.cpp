@@ -28,6 +28,8 @@ constexpr int16_t finished = 1;
 PSX_INLINE bool names_model(const Cpu& r) { return static_cast<int32_t>(r.get(a1)) >= 0; }
 }  // namespace
 
+// The body "carries the same guest code for the blocks reachable from its extra entries (80140448, 8014045C,
+// 8014046C, 80140470)".
 PSX_BODY_ACCEPTS(8014039C, 80140448, 8014045C, 8014046C, 80140470)
 PSX_ROUTINE(8014039C, 80140448, 8014045C, 8014046C)
   BLOCK(0x8014039C, 18)
@@ -88,6 +90,7 @@ PSX_ROUTINE(8014039C, 80140448, 8014045C, 8014046C)
     JR(ra, r.addiu(sp, sp, 24));
 PSX_END
 
+// "The body accepts only 0x80140978 (as entry or resume pc)".
 PSX_BODY_ACCEPTS(80140938, 80140978)
 PSX_ROUTINE(80140938, 80140978)
   BLOCK(0x80140938, 16)

@@ -79,6 +79,7 @@ PSX_END
 
 // ---- the marker routine ----
 
+// The body "holds the return block alone", 0x8013DF70.
 PSX_BODY_ACCEPTS(8013DEFC, 8013DF70)
 PSX_ROUTINE(8013DEFC, 8013DF70)
   BLOCK(0x8013DEFC, 9)
@@ -127,6 +128,8 @@ PSX_END
     r.addu(D, D, S);             \
     r.sll(D, D, 4)
 
+// The body "holds the code from 0x8013DFF0 on that its extra entries reach (not the blocks 0x8013E148 and
+// 0x8013E150, which only the first block reaches)".
 PSX_BODY_ACCEPTS(8013DF80, 8013DFF0, 8013E010, 8013E014, 8013E048, 8013E064, 8013E068, 8013E0A0, 8013E0B0,
                  8013E0B4, 8013E0C4, 8013E0C8, 8013E0D8, 8013E0DC, 8013E12C, 8013E140, 8013E158)
 PSX_ROUTINE(8013DF80, 8013DFF0, 8013E048, 8013E0A0, 8013E12C, 8013E140, 8013E158)
@@ -256,6 +259,7 @@ PSX_END
 
 // ---- the update routine ----
 
+// The body holds "the same guest code from 0x8013E1F4 on".
 PSX_BODY_FROM(8013E174, 0x8013E1F4)
 PSX_ROUTINE(8013E174, 8013E1F4, 8013E234, 8013E244, 8013E298, 8013E2A4, 8013E2CC, 8013E2D8, 8013E2EC,
             8013E31C, 8013E32C, 8013E334, 8013E340, 8013E34C)

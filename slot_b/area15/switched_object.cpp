@@ -8,5 +8,4 @@ struct Switched {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013E38C, 0x8013E40C)
 PSX_ROUTINE_USING(8013E38C, area06::switched_object_update<Switched>, 8013E40C, 8013E428, 8013E444, 8013E478)

@@ -45,6 +45,8 @@ constexpr uint32_t done = 0x801408C8;
     r.sll(D, D, 5);                                 \
     r.addu(D, v0, D)
 
+// The body accepts "its sixteen extra entries and its 38 block starts (every block from 0x80140500 on except
+// 0x80140684)".
 template <>
 struct psx::body_set<0x80140484u> : psx::listed_body_set<psx::body_set<0x80140484u>> {
     static constexpr bool accepts(uint32_t pc) { return pc >= 0x80140500u && pc != 0x80140684u; }

@@ -252,7 +252,7 @@ PSX_ROUTINE(8013F370, 8013F430, 8013F514, 8013F54C, 8013F628, 8013F650, 8013F664
 PSX_END
 
 // The body resumes from the return of res_alloc_body on; the case blocks and what follows them
-// up to there run only in the plain routine.
+// up to there run only in the plain routine: "the alias body holds only the code from 0x8013F8CC on".
 PSX_BODY_FROM(8013F6BC, 0x8013F8CC)
 PSX_ROUTINE(8013F6BC, 8013F8CC, 8013F930)
   BLOCK(0x8013F6BC, 15)

@@ -91,6 +91,7 @@ constexpr int16_t tenth_shift = 3, hundredth_shift = 5;
     r.lh(a1, pos_y, s0);                             \
     JAL(effect_burst, r.lh(a2, pos_z, s0))
 
+// The body "holds the unit's blocks from 0x8013E1B4 on".
 PSX_BODY_FROM(8013E134, 0x8013E1B4)
 PSX_ROUTINE(8013E134, 8013E1B4, 8013E1BC, 8013E1E8, 8013E268, 8013E2B4, 8013E2D0, 8013E2FC, 8013E310,
             8013E318, 8013E32C, 8013E348, 8013E35C, 8013E39C, 8013E3A4, 8013E3EC, 8013E430, 8013E498,

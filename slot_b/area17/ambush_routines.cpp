@@ -93,7 +93,6 @@ constexpr int16_t wait_state = 1, contact_link = 0xB, body_id_mask = 0xFFF, reac
     r.sh(v0, AT, sp)
 
 // ---- spawner: the first free pool record, life 20, position, velocity, owner ----
-PSX_BODY_FROM(8013D8F8, 0x8013D91C)
 PSX_ROUTINE(8013D8F8, 8013D91C)
   BLOCK(0x8013D8F8, 9)
     r.addiu(sp, sp, -32);
@@ -136,7 +135,6 @@ PSX_ROUTINE(8013D8F8, 8013D91C)
 PSX_END
 
 // ---- attack test: not near (0), or near and in view, starts the strike ----
-PSX_BODY_FROM(8013DBF4, 0x8013DC20)
 PSX_ROUTINE(8013DBF4, 8013DC20, 8013DC38)
   BLOCK(0x8013DBF4, 11)
     r.addiu(sp, sp, -32);
@@ -173,7 +171,6 @@ PSX_ROUTINE(8013DBF4, 8013DC20, 8013DC38)
 PSX_END
 
 // ---- burst: effect 6 at (x, y, z), then three times at a jittered point ----
-PSX_BODY_FROM(8013DC70, 0x8013DCB8)
 PSX_ROUTINE(8013DC70, 8013DCB8, 8013DD6C)
   BLOCK(0x8013DC70, 18)
     r.addiu(sp, sp, -48);
@@ -212,7 +209,6 @@ PSX_ROUTINE(8013DC70, 8013DCB8, 8013DD6C)
 PSX_END
 
 // ---- drop point: 1024 from the player towards home, 1024 above the floor ----
-PSX_BODY_FROM(8013DD94, 0x8013DDE0)
 PSX_ROUTINE(8013DD94, 8013DDE0, 8013DE1C)
   BLOCK(0x8013DD94, 19)                              // the vector (home - player) in x and z
     r.addiu(sp, sp, -40);
@@ -282,7 +278,6 @@ PSX_ROUTINE(8013DE4C)
 PSX_END
 
 // ---- thrower: one pool record while fewer than three are thrown ----
-PSX_BODY_FROM(8013DE84, 0x8013DF38)
 PSX_ROUTINE(8013DE84, 8013DF38, 8013DF50)
   BLOCK(0x8013DE84, 9)
     r.addiu(sp, sp, -40);
@@ -342,7 +337,6 @@ PSX_ROUTINE(8013DE84, 8013DF38, 8013DF50)
 PSX_END
 
 // ---- knock-up: burst and sound where it stands, state 11, model 0x6E, 500 up ----
-PSX_BODY_FROM(8013DF60, 0x8013DF84)
 PSX_ROUTINE(8013DF60, 8013DF84, 8013DF90, 8013DFA4, 8013DFB0, 8013DFBC)
   BLOCK(0x8013DF60, 9)
     r.addiu(sp, sp, -24);
@@ -388,7 +382,6 @@ PSX_ROUTINE(8013DF60, 8013DF84, 8013DF90, 8013DFA4, 8013DFB0, 8013DFBC)
 PSX_END
 
 // ---- step sound: sound 180 at frames first + 2 and first + 8; v0 = 8 without ----
-PSX_BODY_FROM(8013E004, 0x8013E048)
 PSX_ROUTINE(8013E004, 8013E048)
   BLOCK(0x8013E004, 13)
     r.addiu(sp, sp, -24);
@@ -407,7 +400,6 @@ PSX_ROUTINE(8013E004, 8013E048)
 PSX_END
 
 // ---- contact hook: a kind-0xB link is the body's reaction or the knock-up ----
-PSX_BODY_FROM(8013E058, 0x8013E0C0)
 PSX_ROUTINE(8013E058, 8013E0C0, 8013E0CC, 8013E0D8, 8013E0E8, 8013E0F0, 8013E118)
   BLOCK(0x8013E058, 9)
     r.addiu(sp, sp, -32);

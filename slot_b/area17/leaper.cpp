@@ -63,7 +63,6 @@ constexpr int16_t land_sound_a = 148, land_sound_b = 67;
     r.move(a2, s2);                                             \
     JAL(res_spawn_effect_group, r.move(a3, zero))
 
-PSX_BODY_FROM(8013EA38, 0x8013EA98)
 PSX_ROUTINE(8013EA38, 8013EA98, 8013EB10, 8013EB78, 8013EB94, 8013EBA8, 8013EBE4, 8013EC08, 8013EC54,
             8013EC70, 8013EC84, 8013ECA0, 8013ECF4, 8013ED00, 8013ED0C)
   BLOCK(0x8013EA38, 11)

@@ -65,7 +65,6 @@ constexpr int16_t aim_margin = 50, turn = 4096, past_home = 4352;
 }  // namespace
 
 // ---- aim: angle2 toward the player near home, else just past home ----
-PSX_BODY_FROM(8013D2B0, 0x8013D2D4)
 PSX_ROUTINE(8013D2B0, 8013D2D4, 8013D300, 8013D334)
   BLOCK(0x8013D2B0, 9)
     r.addiu(sp, sp, -24);
@@ -117,6 +116,7 @@ PSX_ROUTINE(8013D2B0, 8013D2D4, 8013D300, 8013D334)
 PSX_END
 
 // ---- update routine ----
+// The body is "for the guest region from 0x8013D3F8 to the routine's end".
 PSX_BODY_FROM(8013D368, 0x8013D3F8)
 PSX_ROUTINE(8013D368, 8013D3F8, 8013D404, 8013D410, 8013D43C, 8013D494, 8013D4B0, 8013D4CC, 8013D4DC,
             8013D4F0, 8013D550, 8013D55C, 8013D564, 8013D570, 8013D580, 8013D5AC, 8013D5F0, 8013D5FC,

@@ -59,7 +59,6 @@ PSX_INLINE void pool_outside_table(Cpu& r) {
     r.sb(V, OFF, a0)
 
 // ---- set-up: the pool placed behind the area's actors, freed, the model task registered ----
-PSX_BODY_FROM(8013D77C, 0x8013D86C)
 PSX_ROUTINE(8013D77C, 8013D86C, 8013D878, 8013D894)
   BLOCK(0x8013D77C, 30)
     r.addiu(sp, sp, -24);
@@ -120,7 +119,6 @@ PSX_ROUTINE(8013D77C, 8013D86C, 8013D878, 8013D894)
 PSX_END
 
 // ---- draw: one record through the shared model, and its owner's sphere ----
-PSX_BODY_FROM(8013D9C4, 0x8013DA18)
 PSX_ROUTINE(8013D9C4, 8013DA18, 8013DA4C, 8013DA58, 8013DA68, 8013DA74, 8013DA7C, 8013DAB4, 8013DAE0)
   BLOCK(0x8013D9C4, 21)
     r.addiu(sp, sp, -56);

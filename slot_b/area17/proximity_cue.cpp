@@ -9,5 +9,4 @@ struct Cue {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013E9EC, 0x8013EA14)
 PSX_ROUTINE_USING(8013E9EC, area05::proximity_cue<Cue>, 8013EA14, 8013EA24)

@@ -32,6 +32,7 @@ constexpr int16_t first_frame = 0, last_frame = 2;            // anim entry {u16
 }  // namespace
 
 // ---- contact routine: a body of kind 0xB in contact ----
+// The body is "for the region from 0x8013D030".
 PSX_BODY_FROM(8013D000, 0x8013D030)
 PSX_ROUTINE(8013D000, 8013D030, 8013D03C)
   BLOCK(0x8013D000, 9)
@@ -56,6 +57,7 @@ PSX_ROUTINE(8013D000, 8013D030, 8013D03C)
 PSX_END
 
 // ---- update routine ----
+// The body is "for the guest region from 0x8013D0C8 to the routine's end".
 PSX_BODY_FROM(8013D04C, 0x8013D0C8)
 PSX_ROUTINE(8013D04C, 8013D0C8, 8013D0EC, 8013D108, 8013D130, 8013D16C)
   BLOCK(0x8013D04C, 10)

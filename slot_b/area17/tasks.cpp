@@ -44,7 +44,6 @@ constexpr int16_t slide_distance = task_rec::arg_0a, slide_step = task_rec::arg,
     r.addu(E, v1, a1)
 
 // ---- trigger task: fires once on the entry's status ----
-PSX_BODY_FROM(8013F264, 0x8013F2E4)
 PSX_ROUTINE(8013F264, 8013F2E4, 8013F314, 8013F31C)
   BLOCK(0x8013F264, 14)
     r.addiu(sp, sp, -24);
@@ -94,7 +93,6 @@ PSX_ROUTINE(8013F264, 8013F2E4, 8013F314, 8013F31C)
 PSX_END
 
 // ---- slide task: waits for its linked task, then slides its entry along x ----
-PSX_BODY_FROM(8013F400, 0x8013F4E8)
 PSX_ROUTINE(8013F400, 8013F4E8)
   BLOCK(0x8013F400, 17)
     r.addiu(sp, sp, -32);

@@ -96,6 +96,7 @@ static_assert(static_cast<int16_t>(drop_count) == 230);
     r.or_(v0, v0, row);                               \
     r.sw(v0, off, s3)
 
+// The body "carries the same guest code as func_8013E950 except the plain entry block (0x8013E950..0x8013EA07)".
 PSX_BODY_FROM(8013E950, 0x8013EA08)
 PSX_ROUTINE(8013E950, 8013EA08, 8013EA70, 8013EB00, 8013EB08)
   BLOCK(0x8013E950, 46)

@@ -10,5 +10,4 @@ struct Sprites {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013E33C, 0x8013E5A0)
 PSX_ROUTINE_USING(8013E33C, area10::fall_sprites<Sprites>, 8013E5A0, 8013E5A8)

@@ -40,6 +40,7 @@ static_assert(hi(player_x) == hi(player_x + 8));
     r.addiu(v0, v0, half_spread);                     \
     r.sh(v0, at, sp)
 
+// The body "holds only the return block", 0x8013F1A4.
 PSX_BODY_ACCEPTS(8013F0C0, 8013F1A4)
 PSX_ROUTINE(8013F0C0, 8013F1A4)
   BLOCK(0x8013F0C0, 16)

@@ -7,5 +7,4 @@ struct ShotFloor {
 };
 }  // namespace
 
-PSX_BODY_FROM(8013D990, 0x8013D9B4)
 PSX_ROUTINE_USING(8013D990, area06::shooting_floor_test<ShotFloor>, 8013D9B4)

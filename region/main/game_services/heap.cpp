@@ -86,6 +86,7 @@ PSX_ROUTINE(80111C74)
     JR(ra, r.nop());
 PSX_END
 
+// The body holds "the same guest code from 0x80111CB4 to the return as func_80111CA4".
 PSX_BODY_FROM(80111CA4, 0x80111CB4)
 PSX_ROUTINE(80111CA4, 80111CB4)
   HEAP_SEARCH(0x80111CA4, a0, 11, rg_heap_alloc_next, 3)

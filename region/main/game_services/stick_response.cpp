@@ -54,6 +54,8 @@ constexpr uint16_t direction_half = 128, direction_quarter = 256, direction_low 
     r.slti(v0, v0, LIMIT);
 
 // The circle loop's entries: its head, the x product read, and every block start after them.
+// "Resumed with a pc, the body accepts 0x80110F78, 0x80110F98, 0x80110FA0, 0x80110FA4, 0x80110FD4, 0x80110FD8 and
+// 0x80110FFC (its block starts)".
 PSX_BODY_ACCEPTS(80110D64, 80110F78, 80110F98, 80110FA0, 80110FA4, 80110FD4, 80110FD8, 80110FFC)
 PSX_ROUTINE(80110D64, 80110F78, 80110F98)
   // d, then r, clamped; both stored

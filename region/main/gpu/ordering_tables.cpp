@@ -60,6 +60,8 @@ PSX_INLINE bool no_entries(Cpu& r) { return r.get(s1) == 0; }
     JR(ra, r.addiu(sp, sp, 32));
 }  // namespace
 
+// The body is "one native body for the guest code of func_80119944 from 0x8011999C to its return (the clearing
+// loop and the tail)".
 PSX_BODY_FROM(80119944, 0x8011999C)
 PSX_ROUTINE(80119944, 8011999C, 801199B8, 801199C4)
   OT_CLEAR_HEAD(0x80119944, 0x80119988, r.move(a1, s0))

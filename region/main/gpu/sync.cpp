@@ -30,6 +30,7 @@ using namespace region;
 using gpulib::fld;
 using gpulib::lib_hi;
 
+// The body serves "the entries 0x80119540 and 0x8011955C (resume pc 0x80119578)".
 PSX_BODY_ACCEPTS(80119520, 80119540, 8011955C, 80119578)
 PSX_ROUTINE(80119520, 80119540, 8011955C)
   GPU_ENTRY_WITH_LINE(0x80119520, 0x8011955C, txt_gpu_sync)

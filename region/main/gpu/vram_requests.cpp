@@ -52,6 +52,8 @@ PSX_INLINE void colour_parts(Cpu& r) {
 }  // namespace
 
 // The body also resumes at the first print's return 0x8011966C, which only the call reaches.
+// The body "covers the check from guest 0x80119624 to its last instruction 0x801196A0"; "besides its entries it
+// accepts the resume pcs 0x8011962C and 0x8011966C (the first print's return address)".
 PSX_BODY_FROM(80119588, 0x80119624)
 PSX_ROUTINE(80119588, 80119624, 80119630, 80119634, 8011963C, 80119644, 80119650, 80119658, 8011967C,
             80119688, 80119694)
@@ -139,6 +141,7 @@ PSX_END
 
 // Fill: a0 = rect_rec, a1..a3 = red, green, blue. 40-byte frame: s0..s3 at sp+16..28
 // (blue, green, red, the rectangle), ra +32.
+// The body "covers the fill request from guest 0x801196AC to its last instruction 0x80119730".
 PSX_BODY_FROM(801196A4, 0x801196AC)
 PSX_ROUTINE(801196A4, 801196AC, 801196B8, 801196C4, 801196CC, 801196D8, 801196DC, 801196FC, 80119704, 80119718)
   BLOCK(0x801196A4, 2)

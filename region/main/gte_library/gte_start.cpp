@@ -30,6 +30,8 @@ static_assert(gv_kernel_patch_new == gv_kernel_patch_old + 4 * kernel_patch_word
               "the copy runs on from the compared block's end");
 }  // namespace
 
+// The body is "the body of the start-up from 0x8011C34C on. It accepts entry 0x8011C34C and the resume pc
+// 0x8011C35C".
 PSX_BODY_ACCEPTS(8011C344, 8011C34C, 8011C35C)
 PSX_ROUTINE(8011C344, 8011C34C)
   BLOCK(0x8011C344, 2)

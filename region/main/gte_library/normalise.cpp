@@ -77,6 +77,7 @@ PSX_ROUTINE(8011C474)
 PSX_END
 
 // vec16_rec at a0 -> vec16_rec at a1; from 0x8011C4B0 the components come in t0..t2.
+// The body is entered "through the wrapper func_8011C4B0 at 0x8011C4B0 (resume 0x8011C4BC)".
 PSX_BODY_ACCEPTS(8011C4A4, 8011C4B0, 8011C4BC)
 PSX_ROUTINE(8011C4A4, 8011C4B0)
   BLOCK(0x8011C4A4, 3)

@@ -210,6 +210,8 @@ constexpr int16_t dead_zone = 512;
   BLOCK((b) + 0x30, 1)                                                  \
     r.sh(snap, (off), base);
 
+// The body "holds the same guest code from 0x80112594 to the routine's end and accepts, when entered with a resume
+// pc, every block start from 0x80112594 on and the return addresses in that range".
 PSX_BODY_FROM(8011225C, 0x80112594)
 PSX_ROUTINE(8011225C, 80112594, 80112598, 80112634, 8011264C, 80112F38)
   BLOCK(0x8011225C, 29)                               // frame, records, profile

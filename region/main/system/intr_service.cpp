@@ -123,6 +123,8 @@ PSX_END
 // Start: v0 = 0 when the service runs already, else gv_intr_state. 24-byte frame, s0 at
 // sp+16 (gv_intr_state; 0x80133B94 between the custom-exit set-up and the end), ra at
 // sp+20. Entered again at 0x80120C30 by the kernel's custom exit with v0 = 1.
+// "The body also accepts its block starts as resume points: 0x80120C38 (the dispatcher call) and 0x80120C40,
+// 0x80120C58, 0x80120C64, 0x80120C74, 0x80120C84 and 0x80120C8C (the return addresses of its guest calls)".
 PSX_BODY_ACCEPTS(80120BC8, 80120C30, 80120C38, 80120C40, 80120C58, 80120C64, 80120C74, 80120C84, 80120C8C, 80120C90)
 PSX_ROUTINE(80120BC8, 80120C30, 80120C90)
   BLOCK(0x80120BC8, 9)

@@ -14,6 +14,7 @@ uint32_t s_pending_cycles = 0;
 psx_host_callbacks g_cbs = {};
 uint32_t g_debug_last_store_pc = 0;
 uint8_t s_psx_slow = 0;
+uint32_t s_psx_entries = 0;
 psx_cb_u32 g_psx_step_sink = nullptr;
 
 static uint32_t s_bail_dummy = 0;
@@ -236,6 +237,7 @@ bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt) {
 }
 
 void psx_timing_entry(psx_cpu_ctx* ctx) {
+    ++s_psx_entries;
     psx_flush_cycles();
     if (settled(ctx, 0)) psx_leave_slow();
     else psx_enter_slow(ctx);

@@ -128,9 +128,15 @@ PSX_HIDDEN bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt);
 
 // Entry to a routine: hands over what the counter holds and sets or leaves slow mode.
 PSX_HIDDEN void psx_timing_entry(psx_cpu_ctx* ctx);
-// Routine entries so far (wrapping): an interrupt check tells by it that a routine of this
-// module ran inside the host's call.
-PSX_HIDDEN extern uint32_t s_psx_entries;
+// 1 while a routine of this module runs. A routine started while one runs (chained
+// natively, or inside a host call of the running one: an interrupt the host delivers inside
+// an interrupt check, whose routines may be this module's own, as the front end's interrupt
+// handler is) runs through psx_run_inside: its entry and exits set slow mode and the kept
+// credits for its own timing state, so the running routine's are kept and given back when
+// it ends. The host returns from the call with the context ready for the running routine.
+PSX_HIDDEN extern uint8_t s_psx_running;
+PSX_HIDDEN void psx_run_inside(void (*run)(psx_cpu_ctx*, uint32_t, uint32_t), psx_cpu_ctx* ctx, uint32_t pc,
+                               uint32_t expected);
 // The load fields changed outside the steps (a load slot left another shape, mfc0), or a
 // load's credit followed inline is still open where translated code stops following it:
 // slow mode from the context's present state.
@@ -178,16 +184,9 @@ PSX_HIDDEN PSX_INLINE void psx_sink_steps(uint32_t n, uint64_t steps) {
 
 // ---- interrupts, time slice, instruction cache -----------------------------------
 
-// A host may deliver an interrupt inside the check (slot 2, or slot 1 in its place), and the
-// interrupt's routines may be this module's own (the front end's interrupt handler is):
-// their entries and exits set slow mode and its kept credits for their own timing state.
-// The host returns with the context ready for the interrupted code, which then goes on in
-// slow mode from the context as it is.
 PSX_HIDDEN inline void psx_check_interrupts_at(psx_cpu_ctx* ctx, uint32_t pc) {
     psx_flush_cycles();
-    const uint32_t entries = s_psx_entries;
     g_cbs.check_interrupts_at(ctx, pc);
-    if (__builtin_expect(s_psx_entries != entries, 0)) psx_enter_slow(ctx);
 }
 
 PSX_HIDDEN inline void psx_check_interrupts(psx_cpu_ctx* ctx) {

@@ -35,9 +35,9 @@ struct psx_cpu_ctx {
     // pend_load_slack, and slack_reg as they intend it). Every other slot and every memory
     // function leaves them as they are: the module keeps the steps between two host calls
     // in its locals, writes their effect on the fields before each call and takes the
-    // fields after it as it left them. It reads the credit a load slot leaves once, right
-    // after the slot: the step after the credit's commit, which commits "nothing pending"
-    // with the same word again, writes it from what the module holds.
+    // fields after it as it left them. Its inline steps read the credit a load slot leaves
+    // once, right after the slot: the step after the credit's commit, which commits "nothing
+    // pending" with the same word again, writes it from what the module holds.
     // Slots 1 and 2 may deliver an interrupt inside the call: the guest code run there
     // changes the fields with its own loads and steps, and the slot returns with all five
     // as the interrupted code had them (the host keeps them while the interrupt's routines

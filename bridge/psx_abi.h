@@ -28,6 +28,21 @@ struct psx_cpu_ctx {
     uint32_t (*read8)(uint32_t addr);
     void (*write8)(uint32_t addr, uint32_t value);
     uint8_t reserved1[16];
+    // The load-overlap state. The module's timing steps (psx_bridge.h) read and update it,
+    // and its mfc0 sets a zero credit pending for its register as a load does. Of the
+    // host's functions only the load slots 17-19 change these five fields: they carry out
+    // the load's own step and leave this load's credit pending (pend_load_reg,
+    // pend_load_slack, and slack_reg as they intend it). Every other slot and every memory
+    // function leaves them as they are: the module keeps the steps between two host calls
+    // in its locals, writes their effect on the fields before each call and takes the
+    // fields after it as it left them. Its inline steps read the credit a load slot leaves
+    // once, right after the slot: the step after the credit's commit, which commits "nothing
+    // pending" with the same word again, writes it from what the module holds.
+    // Slots 1 and 2 may deliver an interrupt inside the call: the guest code run there
+    // changes the fields with its own loads and steps, and the slot returns with all five
+    // as the interrupted code had them (the host keeps them while the interrupt's routines
+    // run and puts them back). Between module calls the fields persist: a routine's entry
+    // takes them as the code run before it (in any module, or by the host) left them.
     uint8_t load_slack[33];   // load-overlap credit per register; entry 32 = no register
     uint8_t slack_reg;        // credit index every timing step consults
     uint8_t last_load_reg;    // register whose credit the last step committed

@@ -14,6 +14,7 @@ uint32_t s_pending_cycles = 0;
 psx_host_callbacks g_cbs = {};
 uint32_t g_debug_last_store_pc = 0;
 uint8_t s_psx_slow = 0;
+uint8_t s_psx_running = 0;
 psx_cb_u32 g_psx_step_sink = nullptr;
 
 static uint32_t s_bail_dummy = 0;
@@ -251,6 +252,25 @@ void psx_sink_steps_known(uint32_t n, uint64_t steps) {
     s_pending_cycles = 0;
     if (pending != 0) g_cbs.add_cycles(pending);
     after_steps(ctx, 0);
+}
+
+// The running routine's slow mode, context and kept credits, kept while the routine started
+// inside it runs and given back when it ends.
+void psx_run_inside(void (*run)(psx_cpu_ctx*, uint32_t, uint32_t), psx_cpu_ctx* ctx, uint32_t pc,
+                    uint32_t expected) {
+    const uint8_t slow = s_psx_slow;
+    psx_cpu_ctx* const slow_ctx = s_slow_ctx;
+    uint8_t kept[sizeof s_kept];
+    std::memcpy(kept, s_kept, sizeof kept);
+    run(ctx, pc, expected);
+    if (slow) {
+        s_psx_slow = 1;
+        g_psx_step_sink = slow_sink;
+    } else {
+        psx_leave_slow();
+    }
+    s_slow_ctx = slow_ctx;
+    std::memcpy(s_kept, kept, sizeof kept);
 }
 
 uint32_t psx_slow_steps(psx_cpu_ctx* ctx, uint32_t n, uint64_t steps) {

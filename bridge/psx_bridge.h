@@ -128,6 +128,15 @@ PSX_HIDDEN bool psx_load_shape(psx_cpu_ctx* ctx, uint32_t rt);
 
 // Entry to a routine: hands over what the counter holds and sets or leaves slow mode.
 PSX_HIDDEN void psx_timing_entry(psx_cpu_ctx* ctx);
+// 1 while a routine of this module runs. A routine started while one runs (chained
+// natively, or inside a host call of the running one: an interrupt the host delivers inside
+// an interrupt check, whose routines may be this module's own, as the front end's interrupt
+// handler is) runs through psx_run_inside: its entry and exits set slow mode and the kept
+// credits for its own timing state, so the running routine's are kept and given back when
+// it ends. The host returns from the call with the context ready for the running routine.
+PSX_HIDDEN extern uint8_t s_psx_running;
+PSX_HIDDEN void psx_run_inside(void (*run)(psx_cpu_ctx*, uint32_t, uint32_t), psx_cpu_ctx* ctx, uint32_t pc,
+                               uint32_t expected);
 // The load fields changed outside the steps (a load slot left another shape, mfc0), or a
 // load's credit followed inline is still open where translated code stops following it:
 // slow mode from the context's present state.

@@ -865,6 +865,18 @@ using RunFn = void (*)(psx_cpu_ctx*, uint32_t entry_pc, uint32_t expected_pc);
 template <RunFn Run>
 constexpr uint32_t unit_of = 0;
 
+// A routine's run function, run by the host's call or inside a running routine
+// (s_psx_running).
+PSX_INLINE void run_routine(RunFn run, psx_cpu_ctx* ctx, uint32_t pc, uint32_t expected) {
+    if (__builtin_expect(s_psx_running != 0, 0)) {
+        psx_run_inside(run, ctx, pc, expected);
+        return;
+    }
+    s_psx_running = 1;
+    run(ctx, pc, expected);
+    s_psx_running = 0;
+}
+
 // Plain routine func_X: pc 0 or X runs from X after the trace hook; another owned pc
 // resumes that block (the run function's dispatch refuses pcs it does not own).
 PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
@@ -874,7 +886,7 @@ PSX_INLINE void enter_plain(psx_cpu_ctx* ctx, uint32_t x, RunFn run) {
         debug_server_log_call_entry(x);
         p = x;
     }
-    run(ctx, p, x);
+    run_routine(run, ctx, p, x);
 }
 
 // Whether the body of `unit` resumes at pc: pc is one of the blocks its extra entries reach
@@ -924,7 +936,7 @@ PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_
             return;
         }
         ctx->pc = 0;
-        run(ctx, q, e0);
+        run_routine(run, ctx, q, e0);
         return;
     }
     if (!is_extra(entry)) {
@@ -932,7 +944,7 @@ PSX_INLINE void enter_body(psx_cpu_ctx* ctx, uint32_t entry, uint32_t x, uint32_
         psx_native_bad_entry(ctx, e0, entry);
         return;
     }
-    run(ctx, entry, e0);
+    run_routine(run, ctx, entry, e0);
 }
 
 // Whether the case `target` of a resolved jump table in unit X runs natively: always in the

@@ -827,7 +827,39 @@ bool Host::interrupt_wanted() {
 }
 
 void Host::interrupt_check() {
-    if (interrupt_wanted()) stop_armed_ = true;
+    if (!interrupt_wanted()) return;
+    if (in_checks_ && !threads_on_ && !kernel_on_ && hook_pc_ == 0) deliver_in_check();
+    else stop_armed_ = true;
+}
+
+// An interrupt delivered inside an interrupt check: its routines run as at the run loop's
+// delivery point (deliver_interrupt saves and restores the registers, hi and lo), then the
+// slot returns to the interrupted routine, which goes on at the pc it passed. The handler's
+// own dispatches overwrite the running call's record, which is put back. The handler's
+// loads and steps set the load-overlap fields for its own instructions; the routine's steps
+// after the check take them as its own code left them, so they are put back too.
+void Host::deliver_in_check() {
+    const psx_cpu_ctx interrupted = ctx_;
+    const uint32_t pc = pc_, dispatch = dispatch_pc_, resuming = resuming_block_, stop_pc = slice_stop_pc_;
+    const Module* const module = running_module_;
+    const bool armed = stop_armed_, stopped_slice = slice_stopped_, bad = bad_entry_in_call_, first = first_slice_;
+    service_interrupts(irq_depth_);
+    pc_ = pc;
+    dispatch_pc_ = dispatch;
+    resuming_block_ = resuming;
+    slice_stop_pc_ = stop_pc;
+    running_module_ = module;
+    slice_stopped_ = stopped_slice;
+    bad_entry_in_call_ = bad;
+    first_slice_ = first;
+    std::memcpy(ctx_.load_slack, interrupted.load_slack, sizeof ctx_.load_slack);
+    ctx_.slack_reg = interrupted.slack_reg;
+    ctx_.last_load_reg = interrupted.last_load_reg;
+    ctx_.pend_load_reg = interrupted.pend_load_reg;
+    ctx_.pend_load_slack = interrupted.pend_load_slack;
+    // A run that stopped in the handler, or a run_frames whose last vertical blank has come,
+    // leaves the interrupted routine at its next block start, as a delivery there would.
+    stop_armed_ = armed || stopped_ || (frame_limit_ && vblanks_ >= frame_target_);
 }
 
 int Host::slice_block(uint32_t block_pc, uint32_t, uint32_t) {

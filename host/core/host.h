@@ -2,8 +2,9 @@
 // runtime does. It loads modules, owns guest memory and the CPU context, fills every slot
 // of the callback table, runs guest code by guest pc (stand-ins for the resident program,
 // the BIOS and untranslated code; module exports; the owning plain routine), keeps guest
-// time with vertical blanks, delivers interrupts between module calls, and records what a
-// test asserts on: guest calls, guest writes, slot calls and faults.
+// time with vertical blanks, delivers interrupts between module calls (or inside the
+// interrupt checks), and records what a test asserts on: guest calls, guest writes, slot
+// calls and faults.
 //
 // One Host is active at a time: the six memory functions of psx_cpu_ctx and most slots
 // take no context argument, so they reach the Host through a global pointer. Constructing
@@ -286,6 +287,15 @@ public:
     void set_critical(bool on) { critical_ = on; }    // a critical section holds interrupts back
     bool critical() const { return critical_; }
     int interrupt_depth() const { return irq_depth_; }
+    // Interrupts delivered inside the interrupt checks (slots 1 and 2), as a host runtime may
+    // deliver them, instead of at the run loop after the running routine has stopped at its
+    // next block start (off by default). A due interrupt then runs its routines inside the
+    // slot call as at the run loop's delivery point, and the slot returns to the interrupted
+    // routine with the registers, hi, lo and the load-overlap fields (load_slack, slack_reg,
+    // last_load_reg, pend_load_reg, pend_load_slack) as its code had them. With the thread
+    // model, kernel exceptions or an exception hook, whose deliveries may resume another
+    // context, interrupts still wait for the next block start.
+    void deliver_in_checks(bool on) { in_checks_ = on; }
     // Host code run at every vertical blank, before its interrupt routine is delivered.
     void on_vblank(std::function<void()> fn) { vblank_hooks_.push_back(std::move(fn)); }
     // Host code run at every dispatch with the pc about to run (a stand-in, a module export or
@@ -486,6 +496,7 @@ private:
 
     Outcome run_until(uint32_t until, int depth);
     bool service_interrupts(int depth);
+    void deliver_in_check();
     void deliver_interrupt(const std::vector<uint32_t>& routines, int depth, const uint32_t* a0 = nullptr);
     [[gnu::noinline]] bool port_deliverable();
     void deliver_port_interrupt(int depth);
@@ -551,6 +562,7 @@ private:
     uint32_t irq_routine_ = 0;
     bool critical_ = false;
     int irq_depth_ = 0;
+    bool in_checks_ = false;
     std::vector<std::function<void()>> vblank_hooks_;
     std::vector<std::function<void(uint32_t)>> dispatch_hooks_;
     bool threads_on_ = false;

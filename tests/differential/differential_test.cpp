@@ -10,12 +10,14 @@
 // at random, or swept through every combination of size and indices), the credits and
 // indices the context holds on entry, the counter set near its limit before a run and
 // inside load slots, time-slice stops at block starts (the host resumes at the block),
-// empty optional slots, and load slots set for some widths only (a load without its slot
-// then follows one with).
+// empty optional slots, load slots set for some widths only (a load without its slot
+// then follows one with), and interrupts delivered inside the interrupt checks whose
+// routines are the module's own.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -36,6 +38,7 @@
 namespace {
 
 constexpr uint32_t kSentinel = 0xFFFF0000u;
+constexpr uint32_t kInterruptSentinel = 0xFFFF0010u;   // ra of a routine run inside an interrupt check
 constexpr uint32_t kRamMask = 0x1FFFFFu;
 
 struct Event {
@@ -60,6 +63,7 @@ struct HostScript {
          latency = true, precision_store = true, native_ok = true;
     int slice_stop_percent = 0;
     int poke_percent = 0;   // load slots that set the counter near its limit
+    int interrupt_percent = 0;   // interrupt checks inside which a routine of the module runs
     bool sweep_credits = false;   // load slots take their credits from the sweep (below)
     uint32_t sweep_start = 0;     // the sweep's combination for the scenario's first load
     bool mixed_load_slots = false;   // with loads: the slots of some widths only (load_widths)
@@ -111,8 +115,8 @@ public:
         flush_ = reinterpret_cast<psx_overlay_flush_cycles_fn>(dlsym(handle_, "overlay_flush_cycles"));
         g_host = this;
         psx_host_callbacks t{};
-        t.check_interrupts = [](psx_cpu_ctx*) { H().note("check_interrupts", {}); };
-        if (script.interrupts_at) t.check_interrupts_at = [](psx_cpu_ctx*, uint32_t pc) { H().note("check_interrupts_at", {pc}); };
+        t.check_interrupts = [](psx_cpu_ctx*) { H().check("check_interrupts", {}); };
+        if (script.interrupts_at) t.check_interrupts_at = [](psx_cpu_ctx*, uint32_t pc) { H().check("check_interrupts_at", {pc}); };
         if (script.add_cycles) t.add_cycles = [](uint32_t n) { H().note("add_cycles", {n}); H().cycles += n; };
         t.trace_call_entry = [](uint32_t pc) { H().note("trace_call_entry", {pc}); };
         t.native_bad_entry = [](psx_cpu_ctx*, uint32_t e, uint32_t r) { H().note("native_bad_entry", {e, r}); };
@@ -169,13 +173,13 @@ public:
 
     // Runs guest code from pc with a0..a3 until it returns to the sentinel.
     void call(uint32_t pc, uint32_t a0, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0) {
-        ctx.gpr[4] = a0;
-        ctx.gpr[5] = a1;
-        ctx.gpr[6] = a2;
-        ctx.gpr[7] = a3;
-        ctx.gpr[29] = 0x801FFF00u;
-        ctx.gpr[31] = kSentinel;
-        for (int dispatches = 0; pc != kSentinel; ++dispatches) {
+        run(pc, {a0, a1, a2, a3}, 0x801FFF00u, kSentinel);
+    }
+    void run(uint32_t pc, const std::array<uint32_t, 4>& args, uint32_t sp, uint32_t ra) {
+        for (size_t i = 0; i < args.size(); ++i) ctx.gpr[4 + i] = args[i];
+        ctx.gpr[29] = sp;
+        ctx.gpr[31] = ra;
+        for (int dispatches = 0; pc != ra; ++dispatches) {
             if (dispatches > 10000) {
                 ADD_FAILURE() << "runaway at " << std::hex << pc;
                 return;
@@ -203,6 +207,25 @@ public:
 
 private:
     void note(const char* name, std::vector<uint32_t> args) { events.push_back({name, std::move(args), ctx, *pending_}); }
+
+    // An interrupt check. At some, an interrupt whose routine is one of the module's own is
+    // delivered inside the call, as a host may deliver one there: the routine runs on the
+    // context as the interrupted code left it, its count is handed over, and the context
+    // is put back whole, ready for the interrupted code.
+    void check(const char* name, std::vector<uint32_t> args) {
+        note(name, std::move(args));
+        if (script_.interrupt_percent == 0 || in_interrupt_ || !chance(script_.interrupt_percent)) return;
+        const psx_cpu_ctx interrupted = ctx;
+        const uint32_t stopped_at = stopped_at_;
+        in_interrupt_ = true;
+        const uint32_t routine = timing_routines::kCalled[draw(std::size(timing_routines::kCalled))];
+        const uint32_t a0 = 0x801C0000 + 4 * draw(64), a1 = 0x801D0000 + 16 * draw(16);
+        run(routine, {a0, a1, draw(16), draw(4)}, 0x8000F000u, kInterruptSentinel);
+        flush_();
+        in_interrupt_ = false;
+        ctx = interrupted;
+        stopped_at_ = stopped_at;
+    }
 
     int slice(uint32_t pc, uint32_t count, uint32_t flag) {
         note("slice_block", {pc, count, flag});
@@ -277,6 +300,7 @@ private:
     psx_overlay_flush_cycles_fn flush_ = nullptr;
     uint32_t stopped_at_ = 0;
     uint32_t loads_ = 0;
+    bool in_interrupt_ = false;
 };
 
 // One scenario of the front-end routines: guest memory, registers and timing state drawn
@@ -443,6 +467,8 @@ const Mix kMixes[] = {
      HostScript{.slice_stop_percent = 20, .sweep_credits = true}, false},
     {"MixedLoadSlots", "load slots of some widths only", 300,
      HostScript{.slice_stop_percent = 5, .poke_percent = 5, .mixed_load_slots = true}, false},
+    {"InterruptRoutines", "routines of the module run inside interrupt checks", 300,
+     HostScript{.slice_stop_percent = 5, .interrupt_percent = 10}, false},
 };
 
 const Workload kWorkloads[] = {

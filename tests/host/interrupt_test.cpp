@@ -1,6 +1,11 @@
-// Guest time, interrupt delivery between module calls, critical sections and the worker
-// thread scheme with its vertical-blank hand-back.
+// Guest time, interrupt delivery between module calls and inside the interrupt checks,
+// critical sections and the worker thread scheme with its vertical-blank hand-back.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <ostream>
 
 #include "guest/bios.h"
 #include "guest/resident.h"
@@ -110,6 +115,127 @@ TEST_F(InterruptTest, WaitVsyncDeliversTheVerticalBlankBeforeReturning) {
     EXPECT_GE(h.cycles(), h.next_vblank_at() - kPeriod);
     ASSERT_EQ(interrupts().size(), 1u);
     EXPECT_TRUE(interrupts()[0].returned);
+}
+
+// ---- interrupts delivered inside the interrupt checks ----
+
+constexpr uint32_t kSumLoop = 0x80120A00;          // v0 = the sum of a1 words from a0; a load in each branch's delay slot
+constexpr uint32_t kLoadingHandler = 0x80120B00;   // an interrupt routine with loads, counting its runs
+constexpr uint32_t kHandlerRuns = 0x801A0400;
+constexpr uint32_t kSummed = 0x801A0800;
+
+// The load-overlap fields of a context.
+struct LoadFields {
+    std::array<uint8_t, 33> slack{};
+    uint8_t slack_reg = 0, last_load_reg = 0, pend_load_reg = 0;
+    uint32_t pend_load_slack = 0;
+    bool operator==(const LoadFields&) const = default;
+};
+LoadFields load_fields(const psx_cpu_ctx& c) {
+    LoadFields f;
+    std::copy(std::begin(c.load_slack), std::end(c.load_slack), f.slack.begin());
+    f.slack_reg = c.slack_reg;
+    f.last_load_reg = c.last_load_reg;
+    f.pend_load_reg = c.pend_load_reg;
+    f.pend_load_slack = c.pend_load_slack;
+    return f;
+}
+void set_load_fields(psx_cpu_ctx& c, const LoadFields& f) {
+    std::copy(f.slack.begin(), f.slack.end(), std::begin(c.load_slack));
+    c.slack_reg = f.slack_reg;
+    c.last_load_reg = f.last_load_reg;
+    c.pend_load_reg = f.pend_load_reg;
+    c.pend_load_slack = f.pend_load_slack;
+}
+void PrintTo(const LoadFields& f, std::ostream* os) {
+    *os << "slack_reg " << int(f.slack_reg) << ", last_load_reg " << int(f.last_load_reg) << ", pend_load_reg "
+        << int(f.pend_load_reg) << ", pend_load_slack " << f.pend_load_slack << ", credits";
+    for (size_t i = 0; i < f.slack.size(); ++i) {
+        if (f.slack[i] != 0) *os << " [" << i << "]=" << int(f.slack[i]);
+    }
+}
+
+// An interrupt check in which the interrupt routine ran: the load fields as the interrupted
+// routine passed them, as the routine's last load left them, and as the check returned them,
+// and the cycles the routine took.
+struct Delivery {
+    LoadFields at_check, after_handler_load, at_return;
+    uint64_t handler_cycles = 0;
+};
+struct CheckWatch {
+    Host* host = nullptr;
+    LoadFields after_load;   // after the last load slot
+    std::vector<Delivery> deliveries;
+};
+CheckWatch* g_watch = nullptr;
+const psx_host_callbacks kHostSlots = Host::default_callbacks();
+
+// The host's interrupt check and word load, watched.
+void watched_check(psx_cpu_ctx* ctx, uint32_t pc) {
+    Host& h = *g_watch->host;
+    const LoadFields at_check = load_fields(*ctx);
+    const uint32_t runs = h.read32(kHandlerRuns);
+    const uint64_t cycles = h.cycles();
+    kHostSlots.check_interrupts_at(ctx, pc);
+    if (h.read32(kHandlerRuns) != runs) {
+        g_watch->deliveries.push_back({at_check, g_watch->after_load, load_fields(*ctx), h.cycles() - cycles});
+    }
+}
+uint32_t watched_load32(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t mask) {
+    const uint32_t v = kHostSlots.load32(ctx, addr, rt, mask);
+    g_watch->after_load = load_fields(*ctx);
+    return v;
+}
+
+// An interrupt delivered inside the check at a branch runs a routine of the same module whose
+// loads change the load fields; the check returns with them as the interrupted routine had
+// them. The routine's result, time and load fields are then those of the same call without
+// interrupts, its time counted apart from the interrupt routine's.
+TEST_F(InterruptTest, DeliveredInsideACheckReturnsWithTheLoadFieldsOfTheInterruptedCode) {
+    struct Case {
+        const char* what;
+        uint32_t routine, a0, a1;
+    };
+    const Case cases[] = {
+        {"a load's credit to commit at every check", kSumLoop, kSummed, 300},
+        {"settled timing at every check", kCountLoop, 300, 0},
+    };
+    for (uint32_t i = 0; i <= 300; ++i) h.write32(kSummed + 4 * i, i + 1);
+    CheckWatch watch{&h, {}, {}};
+    g_watch = &watch;
+    h.callbacks().check_interrupts_at = watched_check;
+    h.callbacks().load32 = watched_load32;
+    h.apply_callbacks();
+    h.set_interrupt_routine(kLoadingHandler);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadFields start = load_fields(h.cpu());
+        h.deliver_in_checks(false);
+        h.set_cycles_per_vblank(1u << 30);
+        uint64_t before = h.cycles();
+        const uint32_t result = h.call(c.routine, {c.a0, c.a1});
+        const uint64_t alone = h.cycles() - before;
+        const LoadFields left = load_fields(h.cpu());
+
+        set_load_fields(h.cpu(), start);
+        h.deliver_in_checks(true);
+        h.set_cycles_per_vblank(97);
+        watch.deliveries.clear();
+        const uint32_t runs = h.read32(kHandlerRuns);
+        before = h.cycles();
+        EXPECT_EQ(h.call(c.routine, {c.a0, c.a1}), result);
+        ASSERT_GE(watch.deliveries.size(), 5u);
+        EXPECT_EQ(h.read32(kHandlerRuns) - runs, watch.deliveries.size());   // none between module calls
+        uint64_t handler_cycles = 0;
+        for (const Delivery& d : watch.deliveries) {
+            EXPECT_NE(d.after_handler_load, d.at_check);   // the interrupt routine's loads changed them
+            EXPECT_EQ(d.at_return, d.at_check);
+            handler_cycles += d.handler_cycles;
+        }
+        EXPECT_EQ(h.cycles() - before - handler_cycles, alone);
+        EXPECT_EQ(load_fields(h.cpu()), left);
+    }
+    g_watch = nullptr;
 }
 
 class WorkerTest : public InterruptTest {

@@ -1,6 +1,7 @@
 // Routines the reference host's own tests drive: calls with stack arguments, resume
 // through the owner and through a wrapper, a long loop, critical sections by system call,
-// memory access at a given address and an indirect jump.
+// memory access at a given address, an indirect jump, a loop of loads and an interrupt
+// routine with loads.
 #include "guest/resident.h"
 #include "psx_routine.h"
 using namespace psx;
@@ -158,4 +159,36 @@ PSX_ROUTINE(80120900)
     BNE(v0, zero, 0x80120900, r.nop());
   BLOCK(0x80120910, 2)
     JR(ra, r.nop());
+PSX_END
+
+// Sums the a1 words from a0 on (a1 at least 1) in v0; the last pass's load reads the word
+// after them. Each load sits in the loop branch's delay slot, so every pass's interrupt
+// check comes with that load's credit still to commit.
+PSX_ROUTINE(80120A00)
+  BLOCK(0x80120A00, 3)
+    r.move(v0, zero);
+    r.move(t1, a1);
+    r.lw(t0, 0, a0);
+  BLOCK(0x80120A0C, 5)
+    r.addu(v0, v0, t0);
+    r.addiu(t1, t1, -1);
+    r.addiu(a0, a0, 4);
+    BNE(t1, zero, 0x80120A0C, r.lw(t0, 0, a0));
+  BLOCK(0x80120A20, 2)
+    JR(ra, r.nop());
+PSX_END
+
+// An interrupt routine with loads of its own: counts its runs in the word at 0x801A0400.
+// The load of 0x801A0404 just before the count's leaves a credit on t0 that no later
+// instruction takes; the scratchpad load in the return's delay slot (no credit) is still to
+// commit when it returns.
+PSX_ROUTINE(80120B00)
+  BLOCK(0x80120B00, 8)
+    r.lui(t1, 0x801A);
+    r.lw(t0, 0x404, t1);
+    r.lw(t2, 0x400, t1);
+    r.addiu(t2, t2, 1);
+    r.sw(t2, 0x400, t1);
+    r.lui(t3, 0x1F80);
+    JR(ra, r.lw(t3, 0, t3));
 PSX_END

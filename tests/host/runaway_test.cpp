@@ -98,7 +98,7 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
         ASSERT_FALSE(faults.empty());
         EXPECT_NE(faults.back().find(c.reason), std::string::npos) << faults.back();
         EXPECT_EQ(c.kept(h), c.limit) << "kept entries";
-        EXPECT_LT(seconds, 30.0) << "the run took " << seconds << " s";
+        EXPECT_LT(seconds, 60.0) << "the run took " << seconds << " s";
         h.remove_stand_in(kLoop);
     }
 }

@@ -272,6 +272,7 @@ Host::Host() : ram_(kRamSize, 0), scratch_(kScratchSize, 0) {
         std::abort();
     }
     active_ = this;
+    detail::record_budget = kDefaultRecordBudget;
     table_ = default_callbacks();
     table_.call_bail_p = &counters_.call_bail;
     table_.bail_first_p = &counters_.bail_first;
@@ -685,9 +686,37 @@ uint32_t Host::rc2_count() const {
 // ---- faults --------------------------------------------------------------------------------
 
 void Host::fault(std::string message) {
+    if (faults_.size() > kFaultLimit) return;
+    if (faults_.size() == kFaultLimit) {
+        const std::string reason = fmt("runaway: more than %zu faults; the later ones are dropped", kFaultLimit);
+        faults_.push_back(reason);
+        if (fault_cb_) fault_cb_(faults_.back());
+        if (running_) {
+            stop_armed_ = true;
+            stop(reason, false);
+        }
+        return;
+    }
     faults_.push_back(message);
     if (fault_cb_) fault_cb_(faults_.back());
 }
+
+// A record is full: the run stops at once, the running routine at its next block start.
+void Host::record_full(const char* what, size_t limit) {
+    std::string reason = fmt("runaway: more than %zu %s recorded%s", limit, what, where().c_str());
+    if (!running_) {
+        fault(std::move(reason));
+        return;
+    }
+    stop_armed_ = true;
+    stop(std::move(reason));
+}
+
+namespace detail {
+void record_full(const char* what, size_t limit) {
+    if (Host* h = Host::active()) h->record_full(what, limit);
+}
+}  // namespace detail
 
 std::vector<std::string> Host::take_faults() {
     std::vector<std::string> f;
@@ -1459,9 +1488,10 @@ std::vector<uint32_t> Host::call_sequence() const {
     return v;
 }
 
-std::string Host::call_trace_text() const {
+std::string Host::call_trace_text(size_t last) const {
     std::string s;
-    for (const CallRecord& c : calls_) {
+    for (size_t i = calls_.size() > last ? calls_.size() - last : 0; i < calls_.size(); ++i) {
+        const CallRecord& c = calls_[i];
         s += fmt("#%llu %s%s(%08X, %08X, %08X, %08X | %08X, %08X) ra %08X sp %08X",
                  static_cast<unsigned long long>(c.seq), c.interrupt ? "interrupt " : "", name_of(c.pc).c_str(),
                  c.a[0], c.a[1], c.a[2], c.a[3], c.stack[0], c.stack[1], c.ra, c.sp);

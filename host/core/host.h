@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bridge/psx_abi.h"
+#include "host/core/record.h"
 
 namespace psxhost {
 
@@ -272,6 +273,16 @@ public:
     const std::string& stop_reason() const { return stop_reason_; }
     // Dispatches per run before it is stopped as a runaway (default 2 million).
     void set_step_limit(uint64_t n) { step_limit_ = n; }
+    // Bytes of entries each record holds at most (default kDefaultRecordBudget, 256 MiB): the
+    // host's own (calls, writes, slot log, trace entries, bad entries, system calls, escapes,
+    // precision stores, address errors) and those of the devices and services installed on it
+    // (record.h). One entry more is dropped and stops the run as a runaway naming the record;
+    // the running routine stops at its next block start. Outside a run it is a fault.
+    void set_record_budget(size_t bytes) { detail::record_budget = bytes; }
+    size_t record_budget() const { return detail::record_budget; }
+    // Faults kept at most: the one after them stops the run as a runaway, and later ones are
+    // dropped (a fault in a loop of guest code otherwise fills memory with its messages).
+    static constexpr size_t kFaultLimit = 10000;
 
     // ---- guest time and interrupts ----
     uint64_t cycles() const { return cycles_; }
@@ -421,7 +432,8 @@ public:
     const std::vector<CallRecord>& calls() const { return calls_; }
     std::vector<CallRecord> calls_to(uint32_t pc) const;
     std::vector<uint32_t> call_sequence() const;      // callee pcs in order
-    std::string call_trace_text() const;              // one line per call, for failure messages
+    // One line per call, for failure messages; with `last`, only the last that many calls.
+    std::string call_trace_text(size_t last = SIZE_MAX) const;
 
     // Write log (on by default).
     void log_writes(bool on) { log_writes_ = on; }
@@ -437,6 +449,7 @@ public:
     uint32_t guest_read(uint32_t addr, unsigned width);
     void guest_write(uint32_t addr, unsigned width, uint32_t value);
     [[gnu::noinline]] void address_error(uint32_t addr, unsigned width, uint32_t value);
+    [[gnu::noinline, gnu::cold]] void record_full(const char* what, size_t limit);
     // Every block's slots pass here, nearly always with the log off: the arguments go by value
     // and the record is made apart, so that a slot function holds no local in memory, whose
     // guarding the sanitizer build would pay on every call.
@@ -600,27 +613,27 @@ private:
     bool expect_bad_entries_ = false;
     bool expect_address_errors_ = false;
     bool address_error_ = false;          // the run ended at an address error
-    std::vector<AddressError> address_errors_;
+    Record<AddressError> address_errors_{"address errors"};
     const Module* running_module_ = nullptr;
 
     // records
     uint64_t seq_ = 0;
     Counters counters_;
-    std::vector<uint32_t> entries_;
-    std::vector<BadEntry> bad_entries_;
-    std::vector<SyscallRecord> syscalls_;
-    std::vector<Escape> escapes_;
-    std::vector<std::pair<uint32_t, uint8_t>> precision_stores_;
+    Record<uint32_t> entries_{"trace entries"};
+    Record<BadEntry> bad_entries_{"bad entries"};
+    Record<SyscallRecord> syscalls_{"system calls"};
+    Record<Escape> escapes_{"escapes"};
+    Record<std::pair<uint32_t, uint8_t>> precision_stores_{"precision stores"};
     bool log_slots_ = false;
-    std::vector<SlotCall> slot_log_;
-    std::vector<CallRecord> calls_;
+    Record<SlotCall> slot_log_{"slot calls"};
+    Record<CallRecord> calls_{"calls"};
     std::vector<size_t> open_calls_;
     std::unordered_map<uint32_t, uint64_t> call_counts_;
     bool log_calls_ = true;
     // Trace off: the call counted last, until the stand-in it leads to has run.
     struct { uint32_t pc = 0, ra = 0, sp = 0; bool set = false; } last_counted_;
     bool log_writes_ = true;
-    std::vector<WriteRecord> writes_;
+    Record<WriteRecord> writes_{"writes"};
 };
 
 }  // namespace psxhost

@@ -23,7 +23,7 @@ struct BusWrite {
 
 struct BusControl {
     uint32_t cd_config = 0, common_delay = 0;   // as last written
-    std::vector<BusWrite> writes;
+    Record<BusWrite> writes{"bus register writes"};
 
     // The values written to one register, in order.
     std::vector<uint32_t> values(uint32_t addr) const;

@@ -98,7 +98,7 @@ void card_port_write(Host& h, const std::shared_ptr<CardPort>& port, uint32_t ad
         const bool select = (value & 0x2) != 0;
         if (select && !p.selected) {
             p.selected = true;
-            p.sent.emplace_back();
+            p.sent.emplace_back("card port bytes sent");
         } else if (!select && p.selected) {
             end_frame(p);
         }

@@ -61,10 +61,11 @@ struct CardPort : SerialLines {
     std::optional<CardFrame> otherwise;   // when `frames` is empty (else: no card)
 
     // What happened.
-    std::vector<std::vector<uint8_t>> sent;   // bytes written per selection (one entry per frame)
-    uint32_t acks = 0;                        // acknowledges given
-    uint32_t resets = 0;                      // JOY_CTRL bit 6 writes
-    std::vector<std::pair<uint32_t, uint32_t>> config;   // (register, value) of JOY_MODE / JOY_BAUD writes
+    Record<Record<uint8_t>> sent{"card port selections"};   // bytes written per selection (one entry per frame)
+    uint32_t acks = 0;                                      // acknowledges given
+    uint32_t resets = 0;                                    // JOY_CTRL bit 6 writes
+    // (register, value) of JOY_MODE / JOY_BAUD writes
+    Record<std::pair<uint32_t, uint32_t>> config{"serial port set-up writes"};
 
     // Port state (and the lines).
     bool selected = false;

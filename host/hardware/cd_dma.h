@@ -54,7 +54,7 @@ public:
     bool hold_busy = false;            // a started run never ends
 
     uint32_t madr = 0, bcr = 0, chcr = 0;   // as written (CHCR bit 24 read back while busy)
-    std::vector<CdDmaRun> runs;
+    Record<CdDmaRun> runs{"CD DMA runs"};
     uint64_t chcr_reads = 0;
 
     bool busy() const { return started_ || running_; }

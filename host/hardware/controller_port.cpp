@@ -110,7 +110,7 @@ void write_byte(Host& h, const std::shared_ptr<ControllerPort>& port, uint8_t b)
     p.rx = 0xFF;
     if (!p.selected || !p.frame) return;
     Controller& c = p.pads[p.connector];
-    std::vector<uint8_t>& sent = c.sent.back();
+    Record<uint8_t>& sent = c.sent.back();
     sent.push_back(b);
     const size_t i = sent.size() - 1;
     if (i == 0) p.addressed = b == 0x01;
@@ -167,8 +167,8 @@ void select(Host& h, ControllerPort& p, int connector) {
         if (s.then) c.otherwise = *s.then;
         c.steps.pop_front();
     }
-    c.sent.emplace_back();
-    c.replied.emplace_back();
+    c.sent.emplace_back("controller bytes sent");
+    c.replied.emplace_back("controller replies");
     if (!c.frames.empty()) {
         p.frame = c.frames.front();
         c.frames.pop_front();

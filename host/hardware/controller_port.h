@@ -123,9 +123,9 @@ struct Controller {
     uint32_t list = 0, list_pos = 0;               // the list 0x47 named and the next byte for 0x4B
 
     // What happened.
-    std::vector<std::vector<uint8_t>> sent;        // bytes written per selection of its connector
-    std::vector<std::vector<uint8_t>> replied;     // its replies per selection (empty: not addressed)
-    uint32_t acks = 0;                             // acknowledges given
+    Record<Record<uint8_t>> sent{"controller selections"};     // bytes written per selection of its connector
+    Record<Record<uint8_t>> replied{"controller selections"};  // its replies per selection (empty: not addressed)
+    uint32_t acks = 0;                                         // acknowledges given
 };
 
 struct ControllerPort : SerialLines {
@@ -134,7 +134,8 @@ struct ControllerPort : SerialLines {
 
     // What happened.
     uint32_t resets = 0;                           // JOY_CTRL bit 6 writes
-    std::vector<std::pair<uint32_t, uint32_t>> config;   // (register, value) of JOY_MODE / JOY_BAUD writes
+    // (register, value) of JOY_MODE / JOY_BAUD writes
+    Record<std::pair<uint32_t, uint32_t>> config{"serial port set-up writes"};
 
     // Port state (and the lines).
     bool selected = false;

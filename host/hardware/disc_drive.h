@@ -156,19 +156,19 @@ public:
     std::array<uint32_t, 5> stream_args{}; // res_cd_set_stream a0-a3 and the stack word
 
     // ---- records ----
-    std::vector<CdCommand> commands;
+    Record<CdCommand> commands{"disc drive commands"};
     std::vector<uint32_t> issued() const;             // numbers of the accepted commands in order
     uint32_t count(uint32_t cmd) const;               // issues of a command, refused ones included
-    std::vector<std::string> lookups;                 // names asked of res_cd_find_file
-    std::vector<SectorDelivery> deliveries;
+    Record<std::string> lookups{"file lookups"};      // names asked of res_cd_find_file
+    Record<SectorDelivery> deliveries{"sector deliveries"};
     uint32_t lost() const;                            // sectors delivered with no routine installed
     uint32_t wait_commands = 0, wait_datas = 0;       // res_cd_wait_command / res_cd_wait_data calls
-    std::vector<uint32_t> stream_starts;              // mode words of the accepted stream starts
+    Record<uint32_t> stream_starts{"stream starts"};  // mode words of the accepted stream starts
     std::vector<RingFrame> ring_frames() const { return {ring_.begin(), ring_.end()}; }
-    std::vector<uint32_t> handed;                     // frame indices in the order handed out
-    std::vector<uint32_t> freed;                      // frame indices in the order freed
+    Record<uint32_t> handed{"stream frames handed out"};  // frame indices in the order handed out
+    Record<uint32_t> freed{"stream frames freed"};        // frame indices in the order freed
     uint32_t stream_ends = 0;
-    std::vector<StreamPos> positions_given;          // answers of res_cd_get_stream_pos in order
+    Record<StreamPos> positions_given{"stream positions given"};  // answers of res_cd_get_stream_pos in order
 
     // The host side of the stand-ins (install_disc_drive registers them).
     void command(Host& h, bool waited);
@@ -394,12 +394,12 @@ public:
     void interrupt(Host& h, CdInterrupt irq);
 
     // ---- records ----
-    std::vector<CdDriveCommand> log;
-    std::vector<uint8_t> codes() const;          // codes of the commands written, in order
-    std::vector<CdInterrupt> delivered;          // interrupts in the order they became current
-    std::vector<uint32_t> sectors;               // sectors delivered, in order (a wrong header's as read)
-    uint32_t acknowledged = 0;                   // interrupts acknowledged
-    uint32_t requests = 0;                       // request bytes 0x80 written
+    Record<CdDriveCommand> log{"CD drive commands"};
+    std::vector<uint8_t> codes() const;                    // codes of the commands written, in order
+    Record<CdInterrupt> delivered{"CD drive interrupts"};  // interrupts in the order they became current
+    Record<uint32_t> sectors{"CD drive sectors"};          // sectors delivered, in order (a wrong header's as read)
+    uint32_t acknowledged = 0;                             // interrupts acknowledged
+    uint32_t requests = 0;                                 // request bytes 0x80 written
     uint32_t volume_applies = 0;
 
     uint32_t read(Host& h, uint32_t reg);

@@ -89,7 +89,7 @@ public:
     std::shared_ptr<DmaControl> control;
     uint64_t cycles_per_block = 64;
     uint32_t madr = 0, bcr = 0, chcr = 0;   // as written (CHCR bit 24 read back while busy)
-    std::vector<SoundDmaRun> runs;
+    Record<SoundDmaRun> runs{"sound DMA runs"};
 
     bool busy() const { return started_ || running_; }
     uint32_t read(uint32_t addr) const;

@@ -70,10 +70,10 @@ public:
     uint32_t display_start = 0, h_range = 0, v_range = 0, display_mode = 0;
 
     // ---- records ----
-    std::vector<uint32_t> gp1_log;     // every GP1 word, in order
-    std::vector<GpuPrim> commands;     // GP0 commands of the frame in progress
-    std::vector<GpuFrame> frames;      // the frames before it
-    uint64_t gp0_words = 0;            // GP0 words received (data words included)
+    Record<uint32_t> gp1_log{"GP1 words"};     // every GP1 word, in order
+    Record<GpuPrim> commands{"GPU commands"};  // GP0 commands of the frame in progress
+    Record<GpuFrame> frames{"GPU frames"};     // the frames before it
+    uint64_t gp0_words = 0;                    // GP0 words received (data words included)
     uint64_t status_reads = 0;
 
     uint32_t status() const;

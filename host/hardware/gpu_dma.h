@@ -53,7 +53,7 @@ public:
     std::array<bool, 2> hold_busy{};                     // the channel never ends
 
     std::array<uint32_t, 2> madr{}, bcr{}, chcr{};       // registers as written
-    std::vector<GpuDmaRun> runs;
+    Record<GpuDmaRun> runs{"GPU DMA runs"};
     std::array<uint64_t, 2> chcr_reads{};
 
     bool busy(unsigned channel) const;   // 2 or 6

@@ -39,14 +39,15 @@ struct KernelRecord {
     static constexpr uint32_t b56_code = 0x00000D00;    // 64 bytes
     uint32_t a72_calls = 0;
     uint32_t a44_calls = 0;
-    std::vector<uint32_t> a49_args;    // the argument of every A 0x49 call, in order
+    Record<uint32_t> a49_args{"kernel A 0x49 calls"};  // the argument of every A 0x49 call, in order
     uint32_t b56_calls = 0;
-    std::vector<uint32_t> b5b_flags;   // the flag of every B 0x5B call, in order
-    std::string console;               // bytes written to file 1
-    std::vector<uint32_t> writes;      // the length of every write to file 1, in order
-    std::vector<KernelEvent> events;   // every event opened, in order
-    std::vector<uint32_t> enables, closes;   // the handle of every B 0x0C and B 0x09 call
-    std::vector<KernelDelivery> deliveries;  // every B 0x07 call, in order
+    Record<uint32_t> b5b_flags{"kernel B 0x5B calls"};             // the flag of every B 0x5B call, in order
+    std::string console;                                           // bytes written to file 1
+    Record<uint32_t> writes{"kernel file writes"};                 // the length of every write to file 1, in order
+    Record<KernelEvent> events{"kernel events opened"};            // every event opened, in order
+    Record<uint32_t> enables{"kernel event enables"};              // the handle of every B 0x0C call
+    Record<uint32_t> closes{"kernel event closes"};                // the handle of every B 0x09 call
+    Record<KernelDelivery> deliveries{"kernel event deliveries"};  // every B 0x07 call, in order
 
     KernelEvent* event(uint32_t handle);
 };

@@ -54,9 +54,9 @@ constexpr uint32_t kChannelEnable[2] = {1u << 3, 1u << 7};
 // A command the decoder got, with the parameter words it received.
 struct DecoderCommand {
     uint32_t word = 0;
-    uint32_t expected = 0;                 // parameter words its word asks for
-    std::vector<uint32_t> params;          // received so far (by DMA or CPU writes)
-    bool dropped = false;                  // a reset came before its last parameter word
+    uint32_t expected = 0;                          // parameter words its word asks for
+    Record<uint32_t> params{"decoder parameters"};  // received so far (by DMA or CPU writes)
+    bool dropped = false;                           // a reset came before its last parameter word
     uint64_t cycle = 0;
 };
 
@@ -88,15 +88,16 @@ public:
     uint32_t awaited() const;              // parameter words the running command still awaits
 
     // ---- records ----
-    std::vector<uint32_t> control_writes;  // decoder control register writes, in order
-    std::vector<DecoderCommand> commands;
-    std::vector<DmaRun> runs;              // runs of both channels, in the order they ran
+    Record<uint32_t> control_writes{"decoder control writes"};  // decoder control register writes, in order
+    Record<DecoderCommand> commands{"decoder commands"};
+    Record<DmaRun> runs{"decoder DMA runs"};  // runs of both channels, in the order they ran
     std::vector<DmaRun> runs_of(unsigned channel) const;
-    uint32_t surplus = 0;                  // words channel 0 moved that no command awaited
-    uint64_t status_reads = 0;             // reads of the decoder status
-    std::array<uint64_t, 2> control_reads{};   // reads of each channel's control
-    std::vector<std::pair<uint32_t, uint32_t>> callback_sets;  // (channel, routine) in order
-    uint32_t callback_resets = 0;          // res_reset_callbacks calls
+    uint32_t surplus = 0;                     // words channel 0 moved that no command awaited
+    uint64_t status_reads = 0;                // reads of the decoder status
+    std::array<uint64_t, 2> control_reads{};  // reads of each channel's control
+    // (channel, routine) in order
+    Record<std::pair<uint32_t, uint32_t>> callback_sets{"DMA callbacks set"};
+    uint32_t callback_resets = 0;                                              // res_reset_callbacks calls
 
     static uint32_t output_word(uint32_t run, uint32_t i) { return (run + 1) << 16 | (i & 0xFFFF); }
 

@@ -54,7 +54,7 @@ struct SoundChip {
     // last key-off after its last key-on (none while it sounds).
     std::array<bool, 24> keyed_on{};
     std::array<std::optional<uint64_t>, 24> key_off_frame{};
-    std::vector<SoundChipWrite> writes;
+    Record<SoundChipWrite> writes{"sound chip writes"};
     std::vector<uint8_t> ram = std::vector<uint8_t>(kSoundRamBytes);
 
     uint16_t read(uint32_t offset, uint64_t frame) const;

@@ -32,7 +32,7 @@ struct Timers {
         uint32_t mode = 0, target = 0;
     };
     Counter counter[2];
-    std::vector<CounterWrite> log;
+    Record<CounterWrite> log{"root counter writes"};
 
     // Counter n counts one per `cycles_per_count` cycles from its present count on.
     void set_rate(Host& h, unsigned n, uint32_t cycles_per_count);

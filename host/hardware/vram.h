@@ -31,7 +31,7 @@ public:
     std::vector<uint16_t> read(const VramRect& r) const;           // row by row
     void write(const VramRect& r, const std::vector<uint16_t>& px);  // row by row
 
-    std::vector<VramRect> cleared;   // rectangles of res_clear_vram_rect and res_clear_vram_rect_b
+    Record<VramRect> cleared{"VRAM clears"};  // rectangles of res_clear_vram_rect and res_clear_vram_rect_b
 
 private:
     static size_t index(int x, int y) {

@@ -84,7 +84,7 @@ public:
         int8_t param = 0;                  // a2
         uint32_t actor = 0;                // the entry placed, 0 = none
     };
-    std::vector<Spawned> spawned;
+    Record<Spawned> spawned{"objects spawned"};
     // The s16 at kActorCount.
     void set_actor_count(int16_t n);
 
@@ -191,10 +191,10 @@ public:
     std::function<Point(uint32_t actor, int16_t key_a, int16_t key_b)> model_point;
 
     // ---- records ----
-    std::vector<Call> calls;               // every call of the service's own stand-ins, in order
+    Record<Call> calls{"actor service calls"};  // every call of the service's own stand-ins, in order
     std::vector<Call> of(uint32_t routine) const;
-    std::vector<uint32_t> registered;      // res_register_routine: routines, in order
-    std::vector<uint32_t> removed;         // res_remove_actor: actors, in order
+    Record<uint32_t> registered{"routines registered"};  // res_register_routine: routines, in order
+    Record<uint32_t> removed{"actors removed"};          // res_remove_actor: actors, in order
     struct Sphere {
         uint32_t actor = 0, body = 0;
         int16_t radius = 0;
@@ -203,7 +203,7 @@ public:
         bool alt = false;                  // made by res_actor_add_sphere_alt
         uint32_t routine = 0;              // the sphere routine that made it
     };
-    std::vector<Sphere> spheres;           // every sphere routine's, with the body handed out
+    Record<Sphere> spheres{"actor spheres"};  // every sphere routine's, with the body handed out
     // Bodies of the sphere routines: base + 0x40 n, in a ring of sphere_slots below the attach
     // records (the collision list is rebuilt every frame, so a body is reused only after
     // sphere_slots later spheres).
@@ -223,7 +223,7 @@ public:
         uint32_t level = 0;                // res_draw_model_ex's flash level (a3); 0 for res_draw_model
         bool ex = false;                   // drawn by res_draw_model_ex
     };
-    std::vector<ModelDraw> model_draws;    // res_draw_model(_ex): each linked a marker packet
+    Record<ModelDraw> model_draws{"actor model draws"};  // res_draw_model(_ex): each linked a marker packet
 
     // ---- the player's motion services (res_query_floor, res_query_ground, ...) ----
     // The ground under a point as res_query_ground reports it: the 16-bit code (class in bits
@@ -251,7 +251,7 @@ public:
         uint32_t flag = 0;                 // a3
         Point velocity;                    // player_rec.velocity as it was at the call
     };
-    std::vector<SpeedCall> speed_calls;
+    Record<SpeedCall> speed_calls{"speed calls"};
 
     // The groups installed beside.
     std::shared_ptr<EffectService> effects;

@@ -10,7 +10,7 @@ namespace {
 // A resident audio routine whose a0 is recorded in `calls` and whose v0 is the next result of
 // `results`, else `otherwise` (res_play_sound, res_start_record_sound, res_audio_query).
 void stand_in_scripted(Host& h, uint32_t pc, const std::shared_ptr<AudioService>& audio,
-                       std::vector<uint32_t> AudioService::*calls, std::deque<uint32_t> AudioService::*results,
+                       Record<uint32_t> AudioService::*calls, std::deque<uint32_t> AudioService::*results,
                        uint32_t AudioService::*otherwise, const char* name) {
     h.stand_in(
         pc,

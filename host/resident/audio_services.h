@@ -16,11 +16,11 @@ namespace psxhost {
 
 struct AudioService {
     uint32_t inits = 0;                     // res_audio_init calls
-    std::vector<uint32_t> stops;            // a0 of every res_audio_stop call
+    Record<uint32_t> stops{"audio stops"};  // a0 of every res_audio_stop call
 
-    std::vector<uint32_t> played;           // a0 (sound id) of every res_play_sound call
-    std::deque<uint32_t> play_results;      // v0 of the next plays, used in order
-    uint32_t play_otherwise = 0;            // v0 once the script is used up
+    Record<uint32_t> played{"sounds played"};  // a0 (sound id) of every res_play_sound call
+    std::deque<uint32_t> play_results;         // v0 of the next plays, used in order
+    uint32_t play_otherwise = 0;               // v0 once the script is used up
 
     // res_get_sound_info: the two words written for a sound id.
     struct SoundInfo {
@@ -29,45 +29,45 @@ struct AudioService {
     std::function<SoundInfo(uint32_t id)> sound_info = [](uint32_t id) {
         return SoundInfo{0x1000 + id, 0x2000 + id};
     };
-    std::vector<uint32_t> info_ids;         // a0 of every res_get_sound_info call
+    Record<uint32_t> info_ids{"sound info queries"};  // a0 of every res_get_sound_info call
 
     struct Param {
         uint32_t a0 = 0, a1 = 0;
     };
-    std::vector<Param> params;              // every res_set_audio_param call
-    std::vector<uint32_t> select_hooks;     // a0 of every res_run_select_hook call
+    Record<Param> params{"audio parameters"};            // every res_set_audio_param call
+    Record<uint32_t> select_hooks{"select hook calls"};  // a0 of every res_run_select_hook call
     // Looping sounds: res_start_sound hands out handles next_handle, next_handle + 1, ...
     struct Loop {
         uint32_t mode = 0, id = 0, handle = 0;
     };
-    std::vector<Loop> loops_started;        // every res_start_sound call
-    std::vector<Loop> loops_stopped;        // every res_stop_sound call (mode 0)
+    Record<Loop> loops_started{"looping sounds started"};  // every res_start_sound call
+    Record<Loop> loops_stopped{"looping sounds stopped"};  // every res_stop_sound call (mode 0)
     // res_adjust_sound: every call's sound id, handle, value and scale, in order.
     struct Adjust {
         uint32_t id = 0, handle = 0, value = 0, scale = 0;
     };
-    std::vector<Adjust> adjusts;
+    Record<Adjust> adjusts{"sound adjustments"};
     // The next handle res_start_sound hands out: 1 at first; a test sets it to hand out the
     // handle it chooses, 0 and negative values included (the routines take a negative
     // handle as no sound, so 0 is the smallest handle of a running one).
     uint32_t next_handle = 1;
     // res_audio_query: a0 of every call; v0 of the next calls in order, then
     // `query_otherwise`.
-    std::vector<uint32_t> queries;
+    Record<uint32_t> queries{"audio queries"};
     std::deque<uint32_t> query_results;
     uint32_t query_otherwise = 0;
     // res_set_sound_params: every call's handle and two values, in order.
     struct SoundParams {
         uint32_t handle = 0, a = 0, b = 0;
     };
-    std::vector<SoundParams> sound_params;
+    Record<SoundParams> sound_params{"sound parameters"};
     // res_start_record_sound: the scene entry of every call, in order; v0 of the next calls
     // in order, then `record_otherwise`.
-    std::vector<uint32_t> record_sounds;
+    Record<uint32_t> record_sounds{"record sounds"};
     std::deque<uint32_t> record_results;
     uint32_t record_otherwise = 0;
     // res_audio_fade: a0, a1 of every call, in order.
-    std::vector<std::array<uint32_t, 2>> audio_fades;
+    Record<std::array<uint32_t, 2>> audio_fades{"audio fades"};
     // Handles started and not stopped since.
     std::vector<uint32_t> running() const {
         std::vector<uint32_t> r;

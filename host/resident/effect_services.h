@@ -17,7 +17,7 @@ struct EffectService {
         uint32_t point = 0;                // a1: where the point lay (not compared by ==)
         bool operator==(const Effect& o) const { return kind == o.kind && x == o.x && y == o.y && z == o.z; }
     };
-    std::vector<Effect> spawned;           // every res_spawn_effect call, in order
+    Record<Effect> spawned{"effects spawned"};  // every res_spawn_effect call, in order
     // res_spawn_effect_b: the 8-byte point record at a0 as it was at the call, and a3.
     struct EffectB {
         int16_t x = 0, y = 0, z = 0;
@@ -28,7 +28,7 @@ struct EffectService {
             return x == o.x && y == o.y && z == o.z && pad == o.pad && a3 == o.a3;
         }
     };
-    std::vector<EffectB> spawned_b;        // every res_spawn_effect_b call, in order
+    Record<EffectB> spawned_b{"effects spawned (b)"};  // every res_spawn_effect_b call, in order
 };
 
 // Registers stand-ins for

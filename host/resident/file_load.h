@@ -24,7 +24,7 @@ struct LoadService {
         uint32_t services = 0;          // res_service_file_load calls while it was the current load
         std::string name;               // res_start_file_load: the file name (kind and entry 0)
     };
-    std::vector<Load> loads;            // in the order started
+    Record<Load> loads{"file loads"};   // in the order started
     bool loading = false;
     uint32_t polls_left = 0;
     // Files a load by name delivers: when it is over, the bytes are in guest memory at `at`.
@@ -64,11 +64,11 @@ struct EntryLoads {
         uint32_t dest = 0;              // a1
         bool done = false;              // res_wait_load_done has returned since it started
     };
-    std::vector<LoadTo> loads;          // res_load_entry_to calls, in order
+    Record<LoadTo> loads{"entry loads"};                   // res_load_entry_to calls, in order
     std::map<uint32_t, std::vector<uint8_t>> entry_bytes;  // archive entry -> its bytes
-    uint32_t waits = 0;                 // res_wait_load_done calls
-    std::vector<uint32_t> installed;    // a0 of every res_install_data call
-    std::vector<uint32_t> controls;     // a0 of every res_loader_control call
+    uint32_t waits = 0;                                    // res_wait_load_done calls
+    Record<uint32_t> installed{"data installs"};           // a0 of every res_install_data call
+    Record<uint32_t> controls{"loader controls"};          // a0 of every res_loader_control call
 };
 
 // Registers stand-ins for

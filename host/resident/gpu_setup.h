@@ -34,10 +34,10 @@ struct EnvArea {
 std::ostream& operator<<(std::ostream& os, const EnvArea& e);
 
 struct GpuSetupService {
-    std::vector<VramCopyPrim> copies;    // res_init_vram_copy_prim calls, in order
-    std::vector<uint32_t> flag_prims;    // res_init_flag_prim: where each was built
-    std::vector<EnvArea> draw_envs;      // res_set_draw_env calls, in order
-    std::vector<EnvArea> disp_envs;      // res_set_disp_env calls, in order
+    Record<VramCopyPrim> copies{"VRAM copy primitives"};  // res_init_vram_copy_prim calls, in order
+    Record<uint32_t> flag_prims{"flag primitives"};       // res_init_flag_prim: where each was built
+    Record<EnvArea> draw_envs{"drawing environments"};    // res_set_draw_env calls, in order
+    Record<EnvArea> disp_envs{"display environments"};    // res_set_disp_env calls, in order
 };
 
 // Registers stand-ins for
@@ -62,14 +62,14 @@ std::shared_ptr<GpuSetupService> install_gpu_setup(Host& h);
 
 // The display switches of a full-screen program.
 struct DisplayService {
-    std::vector<uint32_t> enabled;      // a0 of every res_set_display_enabled call
+    Record<uint32_t> enabled{"display switches"};  // a0 of every res_set_display_enabled call
     struct Offset {
         int32_t x = 0, y = 0;
         bool operator==(const Offset& o) const { return x == o.x && y == o.y; }
     };
-    std::vector<Offset> offsets;        // res_set_screen_offset calls
-    std::vector<uint32_t> init_steps;   // a0 of every res_gpu_init_step call
-    bool display_on = false;            // what the last res_set_display_enabled asked for
+    Record<Offset> offsets{"screen offsets"};         // res_set_screen_offset calls
+    Record<uint32_t> init_steps{"GPU set-up steps"};  // a0 of every res_gpu_init_step call
+    bool display_on = false;                          // what the last res_set_display_enabled asked for
 };
 
 // Registers stand-ins for

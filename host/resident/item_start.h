@@ -12,7 +12,7 @@ namespace psxhost {
 
 // res_start_item  a0 = item: recorded in `started`; v0 = `result`
 struct ItemStartService {
-    std::vector<uint32_t> started;   // every a0, in call order
+    Record<uint32_t> started{"items started"};  // every a0, in call order
     uint32_t result = 0;
 };
 std::shared_ptr<ItemStartService> install_item_start(Host& h);

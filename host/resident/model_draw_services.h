@@ -69,15 +69,15 @@ struct ModelDrawService {
         MatrixValue m;                   // the matrix at a0
         int16_t vec[4] = {0, 0, 0, 0};   // _b: the halfwords at a2
     };
-    std::vector<uint32_t> resets;        // a0 of every res_reset_scene
-    std::vector<uint32_t> scene_passes;  // frame_count at every res_process_scene_models
-    std::vector<Bind> binds;
-    std::vector<ModelMatrix> model_matrices;
-    std::vector<DrawMatrix> draw_matrices;
-    std::vector<Draw> draws;
-    std::vector<MatrixDraw> draws_a, draws_b;
-    std::vector<PrepareB> prepares_b;
-    std::vector<DrawNow> draws_now;
+    Record<uint32_t> resets{"scene resets"};        // a0 of every res_reset_scene
+    Record<uint32_t> scene_passes{"scene passes"};  // frame_count at every res_process_scene_models
+    Record<Bind> binds{"model bindings"};
+    Record<ModelMatrix> model_matrices{"model matrices"};
+    Record<DrawMatrix> draw_matrices{"draw matrices"};
+    Record<Draw> draws{"model draws"};
+    Record<MatrixDraw> draws_a{"matrix draws (a)"}, draws_b{"matrix draws (b)"};
+    Record<PrepareB> prepares_b{"model preparations"};
+    Record<DrawNow> draws_now{"immediate model draws"};
 };
 std::shared_ptr<ModelDrawService> install_model_draw_services(Host& h);
 

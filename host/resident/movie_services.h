@@ -20,7 +20,7 @@ struct PrintRecord {
 };
 
 struct MovieServices {
-    std::vector<PrintRecord> prints;
+    Record<PrintRecord> prints{"movie prints"};
     uint32_t prepares = 0;                    // res_prepare_movie calls
 };
 

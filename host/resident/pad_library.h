@@ -42,9 +42,9 @@ struct PadController {
         uint32_t value = 0;
         bool accepted = false;
     };
-    std::vector<Switch> switches;
-    std::vector<std::vector<uint8_t>> maps_sent;   // the six map bytes of every send, in order
-    std::vector<bool> maps_accepted;
+    Record<Switch> switches{"pad mode switches"};
+    Record<std::vector<uint8_t>> maps_sent{"actuator maps sent"};  // the six map bytes of every send, in order
+    Record<bool> maps_accepted{"actuator map answers"};
     uint32_t bound_levels = 0;                     // address of the level bytes (0: never bound)
     uint32_t bound_count = 0;
     uint32_t binds = 0;                            // res_pad_bind_levels calls

@@ -114,7 +114,7 @@ uint32_t next_scripted(std::deque<uint32_t>& script, uint32_t otherwise);
 //   res_card_sync     v0 = 0; nothing else
 struct CardService {
     std::map<uint32_t, std::deque<int16_t>> results;  // per request code, used in order
-    std::vector<uint32_t> requests;                   // codes in call order
+    Record<uint32_t> requests{"card requests"};       // codes in call order
     uint32_t request_cycles = 0;                      // guest cycles a request takes
 };
 std::shared_ptr<CardService> install_card_service(Host& h);
@@ -166,18 +166,18 @@ struct FrameService {
         std::vector<GpuPrim> prims;           // the table in drawing order
         std::vector<GpuPrim> extra;           // frame_buf_rec.extra_ot, drawn after the table
     };
-    uint32_t begun = 0;                       // frame starts
-    uint32_t screens = 0;                     // res_begin_screen calls
-    uint32_t screen_frame = 0;                // frame starts since the last res_begin_screen
-    std::vector<Frame> presented;             // one per res_draw_ot
-    std::vector<std::vector<uint8_t>> cleared;  // rectangles of res_clear_vram_rect
+    uint32_t begun = 0;                                               // frame starts
+    uint32_t screens = 0;                                             // res_begin_screen calls
+    uint32_t screen_frame = 0;                                        // frame starts since the last res_begin_screen
+    Record<Frame> presented{"frames presented"};                      // one per res_draw_ot
+    Record<std::vector<uint8_t>> cleared{"VRAM rectangles cleared"};  // rectangles of res_clear_vram_rect
     struct DispEnvPut {
         uint32_t env = 0;                     // a0
         std::vector<uint8_t> bytes;           // the record at the call
     };
-    std::vector<DispEnvPut> disp_envs_put;    // res_put_disp_env calls, in order
-    std::function<void(Host&)> on_put_disp_env;  // run at every res_put_disp_env, after the record
-    uint32_t given_area = 0;                  // packet area of the last frame start (0: none yet)
+    Record<DispEnvPut> disp_envs_put{"display environments put"};  // res_put_disp_env calls, in order
+    std::function<void(Host&)> on_put_disp_env;                    // run at every res_put_disp_env, after the record
+    uint32_t given_area = 0;                                       // packet area of the last frame start (0: none yet)
 };
 std::shared_ptr<FrameService> install_frame_services(Host& h);
 
@@ -200,8 +200,8 @@ struct ModelDraw {
     uint32_t frame = 0;       // main_rec.frame_count at the draw
 };
 struct ModelService {
-    std::vector<ModelDraw> draws;
-    std::vector<uint32_t> bound;              // records given a model, in order
+    Record<ModelDraw> draws{"model draws"};
+    Record<uint32_t> bound{"model bindings"};  // records given a model, in order
 };
 std::shared_ptr<ModelService> install_model_services(Host& h);
 

@@ -22,7 +22,7 @@ namespace psxhost {
 struct RuntimeServices {
     std::map<uint32_t, std::deque<uint32_t>> answers;   // per selector, used in order
     uint32_t otherwise = 0;
-    std::vector<uint32_t> selectors;                    // every status query, in call order
+    Record<uint32_t> selectors{"status queries"};       // every status query, in call order
 };
 std::shared_ptr<RuntimeServices> install_runtime_services(Host& h);
 

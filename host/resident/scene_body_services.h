@@ -59,7 +59,7 @@ struct SceneBodyService {
     struct Link {
         uint32_t list = 0, body = 0, owner = 0;
     };
-    std::vector<Link> links;         // every res_link_body call, in order
+    Record<Link> links{"body links"};  // every res_link_body call, in order
     // Point marker records registered with res_add_point_marker (install_stage_services), in
     // order, one entry per add; removing a record takes out all of its entries.
     std::vector<uint32_t> markers;
@@ -67,13 +67,13 @@ struct SceneBodyService {
     struct Vibration {
         uint32_t port = 0, strength = 0, duration = 0;
     };
-    std::vector<Vibration> vibrations;
+    Record<Vibration> vibrations{"vibration requests"};
     uint32_t vibration_result = 0;
 
     struct Query {
         uint32_t kind = 0, point = 0, a2 = 0, a3 = 0;
     };
-    std::vector<Query> queries;
+    Record<Query> queries{"scene queries"};
     uint32_t query_result = 0;
 
     uint32_t body(uint32_t n) const { return base + stride * n; }

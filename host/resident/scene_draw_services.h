@@ -59,10 +59,10 @@ struct SceneDrawService {
     uint32_t bind_result = 0;
     std::map<uint32_t, MatrixValue> part_matrices;   // written at every res_update_model
 
-    std::vector<Binding> bindings;
-    std::vector<Projection> projections;
-    std::vector<Prepared> prepared;
-    std::vector<uint32_t> updated;
+    Record<Binding> bindings{"pack bindings"};
+    Record<Projection> projections{"point projections"};
+    Record<Prepared> prepared{"model preparations"};
+    Record<uint32_t> updated{"model updates"};
 };
 std::shared_ptr<SceneDrawService> install_scene_draw_services(Host& h);
 

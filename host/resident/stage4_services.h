@@ -21,13 +21,13 @@ struct Stage4Service {
             return bytes[off] | (bytes[off + 1] << 8) | (bytes[off + 2] << 16) | (static_cast<uint32_t>(bytes[off + 3]) << 24);
         }
     };
-    std::vector<RingDraw> ring_draws;
+    Record<RingDraw> ring_draws{"ring draws"};
     // res_play_sound_at: a0 = sound, a1 = address of s16 x, y, z (the point copied).
     struct SoundAt {
         uint32_t sound = 0, point = 0;
         int16_t x = 0, y = 0, z = 0;
     };
-    std::vector<SoundAt> sounds_at;
+    Record<SoundAt> sounds_at{"sounds at a point"};
 };
 
 // Registers res_draw_ring_effect and res_play_sound_at (v0 = 0). res_audio_fade is in the

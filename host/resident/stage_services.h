@@ -33,7 +33,7 @@ struct StageService {
         std::vector<Point> points;         // the points handed over, as they were at the call
         std::vector<uint32_t> words;       // a record handed over, its words as they were at the call
     };
-    std::vector<Call> calls;               // every call of the routines below, in order
+    Record<Call> calls{"stage service calls"};  // every call of the routines below, in order
     // The calls of one routine, in order.
     std::vector<Call> of(uint32_t routine) const;
 

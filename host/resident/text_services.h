@@ -29,7 +29,7 @@ struct TextService {
         std::string text;               // the format with the values put in
         uint32_t frame = 0;             // res_begin_text_frame calls before it
     };
-    std::vector<Line> lines;            // every line printed, in order
+    Record<Line> lines{"text lines"};   // every line printed, in order
     uint32_t frames = 0;                // res_begin_text_frame calls
 
     struct Position {
@@ -44,13 +44,13 @@ struct TextService {
         Position at;                    // the position res_text_at set last
         uint32_t frame = 0;             // res_begin_text_frame calls before it
     };
-    std::vector<Char> chars;            // every character output, in order
+    Record<Char> chars{"text characters"};  // every character output, in order
 
     // res_text_width_b: the width answered for a string (by its text), else `default_width`
     // per character.
     std::map<std::string, int32_t> widths;
     int32_t default_width = 8;
-    std::vector<std::string> measured;  // every string measured, in order
+    Record<std::string> measured{"strings measured"};  // every string measured, in order
 
     // The lines printed through one output, in order.
     std::vector<Line> printed(Output output) const;

@@ -31,7 +31,7 @@ struct ViewService {
         int16_t eye[3] = {}, at[3] = {};
         uint32_t matrix = 0, aux = 0, stack_word = 0;
     };
-    std::vector<Made> made;   // every res_make_view_matrix call
+    Record<Made> made{"view matrices made"};  // every res_make_view_matrix call
 };
 std::shared_ptr<ViewService> install_view_services(Host& h);
 

@@ -25,7 +25,7 @@ struct HomeEffectCall {
 };
 
 struct HomeEffects {
-    std::vector<HomeEffectCall> calls;
+    Record<HomeEffectCall> calls{"home-point effects"};
 };
 
 // func_8013E4D8 (a0 = actor, a1 = variant): recorded; no guest write; v0 = 0.

@@ -36,10 +36,10 @@ struct SioStepScript {
 // being sio_recv_count - 1) stores replies 2.. of request 12 from sio_buffer on (32 bytes
 // at most) and returns 1 for reply fail_at, else 0. The script is chosen by sio_request.
 struct SioSteps {
-    std::map<uint32_t, SioStepScript> scripts;   // by request code
-    SioStepScript otherwise;                     // any other code
-    std::vector<uint32_t> sends;                 // sio_request at each send step
-    std::vector<uint8_t> replies;                // each reply a receive step got
+    std::map<uint32_t, SioStepScript> scripts;    // by request code
+    SioStepScript otherwise;                      // any other code
+    Record<uint32_t> sends{"serial send steps"};  // sio_request at each send step
+    Record<uint8_t> replies{"serial replies"};    // each reply a receive step got
 };
 std::shared_ptr<SioSteps> install_sio_steps(Host& h);
 

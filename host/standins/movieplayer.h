@@ -24,7 +24,7 @@ struct PlacedSlice {
 };
 
 struct MovieCompletion {
-    std::vector<PlacedSlice> placed;
+    Record<PlacedSlice> placed{"slices placed"};
     uint32_t frames = 0;              // frames it ended
 };
 

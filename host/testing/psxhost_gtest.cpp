@@ -62,13 +62,7 @@ std::vector<uint32_t> HostTest::args_of(uint32_t pc, unsigned i) const {
 
 void HostTest::TearDown() {
     if (!HasFailure() || h.calls().empty()) return;
-    const std::string trace = h.call_trace_text();
-    std::vector<size_t> starts{0};
-    for (size_t i = 0; i + 1 < trace.size(); ++i) {
-        if (trace[i] == '\n') starts.push_back(i + 1);
-    }
-    const size_t first = starts.size() > 30 ? starts[starts.size() - 30] : 0;
-    std::printf("last guest calls:\n%s", trace.c_str() + first);
+    std::printf("last guest calls:\n%s", h.call_trace_text(30).c_str());
 }
 
 }  // namespace psxhost

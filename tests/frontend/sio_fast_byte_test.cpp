@@ -67,7 +67,7 @@ TEST_F(SioFastByte, MovesOneByteAPerEntryWithItsChecksum) {
         h.write32(sio_event_count, 7);
         h.write16(hw_joy_ctrl, 0x1003);   // select the card
         drv.port->sent.clear();
-        drv.port->sent.emplace_back();
+        drv.port->sent.emplace_back("card port bytes sent");
         for (size_t i = 0; i < 2; ++i) {
             drv.port->rx = c.replies[i];
             h.set_irq_status(0x81);

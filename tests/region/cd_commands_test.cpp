@@ -298,6 +298,7 @@ TEST_F(CdCommands, AWaitGivesUpAfterItsPassLimit) {
     h.set_irq_mask(h.irq_mask() & ~1u);
     drive->answers[0x01].push_back({});
     h.log_calls(false);
+    h.log_writes(false);
     h.set_step_limit(40000000);
     const uint64_t served = h.call_count(rg_in_dispatch);
     EXPECT_EQ(send(0x01, {}), static_cast<uint32_t>(-1));

@@ -210,6 +210,8 @@ TEST_F(CdReadFlow, ARunFailingDuringTheStallCheckIsNotGivenUp) {
 // A read that cannot finish (the drive silent from its first sector, again at every restart)
 // is given up after 1200 blanks: the wait answers -1 with the read stopped.
 TEST_F(CdReadFlow, AReadThatCannotFinishIsGivenUp) {
+    h.log_calls(false);   // 1200 blanks of polling: millions of calls and writes, none looked at
+    h.log_writes(false);
     for (int i = 0; i < 40; ++i) drive->reads.push_back({0, kNever, kNever});
     h.write32(gv_cd_done_callback, 0);
     const uint32_t start = blanks();

@@ -37,6 +37,7 @@ protected:
 
     void SetUp() override {
         ModesHost::SetUp();
+        h.log_writes(false);   // up to 1800 passes: millions of writes, none looked at
         pending_callees(h);
         h.stand_in_value(rg_scene_pass, 0, "scene drawer");
         h.stand_in_value(rg_gpu_sync, 0, "end of drawing");

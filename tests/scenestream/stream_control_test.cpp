@@ -99,6 +99,7 @@ TEST_F(StreamControl, FrameFetchGivesUpAfterOneMillionFiveHundredThousandAndTwoA
         {~0u, 1500002, 1},
     };
     h.set_step_limit(8000000);
+    h.log_calls(false);   // three million attempts in all
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         uint32_t attempts = 0;

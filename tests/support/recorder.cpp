@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -30,7 +32,14 @@ uint8_t* Recorder::host_ptr(uint32_t a) {
     return nullptr;
 }
 
-void Recorder::record(const char* name, std::vector<uint64_t> args) { events.push_back({name, std::move(args)}); }
+void Recorder::record(const char* name, std::vector<uint64_t> args) {
+    if (events.size() < kEventLimit) {
+        events.push_back({name, std::move(args)});
+        return;
+    }
+    if (!runaway) ADD_FAILURE() << "runaway: more than " << kEventLimit << " events recorded";
+    runaway = true;
+}
 
 std::vector<Event> Recorder::of(const std::string& name) const {
     std::vector<Event> out;
@@ -139,6 +148,7 @@ const psx_host_callbacks kTable = {
     /*27*/ [](psx_cpu_ctx*, uint32_t rd) { R().record("gte_read", {rd}); },
     /*28*/ [](psx_cpu_ctx*, uint32_t pc, uint32_t n, uint32_t flag) -> int {
         R().record("slice_block", {pc, n, flag});
+        if (R().runaway) return 1;
         if (R().slice_stops > 0 && pc == R().slice_stop_pc) {
             --R().slice_stops;
             return 1;

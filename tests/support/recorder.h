@@ -32,7 +32,7 @@ public:
 
     psx_host_callbacks table{};   // every slot set; tests null single slots for fallbacks
     psx_cpu_ctx ctx{};            // memory functions bound, no load pending
-    std::vector<Event> events;
+    std::vector<Event> events;     // at most kEventLimit (record())
     bool record_memory = true;    // record reads and writes of the memory functions too
     uint64_t cycles = 0;          // sum of add_cycles
 
@@ -55,6 +55,10 @@ public:
     // Events without the memory functions.
     std::vector<Event> slots() const;
 
+    // Events kept at most. The one after them fails the test as a runaway and is dropped, and
+    // from then on every slice_block stops the routine (a routine that never ends returns).
+    static constexpr size_t kEventLimit = size_t{1} << 20;
+    bool runaway = false;
     void record(const char* name, std::vector<uint64_t> args);
     uint8_t* host_ptr(uint32_t a);
     static Recorder* current;

@@ -140,6 +140,8 @@ protected:
         for (const Command& c : commands) v.push_back(c.code);
         return v;
     }
+    // The code of the last command, or -1 when there was none.
+    int64_t last_code() const { return commands.empty() ? -1 : static_cast<int64_t>(commands.back().code); }
 
     // The pause's completion as the drive's interrupt reports it.
     void pause_completes() { h.call(rg_cd_read_pause_done); }
@@ -480,7 +482,7 @@ TEST_F(CdReadEngine, APollRestartsAStalledOrFailedRun) {
         EXPECT_EQ(h.call(rg_cd_read_wait, {1, kBuf}), c.answer);
         EXPECT_EQ(!commands.empty(), c.restarted);
         if (c.restarted) {
-            EXPECT_EQ(codes().back(), cd_cmd_read);
+            EXPECT_EQ(last_code(), cd_cmd_read);
         }
         EXPECT_EQ(h.calls_to(rg_cd_wait_data_front).back().arg(0), 1u);
         EXPECT_EQ(h.calls_to(rg_cd_wait_data_front).back().arg(1), kBuf);
@@ -523,7 +525,7 @@ TEST_F(CdReadEngine, APollWhileTheLidIsOpenTriesAgain) {
     set_blank(3501);
     EXPECT_EQ(h.call(rg_cd_read_wait, {1, 0}), 5u);
     EXPECT_EQ(word(gv_cd_read_left), 5);
-    EXPECT_EQ(codes().back(), cd_cmd_read);
+    EXPECT_EQ(last_code(), cd_cmd_read);
 }
 
 // Past the time limit a poll answers -1 and stops the read first: the saved ready callback

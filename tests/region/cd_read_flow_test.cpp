@@ -37,6 +37,13 @@ protected:
         disc->add_file("DATA.BIN", kFirst, bytes);
     }
 
+    // The code of the last command written to the drive, or -1 when none was (a run stopped
+    // before its first command).
+    int last_code() const {
+        const std::vector<uint8_t> codes = drive->codes();
+        return codes.empty() ? -1 : codes.back();
+    }
+
     // Command 2 with the run's first position, then the start and the wait.
     uint32_t read(uint32_t flags, uint32_t mode = kMode) {
         h.write32(gv_cd_read_flags, flags);
@@ -104,7 +111,7 @@ TEST_F(CdReadFlow, TheCallersModeTakesTheDataOfEachSector) {
         EXPECT_EQ(read(flags, kDataMode), 0u);
         expect_data();
         EXPECT_EQ(reads_sent(), 1u);
-        EXPECT_EQ(drive->codes().back(), 9);
+        EXPECT_EQ(last_code(), 9);
         EXPECT_EQ(drive->mode, kDataMode | kMode) << "sectors from their header on";
         EXPECT_EQ(drive->requests - requests, 2 * kSectors);
         EXPECT_EQ(word(gv_cd_read_left), 0);
@@ -124,7 +131,7 @@ TEST_F(CdReadFlow, AWrongHeaderRestartsTheRun) {
             EXPECT_EQ(read(flags, kDataMode), 0u);
             expect_data();
             EXPECT_EQ(reads_sent(), 2u) << "read once more";
-            EXPECT_EQ(drive->codes().back(), 9);
+            EXPECT_EQ(last_code(), 9);
         }
     }
 }
@@ -150,7 +157,7 @@ TEST_F(CdReadFlow, AStalledReadIsRestarted) {
         expect_run();
         const std::vector<uint8_t> codes = drive->codes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 6), 2) << "read once more";
-        EXPECT_EQ(drive->codes().back(), 9);
+        EXPECT_EQ(last_code(), 9);
     }
 }
 
@@ -203,7 +210,7 @@ TEST_F(CdReadFlow, ARunFailingDuringTheStallCheckIsNotGivenUp) {
         EXPECT_LT(blanks(), start + 1200) << "within the time limit";
         expect_run();
         EXPECT_GE(reads_sent(), 2u) << "read again once the lid closed";
-        EXPECT_EQ(drive->codes().back(), 9);
+        EXPECT_EQ(last_code(), 9);
     }
 }
 
@@ -219,7 +226,7 @@ TEST_F(CdReadFlow, AReadThatCannotFinishIsGivenUp) {
     EXPECT_GT(blanks(), start + 1200);
     EXPECT_EQ(word(gv_cd_read_left), 0);
     EXPECT_EQ(h.read32(gv_cd_ready_callback), 0u);
-    EXPECT_EQ(drive->codes().back(), 9) << "the stop's closing pause";
+    EXPECT_EQ(last_code(), 9) << "the stop's closing pause";
     EXPECT_FALSE(drive->reading);
 }
 

@@ -3,6 +3,7 @@
 #include "scheme_fixture.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest-spi.h>
 
 #include <filesystem>
 #include <string>
@@ -721,6 +722,26 @@ TEST_F(SchemeRoutineShape, SharedCodeInstancesOwnOnlyTheirBlocks) {
     EXPECT_EQ(rec.events.front(), ev("trace_call_entry", {0x8010601C}));
     EXPECT_EQ(rec.r32(0x800F9ABC), 79u);
     EXPECT_EQ(rec.ctx.pc, kRa);
+}
+
+// ---- the recording table's bound ---------------------------------------------------------
+
+// A routine that never ends (test_scheme's worker counts a word up forever) fills the
+// recorder to its bound, fails the test once as a runaway and is stopped at its next block,
+// so the run returns instead of growing without end.
+TEST_F(SchemeRoutineShape, ARoutineThatNeverEndsFailsOnceAtTheRecordersBoundAndReturns) {
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        run(0x80120700);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("runaway: more than 1048576 events recorded"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(rec.events.size(), size_t{1} << 20);
+    EXPECT_EQ(rec.ctx.pc, 0u) << "stopped by the time slice at a block start";
 }
 
 }  // namespace

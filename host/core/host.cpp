@@ -1442,8 +1442,10 @@ void Host::record_call(uint32_t pc, bool interrupt) {
         const uint32_t process = peek32(0x108);
         c.thread = process ? peek32(process) : 0;
     }
-    open_calls_.push_back(calls_.size());
+    // A full record refuses the call (and stops the run): no open call may name it.
+    const size_t at = calls_.size();
     calls_.push_back(c);
+    if (calls_.size() > at) open_calls_.push_back(at);
 }
 
 void Host::close_returns(uint32_t pc) {

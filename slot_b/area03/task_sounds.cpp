@@ -28,11 +28,13 @@ PSX_INLINE void gate_step(Cpu& r) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Set-up (0x80143A1C). Sound 145 started (res_start_sound(1, 145) into T.link) unless the
-// scene is 78 and the gating task is at step 0. Then res_query_status(13): 5 leaves 183 and
-// 184 unstarted, T.arg_0a and T.arg_0c as they were, and calls res_audio_query(1), and
-// res_audio_status() when that answers negative; any other answer starts 183 into T.arg_0a
-// and 184 into T.arg_0c.
+// Set-up (0x80143A1C). T.arg_0a and T.arg_0c := -1 first, so that a set-up that skips 183
+// and 184 leaves no stale word (the task's own arguments, or a handle another owner now has)
+// for the update to refresh as if it were this task's sound. Sound 145 started
+// (res_start_sound(1, 145) into T.link) unless the scene is 78 and the gating task is at
+// step 0. Then res_query_status(13): 5 leaves 183 and 184 unstarted (both fields -1) and
+// calls res_audio_query(1), and res_audio_status() when that answers negative; any other
+// answer starts 183 into T.arg_0a and 184 into T.arg_0c.
 // Frame 24 bytes: s0 (T) at sp+16, ra at sp+20.
 PSX_ROUTINE(80143A1C, 80143A84, 80143A90, 80143AA4, 80143AB4, 80143AC4, 80143AD4)
   BLOCK(0x80143A1C, 12)
@@ -40,9 +42,9 @@ PSX_ROUTINE(80143A1C, 80143A84, 80143A90, 80143AA4, 80143AB4, 80143AC4, 80143AD4
     r.sw(s0, 16, sp);
     r.move(s0, a0);
     r.sw(ra, 20, sp);
-    r.nop();                                          // filler
-    r.nop();
-    r.nop();
+    r.li(v0, -1);                                     // 183 and 184 not running yet
+    r.sh(v0, task_rec::arg_0a, s0);
+    r.sh(v0, task_rec::arg, s0);
     r.lui(v1, hi(page));
     r.lhu(v1, scene_id_at, v1);
     r.li(v0, static_cast<int16_t>(ambient_gated_scene));

@@ -60,27 +60,28 @@ TEST_F(AmbientSounds, SetUpStartsThePointSoundUnlessGatedAndBothOthersUnlessTheS
         int16_t next = 1;
         const bool point = !c.ids.empty() && c.ids[0] == 145;
         EXPECT_EQ(get16(t + task_rec::link), point ? next++ : 0x44);
-        EXPECT_EQ(get16(t + task_rec::arg_0a), c.answer == 5 ? 0x44 : next++);
-        EXPECT_EQ(get16(t + task_rec::arg), c.answer == 5 ? 0x44 : next++);
+        EXPECT_EQ(get16(t + task_rec::arg_0a), c.answer == 5 ? -1 : next++);
+        EXPECT_EQ(get16(t + task_rec::arg), c.answer == 5 ? -1 : next++);
         EXPECT_EQ(step_of(t), 0x33);
     }
 }
 
-// Skipping 183 and 184 leaves their fields as they were, and the next update refreshes
-// whatever they hold.
-TEST_F(AmbientSounds, SetUpWithStatusFiveLeavesBothFieldsForTheUpdateAsTheyWere) {
+// Skipping 183 and 184 marks both fields as not running (-1), so that an update after the
+// status changed hands -1 to the refresh rather than whatever the fields held before (here
+// handles 3 and 4, which the set-up did not start).
+TEST_F(AmbientSounds, SetUpWithStatusFiveMarksBothSoundsAsNotRunningForTheUpdate) {
     gate(1);
     status(5);
     set16(t + task_rec::arg_0a, 3);
-    set16(t + task_rec::arg, -2);
+    set16(t + task_rec::arg, 4);
     h.call(ambient_setup_task, {t});
-    EXPECT_EQ(get16(t + task_rec::arg_0a), 3);
-    EXPECT_EQ(get16(t + task_rec::arg), -2);
+    EXPECT_EQ(get16(t + task_rec::arg_0a), -1);
+    EXPECT_EQ(get16(t + task_rec::arg), -1);
     status(0);
     h.call(ambient_update_task, {t});
     ASSERT_EQ(svc->audio->sound_params.size(), 2u);
-    EXPECT_EQ(svc->audio->sound_params[0].handle, 3u);
-    EXPECT_EQ(svc->audio->sound_params[1].handle, 0xFFFFFFFEu);
+    EXPECT_EQ(svc->audio->sound_params[0].handle, 0xFFFFFFFFu);
+    EXPECT_EQ(svc->audio->sound_params[1].handle, 0xFFFFFFFFu);
 }
 
 TEST_F(AmbientSounds, SetUpQueriesTheAudioOnStatusFiveAndReadsItsSign) {

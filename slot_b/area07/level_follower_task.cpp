@@ -46,10 +46,6 @@ constexpr uint32_t move = 0x80140EF8, level_off = 0x80140F0C, height = 0x80140F2
     r.nop();                                    \
     r.subu(v0, v0, v1)
 
-// The body "holds the routine's blocks from those points on": every block start from the
-// first return point 0x80140EF0 on, the sound step's other calls 0x80140EF8 and 0x80140F14
-// and its stop test 0x80140F0C among them.
-PSX_BODY_FROM(80140D60, 0x80140EF0)
 PSX_ROUTINE(80140D60, 80140EF0, 80140F04, 80140F24)
   BLOCK(0x80140D60, 17)
     r.addiu(sp, sp, -32);

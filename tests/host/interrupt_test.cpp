@@ -238,6 +238,28 @@ TEST_F(InterruptTest, DeliveredInsideACheckReturnsWithTheLoadFieldsOfTheInterrup
     g_watch = nullptr;
 }
 
+// A run_frames whose last vertical blank comes in an interrupt check stops the interrupted
+// routine at its next block start, though its interrupt routine left through its own return
+// to the interrupt's ra; a later run resumes the routine there and it ends with its own
+// result: the sum of the words 1..300, 300 * 301 / 2.
+TEST_F(InterruptTest, FramesEndingInsideACheckStopTheRoutineToBeResumed) {
+    for (uint32_t i = 0; i <= 300; ++i) h.write32(kSummed + 4 * i, i + 1);
+    CheckWatch watch{&h, {}, {}};
+    g_watch = &watch;
+    h.callbacks().check_interrupts_at = watched_check;
+    h.apply_callbacks();
+    h.set_interrupt_routine(kLoadingHandler);
+    h.deliver_in_checks(true);
+    h.start(kSumLoop, {kSummed, 300});
+    EXPECT_EQ(h.run_frames(1), Outcome::FramesElapsed);
+    EXPECT_EQ(watch.deliveries.size(), 1u);   // inside a check
+    EXPECT_EQ(h.read32(kHandlerRuns), 1u);
+    EXPECT_EQ(h.pc(), 0x80120A0Cu);           // the loop's block, to resume
+    EXPECT_EQ(h.run(), Outcome::Returned);
+    EXPECT_EQ(h.reg(reg::v0), 45150u);
+    g_watch = nullptr;
+}
+
 class WorkerTest : public InterruptTest {
 protected:
     void SetUp() override {

@@ -864,9 +864,13 @@ void Host::interrupt_check() {
 // An interrupt delivered inside an interrupt check: its routines run as at the run loop's
 // delivery point (deliver_interrupt saves and restores the registers, hi and lo), then the
 // slot returns to the interrupted routine, which goes on at the pc it passed. The handler's
-// own dispatches overwrite the running call's record, which is put back. The handler's
-// loads and steps set the load-overlap fields for its own instructions; the routine's steps
-// after the check take them as its own code left them, so they are put back too.
+// own dispatches overwrite the running call's record, which is put back. A translated
+// interrupt routine leaves its exit pc in the context's pc, which the interrupted routine
+// holds at 0 while it runs (its entry cleared it): a stop at its next block start returns
+// with the field as it finds it, and only a 0 there reads as a slice stop; so the pc is put
+// back. The handler's loads and steps set the load-overlap fields for its own
+// instructions; the routine's steps after the check take them as its own code left them,
+// so they are put back too.
 void Host::deliver_in_check() {
     const psx_cpu_ctx interrupted = ctx_;
     const uint32_t pc = pc_, dispatch = dispatch_pc_, resuming = resuming_block_, stop_pc = slice_stop_pc_;
@@ -881,6 +885,7 @@ void Host::deliver_in_check() {
     slice_stopped_ = stopped_slice;
     bad_entry_in_call_ = bad;
     first_slice_ = first;
+    ctx_.pc = interrupted.pc;
     std::memcpy(ctx_.load_slack, interrupted.load_slack, sizeof ctx_.load_slack);
     ctx_.slack_reg = interrupted.slack_reg;
     ctx_.last_load_reg = interrupted.last_load_reg;

@@ -302,10 +302,10 @@ public:
     // deliver them, instead of at the run loop after the running routine has stopped at its
     // next block start (off by default). A due interrupt then runs its routines inside the
     // slot call as at the run loop's delivery point, and the slot returns to the interrupted
-    // routine with the registers, hi, lo and the load-overlap fields (load_slack, slack_reg,
-    // last_load_reg, pend_load_reg, pend_load_slack) as its code had them. With the thread
-    // model, kernel exceptions or an exception hook, whose deliveries may resume another
-    // context, interrupts still wait for the next block start.
+    // routine with the registers, hi, lo, the context's pc and the load-overlap fields
+    // (load_slack, slack_reg, last_load_reg, pend_load_reg, pend_load_slack) as its code had
+    // them. With the thread model, kernel exceptions or an exception hook, whose deliveries
+    // may resume another context, interrupts still wait for the next block start.
     void deliver_in_checks(bool on) { in_checks_ = on; }
     // Host code run at every vertical blank, before its interrupt routine is delivered.
     void on_vblank(std::function<void()> fn) { vblank_hooks_.push_back(std::move(fn)); }

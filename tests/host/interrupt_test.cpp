@@ -121,6 +121,8 @@ TEST_F(InterruptTest, WaitVsyncDeliversTheVerticalBlankBeforeReturning) {
 
 constexpr uint32_t kSumLoop = 0x80120A00;          // v0 = the sum of a1 words from a0; a load in each branch's delay slot
 constexpr uint32_t kLoadingHandler = 0x80120B00;   // an interrupt routine with loads, counting its runs
+constexpr uint32_t kRunOnHandler = 0x80120C00;     // the same, running on into 0x80120C1C after two loads
+constexpr uint32_t kRunOnTarget = 0x80120C1C;
 constexpr uint32_t kHandlerRuns = 0x801A0400;
 constexpr uint32_t kSummed = 0x801A0800;
 
@@ -190,15 +192,21 @@ uint32_t watched_load32(psx_cpu_ctx* ctx, uint32_t addr, uint32_t rt, uint32_t m
 // An interrupt delivered inside the check at a branch runs a routine of the same module whose
 // loads change the load fields; the check returns with them as the interrupted routine had
 // them. The routine's result, time and load fields are then those of the same call without
-// interrupts, its time counted apart from the interrupt routine's.
+// interrupts, its time counted apart from the interrupt routine's. At a check the last step
+// is the delay slot's, which commits no load (the branch's own step committed any), so
+// last_load_reg is 32 there; an interrupt routine that ends with a jump leaves it 32 too, for
+// the same reason. One that runs on after two loads into code the host runs as a stand-in,
+// which takes no steps, returns with it naming the first of them.
 TEST_F(InterruptTest, DeliveredInsideACheckReturnsWithTheLoadFieldsOfTheInterruptedCode) {
     struct Case {
         const char* what;
-        uint32_t routine, a0, a1;
+        uint32_t routine, a0, a1, handler;
     };
     const Case cases[] = {
-        {"a load's credit to commit at every check", kSumLoop, kSummed, 300},
-        {"settled timing at every check", kCountLoop, 300, 0},
+        {"a load's credit to commit at every check", kSumLoop, kSummed, 300, kLoadingHandler},
+        {"settled timing at every check", kCountLoop, 300, 0, kLoadingHandler},
+        {"an interrupt routine that runs on after two loads: last_load_reg names the first", kSumLoop, kSummed, 300,
+         kRunOnHandler},
     };
     for (uint32_t i = 0; i <= 300; ++i) h.write32(kSummed + 4 * i, i + 1);
     CheckWatch watch{&h, {}, {}};
@@ -206,9 +214,10 @@ TEST_F(InterruptTest, DeliveredInsideACheckReturnsWithTheLoadFieldsOfTheInterrup
     h.callbacks().check_interrupts_at = watched_check;
     h.callbacks().load32 = watched_load32;
     h.apply_callbacks();
-    h.set_interrupt_routine(kLoadingHandler);
+    h.stand_in(kRunOnTarget, [](Host&) {}, "run-on target");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        h.set_interrupt_routine(c.handler);
         const LoadFields start = load_fields(h.cpu());
         h.deliver_in_checks(false);
         h.set_cycles_per_vblank(1u << 30);
@@ -235,6 +244,28 @@ TEST_F(InterruptTest, DeliveredInsideACheckReturnsWithTheLoadFieldsOfTheInterrup
         EXPECT_EQ(h.cycles() - before - handler_cycles, alone);
         EXPECT_EQ(load_fields(h.cpu()), left);
     }
+    g_watch = nullptr;
+}
+
+// A run_frames whose last vertical blank comes in an interrupt check stops the interrupted
+// routine at its next block start, though its interrupt routine left through its own return
+// to the interrupt's ra; a later run resumes the routine there and it ends with its own
+// result: the sum of the words 1..300, 300 * 301 / 2.
+TEST_F(InterruptTest, FramesEndingInsideACheckStopTheRoutineToBeResumed) {
+    for (uint32_t i = 0; i <= 300; ++i) h.write32(kSummed + 4 * i, i + 1);
+    CheckWatch watch{&h, {}, {}};
+    g_watch = &watch;
+    h.callbacks().check_interrupts_at = watched_check;
+    h.apply_callbacks();
+    h.set_interrupt_routine(kLoadingHandler);
+    h.deliver_in_checks(true);
+    h.start(kSumLoop, {kSummed, 300});
+    EXPECT_EQ(h.run_frames(1), Outcome::FramesElapsed);
+    EXPECT_EQ(watch.deliveries.size(), 1u);   // inside a check
+    EXPECT_EQ(h.read32(kHandlerRuns), 1u);
+    EXPECT_EQ(h.pc(), 0x80120A0Cu);           // the loop's block, to resume
+    EXPECT_EQ(h.run(), Outcome::Returned);
+    EXPECT_EQ(h.reg(reg::v0), 45150u);
     g_watch = nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "host/hardware/bus_control.h"
 #include "host/hardware/gpu.h"
 #include "host/testing/psxhost_gtest.h"
 
@@ -47,9 +48,11 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
         size_t limit;                        // its entries at most
     };
     std::shared_ptr<Gpu> gpu;
+    std::shared_ptr<BusControl> bus;
     uint64_t before = 0;   // dispatches before the run
     // The default budget of 256 MiB in entries of the record (24-byte writes, 88-byte calls
-    // on this ABI); the GP1 case sets a budget of 1 MiB (4-byte words).
+    // on this ABI); the GP1 and bus cases set a budget of 1 MiB (4-byte words, 16-byte bus
+    // writes).
     const size_t writes = 256 * kMiB / sizeof(WriteRecord), calls = 256 * kMiB / sizeof(CallRecord);
     const Case cases[] = {
         {"a stand-in that dispatches forever", [](Host& x) { forever(x, [](Host&) {}); }, kLoop,
@@ -78,6 +81,19 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
          },
          kLoop, "runaway: more than 262144 GP1 words recorded", [&gpu](Host&) { return gpu->gp1_log.size(); },
          262144},
+        // The device pushes each entry as a temporary. The bound allows 656 passes of 100
+        // writes; the dispatch limit ends an unbounded run long before its record could take
+        // the process's memory.
+        {"a device's record of entries pushed as temporaries: bus register writes forever, with the write log off",
+         [&bus](Host& x) {
+             bus = install_bus_control(x);
+             x.log_writes(false);
+             x.set_record_budget(kMiB);
+             x.set_step_limit(10'000);
+             forever(x, [](Host& y) { for (int i = 0; i < 100; ++i) y.guest_write(kCommonDelay, 4, i); });
+         },
+         kLoop, "runaway: more than 65536 bus register writes recorded", [&bus](Host&) { return bus->writes.size(); },
+         65536},
         {"a stand-in that reads outside guest memory forever",
          [](Host& x) { forever(x, [](Host& y) { y.guest_read(0x60000000, 4); }); }, kLoop,
          "runaway: more than 10000 faults", [](Host& x) { return x.faults().size(); }, 10001},

@@ -1,7 +1,7 @@
 // Routines the reference host's own tests drive: calls with stack arguments, resume
 // through the owner and through a wrapper, a long loop, critical sections by system call,
-// memory access at a given address, an indirect jump, a loop of loads and an interrupt
-// routine with loads.
+// memory access at a given address, an indirect jump, a loop of loads and two interrupt
+// routines with loads, one of them running on into the next routine.
 #include "guest/resident.h"
 #include "psx_routine.h"
 using namespace psx;
@@ -191,4 +191,27 @@ PSX_ROUTINE(80120B00)
     r.sw(t2, 0x400, t1);
     r.lui(t3, 0x1F80);
     JR(ra, r.lw(t3, 0, t3));
+PSX_END
+
+// An interrupt routine that counts its runs in the word at 0x801A0400 as 0x80120B00 does,
+// then runs on into 0x80120C1C with two loads last: the second's slot commits the first's
+// credit, so the load fields name t0 as the last load committed and t3 as pending when the
+// code at 0x80120C1C begins. 0x80120C1C only returns; a test may run a stand-in there
+// instead, which takes no timing steps.
+PSX_DECLARE(80120C1C)
+PSX_ROUTINE(80120C00)
+  BLOCK(0x80120C00, 7)
+    r.lui(t1, 0x801A);
+    r.lw(t2, 0x400, t1);
+    r.nop();
+    r.addiu(t2, t2, 1);
+    r.sw(t2, 0x400, t1);
+    r.lw(t0, 0x404, t1);
+    r.lw(t3, 0x404, t1);
+    FALLTHROUGH(80120C1C);
+PSX_END
+
+PSX_ROUTINE(80120C1C)
+  BLOCK(0x80120C1C, 2)
+    JR(ra, r.nop());
 PSX_END

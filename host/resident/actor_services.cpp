@@ -48,7 +48,7 @@ const Recorder kRecorders[] = {
     {res_actor_prepare_move, "res_actor_prepare_move", 4, Points::None, true},
     {res_test_player_in_view, "res_test_player_in_view", 4, Points::None, true},
     {res_test_player_in_reach, "res_test_player_in_reach", 2, Points::None, true},
-    {res_test_player_near, "res_test_player_near", 3, Points::None, true, s16_args({0, 1})},
+    {res_test_player_near, "res_test_player_near", 3, Points::None, true},
     {res_test_player_near_point, "res_test_player_near_point", 5, Points::None, true},
     {res_test_player_in_cone, "res_test_player_in_cone", 3, Points::None, true},
     {res_test_within_radius, "res_test_within_radius", 3, Points::None, true},

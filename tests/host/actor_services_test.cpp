@@ -145,8 +145,8 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
             EXPECT_TRUE(faults.empty());
             continue;
         }
-        ASSERT_EQ(faults.size(), 1u);
-        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        EXPECT_EQ(faults.size(), 1u);
+        if (!faults.empty()) EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
     }
 }
 

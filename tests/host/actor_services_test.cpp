@@ -146,7 +146,9 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
             continue;
         }
         EXPECT_EQ(faults.size(), 1u);
-        if (!faults.empty()) EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        if (!faults.empty()) {
+            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        }
     }
 }
 

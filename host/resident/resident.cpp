@@ -84,10 +84,6 @@ void rotate_axis(Host& h, int axis) {
     h.ret(m);
 }
 
-}  // namespace
-
-namespace {
-
 // Calls that hand an argument word other than sign-extended on purpose: at this return
 // address of this module, the routine's argument is not checked.
 struct SignedArgExemption {

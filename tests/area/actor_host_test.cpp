@@ -195,7 +195,7 @@ TEST_F(ActorHostTest, BeginFrameWritesTheScriptedReport) {
 TEST_F(ActorHostTest, SpheresAreBodiesAndTouchAsScripted) {
     uint32_t a = svc->place(0, kRootA);
     h.set_reg(reg::a0, 0);
-    uint32_t b0 = h.call(res_actor_add_sphere, {a, 150, 0xFFFFFF9C, 20, 300, 1, 0x8103});
+    uint32_t b0 = h.call(res_actor_add_sphere, {a, 150, 0xFFFFFF9C, 20, 300, 1, 0xFFFF8103});
     uint32_t b1 = h.call(res_actor_add_sphere, {a, 90, 0, 0, 0, 0, 0});
     EXPECT_NE(b0, b1);
     EXPECT_EQ(static_cast<int32_t>(h.read32(b0 + body_rec::pos)), -100);
@@ -332,12 +332,12 @@ TEST_F(ActorHostTest, ModelPointWrittenIntoTheEntry) {
     h.write32(a + actor_rec::pos + 4, 12);
     h.write32(a + actor_rec::pos + 8, 0x10005);
     const uint32_t entry = 0x80171000;
-    h.call(res_get_model_point, {a, 3, 0xFFFF, entry});
+    h.call(res_get_model_point, {a, 3, 0xFFFFFFFF, entry});
     EXPECT_EQ(static_cast<int16_t>(h.read16(entry)), static_cast<int16_t>(-70000 & 0xFFFF));
     EXPECT_EQ(h.read16(entry + 2), 12u);
     EXPECT_EQ(h.read16(entry + 4), 5u);
     svc->model_point = [](uint32_t, int16_t ka, int16_t kb) { return StageService::Point{ka, kb, ka + kb}; };
-    h.call(res_get_model_point, {a, 3, 0xFFFF, entry});
+    h.call(res_get_model_point, {a, 3, 0xFFFFFFFF, entry});
     EXPECT_EQ(h.read16(entry), 3u);
     EXPECT_EQ(static_cast<int16_t>(h.read16(entry + 2)), -1) << "the keys are s16";
     EXPECT_EQ(h.read16(entry + 4), 2u);

@@ -109,23 +109,30 @@ TEST_F(FallingCopies, ContactSphereClassFollowsTheVariant) {
     struct Case {
         uint8_t variant;
         uint16_t class_a;
+        ActorService::Point aux = {11, -22, 33};
     };
     for (const Instance& in : kInstances) {
         load(in);
         uint32_t a = svc->place(1, 0x80170000);
-        h.write16(a + actor_rec::aux_point, 11);
-        h.write16(a + actor_rec::aux_point + 2, static_cast<uint16_t>(-22));
-        h.write16(a + actor_rec::aux_point + 4, 33);
-        for (const Case& c : {Case{0, 1}, Case{1, 0xA01}, Case{0x80, 0xA01}}) {
-            SCOPED_TRACE(testing::Message() << in.module << " variant " << int(c.variant));
+        for (const Case& c : {Case{0, 1}, Case{1, 0xA01}, Case{0x80, 0xA01}, Case{0, 1, {-300, -22, -4000}}}) {
+            SCOPED_TRACE(testing::Message() << in.module << " variant " << int(c.variant) << " aux x " << c.aux.x);
+            h.write16(a + actor_rec::aux_point, static_cast<uint16_t>(c.aux.x));
+            h.write16(a + actor_rec::aux_point + 2, static_cast<uint16_t>(c.aux.y));
+            h.write16(a + actor_rec::aux_point + 4, static_cast<uint16_t>(c.aux.z));
             svc->spheres.clear();
+            svc->calls.clear();
             h.write8(a + actor_rec::work_dd, c.variant);
             uint32_t body = h.call(in.sphere, {a});
             ASSERT_EQ(svc->spheres.size(), 1u);
             EXPECT_EQ(svc->spheres[0].class_a, c.class_a);
             EXPECT_EQ(svc->spheres[0].class_b, 0x201u);
             EXPECT_EQ(svc->spheres[0].radius, 200);
-            EXPECT_EQ(svc->spheres[0].at, (ActorService::Point{11, -22, 33}));
+            EXPECT_EQ(svc->spheres[0].at, c.aux);
+            // x and y in a2 and a3, z at sp+16: each the s16 sign-extended to a word
+            const auto call = svc->of(res_actor_add_sphere).at(0);
+            EXPECT_EQ(call.args[2], static_cast<uint32_t>(c.aux.x));
+            EXPECT_EQ(call.args[3], static_cast<uint32_t>(c.aux.y));
+            EXPECT_EQ(call.args[4], static_cast<uint32_t>(c.aux.z));
             EXPECT_EQ(h.read32(a + actor_rec::sphere), body);
             EXPECT_EQ(body, svc->spheres[0].body);
         }

@@ -56,17 +56,20 @@ TEST_F(Patroller, PatrolsAboutHomeEveryFrameWithAnEighthOfItsSpeedPlusFour) {
         uint8_t state;
         int16_t speed;
         int32_t arg;
+        int16_t home_z = 900;   // handed sign-extended, as home x
     };
-    const Case cases[] = {{0, 0, 4}, {3, 0x280, 84}, {0xFF, -1, 3}, {0, 7, 4}, {0, 8, 5}, {0, -32768, -4092}};
+    const Case cases[] = {{0, 0, 4}, {3, 0x280, 84}, {0xFF, -1, 3}, {0, 7, 4}, {0, 8, 5}, {0, -32768, -4092},
+                          {0, 0, 4, -900}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << int(c.state) << " speed " << c.speed);
+        SCOPED_TRACE(testing::Message() << "state " << int(c.state) << " speed " << c.speed << " home z " << c.home_z);
         uint32_t a = place(c.state);
+        set16(a + actor_rec::home + 4, c.home_z);
         set16(a + actor_rec::speed, c.speed);
         frame();
         EXPECT_EQ(routines(), (std::vector<uint32_t>{res_actor_begin_frame, res_patrol_actor_home}));
         const auto p = svc->of(res_patrol_actor_home)[0];
         EXPECT_EQ(static_cast<int32_t>(p.args[1]), -700);
-        EXPECT_EQ(static_cast<int32_t>(p.args[2]), 900);
+        EXPECT_EQ(static_cast<int32_t>(p.args[2]), c.home_z);
         EXPECT_EQ(p.args[3], 333u);
         EXPECT_EQ(static_cast<int32_t>(p.args[4]), c.arg);
     }

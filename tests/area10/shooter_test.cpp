@@ -434,6 +434,11 @@ TEST_F(Shooter, ThePointsAreBuiltFromTheLowHalvesOfThePosition) {
     h.call(shooter_sphere_step, {actor});
     ASSERT_EQ(svc->spheres.size(), 1u);
     EXPECT_EQ(svc->spheres[0].at, (ActorService::Point{static_cast<int16_t>(0x7FFF + 200), 100 - 190, -5}));
+    // x and y in a2 and a3, z in the word at sp+16: each sign-extended from 16 bits
+    const auto call = svc->of(res_actor_add_sphere).at(0);
+    EXPECT_EQ(call.args[2], 0xFFFF80C7u);
+    EXPECT_EQ(call.args[3], 0xFFFFFFA6u);
+    EXPECT_EQ(call.args[4], 0xFFFFFFFBu);
 }
 
 }  // namespace

@@ -117,5 +117,40 @@ TEST_F(ActorObjects, SphereBodiesRingBelowTheAttachRecordsWhichHaveABound) {
     EXPECT_NE(faults[0].find("attach records"), std::string::npos);
 }
 
+// A word the resident routine takes as s16 (s8) comes sign-extended from bit 15 (bit 7); any
+// other word is a fault naming the routine, the argument and the word.
+TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
+    struct Case {
+        uint32_t routine;
+        std::vector<uint32_t> args;
+        const char* fault;   // the start of the fault's message; null: none
+    };
+    const uint32_t task = 0x80300200;
+    const Case cases[] = {
+        {res_start_script, {0x0000FFFF, task}, "res_start_script: a0 = 0000FFFF is not an s16"},   // -1 zero-extended
+        {res_start_script, {0xFFFFFFFF, task}, nullptr},
+        {res_start_script, {0x00007FFF, task}, nullptr},
+        {res_start_script, {0x00008000, task}, "res_start_script: a0 = 00008000 is not an s16"},
+        {res_start_script, {0xFFFF8000, task}, nullptr},
+        {res_start_script, {0xFFFF7FFF, task}, "res_start_script: a0 = FFFF7FFF is not an s16"},
+        {res_patrol_actor_home, {kSpawner, 0xFFFFFD44, 900, 333, 0x0000FFFC},
+         "res_patrol_actor_home: sp+16 = 0000FFFC is not an s16"},
+        {res_stop_loop_sound, {0x00000080}, "res_stop_loop_sound: a0 = 00000080 is not an s8"},
+        {res_stop_loop_sound, {0xFFFFFF80}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << h.name_of(c.routine) << " " << std::hex << c.args[0]);
+        const auto faults = faults_of([&] { h.call(c.routine, c.args); });
+        if (c.fault == nullptr) {
+            EXPECT_TRUE(faults.empty());
+            continue;
+        }
+        EXPECT_EQ(faults.size(), 1u);
+        if (!faults.empty()) {
+            EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace psxhost

@@ -41,7 +41,7 @@ TEST_F(StageServices, PointsAreCopiedAsTheyWereAtTheCall) {
     h.call(res_emit_effect, {kPoint, 0x80143F6C, 1, 0});
     put_xyz(h, kPoint, 100, 200, 300);                                   // the scratch point reused
     h.call(res_spawn_puffs, {kPoint, 80, 3, 0x606060});
-    h.call(res_spawn_effect_xyz, {0xFFFFFF00, 0xCF00, 5});
+    h.call(res_spawn_effect_xyz, {0xFFFFFF00, 0xFFFFCF00, 5});
     h.write32(kPoint, 0xFFFF0000);                                       // s32 x, y, z for the shadow
     h.write32(kPoint + 4, 0x00012345);
     h.write32(kPoint + 8, 7);

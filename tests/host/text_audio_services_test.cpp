@@ -63,7 +63,7 @@ TEST_F(TextServices, EachOutputKeepsItsOwnPositionAndFrame) {
     h.call(res_begin_text_frame);
     h.call(res_text_locate, {1, 2});
     h.call(res_text_locate_b, {100, 40});
-    h.call(res_text_at, {0x1FFFF, 0xFFFF});          // s16: 0xFFFF and -1
+    h.call(res_text_at, {0xFFFFFFFF, 0xFFFFFFFF});   // s16: -1 and -1
     h.call(res_begin_text_frame);
     h.call(res_text_printf_b, {kFormat, kString, 99});   // one value at most: a1
     h.call(res_text_print, {kString});

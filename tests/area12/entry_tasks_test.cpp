@@ -245,12 +245,13 @@ TEST_F(Area12Tasks, OneShotFiresOnceWhenItsEntryIsReleased) {
 }
 
 // The model update works only at step 1, on every call: the sound when the entry's vector
-// stands at 85 or 189, then res_task_set_model with the task's +0x0A and the address of +0x0E.
+// stands at 85 or 189, then res_task_set_model with the task's +0x0A (s16, handed on as its
+// sign-extended word) and the address of +0x0E.
 TEST_F(Area12Tasks, ModelUpdateAtStepOneWithItsSoundAtTwoValues) {
-    set16(t + task_rec::arg_0a, 9);
     struct Case {
         int16_t step, vector;
         std::vector<uint32_t> calls;
+        int16_t id = 9;   // task_rec +0x0A
     };
     const Case cases[] = {
         {0, 85, {}},
@@ -263,18 +264,20 @@ TEST_F(Area12Tasks, ModelUpdateAtStepOneWithItsSoundAtTwoValues) {
         {1, 188, {res_task_set_model}},
         {1, 190, {res_task_set_model}},
         {1, -85, {res_task_set_model}},
+        {1, 86, {res_task_set_model}, -3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " vector " << c.vector);
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " vector " << c.vector << " id " << c.id);
         set16(t + task_rec::step, c.step);
         set16(e + a12_entry_vector, c.vector);
+        set16(t + task_rec::arg_0a, c.id);
         h.clear_records();
         EXPECT_EQ(h.call(a12_model_update, {t}), 0u);
         EXPECT_EQ(h.call_sequence(), c.calls);
         EXPECT_EQ(step_of(t), c.step) << "never written";
         if (c.calls.empty()) continue;
         const auto set = h.calls_to(res_task_set_model);
-        EXPECT_EQ(set[0].a[0], 9u);
+        EXPECT_EQ(set[0].a[0], static_cast<uint32_t>(int32_t{c.id}));
         EXPECT_EQ(set[0].a[1], e);
         EXPECT_EQ(set[0].a[2], t + task_rec::arg_0e);
         if (c.calls.size() == 2) {

@@ -166,6 +166,7 @@ TEST_F(ZoneActorTest, RandomEffectLies200BehindTheActor) {
     set16(actor + actor_rec::work_vec, -2048);
     set16(actor + actor_rec::work_vec + 4, 4096);
     h.write16(gv_rand_seed, 0);
+    h.fill(kDefaultStackTop - 40, 40, 0xEE);   // stale stack bytes: the fifth word is stored 0
     h.call(zone_random_effect, {actor});
     const auto e = svc->stage->of(res_emit_effect).at(0);
     EXPECT_EQ(e.points.at(0), (StageService::Point{1100, -300, 4464 - 200}));

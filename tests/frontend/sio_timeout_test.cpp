@@ -57,6 +57,8 @@ TEST_F(Timeouts, ArmThenTestInBothModules) {
         {"wrapped at the target", 0x7FF0, 0x0010, 0x8000, 0, 4, 1},
         {"wrapped at the target: 5 not yet", 0x7FF0, 0x0010, 0x8000, 0, 5, 0},
         {"a target short of the start: run out", 0xFFF0, 0x0010, 0x0100, 0, 0xFFFFFFF, 1},
+        // 0x0110 - 0xFFF0 = 0xFFFF0120 unscaled: far past 60 as an unsigned count.
+        {"mode bit 9, a target short of the start: run out", 0xFFF0, 0x0010, 0x0100, 0x200, 60, 1},
     };
     for (const Pair& p : kPairs) {
         for (const Case& c : cases) {

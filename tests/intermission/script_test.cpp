@@ -22,9 +22,11 @@ protected:
     uint32_t read(uint32_t addr, uint32_t size) {
         return size == 1 ? h.read8(addr) : size == 2 ? h.read16(addr) : h.read32(addr);
     }
+    // inter_rec, the slots and the memory past them as far as a slot index of the command
+    // table (k up to 19) reaches, and the first items.
     std::map<uint32_t, uint8_t> snapshot() {
         std::map<uint32_t, uint8_t> bytes;
-        for (uint32_t a = inter_rec_addr; a < inter_models + inter_model_rec::size * inter_model_count; ++a) bytes[a] = static_cast<uint8_t>(h.read8(a));
+        for (uint32_t a = inter_rec_addr; a < inter_models + inter_model_rec::size * inter_command_table_words; ++a) bytes[a] = static_cast<uint8_t>(h.read8(a));
         for (uint32_t a = gv_inter_text_items; a < gv_inter_text_items + 64; ++a) bytes[a] = static_cast<uint8_t>(h.read8(a));
         return bytes;
     }
@@ -40,6 +42,7 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         std::vector<uint32_t> script;
         std::vector<Field> fields;
         uint32_t end_offset;
+        std::vector<std::pair<uint32_t, uint32_t>> table = {};   // (k, handler) in place of the fixture's
     };
     const Case cases[] = {
         {"slot flags", {0x0002, 0x0101, kEnd}, {{slot(2) + M::flags, 2, 0x0101}}, 4},
@@ -64,6 +67,11 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         {"slot position handler", {0x0042, 5, 6, 0xFFF9, 8, kEnd},
          {{slot(2) + M::pos_goal, 2, 5}, {slot(2) + M::pos_goal + 2, 2, 6}, {slot(2) + M::pos_goal + 4, 2, 0xFFF9},
           {slot(2) + M::pos_steps, 2, 8}}, 10},
+        {"slot position handler, k 4", {0x0044, 5, 6, 0xFFF9, 8, kEnd},
+         {{slot(4) + M::pos_goal, 2, 5}, {slot(4) + M::pos_goal + 2, 2, 6}, {slot(4) + M::pos_goal + 4, 2, 0xFFF9},
+          {slot(4) + M::pos_steps, 2, 8}}, 10},
+        {"slot position handler, k 5: operands consumed only", {0x0045, 5, 6, 7, 8, kEnd}, {}, 10,
+         {{5, inter_handler_slot_pos}}},
         {"slot position handler, k 9: operands consumed only", {0x0049, 5, 6, 7, 8, kEnd}, {}, 10},
         {"eye handler", {0x0045, 1, 2, 3, kEnd},
          {{R(inter_rec::eye), 2, 1}, {R(inter_rec::eye + 2), 2, 2}, {R(inter_rec::eye + 4), 2, 3}}, 8},
@@ -91,8 +99,10 @@ TEST_F(Script, EachCommandSetsItsFieldsAndConsumesItsOperands) {
         h.write16(R(inter_rec::eye_steps), 0);
         h.write16(R(inter_rec::look_steps), 0);
         set_script(c.script);
+        for (const auto& [k, handler] : c.table) h.write32(gv_inter_command_table + 4 * k, handler);
         const std::map<uint32_t, uint8_t> before = snapshot();
         run();
+        for (const auto& [k, handler] : c.table) h.write32(gv_inter_command_table + 4 * k, handler_for(k));
         EXPECT_EQ(script_offset(), c.end_offset);
         for (const Field& f : c.fields) EXPECT_EQ(read(f.addr, f.size), f.value) << std::hex << f.addr;
         for (const auto& [addr, byte] : snapshot()) {

@@ -115,23 +115,45 @@ TEST_F(DemoCursor, ControllerEasesTowardItsTargetAndSoundsANewOne) {
     }
 }
 
+// The projected point lands at (192 + x, 120 + y); the goals handed to res_approach_value are
+// the projected x and y + 2 sign-extended, so a point left of or above the screen's origin
+// eases the cursor down, from (280, 160) by 8.
 TEST_F(DemoCursor, MarkerTargetFollowsTheProjectedMarkerZero) {
-    set_cursor(280, 160, 2);
-    set_marker(0, 100, 50, 1);
-    h.call(cursor_step, {3});
-    const uint32_t sxy = h.cpu().gte_data[14];
-    const int16_t sx = static_cast<int16_t>(sxy), sy = static_cast<int16_t>(sxy >> 16);
-    EXPECT_NEAR(sx, 292, 1);
-    EXPECT_NEAR(sy, 170, 1);
-    EXPECT_EQ(s16(gv_cursor + cursor_rec::mark_x), sx);
-    EXPECT_EQ(s16(gv_cursor + cursor_rec::mark_y), sy + 2);
-    EXPECT_EQ(s16(gv_cursor + cursor_rec::x), 280 + 8) << "eased by 8 toward the projection";
-    EXPECT_EQ(s16(gv_cursor + cursor_rec::y), 160 + 8);
-    EXPECT_EQ(h.read32(gv_cursor + cursor_rec::target), 3u);
-    EXPECT_EQ(sounds(), 1u);
-    EXPECT_EQ(h.calls_to(res_load_rotation).at(0).arg(0), gv_view_matrix);
-    EXPECT_EQ(h.calls_to(res_load_translation).at(0).arg(0), gv_view_matrix);
-    EXPECT_EQ(h.read16(0x1F800024), static_cast<uint32_t>(play_plane_z));
+    struct Case {
+        const char* name;
+        int16_t marker_x, marker_y;
+        int16_t sx, sy;              // the projection
+        int16_t x_after, y_after;
+    };
+    const Case cases[] = {
+        {"left of the origin", -300, 50, -108, 170, 272, 168},
+        {"above the origin", 100, -200, 292, -80, 288, 152},
+        {"right of and below the origin", 100, 50, 292, 170, 288, 168},   // the last: followed below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.clear_records();
+        set_cursor(280, 160, 2);
+        set_marker(0, c.marker_x, c.marker_y, 1);
+        h.call(cursor_step, {3});
+        const uint32_t sxy = h.cpu().gte_data[14];
+        const int16_t sx = static_cast<int16_t>(sxy), sy = static_cast<int16_t>(sxy >> 16);
+        EXPECT_NEAR(sx, c.sx, 1);
+        EXPECT_NEAR(sy, c.sy, 1);
+        EXPECT_EQ(s16(gv_cursor + cursor_rec::mark_x), sx);
+        EXPECT_EQ(s16(gv_cursor + cursor_rec::mark_y), sy + 2);
+        const auto eases = h.calls_to(res_approach_value);
+        ASSERT_EQ(eases.size(), 2u);
+        EXPECT_EQ(eases[0].arg(1), static_cast<uint32_t>(int32_t{sx}));
+        EXPECT_EQ(eases[1].arg(1), static_cast<uint32_t>(int32_t{sy} + 2));
+        EXPECT_EQ(s16(gv_cursor + cursor_rec::x), c.x_after) << "eased by 8 toward the projection";
+        EXPECT_EQ(s16(gv_cursor + cursor_rec::y), c.y_after);
+        EXPECT_EQ(h.read32(gv_cursor + cursor_rec::target), 3u);
+        EXPECT_EQ(sounds(), 1u);
+        EXPECT_EQ(h.calls_to(res_load_rotation).at(0).arg(0), gv_view_matrix);
+        EXPECT_EQ(h.calls_to(res_load_translation).at(0).arg(0), gv_view_matrix);
+        EXPECT_EQ(h.read16(0x1F800024), static_cast<uint32_t>(play_plane_z));
+    }
     // The same target again: silent; the cursor goes on toward the marker as it moves.
     set_marker(0, 110, 50, 1);
     h.clear_records();

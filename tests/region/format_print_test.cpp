@@ -81,6 +81,7 @@ TEST_F(RegionFormat, ConversionsFlagsWidthsAndPrecisions) {
         {"%5d", {42}, "   42", 5},
         {"%12d", {42}, "          42", 12},
         {"%1d", {12345}, "12345", 5},                      // a field wider than its width
+        {"%4294967295d", {42}, "42", 2},                   // width digits that wrap to -1: no fill
         {"%+d", {5}, "+5", 2},
         {"%+d", {minus5}, "-5", 2},
         {"% d", {5}, " 5", 2},

@@ -152,6 +152,8 @@ TEST_F(PortModesTest, DecodePublishesTheReplyAndStepsTheMachine) {
     const std::vector<uint8_t> old = {0x00, 0x41, 0xEE, 0xEE, 0xEE, 0xEE};
     const Case cases[] = {
         {"nothing answered", {0x00, 0x00}, 4, 3, 1, 0x45, 0, 0, {0xFF, 0x00, 0xEE, 0xEE}, 0, 0, 0, 0, {kReset}},
+        {"id 0x0E: no type nibble, no pad", {0x0E, 0x5A, 0x12, 0x34}, 4, 3, 1, 0x45, 0, 0, {0xFF, 0x00, 0xEE, 0xEE}, 0, 0,
+         0, 0, {kReset}},
         {"digital poll", {0x41, 0x5A, 0xFE, 0xFF}, 4, 0, 0, 0, 0, 0, {0, 0x41, 0xFE, 0xFF, 0xEE}, 4, 4, 1, 1, {}},
         {"type change resets", {0x73, 0x5A, 1, 2, 3, 4, 5, 6}, 4, 0xFF, 6, 0, 0, 0, {0, 0x73, 1, 2, 3, 4}, 7, 8, 1, 1,
          {kReset}},

@@ -133,6 +133,10 @@ TEST_F(SeqEvents, DeltaTimeConvertsToTicksCarryingTheRounding) {
         {"after a round-up, a negative remainder", 120, 480, 60, 1, 150, 0, 0, 0, -10, 0},
         {"at 50 ticks a second", 120, 480, 50, 0, 0, 240, 12, 2304, 96, 0},
         {"tempo 100, res 96: 26 tenths", 100, 96, 60, 0, 0, 96, 37, 962, 24, 1},
+        // The longest delta, 0x0FFFFFFF: m = 10 d = 0xA0000006 is negative as a word,
+        // -1610612746 = -10066329 x 160 - 106, so r = -106 (2r < q: down) and m - r =
+        // 0xA0000060 = 2684354656, which the unsigned divide makes 16777216 ticks.
+        {"ten deltas past 2^31", 120, 480, 60, 0, 0, 0x0FFFFFFF, 16777216, 0xA0000060, -106, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,7 +28,8 @@ Recorded<std::string> HostTest::faults_of(const std::function<void()>& body) {
     collecting_ = true;
     body();
     collecting_ = false;
-    return {"faults of the body", std::vector<std::string>(h.faults().begin() + static_cast<std::ptrdiff_t>(before), h.faults().end())};
+    return {"faults of the body",
+            std::vector<std::string>(h.faults().begin() + static_cast<std::ptrdiff_t>(before), h.faults().end())};
 }
 
 void HostTest::expect_body_entry(uint32_t wrapper, uint32_t pc, bool accepted) {

@@ -26,7 +26,8 @@ protected:
     int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     // Argument i of the library's recorded calls of `routine`.
     psxhost::Recorded<uint32_t> args_of(uint32_t routine, unsigned i) const {
-        psxhost::Recorded<uint32_t> v{psxhost::selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
+        psxhost::Recorded<uint32_t> v{
+            psxhost::selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
         for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
         return v;
     }

@@ -113,7 +113,8 @@ TEST_F(Fade, FadeOutStartedPartWayTakesTheRemainingFrames) {
         SCOPED_TRACE(k);
         set(2, k);
         int32_t result = 0;
-        const unsigned steps = frames_until([&] { result = step(); }, [&] { return result != 0; }, 40, "the fade-out's end");
+        const unsigned steps =
+            frames_until([&] { result = step(); }, [&] { return result != 0; }, 40, "the fade-out's end");
         EXPECT_EQ(steps, static_cast<unsigned>(31 - k));
     }
 }

@@ -81,7 +81,8 @@ protected:
 
     // Argument i of the library's recorded calls of `routine`.
     Recorded<uint32_t> args(uint32_t routine, unsigned i) const {
-        Recorded<uint32_t> v{selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
+        Recorded<uint32_t> v{
+            selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
         for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
         return v;
     }

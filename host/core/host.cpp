@@ -718,8 +718,8 @@ void record_full(const char* what, size_t limit) {
 }
 }  // namespace detail
 
-std::vector<std::string> Host::take_faults() {
-    std::vector<std::string> f;
+Recorded<std::string> Host::take_faults() {
+    Recorded<std::string> f{"faults"};
     f.swap(faults_);
     return f;
 }
@@ -1480,16 +1480,16 @@ std::string Host::slot_log_text(std::initializer_list<std::string_view> only) co
     return s;
 }
 
-std::vector<CallRecord> Host::calls_to(uint32_t pc) const {
-    std::vector<CallRecord> v;
+Recorded<CallRecord> Host::calls_to(uint32_t pc) const {
+    Recorded<CallRecord> v{"calls to " + name_of(pc)};
     for (const CallRecord& c : calls_) {
         if (c.pc == pc) v.push_back(c);
     }
     return v;
 }
 
-std::vector<uint32_t> Host::call_sequence() const {
-    std::vector<uint32_t> v;
+Recorded<uint32_t> Host::call_sequence() const {
+    Recorded<uint32_t> v{"calls"};
     v.reserve(calls_.size());
     for (const CallRecord& c : calls_) v.push_back(c.pc);
     return v;
@@ -1508,14 +1508,14 @@ std::string Host::call_trace_text(size_t last) const {
     return s;
 }
 
-std::vector<WriteRecord> Host::writes_in(uint32_t lo, uint32_t hi) const {
+Recorded<WriteRecord> Host::writes_in(uint32_t lo, uint32_t hi) const {
     auto norm = [](uint32_t a) {
         const Place p = decode(a, 1);
         return p.region == Region::Ram ? 0x80000000u + p.offset : a;
     };
     const uint32_t nlo = norm(lo);
     const uint32_t nhi = nlo + (hi - lo);
-    std::vector<WriteRecord> v;
+    Recorded<WriteRecord> v{fmt("writes in [%08X, %08X)", lo, hi)};
     for (const WriteRecord& w : writes_) {
         if (w.norm < nhi && w.norm + w.width > nlo) v.push_back(w);
     }

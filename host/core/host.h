@@ -224,8 +224,8 @@ public:
 
     // ---- faults: what must fail the test ----
     // Out-of-range accesses, unexpected bad entries, stopped runs, unknown system calls.
-    const std::vector<std::string>& faults() const { return faults_; }
-    std::vector<std::string> take_faults();
+    const Recorded<std::string>& faults() const { return faults_; }
+    Recorded<std::string> take_faults();
     void on_fault(std::function<void(const std::string&)> cb) { fault_cb_ = std::move(cb); }
     void fault(std::string message);
 
@@ -408,19 +408,19 @@ public:
     // and the run stops with a reason naming the address and the store's pc. It is a fault
     // unless the test expects address errors.
     void expect_address_errors(bool on) { expect_address_errors_ = on; }
-    const std::vector<AddressError>& address_errors() const { return address_errors_; }
+    const Record<AddressError>& address_errors() const { return address_errors_; }
 
     // ---- observations ----
     const Counters& counters() const { return counters_; }
-    const std::vector<uint32_t>& entries() const { return entries_; }   // trace hook pcs
-    const std::vector<BadEntry>& bad_entries() const { return bad_entries_; }
-    const std::vector<SyscallRecord>& syscalls() const { return syscalls_; }
-    const std::vector<Escape>& escapes() const { return escapes_; }
-    const std::vector<std::pair<uint32_t, uint8_t>>& precision_stores() const { return precision_stores_; }
+    const Record<uint32_t>& entries() const { return entries_; }   // trace hook pcs
+    const Record<BadEntry>& bad_entries() const { return bad_entries_; }
+    const Record<SyscallRecord>& syscalls() const { return syscalls_; }
+    const Record<Escape>& escapes() const { return escapes_; }
+    const Record<std::pair<uint32_t, uint8_t>>& precision_stores() const { return precision_stores_; }
 
     // Slot log: every slot call in order, when on (off by default).
     void log_slots(bool on) { log_slots_ = on; }
-    const std::vector<SlotCall>& slot_log() const { return slot_log_; }
+    const Record<SlotCall>& slot_log() const { return slot_log_; }
     // The log as "name(args), name(args), ..."; with names given, only those slots.
     std::string slot_log_text(std::initializer_list<std::string_view> only = {}) const;
     void clear_slot_log() { slot_log_.clear(); }
@@ -429,17 +429,17 @@ public:
     // is still counted per callee, for runs of millions of calls.
     void log_calls(bool on) { log_calls_ = on; }
     uint64_t call_count(uint32_t pc) const;           // calls made into pc, recorded or not
-    const std::vector<CallRecord>& calls() const { return calls_; }
-    std::vector<CallRecord> calls_to(uint32_t pc) const;
-    std::vector<uint32_t> call_sequence() const;      // callee pcs in order
+    const Record<CallRecord>& calls() const { return calls_; }
+    Recorded<CallRecord> calls_to(uint32_t pc) const;
+    Recorded<uint32_t> call_sequence() const;      // callee pcs in order
     // One line per call, for failure messages; with `last`, only the last that many calls.
     std::string call_trace_text(size_t last = SIZE_MAX) const;
 
     // Write log (on by default).
     void log_writes(bool on) { log_writes_ = on; }
-    const std::vector<WriteRecord>& writes() const { return writes_; }
+    const Record<WriteRecord>& writes() const { return writes_; }
     // Writes that touch [lo, hi) (main RAM addresses in any mirror).
-    std::vector<WriteRecord> writes_in(uint32_t lo, uint32_t hi) const;
+    Recorded<WriteRecord> writes_in(uint32_t lo, uint32_t hi) const;
 
     // Clears calls, call counts, writes, slot log, entries, bad entries, syscalls, escapes.
     void clear_records();
@@ -544,7 +544,7 @@ private:
     std::map<uint32_t, StandInEntry> stand_ins_;
     std::map<uint64_t, StandInEntry> bios_stand_ins_;  // (table << 32) | function
 
-    std::vector<std::string> faults_;
+    Recorded<std::string> faults_{"faults"};
     std::function<void(const std::string&)> fault_cb_;
 
     // run state

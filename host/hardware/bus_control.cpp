@@ -2,8 +2,8 @@
 
 namespace psxhost {
 
-std::vector<uint32_t> BusControl::values(uint32_t addr) const {
-    std::vector<uint32_t> out;
+Recorded<uint32_t> BusControl::values(uint32_t addr) const {
+    Recorded<uint32_t> out{selection_name("bus register writes to", addr)};
     for (const BusWrite& w : writes) {
         if (w.addr == addr) out.push_back(w.value);
     }

@@ -26,7 +26,7 @@ struct BusControl {
     Record<BusWrite> writes{"bus register writes"};
 
     // The values written to one register, in order.
-    std::vector<uint32_t> values(uint32_t addr) const;
+    Recorded<uint32_t> values(uint32_t addr) const;
     // The value that stood in a register at a guest cycle (writes at that cycle included).
     uint32_t at(uint32_t addr, uint64_t cycle) const;
 };

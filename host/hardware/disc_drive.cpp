@@ -152,8 +152,8 @@ uint32_t DiscDrive::end_sector() const {
 
 // ---- records ----
 
-std::vector<uint32_t> DiscDrive::issued() const {
-    std::vector<uint32_t> v;
+Recorded<uint32_t> DiscDrive::issued() const {
+    Recorded<uint32_t> v{"accepted drive commands"};
     for (const CdCommand& c : commands) {
         if (c.accepted) v.push_back(c.cmd);
     }
@@ -577,8 +577,8 @@ uint8_t CdDrive::status() const {
     return static_cast<uint8_t>(s | status_bits);
 }
 
-std::vector<uint8_t> CdDrive::codes() const {
-    std::vector<uint8_t> v;
+Recorded<uint8_t> CdDrive::codes() const {
+    Recorded<uint8_t> v{"drive command codes"};
     for (const CdDriveCommand& c : log) v.push_back(c.code);
     return v;
 }

@@ -157,7 +157,7 @@ public:
 
     // ---- records ----
     Record<CdCommand> commands{"disc drive commands"};
-    std::vector<uint32_t> issued() const;             // numbers of the accepted commands in order
+    Recorded<uint32_t> issued() const;             // numbers of the accepted commands in order
     uint32_t count(uint32_t cmd) const;               // issues of a command, refused ones included
     Record<std::string> lookups{"file lookups"};      // names asked of res_cd_find_file
     Record<SectorDelivery> deliveries{"sector deliveries"};
@@ -395,7 +395,7 @@ public:
 
     // ---- records ----
     Record<CdDriveCommand> log{"CD drive commands"};
-    std::vector<uint8_t> codes() const;                    // codes of the commands written, in order
+    Recorded<uint8_t> codes() const;                    // codes of the commands written, in order
     Record<CdInterrupt> delivered{"CD drive interrupts"};  // interrupts in the order they became current
     Record<uint32_t> sectors{"CD drive sectors"};          // sectors delivered, in order (a wrong header's as read)
     uint32_t acknowledged = 0;                             // interrupts acknowledged

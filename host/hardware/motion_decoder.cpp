@@ -29,8 +29,8 @@ uint32_t MotionDecoder::awaited() const {
     return c.expected - static_cast<uint32_t>(c.params.size());
 }
 
-std::vector<DmaRun> MotionDecoder::runs_of(unsigned channel) const {
-    std::vector<DmaRun> v;
+Recorded<DmaRun> MotionDecoder::runs_of(unsigned channel) const {
+    Recorded<DmaRun> v{"runs of DMA channel " + std::to_string(channel)};
     for (const DmaRun& r : runs) {
         if (r.channel == channel) v.push_back(r);
     }

@@ -91,7 +91,7 @@ public:
     Record<uint32_t> control_writes{"decoder control writes"};  // decoder control register writes, in order
     Record<DecoderCommand> commands{"decoder commands"};
     Record<DmaRun> runs{"decoder DMA runs"};  // runs of both channels, in the order they ran
-    std::vector<DmaRun> runs_of(unsigned channel) const;
+    Recorded<DmaRun> runs_of(unsigned channel) const;
     uint32_t surplus = 0;                     // words channel 0 moved that no command awaited
     uint64_t status_reads = 0;                // reads of the decoder status
     std::array<uint64_t, 2> control_reads{};  // reads of each channel's control

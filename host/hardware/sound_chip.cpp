@@ -41,8 +41,8 @@ void SoundChip::write(const Host& h, uint32_t offset, uint16_t value) {
     }
 }
 
-std::vector<SoundChipWrite> SoundChip::writes_to(uint32_t offset) const {
-    std::vector<SoundChipWrite> out;
+Recorded<SoundChipWrite> SoundChip::writes_to(uint32_t offset) const {
+    Recorded<SoundChipWrite> out{selection_name("sound chip writes to offset", offset)};
     for (const SoundChipWrite& w : writes) {
         if (w.offset == (offset & 0x1FE)) out.push_back(w);
     }

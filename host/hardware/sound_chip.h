@@ -63,7 +63,7 @@ struct SoundChip {
     void write(const Host& h, uint32_t offset, uint16_t value);
     uint16_t reg(uint32_t offset) const { return regs[(offset & 0x1FF) >> 1]; }
     // The writes of one register, in order.
-    std::vector<SoundChipWrite> writes_to(uint32_t offset) const;
+    Recorded<SoundChipWrite> writes_to(uint32_t offset) const;
     // Byte address of the next transfer (+0x1A6 times 8).
     uint32_t transfer_start() const { return uint32_t{reg(kTransferAddress)} * 8; }
     // Transfer mode of the control register: 0 stop, 1 manual, 2 DMA write, 3 DMA read.

@@ -393,8 +393,8 @@ void ActorService::note_removed(uint32_t actor) {
         if (actor_slot(i) == actor) live_[i] = false;
 }
 
-std::vector<Call> ActorService::of(uint32_t routine) const {
-    std::vector<Call> r;
+Recorded<Call> ActorService::of(uint32_t routine) const {
+    Recorded<Call> r{selection_name("actor service calls to", routine)};
     for (const Call& c : calls)
         if (c.routine == routine) r.push_back(c);
     return r;

@@ -192,7 +192,7 @@ public:
 
     // ---- records ----
     Record<Call> calls{"actor service calls"};  // every call of the service's own stand-ins, in order
-    std::vector<Call> of(uint32_t routine) const;
+    Recorded<Call> of(uint32_t routine) const;
     Record<uint32_t> registered{"routines registered"};  // res_register_routine: routines, in order
     Record<uint32_t> removed{"actors removed"};          // res_remove_actor: actors, in order
     struct Sphere {

@@ -36,8 +36,8 @@ struct LoadService {
     uint32_t ends = 0;                  // res_end_file_load calls
 
     // The name of every res_start_file_load, in order.
-    std::vector<std::string> file_names() const {
-        std::vector<std::string> names;
+    Recorded<std::string> file_names() const {
+        Recorded<std::string> names{"names of the file loads"};
         for (const Load& l : loads)
             if (!l.name.empty()) names.push_back(l.name);
         return names;

@@ -111,8 +111,8 @@ StageService::Point s32_point(Host& h, uint32_t at) {
             static_cast<int32_t>(h.read32(at + 8))};
 }
 
-std::vector<StageService::Call> StageService::of(uint32_t routine) const {
-    std::vector<Call> r;
+Recorded<StageService::Call> StageService::of(uint32_t routine) const {
+    Recorded<Call> r{selection_name("stage service calls to", routine)};
     for (const Call& c : calls) {
         if (c.routine == routine) r.push_back(c);
     }

@@ -35,7 +35,7 @@ struct StageService {
     };
     Record<Call> calls{"stage service calls"};  // every call of the routines below, in order
     // The calls of one routine, in order.
-    std::vector<Call> of(uint32_t routine) const;
+    Recorded<Call> of(uint32_t routine) const;
 
     // res_find_body: the class word (+0x24) a body id's pool body is given before it is
     // handed out; ids without an entry keep the body's own class word.

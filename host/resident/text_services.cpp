@@ -107,8 +107,8 @@ void print_line(Host& host, TextService& text, TextService::Output output, TextS
 
 }  // namespace
 
-std::vector<TextService::Line> TextService::printed(Output output) const {
-    std::vector<Line> out;
+Recorded<TextService::Line> TextService::printed(Output output) const {
+    Recorded<Line> out{"text lines of the output"};
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(out), [output](const Line& l) { return l.output == output; });
     return out;
 }

@@ -53,7 +53,7 @@ struct TextService {
     Record<std::string> measured{"strings measured"};  // every string measured, in order
 
     // The lines printed through one output, in order.
-    std::vector<Line> printed(Output output) const;
+    Recorded<Line> printed(Output output) const;
 };
 
 // Registers stand-ins for

@@ -23,12 +23,13 @@ HostTest::HostTest() {
     });
 }
 
-std::vector<std::string> HostTest::faults_of(const std::function<void()>& body) {
+Recorded<std::string> HostTest::faults_of(const std::function<void()>& body) {
     const size_t before = h.faults().size();
     collecting_ = true;
     body();
     collecting_ = false;
-    return std::vector<std::string>(h.faults().begin() + static_cast<std::ptrdiff_t>(before), h.faults().end());
+    return {"faults of the body",
+            std::vector<std::string>(h.faults().begin() + static_cast<std::ptrdiff_t>(before), h.faults().end())};
 }
 
 void HostTest::expect_body_entry(uint32_t wrapper, uint32_t pc, bool accepted) {
@@ -54,8 +55,8 @@ void HostTest::expect_body_entry(uint32_t wrapper, uint32_t pc, bool accepted) {
     }
 }
 
-std::vector<uint32_t> HostTest::args_of(uint32_t pc, unsigned i) const {
-    std::vector<uint32_t> out;
+Recorded<uint32_t> HostTest::args_of(uint32_t pc, unsigned i) const {
+    Recorded<uint32_t> out{"arguments " + std::to_string(i) + " of the calls to " + h.name_of(pc)};
     for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.arg(i));
     return out;
 }

@@ -30,7 +30,7 @@ protected:
     HostTest();
 
     // Runs body with host faults collected instead of failing the test; returns them.
-    std::vector<std::string> faults_of(const std::function<void()>& body);
+    Recorded<std::string> faults_of(const std::function<void()>& body);
 
     // Enters the body behind the wrapper export at `wrapper` with ctx->pc = pc, as the host
     // resumes a routine there, with bad entries expected. Accepted: the block at pc is
@@ -39,7 +39,7 @@ protected:
     void expect_body_entry(uint32_t wrapper, uint32_t pc, bool accepted);
 
     // Argument i of every recorded call to pc, in order.
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const;
+    Recorded<uint32_t> args_of(uint32_t pc, unsigned i = 0) const;
 
     // A failed test prints the last guest calls of its host.
     void TearDown() override;

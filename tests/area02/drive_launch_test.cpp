@@ -28,7 +28,7 @@ protected:
         }
         return r;
     }
-    std::vector<ActorService::Call> probes() const { return svc->of(res_player_probe); }
+    psxhost::Recorded<ActorService::Call> probes() const { return svc->of(res_player_probe); }
     unsigned count5() { return h.read8(kM + motion_model_rec::probe_count); }
     unsigned count4() { return h.read8(kM + motion_model_rec::probe_count + 1); }
     void set_hazard(uint16_t bits) {

@@ -104,7 +104,7 @@ protected:
     // ---- runs ----
     uint32_t stroke() { return h.call(carrier.stroke); }
     uint32_t draw() { return h.call(carrier.draw); }
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const { return args_of(routine, i); }
+    psxhost::Recorded<uint32_t> args(uint32_t routine, unsigned i) const { return args_of(routine, i); }
     size_t count(uint32_t routine) const { return h.calls_to(routine).size(); }
 
     MotionCarrier carrier = kArea02;

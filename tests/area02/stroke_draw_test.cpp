@@ -29,7 +29,7 @@ TEST_F(StrokeDraw, DrawsTheMotionModelThenThePlayerWithTheModelsMeshFirst) {
                                         res_draw_model_b, res_make_model_matrix_b, res_rotate_matrix_y,
                                         res_draw_model_now, res_prepare_model_b, res_update_model,
                                         res_draw_model_b, res_player_end_motion};
-    std::vector<uint32_t> seq = h.call_sequence();
+    auto seq = h.call_sequence();
     const auto first = std::find(seq.begin(), seq.end(), res_make_model_matrix_b);
     ASSERT_NE(first, seq.end());
     EXPECT_EQ(std::vector<uint32_t>(first, seq.end()), want);

@@ -101,7 +101,7 @@ protected:
         return s;
     }
     // Argument i of every call the host recorded into pc.
-    std::vector<uint32_t> args(uint32_t pc, unsigned i) const { return args_of(pc, i); }
+    psxhost::Recorded<uint32_t> args(uint32_t pc, unsigned i) const { return args_of(pc, i); }
     // Makes the next hit test count: link kind 0xB with body 3 of class 0x0801, player near.
     void counted_contact(uint32_t a) {
         h.write32(a + actor_rec::link, 0xB0000003);

@@ -166,7 +166,7 @@ TEST_P(TurretFlow, LiesLoweredRisesWatchesFiresRecoilsFallsAndSmokes) {
     svc->calls.clear();
     run_until([this] { return state() == 7; });
     EXPECT_EQ(pos_y(a), 996);
-    const std::vector<uint32_t> fall_sounds = sounds();
+    const auto fall_sounds = sounds();
     EXPECT_EQ(fall_sounds.back(), 77u) << "the landing, the last sound of its frame";
     ASSERT_FALSE(svc->stage->of(res_spawn_effect_xyz).empty());
     EXPECT_EQ(static_cast<int32_t>(svc->stage->of(res_spawn_effect_xyz).back().args[1]), 996);

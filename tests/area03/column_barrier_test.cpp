@@ -41,7 +41,7 @@ protected:
         }
         return r;
     }
-    std::vector<ActorService::Call> pool_calls() const { return svc->of(res_run_pool_entry); }
+    psxhost::Recorded<ActorService::Call> pool_calls() const { return svc->of(res_run_pool_entry); }
     uint32_t t = 0, e = 0;
 };
 

@@ -239,7 +239,7 @@ TEST_F(Defeat, SevenFragmentsFlyFallAndLandOverRealFrames) {
     EXPECT_EQ(landings, 7u);
     EXPECT_EQ(trails, svc->model_draws.size()) << "every drawn fragment trails";
     EXPECT_EQ(svc->stage->of(res_emit_at_point).size(), trails);
-    const std::vector<uint32_t> heard = sounds();
+    const auto heard = sounds();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), 110u), 7);
     EXPECT_EQ(steps[a], 60u) << "the actor's s0 survives every debris step";
 

@@ -71,7 +71,7 @@ protected:
         h.write32(kOwner + actor_rec::attach_b, kSecondPoint);
         h.write8(kOwner + actor_rec::index, kOwnerIndex);
     }
-    std::vector<ActorService::Call> emits() const { return svc->of(res_emit_at_point_v); }
+    psxhost::Recorded<ActorService::Call> emits() const { return svc->of(res_emit_at_point_v); }
     const Module* mod = nullptr;
     std::shared_ptr<ActorService> svc;
 };

@@ -43,7 +43,7 @@ protected:
     }
     int16_t ex() { return get16(e + scene_entry_rec::pos); }
     int16_t ez() { return get16(e + scene_entry_rec::pos + 4); }
-    std::vector<ActorService::Call> sounds() { return of(res_play_sound_at); }
+    psxhost::Recorded<ActorService::Call> sounds() { return of(res_play_sound_at); }
     uint32_t o = 0;
 };
 

@@ -76,8 +76,8 @@ protected:
     void status(uint32_t v) { svc->runtime->otherwise = v; }
     // The calls of an actor-library or stage routine, and their first arguments (a routine has
     // one stand-in, so at most one of the two services records it).
-    std::vector<psxhost::ActorService::Call> of(uint32_t routine) const { return svc->of(routine); }
-    std::vector<psxhost::StageService::Call> stage_calls(uint32_t routine) const { return svc->stage->of(routine); }
+    psxhost::Recorded<psxhost::ActorService::Call> of(uint32_t routine) const { return svc->of(routine); }
+    psxhost::Recorded<psxhost::StageService::Call> stage_calls(uint32_t routine) const { return svc->stage->of(routine); }
     std::vector<uint32_t> firsts(uint32_t routine) const {
         std::vector<uint32_t> v;
         for (const auto& c : svc->of(routine)) v.push_back(c.args[0]);

@@ -31,8 +31,8 @@ protected:
     int16_t height() { return get16(e + scene_entry_rec::base_vec + 2); }
     int16_t toggle() { return get16(m + scene_model_rec::value_16); }
     // The y factor of the last scaling, and how many there were.
-    std::vector<ActorService::Call> scales() { return of(res_scale_instance_matrix); }
-    std::vector<ActorService::Call> shifts() { return of(res_note_player_shift); }
+    psxhost::Recorded<ActorService::Call> scales() { return of(res_scale_instance_matrix); }
+    psxhost::Recorded<ActorService::Call> shifts() { return of(res_note_player_shift); }
     void touch(int16_t n) { set16(kPlayerTouch, n); }
 };
 

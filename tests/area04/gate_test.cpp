@@ -50,7 +50,7 @@ protected:
         svc->audio->played.clear();
         h.clear_records();
     }
-    std::vector<uint32_t> seq() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> seq() const { return h.call_sequence(); }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
 
     uint32_t anims = 0, actor = 0;

@@ -50,7 +50,7 @@ protected:
         h.clear_records();
     }
     // The guest calls made so far in order: resident routines and the platform's helpers.
-    std::vector<uint32_t> seq() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> seq() const { return h.call_sequence(); }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
 
     uint32_t anims = 0, actor = 0, entry = 0;

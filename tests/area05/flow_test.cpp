@@ -377,7 +377,7 @@ TEST_F(Area05Flow, EveryKindLivesBesideTheOthersInOneActorTable) {
 
     // ---- the sounds: one handle per looping sound, each stopped by its own owner ----
     // (the flyer's set-up, the burst mover's sounding, the machine's run, then the pushes)
-    const std::vector<uint32_t> started = loops_started();
+    const auto started = loops_started();
     ASSERT_GE(started.size(), 4u);
     std::vector<uint32_t> handles, stops = {2, 1};
     for (uint32_t n = 1; n <= started.size(); ++n) {

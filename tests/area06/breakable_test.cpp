@@ -82,7 +82,7 @@ TEST_F(Breakable, SetUpFillsTheRecordRegistersThePoolAndRunsTheFrame) {
     EXPECT_EQ(h.read16(actor + actor_rec::anim_frame), 5u);
     EXPECT_EQ(sound_byte(), -1) << "no looping sound yet";
     EXPECT_EQ(state(), 0u) << "the set-up leaves the state alone";
-    const std::vector<uint32_t> order = routines();
+    const auto order = routines();
     ASSERT_GE(order.size(), 3u + 2 * debris_count + 1);
     EXPECT_EQ(std::vector<uint32_t>(order.begin(), order.begin() + 3),
               (std::vector<uint32_t>{res_actor_init_linked, res_actor_init_free, res_register_routine}));

@@ -25,8 +25,9 @@ protected:
     void set16(uint32_t at, int32_t v) { h.write16(at, static_cast<uint16_t>(v)); }
     int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     // Argument i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args_of(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> args_of(uint32_t routine, unsigned i) const {
+        psxhost::Recorded<uint32_t> v{
+            psxhost::selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
         for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
         return v;
     }

@@ -14,6 +14,7 @@
 
 #include "guest/area07/shots.h"
 #include "tests/area07/guardian_fixture.h"
+#include "tests/support/frames_until.h"
 
 namespace area07test {
 namespace {
@@ -158,11 +159,13 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     until_state(4);
 
     // Hits until none of hit_timer is left: dying, the defeat, the debris drawn, the removal.
-    while (state() == 4 && h.read8(a + actor_rec::hit_timer) != 0) {
-        svc->report(a, {.link_kind = 0xB});
-        next_frame();
-        if (state() == 20) until_state(4);
-    }
+    psxhost::frames_until(
+        [&] {
+            svc->report(a, {.link_kind = 0xB});
+            next_frame();
+            if (state() == 20) until_state(4);
+        },
+        [&] { return state() != 4 || h.read8(a + actor_rec::hit_timer) == 0; }, 100, "the last hit");
     EXPECT_EQ(state(), 5u);
     until_state(21);
     EXPECT_EQ(h.call_count(defeat), 1u);

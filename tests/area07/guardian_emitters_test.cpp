@@ -11,7 +11,7 @@ using Point = psxhost::StageService::Point;
 
 class GuardianEmitters : public GuardianFxTest {
 protected:
-    std::vector<psxhost::StageService::Call> emits() const { return svc->stage->of(res_emit_effect); }
+    psxhost::Recorded<psxhost::StageService::Call> emits() const { return svc->stage->of(res_emit_effect); }
     void face(int16_t wx, int16_t wz) {
         set16(guardian + actor_rec::work_vec, wx);
         set16(guardian + actor_rec::work_vec + 4, wz);

@@ -42,9 +42,9 @@ protected:
         EXPECT_EQ(h.reg(psxhost::reg::sp), psxhost::kDefaultStackTop);
         return v0;
     }
-    std::vector<uint32_t> sounds() const { return args_of(res_play_actor_sound, 1); }
+    psxhost::Recorded<uint32_t> sounds() const { return args_of(res_play_actor_sound, 1); }
     // The guest calls made so far, by callee, in order.
-    std::vector<uint32_t> callees() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> callees() const { return h.call_sequence(); }
     void forget() {
         svc->calls.clear();
         svc->spheres.clear();

@@ -44,7 +44,7 @@ protected:
     }
     ActorService::Point pos_of(unsigned i) { return {get16(rec(i)), get16(rec(i) + 2), get16(rec(i) + 4)}; }
     std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
-    std::vector<ActorService::Call> sounds_at() const { return svc->of(res_play_sound_at); }
+    psxhost::Recorded<ActorService::Call> sounds_at() const { return svc->of(res_play_sound_at); }
     size_t queries() { return h.calls_to(res_scene_query).size(); }
     void clear() {
         h.clear_records();

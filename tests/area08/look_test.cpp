@@ -32,7 +32,7 @@ protected:
     }
     void count(uint32_t n) { h.write32(gv_main + main_rec::frame_count, n); }
     uint8_t model() { return h.read8(actor + actor_rec::work_dd); }
-    std::vector<uint32_t> models_set() const { return args_of(res_set_object_model, 1); }
+    psxhost::Recorded<uint32_t> models_set() const { return args_of(res_set_object_model, 1); }
     uint32_t emit() { return h.call(effect_emitter, {actor, kAttached}); }
     std::vector<PointCall> puffs;
 };

@@ -8,6 +8,7 @@
 #include "guest/records.h"
 #include "guest/resident.h"
 #include "tests/area08/burst08_fixture.h"
+#include "tests/support/frames_until.h"
 
 using namespace psxhost;
 using namespace area08;
@@ -64,10 +65,12 @@ TEST_F(TasksFlow, FallingSceneryTwoFullCycles) {
         EXPECT_EQ(step_of(task), 2);
         // The fall: speeds 4, 8, ... 28 (7 frames, 112 down in all), then the end.
         std::vector<int16_t> ys;
-        while (step_of(task) == 2) {
-            next_frame();
-            ys.push_back(s16(model + scene_model_rec::pos + 2));
-        }
+        frames_until(
+            [&] {
+                next_frame();
+                ys.push_back(s16(model + scene_model_rec::pos + 2));
+            },
+            [&] { return step_of(task) != 2; }, 20, "the fall's end");
         EXPECT_EQ(ys, (std::vector<int16_t>{-96, -88, -76, -60, -40, -16, 12, -100}));
         EXPECT_EQ(s16(entry + 2), -100);
         EXPECT_EQ(h.read16(entry + scene_entry_rec::flags) & 0x8000u, 0x8000u);

@@ -63,11 +63,9 @@ TEST_F(BombFlow, TheThrowerThrowsABombThatIsHeldLaunchedBouncesRestsAndExplodes)
     svc->run_frame();
     EXPECT_EQ(h.read8(bomb + actor_rec::hit_count), 34u);
     EXPECT_EQ(s32(bomb + actor_rec::pos + 4), -400);
-    unsigned frames = 1;
-    while (h.read8(bomb + actor_rec::hit_count) != 27) {
-        svc->run_frame();
-        ++frames;
-    }
+    const unsigned frames =
+        1 + frames_until([this] { svc->run_frame(); }, [&] { return h.read8(bomb + actor_rec::hit_count) == 27; }, 40,
+                         "the hold's count at 27");
     EXPECT_EQ(frames, 8u);
     EXPECT_TRUE(effects(267).empty());
     svc->run_frame();

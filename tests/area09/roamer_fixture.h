@@ -56,7 +56,7 @@ protected:
         return at;
     }
     // The routines the guest called (module routines and library stand-ins), in order.
-    std::vector<uint32_t> callees() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> callees() const { return h.call_sequence(); }
 };
 
 }  // namespace area09test

@@ -261,7 +261,7 @@ TEST_F(Shooter, AWreckSmokesOnFiveFramesOfForty) {
         update();
         EXPECT_EQ(h.read16(actor + actor_rec::aux_count), 1u);
         EXPECT_EQ(state(), 3u);
-        const auto& puffs = svc->effects->spawned;
+        const auto puffs = svc->effects->spawned;   // a copy: the record is cleared below
         ASSERT_EQ(puffs.size(), c.puff ? 1u : 0u);
         svc->effects->spawned.clear();
         EXPECT_TRUE(svc->spheres.empty()) << "no sphere for a wreck";

@@ -98,7 +98,7 @@ TEST_F(WanderTest, HitAnsweredThenContactAndStateWorkInTheSameFrame) {
     EXPECT_EQ(h.calls_to(res_actor_take_hit)[0].arg(0), actor);
     EXPECT_EQ(calls(wander_contact), 1u);
     EXPECT_EQ(calls(wander_roam), 1u);
-    const std::vector<uint32_t> order = h.call_sequence();
+    const auto order = h.call_sequence();
     EXPECT_EQ(order.front(), res_actor_begin_frame);
     EXPECT_EQ(order[1], res_play_actor_sound);
     EXPECT_EQ(order[2], res_actor_take_hit);

@@ -15,7 +15,7 @@ using Point = ActorService::Point;
 class Reach : public LargeActorTest {
 protected:
     // The puffs' calls: (point as it was, spread, count, colour).
-    std::vector<StageService::Call> puffs() const { return svc->stage->of(res_spawn_puffs); }
+    psxhost::Recorded<StageService::Call> puffs() const { return svc->stage->of(res_spawn_puffs); }
     std::vector<int16_t> tip() { return halves(gv_reach_tip); }
     std::vector<int16_t> step() { return halves(gv_reach_step); }
     void set_tip(int16_t x, int16_t y, int16_t z) { put16s(gv_reach_tip, x, y, z); }

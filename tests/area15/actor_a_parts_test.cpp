@@ -62,7 +62,7 @@ TEST_F(ActorAParts, ContactCheckHurtsOrBreaks) {
         h.write32(gv_area15_body + body_rec::link, h.read32(gv_area15_body + body_rec::link) | 0xF000);
         svc->stage->contact_results = {c.contact};
         run(a15_contact_check);
-        std::vector<uint32_t> seq = h.call_sequence();
+        auto seq = h.call_sequence();
         if (seq.size() > c.calls.size()) seq.resize(c.calls.size());
         EXPECT_EQ(seq, c.calls);
         EXPECT_EQ(state(), c.state);

@@ -86,7 +86,7 @@ protected:
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
     uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
     // The guest calls made into module routines or stand-ins, by pc.
-    std::vector<uint32_t> seq() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> seq() const { return h.call_sequence(); }
 };
 
 }  // namespace a16test

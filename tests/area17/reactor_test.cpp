@@ -89,8 +89,8 @@ TEST_F(Reactor, OnlyALinkOfKindElevenMakesTheReaction) {
         step();
         EXPECT_EQ(reactions(), 2 * c.reactions);
         EXPECT_EQ(sounds(), std::vector<uint32_t>(2 * c.reactions, 172));
-        if (c.reactions) {
-            const auto v = svc->of(res_pick_actor_variant);
+        const auto v = svc->of(res_pick_actor_variant);
+        if (c.reactions && !v.empty()) {   // no call at all: the count above fails
             EXPECT_EQ(v[0].args[0], actor);
             EXPECT_EQ(v[0].args[1], 2u);
             EXPECT_EQ(v[0].args[2], 1u);

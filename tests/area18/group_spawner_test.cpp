@@ -23,7 +23,7 @@ protected:
         h.write16(gv_rand_seed, a);
         h.write16(gv_rand_seed2, b);
     }
-    std::vector<StageService::Call> groups() const { return svc->stage->of(res_spawn_effect_group); }
+    psxhost::Recorded<StageService::Call> groups() const { return svc->stage->of(res_spawn_effect_group); }
 };
 
 TEST_F(GroupSpawnerTest, ExportsTheReturnOfItsOneCall) {

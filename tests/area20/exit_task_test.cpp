@@ -47,7 +47,7 @@ protected:
         for (const auto& l : svc->bodies->links) v.push_back({l.list, s32(l.body + body_rec::pos)});
         return v;
     }
-    std::vector<StageService::Call> requests() const { return svc->stage->of(res_request_scene); }
+    psxhost::Recorded<StageService::Call> requests() const { return svc->stage->of(res_request_scene); }
     void forget() {
         ActorTest::forget();
         svc->stage->calls.clear();

@@ -263,7 +263,7 @@ TEST_F(BridgeTest, StubsFlushWhereTheHostClockMattersAndFallBackWhenNull) {
         overlay_init(&r.table);
         s_pending_cycles = 5;
         c.call(&r.ctx);
-        const std::vector<Event> ev = r.slots();
+        const auto ev = r.slots();
         ASSERT_FALSE(ev.empty());
         EXPECT_EQ(ev.back().name, c.slot);
         if (c.flushes) {

@@ -222,14 +222,14 @@ TEST_F(CardViewIcons, TheAnimationStepRunsAfterTheIconsAreDrawn) {
         .set16(card_anim_rec::v_step, 16).set16(card_anim_rec::v_base, 100);
     lit_state(0, 0);
     h.call(icons_draw);
-    const std::vector<CallRecord> steps = h.calls_to(icon_anim);
+    const auto steps = h.calls_to(icon_anim);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].arg(0), 1u);
     const std::vector<GpuPrim> prims = drawn(0);
     EXPECT_EQ(prims[2 * (fe_card_icon_count - 1 - 3) + 1].v[0].v, 12);
     EXPECT_EQ(GuestRecord(h, icon_addr(3)).u16(card_sprite_rec::v), 116u);
     // The cursor was stored before the call.
-    std::vector<WriteRecord> stores = h.writes_in(packet_ptr, packet_ptr + 4);
+    auto stores = h.writes_in(packet_ptr, packet_ptr + 4);
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_LT(stores[0].seq, steps[0].seq);
 }
@@ -357,7 +357,7 @@ TEST_F(CardView, ComposerDrawsThePartsInOrderAndTheMarksOnlyOnPage29) {
         if (c.marks) want.insert(want.end(), {button_marks, view_texts});
         want.insert(want.end(), {framed_window, framed_window, backdrop});
         EXPECT_EQ(parts, want);
-        const std::vector<CallRecord> windows = h.calls_to(framed_window);
+        const auto windows = h.calls_to(framed_window);
         ASSERT_EQ(windows.size(), 2u);
         EXPECT_EQ((std::vector<uint32_t>{windows[0].arg(0), windows[0].arg(1), windows[0].arg(2), windows[0].arg(3)}),
                   (std::vector<uint32_t>{12, 20, 352, 94}));

@@ -318,12 +318,12 @@ TEST_F(CardLoopMenu, StartUpFrameOrderPresentationAndEnd) {
         EXPECT_EQ(presented_[i].frame_count, 1001 + i);
         EXPECT_EQ(presented_[i].buffer, (i + 1) % 2);
     }
-    const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env);
+    const auto disp = h.calls_to(res_put_disp_env);
     ASSERT_EQ(disp.size(), presented_.size());
     EXPECT_EQ(h.read32(frame_count), 1000 + presented_.size());
 
     // The end: the rectangle blanked, then the GPU wait, nothing after.
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     ASSERT_GE(seq.size(), 3u);
     EXPECT_EQ(seq[seq.size() - 3], fade_step);
     EXPECT_EQ(seq[seq.size() - 2], res_clear_vram_rect);
@@ -450,7 +450,7 @@ TEST_F(CardLoopMenuUpdate, MovesAndChoicesFrameByFrame) {
         }
         EXPECT_EQ(drawers, (std::vector<uint32_t>{list_drawer, icon_sprite, icon_sprite, menu_pointer, frame_window,
                                                   backdrop}));
-        const std::vector<CallRecord> icons = h.calls_to(icon_sprite);
+        const auto icons = h.calls_to(icon_sprite);
         ASSERT_EQ(icons.size(), 2u);
         EXPECT_EQ((std::vector<uint32_t>{icons[0].arg(0), icons[0].arg(1), icons[0].arg(2)}),
                   (std::vector<uint32_t>{0, 254, 200}));
@@ -465,8 +465,8 @@ TEST_F(CardLoopMenuUpdate, EachMovePlaysItsSoundBeforeTheCursorChanges) {
     for (uint32_t dir : {pad_up, pad_down}) {
         h.clear_records();
         update(1, 3, repeat(dir));
-        const std::vector<CallRecord> sound = h.calls_to(res_play_sound);
-        const std::vector<WriteRecord> moves = h.writes_in(fe_card_menu_cursor, fe_card_menu_cursor + 4);
+        const auto sound = h.calls_to(res_play_sound);
+        const auto moves = h.writes_in(fe_card_menu_cursor, fe_card_menu_cursor + 4);
         ASSERT_EQ(sound.size(), 1u);
         ASSERT_FALSE(moves.empty());
         EXPECT_LT(sound[0].seq, moves.front().seq);

@@ -70,7 +70,7 @@ protected:
         std::vector<uint32_t> a;  // the arguments that matter
     };
     void expect_calls(const std::vector<Call>& expect) {
-        const std::vector<CallRecord>& calls = h.calls();
+        const auto& calls = h.calls();
         ASSERT_EQ(calls.size(), expect.size()) << h.call_trace_text();
         for (size_t i = 0; i < calls.size(); ++i) {
             SCOPED_TRACE(i);

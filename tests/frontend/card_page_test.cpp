@@ -161,7 +161,7 @@ TEST_F(CardPage, NameEntryPageHandsOnItsArgumentsAndS0) {
     uint32_t s0_at_call = 0;
     h.stand_in(name_entry_setup, [&](Host& host) { s0_at_call = host.reg(reg::s0); host.ret(0); }, "name_entry_setup");
     EXPECT_EQ(change_page(kNamePage, 0x1234), 0u);
-    const std::vector<CallRecord> calls = h.calls_to(name_entry_setup);
+    const auto calls = h.calls_to(name_entry_setup);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].a[0], kNamePage);
     EXPECT_EQ(calls[0].a[1], 0x1234u);
@@ -292,18 +292,18 @@ TEST_F(CardPage, BuildCallsPerSlotInOrder) {
     }
     EXPECT_EQ(h.call_sequence(), expect) << h.call_trace_text();
 
-    const std::vector<CallRecord> pictures = h.calls_to(upload_picture);
+    const auto pictures = h.calls_to(upload_picture);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].a[0], 0u);
     EXPECT_EQ(pictures[0].a[1], 0u);
     EXPECT_EQ(pictures[1].a[0], 3u);
     EXPECT_EQ(pictures[1].a[1], 0x0123u);
-    const std::vector<CallRecord> index = h.calls_to(progress_index);
+    const auto index = h.calls_to(progress_index);
     EXPECT_EQ(index[1].a[0], 3u);
-    const std::vector<CallRecord> completions = h.calls_to(res_slot_completion);
+    const auto completions = h.calls_to(res_slot_completion);
     ASSERT_EQ(completions.size(), 4u);
     for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(completions[k].a[0], slot_rec(k));
-    const std::vector<CallRecord> counts = h.calls_to(count_entries);
+    const auto counts = h.calls_to(count_entries);
     for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(counts[k].a[0], slot_rec(k) + card_slot_rec::entries);
 }
 

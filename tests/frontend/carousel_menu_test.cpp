@@ -104,7 +104,7 @@ TEST_F(CarouselMenu, OpeningComposesTheStatusLineAndStartsTheScreen) {
                                                          number_text, status_text_addr, card_open, worker_create}));
     EXPECT_EQ(h.calls_to(res_tally_ready).at(0).a[0], 24u);
     EXPECT_EQ(h.calls_to(res_query_value).at(0).a[0], 0u);
-    const std::vector<CallRecord> numbers = h.calls_to(number_text);
+    const auto numbers = h.calls_to(number_text);
     EXPECT_EQ(numbers.at(0).a[0], 9029u);
     EXPECT_EQ(numbers.at(0).a[1], numbers.at(0).sp + 16);
     EXPECT_EQ(numbers.at(1).a[0], 465u);
@@ -134,7 +134,7 @@ TEST_F(CarouselMenu, OpeningWithoutAPositiveReadyAnswerShowsNoTotal) {
         h.stand_in_value(res_query_value, 0x18000, "res_query_value");  // -32768 as s16
         h.write_bytes(fe_status_text, "\x11\x22\x33\x5A\x44\x55\x66\x77", 8);
         EXPECT_EQ(h.call(menu_open), 0u);
-        const std::vector<CallRecord> numbers = h.calls_to(number_text);
+        const auto numbers = h.calls_to(number_text);
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].a[0], 0xFFFF8000u);
         const std::vector<uint8_t> n = number_codes(-32768);
@@ -203,7 +203,7 @@ TEST_F(CarouselMenu, FrameStepTurnsThePadIntoAResultOnlyWhileSteady) {
         EXPECT_EQ(static_cast<int16_t>(h.read16(fe_menu_index)), c.index_after);
         EXPECT_EQ(sounds(), c.sounds);
         // The texts of the item selected on entry, then the emblem and the backdrop, every frame.
-        const std::vector<uint32_t> seq = h.call_sequence();
+        const auto seq = h.call_sequence();
         ASSERT_GE(seq.size(), 3u);
         EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 3), (std::vector<uint32_t>{item_texts, emblem, backdrop}));
         EXPECT_EQ(h.calls_to(item_texts).at(0).a[0], static_cast<uint32_t>(c.index));

@@ -10,6 +10,7 @@
 #include "guest/records.h"
 #include "host/testing/gpu_packets.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/support/frames_until.h"
 #include "frontend_routines.h"
 #include "resident_words.h"
 
@@ -111,9 +112,10 @@ TEST_F(Fade, FadeOutStartedPartWayTakesTheRemainingFrames) {
     for (int k : {0, 7, 30}) {
         SCOPED_TRACE(k);
         set(2, k);
-        int frames = 1;
-        while (step() == 0) ++frames;
-        EXPECT_EQ(frames, 31 - k);
+        int32_t result = 0;
+        const unsigned steps =
+            frames_until([&] { result = step(); }, [&] { return result != 0; }, 40, "the fade-out's end");
+        EXPECT_EQ(steps, static_cast<unsigned>(31 - k));
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(GlyphText, NegativeXCentresTheLineOnTheWidthItMeasures) {
         const std::vector<GpuPrim> s = sprites();
         ASSERT_EQ(s.size(), c.text.size());
         EXPECT_EQ(s.back().v.at(0).x, c.first_x);  // drawn last: the first character
-        const std::vector<CallRecord> measured = h.calls_to(measure_text);
+        const auto measured = h.calls_to(measure_text);
         if (c.x < 0) {
             ASSERT_EQ(measured.size(), 1u);
             EXPECT_EQ(measured[0].a[0], kText);

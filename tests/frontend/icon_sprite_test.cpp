@@ -109,7 +109,7 @@ TEST_F(IconSprite, LaterIconsAreDrawnFirstAndGoToTheCurrentBuffer) {
 }
 
 TEST_F(IconSprite, TheOnlyEntryIsThePlainOne) {
-    const std::vector<std::string> faults = faults_of([&] {
+    const auto faults = faults_of([&] {
         h.expect_bad_entries(true);
         h.call(draw_icon + 4);
     });

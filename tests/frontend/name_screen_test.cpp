@@ -123,7 +123,7 @@ TEST_F(NameScreen, CallsItsPartsInOrderWithTheirArguments) {
     const struct {
         uint32_t icon, x, y;
     } icons[] = {{0, 268, 32 + 1}, {1, 288, 32 + 2}, {3, 194, 192 - 1}, {4, 34, 192 + 3}, {5, 156, 192 + 4}, {6, 271, 192}};
-    const std::vector<CallRecord> icon_calls = h.calls_to(draw_icon);
+    const auto icon_calls = h.calls_to(draw_icon);
     ASSERT_EQ(icon_calls.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -311,7 +311,7 @@ TEST_F(NameScreen, BarFieldsAreStoredInOrderThenLinkedThenTheCursorAdvances) {
     for (const WriteRecord& w : h.writes_in(kPacketArea, kPacketArea + 36)) offsets.push_back(w.norm - kPacketArea);
     // Tag size, command, the corners, the colours corner by corner, then the link (the tag word).
     EXPECT_EQ(offsets, (std::vector<uint32_t>{3, 7, 8, 10, 16, 18, 24, 26, 32, 34, 4, 5, 6, 12, 13, 14, 20, 21, 22, 28, 29, 30, 0}));
-    const std::vector<WriteRecord> link = h.writes_in(kPacketArea, kPacketArea + 4);
+    const auto link = h.writes_in(kPacketArea, kPacketArea + 4);
     std::vector<WriteRecord> cursor;
     for (const WriteRecord& w : h.writes_in(kPacketPtr, kPacketPtr + 4)) cursor.push_back(w);
     ASSERT_FALSE(cursor.empty());

@@ -64,8 +64,8 @@ TEST_F(NumberText, ValuesOutsideThreeDigitsStayInsideTheDigitTable) {
     h.fill(fe_digit_glyphs - 16, 16, 0xF1);
     h.fill(fe_digit_glyphs + 10, 2, 0xF2);  // what follows the table (fe_glyph_widths)
     h.fill(fe_glyph_widths, 256, 0xF2);
-    const std::vector<uint8_t> top = codes({digit(9), digit(9), digit(9), 0});
-    const std::vector<uint8_t> bottom = codes({kBlank, kBlank, digit(0), 0});
+    const auto top = codes({digit(9), digit(9), digit(9), 0});
+    const auto bottom = codes({kBlank, kBlank, digit(0), 0});
     for (uint32_t v : {1000u, 1234u, 6375u, 32767u}) {
         SCOPED_TRACE(v);
         EXPECT_EQ(text_of(v), top);

@@ -110,7 +110,7 @@ TEST_F(SceneSetup, BindsTheKindTwoEntriesAndSetsTheScene) {
 
     // The four render settings, in their order, the last one just before the second 3D
     // screen set-up.
-    std::vector<WriteRecord> cfg = h.writes_in(gv_render_cfg + 0x1C, gv_render_cfg + 0x30);
+    auto cfg = h.writes_in(gv_render_cfg + 0x1C, gv_render_cfg + 0x30);
     ASSERT_EQ(cfg.size(), 4u);
     const uint32_t order[] = {0x24, 0x28, 0x2C, 0x1C};
     for (size_t i = 0; i < 4; ++i) {

@@ -224,11 +224,11 @@ protected:
     }
 
     uint64_t seq_of_mode_write() {
-        const std::vector<WriteRecord> w = h.writes_in(game_mode, game_mode + 2);
+        const auto w = h.writes_in(game_mode, game_mode + 2);
         return w.empty() ? ~0ull : w.back().seq;
     }
     uint64_t seq_of_call(uint32_t pc) {
-        const std::vector<CallRecord> c = h.calls_to(pc);
+        const auto c = h.calls_to(pc);
         return c.empty() ? ~0ull : c.front().seq;
     }
 
@@ -241,7 +241,7 @@ protected:
             SCOPED_TRACE(testing::Message() << "buffer " << b);
             const uint32_t at = buf_addr(b) + frame_buf_rec::clear_flag;
             EXPECT_EQ(h.read_bytes(at, 4), (std::vector<uint8_t>{1, 0, 0, 0}));
-            const std::vector<WriteRecord> writes = h.writes_in(at, at + 4);
+            const auto writes = h.writes_in(at, at + 4);
             EXPECT_EQ(writes.size(), 4u);
             for (const WriteRecord& w : writes) EXPECT_LT(w.seq, first_frame);
         }
@@ -483,7 +483,7 @@ TEST_F(Confirm, FrameOrderAndExitWithoutWorkerOrCardAccess) {
     EXPECT_TRUE(h.calls_to(res_card_request).empty());
     EXPECT_TRUE(h.calls_to(fe_worker_turn).empty());
     // The opening set the words before the first frame.
-    const std::vector<WriteRecord> page = h.writes_in(fe_card_page, fe_card_page + 2);
+    const auto page = h.writes_in(fe_card_page, fe_card_page + 2);
     ASSERT_EQ(page.size(), 1u);
     EXPECT_LT(page[0].seq, seq_of_call(res_begin_frame));
 }
@@ -562,7 +562,7 @@ TEST_F(CardMenu, OpeningFrameOrderWorkerAndExit) {
     EXPECT_EQ(h.calls_to(card_open).at(0).a[0], 0u);
     EXPECT_EQ(h.calls_to(fe_worker_create).at(0).a[0], fe_card_worker);
     // The fade words are set after the worker was created.
-    const std::vector<WriteRecord> fade = h.writes_in(fe_fade_phase, fe_fade_level + 2);
+    const auto fade = h.writes_in(fe_fade_phase, fe_fade_level + 2);
     ASSERT_GE(fade.size(), 2u);
     EXPECT_GT(fade[0].seq, seq_of_call(fe_worker_create));
     EXPECT_EQ(fade[0].norm, fe_fade_phase);

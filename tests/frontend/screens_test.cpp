@@ -749,7 +749,7 @@ TEST_F(CardMenu, LoadASlotWithoutAnEntryScreen) {
     EXPECT_EQ(picture->v[0].y, 80);
     EXPECT_EQ(picture->clut, 0x7800 + 11);
     // The answer's cursor box moved up to the first answer.
-    const std::vector<CallRecord> boxes = h.calls_to(res_draw_cursor_box);
+    const auto boxes = h.calls_to(res_draw_cursor_box);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().a[0], 192u);
     EXPECT_EQ(boxes.back().a[1], 150u);

@@ -138,7 +138,7 @@ TEST_F(SlotPicture, UploadsByPictureKind) {
         std::vector<Upload> expect = c.uploads;
         for (Upload& u : expect) u.src += picture_at(2);
         EXPECT_EQ(uploads(), expect);
-        const std::vector<CallRecord> reports = h.calls_to(res_printf);
+        const auto reports = h.calls_to(res_printf);
         ASSERT_EQ(reports.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_EQ(reports[0].a[0], fe_msg_bad_picture);

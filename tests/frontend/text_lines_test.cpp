@@ -79,7 +79,7 @@ protected:
         return out;
     }
 
-    std::vector<CallRecord> boxes() const { return h.calls_to(res_draw_cursor_box); }
+    psxhost::Recorded<CallRecord> boxes() const { return h.calls_to(res_draw_cursor_box); }
 
     // The drawer's own entries (the trace hook), in order.
     std::vector<uint32_t> entries_in(uint32_t lo, uint32_t hi) const {
@@ -327,7 +327,7 @@ TEST_F(TextLines, EmptySlotRowPatchesItsDigitAndMoves48PixelsPerRow) {
         EXPECT_EQ(h.read8(digit), glyph);
         const int32_t dy = 48 * static_cast<int32_t>(n);
         EXPECT_EQ(lines(), (std::vector<Line>{{130, 40, 50 + dy, 1}, {131, 60, 66 + dy, 0}}));
-        const std::vector<WriteRecord> patch = h.writes_in(digit, digit + 1);
+        const auto patch = h.writes_in(digit, digit + 1);
         ASSERT_EQ(patch.size(), 1u);
         EXPECT_EQ(patch[0].width, 1);
         EXPECT_LT(patch[0].seq, h.calls_to(draw_text).at(0).seq) << "patched before it is drawn";

@@ -82,7 +82,7 @@ protected:
 TEST_F(Window, StandardWindowDrawsTheTopBandAndTheBody) {
     EXPECT_EQ(h.call(standard_window), 0u);
     ASSERT_TRUE(h.faults().empty());
-    const std::vector<CallRecord> calls = h.calls_to(draw_window);
+    const auto calls = h.calls_to(draw_window);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(std::vector<uint32_t>(calls[0].a, calls[0].a + 4), (std::vector<uint32_t>{12, 20, 352, 196}));
     EXPECT_EQ(calls[0].v0, 0u);

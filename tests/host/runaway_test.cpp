@@ -24,7 +24,7 @@ protected:
     // Runs from pc; returns the faults of the run and its time in seconds.
     std::vector<std::string> run_away(uint32_t pc, double* seconds) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::vector<std::string> f = faults_of([&] { h.call(pc); });
+        auto f = faults_of([&] { h.call(pc); });
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return f;
     }

@@ -9,6 +9,7 @@
 #include "host/hardware/sound_chip.h"
 #include "host/testing/guest_data.h"
 #include "host/testing/psxhost_gtest.h"
+#include "tests/support/frames_until.h"
 
 namespace psxhost {
 namespace {
@@ -83,10 +84,12 @@ TEST_F(SoundChipTest, VoiceLevelsFollowTheirKeyBitsUnlessScripted) {
     chip->release_frames = 3;
     auto level = [&](unsigned v) { return h.read16(kSoundChip + 16 * v + 12); };
     auto to_frame = [&](uint64_t f) {
-        while (h.vblanks() < f) {
-            h.add_cycles(1000);
-            h.call(kIdle);
-        }
+        frames_until(
+            [&] {
+                h.add_cycles(1000);
+                h.call(kIdle);
+            },
+            [&] { return h.vblanks() >= f; }, 10, "the frame's vertical blank");
     };
     EXPECT_EQ(level(0), 0u) << "never keyed on";
     h.write16(kSoundChip + 0x188, 0x8001);   // voices 0 and 15

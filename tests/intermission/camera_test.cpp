@@ -144,7 +144,7 @@ TEST_F(Camera, StraightAboveTheViewTiltsAboutXOnly) {
 TEST_F(Camera, CallsTheResidentHelpersInOrderOnItsFrame) {
     look({10, 20, 30}, {40, 50, 60});
     const uint32_t view_t = gv_view_matrix + matrix_rec::t;
-    const std::vector<CallRecord>& calls = h.calls();
+    const auto& calls = h.calls();
     ASSERT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_normalize_vector_l, res_normalize_vector_l, res_sqrt,
                                            res_apply_matrix_lv, res_mul_matrix, res_make_identity_matrix,
                                            res_scale_matrix_b, res_mul_matrix}));

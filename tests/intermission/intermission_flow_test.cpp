@@ -236,8 +236,8 @@ TEST_F(IntermissionFlow, VariantEndingOnAButton) {
     // Presentation: frame 61 takes buffer b for the opening hold (with the drawing-state
     // primitive), the running frames show what they draw, the press frame takes a buffer for
     // the closing hold.
-    const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env);
-    const std::vector<CallRecord> draw = h.calls_to(res_put_draw_env);
+    const auto disp = h.calls_to(res_put_disp_env);
+    const auto draw = h.calls_to(res_put_draw_env);
     ASSERT_EQ(disp.size(), total);
     ASSERT_EQ(draw.size(), total);
     EXPECT_EQ(h.calls_to(flag_prim).size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(IntermissionFlow, VariantEndingOnAButton) {
     EXPECT_EQ(items->started, std::vector<uint32_t>{25});
     // Texts: the doubled item printed twice a frame one pixel apart while shown; the sprite
     // item's glyphs in the extra table.
-    const std::vector<TextService::Line> printed = text->printed(TextService::Output::Print);
+    const auto printed = text->printed(TextService::Output::Print);
     ASSERT_GE(printed.size(), 4u);
     EXPECT_EQ(printed[0].text, "WORLD");
     EXPECT_EQ(printed[0].x, kItemX[1]);
@@ -338,7 +338,7 @@ TEST_F(IntermissionFlow, VariantSevenEndsOnItsScriptsEndMarker) {
     // The script starts the clock in the set-up frame's step; each later step counts it
     // first, and the step that brings it to 81 (the 82nd, in running frame 81) finds every
     // cue passed, so the script reaches its end marker and that frame ends the screen.
-    const std::vector<CallRecord> sounds = h.calls_to(res_play_sound);
+    const auto sounds = h.calls_to(res_play_sound);
     ASSERT_EQ(sounds.size(), 2u);
     const uint32_t end_frame = frame_of(sounds[1]);
     EXPECT_EQ(end_frame, kFirstRunning + 80);

@@ -107,7 +107,7 @@ TEST_F(Root, VariantComesFromTheSceneIdThroughTheTable) {
         EXPECT_EQ(h.read8(gv_main + main_rec::counter_8e71), c.counters ? 7u : 0xEEu);
         EXPECT_EQ(h.read8(gv_main + main_rec::counter_8e71 + 1), c.counters ? 3u : 0xEEu);
         // The variant word is cleared before the block sets it.
-        const std::vector<WriteRecord> w = h.writes_in(R(inter_rec::variant), R(inter_rec::variant) + 4);
+        const auto w = h.writes_in(R(inter_rec::variant), R(inter_rec::variant) + 4);
         ASSERT_EQ(w.size(), 2u);
         EXPECT_EQ(w[0].value, 0u);
         // The exit loads the entry the block chose, and waits for it.
@@ -152,7 +152,7 @@ TEST_F(Root, StartUpPreparesTheScreenAndTheStateBeforeTheFirstFrame) {
 
     const std::vector<uint32_t> first = {res_begin_screen, res_reset_gpu, res_clear_vram_rect, res_set_projection_distance,
                                          res_init_3d_screen, res_wait_gpu_idle, res_start_file_load, res_begin_frame};
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     ASSERT_GE(seq.size(), first.size());
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + first.size()), first);
     EXPECT_EQ(h.calls_to(res_reset_gpu)[0].arg(0), 1u);
@@ -279,7 +279,7 @@ TEST_F(Root, PhaseFourSetInThePresentationEndsTheLoopInThatFrame) {
     // The closing transition leaves both buffers not clearing.
     EXPECT_EQ(h.read8(clear_flag(0)) | h.read8(clear_flag(1)), 0u);
     // The table drawn every frame is that of the buffer res_begin_frame made current.
-    const std::vector<CallRecord> drawn = h.calls_to(res_draw_ot);
+    const auto drawn = h.calls_to(res_draw_ot);
     for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].arg(0), ot_last((i + 1) % 2)) << i;
 }
 
@@ -300,7 +300,7 @@ TEST_F(Root, ExitWaitsForTheEntryLoadWithoutAVerticalBlankOrTimeOut) {
         h.stand_in_values(res_poll_file_load, c.polls);
         h.clear_records();
         EXPECT_EQ(h.call(root), 0u);
-        const std::vector<uint32_t> seq = h.call_sequence();
+        const auto seq = h.call_sequence();
         const std::vector<uint32_t> exit = {res_wait_gpu_idle, res_wait_vsync, res_end_file_load, res_audio_stop,
                                             res_start_entry_load};
         auto at = std::search(seq.begin(), seq.end(), exit.begin(), exit.end());

@@ -186,7 +186,7 @@ TEST_F(TextDraw, DoubledTextReadsThePositionAgainForTheSecondCopy) {
         host.ret(0);
     }, "res_text_print");
     h.call(doubled_text, {kText});
-    const std::vector<CallRecord> at = h.calls_to(res_text_at);
+    const auto at = h.calls_to(res_text_at);
     ASSERT_EQ(at.size(), 2u);
     EXPECT_EQ(at[0].arg(0), 10u);
     EXPECT_EQ(at[1].arg(0), 201u);

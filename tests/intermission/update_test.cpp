@@ -152,7 +152,7 @@ TEST_F(Update, SetUpBuildsTheSceneAndTheSlotsFromTheDataFile) {
     EXPECT_EQ(args0(res_alloc), std::vector<uint32_t>{96});
     EXPECT_EQ(args0(res_reset_scene), std::vector<uint32_t>{0});
 
-    const std::vector<CallRecord> binds = h.calls_to(res_bind_instance_model);
+    const auto binds = h.calls_to(res_bind_instance_model);
     ASSERT_EQ(binds.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -166,7 +166,7 @@ TEST_F(Update, SetUpBuildsTheSceneAndTheSlotsFromTheDataFile) {
         EXPECT_EQ(h.read16(e + scene_model_entry::state), 0xFFFFu);
         EXPECT_EQ(h.read32(e + scene_model_entry::word_1c), d.word_1c);
         // Cleared to 0 before the bind, 0xFFFF after.
-        const std::vector<WriteRecord> st = h.writes_in(e + scene_model_entry::state, e + scene_model_entry::state + 2);
+        const auto st = h.writes_in(e + scene_model_entry::state, e + scene_model_entry::state + 2);
         ASSERT_EQ(st.size(), 2u);
         EXPECT_EQ(st[0].value, 0u);
         EXPECT_LT(st[0].seq, binds[i].seq);
@@ -175,7 +175,7 @@ TEST_F(Update, SetUpBuildsTheSceneAndTheSlotsFromTheDataFile) {
     for (uint32_t m : {0u, 2u, 3u}) EXPECT_EQ(h.read32(DataFile::model_data(m)), 0xFFFF1FFFu) << m;
     EXPECT_EQ(h.read32(DataFile::model_data(1)), 0xFFFFFFFFu);
 
-    const std::vector<CallRecord> slots = h.calls_to(res_bind_model_data);
+    const auto slots = h.calls_to(res_bind_model_data);
     ASSERT_EQ(slots.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);

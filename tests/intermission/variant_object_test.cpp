@@ -95,11 +95,11 @@ TEST_F(VariantObject, EachVariantDrawsItsObjectWithItsMatrix) {
 
         // The view is the camera's, written before any call.
         EXPECT_TRUE(same(read_matrix(h, gv_view_matrix), camera_values()));
-        const std::vector<WriteRecord> view_writes = h.writes_in(gv_view_matrix, gv_view_matrix + 32);
+        const auto view_writes = h.writes_in(gv_view_matrix, gv_view_matrix + 32);
         ASSERT_EQ(view_writes.size(), 8u);
         EXPECT_LT(view_writes.back().seq, h.calls().front().seq);
 
-        const std::vector<CallRecord> rx = h.calls_to(res_rotate_matrix_x), ry = h.calls_to(res_rotate_matrix_y);
+        const auto rx = h.calls_to(res_rotate_matrix_x), ry = h.calls_to(res_rotate_matrix_y);
         ASSERT_EQ(rx.size(), 1u);
         ASSERT_EQ(ry.size(), 1u);
         EXPECT_EQ(rx[0].arg(0), 0x8C8u);
@@ -122,7 +122,7 @@ TEST_F(VariantObject, EachVariantDrawsItsObjectWithItsMatrix) {
             EXPECT_EQ(d.vec[1], 0);
             EXPECT_EQ(d.vec[2], cs);
             EXPECT_EQ(d.vec[3], 0);
-            const std::vector<CallRecord> clear = h.calls_to(res_memset);
+            const auto clear = h.calls_to(res_memset);
             ASSERT_EQ(clear.size(), 1u);
             EXPECT_EQ(clear[0].arg(0), kFrame + 48);
             EXPECT_EQ(clear[0].arg(1), 0u);
@@ -146,7 +146,7 @@ TEST_F(VariantObject, EachVariantDrawsItsObjectWithItsMatrix) {
             h.call(res_mul_matrix, {kScratch, kScratchS, kScratchS});
             EXPECT_TRUE(same(d.m, read_matrix(h, kScratchS)));
             EXPECT_EQ(d.m.t[1], -200);
-            const std::vector<CallRecord> mul = h.calls_to(res_mul_matrix);
+            const auto mul = h.calls_to(res_mul_matrix);
             ASSERT_GE(mul.size(), 1u);
             EXPECT_EQ(mul[0].arg(0), kM);
             EXPECT_EQ(mul[0].arg(1), kS);

@@ -231,7 +231,7 @@ protected:
         EXPECT_EQ(dec->callback_sets.back(), (std::pair<uint32_t, uint32_t>{1, 0}));
         EXPECT_EQ(drive->stream_ends, 1u);
         EXPECT_FALSE(drive->streaming);
-        const std::vector<uint32_t> issued = drive->issued();
+        const auto issued = drive->issued();
         ASSERT_GE(issued.size(), 2u);
         EXPECT_EQ(std::vector<uint32_t>(issued.end() - 2, issued.end()), (std::vector<uint32_t>{mv_cd_mute, mv_cd_pause}));
     }
@@ -278,7 +278,7 @@ TEST_F(MovieFlow, FromEntryToExitTheMovieEndsAtFrame3790) {
     EXPECT_EQ(drive->mode, mv_drive_mode);
     EXPECT_EQ(h.calls_to(mv_table_unpack).size(), 1u);
     EXPECT_EQ(h.calls_to(mv_table_unpack)[0].arg(0), kTableBuf);
-    const std::vector<uint32_t> issued = drive->issued();
+    const auto issued = drive->issued();
     EXPECT_EQ(std::vector<uint32_t>(issued.begin(), issued.begin() + 3),
               (std::vector<uint32_t>{mv_cd_set_pos, mv_cd_set_mode, mv_cd_demute}));
 

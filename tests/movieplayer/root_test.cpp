@@ -148,7 +148,7 @@ TEST_F(Root, TheLoadWaitServicesTheLoaderAfterEveryPollThatIsNotNegative) {
         EXPECT_EQ(h.call(mv_root), 0u);
         EXPECT_EQ(h.calls_to(res_poll_file_load).size(), c.polls.size());
         EXPECT_EQ(h.calls_to(res_service_file_load).size(), c.services);
-        const std::vector<uint32_t> seq = h.call_sequence();
+        const auto seq = h.call_sequence();
         EXPECT_EQ(seq.back(), res_poll_file_load) << "the wait ends with the negative poll";
     }
 }

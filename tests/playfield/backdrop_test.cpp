@@ -357,7 +357,7 @@ TEST_F(ScrollingBackdrop, ScrollMovesOnInPlayAndEasesBackOtherwiseUpTo14400) {
         h.clear_records();
         draw(c.c);
         EXPECT_EQ(scroll(), c.after);
-        const std::vector<CallRecord> calls = h.calls_to(res_approach_value);
+        const auto calls = h.calls_to(res_approach_value);
         ASSERT_EQ(calls.size(), c.eases ? 1u : 0u);
         if (c.eases) {
             EXPECT_EQ(static_cast<int32_t>(calls[0].arg(0)), c.c);
@@ -410,7 +410,7 @@ TEST_F(ScrollingBackdrop, DotSetUpSeedsAllSixtyFourDots) {
         h.clear_records();
         h.call(backdrop_setup);
 
-        const std::vector<CallRecord> allocs = h.calls_to(res_alloc);
+        const auto allocs = h.calls_to(res_alloc);
         ASSERT_EQ(allocs.size(), 1u);
         EXPECT_EQ(allocs[0].arg(0), 768u);
         EXPECT_EQ(allocs[0].ra, dot_setup_resume);

@@ -13,6 +13,7 @@
 #include "guest/resident.h"
 #include "host/resident/audio_services.h"
 #include "host/resident/text_services.h"
+#include "tests/support/frames_until.h"
 
 namespace {
 
@@ -227,7 +228,10 @@ TEST_F(BonusTally, PagesFromTheBonusesToTheTotals) {
     EXPECT_EQ(frame(), 481);
     step();
     EXPECT_EQ(frame(), 1801) << "nothing left: on to 1800, then one more";
-    while (frame() < 1980) ASSERT_EQ(step(button_start), 0u);
+    uint32_t answer = 0;
+    frames_until([&] { answer = step(button_start); }, [&] { return answer != 0 || frame() >= 1980; }, 200,
+                 "the tally's frame 1980");
+    ASSERT_EQ(answer, 0u);
     EXPECT_EQ(score(1), 77u);
     // The totals page: the frame stays; start does not end it, cross or circle on either pad does.
     h.clear_records();
@@ -313,7 +317,7 @@ TEST_F(BonusTally, ThePromptBlinks) {
             h.clear_records();
             h.write16(tally(tally_rec::frame), static_cast<uint16_t>(f));
             step(0, 0, fc);
-            const std::vector<CallRecord> p = h.calls_to(prompt_line);
+            const auto p = h.calls_to(prompt_line);
             ASSERT_EQ(p.size(), (fc & 0x20) ? 1u : 0u);
             if (!p.empty()) {
                 EXPECT_EQ(p[0].a[0], 200u);

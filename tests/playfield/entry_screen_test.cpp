@@ -119,14 +119,14 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
                                  0, static_cast<int16_t>(-64 * f), 0};
         for (int j = 0; j < 9; ++j) EXPECT_EQ(prepared[k].vecs[j], want[j]) << k << " " << j;
     }
-    const std::vector<CallRecord> matrices = h.calls_to(res_make_model_matrix_b);
+    const auto matrices = h.calls_to(res_make_model_matrix_b);
     ASSERT_EQ(matrices.size(), 4u);
     EXPECT_EQ(matrices[0].arg(0), ship(0) + obj_rec::dir);
     EXPECT_EQ(matrices[0].arg(1), kShipMatrix);
     EXPECT_EQ(matrices[1].arg(0), ship(1) + obj_rec::dir);
     EXPECT_EQ(matrices[1].arg(1), kShipMatrix + 32);
     for (const CallRecord& c : h.calls_to(res_prepare_model_b)) EXPECT_EQ(c.arg(1), 1u);
-    const std::vector<CallRecord> draws = h.calls_to(res_draw_model_b);
+    const auto draws = h.calls_to(res_draw_model_b);
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_EQ(draws[1].arg(0), kOtEntry);
     EXPECT_EQ(draws[1].arg(1), gv_model_view);
@@ -140,7 +140,7 @@ TEST_F(EntryScreen, FrameDrawsBothShipsWithFreshDirectionVectors) {
                                          res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
                                          res_make_model_matrix_b, res_prepare_model_b, res_update_model, res_draw_model_b,
                                          backdrop, text_panel};
-    std::vector<uint32_t> seq = h.call_sequence();
+    auto seq = h.call_sequence();
     seq.resize(frame.size());
     EXPECT_EQ(seq, frame);
     expect_presents(1);

@@ -99,7 +99,7 @@ TEST_F(Lineup, EachTemplateRunsItsCaseWithItsPassStyleAndLabel) {
     ASSERT_EQ(labels.size(), obj_kind_count);
     for (uint32_t k = 0; k < obj_kind_count; ++k) {
         SCOPED_TRACE(k);
-        const std::vector<CallRecord> p = h.calls_to(passes[k]);
+        const auto p = h.calls_to(passes[k]);
         ASSERT_EQ(p.size(), 1u);
         EXPECT_EQ(p[0].arg(0), templ(k));
         EXPECT_EQ(labels[k].x, ((-32 + 80) >> 3) + 240);
@@ -108,7 +108,7 @@ TEST_F(Lineup, EachTemplateRunsItsCaseWithItsPassStyleAndLabel) {
         EXPECT_EQ(labels[k].style, styles[k]);
     }
     // Models by draw kind: 0 the first drawer, 1 the second with style 6, 2 none.
-    const std::vector<CallRecord> b = h.calls_to(res_draw_model_b), d = h.calls_to(res_draw_model_d);
+    const auto b = h.calls_to(res_draw_model_b), d = h.calls_to(res_draw_model_d);
     ASSERT_EQ(b.size(), 2u);
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(b[0].arg(2), templ(0));

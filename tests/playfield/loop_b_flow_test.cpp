@@ -224,12 +224,12 @@ TEST_P(LoopBSkip, SkipsToTheNextPhaseOrEnds) {
     EXPECT_EQ(shown[k.frame - 1].counter, k.counter_after);
     EXPECT_EQ(h.calls_to(res_service_frame).size(), k.frames);
     EXPECT_EQ(sounds(0), k.next_phase ? 2u : 1u) << "the skip's sound, then the frame limit's";
-    const std::vector<CallRecord> frames_started = h.calls_to(res_service_frame);
+    const auto frames_started = h.calls_to(res_service_frame);
     if (k.next_phase) {
         // The next frame runs the next phase with the counter one past the skip's value.
         ASSERT_GT(shown.size(), k.frame);
         EXPECT_EQ(shown[k.frame].counter, k.counter_after + 1);
-        const std::vector<CallRecord> runs = h.calls_to(k.next_phase);
+        const auto runs = h.calls_to(k.next_phase);
         ASSERT_FALSE(runs.empty());
         EXPECT_GT(runs.front().seq, frames_started[k.frame].seq);
         EXPECT_LT(runs.front().seq, k.frame + 1 < frames_started.size() ? frames_started[k.frame + 1].seq : UINT64_MAX);

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(LoopB, SetUpThenFramesInTheirOrder) {
     h.call(loop_b);
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     const std::vector<uint32_t> setup = {play_start, clear_markers, demo_player_setup, cursor_step, lineup_setup,
                                          reset_texts, res_make_view_matrix, init_play};
     ASSERT_GT(seq.size(), setup.size());

@@ -256,7 +256,7 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
     EXPECT_EQ(scroll_seen, std::vector<uint32_t>{0}) << "the scroll word is 0 when the backdrop runs";
 
     // The ship on its sine curves: the angles and what became of the sines.
-    const std::vector<CallRecord> sines = h.calls_to(res_sin);
+    const auto sines = h.calls_to(res_sin);
     ASSERT_EQ(sines.size(), 4u);
     EXPECT_EQ(sines[0].arg(0), 13 * f);
     EXPECT_EQ(sines[1].arg(0), 12 * f);
@@ -300,12 +300,12 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
                                          res_sin, res_sin, res_sin, res_make_model_matrix_b,
                                          res_prepare_model_b, res_update_model, res_draw_model_b,
                                          set_text_style};
-    std::vector<uint32_t> seq = h.call_sequence();
+    auto seq = h.call_sequence();
     seq.resize(order.size());
     EXPECT_EQ(seq, order);
     const std::vector<uint32_t> tail = {res_wait_gpu_idle, res_wait_vsync, res_put_disp_env, res_put_draw_env,
                                         res_draw_ot, res_service_file_load, res_play_sound};
-    const std::vector<uint32_t> all = h.call_sequence();
+    const auto all = h.call_sequence();
     const std::vector<uint32_t> last(all.end() - static_cast<long>(tail.size()), all.end());
     EXPECT_EQ(last, tail);
 }
@@ -332,7 +332,7 @@ TEST_F(MainMenu, EveryCallStartsAfresh) {
     script({});
     pad_frame = 0;
     EXPECT_EQ(run(), 1);
-    const std::vector<CallRecord> resets = h.calls_to(slot_reset);
+    const auto resets = h.calls_to(slot_reset);
     ASSERT_EQ(resets.size(), 2u);
     EXPECT_EQ(resets[0].arg(0), 0u);
     EXPECT_EQ(resets[1].arg(0), 1u);

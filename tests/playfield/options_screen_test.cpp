@@ -80,10 +80,10 @@ TEST_F(Options, AudioModeIsAppliedWithTheNewValueBeforeItsSound) {
     h.write16(audio_mode, 1);
     script(taps({pad_down, pad_down, pad_right, pad_up, pad_up, pad_up, button_start}));
     run();
-    const std::vector<CallRecord> applied = h.calls_to(res_set_audio_mode);
+    const auto applied = h.calls_to(res_set_audio_mode);
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].arg(0), 0u);
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     const auto at = std::find(seq.begin(), seq.end(), res_set_audio_mode);
     ASSERT_NE(at + 1, seq.end());
     EXPECT_EQ(*(at + 1), res_play_sound);
@@ -201,7 +201,7 @@ TEST_F(Options, FrameLinksThePictureAndLeavesFrameCountAndScrollAlone) {
         EXPECT_EQ(h.read32(p + 20), (110u << 16) | 256u);
     }
     const std::vector<uint32_t> frame = {res_service_frame, pad_decode, pad_upkeep, res_begin_text_frame, backdrop};
-    std::vector<uint32_t> seq = h.call_sequence();
+    auto seq = h.call_sequence();
     seq.resize(frame.size());
     EXPECT_EQ(seq, frame);
     expect_presents(1);

@@ -183,7 +183,7 @@ protected:
 
     // Which screen the root entered last (the trace hook sees each entry).
     void follow_screens() {
-        const std::vector<uint32_t>& e = h.entries();
+        const auto& e = h.entries();
         for (; seen_entries < e.size(); ++seen_entries) {
             Screen s = Screen::none;
             switch (e[seen_entries]) {

@@ -186,7 +186,7 @@ protected:
     // Every presentation (at least one) shows buffer b: its display and drawing environment
     // and its ordering table from the last entry.
     void expect_presents(uint32_t b) const {
-        const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env), draw = h.calls_to(res_put_draw_env),
+        const auto disp = h.calls_to(res_put_disp_env), draw = h.calls_to(res_put_draw_env),
                                       ot = h.calls_to(res_draw_ot);
         ASSERT_FALSE(disp.empty());
         ASSERT_FALSE(draw.empty());

@@ -124,7 +124,7 @@ TEST_F(PlayfieldRoot, StartUpRunsTheResetsInOrderThenLoadsAndSetsUp) {
 
     const CallRecord install = h.calls_to(res_set_vsync_callback).at(0);
     EXPECT_EQ(install.a[0], vsync_callback);
-    const std::vector<CallRecord> pads = h.calls_to(pad_setup);
+    const auto pads = h.calls_to(pad_setup);
     ASSERT_EQ(pads.size(), 2u);
     EXPECT_EQ(std::vector<uint32_t>(pads[0].a, pads[0].a + 3), (std::vector<uint32_t>{0, 0, 0}));
     EXPECT_EQ(std::vector<uint32_t>(pads[1].a, pads[1].a + 3), (std::vector<uint32_t>{0, 1, 0x10}));
@@ -287,7 +287,7 @@ TEST_F(PlayfieldRoot, TheExitClearsTheScreenStopsAudioPutsTheResidentCallbackBac
     for (uint32_t pc : {res_wait_gpu_idle, res_audio_stop, res_loader_reset}) {
         for (const CallRecord& c : h.calls_to(pc)) EXPECT_EQ(c.a[0], 0u) << h.name_of(pc);
     }
-    const std::vector<CallRecord> installs = h.calls_to(res_set_vsync_callback);
+    const auto installs = h.calls_to(res_set_vsync_callback);
     ASSERT_EQ(installs.size(), 2u);
     EXPECT_EQ(installs[1].a[0], res_default_vsync_callback);
     EXPECT_EQ(mode_at_leave, 13u) << "the mode is written before the loader is left";
@@ -307,7 +307,7 @@ TEST_F(PlayfieldRoot, TheExitReinstallsTheResidentCallbackWhateverWasInstalledBe
     h.clear_records();
     menu_answers = {0xFFFFFFFF};
     h.call(root);
-    const std::vector<CallRecord> installs = h.calls_to(res_set_vsync_callback);
+    const auto installs = h.calls_to(res_set_vsync_callback);
     ASSERT_EQ(installs.size(), 2u);
     EXPECT_EQ(installs[0].v0, 0x80050000u);
     EXPECT_EQ(installs[1].a[0], res_default_vsync_callback);
@@ -325,7 +325,7 @@ TEST_F(PlayfieldRoot, TheCallbackRunsAtEveryVerticalBlankFromTheStartToTheExit) 
     const std::vector<uint32_t> tasks = sequence_of({res_vsync_task_a, res_vsync_task_b});
     ASSERT_GE(tasks.size(), 2u * 3);
     for (size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(tasks[i], i % 2 == 0 ? res_vsync_task_a : res_vsync_task_b);
-    const std::vector<CallRecord> cb = h.calls_to(vsync_callback);
+    const auto cb = h.calls_to(vsync_callback);
     ASSERT_FALSE(cb.empty());
     for (const CallRecord& c : cb) EXPECT_TRUE(c.interrupt);
     // After the resident callback is back no playfield code runs at a vertical blank.

@@ -245,7 +245,7 @@ TEST_F(SegmentPanels, TheBestScorePanelShowsBothKeptScores) {
                                                          {72, 140, gv_highscore_label3, 0x808080}}));
     EXPECT_EQ(order, (std::vector<uint32_t>{set_text_style, draw_text_12, set_text_style, draw_text_12, number_panel,
                                             set_text_style, draw_text_12, number_panel}));
-    const std::vector<CallRecord> panels = h.calls_to(number_panel);
+    const auto panels = h.calls_to(number_panel);
     ASSERT_EQ(panels.size(), 2u);
     EXPECT_EQ(std::vector<uint32_t>(panels[0].a, panels[0].a + 3), (std::vector<uint32_t>{102, 98, 50000}));
     EXPECT_EQ(std::vector<uint32_t>(panels[1].a, panels[1].a + 3), (std::vector<uint32_t>{102, 164, 20000}));

@@ -112,20 +112,20 @@ TEST_F(StickModels, TopsTurnByTheirStickPairAndScaleAndViewComeFirst) {
     h.call(stick_models);
     // (4 * second, -4 * first, 0), left pair then right pair, with A's z lifted to 368.
     EXPECT_EQ(turned, (std::vector<std::vector<int16_t>>{{508, 508, 0, 368}, {-256, -128, 0, 368}}));
-    const std::vector<CallRecord> rots = h.calls_to(res_make_rot_matrix);
+    const auto rots = h.calls_to(res_make_rot_matrix);
     ASSERT_EQ(rots.size(), 2u);
     for (const CallRecord& c : rots) {
         EXPECT_EQ(c.arg(0), c.sp + 96);
         EXPECT_EQ(c.arg(1), c.sp + 48);
     }
-    const std::vector<CallRecord> scales = h.calls_to(res_scale_matrix);
+    const auto scales = h.calls_to(res_scale_matrix);
     ASSERT_EQ(scales.size(), 2u);
     for (const CallRecord& c : scales) {
         EXPECT_EQ(c.arg(0), c.sp + 16);
         EXPECT_EQ(c.arg(1), c.sp + 80);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(h.read32(c.sp + 80 + 4 * i), 1024u);
     }
-    const std::vector<CallRecord> muls = h.calls_to(res_mul_matrix);
+    const auto muls = h.calls_to(res_mul_matrix);
     ASSERT_EQ(muls.size(), 4u);
     const uint32_t sp = muls[0].sp;
     const uint32_t operands[4][3] = {{sp + 16, gv_view_matrix, sp + 16},

@@ -297,7 +297,7 @@ TEST_P(CdFlow, AMissingFileIsLookedUpUntilTheStepLimit) {
     mark();
     const uint64_t lookups = h.call_count(rg_cd_lookup);
     h.set_step_limit(200'000);
-    const std::vector<std::string> faults = faults_of([&] { load("DATA\\NONE.BIN;1", kArea); });
+    const auto faults = faults_of([&] { load("DATA\\NONE.BIN;1", kArea); });
     EXPECT_TRUE(h.stopped());
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("runaway"), std::string::npos) << faults[0];

@@ -711,7 +711,7 @@ TEST_F(CdReadEngine, TheStopWithTheOptionWaitsForTheTransfer) {
     h.clear_records();
     run_blanks([this](uint32_t) { h.write32(gv_cd_read_pausing, 0); });
     h.call(rg_cd_read_stop);
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     ASSERT_GE(seq.size(), 2u);
     EXPECT_EQ(seq[0], rg_cd_dma_wait) << "before anything else";
     EXPECT_EQ(h.calls_to(rg_cd_dma_wait).front().arg(0), 0u);

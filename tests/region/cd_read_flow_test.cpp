@@ -40,7 +40,7 @@ protected:
     // The code of the last command written to the drive, or -1 when none was (a run stopped
     // before its first command).
     int last_code() const {
-        const std::vector<uint8_t> codes = drive->codes();
+        const auto codes = drive->codes();
         return codes.empty() ? -1 : codes.back();
     }
 
@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(h.read32(kDest + kSectors * 2048), 0u) << "nothing past the run";
     }
     uint32_t reads_sent() const {
-        const std::vector<uint8_t> codes = drive->codes();
+        const auto codes = drive->codes();
         return static_cast<uint32_t>(std::count(codes.begin(), codes.end(), 6));
     }
     std::vector<uint8_t> bytes;
@@ -155,7 +155,7 @@ TEST_F(CdReadFlow, AStalledReadIsRestarted) {
         clear_dest(kSectors * kSectorBytes);
         EXPECT_EQ(read(c.flags), 0u);
         expect_run();
-        const std::vector<uint8_t> codes = drive->codes();
+        const auto codes = drive->codes();
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 6), 2) << "read once more";
         EXPECT_EQ(last_code(), 9);
     }

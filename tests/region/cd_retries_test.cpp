@@ -130,7 +130,7 @@ TEST_F(CdRetries, AttemptsRefreshPositionAndRetry) {
         EXPECT_EQ(codes(), c.codes);
         EXPECT_EQ(done_calls(), c.done_calls);
         EXPECT_EQ(h.read32(gv_cd_done_callback), kDone);
-        if (c.codes.size() == 2 && c.codes[0] == 0x02) {
+        if (c.codes.size() == 2 && c.codes[0] == 0x02 && codes() == c.codes) {   // other commands: failed above
             EXPECT_EQ(drive->log[log_mark].params, (std::vector<uint8_t>{0x00, 0x02, 0x16}));
             EXPECT_EQ(drive->log[log_mark + 1].params, (std::vector<uint8_t>{0x00}));
         }

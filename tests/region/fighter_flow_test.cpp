@@ -155,7 +155,7 @@ TEST_F(FighterFlow, FirstFrameClashThenTheEffectsDieAndHealthReturns) {
     for (uint32_t i = 0; i < 2; ++i)
         for (int32_t c = 0; c < 3; ++c) set16(i, P::place + 2 * c, placed[i][c]);
     std::vector<uint32_t> best;   // as the first drawing of each buffer placed its copy
-    const std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
+    const auto sounds = h.calls_to(rg_sound_play_levels);
     ASSERT_EQ(sounds.size(), 4u);
     for (const CallRecord& c : sounds) EXPECT_EQ(c.arg(1), c.arg(2)) << "a clash between the players sounds centred";
     EXPECT_GT(h.calls_to(rg_vib_pulse).size(), 0u);
@@ -447,11 +447,11 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         frame();
         EXPECT_EQ(calls(rg_cpu_step), 2u);                 // the computer drives both players
         EXPECT_EQ(health(0), health_full);                 // player 0 is never hit
-        std::vector<CallRecord> sounds = h.calls_to(rg_sound_play_levels);
+        auto sounds = h.calls_to(rg_sound_play_levels);
         down = field16(1, P::frame) != 0;
         const size_t at = down ? 1 : 0;                    // the knock-down sound comes first
         // the opponent code's own draws (its parts' starts and run-outs vary them by frame)
-        const std::vector<CallRecord> drawn = h.calls_to(rg_rand_next);
+        const auto drawn = h.calls_to(rg_rand_next);
         quiet = static_cast<unsigned>(std::count_if(drawn.begin(), drawn.end(), [](const CallRecord& c) {
             return c.ra > rg_cpu_step && c.ra < rg_cpu_setup;
         }));
@@ -493,7 +493,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
         ASSERT_EQ(rise % (down ? 8 : 16), 0) << rise;
         const int32_t D = rise / (down ? 8 : 16);
         EXPECT_GT(D, 0);
-        const std::vector<CallRecord> pulses = h.calls_to(rg_vib_pulse), rumbles = h.calls_to(rg_vib_rumble);
+        const auto pulses = h.calls_to(rg_vib_pulse), rumbles = h.calls_to(rg_vib_rumble);
         ASSERT_EQ(pulses.size(), 2u);
         ASSERT_EQ(rumbles.size(), 1u);
         EXPECT_EQ(pulses[0].arg(0), 0u);
@@ -508,7 +508,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
 
         // the random draws: the opponent code's, the knock-down's eight before its sound, then
         // the feedback's (after its vibration): one for the hit sound, two for the follow-up
-        const std::vector<CallRecord> draws = h.calls_to(rg_rand_next);
+        const auto draws = h.calls_to(rg_rand_next);
         const auto before = [&](uint64_t seq) {
             return static_cast<unsigned>(std::count_if(draws.begin(), draws.end(), [&](const CallRecord& c) { return c.seq < seq; }));
         };
@@ -537,7 +537,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
             mid[c] = (sum < 0 ? sum + 1 : sum) >> 1;
         }
         const uint32_t strength = static_cast<uint32_t>(F >> 4) & 0xFF;
-        const std::vector<CallRecord> large = h.calls_to(rg_effect_large);
+        const auto large = h.calls_to(rg_effect_large);
         ASSERT_EQ(large.size(), 1u);
         EXPECT_EQ(calls(rg_effect_small), 0u);
         for (int c = 0; c < 3; ++c) EXPECT_EQ(static_cast<int16_t>(large[0].arg(c)), mid[c]);

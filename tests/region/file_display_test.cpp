@@ -145,7 +145,7 @@ TEST_F(RegionClear, StopPrintsItsMessageAndEndsAtTheFaultStore) {
         h.call(rg_stop_with_message, {text});
         h.expect_address_errors(false);
         EXPECT_TRUE(h.stopped());
-        const std::vector<CallRecord> prints = h.calls_to(rg_print);
+        const auto prints = h.calls_to(rg_print);
         if (text != 0) {
             ASSERT_EQ(prints.size(), 1u);
             EXPECT_EQ(prints[0].a[0], gv_stop_format);

@@ -138,7 +138,7 @@ protected:
         for (const CallRecord& c : h.calls_to(rg_rand_next)) v.push_back(c.v0);
         return v;
     }
-    std::vector<CallRecord> sounds() const { return h.calls_to(rg_sound_play_levels); }
+    psxhost::Recorded<CallRecord> sounds() const { return h.calls_to(rg_sound_play_levels); }
     static int32_t s16(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
     // A knock-down in the fight sets the victim's frame to 660 (gv_down_count), and the recovery
     // pass of the same update counts it once.

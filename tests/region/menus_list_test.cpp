@@ -286,7 +286,7 @@ TEST_F(MenusList, SelectedItemBlinksOverFrames) {
         fresh();
         press(frame == 10 ? menu::pad_down : kNone);
         step(1);
-        const std::vector<uint32_t> p = printed();
+        const auto p = printed();
         const uint32_t selected = text_of(static_cast<size_t>(menu_cursor()));
         seen += std::find(p.begin(), p.end(), selected) != p.end() ? 'S' : '-';
         EXPECT_EQ(p.size(), seen.back() == 'S' ? 2u : 1u);

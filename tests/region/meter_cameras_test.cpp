@@ -146,11 +146,11 @@ TEST_F(MeterCameras, OrbitYawGrowsByThreeEachCall) {
         h.call(rg_camera_orbit, {});
         EXPECT_EQ(angles().y, 500 + 3 * n);
     }
-    const std::vector<CallRecord> rot = h.calls_to(rg_rotation_xyz);
+    const auto rot = h.calls_to(rg_rotation_xyz);
     ASSERT_EQ(rot.size(), 4u);
     EXPECT_EQ(rot[0].arg(0), gv_camera_vec);
     EXPECT_EQ(rot[0].arg(1), kViewA);
-    const std::vector<CallRecord> turn = h.calls_to(rg_rotate_v16);
+    const auto turn = h.calls_to(rg_rotate_v16);
     ASSERT_EQ(turn.size(), 4u);
     EXPECT_EQ(turn[0].arg(0), kViewA);
     EXPECT_EQ(turn[0].arg(1), turn[0].arg(2)) << "the centre is turned in place";
@@ -205,14 +205,14 @@ TEST_F(MeterCameras, GameCameraCloseUps) {
 TEST_F(MeterCameras, GameCameraStoresTheFlagsBeforeItBuildsAMatrix) {
     h.write16(gv_scene_flags, 0x10E0);
     h.call(rg_camera_game, {});
-    const std::vector<CallRecord> rot = h.calls_to(rg_rotation_xyz);
+    const auto rot = h.calls_to(rg_rotation_xyz);
     ASSERT_EQ(rot.size(), 2u);
-    const std::vector<WriteRecord> flag_writes = h.writes_in(gv_scene_flags, gv_scene_flags + 2);
+    const auto flag_writes = h.writes_in(gv_scene_flags, gv_scene_flags + 2);
     ASSERT_EQ(flag_writes.size(), 1u);
     EXPECT_LT(flag_writes[0].seq, rot[0].seq);
     EXPECT_EQ(rot[0].arg(1), kViewA);
     EXPECT_EQ(rot[1].arg(1), kViewB);
-    const std::vector<CallRecord> turn = h.calls_to(rg_rotate_v16);
+    const auto turn = h.calls_to(rg_rotate_v16);
     ASSERT_EQ(turn.size(), 2u);
     EXPECT_EQ(turn[0].arg(1), player(0) + kBodyPoint);
     EXPECT_EQ(turn[1].arg(1), player(1) + kBodyPoint);

@@ -87,7 +87,7 @@ TEST_F(MeterEffectSprites, BuildsTheDrawModeAndTheQuad) {
     EXPECT_EQ(h.read8(p + 3), 2u);
     EXPECT_EQ(h.read32(p + 4), 0xE1000000u | 0x200u | (kDesc[0] & 0x99Fu));
     EXPECT_EQ(h.read32(p + 8), 0u);
-    const std::vector<CallRecord> modes = h.calls_to(rg_draw_mode_packet);
+    const auto modes = h.calls_to(rg_draw_mode_packet);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0].arg(0), p);
     EXPECT_EQ(modes[0].arg(1), 0u);
@@ -194,7 +194,7 @@ TEST_F(MeterEffectSprites, PassDrawsEveryLiveRecordIntoTheFirstView) {
     effect(7, {0, 0, 100, 2, 16, 16});      // too near: culled, 12 bytes used
     h.write16(gv_scene_flags, 0x0FFF);
     h.call(rg_effect_sprites, {});
-    const std::vector<CallRecord> calls = h.calls_to(rg_effect_sprite);
+    const auto calls = h.calls_to(rg_effect_sprite);
     ASSERT_EQ(calls.size(), 3u);
     const uint32_t recs[3] = {kEffects, kEffects + 200, kEffects + 280};
     for (uint32_t k = 0; k < 3; ++k) {
@@ -203,10 +203,10 @@ TEST_F(MeterEffectSprites, PassDrawsEveryLiveRecordIntoTheFirstView) {
         EXPECT_EQ(calls[k].arg(2), 0u);
     }
     EXPECT_EQ(h.read32(gv_packet_ptr), kPackets + 52 + 52 + 12);
-    const std::vector<CallRecord> proj = h.calls_to(rg_set_projection);
+    const auto proj = h.calls_to(rg_set_projection);
     ASSERT_EQ(proj.size(), 1u);
     EXPECT_EQ(proj[0].arg(0), 2048u);
-    const std::vector<CallRecord> offs = h.calls_to(rg_set_screen_offset);
+    const auto offs = h.calls_to(rg_set_screen_offset);
     ASSERT_EQ(offs.size(), 1u);
     EXPECT_EQ(offs[0].arg(0), 160u);
     EXPECT_EQ(offs[0].arg(1), 112u);
@@ -221,7 +221,7 @@ TEST_F(MeterEffectSprites, SecondViewDrawsEachRecordTwiceShrunk) {
     set_translation(gv_region_view_matrix2, {0, 0, 1000});   // view B: 250 deeper
     h.write16(gv_scene_flags, 0x1000);
     h.call(rg_effect_sprites, {});
-    const std::vector<CallRecord> calls = h.calls_to(rg_effect_sprite);
+    const auto calls = h.calls_to(rg_effect_sprite);
     ASSERT_EQ(calls.size(), 4u);
     const uint32_t tables[4] = {kTableA + 4092, kTableA + 4092, kTableB + 4092, kTableB + 4092};
     for (uint32_t k = 0; k < 4; ++k) {
@@ -233,7 +233,7 @@ TEST_F(MeterEffectSprites, SecondViewDrawsEachRecordTwiceShrunk) {
     // view A: 96 -> 56 and 16 stays; view B at depth 1274: 48 x 2048 / 1274 = 77 -> 46, 8 x 2048 / 1274 = 12
     const int32_t halves[4] = {56, 16, 46, 12};
     for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(half_size(kPackets + 52 * k + 12), halves[k]) << k;
-    const std::vector<CallRecord> rot = h.calls_to(rg_load_rotation);
+    const auto rot = h.calls_to(rg_load_rotation);
     ASSERT_EQ(rot.size(), 2u);
     EXPECT_EQ(rot[1].arg(0), gv_region_view_matrix2);
     EXPECT_EQ(h.calls_to(rg_load_translation)[1].arg(0), gv_region_view_matrix2);

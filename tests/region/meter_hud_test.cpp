@@ -133,14 +133,14 @@ TEST_F(MeterHud, SetupCallsInOrder) {
     h.write16(gv_param16, 4000);
     h.write16(gv_param18, 7);
     setup();
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     std::vector<uint32_t> mine;
     for (uint32_t pc : seq)
         if (pc == rg_draw_mode_packet || pc == rg_meter_number_init || pc == rg_meter_reset) mine.push_back(pc);
     EXPECT_EQ(mine, (std::vector<uint32_t>{rg_draw_mode_packet, rg_draw_mode_packet, rg_draw_mode_packet, rg_draw_mode_packet,
                                            rg_meter_number_init, rg_meter_number_init, rg_meter_number_init, rg_meter_number_init,
                                            rg_meter_reset}));
-    const std::vector<CallRecord> modes = h.calls_to(rg_draw_mode_packet);
+    const auto modes = h.calls_to(rg_draw_mode_packet);
     const uint32_t want[4][2] = {{gv_meter_mode_font, 0xFFFF8119}, {gv_meter_mode_panel, meter_image::panel_desc[0]},
                                  {gv_meter_mode_font + 12, 0xFFFF8119}, {gv_meter_mode_panel + 12, meter_image::panel_desc[0]}};
     for (uint32_t k = 0; k < 4; ++k) {
@@ -150,7 +150,7 @@ TEST_F(MeterHud, SetupCallsInOrder) {
         EXPECT_EQ(modes[k].arg(3), want[k][1]) << k;
         EXPECT_EQ(modes[k].arg(4), 0u);
     }
-    const std::vector<CallRecord> inits = h.calls_to(rg_meter_number_init);
+    const auto inits = h.calls_to(rg_meter_number_init);
     for (uint32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(inits[k].arg(0), kNumbers[k]) << k;
         EXPECT_EQ(inits[k].arg(1), 0u);

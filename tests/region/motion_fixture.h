@@ -61,7 +61,7 @@ protected:
         return {fighter_image::rest_pose_value(k, 0), fighter_image::rest_pose_value(k, 1), fighter_image::rest_pose_value(k, 2)};
     }
     // The guest pcs of the calls made so far, in order.
-    std::vector<uint32_t> call_pcs() const { return h.call_sequence(); }
+    psxhost::Recorded<uint32_t> call_pcs() const { return h.call_sequence(); }
 };
 
 }  // namespace region_test

@@ -136,7 +136,7 @@ TEST_F(FrameEnd, HandsTheFrameOverAndPreparesTheNext) {
         EXPECT_EQ(h.read32(gv_ot3d_b), 0x801483F8 + 8192 * b);
         EXPECT_EQ(h.read32(gv_packet_ptr), gv_packet_area + packet_area_size * b);
         for (uint32_t e = 0; e < 15; ++e) EXPECT_EQ(h.read32(0x80147028 + 64 * b + 4 * e) & 0xFFFFFF, (0x80147028 + 64 * b + 4 * e + 4) & 0xFFFFFF);
-        const std::vector<uint32_t> seq = h.call_sequence();
+        const auto seq = h.call_sequence();
         std::vector<uint32_t> expected(c.callback_after, rg_frame_sync);
         for (uint32_t pc : {rg_pad_poll, rg_port_state, rg_port_state, rg_ot_clear, rg_packet_reset}) expected.push_back(pc);
         EXPECT_EQ(seq, expected);

@@ -67,7 +67,7 @@ TEST_F(PadPoll, EachPortRunsItsSetUpMachine) {
                 expected = {{rg_port_set_act_params, code, gv_act_params}, {rg_port_set_act_buf, code, act(p) + 2, 2}};
             if (c.req == Case::mode) expected = {{rg_port_set_mode, code, 1, 3}};
             EXPECT_EQ(requests(), expected);
-            const std::vector<psxhost::CallRecord> queries = h.calls_to(rg_port_state);
+            const auto queries = h.calls_to(rg_port_state);
             ASSERT_EQ(queries.size(), 2u);
             EXPECT_EQ(queries[0].a[0], 0x00u);
             EXPECT_EQ(queries[1].a[0], 0x10u);

@@ -117,8 +117,8 @@ protected:
         h.write32(at + menu_list_rec::count, static_cast<uint32_t>(items.size()));
         for (size_t i = 0; i < items.size(); ++i) {
             const int16_t y = static_cast<int16_t>(kMenuTextY + kMenuTextStep * i);
-            std::vector<uint16_t> v = codes(kMenuTextX, y, items[i]);
-            const std::vector<uint16_t> alt = codes(kMenuTextX, y, items[i] + "*");   // the switched form
+            auto v = codes(kMenuTextX, y, items[i]);
+            const auto alt = codes(kMenuTextX, y, items[i] + "*");   // the switched form
             v.insert(v.end(), alt.begin(), alt.end());
             put_codes(text_end_, v);
             h.write32(at + 4 + 4 * static_cast<uint32_t>(i), text_end_);

@@ -72,7 +72,7 @@ TEST_F(RootCounters, ResetZeroesTheCountOfCountersZeroToTwo) {
         timers->set_count(h, 1, 0x600);
         h.clear_records();
         EXPECT_EQ(h.call(rg_rcnt_reset, {c.a0}), c.want);
-        const std::vector<WriteRecord> w = h.writes_in(0x1F801100, 0x1F801130);
+        const auto w = h.writes_in(0x1F801100, 0x1F801130);
         if (c.written == 0) {
             EXPECT_TRUE(w.empty());
         } else {

@@ -126,8 +126,8 @@ protected:
     }
 
     // ---- what the builders did ----
-    std::vector<CallRecord> links() const { return h.calls_to(rg_ot_link); }
-    std::vector<CallRecord> fills() const { return h.calls_to(rg_draw_mode_packet); }
+    psxhost::Recorded<CallRecord> links() const { return h.calls_to(rg_ot_link); }
+    psxhost::Recorded<CallRecord> fills() const { return h.calls_to(rg_draw_mode_packet); }
     Packet packet(uint32_t a) {
         return Packet{a,
                       static_cast<uint8_t>(h.read8(a + 3)),

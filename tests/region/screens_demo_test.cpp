@@ -146,7 +146,7 @@ TEST_F(ScreensDemo, SetUpAndExit) {
     EXPECT_EQ(args_of(rg_sound_play), (std::vector<uint32_t>{1}));
     EXPECT_EQ(args_of(rg_frame_end), (std::vector<uint32_t>{0}));
     EXPECT_EQ(args_of(rg_player_step), (std::vector<uint32_t>{kPlayer}));
-    const std::vector<CallRecord> render = h.calls_to(rg_char_render);
+    const auto render = h.calls_to(rg_char_render);
     ASSERT_EQ(render.size(), 1u);
     EXPECT_EQ(render[0].arg(0), kPlayer);
     EXPECT_EQ(render[0].arg(1), 0u);

@@ -208,7 +208,7 @@ protected:
         constexpr uint32_t task_stack = 0x10000;
         // Each span ends at the call's return; an entry that runs on into its body (the frame
         // end's) returns through the body's record, the next one with its ra and sp.
-        const std::vector<CallRecord>& all = h.calls();
+        const auto& all = h.calls();
         std::vector<std::pair<uint64_t, uint64_t>> inside;
         for (size_t i = 0; i < all.size(); ++i) {
             if (all[i].pc != rg_frame_end && all[i].pc != rg_frame_sync) continue;

@@ -196,7 +196,7 @@ TEST_F(ScreensRanking, BlinkingRow) {
         script.assign(17, Pads{});
         run(c.arg);
         ends.push_back(~0ull);
-        const std::vector<CallRecord> names = h.calls_to(rg_label_print);
+        const auto names = h.calls_to(rg_label_print);
         for (const CallRecord& n : names) EXPECT_EQ(n.arg(0), 60u);
         for (int f = 1; f <= 17; ++f) {
             SCOPED_TRACE(f);

@@ -448,11 +448,11 @@ TEST_F(ScreensSelect, PanelsArrowsAndLinks) {
         EXPECT_EQ(seen[i].e4[1], ot3d) << "the 3D table after the drawing area";
         EXPECT_EQ(seen[i].e5, (std::vector<uint32_t>{gv_env_packet + 64 * b}));
     }
-    const std::vector<CallRecord> panels = h.calls_to(rg_panel_draw);
+    const auto panels = h.calls_to(rg_panel_draw);
     ASSERT_EQ(panels.size(), 18u);
     for (const CallRecord& p : panels) EXPECT_EQ(p.arg(2), 15u);
     // arrows in the frames whose count has bit 3: counted frames 8..15
-    const std::vector<CallRecord> arrows = h.calls_to(rg_arrows_draw);
+    const auto arrows = h.calls_to(rg_arrows_draw);
     EXPECT_EQ(arrows.size(), 8u);
     for (const CallRecord& a : arrows) EXPECT_EQ(a.arg(2), 3u);
     EXPECT_EQ(h.read16(gv_frame_count), 18u);

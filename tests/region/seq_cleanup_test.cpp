@@ -8,6 +8,7 @@
 
 #include "seq_fixture.h"
 #include "tests/support/export_checks.h"
+#include "tests/support/frames_until.h"
 
 namespace {
 
@@ -169,7 +170,8 @@ TEST_F(SeqCleanup, VoicesAndEndedEffectsGoAsEnvelopesFall) {
     h.write16(spu_reg_base + spu_reg::key_off_lo, 1u << 4);
     std::vector<bool> voice_gone, track_gone;
     for (int frame = 0; frame < 5; ++frame) {
-        while (h.vblanks() < static_cast<uint64_t>(frame)) h.call(rg_seq_delay, {1});
+        frames_until([&] { h.call(rg_seq_delay, {1}); },
+                     [&] { return h.vblanks() >= static_cast<uint64_t>(frame); }, 10, "the frame's vertical blank");
         h.call(rg_seq_free_fx);
         voice_gone.push_back(voice_free(4));
         track_gone.push_back(track_free(12));

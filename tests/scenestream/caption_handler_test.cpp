@@ -258,7 +258,7 @@ TEST_F(CaptionHandler, PrinterOutputsEachCodeWithTheAttributeUntilCode0) {
     h.set_reg(reg::s1, 0x6060);
     h.call(printer, {kBlock, 0x123});
     EXPECT_EQ(ops, (std::vector<TextOp>{chr('H', 0x123), chr(0x8140, 0x123), chr('I', 0x123)}));
-    const std::vector<CallRecord> next = h.calls_to(res_text_next_char);
+    const auto next = h.calls_to(res_text_next_char);
     ASSERT_EQ(next.size(), 4u);
     EXPECT_EQ(next[1].arg(0), kBlock + 1);
     EXPECT_EQ(next[3].arg(0), kBlock + 4);

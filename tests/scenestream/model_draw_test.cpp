@@ -191,7 +191,7 @@ TEST_F(InstDraw, HandsTheDrawerItsParametersAndTheInstancesList) {
         EXPECT_EQ(h.read16(ss_draw_param_block + 4), 0x2222u) << "params +2";
         EXPECT_EQ(h.read16(ss_draw_param_block + 6), 0x1111u) << "params +0";
         EXPECT_EQ(h.read8(ss_draw_param_block + 0x34), 0x33u);
-        const std::vector<CallRecord> d = h.calls_to(res_draw_scene_part);
+        const auto d = h.calls_to(res_draw_scene_part);
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].arg(0), kOt);
         EXPECT_EQ(d[0].arg(1), kWork);

@@ -81,7 +81,7 @@ TEST_F(PacketBuilders, OverlayQuadIsDrawnOnlyWhileTheSceneByteIs7) {
         h.write8(kOverlaySwitch, byte);
         const uint32_t payload = record(kRecord + 2, halfwords({111, 222, 333, 444}));
         h.call(overlay_handler, {kRecord + 2, payload});
-        const std::vector<CallRecord> cleared = h.calls_to(res_memset);
+        const auto cleared = h.calls_to(res_memset);
         ASSERT_EQ(cleared.size(), 1u);
         EXPECT_EQ(cleared[0].arg(0), kDefaultStackTop - 32 + 16);
         EXPECT_EQ(cleared[0].arg(1), 0u);
@@ -239,7 +239,7 @@ TEST_F(CapturedScreen, QuadsShowTheCornersScaledAndTurnedAboutTheScreenCentre) {
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) EXPECT_EQ(product_of[0].m[i][j], i == j ? s : 0);
         EXPECT_EQ(product_translation, (std::array<uint32_t, 3>{0, 0, 0}));
-        const std::vector<CallRecord> product = h.calls_to(res_mul_matrix_b);
+        const auto product = h.calls_to(res_mul_matrix_b);
         EXPECT_EQ(product[0].arg(0), kCamera);
         EXPECT_EQ(product[0].arg(1), kM);
         EXPECT_EQ(product[0].arg(2), kM);

@@ -63,20 +63,20 @@ TEST_F(SceneEntry, EachCaseBlockWritesItsModeAndScene) {
         EXPECT_EQ(h.read16(scene_id), b.scene < 0 ? old_scene : static_cast<uint32_t>(b.scene));
         EXPECT_EQ(h.read16(menu_sel), s) << "the selector is only read";
 
-        const std::vector<CallRecord> options = h.calls_to(res_set_mode_option);
+        const auto options = h.calls_to(res_set_mode_option);
         ASSERT_EQ(options.size(), b.option < 0 ? 0u : 1u);
         if (b.option >= 0) {
             EXPECT_EQ(options[0].a[0], static_cast<uint32_t>(b.option));
             EXPECT_GT(options[0].seq, first_write(game_mode));
         }
-        const std::vector<CallRecord> status = h.calls_to(res_set_status);
+        const auto status = h.calls_to(res_set_status);
         ASSERT_EQ(status.size(), b.status ? 1u : 0u);
         if (b.status) {
             EXPECT_EQ(status[0].a[0], 11u);
             EXPECT_EQ(status[0].a[1], 5u);
             EXPECT_LT(status[0].seq, first_write(game_mode)) << "the status comes first";
         }
-        const std::vector<CallRecord> loads = h.calls_to(res_start_entry_load);
+        const auto loads = h.calls_to(res_start_entry_load);
         ASSERT_EQ(loads.size(), b.loads_scene ? 2u : 1u);
         EXPECT_EQ(loads[0].a[0], 0u);
         EXPECT_EQ(loads[0].a[1], 12u);

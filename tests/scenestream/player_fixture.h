@@ -76,12 +76,12 @@ protected:
     }
     // The sequence number of the first call to pc (UINT64_MAX: none).
     uint64_t first_call(uint32_t pc) const {
-        const std::vector<psxhost::CallRecord> c = h.calls_to(pc);
+        const auto c = h.calls_to(pc);
         return c.empty() ? UINT64_MAX : c.front().seq;
     }
     // The sequence number of the first write to addr (UINT64_MAX: none).
     uint64_t first_write(uint32_t addr) const {
-        const std::vector<psxhost::WriteRecord> w = h.writes_in(addr, addr + 1);
+        const auto w = h.writes_in(addr, addr + 1);
         return w.empty() ? UINT64_MAX : w.front().seq;
     }
 };

@@ -122,7 +122,7 @@ TEST_F(Presentation, OpeningTransitionRunsSixtyFourFramesOfRisingLevel) {
     // Toggled once before the copy: the copy moves buffer 0's picture.
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].y, 256u);
-    const std::vector<CallRecord> levels = h.calls_to(res_draw_transition);
+    const auto levels = h.calls_to(res_draw_transition);
     ASSERT_EQ(levels.size(), 64u);
     for (uint32_t i = 0; i < 64; ++i) {
         EXPECT_EQ(levels[i].a[0], 30u);
@@ -140,7 +140,7 @@ TEST_F(Presentation, OpeningTransitionRunsSixtyFourFramesOfRisingLevel) {
     EXPECT_EQ(clear_flag(0), 1u);
     EXPECT_EQ(clear_flag(1), 1u);
     const std::vector<uint32_t> head = {display_copy, res_move_image, res_wait_gpu_idle, res_service_frame};
-    const std::vector<uint32_t> seq = h.call_sequence();
+    const auto seq = h.call_sequence();
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 4), head);
     for (unsigned r = reg::s0; r <= reg::s4; ++r) EXPECT_EQ(h.reg(r), 0x5EED0000 + r);
 }
@@ -181,11 +181,11 @@ TEST_F(Presentation, ClosingFadeFramesByKindFlagsAndReason) {
 
         // Before any fade frame: waits, the current environments, the copy, the whole-screen
         // drawing areas, clearing off, a frame start and a GPU wait.
-        const std::vector<CallRecord> waits = h.calls_to(res_wait_vsync);
+        const auto waits = h.calls_to(res_wait_vsync);
         ASSERT_EQ(waits.size(), c.frames + 1);
         for (const CallRecord& w : waits) EXPECT_EQ(w.a[0], 2u);
         ASSERT_EQ(moves.size(), 1u);
-        const std::vector<CallRecord> areas = h.calls_to(res_set_draw_env);
+        const auto areas = h.calls_to(res_set_draw_env);
         ASSERT_EQ(areas.size(), 2u);
         EXPECT_EQ(areas[0].a[0], ss_draw_env0);
         EXPECT_EQ(areas[0].a[2], 0u);
@@ -230,8 +230,8 @@ TEST_F(Presentation, ClosingFadePresentsTheBufferLeftCurrentEachFrame) {
         EXPECT_EQ(frames[i].ot, want.ot);
     }
     // The clearing goes off before the loop, buffer 1 first, and comes back on after it.
-    const std::vector<WriteRecord> f1 = h.writes_in(ss_clear_flag1, ss_clear_flag1 + 1);
-    const std::vector<WriteRecord> f0 = h.writes_in(ss_clear_flag0, ss_clear_flag0 + 1);
+    const auto f1 = h.writes_in(ss_clear_flag1, ss_clear_flag1 + 1);
+    const auto f0 = h.writes_in(ss_clear_flag0, ss_clear_flag0 + 1);
     ASSERT_EQ(f1.size(), 2u);
     ASSERT_EQ(f0.size(), 2u);
     EXPECT_EQ(f1[0].value, 0u);

@@ -50,7 +50,7 @@ TEST_F(SceneSetup, StreamModeFollowsTheSpeedAndAudioFlags) {
         file_flags = c.flags;
         EXPECT_EQ(h.call(scene_setup, {mode_word, 2}), 0u);
         EXPECT_EQ(h.read32(mode_word), c.mode);
-        const std::vector<CallRecord> filters = h.calls_to(channel_filter);
+        const auto filters = h.calls_to(channel_filter);
         ASSERT_EQ(filters.size(), c.filter ? 1u : 0u);
         if (c.filter) {
             EXPECT_EQ(filters[0].a[0], 1u);

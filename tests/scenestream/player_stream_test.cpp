@@ -172,7 +172,7 @@ TEST_F(StreamPlayer, StartsFiveSectorsOnAfterARepeatedSetUp) {
     setup_answers = {1, 1, 0};
     frames({numbered(0, true)});
     play();
-    const std::vector<CallRecord> setups = h.calls_to(scene_setup);
+    const auto setups = h.calls_to(scene_setup);
     ASSERT_EQ(setups.size(), 3u);
     for (const CallRecord& s : setups) {
         EXPECT_EQ(s.a[0], gv_ss_stream_mode);
@@ -353,8 +353,8 @@ TEST_F(StreamPlayer, EachFramePresentsTheCurrentBufferAndDrawsBothTables) {
     play();
     // Frames 0..2 are presented and drawn, each from the buffer current at the time
     // (res_begin_frame flips it); the last is only presented.
-    const std::vector<uint32_t> disp = args_of(res_put_disp_env), draw = args_of(res_put_draw_env);
-    const std::vector<uint32_t> ot = args_of(res_draw_ot);
+    const auto disp = args_of(res_put_disp_env), draw = args_of(res_put_draw_env);
+    const auto ot = args_of(res_draw_ot);
     ASSERT_EQ(disp.size(), 4u);
     ASSERT_EQ(ot.size(), 6u);
     for (uint32_t i = 0; i < 4; ++i) {
@@ -380,8 +380,8 @@ TEST_F(StreamPlayer, EachFramePresentsTheCurrentBufferAndDrawsBothTables) {
                                         res_cd_free_stream_frame, frame_fetch, res_wait_gpu_idle, res_wait_vsync,
                                         res_put_disp_env, res_put_draw_env, res_wait_vsync, res_draw_ot, res_draw_ot,
                                         res_begin_frame};
-    const std::vector<uint32_t> seq = h.call_sequence();
-    const std::vector<CallRecord> services = h.calls_to(res_service_frame);
+    const auto seq = h.call_sequence();
+    const auto services = h.calls_to(res_service_frame);
     size_t from = 0;
     while (h.calls()[from].seq != services[1].seq) ++from;
     EXPECT_EQ(std::vector<uint32_t>(seq.begin() + static_cast<std::ptrdiff_t>(from),

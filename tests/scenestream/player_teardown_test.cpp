@@ -137,7 +137,7 @@ TEST_F(Teardown, OnlySceneSixAtItsEndPlaysTheClosingRange) {
             end = host.read_bytes(host.arg(1), 4);
         });
         h.call(scene_teardown, {c.reason});
-        const std::vector<CallRecord> loops = h.calls_to(audio_section_loop);
+        const auto loops = h.calls_to(audio_section_loop);
         ASSERT_EQ(loops.size(), c.range ? 1u : 0u);
         if (!c.range) {
             EXPECT_TRUE(h.calls_to(res_cd_pos_to_int).empty());
@@ -243,7 +243,7 @@ TEST_F(RootExit, NibbleBlockPutsBackBitsSixteenToNineteenOfEachModel) {
             const uint32_t want = i < c.restored ? (0xA5F0A5A5 | (3 + i) << 16) : 0xA5FFA5A5;
             EXPECT_EQ(h.read32(model_words + 8 * i), want) << i;
         }
-        const std::vector<CallRecord> frees = h.calls_to(res_free);
+        const auto frees = h.calls_to(res_free);
         ASSERT_EQ(frees.size(), 2u);
         EXPECT_EQ(frees[0].a[0], nibbles) << "the block first";
         EXPECT_EQ(frees[1].a[0], ring_block);

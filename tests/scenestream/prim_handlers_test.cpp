@@ -95,7 +95,7 @@ TEST_F(PrimHandlers, SceneColourKeepsFourBytesAndSetsThree) {
         h.call(scene_colour, {c.at, payload});
         const uint32_t cfg = gv_render_cfg + render_cfg_rec::color;
         EXPECT_EQ(h.read32(cfg), static_cast<uint32_t>(c.r | c.g << 8 | c.b << 16 | c.x << 24));
-        const std::vector<CallRecord> set = h.calls_to(res_set_scene_color);
+        const auto set = h.calls_to(res_set_scene_color);
         ASSERT_EQ(set.size(), 1u);
         EXPECT_EQ(set[0].arg(0), c.r);
         EXPECT_EQ(set[0].arg(1), c.g);
@@ -201,7 +201,7 @@ TEST_F(PrimHandlers, DrawingStatePrimitiveInBothModules) {
         h.set_reg(psxhost::reg::s0, 0x5050);
         h.set_reg(psxhost::reg::s1, 0x6060);
         h.call(c.entry, {0x12345678, 0x9ABCDEF0});          // a0 and a1 are not read
-        const std::vector<CallRecord> built = h.calls_to(res_init_flag_prim);
+        const auto built = h.calls_to(res_init_flag_prim);
         ASSERT_EQ(built.size(), 1u);
         EXPECT_EQ(built[0].arg(0), kPackets);
         EXPECT_EQ(built[0].arg(1), 1u);

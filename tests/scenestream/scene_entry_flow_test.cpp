@@ -148,7 +148,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
         want_distances.push_back(kProjDist);
         EXPECT_EQ(distances, want_distances) << "the display's, each camera record's, the one put back";
 
-        const std::vector<CallRecord> teardown = h.calls_to(kTeardown);
+        const auto teardown = h.calls_to(kTeardown);
         ASSERT_EQ(teardown.size(), 1u);
         EXPECT_EQ(teardown[0].a[0], c.reason);
         ASSERT_EQ(h.calls_to(kScenePlayer).size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
         EXPECT_FALSE(drive->streaming);
         EXPECT_FALSE(drive->reading);
         EXPECT_EQ(drive->stream_ends, 1u);
-        const std::vector<CallRecord> sections = h.calls_to(kAudioSectionLoop);
+        const auto sections = h.calls_to(kAudioSectionLoop);
         ASSERT_EQ(sections.size(), c.selector == ss_closing_scene && c.reason == 0 ? 1u : 0u);
         if (!sections.empty()) {
             // The closing range: 00:25:33 to 02:42:33 past scene 6's stream position.
@@ -195,7 +195,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
 
         // ---- the screen state, blocks and VRAM given back ----
         EXPECT_EQ(h.interrupt_routine(), kPrevCallback);
-        const std::vector<CallRecord> callbacks = h.calls_to(kPrevCallback);
+        const auto callbacks = h.calls_to(kPrevCallback);
         ASSERT_FALSE(callbacks.empty());
         const uint64_t removed = h.calls_to(kScreenSave)[0].seq, back = h.calls_to(res_set_vsync_callback).back().seq;
         for (const CallRecord& cb : callbacks) EXPECT_TRUE(cb.seq < removed || cb.seq > back) << "no callback during the scene";

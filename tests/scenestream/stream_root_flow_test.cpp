@@ -199,7 +199,7 @@ TEST_F(StreamRootFlow, EachIndexFromItsEntryToItsExit) {
         EXPECT_EQ(nibbles != 0, c.index == 12);
         for (uint32_t i = 0; i < kModelCount; ++i) {
             EXPECT_EQ(h.read32(kModelWords + 16 * i), kModelWord[i]) << "model word " << i;
-            const std::vector<WriteRecord> w = h.writes_in(kModelWords + 16 * i, kModelWords + 16 * i + 4);
+            const auto w = h.writes_in(kModelWords + 16 * i, kModelWords + 16 * i + 4);
             ASSERT_EQ(w.size(), c.index == 12 ? 2u : 0u);
             if (c.index == 12) {
                 EXPECT_EQ(w[0].value, kModelWord[i] | ss_model_nibble_bits) << "set for the stream";
@@ -230,7 +230,7 @@ TEST_F(StreamRootFlow, EachIndexFromItsEntryToItsExit) {
             << "the scene colour of the first frame's record stays";
         EXPECT_EQ(h.calls_to(res_set_projection_distance).back().a[0], kProjDist);
         EXPECT_EQ(frames->screens, 1u);
-        const std::vector<CallRecord> disp = h.calls_to(res_put_disp_env);
+        const auto disp = h.calls_to(res_put_disp_env);
         ASSERT_FALSE(disp.empty());
         const uint64_t exit_seq = h.calls_to(kRootExit)[0].seq;
         std::vector<uint32_t> after_exit;

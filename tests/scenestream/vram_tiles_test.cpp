@@ -76,7 +76,7 @@ TEST_F(VramRects, RestorePutsBackEveryRectangleAsSaved) {
         h.write32(scene_vram_rect_count, 2);
         h.call(save_restore, {0});
         EXPECT_EQ(h.read32(scene_vram_rect_count), 6u);
-        const std::vector<CallRecord> stores = h.calls_to(res_store_image);
+        const auto stores = h.calls_to(res_store_image);
         ASSERT_EQ(stores.size(), 6u);
         for (uint32_t i = 0; i < 6; ++i) {
             EXPECT_EQ(stores[i].arg(0), scene_vram_rects + 8 * i);
@@ -85,7 +85,7 @@ TEST_F(VramRects, RestorePutsBackEveryRectangleAsSaved) {
 
         for (const Rect& r : c.rects) vram->fill(vr(r), 0x7FFF);   // the scene draws over them
         h.call(save_restore, {c.restore_with});
-        const std::vector<CallRecord> loads = h.calls_to(res_load_image);
+        const auto loads = h.calls_to(res_load_image);
         ASSERT_EQ(loads.size(), 6u);
         for (uint32_t i = 0; i < 6; ++i) {
             EXPECT_EQ(loads[i].arg(1), stores[i].arg(1)) << i;

@@ -154,7 +154,7 @@ TEST_P(Bodies, TheBodyTakesTheHolderPointAndTheLowHalvesOfTheArguments) {
         EXPECT_EQ(h.read16(b + body_rec::class_a), c.first_set);
         EXPECT_EQ(h.read16(b + body_rec::class_b), c.second_set);
         // Only those six fields of the body are written, before it is linked.
-        const std::vector<WriteRecord> writes = h.writes_in(b, b + svc->stride);
+        const auto writes = h.writes_in(b, b + svc->stride);
         ASSERT_EQ(writes.size(), 6u);
         const uint32_t offsets[] = {body_rec::pos, body_rec::pos + 4, body_rec::pos + 8, body_rec::radius,
                                     body_rec::class_a, body_rec::class_b};

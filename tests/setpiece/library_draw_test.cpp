@@ -226,7 +226,7 @@ protected:
         EXPECT_EQ(h.read8(kScratch + 0x3F4), 6u);
         EXPECT_EQ(h.read8(kScratch + 0x3F5), 0xAAu) << "only the byte at 0x1F8003F4";
         EXPECT_EQ(h.read32(kParams + 8), 0xAAAAAAAAu);
-        const std::vector<CallRecord> calls = h.calls_to(res_draw_scene_part);
+        const auto calls = h.calls_to(res_draw_scene_part);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].arg(0), ot);
         EXPECT_EQ(calls[0].arg(1), kPartData);

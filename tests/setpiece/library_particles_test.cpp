@@ -123,7 +123,7 @@ protected:
 TEST_P(Particles, EmptyingFreesEveryParticleAndTouchesNothingElse) {
     h.fill(copy().particles - 4, kCount * kSize + 8, 0xA5);
     empty();
-    const std::vector<WriteRecord> writes = h.writes();
+    const auto writes = h.writes();
     ASSERT_EQ(writes.size(), kCount);
     for (uint32_t k = 0; k < kCount; ++k) {
         EXPECT_EQ(writes[k].norm, particle(79 - k) + kLife) << "particle 79 first, 0 last";
@@ -348,7 +348,7 @@ TEST_P(Particles, EachLiveParticleTurnsByWhatIsLeftOfItsLife) {
     const std::vector<uint32_t> expected = {res_make_rot_matrix, res_mul_matrix, res_load_rotation, res_load_translation,
                                             res_make_rot_matrix, res_mul_matrix, res_load_rotation, res_load_translation};
     EXPECT_EQ(h.call_sequence(), expected);
-    const std::vector<CallRecord> turns = h.calls_to(res_make_rot_matrix);
+    const auto turns = h.calls_to(res_make_rot_matrix);
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_EQ(turns[0].arg(0), kScratch + 0x40);
     EXPECT_EQ(turns[0].arg(1), kScratch);

@@ -285,7 +285,7 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
     expected.insert(expected.end(), {empty_trails, empty_particles, empty_effects, idle_shots, idle_debris});
     EXPECT_EQ(h.call_sequence(), expected) << h.call_trace_text();
 
-    const std::vector<CallRecord> binds = h.calls_to(bind_pack_entry);
+    const auto binds = h.calls_to(bind_pack_entry);
     ASSERT_EQ(binds.size(), stage_obj_count + stage_figure_count);
     for (uint32_t i = 0; i < stage_obj_count; ++i) {
         EXPECT_EQ(binds[i].a[0], i);
@@ -296,7 +296,7 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
         EXPECT_EQ(binds[stage_obj_count + k].a[0], kFigurePackEntry);
         EXPECT_EQ(binds[stage_obj_count + k].a[1], stage_figure(k));
     }
-    const std::vector<CallRecord> selects = h.calls_to(select_ctl_anim);
+    const auto selects = h.calls_to(select_ctl_anim);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0].a[0], 0u);
     ASSERT_EQ(draw->bindings.size(), stage_obj_count + stage_figure_count);
@@ -306,7 +306,7 @@ TEST_F(ModeInit, CallsItsRoutinesInOrderWithTheirArguments) {
         EXPECT_EQ(draw->bindings[i].anim_slot, gv_stage_pack_anims + 4 * i);
     }
     // The control block's animation table is in place before the selector runs.
-    const std::vector<WriteRecord> table = h.writes_in(seq_ctl + seq_ctl_rec::anim_table, seq_ctl + seq_ctl_rec::anim_table + 4);
+    const auto table = h.writes_in(seq_ctl + seq_ctl_rec::anim_table, seq_ctl + seq_ctl_rec::anim_table + 4);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_LT(table[0].seq, selects[0].seq);
 
@@ -324,7 +324,7 @@ TEST_F(ModeInit, BodiesEnterListFiveBeforeTheirSizeAndClassAreWritten) {
     owners.push_back(stage_unit(0));
     owners.push_back(stage_unit(1));
 
-    const std::vector<CallRecord> links = h.calls_to(res_link_body);
+    const auto links = h.calls_to(res_link_body);
     ASSERT_EQ(links.size(), owners.size());
     for (size_t j = 0; j < links.size(); ++j) {
         const uint32_t owner = owners[j];
@@ -333,7 +333,7 @@ TEST_F(ModeInit, BodiesEnterListFiveBeforeTheirSizeAndClassAreWritten) {
         EXPECT_EQ(links[j].a[1], owner + stage_obj_rec::body);
         EXPECT_EQ(links[j].a[2], owner);
         // Radius, height and the class words: written after the link, each once.
-        const std::vector<WriteRecord> fields = h.writes_in(owner + stage_obj_rec::radius, owner + stage_obj_rec::class_b + 2);
+        const auto fields = h.writes_in(owner + stage_obj_rec::radius, owner + stage_obj_rec::class_b + 2);
         EXPECT_EQ(fields.size(), 4u);
         for (const WriteRecord& w : fields) EXPECT_GT(w.seq, links[j].seq);
     }
@@ -372,7 +372,7 @@ TEST_F(ModeInit, TablesAreEmptiedBusyByteByBusyByteInTheirOrder) {
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
-        const std::vector<WriteRecord> w = h.writes_in(t.base, t.base + t.count * t.stride);
+        const auto w = h.writes_in(t.base, t.base + t.count * t.stride);
         ASSERT_EQ(w.size(), t.count);
         for (uint32_t i = 0; i < t.count; ++i) {
             const uint32_t entry = t.downward ? t.count - 1 - i : i;
@@ -392,13 +392,13 @@ TEST_F(ModeInit, RunStoppedBeforeEveryBlockEndsTheSame) {
         SCOPED_TRACE(status);
         prepare();
         run(status);
-        const std::vector<WriteRecord> plain = h.writes();
-        const std::vector<uint32_t> calls = h.call_sequence();
+        const auto plain = h.writes();
+        const auto calls = h.call_sequence();
 
         prepare();
         for (uint32_t pc : kBlocks) h.stop_at_block(pc, true);
         run(status);
-        const std::vector<WriteRecord> sliced = h.writes();
+        const auto sliced = h.writes();
         ASSERT_EQ(sliced.size(), plain.size());
         for (size_t i = 0; i < plain.size(); ++i) {
             EXPECT_EQ(sliced[i].norm, plain[i].norm) << i;

@@ -79,7 +79,7 @@ protected:
 
 TEST_P(Resume, StoppedAtEveryBlockEndsTheSame) {
     const std::vector<WriteRecord> plain = run_once(false);
-    const std::vector<uint32_t> calls = h.call_sequence();
+    const auto calls = h.call_sequence();
     const uint64_t slices = h.counters().slices;
     const std::vector<WriteRecord> sliced = run_once(true);
     EXPECT_GT(h.counters().slices, slices);

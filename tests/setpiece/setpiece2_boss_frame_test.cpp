@@ -146,7 +146,7 @@ TEST_P(BossHit, JudgesTheContact) {
         EXPECT_EQ(h.read8(kObj + O::hit_timer), 23u);
         EXPECT_EQ(h.read16(kObj + O::timer), 23u) << "24, and the recoil's first frame";
         EXPECT_EQ(h.read8(kObj + O::flag_7b), 0u);
-        const std::vector<uint32_t> s = sounds();
+        const auto s = sounds();
         ASSERT_GE(s.size(), 3u);
         EXPECT_EQ(std::vector<uint32_t>(s.begin(), s.begin() + 3), (std::vector<uint32_t>{149, 77, 120}));
         EXPECT_EQ(firsts(res_shake_camera), (std::vector<uint32_t>{1}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/setpiece/setpiece2_boss_fixture.h"
+#include "tests/support/frames_until.h"
 
 namespace sp2test {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(BossStates, ClimbThenCircleInTheDrawnDirection) {
         EXPECT_EQ(goal().x, static_cast<int16_t>(pos_x() - step));
         EXPECT_EQ(firsts(kLoopAStart), (std::vector<uint32_t>{190}));
         EXPECT_EQ(firsts(kLoopAStop), (std::vector<uint32_t>{190}));
-        const std::vector<uint32_t> s = sounds();
+        const auto s = sounds();
         EXPECT_EQ(s.back(), 186u);
         const uint16_t t = h.read16(kObj + O::timer);
         EXPECT_GE(t, 300u);
@@ -292,7 +293,7 @@ TEST_F(BossStates, SwoopHoverLeapRunAndReturn) {
     EXPECT_EQ(count(kEnterReturn), 1u);
     const auto xyz = sp->of(res_spawn_effect_xyz);
     ASSERT_EQ(xyz.size(), 1u) << "the burst upward";
-    const std::vector<uint32_t> s = sounds();
+    const auto s = sounds();
     // the burst (128, 121), state 11 (129, 128), the leap (140), the landing (128, 186), the
     // return's entry (140, 77) and the arrival (129, 128)
     EXPECT_EQ(s, (std::vector<uint32_t>{128, 121, 129, 128, 39, 40, 140, 128, 186, 140, 77, 129, 128}));
@@ -378,7 +379,7 @@ TEST_F(BossStates, CrashApproachDrawsFiveTimesAndFallsWithin64) {
     for (int i = 0; i < 5; ++i) s = advance(s);
     EXPECT_NE(state(), 22u);
     EXPECT_EQ(pos_y(), -5760 + 100 - 24);
-    while (state() == 21) frame();
+    psxhost::frames_until([this] { frame(); }, [this] { return state() != 21; }, 64, "the end of the crash approach");
     EXPECT_EQ(state(), 22u);
     EXPECT_EQ(goal().y, -4096);
     EXPECT_EQ(vel_y(), -10);
@@ -467,7 +468,7 @@ TEST_F(BossStates, FinalBurstRunsItsTimeline) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 6u), 21);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 5u), 21);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 7u), 99 + 59);
-    const std::vector<uint32_t> s = sounds();
+    const auto s = sounds();
     EXPECT_EQ(std::count(s.begin(), s.end(), 189u), 4);
     EXPECT_EQ(std::count(s.begin(), s.end(), 121u), 4 + 1 + 9);
     EXPECT_EQ(std::count(s.begin(), s.end(), 128u), 5);

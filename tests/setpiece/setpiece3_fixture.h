@@ -168,7 +168,7 @@ protected:
     uint32_t resume(uint32_t entry, uint32_t frame, uint32_t ra_at) { return stagetest::resume_in_frame(h, entry, frame, ra_at); }
 
     // The guest calls into `pc`, in order.
-    std::vector<CallRecord> calls(uint32_t pc) const { return h.calls_to(pc); }
+    psxhost::Recorded<CallRecord> calls(uint32_t pc) const { return h.calls_to(pc); }
     // The order in which the routines of `pcs` were called.
     std::vector<uint32_t> order_of(const std::vector<uint32_t>& pcs) const {
         std::vector<uint32_t> r;

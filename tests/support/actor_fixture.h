@@ -44,13 +44,13 @@ inline size_t sounds_of(const ActorService& svc, uint32_t a, uint32_t id) {
     for (const auto& c : svc.of(res_play_actor_sound)) n += c.args[0] == a && c.args[1] == id;
     return n;
 }
-inline std::vector<uint32_t> loops_started(const ActorService& svc) {
-    std::vector<uint32_t> v;
+inline Recorded<uint32_t> loops_started(const ActorService& svc) {
+    Recorded<uint32_t> v{"looping sounds started"};
     for (const auto& c : svc.of(res_start_loop_sound)) v.push_back(c.v0);
     return v;
 }
-inline std::vector<uint32_t> loops_stopped(const ActorService& svc) {
-    std::vector<uint32_t> v;
+inline Recorded<uint32_t> loops_stopped(const ActorService& svc) {
+    Recorded<uint32_t> v{"looping sounds stopped"};
     for (const auto& c : svc.of(res_stop_loop_sound)) v.push_back(c.args[0]);
     return v;
 }
@@ -80,15 +80,16 @@ protected:
     uint32_t flags() { return h.read32(actor + actor_rec::flags); }
 
     // Argument i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
+    Recorded<uint32_t> args(uint32_t routine, unsigned i) const {
+        Recorded<uint32_t> v{
+            selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
         for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
         return v;
     }
-    std::vector<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
+    Recorded<uint32_t> sounds() const { return args(res_play_actor_sound, 1); }
     // The library routines called so far, in order.
-    std::vector<uint32_t> routines() const {
-        std::vector<uint32_t> v;
+    Recorded<uint32_t> routines() const {
+        Recorded<uint32_t> v{"actor service routines called"};
         for (const auto& c : svc->calls) v.push_back(c.routine);
         return v;
     }

@@ -41,15 +41,15 @@ void Recorder::record(const char* name, std::vector<uint64_t> args) {
     runaway = true;
 }
 
-std::vector<Event> Recorder::of(const std::string& name) const {
-    std::vector<Event> out;
+psxhost::Recorded<Event> Recorder::of(const std::string& name) const {
+    psxhost::Recorded<Event> out{name + " events"};
     for (const Event& e : events)
         if (e.name == name) out.push_back(e);
     return out;
 }
 
-std::vector<Event> Recorder::slots() const {
-    std::vector<Event> out;
+psxhost::Recorded<Event> Recorder::slots() const {
+    psxhost::Recorded<Event> out{"slot events"};
     for (const Event& e : events)
         if (e.name.rfind("read", 0) != 0 && e.name.rfind("write", 0) != 0) out.push_back(e);
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/record.h"
 #include "psx_abi.h"
 
 namespace psxtest {
@@ -32,7 +33,7 @@ public:
 
     psx_host_callbacks table{};   // every slot set; tests null single slots for fallbacks
     psx_cpu_ctx ctx{};            // memory functions bound, no load pending
-    std::vector<Event> events;     // at most kEventLimit (record())
+    psxhost::Recorded<Event> events{"events"};   // at most kEventLimit (record())
     bool record_memory = true;    // record reads and writes of the memory functions too
     uint64_t cycles = 0;          // sum of add_cycles
 
@@ -51,9 +52,9 @@ public:
     void w8(uint32_t a, uint8_t v);
 
     // Events of one slot name, in order.
-    std::vector<Event> of(const std::string& name) const;
+    psxhost::Recorded<Event> of(const std::string& name) const;
     // Events without the memory functions.
-    std::vector<Event> slots() const;
+    psxhost::Recorded<Event> slots() const;
 
     // Events kept at most. The one after them fails the test as a runaway and is dropped, and
     // from then on every slice_block stops the routine (a routine that never ends returns).

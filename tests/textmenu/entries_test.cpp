@@ -137,7 +137,7 @@ TEST_F(Entries, EachWrapperGoesOnAfterItsCall) {
         ASSERT_FALSE(h.stopped());
         ASSERT_FALSE(h.entries().empty());
         EXPECT_EQ(h.entries().front(), c.entry);
-        const std::vector<CallRecord>& calls = h.calls();
+        const auto& calls = h.calls();
         if (c.next.pc == 0) {
             EXPECT_TRUE(calls.empty()) << h.call_trace_text();
             continue;

@@ -43,7 +43,7 @@ TEST_F(MainPage, PrintsTheTextsAndLinksTheBarAtItsItem) {
             "190,150 " + entry_title(c.file), "260,150 " + entry_label(c.file)};
         EXPECT_EQ(printed(TextService::Output::PrintfB), want);
         // The title is printed with its format alone; every other line with a string.
-        const std::vector<TextService::Line> lines = text->printed(TextService::Output::PrintfB);
+        const auto lines = text->printed(TextService::Output::PrintfB);
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[0].format, tm_title_main);
         for (size_t i = 1; i < 6; ++i) EXPECT_EQ(lines[i].format, tm_fmt_string);

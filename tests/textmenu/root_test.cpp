@@ -109,14 +109,14 @@ TEST_F(Root, EachFrameRunsThePageThenPresentsTheCurrentBuffer) {
         if (b == 1 && want.size() == 4) f.insert(f.begin() + 4, Expect{kMainPage, {}});
         want.insert(want.end(), f.begin(), f.end());
     }
-    std::vector<CallRecord> calls = h.calls();
+    auto calls = h.calls();
     calls.resize(want.size());
     expect_calls(calls, want);
     EXPECT_EQ(h.read32(kFrameCount), kStartFrameCount + frames->presented.size());
     EXPECT_EQ(h.read16(kGameMode), kOldGameMode);
     EXPECT_TRUE(text->lines.empty());
     // The count is stored before the display environment is handed over.
-    const std::vector<WriteRecord> counts = h.writes_in(kFrameCount, kFrameCount + 4);
+    const auto counts = h.writes_in(kFrameCount, kFrameCount + 4);
     ASSERT_GE(counts.size(), 1u);
     EXPECT_LT(counts[0].seq, h.calls_to(res_put_disp_env).at(0).seq);
 }

@@ -96,7 +96,7 @@ TEST_F(SoundPages, OneButtonActsThenTheStatusLine) {
         std::vector<std::string> want = p.fixed;
         want.push_back(status_text(c.id_after, c.id_after * 3, c.id_after + 0x700, play));
         EXPECT_EQ(printed(TextService::Output::Printf), want);
-        const std::vector<TextService::Line> lines = text->printed(TextService::Output::Printf);
+        const auto lines = text->printed(TextService::Output::Printf);
         EXPECT_EQ(lines.back().format, tm_fmt_status);
         const CallRecord info = h.calls_to(res_get_sound_info).at(0);
         EXPECT_EQ(info.a[1], p.info + sound_info_rec::value_a);

@@ -154,7 +154,7 @@ protected:
     std::shared_ptr<AudioService> audio;
     std::shared_ptr<LoadService> loader;
     // The name of every file load started (res_start_file_load), in order.
-    std::vector<std::string> file_loads() const { return loader->file_names(); }
+    psxhost::Recorded<std::string> file_loads() const { return loader->file_names(); }
 };
 
 // The bar's colours (red in the low byte) and its corners for item s.

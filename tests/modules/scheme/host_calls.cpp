@@ -1,7 +1,7 @@
 // Routines the reference host's own tests drive: calls with stack arguments, resume
 // through the owner and through a wrapper, a long loop, critical sections by system call,
-// memory access at a given address, an indirect jump, a loop of loads and an interrupt
-// routine with loads.
+// memory access at a given address, an indirect jump, a loop of loads, an interrupt
+// routine with loads, and two routines whose prologue misses a save: of s1, and of ra.
 #include "guest/resident.h"
 #include "psx_routine.h"
 using namespace psx;
@@ -191,4 +191,61 @@ PSX_ROUTINE(80120B00)
     r.sw(t2, 0x400, t1);
     r.lui(t3, 0x1F80);
     JR(ra, r.lw(t3, 0, t3));
+PSX_END
+
+// Keeps 0x1234 in s1 across a call of 0x80120D00 and returns what s1 holds after it.
+PSX_ROUTINE(80120C00)
+  BLOCK(0x80120C00, 6)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(s1, 16, sp);
+    r.li(s1, 0x1234);
+    JAL(0x80120D00, r.nop());
+  BLOCK(0x80120C18, 5)
+    r.move(v0, s1);
+    r.lw(s1, 16, sp);
+    r.lw(ra, 20, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// v0 = 6, worked out in s1. The prologue misses the save of s1 (`sw s1, 0(sp)`) that its
+// epilogue reloads, so the caller gets back whatever word lay in the frame's slot.
+PSX_ROUTINE(80120D00)
+  BLOCK(0x80120D00, 6)
+    r.addiu(sp, sp, -8);
+    r.li(s1, 3);
+    r.addu(v0, s1, s1);
+    r.lw(s1, 0, sp);
+    JR(ra, r.addiu(sp, sp, 8));
+PSX_END
+
+// Calls 0x80120F00 a0 times (a0 at least 1) from the loop head 0x80120E10; returns 0.
+PSX_ROUTINE(80120E00)
+  BLOCK(0x80120E00, 4)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+  BLOCK(0x80120E10, 2)
+    JAL(0x80120F00, r.nop());
+  BLOCK(0x80120E18, 3)
+    r.addiu(s0, s0, -1);
+    BGTZ(s0, 0x80120E10, r.nop());
+  BLOCK(0x80120E24, 5)
+    r.lw(s0, 16, sp);
+    r.lw(ra, 20, sp);
+    r.move(v0, zero);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// Calls 0x80050200 and returns. The prologue misses the save of ra (`sw ra, 16(sp)`) that
+// its epilogue reloads, so it returns to whatever word lay in the frame's slot.
+PSX_ROUTINE(80120F00)
+  BLOCK(0x80120F00, 3)
+    r.addiu(sp, sp, -24);
+    JAL(0x80050200, r.nop());
+  BLOCK(0x80120F0C, 4)
+    r.lw(ra, 16, sp);
+    r.nop();
+    JR(ra, r.addiu(sp, sp, 24));
 PSX_END

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ struct CallRecord {
     bool interrupt = false;    // an interrupt routine the host entered
     uint32_t bios_function = kNoBiosFunction;  // t1 for a BIOS table call (pc 0xA0, 0xB0, 0xC0)
     uint32_t thread = 0;       // current thread context (0 when the thread model is off)
+    uint32_t s[8] = {};        // s0-s7 at the call: what the callee owes its caller back at the return
+    uint32_t gp = 0;           // gp and fp at the call, owed back the same way
+    uint32_t fp = 0;
 
     // Argument i: a0-a3, then the stack words.
     uint32_t arg(unsigned i) const { return i < 4 ? a[i] : (i < 8 ? stack[i - 4] : 0); }
@@ -283,6 +287,21 @@ public:
     // Faults kept at most: the one after them stops the run as a runaway, and later ones are
     // dropped (a fault in a loop of guest code otherwise fills memory with its messages).
     static constexpr size_t kFaultLimit = 10000;
+    // Guest calls open at once at most: a call that has not returned keeps its caller's return
+    // address in a frame of 8 bytes or more on a stack in main RAM (the stack pointer stays
+    // 8-byte aligned), so more than main RAM holds such frames is a runaway of calls that never
+    // return (a routine that lost its return address), and stops the run.
+    static constexpr size_t kOpenCallLimit = kRamSize / 8;
+    size_t open_call_count() const { return open_calls_.size(); }   // calls made and not returned
+    // Saved registers. A guest call returns when execution comes back to its ra with its sp
+    // (the test's own call: the pc reaches the return sentinel with the sp its run began
+    // with); the callee must then have left s0-s7, gp and fp as they were at the call, else
+    // each one changed is a fault naming the callee, the register and both words. Not checked:
+    // the registers a routine that leaves through the register-restore exit (slot 8) reloads
+    // from its buffer, and a run that ends with another sp than it began with (it began inside
+    // a frame it did not build). A routine that by design hands its caller other words in
+    // some of them (a program's start code sets the program's gp) is named here with those.
+    void changes_saved_registers(uint32_t pc, std::initializer_list<unsigned> regs);
 
     // ---- guest time and interrupts ----
     uint64_t cycles() const { return cycles_; }
@@ -523,7 +542,11 @@ private:
     void run_stand_in(uint32_t pc, const StandInEntry& e);
     void call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc);
     void record_call(uint32_t pc, bool interrupt);
+    void open_call(uint32_t pc, size_t record);
     void close_returns(uint32_t pc);
+    void drop_open_calls_from(uint64_t order);
+    void check_saved_registers(uint32_t callee, uint32_t ra, const uint32_t* saved);
+    void begin_top_call();
     bool interrupt_wanted();
     void stop(std::string reason, bool is_fault = true);
     uint64_t next_seq() { return seq_++; }
@@ -601,7 +624,7 @@ private:
         uint32_t gpr[32] = {};
         uint32_t hi = 0, lo = 0, pc = 0, resuming = 0;
         uint32_t status = 0;    // cop0 register 12
-        size_t open_calls = 0;
+        uint64_t open_order = 0;   // calls made during the exception have this number or greater
     } exception_ctx_;
     mutable std::unordered_map<uint32_t, std::pair<uint32_t, Target>> owner_cache_;
     uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;
@@ -627,7 +650,31 @@ private:
     bool log_slots_ = false;
     Record<SlotCall> slot_log_{"slot calls"};
     Record<CallRecord> calls_{"calls"};
-    std::vector<size_t> open_calls_;
+    // The guest calls that have not returned, in the order they were made, whether the trace
+    // keeps them or not; each is closed when execution comes back to its ra with its sp, and
+    // its callee then owes the caller s0-s7, gp and fp as they were at the call.
+    struct OpenCall {
+        uint32_t pc = 0, ra = 0, sp = 0;
+        uint32_t saved[10] = {};              // s0-s7, gp, fp at the call
+        size_t record = SIZE_MAX;             // its entry in calls_ (SIZE_MAX: none kept)
+        uint64_t order = 0;                   // calls made later have greater numbers
+        std::list<OpenCall>::iterator older;  // the open call made before it with the same ra and sp, or end
+    };
+    std::list<OpenCall> open_calls_;
+    // The latest open call for each (ra << 32 | sp): a return finds the call it closes at once,
+    // however many are open.
+    std::unordered_map<uint64_t, std::list<OpenCall>::iterator> latest_open_;
+    uint64_t open_order_ = 0;
+    std::unordered_map<uint32_t, uint32_t> changes_saved_;   // callee -> mask of the registers it may change
+    bool restored_exit_ = false;   // the routine just run left through the register-restore exit
+    // The test's own call (ra = the return sentinel) is never an open call: its registers are
+    // taken when its run begins and owed back when the pc reaches the sentinel with its sp.
+    struct {
+        bool pending = false;     // start() set it up; its run has not begun
+        bool open = false;        // its run has begun and not reached the sentinel
+        uint32_t pc = 0, sp = 0;
+        uint32_t saved[10] = {};
+    } top_call_;
     std::unordered_map<uint32_t, uint64_t> call_counts_;
     bool log_calls_ = true;
     // Trace off: the call counted last, until the stand-in it leads to has run.

@@ -50,8 +50,9 @@ protected:
     // An actor at (x, y, z) with its home at the same point, stricken (state 12) and put into
     // the frame driver's table with the stand-in root: the defeat start when it is stricken;
     // in state 13 the debris step, then res_run_actor_timer (actor, -1), and on 0
-    // res_remove_actor (actor, 1). The root keeps the actor in s0, as the kind's root does,
-    // and counts the steps after which s0 came back changed.
+    // res_remove_actor (actor, 1). In state 13 the root keeps the actor in s0, as the kind's
+    // root does, counts the steps after which s0 came back changed, and hands its caller's s0
+    // back when it leaves.
     uint32_t stricken_actor(unsigned slot, int32_t x, int32_t y, int32_t z) {
         const uint32_t a = svc->place(slot, kRoot, {kStricken, x, y, z});
         h.write16(a + actor_rec::home, static_cast<uint16_t>(x));
@@ -62,11 +63,12 @@ protected:
     void install_root() {
         h.stand_in(kRoot, [this](Host& host) {
             const uint32_t a = host.arg(0);
-            host.set_reg(reg::s0, a);
             if (host.read8(a + actor_rec::state) != kBreaking) {
                 host.jump(area03::defeat_start);
                 return;
             }
+            caller_s0 = host.reg(reg::s0);
+            host.set_reg(reg::s0, a);
             return_to = host.reg(reg::ra);
             host.set_reg(reg::ra, kAfterStep);
             host.jump(area03::debris_step);
@@ -79,12 +81,14 @@ protected:
             host.jump(res_run_actor_timer);
         }, "drop-in root: after the debris step");
         h.stand_in(kAfterPoll, [this](Host& host) {
+            const uint32_t a = host.reg(reg::s0);
+            host.set_reg(reg::s0, caller_s0);
             host.set_reg(reg::ra, return_to);
             if (host.reg(reg::v0) != 0) {
                 host.jump(return_to);
                 return;
             }
-            host.set_reg(reg::a0, host.reg(reg::s0));
+            host.set_reg(reg::a0, a);
             host.set_reg(reg::a1, 1);
             host.jump(res_remove_actor);
         }, "drop-in root: after the poll");
@@ -100,6 +104,7 @@ protected:
     }
     std::shared_ptr<ActorService> svc;
     uint32_t return_to = 0;
+    uint32_t caller_s0 = 0;
     std::map<uint32_t, unsigned> steps;   // by actor: debris steps after which s0 was the actor
 };
 

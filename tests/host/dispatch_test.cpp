@@ -271,6 +271,49 @@ TEST_F(DispatchTest, CallsAreCountedWithTheTraceOnOrOff) {
     EXPECT_EQ(h.call_count(0x80120200), 0u);
 }
 
+// A callee owes its caller s0-s7, gp and fp back as they were at the call. 0x80120D00's
+// prologue misses the save of s1 that its epilogue reloads: called by 0x80120C00 (which keeps
+// 0x1234 in s1 across the call and returns what it gets back), with the call trace on or off,
+// or by the test, its return is a fault naming it, its return address, the stale word of its
+// frame's slot it handed back and the word at the call.
+TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSavedRegisterIsAFault) {
+    constexpr uint32_t kStale = 0x0BAD0BAD;   // what an earlier frame left in the slot
+    struct Case {
+        const char* name;
+        uint32_t pc;                 // the test's call
+        bool trace;
+        uint32_t slot;               // 0x80120D00's s1 slot: sp + 0 of its 8-byte frame
+        uint32_t v0;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"called by a guest routine, the trace on", 0x80120C00, true, kDefaultStackTop - 24 - 8, kStale,
+         "func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call"},
+        {"called by a guest routine, the trace off", 0x80120C00, false, kDefaultStackTop - 24 - 8, kStale,
+         "func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call"},
+        {"called by the test", 0x80120D00, true, kDefaultStackTop - 8, 6,
+         "func_80120D00 returned to FFFF0000 with s1 = 0BAD0BAD; it held 00005151 at the call"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.clear_records();
+        h.log_calls(c.trace);
+        h.set_reg(reg::s1, 0x5151);
+        h.write32(c.slot, kStale);
+        uint32_t v0 = 0;
+        const std::vector<std::string> faults = faults_of([&] { v0 = h.call(c.pc); });
+        EXPECT_EQ(v0, c.v0);
+        EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+        if (faults.size() != 1) continue;
+        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        if (c.trace && c.pc == 0x80120C00) {
+            const auto calls = h.calls_to(0x80120D00);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].s[1], 0x1234u) << "the record keeps s1 at the call";
+        }
+    }
+}
+
 TEST_F(DispatchTest, NativeChainingPolicyIsTheTestsChoice) {
     h.log_slots(true);
     h.set_native_ok(true);

@@ -121,8 +121,8 @@ TEST_F(InterruptTest, WaitVsyncDeliversTheVerticalBlankBeforeReturning) {
 
 constexpr uint32_t kSumLoop = 0x80120A00;          // v0 = the sum of a1 words from a0; a load in each branch's delay slot
 constexpr uint32_t kLoadingHandler = 0x80120B00;   // an interrupt routine with loads, counting its runs
-constexpr uint32_t kRunOnHandler = 0x80120C00;     // the same, running on into 0x80120C1C after two loads
-constexpr uint32_t kRunOnTarget = 0x80120C1C;
+constexpr uint32_t kRunOnHandler = 0x80121000;     // the same, running on into 0x8012101C after two loads
+constexpr uint32_t kRunOnTarget = 0x8012101C;
 constexpr uint32_t kHandlerRuns = 0x801A0400;
 constexpr uint32_t kSummed = 0x801A0800;
 

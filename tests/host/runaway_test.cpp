@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t kLoop = 0x80030000;        // a stand-in's pc
 constexpr uint32_t kCounter = 0x80120700;     // test_scheme: counts the word at 0x801A0100 up forever
+constexpr uint32_t kCallLoop = 0x80120E00;    // test_scheme: calls 0x80120F00 from its loop head 0x80120E10
+constexpr uint32_t kLeaf = 0x80050200;        // called by 0x80120F00, which misses the save of its ra
 constexpr uint32_t kGp1 = 0x1F801814;
 constexpr size_t kMiB = size_t{1} << 20;
 
@@ -50,7 +52,7 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
     std::shared_ptr<Gpu> gpu;
     std::shared_ptr<BusControl> bus;
     uint64_t before = 0;   // dispatches before the run
-    // The default budget of 256 MiB in entries of the record (24-byte writes, 88-byte calls
+    // The default budget of 256 MiB in entries of the record (24-byte writes, 128-byte calls
     // on this ABI); the GP1 and bus cases set a budget of 1 MiB (4-byte words, 16-byte bus
     // writes).
     const size_t writes = 256 * kMiB / sizeof(WriteRecord), calls = 256 * kMiB / sizeof(CallRecord);
@@ -94,6 +96,16 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
          },
          kLoop, "runaway: more than 65536 bus register writes recorded", [&bus](Host&) { return bus->writes.size(); },
          65536},
+        {"a routine that lost its return address goes back to its caller's loop head forever",
+         [](Host& x) {
+             // 0x80120F00's ra slot (sp + 16 of its frame of 24 below its caller's of 24) holds
+             // what an earlier pass left there: the caller's loop head, which calls it again,
+             // so that no call it made is ever returned from.
+             x.stand_in_value(kLeaf, 0, "leaf");
+             x.write32(kDefaultStackTop - 48 + 16, 0x80120E10);
+         },
+         kCallLoop, "runaway: more than " + std::to_string(Host::kOpenCallLimit) + " calls open at once",
+         [](Host& x) { return x.open_call_count(); }, Host::kOpenCallLimit},
         {"a stand-in that reads outside guest memory forever",
          [](Host& x) { forever(x, [](Host& y) { y.guest_read(0x60000000, 4); }); }, kLoop,
          "runaway: more than 10000 faults", [](Host& x) { return x.faults().size(); }, 10001},

@@ -281,6 +281,7 @@ TEST_F(StartCode, ClearsTheZeroDataAndJumpsToMain) {
         hh.ret(0);
     }, "main");
     h.set_reg(psxhost::reg::gp, 0);
+    h.changes_saved_registers(rg_start_code, {psxhost::reg::gp});   // the launcher gets the program's gp back
     h.call(rg_start_code);
     EXPECT_EQ(gp_at_main, region_gp);
     EXPECT_EQ(v0_at_main, zero_data_end);

@@ -148,8 +148,11 @@ protected:
     }
 
     // ---- the run ----
-    // The launcher enters the start code (ra = the sentinel); nothing runs yet.
+    // The launcher enters the start code (ra = the sentinel); nothing runs yet. The start code
+    // sets the program's gp and jumps to main, whose return goes straight to the launcher: the
+    // launcher gets the program's gp back.
     void begin() {
+        h.changes_saved_registers(region::rg_start_code, {psxhost::reg::gp});
         h.start(region::rg_start_code);
         started_ = true;
     }

@@ -238,8 +238,12 @@ protected:
     }
 
     // The launcher: the program entered at its start code, run until main returns to the
-    // sentinel; v0.
-    uint32_t launch() { return h.call(region::rg_start_code); }
+    // sentinel; v0. The start code sets the program's gp and jumps to main, whose return goes
+    // straight to the launcher: the launcher gets the program's gp back.
+    uint32_t launch() {
+        h.changes_saved_registers(region::rg_start_code, {psxhost::reg::gp});
+        return h.call(region::rg_start_code);
+    }
 };
 
 }  // namespace region_test

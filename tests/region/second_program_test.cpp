@@ -39,6 +39,7 @@ protected:
 TEST_F(SecondProgram, StartClearsItsDataAndJumpsToMain) {
     h.fill(alt_bss - 8, alt_bss_end - alt_bss + 16, 0x5A);
     h.set_reg(reg::gp, 0);
+    h.changes_saved_registers(alt_start, {reg::gp});   // the launcher gets the program's gp back
     h.call(alt_start, {0x11, 0x22});
     ASSERT_TRUE(main_arrival.came);
     const std::vector<uint8_t> data = h.read_bytes(alt_bss, alt_bss_end - alt_bss);

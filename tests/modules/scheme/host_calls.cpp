@@ -1,7 +1,8 @@
 // Routines the reference host's own tests drive: calls with stack arguments, resume
 // through the owner and through a wrapper, a long loop, critical sections by system call,
-// memory access at a given address, an indirect jump, a loop of loads and two interrupt
-// routines with loads, one of them running on into the next routine.
+// memory access at a given address, an indirect jump, a loop of loads, two interrupt
+// routines with loads, one of them running on into the next routine, and two routines
+// whose prologue misses a save: of s1, and of ra.
 #include "guest/resident.h"
 #include "psx_routine.h"
 using namespace psx;
@@ -193,14 +194,71 @@ PSX_ROUTINE(80120B00)
     JR(ra, r.lw(t3, 0, t3));
 PSX_END
 
-// An interrupt routine that counts its runs in the word at 0x801A0400 as 0x80120B00 does,
-// then runs on into 0x80120C1C with two loads last: the second's slot commits the first's
-// credit, so the load fields name t0 as the last load committed and t3 as pending when the
-// code at 0x80120C1C begins. 0x80120C1C only returns; a test may run a stand-in there
-// instead, which takes no timing steps.
-PSX_DECLARE(80120C1C)
+// Keeps 0x1234 in s1 across a call of 0x80120D00 and returns what s1 holds after it.
 PSX_ROUTINE(80120C00)
-  BLOCK(0x80120C00, 7)
+  BLOCK(0x80120C00, 6)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(s1, 16, sp);
+    r.li(s1, 0x1234);
+    JAL(0x80120D00, r.nop());
+  BLOCK(0x80120C18, 5)
+    r.move(v0, s1);
+    r.lw(s1, 16, sp);
+    r.lw(ra, 20, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// v0 = 6, worked out in s1. The prologue misses the save of s1 (`sw s1, 0(sp)`) that its
+// epilogue reloads, so the caller gets back whatever word lay in the frame's slot.
+PSX_ROUTINE(80120D00)
+  BLOCK(0x80120D00, 6)
+    r.addiu(sp, sp, -8);
+    r.li(s1, 3);
+    r.addu(v0, s1, s1);
+    r.lw(s1, 0, sp);
+    JR(ra, r.addiu(sp, sp, 8));
+PSX_END
+
+// Calls 0x80120F00 a0 times (a0 at least 1) from the loop head 0x80120E10; returns 0.
+PSX_ROUTINE(80120E00)
+  BLOCK(0x80120E00, 4)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(s0, 16, sp);
+    r.move(s0, a0);
+  BLOCK(0x80120E10, 2)
+    JAL(0x80120F00, r.nop());
+  BLOCK(0x80120E18, 3)
+    r.addiu(s0, s0, -1);
+    BGTZ(s0, 0x80120E10, r.nop());
+  BLOCK(0x80120E24, 5)
+    r.lw(s0, 16, sp);
+    r.lw(ra, 20, sp);
+    r.move(v0, zero);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// Calls 0x80050200 and returns. The prologue misses the save of ra (`sw ra, 16(sp)`) that
+// its epilogue reloads, so it returns to whatever word lay in the frame's slot.
+PSX_ROUTINE(80120F00)
+  BLOCK(0x80120F00, 3)
+    r.addiu(sp, sp, -24);
+    JAL(0x80050200, r.nop());
+  BLOCK(0x80120F0C, 4)
+    r.lw(ra, 16, sp);
+    r.nop();
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// An interrupt routine that counts its runs in the word at 0x801A0400 as 0x80120B00 does,
+// then runs on into 0x8012101C with two loads last: the second's slot commits the first's
+// credit, so the load fields name t0 as the last load committed and t3 as pending when the
+// code at 0x8012101C begins. 0x8012101C only returns; a test may run a stand-in there
+// instead, which takes no timing steps.
+PSX_DECLARE(8012101C)
+PSX_ROUTINE(80121000)
+  BLOCK(0x80121000, 7)
     r.lui(t1, 0x801A);
     r.lw(t2, 0x400, t1);
     r.nop();
@@ -208,10 +266,10 @@ PSX_ROUTINE(80120C00)
     r.sw(t2, 0x400, t1);
     r.lw(t0, 0x404, t1);
     r.lw(t3, 0x404, t1);
-    FALLTHROUGH(80120C1C);
+    FALLTHROUGH(8012101C);
 PSX_END
 
-PSX_ROUTINE(80120C1C)
-  BLOCK(0x80120C1C, 2)
+PSX_ROUTINE(8012101C)
+  BLOCK(0x8012101C, 2)
     JR(ra, r.nop());
 PSX_END

@@ -297,6 +297,12 @@ Host::Host() : ram_(kRamSize, 0), scratch_(kScratchSize, 0) {
     ctx_.pend_load_slack = 0;
     ctx_.gpr[reg::sp] = stack_top_;
     ctx_.gpr[reg::ra] = kReturnSentinel;
+    // The saved registers start as distinct words that no routine computes and no slot of a
+    // fresh stack holds (which is 0), so that a callee that hands one back changed - a
+    // prologue that misses its save, a frame whose save slot another store overwrites - is
+    // seen by the check at its return even when the caller never set the register.
+    for (int i = 0; i < 8; ++i) ctx_.gpr[reg::s0 + i] = kSavedRegisterSeed + 0x101u * static_cast<uint32_t>(i);
+    ctx_.gpr[reg::fp] = kSavedRegisterSeed + 0x808u;
 }
 
 Host::~Host() {

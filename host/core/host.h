@@ -49,6 +49,7 @@ constexpr uint32_t kIoEnd = 0x1F803000;           // exclusive
 
 // ---- fixed addresses of the host ----
 constexpr uint32_t kReturnSentinel = 0xFFFF0000;     // ra of call(): the run ends when the pc gets here
+constexpr uint32_t kSavedRegisterSeed = 0x5EED0000;  // s0 of a new host; s1-s7 and fp follow it (host.cpp)
 constexpr uint32_t kInterruptSentinel = 0xFFFF0010;  // ra of an interrupt routine
 constexpr uint32_t kDefaultStackTop = 0x801FFF00;    // sp of call()
 constexpr uint32_t kInterruptStackTop = 0x8000F000;  // sp of interrupt routines (kernel RAM)

@@ -87,7 +87,9 @@ PSX_END
 
 PSX_ROUTINE(80140D4C, 80140DD4, 80140E44, 80140E4C, 80140E68, 80140E70, 80140F9C)
   BLOCK(0x80140D4C, 17)
-    TASK_FRAME_WITH_ENTRY();
+    // the saves lie above the stack word sp+16, which the burst's res_emit_effect takes as its
+    // fifth argument: saved there, the caller's s0 came back as that 0
+    TASK_FRAME_WITH_ENTRY_ABOVE_ARGS();
     r.lh(v1, task_rec::step, s0);
     r.li(v0, delaying);
     BEQ(v1, v0, 0x80140E00, r.slti(v0, v1, 2));
@@ -245,11 +247,11 @@ PSX_ROUTINE(80140D4C, 80140DD4, 80140E44, 80140E4C, 80140E68, 80140E70, 80140F9C
     r.sh(v0, scene_model_rec::pos + 2, v1);
     J(0x80141010, r.sh(zero, scene_model_rec::value_16, v1));
   BLOCK(0x80141010, 6)
-    r.lw(ra, 24, sp);
-    r.lw(s1, 20, sp);
-    r.lw(s0, 16, sp);
+    r.lw(ra, 32, sp);
+    r.lw(s1, 28, sp);
+    r.lw(s0, 24, sp);
     r.move(v0, zero);
-    JR(ra, r.addiu(sp, sp, 32));
+    JR(ra, r.addiu(sp, sp, 40));
 PSX_END
 
 // Three blocks from AT: the object's (v1) word at object_slot_rec::pos + SLOT less the

@@ -33,3 +33,13 @@ constexpr uint32_t sink_box_test = 0x80141034;   // a0 = entry: v0 = 1 when an o
     r.sw(ra, 24, sp);                                     \
     r.sw(s1, 20, sp);                                     \
     TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)
+
+// The same 13 instructions for a step that hands a fifth argument in the stack word at sp+16:
+// a 40-byte frame saving s0 at sp+24, s1 at sp+28 and ra at sp+32, above the outgoing words.
+#define TASK_FRAME_WITH_ENTRY_ABOVE_ARGS()                \
+    r.addiu(sp, sp, -40);                                 \
+    r.sw(s0, 24, sp);                                     \
+    r.move(s0, a0);                                       \
+    r.sw(ra, 32, sp);                                     \
+    r.sw(s1, 28, sp);                                     \
+    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)

@@ -126,6 +126,7 @@ TEST_P(ProximityCueCopy, PlaysTheSoundOnlyWithThePlayerWithin0xA00) {
         put3(actor + actor_rec::pos, -0x12345, 7, 0x54321);
         svc->answers[res_test_player_near] = {near};
         forget();
+        const uint32_t s0 = h.reg(reg::s0);
         h.call(GetParam().cue, {actor, 186});
         const auto n = svc->of(res_test_player_near);
         ASSERT_EQ(n.size(), 1u);
@@ -134,7 +135,7 @@ TEST_P(ProximityCueCopy, PlaysTheSoundOnlyWithThePlayerWithin0xA00) {
         EXPECT_EQ(n[0].args[2], 0xA00u);
         EXPECT_EQ(sounds(), near ? std::vector<uint32_t>{186} : std::vector<uint32_t>{});
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-        EXPECT_EQ(h.reg(reg::s0), 0u) << "s0 and s1 restored";
+        EXPECT_EQ(h.reg(reg::s0), s0) << "s0 and s1 restored";
     }
 }
 

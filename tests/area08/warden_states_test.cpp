@@ -301,11 +301,12 @@ TEST_F(WardenStates, StrikeHitEffectNeedsLinkKindSixAndThePlayersHalfwordOutside
 
 TEST_F(WardenStates, StrikeEndsInState14WithAnimationOne) {
     warden(5, 3, last_frame(3) - 1);
+    const uint32_t s0 = h.reg(reg::s0);
     step();
     EXPECT_EQ(state(), 14u);
     EXPECT_EQ(anim(), 1u);
     EXPECT_EQ(frame(), first_frame(1));
-    EXPECT_EQ(h.reg(reg::s0), 0u) << "s0 restored";
+    EXPECT_EQ(h.reg(reg::s0), s0) << "s0 restored";
 }
 
 // ---- the cases after a hit or a burst ----

@@ -89,6 +89,7 @@ TEST_F(SoundMaster, BankVolumeSetsTheTableAndRefreshesTheBanksTableVoices) {
     h.write16(voice(9) + snd_voice_rec::bank, 2);   // not sounding
     h.write8(chan_table + 16 + 16 * 24 + snd_seq_chan_rec::eff_volume, 0xEE);
 
+    const uint32_t s0 = h.reg(reg::s0);
     EXPECT_EQ(call(rg_snd_bank_volume, {2, 100}), 90);
     EXPECT_EQ(h.read8(chan_table), 100u);
     for (uint32_t n = 0; n < 24; ++n)
@@ -96,7 +97,7 @@ TEST_F(SoundMaster, BankVolumeSetsTheTableAndRefreshesTheBanksTableVoices) {
     EXPECT_EQ(h.read8(chan_table + 16 + snd_seq_chan_rec::eff_volume), 50u) << "64 at 100";
     EXPECT_EQ(h.read8(chan_table + 16 + 16 * 24 + snd_seq_chan_rec::eff_volume), 0xEEu) << "exactly 24 entries";
     EXPECT_EQ(refreshed(), (std::vector<uint32_t>{3, 23}));
-    EXPECT_EQ(h.reg(reg::s0), 0u) << "restored";
+    EXPECT_EQ(h.reg(reg::s0), s0) << "restored";
     // The refreshes use the driver's scratch words too; with no voice of the bank sounding
     // the words stay as the walk leaves them.
     for (uint32_t v : {3u, 23u}) h.write16(voice(v) + snd_voice_rec::state, 0);

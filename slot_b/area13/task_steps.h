@@ -24,22 +24,17 @@ constexpr uint32_t path_stepper = 0x80140368;    // area13's copy of area02's pa
 constexpr uint32_t sink_box_test = 0x80141034;   // a0 = entry: v0 = 1 when an object lies in its box
 }  // namespace area13_tasks
 
-// 13 instructions: a 32-byte frame saving s0 at sp+16, s1 at sp+20 and ra at sp+24; s0 :=
-// the task (a0), s1 := its scene entry.
-#define TASK_FRAME_WITH_ENTRY()                           \
-    r.addiu(sp, sp, -32);                                 \
-    r.sw(s0, 16, sp);                                     \
+// 13 instructions: a SIZE-byte frame saving s0 at sp+SAVES, s1 at sp+SAVES+4 and ra at
+// sp+SAVES+8; s0 := the task (a0), s1 := its scene entry.
+#define TASK_FRAME_WITH_ENTRY_IN(SIZE, SAVES)             \
+    r.addiu(sp, sp, -(SIZE));                             \
+    r.sw(s0, (SAVES), sp);                                \
     r.move(s0, a0);                                       \
-    r.sw(ra, 24, sp);                                     \
-    r.sw(s1, 20, sp);                                     \
+    r.sw(ra, (SAVES) + 8, sp);                            \
+    r.sw(s1, (SAVES) + 4, sp);                            \
     TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)
-
-// The same 13 instructions for a step that hands a fifth argument in the stack word at sp+16:
-// a 40-byte frame saving s0 at sp+24, s1 at sp+28 and ra at sp+32, above the outgoing words.
-#define TASK_FRAME_WITH_ENTRY_ABOVE_ARGS()                \
-    r.addiu(sp, sp, -40);                                 \
-    r.sw(s0, 24, sp);                                     \
-    r.move(s0, a0);                                       \
-    r.sw(ra, 32, sp);                                     \
-    r.sw(s1, 28, sp);                                     \
-    TASK_SCENE_ENTRY(s1, s0, task_rec::entry, v1, s1)
+// The common frame: 32 bytes, the saves at sp+16..sp+24.
+#define TASK_FRAME_WITH_ENTRY() TASK_FRAME_WITH_ENTRY_IN(32, 16)
+// For a step that hands a fifth argument in the stack word at sp+16: 40 bytes, the saves at
+// sp+24..sp+32, above the outgoing words.
+#define TASK_FRAME_WITH_ENTRY_ABOVE_ARGS() TASK_FRAME_WITH_ENTRY_IN(40, 24)

@@ -43,7 +43,7 @@ protected:
         h.write16(e + ranking_rec::kos, x);
     }
     // Names drawn in frame f (1-based), as (y, character).
-    std::vector<std::pair<int, int>> names_in(const std::vector<CallRecord>& all, const std::vector<uint64_t>& ends, int f) {
+    std::vector<std::pair<int, int>> names_in(const std::vector<CallRecord>& all, const psxhost::Recorded<uint64_t>& ends, int f) {
         std::vector<std::pair<int, int>> v;
         for (const CallRecord& c : all)
             if (c.seq > ends[static_cast<size_t>(f - 1)] && c.seq < ends[static_cast<size_t>(f)])
@@ -191,7 +191,7 @@ TEST_F(ScreensRanking, BlinkingRow) {
         SCOPED_TRACE(hex8(c.arg));
         h.clear_records();
         frames = 0;
-        std::vector<uint64_t> ends = {0};
+        psxhost::Recorded<uint64_t> ends{"frame ends", {0}};
         on_frame = [&](int) { ends.push_back(h.calls_to(rg_frame_end).back().seq); };
         script.assign(17, Pads{});
         run(c.arg);

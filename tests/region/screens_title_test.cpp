@@ -117,7 +117,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
     EXPECT_EQ(h.read16(gv_scene_flags), 0x100u);
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(held_at_first, 0xFFFFFFFFu);
-    const std::vector<CallRecord> copies = own_calls_to(rg_copy);
+    const auto copies = own_calls_to(rg_copy);
     ASSERT_EQ(copies.size(), 3u);
     for (uint32_t k = 0; k < 3; ++k) {
         EXPECT_EQ(copies[k].arg(0), copy(11 + k));

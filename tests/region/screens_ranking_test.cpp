@@ -82,7 +82,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(frames, 1);
     const std::vector<uint32_t> want = {rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end};
-    std::vector<uint32_t> seq = own_sequence();
+    auto seq = own_sequence();
     seq.resize(want.size());
     EXPECT_EQ(seq, want);
     EXPECT_EQ(args_of(rg_gpu_blank), (std::vector<uint32_t>{1}));
@@ -91,7 +91,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(args_of(rg_frame_sync), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(args_of(rg_sound_play), (std::vector<uint32_t>{0}));
     const std::vector<uint32_t> tail = {rg_gpu_sync, rg_frame_sync, rg_sound_play};
-    const std::vector<uint32_t> all = own_sequence();
+    const auto all = own_sequence();
     EXPECT_EQ(std::vector<uint32_t>(all.end() - 3, all.end()), tail);
 }
 

@@ -67,8 +67,8 @@ protected:
     unsigned frame(uint32_t a) { return h.read16(a + actor_rec::anim_frame); }
     uint32_t flags(uint32_t a) { return h.read32(a + actor_rec::flags); }
     size_t count(uint32_t pc) { return h.calls_to(pc).size(); }
-    std::vector<uint32_t> sounds() {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> sounds() {
+        psxhost::Recorded<uint32_t> v{"the sounds played"};
         for (const auto& c : h.calls_to(res_play_actor_sound)) v.push_back(c.arg(1));
         return v;
     }

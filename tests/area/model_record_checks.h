@@ -40,7 +40,7 @@ inline uint32_t check_model_slot_setup(psxhost::Host& h, uint32_t routine, uint3
     EXPECT_EQ(h.read32(rec + model_rec::pos), 0xFFFF8000u);
     EXPECT_EQ(h.read32(rec + model_rec::pos + 4), 0x00012345u);
     EXPECT_EQ(h.read32(rec + model_rec::pos + 8), 0x7FFFFFFFu);
-    std::vector<uint32_t> at66;
+    psxhost::Recorded<uint32_t> at66{"writes of the record's halfword 66"};
     for (const psxhost::WriteRecord& w : h.writes_in(rec + 0x66, rec + 0x68)) at66.push_back(w.value);
     EXPECT_FALSE(at66.empty());
     if (!at66.empty()) {

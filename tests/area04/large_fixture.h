@@ -89,8 +89,8 @@ protected:
         h.call(root, {a});
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
-    std::vector<uint32_t> callees() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> callees() const {
+        psxhost::Recorded<uint32_t> v{"callees"};
         for (const CallRecord& c : h.calls()) v.push_back(c.pc);
         return v;
     }

@@ -35,8 +35,8 @@ protected:
         svc->run_frame();
     }
     // Argument i (a0-a3, then the stack words) of each guest call of `pc`.
-    std::vector<uint32_t> call_args(uint32_t pc, unsigned i) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> call_args(uint32_t pc, unsigned i) const {
+        psxhost::Recorded<uint32_t> v{"arguments " + std::to_string(i) + " of " + psxhost::selection_name("the calls to", pc)};
         for (const auto& c : h.calls_to(pc)) v.push_back(i < 4 ? c.a[i] : c.stack[i - 4]);
         return v;
     }

@@ -110,8 +110,8 @@ protected:
     }
     uint32_t word(uint32_t at) { return h.read32(at); }
     uint32_t byte(uint32_t a, uint32_t field) { return h.read8(a + field); }
-    std::vector<uint32_t> arg_list(uint32_t pc, unsigned n) {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> arg_list(uint32_t pc, unsigned n) {
+        psxhost::Recorded<uint32_t> v{"arguments " + std::to_string(n) + " of " + psxhost::selection_name("the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.a[n]);
         return v;
     }

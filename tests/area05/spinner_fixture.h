@@ -76,8 +76,8 @@ protected:
 
     std::vector<uint32_t> timers() const { return args(res_run_actor_timer, 1); }
     // The library calls of the routines in `which`, in order.
-    std::vector<uint32_t> routines_of(std::vector<uint32_t> which) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> routines_of(std::vector<uint32_t> which) const {
+        psxhost::Recorded<uint32_t> v{"the service calls among those watched"};
         for (const auto& c : svc->calls)
             for (uint32_t w : which)
                 if (c.routine == w) v.push_back(w);

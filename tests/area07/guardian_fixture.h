@@ -122,8 +122,8 @@ protected:
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
     // The guest calls the update routine itself made (not those of its callees), in order.
-    std::vector<uint32_t> callees() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> callees() const {
+        psxhost::Recorded<uint32_t> v{"the root's callees"};
         for (const auto& c : h.calls())
             if (c.sp == kDefaultStackTop - kRootFrame) v.push_back(c.pc);
         return v;

@@ -97,25 +97,26 @@ protected:
         put3(gv_player + actor_rec::pos, x, y, z);
     }
     // The guest calls of the warden's own code, in order.
-    std::vector<uint32_t> callees() const {
-        std::vector<uint32_t> pcs;
+    psxhost::Recorded<uint32_t> callees() const {
+        psxhost::Recorded<uint32_t> pcs{"the warden's calls"};
         for (const CallRecord& c : h.calls())
             if (from_warden(c)) pcs.push_back(c.pc);
         return pcs;
     }
     // The warden's own calls of the frame between the effect emitter and the model selection:
     // the state's.
-    std::vector<uint32_t> state_calls() const {
-        std::vector<uint32_t> c = callees();
+    psxhost::Recorded<uint32_t> state_calls() const {
+        const psxhost::Recorded<uint32_t> c = callees();
+        psxhost::Recorded<uint32_t> state{"the warden state's calls"};
         auto from = std::find(c.begin(), c.end(), effect_emitter);
         auto to = std::find(c.begin(), c.end(), model_select);
-        if (from == c.end() || to == c.end()) return {};
-        return std::vector<uint32_t>(from + 1, to);
+        if (from != c.end() && to != c.end()) state.assign(from + 1, to);
+        return state;
     }
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
     // The calls of `pc` that the warden's own code made.
-    std::vector<CallRecord> own_calls_to(uint32_t pc) const {
-        std::vector<CallRecord> own;
+    psxhost::Recorded<CallRecord> own_calls_to(uint32_t pc) const {
+        psxhost::Recorded<CallRecord> own{psxhost::selection_name("the warden's calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc))
             if (from_warden(c)) own.push_back(c);
         return own;

@@ -94,8 +94,8 @@ protected:
         svc->otherwise[res_test_other_in_view] = other;
     }
     // How often the guest called `pc`, and the arguments of its calls.
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> args_of(uint32_t pc, unsigned i) const {
+        psxhost::Recorded<uint32_t> v{"arguments " + std::to_string(i) + " of " + psxhost::selection_name("the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(i));
         return v;
     }

@@ -49,8 +49,8 @@ protected:
     void hit() { h.write32(gv_front_body_hit, 1); }
     int32_t body(unsigned axis) { return static_cast<int32_t>(h.read32(gv_front_body + 4 * axis)); }
     // The addresses the guest wrote, in order, its stack frames left out.
-    std::vector<uint32_t> data_writes() const {
-        std::vector<uint32_t> at;
+    psxhost::Recorded<uint32_t> data_writes() const {
+        psxhost::Recorded<uint32_t> at{"data writes"};
         for (const auto& w : h.writes())
             if (w.addr < kDefaultStackTop - 0x1000 || w.addr > kDefaultStackTop) at.push_back(w.addr);
         return at;

@@ -73,7 +73,7 @@ TEST_F(RoamerParts, HitWritesInTheirOrder) {
     hit();
     h.write8(actor + actor_rec::hit_timer, 1);
     run(roamer_hit_reaction);
-    const std::vector<uint32_t> at = data_writes();
+    const auto at = data_writes();
     const std::vector<uint32_t> want = {actor + actor_rec::state, actor + actor_rec::anim, actor + actor_rec::aux_count,
                                         actor + actor_rec::anim_frame, actor + actor_rec::hit_timer, gv_turn_heading};
     ASSERT_GE(at.size(), want.size() + 1);

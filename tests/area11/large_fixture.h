@@ -88,8 +88,8 @@ protected:
     // Three s16 from `at` on.
     std::vector<int16_t> halves(uint32_t at) { return {s16(at), s16(at + 2), s16(at + 4)}; }
     // The guest calls made, in order, of the routines in `of`.
-    std::vector<uint32_t> calls_among(const std::vector<uint32_t>& of) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> calls_among(const std::vector<uint32_t>& of) const {
+        psxhost::Recorded<uint32_t> v{"the calls among those watched"};
         for (uint32_t c : h.call_sequence())
             if (std::find(of.begin(), of.end(), c) != of.end()) v.push_back(c);
         return v;

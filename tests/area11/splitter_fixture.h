@@ -81,8 +81,8 @@ protected:
         return v;
     }
     // The calls among `pcs`, in order.
-    std::vector<uint32_t> routines_of(const std::vector<uint32_t>& pcs) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> routines_of(const std::vector<uint32_t>& pcs) const {
+        psxhost::Recorded<uint32_t> v{"the calls among those watched"};
         for (uint32_t pc : h.call_sequence())
             for (uint32_t p : pcs)
                 if (pc == p) v.push_back(pc);

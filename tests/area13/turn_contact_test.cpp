@@ -182,7 +182,7 @@ TEST_F(Contact, TheTriggerShakesMarksAndHandsBothEntriesOver) {
     EXPECT_EQ(step_of(t), 1);
     EXPECT_EQ(h.call_sequence(),
               (std::vector<uint32_t>{res_shake_camera, res_start_vibration, res_model_at_point, res_model_at_point}));
-    std::vector<CallRecord> calls;
+    psxhost::Recorded<CallRecord> calls{"the shake, vibration and model calls"};
     for (uint32_t pc : {res_shake_camera, res_start_vibration}) calls.push_back(h.calls_to(pc).at(0));
     for (const CallRecord& c : h.calls_to(res_model_at_point)) calls.push_back(c);
     EXPECT_EQ(calls[0].arg(0), 0u);

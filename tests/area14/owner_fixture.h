@@ -84,8 +84,8 @@ protected:
     // How often the guest code called `pc`.
     size_t calls(uint32_t pc) const { return h.calls_to(pc).size(); }
     // Argument i of each call of `pc`.
-    std::vector<uint32_t> args(uint32_t pc, unsigned i) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> args(uint32_t pc, unsigned i) const {
+        psxhost::Recorded<uint32_t> v{"arguments " + std::to_string(i) + " of " + psxhost::selection_name("the calls to", pc)};
         for (const auto& c : h.calls_to(pc)) v.push_back(c.arg(i));
         return v;
     }

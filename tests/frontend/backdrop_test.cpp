@@ -464,8 +464,8 @@ protected:
         }, "object draw");
     }
 
-    std::vector<CallRecord> own_calls() const {
-        std::vector<CallRecord> out;
+    psxhost::Recorded<CallRecord> own_calls() const {
+        psxhost::Recorded<CallRecord> out{"the backdrop's calls"};
         for (const CallRecord& c : h.calls())
             if (c.ra > backdrop && c.ra < backdrop_end) out.push_back(c);
         return out;
@@ -734,7 +734,7 @@ TEST_F(Backdrop, WrappersResumeAfterEachCall) {
         h.write16(f + 68, 33);
         EXPECT_EQ(h.call(c.entry), 0u);
         EXPECT_EQ(h.entries().front(), c.entry);
-        std::vector<CallRecord> calls;
+        psxhost::Recorded<CallRecord> calls{"the backdrop's calls"};
         for (const CallRecord& r : h.calls())
             if (r.ra > backdrop && r.ra < backdrop_end) calls.push_back(r);
         if (c.next.pc == 0) {

@@ -295,7 +295,7 @@ TEST_F(CardLoopMenu, StartUpFrameOrderPresentationAndEnd) {
     }
     ASSERT_GE(begins.size(), 3u);
     std::vector<uint32_t> frame;
-    std::vector<CallRecord> top;
+    psxhost::Recorded<CallRecord> top{"the second frame's calls of the loop"};
     for (size_t i = begins[1]; i < begins[2]; ++i) {
         if (calls[i].sp != kDefaultStackTop - 72) continue;   // the loop's own calls
         frame.push_back(calls[i].pc);

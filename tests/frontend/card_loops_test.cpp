@@ -216,7 +216,7 @@ TEST_F(CardLoops, OneFrameCallsItsRoutinesInOrderWithTheCurrentBuffersAddresses)
     }
     ASSERT_GE(begins.size(), 3u);
     std::vector<uint32_t> frame;
-    std::vector<CallRecord> records;
+    psxhost::Recorded<CallRecord> records{"the second frame's calls"};
     for (size_t i = begins[1]; i < begins[2]; ++i) {
         if (calls[i].interrupt || calls[i].thread != thread_main()) continue;
         if (calls[i].pc == res_change_thread) continue;  // inside the switch

@@ -263,7 +263,7 @@ TEST_F(CardResults, Request13DecisionMapsItsResult) {
             EXPECT_EQ(result(), c.after);
             // Only the code 0 is written back (as 1, a 16-bit store) after request 13.
             const uint64_t after_request = h.calls_to(res_card_request).back().return_seq;
-            std::vector<WriteRecord> stores;
+            psxhost::Recorded<WriteRecord> stores{"stores to the card result after the request"};
             for (const WriteRecord& w : h.writes_in(card_result, card_result + 2)) {
                 if (w.seq > after_request) stores.push_back(w);
             }

@@ -312,7 +312,7 @@ TEST_F(NameScreen, BarFieldsAreStoredInOrderThenLinkedThenTheCursorAdvances) {
     // Tag size, command, the corners, the colours corner by corner, then the link (the tag word).
     EXPECT_EQ(offsets, (std::vector<uint32_t>{3, 7, 8, 10, 16, 18, 24, 26, 32, 34, 4, 5, 6, 12, 13, 14, 20, 21, 22, 28, 29, 30, 0}));
     const auto link = h.writes_in(kPacketArea, kPacketArea + 4);
-    std::vector<WriteRecord> cursor;
+    psxhost::Recorded<WriteRecord> cursor{"writes of the packet cursor"};
     for (const WriteRecord& w : h.writes_in(kPacketPtr, kPacketPtr + 4)) cursor.push_back(w);
     ASSERT_FALSE(cursor.empty());
     EXPECT_EQ(cursor[0].value, kPacketArea + 36);

@@ -79,8 +79,8 @@ protected:
     }
 
     // Calls this routine made itself (not those the glyph routine makes to measure).
-    std::vector<CallRecord> own_calls_to(uint32_t pc) const {
-        std::vector<CallRecord> out;
+    psxhost::Recorded<CallRecord> own_calls_to(uint32_t pc) const {
+        psxhost::Recorded<CallRecord> out{psxhost::selection_name("the page texts' calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) {
             if (c.ra >= page_texts && c.ra < page_texts_end) out.push_back(c);
         }
@@ -207,7 +207,7 @@ TEST_F(PageTexts, SlotNameLineCentresTheNameAndTheTextTogether) {
             if (r.ra >= page_texts && r.ra < page_texts_end) order.push_back(r.pc);
         }
         EXPECT_EQ(order, (std::vector<uint32_t>{text_width, text_width, draw_text, text_width, draw_text}));
-        const std::vector<CallRecord> widths = own_calls_to(text_width);
+        const auto widths = own_calls_to(text_width);
         ASSERT_EQ(widths.size(), 3u);
         EXPECT_EQ(widths[0].arg(0), slot_name(2));
         EXPECT_EQ(widths[1].arg(0), text_of(40));

@@ -109,8 +109,8 @@ protected:
     }
 
     // The guest calls the root itself made, in order.
-    std::vector<CallRecord> root_calls() const {
-        std::vector<CallRecord> out;
+    psxhost::Recorded<CallRecord> root_calls() const {
+        psxhost::Recorded<CallRecord> out{"the root's calls"};
         for (const CallRecord& c : h.calls())
             if (!c.interrupt && c.ra > root && c.ra < root_end) out.push_back(c);
         return out;

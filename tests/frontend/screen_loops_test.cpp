@@ -251,7 +251,7 @@ protected:
     // buffer res_begin_frame chose for it to the two presentation calls (the loop opens on
     // buffer 0 and every frame start flips it, so frame n presents buffer n & 1).
     void expect_presentation_of_the_chosen_buffers() {
-        std::vector<CallRecord> disp, draw;
+        psxhost::Recorded<CallRecord> disp{"the loop's display environment calls"}, draw{"the loop's drawing environment calls"};
         for (const CallRecord& c : h.calls()) {
             if (c.sp != loop_sp_) continue;
             if (c.pc == res_put_disp_env) disp.push_back(c);

@@ -416,8 +416,8 @@ protected:
         return v;
     }
     // The root's own guest calls, in order.
-    std::vector<CallRecord> root_calls() const {
-        std::vector<CallRecord> out;
+    psxhost::Recorded<CallRecord> root_calls() const {
+        psxhost::Recorded<CallRecord> out{"the root's calls"};
         for (const CallRecord& c : h.calls())
             if (!c.interrupt && c.ra > root && c.ra < root_end) out.push_back(c);
         return out;
@@ -503,7 +503,7 @@ protected:
         want.push_back({res_set_vsync_callback, {previous_callback}});
         want.push_back({res_clear_vram_rect, {kDefaultStackTop - 40 + 16, 0, 0, 0}});
         want.push_back({res_wait_gpu_idle, {0}});
-        const std::vector<CallRecord> calls = root_calls();
+        const auto calls = root_calls();
         ASSERT_GE(calls.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
             const CallRecord& c = calls[calls.size() - want.size() + i];

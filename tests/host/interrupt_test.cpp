@@ -42,8 +42,8 @@ protected:
         h.set_interrupt_routine(kVsyncRoutine);
     }
 
-    std::vector<CallRecord> interrupts() const {
-        std::vector<CallRecord> v;
+    psxhost::Recorded<CallRecord> interrupts() const {
+        psxhost::Recorded<CallRecord> v{"interrupt calls"};
         for (const CallRecord& c : h.calls()) {
             if (c.interrupt) v.push_back(c);
         }

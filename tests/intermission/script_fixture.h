@@ -123,8 +123,8 @@ protected:
         h.write32(R(inter_rec::cue_table), kCues);
     }
     void run() { h.call(script_step); }
-    std::vector<uint32_t> calls_of(uint32_t pc) {
-        std::vector<uint32_t> a0s;
+    psxhost::Recorded<uint32_t> calls_of(uint32_t pc) {
+        psxhost::Recorded<uint32_t> a0s{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) a0s.push_back(c.arg(0));
         return a0s;
     }

@@ -20,8 +20,8 @@ using namespace psxhost;
 using Expect = ExpectedCall;
 
 // The calls made by the routine under test (interrupt routines the host entered left out).
-inline std::vector<CallRecord> guest_calls(const Host& h) {
-    std::vector<CallRecord> v;
+inline Recorded<CallRecord> guest_calls(const Host& h) {
+    Recorded<CallRecord> v{"the routine's calls"};
     for (const CallRecord& c : h.calls()) {
         if (!c.interrupt) v.push_back(c);
     }

@@ -221,7 +221,7 @@ TEST_F(LoopATest, QuittingInTheFrameThePlayEndsStopsTheLoopingSound) {
         h.start(loop_a);
         const Outcome o = h.run_frames(450);
         EXPECT_EQ(prompts(), 1u);
-        const std::vector<uint32_t> glyphs = time_glyphs();
+        const auto glyphs = time_glyphs();
         ASSERT_GE(glyphs.size(), 5u);
         EXPECT_EQ(std::vector<uint32_t>(glyphs.end() - 5, glyphs.end()), (std::vector<uint32_t>{0, 0, 10, 0, 0}))
             << "00:00 shown last";

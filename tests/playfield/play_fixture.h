@@ -88,8 +88,8 @@ protected:
     size_t prompts() const { return h.calls_to(quit_prompt).size(); }
     // Glyph numbers the time panel handed the segment-digit drawer, in order (five a frame:
     // tens of minutes, minutes, the separator 10, tens of seconds, seconds).
-    std::vector<uint32_t> time_glyphs() const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> time_glyphs() const {
+        psxhost::Recorded<uint32_t> out{"the time panel's glyphs"};
         for (const CallRecord& c : h.calls_to(segment_digit))
             if (c.ra > time_panel && c.ra < time_panel + 0x1C0) out.push_back(c.a[0]);
         return out;

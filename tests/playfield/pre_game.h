@@ -177,8 +177,8 @@ protected:
             if (t.colour == colour_lit && t.str != except) out.push_back(t.str);
         return out;
     }
-    std::vector<uint32_t> sounds() const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> sounds() const {
+        psxhost::Recorded<uint32_t> out{"the sounds played"};
         for (const CallRecord& c : h.calls_to(res_play_sound)) out.push_back(c.arg(0));
         return out;
     }

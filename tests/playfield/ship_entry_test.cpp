@@ -127,7 +127,7 @@ TEST_F(ShipEntry, TheFlyInGlidesToTheCentreLineThenIntoThePlaneAndStartsPlay) {
         EXPECT_EQ(pos(c.slot, 0), 0);
         EXPECT_EQ(state(c.slot), slot_state_entering);
         // Phase 1: z from 984 to 0xA40 by 16 takes 103 frames; the last one starts play.
-        std::vector<CallRecord> first;
+        psxhost::Recorded<CallRecord> first{"the first frame's approach calls"};
         while (state(c.slot) == slot_state_entering && frames < 300) {
             h.clear_records();
             h.call(fly_in, {c.slot});

@@ -119,8 +119,8 @@ protected:
         EXPECT_EQ(h.read_string(kRecord + cd_file_rec::name, 16), name);
     }
     // The lookup's own prints (the library's other routines print their own messages).
-    std::vector<CallRecord> lookup_print_calls() const {
-        std::vector<CallRecord> v;
+    psxhost::Recorded<CallRecord> lookup_print_calls() const {
+        psxhost::Recorded<CallRecord> v{"the lookup's print calls"};
         for (const CallRecord& c : h.calls_to(rg_print))
             if (c.ra >= kLookupFirst && c.ra < kLookupEnd) v.push_back(c);
         return v;
@@ -323,7 +323,7 @@ TEST_F(CdLookup, LevelTwoReportsEachTableAndRecord) {
     place();
     h.write32(gv_cd_debug_level, 2);
     ASSERT_NE(lookup("\\DATA\\MENU.TIM;1"), 0u);
-    const std::vector<CallRecord> prints = lookup_print_calls();
+    const auto prints = lookup_print_calls();
     const IsoImage::Entry& root = iso.entry("\\");
     const IsoImage::Entry& data = iso.entry("\\DATA");
     const IsoImage::Entry& menu = iso.entry("\\DATA\\MENU.TIM");

@@ -89,7 +89,7 @@ TEST_F(FighterUpdate, EachPlayerGetsItsInputThenItsStep) {
         SCOPED_TRACE(testing::Message() << std::hex << c.flags);
         h.write16(gv_ctrl_flags, c.flags);
         update();
-        std::vector<CallRecord> got;
+        psxhost::Recorded<CallRecord> got{"the step calls"};
         for (const CallRecord& r : h.calls())
             if (r.pc == rg_cpu_step || r.pc == rg_player_step) got.push_back(r);
         expect_calls(got, c.calls);

@@ -57,8 +57,8 @@ TEST_F(RegionClear, ClearsFillTheirAreaAndLeaveTheDisplayOff) {
             for (int x : xs) gpu->vram->set(x, y, 0x7FFF);
         gpu->display_off = false;
         h.call(c.routine);
-        std::vector<uint32_t> seq;      // the routine's own calls
-        std::vector<CallRecord> fills;
+        psxhost::Recorded<uint32_t> seq{"the routine's callees"};   // the routine's own calls
+        psxhost::Recorded<CallRecord> fills{"the routine's fill calls"};
         for (const CallRecord& r : h.calls()) {
             if (r.ra < c.routine || r.ra >= c.end) continue;
             seq.push_back(r.pc);

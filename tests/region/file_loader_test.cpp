@@ -69,8 +69,8 @@ uint32_t unbcd(uint32_t b) { return (b >> 4) * 10 + (b & 15); }
 
 // The loader's own calls of a library routine (the library calls some of them itself).
 constexpr uint32_t kLoaderFirst = rg_load_file, kLoaderEnd = rg_lz_unpack;
-std::vector<CallRecord> loader_calls(const Host& h, uint32_t pc) {
-    std::vector<CallRecord> v;
+psxhost::Recorded<CallRecord> loader_calls(const Host& h, uint32_t pc) {
+    psxhost::Recorded<CallRecord> v{psxhost::selection_name("the loader's calls to", pc)};
     for (const CallRecord& c : h.calls_to(pc))
         if (c.ra >= kLoaderFirst && c.ra < kLoaderEnd) v.push_back(c);
     return v;
@@ -294,7 +294,7 @@ TEST_F(RegionLoader, AccessStartStartsTheLibraryAndEmptiesThePackTable) {
     install_sound_chip(h);                        // the start's audio path
     h.write32(gv_pack_table, 0x1234);
     h.call(rg_cd_access_start);
-    std::vector<CallRecord> own;                  // its own calls
+    psxhost::Recorded<CallRecord> own{"the start's calls"};   // its own calls
     for (const CallRecord& c : h.calls())
         if (c.ra >= rg_cd_access_start && c.ra < rg_heap_free) own.push_back(c);
     expect_calls(own, {{rg_cd_start}, {rg_cd_set_debug_level, {0}}});
@@ -355,7 +355,7 @@ TEST_F(RegionLoader, PlainFileIsReadInWholeSectorsAndTheRest) {
             EXPECT_EQ(w.a[1], kStatus);
             EXPECT_EQ(w.a[0], w.ra > 0x801114A0 || (c.size < 2048) ? 1u : 0u);
         }
-        const std::vector<CallRecord> copies = loader_calls(h, rg_copy_from);
+        const auto copies = loader_calls(h, rg_copy_from);
         if (c.size % 2048 == 0) {
             EXPECT_TRUE(copies.empty());
         } else {
@@ -442,7 +442,7 @@ TEST_F(RegionLoader, PackTableIsReadOncePerPack) {
             ASSERT_GE(reads().size(), 1u);
             EXPECT_EQ(reads()[0], (std::pair<uint32_t, uint32_t>{1, kBuffer}));
             EXPECT_EQ(placed()[0], gv_pack_file);
-            const std::vector<CallRecord> copies = loader_calls(h, rg_copy_from);
+            const auto copies = loader_calls(h, rg_copy_from);
             ASSERT_FALSE(copies.empty());
             expect_calls({copies[0]}, {{rg_copy_from, {kBuffer, gv_pack_table, pack_table_bytes}}});
         } else {

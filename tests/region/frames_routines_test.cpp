@@ -60,13 +60,13 @@ protected:
     }
 
     // The routine's calls among the callees named here, with their arguments.
-    std::vector<CallRecord> skeleton() const {
+    psxhost::Recorded<CallRecord> skeleton() const {
         static const std::set<uint32_t> watched = {
             rg_frame_end,   rg_ot_clear,     rg_game_update,    rg_anim_step_both, rg_anim_step,
             rg_player_step, rg_effect_step,  rg_vib_update,     rg_timed_events,   rg_camera_game,
             rg_camera_sweep, rg_camera_orbit, rg_scene_pass,    rg_effect_sprites, rg_empty_c,
             rg_hud_draw,    rg_meter_draw};
-        std::vector<CallRecord> v;
+        psxhost::Recorded<CallRecord> v{"the routine's watched calls"};
         for (const CallRecord& c : h.calls())
             if (watched.count(c.pc)) v.push_back(c);
         return v;
@@ -312,7 +312,7 @@ TEST_F(FrameRoutines, WinnerFrameStepsTheLosersInFull) {
         }, "player step");
         h.write16(gv_scene_flags, c.flags);
         run(rg_frame_winner);
-        std::vector<CallRecord> got;
+        psxhost::Recorded<CallRecord> got{"the step calls"};
         for (const CallRecord& r : h.calls())
             if (r.pc == rg_anim_step || r.pc == rg_player_step) got.push_back(r);
         expect_calls(got, c.steps);

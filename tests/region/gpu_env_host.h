@@ -84,16 +84,16 @@ protected:
     }
     uint32_t queued() { return (h.read32(lib(gpu_lib_rec::queue_wr)) - h.read32(lib(gpu_lib_rec::queue_rd))) & 0x3F; }
 
-    std::vector<region_test::Print> hook_prints() const {
-        std::vector<region_test::Print> v;
+    psxhost::Recorded<region_test::Print> hook_prints() const {
+        psxhost::Recorded<region_test::Print> v{"the print hook's calls"};
         for (const CallRecord& c : h.calls_to(kPrintHook)) v.push_back(region_test::Print{c.a[0], c.a[1], c.a[2]});
         return v;
     }
     void set_debug(uint8_t level) { h.write8(lib(gpu_lib_rec::debug_level), level); }
     // GP1 words and CPU-written GP0 words, in order.
     std::vector<uint32_t> gp1_words() const { return gpu->gp1_log; }
-    std::vector<uint32_t> gp0_cpu_words() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> gp0_cpu_words() const {
+        psxhost::Recorded<uint32_t> v{"the command words the CPU wrote"};
         for (const WriteRecord& w : h.writes_in(kGpuData, kGpuData + 4)) v.push_back(w.value);
         return v;
     }

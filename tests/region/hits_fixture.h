@@ -133,8 +133,8 @@ protected:
     void fight() { h.write16(gv_scene_flags, scene_bit::fight_open); }
 
     // Draws of the random generator made in the last update, in order.
-    std::vector<uint32_t> draws() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> draws() const {
+        psxhost::Recorded<uint32_t> v{"the random draws"};
         for (const CallRecord& c : h.calls_to(rg_rand_next)) v.push_back(c.v0);
         return v;
     }

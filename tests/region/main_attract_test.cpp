@@ -198,7 +198,7 @@ TEST_F(MainAttract, TheDemonstrationLoadsACharacterIntoSlotZero) {
             hh.write16(gv_p1_char, c.p1);
         });
         run_main();
-        std::vector<CallRecord> slot0_loads;
+        psxhost::Recorded<CallRecord> slot0_loads{"loads into slot 0 before the demo"};
         bool demo = false;
         for (const CallRecord& k : h.calls()) {
             demo = demo || k.pc == rg_demo_screen;

@@ -173,14 +173,14 @@ protected:
     }
 
     // The callees main reached, in order, only those of `pcs`.
-    std::vector<uint32_t> sequence_of(const std::set<uint32_t>& pcs) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> sequence_of(const std::set<uint32_t>& pcs) const {
+        psxhost::Recorded<uint32_t> v{"the calls among those watched"};
         for (uint32_t pc : h.call_sequence())
             if (pcs.count(pc)) v.push_back(pc);
         return v;
     }
-    std::vector<uint32_t> first_args(uint32_t pc) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> first_args(uint32_t pc) const {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const psxhost::CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(0));
         return v;
     }

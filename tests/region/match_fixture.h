@@ -108,8 +108,8 @@ protected:
     }
     int32_t s16w(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
     void set_s16(uint32_t a, int32_t v) { h.write16(a, static_cast<uint32_t>(v) & 0xFFFF); }
-    std::vector<uint32_t> args0(uint32_t pc) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> args0(uint32_t pc) const {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const psxhost::CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(0));
         return v;
     }

@@ -69,13 +69,13 @@ protected:
     void list(const std::vector<Item>& items) { list(items, static_cast<uint32_t>(items.size())); }
 
     // ---- what was done ----
-    std::vector<uint32_t> printed() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> printed() const {
+        psxhost::Recorded<uint32_t> v{"the texts printed"};
         for (const CallRecord& c : h.calls_to(rg_text_print)) v.push_back(c.arg(0));
         return v;
     }
-    std::vector<uint32_t> sounds() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> sounds() const {
+        psxhost::Recorded<uint32_t> v{"the sounds played"};
         for (const CallRecord& c : h.calls_to(rg_sound_play)) v.push_back(c.arg(0));
         return v;
     }

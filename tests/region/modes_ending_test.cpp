@@ -115,7 +115,7 @@ TEST_F(SeriesEnding, SetsUpThePictureAndTheTables) {
             EXPECT_EQ(h.read16(gv_ending_sprites + 20 * k + o), expect) << "+" << o;
         }
     }
-    std::vector<CallRecord> modes;   // the texts' draw modes come later, through the text routine
+    psxhost::Recorded<CallRecord> modes{"the ending's draw mode calls"};   // the texts' draw modes come later, through the text routine
     for (const CallRecord& c : h.calls_to(rg_draw_mode_packet))
         if (c.ra >= rg_series_ending && c.ra < rg_attract_menu_step) modes.push_back(c);
     ASSERT_EQ(modes.size(), 4u);
@@ -174,7 +174,7 @@ TEST_F(SeriesEnding, EachPassLinksItsBuffersItems) {
     show(1);
     EXPECT_EQ(ends, 2u);
     const auto links = h.calls_to(rg_ot_link);
-    std::vector<CallRecord> ours;
+    psxhost::Recorded<CallRecord> ours{"the ending's table links"};
     for (const CallRecord& c : links)
         if (c.ra >= rg_series_ending && c.ra < rg_attract_menu_step) ours.push_back(c);
     ASSERT_EQ(ours.size(), 8u);

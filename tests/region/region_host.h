@@ -65,8 +65,8 @@ protected:
     }
 
     // The report prints made so far.
-    std::vector<Print> print_calls() const {
-        std::vector<Print> v;
+    psxhost::Recorded<Print> print_calls() const {
+        psxhost::Recorded<Print> v{"the print calls"};
         for (const CallRecord& c : h.calls_to(region::rg_print)) v.push_back(Print{c.a[0], c.a[1], c.a[2]});
         return v;
     }

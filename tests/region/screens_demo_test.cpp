@@ -127,7 +127,7 @@ TEST_F(ScreensDemo, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_ctrl_flags) & 0xF0FFu, 0xC023u);
     EXPECT_EQ(h.read16(gv_scene_flags), 0x210u);
     EXPECT_EQ(static_cast<int16_t>(h.read16(kPlayer + region_player_rec::place + 4)), -32);
-    const std::vector<CallRecord> copies = own_calls_to(rg_copy);
+    const auto copies = own_calls_to(rg_copy);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].arg(0), char_block0);
     EXPECT_EQ(copies[0].arg(1), object(14));

@@ -204,7 +204,7 @@ protected:
     // The calls the screen made itself: none made inside a frame end (its wait, poll and
     // clears) or a frame synchronisation (its bounded wait), nor at interrupt time (the vertical-blank callback, the libraries' handlers),
     // which runs on the interrupt stack, away from the task's stack below kDefaultStackTop.
-    std::vector<CallRecord> own_calls() const {
+    Recorded<CallRecord> own_calls() const {
         constexpr uint32_t task_stack = 0x10000;
         // Each span ends at the call's return; an entry that runs on into its body (the frame
         // end's) returns through the body's record, the next one with its ra and sp.
@@ -217,7 +217,7 @@ protected:
                 if (all[j].returned && all[j].ra == all[i].ra && all[j].sp == all[i].sp) to = all[j].return_seq;
             inside.push_back({all[i].seq, to});
         }
-        std::vector<CallRecord> v;
+        Recorded<CallRecord> v{"the screen's own calls"};
         for (const CallRecord& c : all) {
             bool nested = c.interrupt || c.sp > kDefaultStackTop || c.sp < kDefaultStackTop - task_stack;
             for (const auto& [from, to] : inside) nested = nested || (c.seq > from && c.seq < to);
@@ -225,21 +225,21 @@ protected:
         }
         return v;
     }
-    std::vector<uint32_t> own_sequence() const {
-        std::vector<uint32_t> v;
+    Recorded<uint32_t> own_sequence() const {
+        Recorded<uint32_t> v{"the screen's own callees"};
         for (const CallRecord& c : own_calls()) v.push_back(c.pc);
         return v;
     }
-    std::vector<CallRecord> own_calls_to(uint32_t pc) const {
-        std::vector<CallRecord> v;
+    Recorded<CallRecord> own_calls_to(uint32_t pc) const {
+        Recorded<CallRecord> v{selection_name("the screen's own calls to", pc)};
         for (const CallRecord& c : own_calls())
             if (c.pc == pc) v.push_back(c);
         return v;
     }
 
     // The arguments of each of the screen's own calls to pc, argument i.
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
-        std::vector<uint32_t> v;
+    Recorded<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
+        Recorded<uint32_t> v{"arguments " + std::to_string(i) + " of " + selection_name("the screen's own calls to", pc)};
         for (const CallRecord& c : own_calls_to(pc)) v.push_back(c.arg(i));
         return v;
     }
@@ -284,8 +284,8 @@ protected:
             texts.push_back(t);
         }, "text print");
     }
-    std::vector<Text> texts_at(uint32_t addr) const {
-        std::vector<Text> v;
+    Recorded<Text> texts_at(uint32_t addr) const {
+        Recorded<Text> v{selection_name("texts printed from", addr)};
         for (const Text& t : texts)
             if (t.addr == addr) v.push_back(t);
         return v;

@@ -43,7 +43,7 @@ protected:
         h.write16(e + ranking_rec::kos, x);
     }
     // Names drawn in frame f (1-based), as (y, character).
-    std::vector<std::pair<int, int>> names_in(const std::vector<CallRecord>& all, const std::vector<uint64_t>& ends, int f) {
+    std::vector<std::pair<int, int>> names_in(const std::vector<CallRecord>& all, const psxhost::Recorded<uint64_t>& ends, int f) {
         std::vector<std::pair<int, int>> v;
         for (const CallRecord& c : all)
             if (c.seq > ends[static_cast<size_t>(f - 1)] && c.seq < ends[static_cast<size_t>(f)])
@@ -82,7 +82,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(frames, 1);
     const std::vector<uint32_t> want = {rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end};
-    std::vector<uint32_t> seq = own_sequence();
+    auto seq = own_sequence();
     seq.resize(want.size());
     EXPECT_EQ(seq, want);
     EXPECT_EQ(args_of(rg_gpu_blank), (std::vector<uint32_t>{1}));
@@ -91,7 +91,7 @@ TEST_F(ScreensRanking, SetUpAndExit) {
     EXPECT_EQ(args_of(rg_frame_sync), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(args_of(rg_sound_play), (std::vector<uint32_t>{0}));
     const std::vector<uint32_t> tail = {rg_gpu_sync, rg_frame_sync, rg_sound_play};
-    const std::vector<uint32_t> all = own_sequence();
+    const auto all = own_sequence();
     EXPECT_EQ(std::vector<uint32_t>(all.end() - 3, all.end()), tail);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ScreensRanking, BlinkingRow) {
         SCOPED_TRACE(hex8(c.arg));
         h.clear_records();
         frames = 0;
-        std::vector<uint64_t> ends = {0};
+        psxhost::Recorded<uint64_t> ends{"frame ends", {0}};
         on_frame = [&](int) { ends.push_back(h.calls_to(rg_frame_end).back().seq); };
         script.assign(17, Pads{});
         run(c.arg);

@@ -348,7 +348,7 @@ TEST_F(ScreensSelect, NameAndHeader) {
         reset();
         script = {c.first, Pads{0x0800, 0, 0, 0}};
         run(c.pre, 0, 3);
-        const std::vector<Text> ns = texts_at(gv_sel_name_text);
+        const auto ns = texts_at(gv_sel_name_text);
         ASSERT_EQ(ns.size(), 2u);
         EXPECT_EQ(ns[1].codes, c.codes);
         EXPECT_TRUE(texts_at(gv_sel_header_text_p1).empty());
@@ -399,7 +399,7 @@ TEST_F(ScreensSelect, ValueLine) {
         end.pressed1 = 0x0800;
         script = {c.pads, end};
         run(12, 0, c.flags);
-        const std::vector<Text> vs = texts_at(gv_sel_value_text);
+        const auto vs = texts_at(gv_sel_value_text);
         if (c.shown.empty()) {
             EXPECT_TRUE(vs.empty());
             continue;

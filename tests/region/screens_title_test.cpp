@@ -117,7 +117,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
     EXPECT_EQ(h.read16(gv_scene_flags), 0x100u);
     EXPECT_EQ(h.read16(gv_frame_count), 1u);
     EXPECT_EQ(held_at_first, 0xFFFFFFFFu);
-    const std::vector<CallRecord> copies = own_calls_to(rg_copy);
+    const auto copies = own_calls_to(rg_copy);
     ASSERT_EQ(copies.size(), 3u);
     for (uint32_t k = 0; k < 3; ++k) {
         EXPECT_EQ(copies[k].arg(0), copy(11 + k));
@@ -125,7 +125,7 @@ TEST_F(ScreensTitle, SetUpAndReturn) {
         EXPECT_EQ(copies[k].arg(2), k == 2 ? 0x30u : 0x40u);
         EXPECT_EQ(h.read32(copy(11 + k)), 0xAB000000 + 11 + k);
     }
-    std::vector<uint32_t> seq = own_sequence();
+    auto seq = own_sequence();
     const std::vector<uint32_t> head = {rg_copy, rg_copy, rg_copy, rg_ot_reset, rg_gpu_blank, rg_gpu_sync, rg_frame_sync, rg_frame_end, rg_ot_clear};
     EXPECT_EQ(std::vector<uint32_t>(seq.begin(), seq.begin() + 9), head);
     const std::vector<uint32_t> tail = {rg_sound_play, rg_gpu_sync, rg_frame_sync};
@@ -344,7 +344,7 @@ TEST_F(ScreensTitle, ControllerCheck) {
         // the cursor went to the message row; its confirm takes result [2] or [3]
         EXPECT_EQ(v, c.digit == '1' ? 0 : 5);
         EXPECT_EQ(frames, 3);
-        const std::vector<Text> ms = texts_at(gv_title_pad_message);
+        const auto ms = texts_at(gv_title_pad_message);
         ASSERT_EQ(ms.size(), 2u);
         EXPECT_EQ(ms[0].codes[1], c.digit);
         EXPECT_EQ(h.calls_to(rg_panel_draw_text).size(), 2u);

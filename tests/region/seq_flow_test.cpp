@@ -50,12 +50,12 @@ constexpr uint32_t kVolumeCtrl = 0x80124D04, kPanCtrl = 0x80125050;
 // One tick at the chip.
 struct Tick {
     uint64_t frame = 0;
-    std::vector<WriteRecord> spu;    // the chip's register writes during the tick, in order
-    std::vector<uint64_t> delays;    // seq of each busy-wait call (a0 = 2) of the tick
+    psxhost::Recorded<WriteRecord> spu{"the tick's chip register writes"};   // the chip's register writes during the tick, in order
+    psxhost::Recorded<uint64_t> delays{"the tick's busy-wait calls"};   // seq of each busy-wait call (a0 = 2) of the tick
     uint32_t key_on = 0, key_off = 0;   // 24-bit masks written (0: none)
     std::array<uint16_t, 24> state{};   // each voice record's state after the tick
     std::array<std::pair<uint32_t, uint32_t>, 24> volumes{};   // the register values its record gives
-    std::vector<std::pair<uint32_t, uint32_t>> calls;          // (pc, a0) of each guest call in the tick
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> calls{"the tick's calls"};   // (pc, a0) of each guest call in the tick
 };
 
 class SeqFlow : public SeqHost {

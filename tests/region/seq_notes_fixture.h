@@ -53,8 +53,8 @@ protected:
     long entered(uint32_t pc) const { return std::count(h.entries().begin(), h.entries().end(), pc); }
 
     // The key-off marks recorded so far, as (track, voice) of each call of 0x80123FC8.
-    std::vector<std::pair<uint32_t, uint32_t>> key_off_marks() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> key_off_marks() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the key-off marks"};
         for (const CallRecord& c : h.calls_to(region::rg_seq_key_off)) v.emplace_back(c.arg(0) & 0xFF, c.arg(1) & 0xFF);
         return v;
     }

@@ -113,8 +113,8 @@ protected:
         return 0;
     }
     // The writes of the register pair at `reg` (the low and high halfword) after `from`.
-    std::vector<WriteRecord> writes_since(int16_t reg, uint64_t from) {
-        std::vector<WriteRecord> v;
+    psxhost::Recorded<WriteRecord> writes_since(int16_t reg, uint64_t from) {
+        psxhost::Recorded<WriteRecord> v{"writes of the register pair " + std::to_string(reg) + " after the start"};
         for (const WriteRecord& w : h.writes_in(spu_reg_base + reg, spu_reg_base + reg + 4))
             if (w.seq > from) v.push_back(w);
         return v;

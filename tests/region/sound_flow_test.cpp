@@ -164,8 +164,8 @@ protected:
     }
 
     // Calls of `pc` made from the resume point `ra`, from the given sequence number on.
-    std::vector<CallRecord> calls_from(uint32_t pc, uint32_t ra, uint64_t since = 0) {
-        std::vector<CallRecord> v;
+    psxhost::Recorded<CallRecord> calls_from(uint32_t pc, uint32_t ra, uint64_t since = 0) {
+        psxhost::Recorded<CallRecord> v{psxhost::selection_name(psxhost::selection_name("calls to", pc) + " from", ra)};
         for (const CallRecord& c : h.calls_to(pc))
             if (c.ra == ra && c.seq >= since) v.push_back(c);
         return v;

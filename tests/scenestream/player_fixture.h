@@ -67,8 +67,8 @@ protected:
     }
 
     // The calls made to any of the given routines, in order.
-    std::vector<uint32_t> calls_among(std::initializer_list<uint32_t> pcs) const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> calls_among(std::initializer_list<uint32_t> pcs) const {
+        psxhost::Recorded<uint32_t> out{"the calls among those watched"};
         for (uint32_t pc : h.call_sequence()) {
             if (std::find(pcs.begin(), pcs.end(), pc) != pcs.end()) out.push_back(pc);
         }

@@ -96,8 +96,8 @@ protected:
     // A handler run on the record.
     void handle(uint32_t handler) { h.call(handler, {kRecord, kPayload}); }
 
-    std::vector<uint32_t> calls_of(std::initializer_list<uint32_t> pcs) const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> calls_of(std::initializer_list<uint32_t> pcs) const {
+        psxhost::Recorded<uint32_t> out{"the calls among those watched"};
         for (uint32_t pc : h.call_sequence()) {
             for (uint32_t p : pcs) {
                 if (pc == p) out.push_back(pc);

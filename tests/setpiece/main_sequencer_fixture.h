@@ -108,8 +108,8 @@ protected:
     int16_t timer() { return s16(ctl(seq_ctl_rec::timer)); }
     uint32_t anim() { return h.read16(ctl(seq_ctl_rec::anim)); }
     size_t count(uint32_t pc) { return h.calls_to(pc).size(); }
-    std::vector<uint32_t> args0(uint32_t pc) {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> args0(uint32_t pc) {
+        psxhost::Recorded<uint32_t> out{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.a[0]);
         return out;
     }

@@ -430,8 +430,8 @@ TEST_F(MainSequencerSliced, EveryBlockStopEndsTheSame) {
     const std::vector<uint8_t> packets = h.read_bytes(kPackets, 0x400);
     const uint32_t ot = h.read32(ot_last0);
     struct Result {
-        std::vector<WriteRecord> writes;
-        std::vector<uint32_t> calls;
+        psxhost::Recorded<WriteRecord> writes;
+        psxhost::Recorded<uint32_t> calls;
         uint64_t dispatches;
     };
     auto run_case = [&](const Case& c) {

@@ -258,7 +258,7 @@ TEST_F(ModeInit, OnlyAStatusOfFiveSkipsTheSetUp) {
         } else {
             EXPECT_EQ(h.read8(gv_setpiece_flag), 1u);
             // Besides the frame's register saves, gv_mode_done and gv_setpiece_flag only.
-            std::vector<WriteRecord> data;
+            psxhost::Recorded<WriteRecord> data{"writes outside the frame's saves"};
             for (const WriteRecord& w : h.writes())
                 if (w.norm < kDefaultStackTop - 56 || w.norm >= kDefaultStackTop) data.push_back(w);
             ASSERT_EQ(data.size(), 2u);

@@ -67,7 +67,7 @@ protected:
         bodies->reset();
         h.clear_records();
     }
-    std::vector<WriteRecord> run_once(bool sliced) {
+    psxhost::Recorded<WriteRecord> run_once(bool sliced) {
         prepare();
         if (sliced) {
             for (uint32_t pc = GetParam().lo; pc < GetParam().hi; pc += 4) h.stop_at_block(pc, true);
@@ -78,10 +78,10 @@ protected:
 };
 
 TEST_P(Resume, StoppedAtEveryBlockEndsTheSame) {
-    const std::vector<WriteRecord> plain = run_once(false);
+    const auto plain = run_once(false);
     const auto calls = h.call_sequence();
     const uint64_t slices = h.counters().slices;
-    const std::vector<WriteRecord> sliced = run_once(true);
+    const auto sliced = run_once(true);
     EXPECT_GT(h.counters().slices, slices);
     ASSERT_EQ(sliced.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {

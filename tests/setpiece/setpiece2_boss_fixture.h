@@ -103,15 +103,15 @@ protected:
     // A call the main sequencer or its helpers made, not the mode's other routines it runs.
     static bool by_sequencer(const CallRecord& c) { return c.ra >= kSequencerCode && c.ra < sp2_chunk_scale; }
     // The sounds the main sequencer played itself, in order.
-    std::vector<uint32_t> sounds() {
-        std::vector<uint32_t> ids;
+    psxhost::Recorded<uint32_t> sounds() {
+        psxhost::Recorded<uint32_t> ids{"the sequencer's sounds"};
         for (const CallRecord& c : h.calls_to(res_play_sound))
             if (by_sequencer(c)) ids.push_back(c.arg(0));
         return ids;
     }
     // First argument of every call of a routine, in order.
-    std::vector<uint32_t> firsts(uint32_t pc) {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> firsts(uint32_t pc) {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(0));
         return v;
     }

@@ -63,15 +63,15 @@ protected:
     void frame() { h.call(kPhaseMachine); }
 
     // The a0 of each call to `pc`.
-    std::vector<uint32_t> a0s(uint32_t pc) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> a0s(uint32_t pc) const {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("first arguments of the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(0));
         return v;
     }
     std::vector<uint32_t> sounds() const { return a0s(res_play_sound); }
     // The calls the frame made, leaving out the per-frame passes of its tail.
-    std::vector<uint32_t> own_calls() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> own_calls() const {
+        psxhost::Recorded<uint32_t> v{"the routine's own callees"};
         for (uint32_t pc : h.call_sequence()) {
             bool pass = false;
             for (uint32_t p : tail_passes()) pass |= p == pc;

@@ -170,8 +170,8 @@ protected:
     // The guest calls into `pc`, in order.
     psxhost::Recorded<CallRecord> calls(uint32_t pc) const { return h.calls_to(pc); }
     // The order in which the routines of `pcs` were called.
-    std::vector<uint32_t> order_of(const std::vector<uint32_t>& pcs) const {
-        std::vector<uint32_t> r;
+    psxhost::Recorded<uint32_t> order_of(const std::vector<uint32_t>& pcs) const {
+        psxhost::Recorded<uint32_t> r{"the calls among those watched"};
         for (const CallRecord& c : h.calls()) {
             if (std::find(pcs.begin(), pcs.end(), c.pc) != pcs.end()) r.push_back(c.pc);
         }

@@ -69,14 +69,14 @@ struct FrameLog {
     std::vector<EffectService::Effect> effects;
     std::vector<SceneBodyService::Vibration> vibrations;
     std::vector<SceneBodyService::Link> links;     // list entries made this frame
-    std::vector<CallRecord> routines;              // calls into the module
+    psxhost::Recorded<CallRecord> routines{"the frame's calls into the module"};
     uint32_t lines = 0, particle_tris = 0, shard_tris = 0;
     uint32_t camera_result = 0;
     Xyz eye_goal, look_goal;
     uint16_t step = 0;                             // task_rec.step after the frame
 
-    std::vector<StageService::Call> of(uint32_t routine) const {
-        std::vector<StageService::Call> r;
+    psxhost::Recorded<StageService::Call> of(uint32_t routine) const {
+        psxhost::Recorded<StageService::Call> r{psxhost::selection_name("the frame's stage calls of", routine)};
         for (const auto& c : calls)
             if (c.routine == routine) r.push_back(c);
         return r;

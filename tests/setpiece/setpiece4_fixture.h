@@ -119,8 +119,8 @@ protected:
     int32_t s32(uint32_t addr) { return static_cast<int32_t>(h.read32(addr)); }
 
     // The guest calls in order, their pcs only.
-    std::vector<uint32_t> call_pcs() const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> call_pcs() const {
+        psxhost::Recorded<uint32_t> out{"callees"};
         for (const CallRecord& c : h.calls()) out.push_back(c.pc);
         return out;
     }

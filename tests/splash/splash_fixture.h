@@ -79,8 +79,8 @@ protected:
     }
 
     // The callees of the run, in order, kept to those listed.
-    std::vector<uint32_t> calls_among(const std::vector<uint32_t>& pcs) const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> calls_among(const std::vector<uint32_t>& pcs) const {
+        psxhost::Recorded<uint32_t> out{"the calls among those watched"};
         for (const CallRecord& c : h.calls())
             if (std::find(pcs.begin(), pcs.end(), c.pc) != pcs.end()) out.push_back(c.pc);
         return out;

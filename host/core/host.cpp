@@ -1495,9 +1495,26 @@ void Host::open_call(uint32_t pc, size_t record) {
     for (unsigned i = 0; i < 10; ++i) c.saved[i] = ctx_.gpr[kSavedRegs[i]];
     c.record = record;
     c.order = open_order_++;
-    const auto latest = latest_open_.try_emplace(open_key(ra, sp), open_calls_.end()).first;
+    const uint64_t key = open_key(ra, sp);
+    auto latest = latest_open_.find(key);
+    if (latest == latest_open_.end()) {
+        if (spare_keys_.empty()) {
+            latest = latest_open_.emplace(key, open_calls_.end()).first;
+        } else {
+            auto node = std::move(spare_keys_.back());
+            spare_keys_.pop_back();
+            node.key() = key;
+            node.mapped() = open_calls_.end();
+            latest = latest_open_.insert(std::move(node)).position;
+        }
+    }
     c.older = latest->second;
-    open_calls_.push_back(c);
+    if (spare_calls_.empty()) {
+        open_calls_.push_back(c);
+    } else {
+        open_calls_.splice(open_calls_.end(), spare_calls_, spare_calls_.begin());
+        open_calls_.back() = c;
+    }
     latest->second = std::prev(open_calls_.end());
 }
 
@@ -1527,7 +1544,7 @@ void Host::close_returns(uint32_t pc) {
     const auto latest = latest_open_.find(open_key(pc, ctx_.gpr[reg::sp]));
     if (latest == latest_open_.end()) return;
     auto call = latest->second;
-    latest_open_.erase(latest);
+    spare_keys_.push_back(latest_open_.extract(latest));
     if (call->record != SIZE_MAX) {
         CallRecord& c = calls_[call->record];
         c.v0 = ctx_.gpr[reg::v0];
@@ -1537,7 +1554,7 @@ void Host::close_returns(uint32_t pc) {
     while (call != open_calls_.end()) {
         if (!restored) check_saved_registers(call->pc, call->ra, call->saved);
         const auto older = call->older;
-        open_calls_.erase(call);
+        spare_calls_.splice(spare_calls_.end(), open_calls_, call);
         call = older;
     }
 }
@@ -1548,9 +1565,9 @@ void Host::drop_open_calls_from(uint64_t order) {
     while (!open_calls_.empty() && open_calls_.back().order >= order) {
         const auto call = std::prev(open_calls_.end());
         const auto latest = latest_open_.find(open_key(call->ra, call->sp));
-        if (call->older == open_calls_.end()) latest_open_.erase(latest);
+        if (call->older == open_calls_.end()) spare_keys_.push_back(latest_open_.extract(latest));
         else latest->second = call->older;
-        open_calls_.erase(call);
+        spare_calls_.splice(spare_calls_.end(), open_calls_, call);
     }
 }
 

@@ -665,6 +665,11 @@ private:
     // The latest open call for each (ra << 32 | sp): a return finds the call it closes at once,
     // however many are open.
     std::unordered_map<uint64_t, std::list<OpenCall>::iterator> latest_open_;
+    // Entries of the two closed calls left for the next calls to take, so that a call costs no
+    // allocation once as many have been open at once (most of a whole run's host time under the
+    // sanitizers went to them).
+    std::list<OpenCall> spare_calls_;
+    std::vector<decltype(latest_open_)::node_type> spare_keys_;
     uint64_t open_order_ = 0;
     std::unordered_map<uint32_t, uint32_t> changes_saved_;   // callee -> mask of the registers it may change
     bool restored_exit_ = false;   // the routine just run left through the register-restore exit

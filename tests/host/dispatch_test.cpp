@@ -275,7 +275,8 @@ TEST_F(DispatchTest, CallsAreCountedWithTheTraceOnOrOff) {
 // prologue misses the save of s1 that its epilogue reloads: called by 0x80120C00 (which keeps
 // 0x1234 in s1 across the call and returns what it gets back), with the call trace on or off,
 // or by the test, its return is a fault naming it, its return address, the stale word of its
-// frame's slot it handed back and the word at the call.
+// frame's slot it handed back and the word at the call. A register no test set holds the word a
+// new host gives it (s1: 0x5EED0101), so the miss shows even over a fresh stack's 0.
 TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSavedRegisterIsAFault) {
     constexpr uint32_t kStale = 0x0BAD0BAD;   // what an earlier frame left in the slot
     struct Case {
@@ -283,23 +284,28 @@ TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSavedRegisterIsAFault) {
         uint32_t pc;                 // the test's call
         bool trace;
         uint32_t slot;               // 0x80120D00's s1 slot: sp + 0 of its 8-byte frame
+        uint32_t stale;              // what an earlier frame left in the slot
+        bool set_s1;                 // the test sets s1 = 0x5151 before the call
         uint32_t v0;
         const char* fault;
     };
     const Case cases[] = {
-        {"called by a guest routine, the trace on", 0x80120C00, true, kDefaultStackTop - 24 - 8, kStale,
+        {"called by the test on a new host, s1 never set, the slot as a fresh stack holds it", 0x80120D00, true,
+         kDefaultStackTop - 8, 0, false, 6,
+         "func_80120D00 returned to FFFF0000 with s1 = 00000000; it held 5EED0101 at the call"},
+        {"called by a guest routine, the trace on", 0x80120C00, true, kDefaultStackTop - 24 - 8, kStale, true, kStale,
          "func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call"},
-        {"called by a guest routine, the trace off", 0x80120C00, false, kDefaultStackTop - 24 - 8, kStale,
+        {"called by a guest routine, the trace off", 0x80120C00, false, kDefaultStackTop - 24 - 8, kStale, true, kStale,
          "func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call"},
-        {"called by the test", 0x80120D00, true, kDefaultStackTop - 8, 6,
+        {"called by the test", 0x80120D00, true, kDefaultStackTop - 8, kStale, true, 6,
          "func_80120D00 returned to FFFF0000 with s1 = 0BAD0BAD; it held 00005151 at the call"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.clear_records();
         h.log_calls(c.trace);
-        h.set_reg(reg::s1, 0x5151);
-        h.write32(c.slot, kStale);
+        if (c.set_s1) h.set_reg(reg::s1, 0x5151);
+        h.write32(c.slot, c.stale);
         uint32_t v0 = 0;
         const std::vector<std::string> faults = faults_of([&] { v0 = h.call(c.pc); });
         EXPECT_EQ(v0, c.v0);

@@ -264,8 +264,17 @@ TEST_F(InterruptTest, FramesEndingInsideACheckStopTheRoutineToBeResumed) {
     EXPECT_EQ(watch.deliveries.size(), 1u);   // inside a check
     EXPECT_EQ(h.read32(kHandlerRuns), 1u);
     EXPECT_EQ(h.pc(), 0x80120A0Cu);           // the loop's block, to resume
-    EXPECT_EQ(h.run(), Outcome::Returned);
+    // The resumed run still owes what the test's call held when its run began: s1 changed
+    // while the run was stopped comes back changed at the return.
+    h.set_reg(reg::s1, 0x0BAD0BAD);
+    Outcome o = Outcome::Stopped;
+    const auto faults = faults_of([&] { o = h.run(); });
+    EXPECT_EQ(o, Outcome::Returned);
     EXPECT_EQ(h.reg(reg::v0), 45150u);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("func_80120A00 returned to FFFF0000 with s1 = 0BAD0BAD; it held 5EED0101 at the call", 0),
+              0u)
+        << faults[0];
     g_watch = nullptr;
 }
 

@@ -198,14 +198,6 @@ int p_slice_stop(psx_cpu_ctx*, uint32_t, uint32_t, uint32_t) { return 1; }
 
 bool is_bios_table(uint32_t pc) { return pc == 0xA0 || pc == 0xB0 || pc == 0xC0; }
 
-// The registers a callee owes its caller back as they were at the call, in the order of an
-// open call's `saved` words.
-constexpr unsigned kSavedRegs[10] = {reg::s0, reg::s1, reg::s2, reg::s3, reg::s4,
-                                     reg::s5, reg::s6, reg::s7, reg::gp, reg::fp};
-constexpr const char* kSavedNames[10] = {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "gp", "fp"};
-
-uint64_t open_key(uint32_t ra, uint32_t sp) { return uint64_t{ra} << 32 | sp; }
-
 }  // namespace
 
 std::string SlotCall::text() const {
@@ -993,12 +985,10 @@ void Host::start(uint32_t pc, std::vector<uint32_t> args) {
     stop_reason_.clear();
     resuming_block_ = 0;
     address_error_ = false;
-    top_call_.pending = true;
-    top_call_.open = false;
-    top_call_.pc = pc;
+    returning_ = false;
+    restored_exit_ = false;
     // A new run of the test's own call: no call an earlier run left open returns into it.
-    open_calls_.clear();
-    latest_open_.clear();
+    ledger_.begin_run(pc, resumes_at(pc));
 }
 
 Outcome Host::run() {
@@ -1008,7 +998,7 @@ Outcome Host::run() {
     }
     frame_limit_ = false;
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
-    begin_top_call();
+    ledger_.run_begins(ctx_.gpr);
     running_ = true;
     steps_ = 0;
     const Outcome o = run_until(kReturnSentinel, 0);
@@ -1025,7 +1015,7 @@ Outcome Host::run_frames(uint64_t n) {
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
     frame_limit_ = true;
     frame_target_ = vblanks_ + n;
-    begin_top_call();
+    ledger_.run_begins(ctx_.gpr);
     running_ = true;
     steps_ = 0;
     const Outcome o = run_until(kReturnSentinel, 0);
@@ -1207,6 +1197,7 @@ void Host::deliver_port_interrupt(int depth) {
         bool left = false;
         ++irq_depth_;
         while (!stopped_ && pc_ != kHookPassOn) {
+            close_returns(pc_);   // the hook's own calls return as any others
             if (++steps_ > step_limit_) {
                 stop(fmt("runaway in the exception hook at pc %08X", pc_));
                 break;
@@ -1260,7 +1251,7 @@ void Host::deliver_exception(int depth) {
     exception_ctx_.pc = pc_;
     exception_ctx_.status = ctx_.cop0[12];
     exception_ctx_.resuming = resuming_block_;
-    exception_ctx_.open_order = open_order_;
+    exception_ctx_.open_mark = ledger_.mark();
     in_exception_ = true;
     ++irq_depth_;
     for (unsigned priority = 0; priority < 4 && !stopped_; ++priority) {
@@ -1309,7 +1300,7 @@ void Host::kernel_return_from_exception() {
     resuming_block_ = exception_ctx_.resuming;
     // Calls made during the exception that never return (the custom exit's code ends in
     // the return from exception) are closed with it.
-    drop_open_calls_from(exception_ctx_.open_order);
+    ledger_.drop_from(exception_ctx_.open_mark);
     in_exception_ = false;
 }
 
@@ -1398,14 +1389,12 @@ void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
                    last_counted_.sp == ctx_.gpr[reg::sp];
         last_counted_.set = false;
     }
-    if (const auto latest = latest_open_.find(open_key(ctx_.gpr[reg::ra], ctx_.gpr[reg::sp]));
-        latest != latest_open_.end() && latest->second->pc == pc && latest->second->record != SIZE_MAX) {
-        recorded = true;
-    }
+    if (ledger_.recorded(pc, ctx_.gpr[reg::ra], ctx_.gpr[reg::sp])) recorded = true;
     if (!recorded) record_call(pc, false);
     pc_ = ctx_.gpr[reg::ra];
     const StandIn fn = e.fn;  // the stand-in may replace itself
     fn(*this);
+    returning_ = pc_ == ctx_.gpr[reg::ra];   // on at its ra, unless it jumped
 }
 
 void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc) {
@@ -1436,14 +1425,18 @@ void Host::call_module(const Target& t, uint32_t entry_pc, uint32_t dispatch_pc)
     }
     resuming_block_ = 0;
     pc_ = ctx_.pc;
-    // A guest call leaves with the callee in pc and the return address in ra. A routine
-    // that calls the same target again from the same site leaves ra unchanged, so a call
-    // is also an exit to code the running routine does not own that is not its return.
     const uint32_t ra1 = ctx_.gpr[reg::ra];
     const bool exception_return = escapes_.size() > escapes && std::strcmp(escapes_.back().kind, "rfe_mark_escape") == 0;
     if (exception_return) return;
     restored_exit_ = escapes_.size() > escapes && std::strcmp(escapes_.back().kind, "restore_state_escape") == 0;
-    if (pc_ != ra1 && (ra1 != ra0 || owner_of(pc_) != owner_of(dispatch_pc))) record_call(pc_, false);
+    // A call leaves ra at a return point of the routine that ran (a routine that calls the
+    // same target again from the same site leaves it unchanged); a jump leaves it as it came
+    // (call_ledger.h).
+    switch (CallLedger::exit_kind(pc_, ra0, ra1, dispatch_pc, [this](uint32_t pc) { return owner_of(pc); })) {
+    case CallLedger::Exit::Return: returning_ = true; break;
+    case CallLedger::Exit::Call: record_call(pc_, false); break;
+    case CallLedger::Exit::Jump: break;
+    }
 }
 
 void Host::record_call(uint32_t pc, bool interrupt) {
@@ -1452,7 +1445,7 @@ void Host::record_call(uint32_t pc, bool interrupt) {
     ++call_counts_[pc];
     if (!log_calls_) {
         last_counted_ = {pc, ra, ctx_.gpr[reg::sp], true};
-        open_call(pc, SIZE_MAX);
+        open_call(pc, CallLedger::kNoRecord);
         return;
     }
     CallRecord c;
@@ -1467,137 +1460,65 @@ void Host::record_call(uint32_t pc, bool interrupt) {
     for (unsigned i = 0; i < 8; ++i) c.s[i] = ctx_.gpr[reg::s0 + i];
     c.gp = ctx_.gpr[reg::gp];
     c.fp = ctx_.gpr[reg::fp];
-    if (threads_on_) {
-        const uint32_t process = peek32(0x108);
-        c.thread = process ? peek32(process) : 0;
-    }
+    c.thread = calling_thread();
     // A full record refuses the call (and stops the run): its open call names no record.
     const size_t at = calls_.size();
     calls_.push_back(c);
-    open_call(pc, calls_.size() > at ? at : SIZE_MAX);
+    open_call(pc, calls_.size() > at ? at : CallLedger::kNoRecord);
 }
 
 // The call just made (ra and sp as the caller left them) is open until execution comes back
 // to its ra with its sp.
 void Host::open_call(uint32_t pc, size_t record) {
-    const uint32_t ra = ctx_.gpr[reg::ra], sp = ctx_.gpr[reg::sp];
-    if (open_calls_.size() >= kOpenCallLimit) {
-        stop_armed_ = true;
-        stop(fmt("runaway: more than %zu calls open at once, more than a guest stack holds (calls that never return); "
-                 "the latest into %s with ra %08X and sp %08X%s",
-                 kOpenCallLimit, name_of(pc).c_str(), ra, sp, where().c_str()));
-        return;
-    }
-    OpenCall c;
-    c.pc = pc;
-    c.ra = ra;
-    c.sp = sp;
-    for (unsigned i = 0; i < 10; ++i) c.saved[i] = ctx_.gpr[kSavedRegs[i]];
-    c.record = record;
-    c.order = open_order_++;
-    const uint64_t key = open_key(ra, sp);
-    auto latest = latest_open_.find(key);
-    if (latest == latest_open_.end()) {
-        if (spare_keys_.empty()) {
-            latest = latest_open_.emplace(key, open_calls_.end()).first;
-        } else {
-            auto node = std::move(spare_keys_.back());
-            spare_keys_.pop_back();
-            node.key() = key;
-            node.mapped() = open_calls_.end();
-            latest = latest_open_.insert(std::move(node)).position;
-        }
-    }
-    c.older = latest->second;
-    if (spare_calls_.empty()) {
-        open_calls_.push_back(c);
-    } else {
-        open_calls_.splice(open_calls_.end(), spare_calls_, spare_calls_.begin());
-        open_calls_.back() = c;
-    }
-    latest->second = std::prev(open_calls_.end());
+    if (ledger_.open(pc, ctx_.gpr, calling_thread(), record, kOpenCallLimit)) return;
+    stop_armed_ = true;
+    stop(fmt("runaway: more than %zu calls open at once, more than a guest stack holds (calls that never return); "
+             "the latest into %s with ra %08X and sp %08X%s",
+             kOpenCallLimit, name_of(pc).c_str(), ctx_.gpr[reg::ra], ctx_.gpr[reg::sp], where().c_str()));
 }
 
-// Execution at pc with the current sp closes the latest open call with that ra and sp: its
-// record gets v0 and the return, and the callee must have left s0-s7, gp and fp as they were
-// at the call. The older open calls with the same ra and sp are closed with it, their records
-// left as they are: no call can be made from inside another with the caller's ra and sp but
-// as a jump or branch of that routine into the code of another (the host takes such an exit
-// for a call), so they are routines that ended by passing control on to the one that returned.
-//
-// The test's own call returns when the pc reaches the return sentinel with the sp its run
-// began with. With another sp, the run began inside a frame it did not build (a test resuming
-// a routine at a return point, with the frame's saved words as the test wrote them): what the
-// routine reloads from that frame is the test's, and nothing is owed.
-//
-// After the register-restore exit the registers are the ones its buffer kept, which the
-// routine that filled the buffer took at its own call: the calls it closes are not checked.
+// Execution at pc: the call it returns from closes (its record gets v0 and the return), and
+// the test's own call at the return sentinel.
 void Host::close_returns(uint32_t pc) {
-    const bool restored = restored_exit_;
+    const bool returning = returning_, restored = restored_exit_;
+    returning_ = false;
     restored_exit_ = false;
-    if (pc == kReturnSentinel && top_call_.open && ctx_.gpr[reg::sp] == top_call_.sp) {
-        top_call_.open = false;
-        if (!restored) check_saved_registers(top_call_.pc, kReturnSentinel, top_call_.saved);
-        return;
-    }
-    if (open_calls_.empty()) return;
-    const auto latest = latest_open_.find(open_key(pc, ctx_.gpr[reg::sp]));
-    if (latest == latest_open_.end()) return;
-    auto call = latest->second;
-    spare_keys_.push_back(latest_open_.extract(latest));
-    if (call->record != SIZE_MAX) {
-        CallRecord& c = calls_[call->record];
-        c.v0 = ctx_.gpr[reg::v0];
-        c.returned = true;
-        c.return_seq = next_seq();
-    }
-    while (call != open_calls_.end()) {
-        if (!restored) check_saved_registers(call->pc, call->ra, call->saved);
-        const auto older = call->older;
-        spare_calls_.splice(spare_calls_.end(), open_calls_, call);
-        call = older;
-    }
+    const size_t record =
+        ledger_.arrive(pc, kReturnSentinel, ctx_.gpr, returning ? calling_thread() : 0, returning, restored);
+    if (record == CallLedger::kNoRecord) return;
+    CallRecord& c = calls_[record];
+    c.v0 = ctx_.gpr[reg::v0];
+    c.returned = true;
+    c.return_seq = next_seq();
 }
 
-// The open calls made at `order` or later are dropped without a return (the latest open call
-// of all is always the latest of its ra and sp).
-void Host::drop_open_calls_from(uint64_t order) {
-    while (!open_calls_.empty() && open_calls_.back().order >= order) {
-        const auto call = std::prev(open_calls_.end());
-        const auto latest = latest_open_.find(open_key(call->ra, call->sp));
-        if (call->older == open_calls_.end()) spare_keys_.push_back(latest_open_.extract(latest));
-        else latest->second = call->older;
-        spare_calls_.splice(spare_calls_.end(), open_calls_, call);
-    }
+void Host::end_run() {
+    pc_ = kReturnSentinel;
+    ledger_.end_run();
 }
 
-void Host::check_saved_registers(uint32_t callee, uint32_t ra, const uint32_t* saved) {
-    uint32_t may_change = 0;
-    if (!changes_saved_.empty()) {
-        const auto it = changes_saved_.find(callee);
-        if (it != changes_saved_.end()) may_change = it->second;
+// The thread a call is made in: the current thread context's address (0 with the thread
+// model off).
+uint32_t Host::calling_thread() const {
+    if (!threads_on_) return 0;
+    const uint32_t process = peek32(0x108);
+    return process ? peek32(process) : 0;
+}
+
+// A run the test starts is a resume unless it starts at a routine's plain entry, a stand-in
+// or the BIOS: at a return point inside a routine or at an extra entry's wrapper.
+bool Host::resumes_at(uint32_t pc) const {
+    if (is_bios_table(pc) || stand_ins_.count(pc) != 0) return false;
+    for (const auto& m : modules_) {
+        if (std::binary_search(m->plain.begin(), m->plain.end(), pc)) return false;
     }
-    for (unsigned i = 0; i < 10; ++i) {
-        const uint32_t now = ctx_.gpr[kSavedRegs[i]];
-        if (now == saved[i] || (may_change >> kSavedRegs[i] & 1) != 0) continue;
-        fault(fmt("%s returned to %08X with %s = %08X; it held %08X at the call, and the callee owes it back",
-                  name_of(callee).c_str(), ra, kSavedNames[i], now, saved[i]));
-    }
+    return true;
 }
 
 void Host::changes_saved_registers(uint32_t pc, std::initializer_list<unsigned> regs) {
-    uint32_t& mask = changes_saved_[pc];
+    uint32_t mask = 0;
     for (unsigned r : regs) mask |= 1u << (r & 31);
-}
-
-// The test's own call: its registers are taken when its run begins (a test may set registers
-// between start() and run()).
-void Host::begin_top_call() {
-    if (!top_call_.pending) return;
-    top_call_.pending = false;
-    top_call_.open = true;
-    top_call_.sp = ctx_.gpr[reg::sp];
-    for (unsigned i = 0; i < 10; ++i) top_call_.saved[i] = ctx_.gpr[kSavedRegs[i]];
+    ledger_.may_change(pc, mask);
 }
 
 // ---- records ---------------------------------------------------------------------------------
@@ -1663,7 +1584,7 @@ void Host::clear_records() {
     calls_.clear();
     call_counts_.clear();
     last_counted_.set = false;
-    for (OpenCall& c : open_calls_) c.record = SIZE_MAX;   // still owed their registers at the return
+    ledger_.forget_records();   // open calls are still owed their registers at the return
     writes_.clear();
     slot_log_.clear();
     entries_.clear();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bridge/psx_abi.h"
+#include "host/core/call_ledger.h"
 #include "host/core/record.h"
 
 namespace psxhost {
@@ -258,6 +259,10 @@ public:
     uint32_t arg(unsigned i);                    // a0-a3, then sp+16, sp+20, ...
     void ret(uint32_t v0) { ctx_.gpr[reg::v0] = v0; }
     void jump(uint32_t pc) { pc_ = pc; }         // continue at pc instead of ra
+    // The test's own run ends here, as if the pc had reached the return sentinel, for guest
+    // code the test does not run (a routine's jump to an address of no case): nothing returns,
+    // so no frame is unwound and nothing is owed; the calls open in the run are dropped.
+    void end_run();
     // Name of the code at pc for messages: the stand-in's name, else func_XXXXXXXX.
     std::string name_of(uint32_t pc) const;
 
@@ -293,14 +298,15 @@ public:
     // 8-byte aligned), so more than main RAM holds such frames is a runaway of calls that never
     // return (a routine that lost its return address), and stops the run.
     static constexpr size_t kOpenCallLimit = kRamSize / 8;
-    size_t open_call_count() const { return open_calls_.size(); }   // calls made and not returned
-    // Saved registers. A guest call returns when execution comes back to its ra with its sp
-    // (the test's own call: the pc reaches the return sentinel with the sp its run began
-    // with); the callee must then have left s0-s7, gp and fp as they were at the call, else
-    // each one changed is a fault naming the callee, the register and both words. Not checked:
-    // the registers a routine that leaves through the register-restore exit (slot 8) reloads
-    // from its buffer, and a run that ends with another sp than it began with (it began inside
-    // a frame it did not build). A routine that by design hands its caller other words in
+    size_t open_call_count() const { return ledger_.open_count(); }   // calls made and not returned
+    // Saved registers (the rules in call_ledger.h). A guest call returns when execution comes
+    // back to its ra with its sp; the callee must then have left s0-s7, gp, fp and sp as they
+    // were at the call, else each one changed is a fault naming the callee, the register and
+    // both words; a return to the ra with another sp is one too. The test's own call owes the
+    // same at the return sentinel when its run began at a routine's plain entry (or a stand-in);
+    // a run started at a return point or an extra entry's wrapper is a resume, and owes nothing.
+    // Not checked: the registers a routine that leaves through the register-restore exit (slot
+    // 8) reloads from its buffer. A routine that by design hands its caller other words in
     // some of them (a program's start code sets the program's gp) is named here with those.
     void changes_saved_registers(uint32_t pc, std::initializer_list<unsigned> regs);
 
@@ -545,9 +551,8 @@ private:
     void record_call(uint32_t pc, bool interrupt);
     void open_call(uint32_t pc, size_t record);
     void close_returns(uint32_t pc);
-    void drop_open_calls_from(uint64_t order);
-    void check_saved_registers(uint32_t callee, uint32_t ra, const uint32_t* saved);
-    void begin_top_call();
+    bool resumes_at(uint32_t pc) const;
+    uint32_t calling_thread() const;
     bool interrupt_wanted();
     void stop(std::string reason, bool is_fault = true);
     uint64_t next_seq() { return seq_++; }
@@ -625,7 +630,7 @@ private:
         uint32_t gpr[32] = {};
         uint32_t hi = 0, lo = 0, pc = 0, resuming = 0;
         uint32_t status = 0;    // cop0 register 12
-        uint64_t open_order = 0;   // calls made during the exception have this number or greater
+        uint64_t open_mark = 0;    // calls opened during the exception are later than it (CallLedger::mark)
     } exception_ctx_;
     mutable std::unordered_map<uint32_t, std::pair<uint32_t, Target>> owner_cache_;
     uint32_t rc2_mode_ = 0, rc2_target_ = 0, rc2_start_ = 0;
@@ -651,36 +656,10 @@ private:
     bool log_slots_ = false;
     Record<SlotCall> slot_log_{"slot calls"};
     Record<CallRecord> calls_{"calls"};
-    // The guest calls that have not returned, in the order they were made, whether the trace
-    // keeps them or not; each is closed when execution comes back to its ra with its sp, and
-    // its callee then owes the caller s0-s7, gp and fp as they were at the call.
-    struct OpenCall {
-        uint32_t pc = 0, ra = 0, sp = 0;
-        uint32_t saved[10] = {};              // s0-s7, gp, fp at the call
-        size_t record = SIZE_MAX;             // its entry in calls_ (SIZE_MAX: none kept)
-        uint64_t order = 0;                   // calls made later have greater numbers
-        std::list<OpenCall>::iterator older;  // the open call made before it with the same ra and sp, or end
-    };
-    std::list<OpenCall> open_calls_;
-    // The latest open call for each (ra << 32 | sp): a return finds the call it closes at once,
-    // however many are open.
-    std::unordered_map<uint64_t, std::list<OpenCall>::iterator> latest_open_;
-    // Entries of the two closed calls left for the next calls to take, so that a call costs no
-    // allocation once as many have been open at once (most of a whole run's host time under the
-    // sanitizers went to them).
-    std::list<OpenCall> spare_calls_;
-    std::vector<decltype(latest_open_)::node_type> spare_keys_;
-    uint64_t open_order_ = 0;
-    std::unordered_map<uint32_t, uint32_t> changes_saved_;   // callee -> mask of the registers it may change
+    // The guest calls seen and not yet returned, and what each callee owes (call_ledger.h).
+    CallLedger ledger_{[this](const std::string& m) { fault(m); }, [this](uint32_t pc) { return name_of(pc); }};
+    bool returning_ = false;       // the code just run left for the ra it holds
     bool restored_exit_ = false;   // the routine just run left through the register-restore exit
-    // The test's own call (ra = the return sentinel) is never an open call: its registers are
-    // taken when its run begins and owed back when the pc reaches the sentinel with its sp.
-    struct {
-        bool pending = false;     // start() set it up; its run has not begun
-        bool open = false;        // its run has begun and not reached the sentinel
-        uint32_t pc = 0, sp = 0;
-        uint32_t saved[10] = {};
-    } top_call_;
     std::unordered_map<uint32_t, uint64_t> call_counts_;
     bool log_calls_ = true;
     // Trace off: the call counted last, until the stand-in it leads to has run.

@@ -317,7 +317,7 @@ TEST_F(SceneExit, GameModeNineteenAndStepsOutsideTheTableDoNothing) {
 
 TEST_F(SceneExit, AnUnknownTableWordLeavesToTheHostWithIt) {
     h.write32(ov_exit_step_table + 4 * 2, 0x80170400);
-    h.stand_in(0x80170400, [](Host& host) { host.set_reg(reg::v0, 0x77); }, "elsewhere");
+    h.stand_in(0x80170400, [](Host& host) { host.set_reg(reg::v0, 0x77); host.end_run(); }, "elsewhere");
     EXPECT_EQ(run(2), 0x77u);
 }
 

@@ -310,7 +310,14 @@ TEST_F(Lift, AStepTableWordOfNoCaseLeavesForItsAddress) {
     // code at the foreign address returns straight to the lift's caller.
     h.write32(gv_a02_lift_step_table + 4 * 1, 0x80170400);
     int reached = 0;
-    h.stand_in(0x80170400, [&reached](Host& host) { ++reached; host.set_reg(reg::v0, 0x77); }, "elsewhere");
+    h.stand_in(
+        0x80170400,
+        [&reached](Host& host) {
+            ++reached;
+            host.set_reg(reg::v0, 0x77);
+            host.end_run();
+        },
+        "elsewhere");
     partner(1);
     h.write32(gv_a02_lift_sound, 5);
     set_y(-900);

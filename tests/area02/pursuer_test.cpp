@@ -164,7 +164,13 @@ TEST_F(PursuerDispatch, StatesOutsideOneToFiveRunOnlyTheTrace) {
 TEST_F(PursuerDispatch, TableWordOfNoCaseLeavesForItsAddress) {
     constexpr uint32_t kElsewhere = 0x80170000;
     uint32_t reached_with = 0;
-    h.stand_in(kElsewhere, [&](Host& host) { reached_with = host.reg(reg::s1); }, "elsewhere");
+    h.stand_in(
+        kElsewhere,
+        [&](Host& host) {
+            reached_with = host.reg(reg::s1);
+            host.end_run();
+        },
+        "elsewhere");
     set_up(2);
     h.write32(gv_pursuer_state_table + 4, kElsewhere);
     h.call(pursuer_update, {actor});

@@ -391,7 +391,13 @@ TEST_F(Platform, AStateTableWordOfNoCaseLeavesForItsAddress) {
     set_up(1);
     h.write32(ov_platform_state_table, 0x80170400);
     int reached = 0;
-    h.stand_in(0x80170400, [&reached](Host&) { ++reached; }, "elsewhere");
+    h.stand_in(
+        0x80170400,
+        [&reached](Host& host) {
+            ++reached;
+            host.end_run();
+        },
+        "elsewhere");
     run(platform_update);
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(count(platform_publish), 0u);

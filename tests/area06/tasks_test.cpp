@@ -227,9 +227,15 @@ TEST_F(Ramp, ANegativeModelIndexLeavesTheModelsAlone) {
 TEST_F(Ramp, AForeignTableWordLeavesAsAGuestJump) {
     constexpr uint32_t foreign = 0x80150000;
     h.write32(level_ramp_table + 4, foreign);
-    h.stand_in_value(foreign, 9, "foreign");
+    h.stand_in(
+        foreign,
+        [](Host& host) {
+            host.ret(9);
+            host.end_run();
+        },
+        "foreign");
     at(1, 0);
-    EXPECT_EQ(run(level_ramp), 9u) << "the code at the word ran and returned to the task's caller";
+    EXPECT_EQ(run(level_ramp), 9u) << "the code at the word ran, and the run ended with it";
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(Catcher, StatesOutsideOneToEightRunOnlyTheTail) {
 TEST_F(Catcher, ForeignTableWordLeavesToThatPc) {
     constexpr uint32_t kForeign = 0x80170000;
     int reached = 0;   // counted here: with no call before the dispatch, ra is still the test's own
-    h.stand_in(kForeign, [&reached](Host& host) { ++reached; host.jump(kReturnSentinel); }, "foreign case");
+    h.stand_in(kForeign, [&reached](Host& host) { ++reached; host.end_run(); }, "foreign case");
     h.write32(area09_catcher_state_table + 4 * 7, kForeign);
     frame_in(8);
     EXPECT_EQ(reached, 1);

@@ -107,7 +107,7 @@ TEST_F(HoverTest, DispatchRunsOnlyStatesOneToFive) {
     }
     constexpr uint32_t elsewhere = 0x80150000;
     int reached = 0;
-    h.stand_in(elsewhere, [&reached](Host& host) { ++reached; host.jump(0xFFFF0000); }, "elsewhere");
+    h.stand_in(elsewhere, [&reached](Host& host) { ++reached; host.end_run(); }, "elsewhere");
     h.write32(area10_hover_state_table + 4 * 3, elsewhere);
     place(4, kSetUp, 0);
     update();

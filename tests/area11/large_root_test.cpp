@@ -194,7 +194,7 @@ TEST_F(LargeRoot, ATableWordThatIsNoCaseLeavesToTheHost) {
     bool reached = false;
     h.stand_in(elsewhere, [&reached](Host& host) {
         reached = true;
-        host.jump(kReturnSentinel);
+        host.end_run();
     }, "table word elsewhere");
     put(large_blow, 3, 100);
     update();

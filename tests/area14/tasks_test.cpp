@@ -125,8 +125,8 @@ TEST_F(Zone, WalksTheChainInOrder) {
         if (step == 1) set_player(0, 0, 900);
         run_task(a14_zone_task, zone);
         const uint32_t walk = step == 0 ? a14_zone_mark_chain : a14_zone_clear_chain;
-        // The host records a call where ra changes: the walk's calls of itself after the first
-        // leave ra as it was, so the deeper levels show in the entries they mark.
+        // Every call of the walk is recorded, its calls of itself from the same site too; the
+        // entries marked show the levels in order.
         const auto walks = h.calls_to(walk);
         ASSERT_GE(walks.size(), 2u);
         EXPECT_EQ(walks[0].arg(0), 3u);
@@ -264,7 +264,7 @@ TEST_F(Transition, ATableWordElsewhereLeaves) {
     unsigned reached = 0;
     h.stand_in(kElsewhere, [&reached](Host& host) {
         ++reached;
-        host.jump(kReturnSentinel);
+        host.end_run();
     }, "elsewhere");
     h.write32(a14_transition_step_table + 4 * 3, kElsewhere);
     set16(t + task_rec::step, 3);

@@ -104,7 +104,14 @@ TEST_F(EventTask, AStepWhoseTableWordIsNoCaseLeavesForThatWord) {
     constexpr uint32_t elsewhere = 0x80170100;
     h.write32(event_task_table + 4 * 2, elsewhere);
     int reached = 0;
-    h.stand_in(elsewhere, [&reached](Host& host) { ++reached; host.ret(0); }, "elsewhere");
+    h.stand_in(
+        elsewhere,
+        [&reached](Host& host) {
+            ++reached;
+            host.ret(0);
+            host.end_run();
+        },
+        "elsewhere");
     set16(t + task_rec::step, 2);
     step();
     EXPECT_EQ(reached, 1);

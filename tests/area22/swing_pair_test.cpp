@@ -52,7 +52,14 @@ TEST_F(SwingPair, AStepWhoseTableWordIsNoCaseLeavesForThatWord) {
     constexpr uint32_t elsewhere = 0x80170100;
     h.write32(swing_pair_table + 4 * 2, elsewhere);
     int reached = 0;
-    h.stand_in(elsewhere, [&reached](Host& host) { ++reached; host.ret(0); }, "elsewhere");
+    h.stand_in(
+        elsewhere,
+        [&reached](Host& host) {
+            ++reached;
+            host.ret(0);
+            host.end_run();
+        },
+        "elsewhere");
     set_task(3, 0, 1251);
     step();
     EXPECT_EQ(reached, 1);

@@ -1,7 +1,7 @@
 // The worker-thread body 0x8013D688 of the first card loop, run from the frontend module in
 // the reference host. Its page cases (untranslated guest code from 0x8013D6EC) stand in
 // here: the table fe_card_thread_tab is laid out with one case address per page, and each
-// case records the registers it was entered with and returns to the test.
+// case records the registers it was entered with, and the test's run ends there.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -37,6 +37,7 @@ protected:
                 entered_.push_back(CaseEntry{k, host.reg(reg::s0), host.reg(reg::s1), host.reg(reg::s2),
                                              host.reg(reg::s3), host.reg(reg::v0), host.reg(reg::v1),
                                              host.reg(reg::sp), host.vblanks()});
+                host.end_run();
             }, "page case " + std::to_string(k));
         }
     }

@@ -121,7 +121,7 @@ TEST_F(Root, ATableWordOutsideTheBlocksIsJumpedTo) {
     uint32_t jumped = 0;
     h.stand_in(0x80050000, [&](Host& host) {
         ++jumped;
-        host.jump(kReturnSentinel);
+        host.end_run();
     });
     h.write32(gv_inter_variant_table + 4 * 10, 0x80050000);
     h.write16(scene_id, 12);

@@ -230,7 +230,7 @@ TEST_F(Update, InstanceCountBoundsTheSetUpLoop) {
         h.stand_in_value(res_alloc, kTable);
         h.stand_in(res_bind_instance_model, [&c](Host& host) {
             host.write32(host.arg(0), host.arg(1));
-            if (c.count == 32767 && host.calls_to(res_bind_instance_model).size() == 2) host.jump(kReturnSentinel);
+            if (c.count == 32767 && host.calls_to(res_bind_instance_model).size() == 2) host.end_run();
         });
         h.log_writes(true);
         run();

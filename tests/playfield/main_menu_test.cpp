@@ -316,7 +316,7 @@ TEST_F(MainMenu, StrayCaseWordLeavesThroughTheJump) {
     int reached = 0;
     h.stand_in(stray, [&](Host& x) {
         ++reached;
-        x.jump(kReturnSentinel);
+        x.end_run();
     }, "stray");
     run();
     EXPECT_EQ(reached, 1);

@@ -225,7 +225,7 @@ TEST_F(Options, StrayCaseWordLeavesThroughTheJump) {
     int reached = 0;
     h.stand_in(stray, [&](Host& x) {
         ++reached;
-        x.jump(kReturnSentinel);
+        x.end_run();
     }, "stray");
     // Cursor 5 is never reached through the list; a table word for item 4 is.
     h.write32(gv_options_cases + 4 * 4, stray);

@@ -402,7 +402,14 @@ TEST_F(SeqParams, ReverbTypeReachesTheDriver) {
 TEST_F(SeqParams, UnknownCaseWordLeavesToTheHost) {
     constexpr uint32_t elsewhere = 0x80160000;
     int reached = 0;
-    h.stand_in(elsewhere, [&](Host& host) { ++reached; host.ret(0); }, "elsewhere");
+    h.stand_in(
+        elsewhere,
+        [&](Host& host) {
+            ++reached;
+            host.ret(0);
+            host.end_run();
+        },
+        "elsewhere");
     h.write32(gv_seq_param_cases + 4 * 7, elsewhere);
     set_param(7, 1);
     h.call(rg_seq_controller, {kTrack});

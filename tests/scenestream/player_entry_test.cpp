@@ -151,7 +151,7 @@ TEST_F(SceneEntry, UnknownCaseAddressLeavesAsARegisterJump) {
     bool reached = false;
     h.stand_in(elsewhere, [&](Host& host) {
         reached = true;
-        host.jump(kReturnSentinel);   // whatever runs there; the run ends with it
+        host.end_run();   // whatever runs there; the run ends with it
     });
     h.write32(gv_ss_next_mode_cases + 4 * 2, elsewhere);
     run(2);

@@ -246,7 +246,7 @@ TEST_F(Presentation, ClosingFadeLeavesForAnUnknownCaseAddress) {
     bool reached = false;
     h.stand_in(elsewhere, [&](Host& host) {
         reached = true;
-        host.jump(kReturnSentinel);   // whatever runs there; the run ends with it
+        host.end_run();   // whatever runs there; the run ends with it
     });
     h.write8(desc(5) + scene_desc_rec::fade_kind, 6);
     h.write32(gv_ss_fade_cases + 24, elsewhere);

@@ -45,7 +45,12 @@ TEST_F(MainSequencerStates, AnUnknownTableWordLeavesToTheHost) {
     constexpr uint32_t elsewhere = 0x80150000;
     bool reached = false;
     h.stand_in(
-        elsewhere, [&](Host& host) { reached = host.reg(reg::sp) == kDefaultStackTop - 0x70; }, "elsewhere");
+        elsewhere,
+        [&](Host& host) {
+            reached = host.reg(reg::sp) == kDefaultStackTop - 0x70;
+            host.end_run();
+        },
+        "elsewhere");
     h.write32(gv_stage_seq_cases + 4 * 3, elsewhere);
     set_state(3, 0);
     h.call(main_sequencer);

@@ -53,7 +53,7 @@ TEST_F(SceneExit, StepsOutsideTheTableDoNothing) {
 
 TEST_F(SceneExit, AnUnknownTableWordLeavesToTheHostWithIt) {
     h.write32(exit_step_cases + 4 * 1, 0x80170000);
-    h.stand_in(0x80170000, [](Host& host) { host.set_reg(reg::v0, 0x77); }, "elsewhere");
+    h.stand_in(0x80170000, [](Host& host) { host.set_reg(reg::v0, 0x77); host.end_run(); }, "elsewhere");
     EXPECT_EQ(run(1), 0x77u) << "the jump went on at the word";
     EXPECT_EQ(h.calls_to(fight_start).size(), 0u);
 }

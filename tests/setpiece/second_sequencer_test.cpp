@@ -170,7 +170,7 @@ TEST_F(SecondSequencer, StatesAboveTenRunTheCommonPartOnly) {
 
 TEST_F(SecondSequencer, AnUnknownHandlerWordLeavesToTheHost) {
     h.write32(seq2_state_cases + 4 * 3, 0x80170000);
-    h.stand_in(0x80170000, [](Host& host) { host.set_reg(reg::v0, 0x99); }, "elsewhere");
+    h.stand_in(0x80170000, [](Host& host) { host.set_reg(reg::v0, 0x99); host.end_run(); }, "elsewhere");
     state(3, 5);
     EXPECT_EQ(h.call(seq2), 0x99u);
     EXPECT_TRUE(h.calls_to(core_draw).empty());

@@ -70,8 +70,8 @@ TEST_F(BossFrame, AnUnknownTableWordLeavesForIt) {
     h.stand_in(
         0x80150000,
         [](Host& host) {
-            host.set_reg(reg::ra, kReturnSentinel);    // ends the run here
             host.ret(0);
+            host.end_run();
         },
         "unknown code");
     frame();

@@ -135,6 +135,7 @@ TEST_F(Stage2ExitTask, AnUnknownTableWordLeavesThroughIt) {
         [&](Host& host) {
             reached_with = host.arg(0);
             host.ret(0);
+            host.end_run();
         },
         "elsewhere");
     h.write32(kExitSteps + 4 * 2, kElsewhere);

@@ -137,8 +137,8 @@ TEST_F(LatePhases, AnUnknownTableWordLeavesForIt) {
     h.stand_in(
         0x80150000,
         [](Host& host) {
-            host.set_reg(reg::ra, kReturnSentinel);
             host.ret(0);
+            host.end_run();
         },
         "unknown code");
     set_phase(23);

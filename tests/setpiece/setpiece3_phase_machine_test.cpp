@@ -133,8 +133,8 @@ TEST_F(PhaseFrame, AnUnknownTableWordLeavesTheRoutine) {
     h.stand_in(
         0x80150000,
         [](Host& host) {
-            host.set_reg(reg::ra, kReturnSentinel);   // back to the test, not into the routine
             host.ret(0);
+            host.end_run();   // back to the test, not into the routine
         },
         "elsewhere");
     set_phase(5);

@@ -124,6 +124,7 @@ TEST_F(Stage3Task, AnUnknownTableWordLeavesThroughIt) {
         [&](Host& host) {
             reached_with = host.arg(0);
             host.ret(0);
+            host.end_run();
         },
         "elsewhere");
     h.write32(gv_sp3_step_table + 4 * 4, kElsewhere);

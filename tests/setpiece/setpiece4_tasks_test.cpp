@@ -174,6 +174,7 @@ TEST_F(Stage4Tasks, StepTableWordsOutsideTheCasesLeaveAsAJump) {
     h.stand_in(0x80123450, [&reached](Host& host) {
         ++reached;
         host.ret(0);
+        host.end_run();
     });
     h.write16(kTask + task_rec::step, 2);
     h.call(task_step, {kTask});

@@ -143,20 +143,21 @@ TEST_F(DropinTest, ATableWordNoCaseLeavesForThatAddress) {
 // ---- waking and the drop ----
 
 TEST_F(DropinTest, WakesWhenThePlayerIsNearAndWithin200OfHomeHeight) {
-    struct Case { uint32_t near; int32_t d; bool wakes; };   // d = home y - player y
+    struct Case { uint32_t near; int32_t d; bool wakes; int16_t home_x = 1000; };   // d = home y - player y
     const Case cases[] = {{1, 0, true},     {1, 199, true},  {1, 200, false},  {1, -199, true},
-                          {1, -200, false}, {0, 0, false},   {1, 100000, false}};
+                          {1, -200, false}, {0, 0, false},   {1, 100000, false}, {1, 0, true, -1000}};
     stand_in_parts();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.near) + " " + std::to_string(c.d));
+        SCOPED_TRACE(std::to_string(c.near) + " " + std::to_string(c.d) + " home x " + std::to_string(c.home_x));
         place(1);
+        h.write16(actor + actor_rec::home, static_cast<uint16_t>(c.home_x));
         h.write32(gv_awake_count, 1);
         set_player(0, -500 - c.d, 0);
         svc->answer(res_test_player_near, {c.near});
         frame();
         ASSERT_EQ(count(res_test_player_near), 1u);
         const auto near = h.calls_to(res_test_player_near)[0];
-        EXPECT_EQ(near.arg(0), 1000u);
+        EXPECT_EQ(near.arg(0), static_cast<uint32_t>(int32_t{c.home_x})) << "home x as s16";
         EXPECT_EQ(near.arg(1), 2000u);
         EXPECT_EQ(near.arg(2), 0x800u);
         EXPECT_EQ(state(), c.wakes ? 2u : 1u);

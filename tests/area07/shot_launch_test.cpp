@@ -86,8 +86,9 @@ TEST_F(ShotLaunch, AimsStraightNearAndOnAnArcFarther) {
         uint32_t d;
         uint8_t range_level;
         int16_t nx, ny, nz;
-        int32_t player_y;        // the shot starts at y 0
+        int32_t player_y;        // the shot starts at y -rise
         int16_t vx, vy, vz, gravity;
+        uint32_t rise = 0;
     };
     const Case cases[] = {
         {"0x400: straight", 0x400, 0, 4096, -99, -4096, 0, 40, 0, -40, 0},
@@ -97,6 +98,7 @@ TEST_F(ShotLaunch, AimsStraightNearAndOnAnArcFarther) {
         {"3073: k 50", 3073, 0, -4096, 0, 0, 0x80, -81, -18, 0, 1},
         {"range level 2 moves the range to 4096", 4096, 2, 4096, 0, 0, 0x80, 40, -51, 0, 1},
         {"dy -51 over T 25", 1000 + 25, 0, 4096, 0, 0, 0x80 - 51, 40, -2 - 12, 0, 1},
+        {"dy -51 from a shot at y -1000", 1000 + 25, 0, 4096, 0, 0, -1000 + 0x80 - 51, 40, -2 - 12, 0, 1, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,7 +110,7 @@ TEST_F(ShotLaunch, AimsStraightNearAndOnAnArcFarther) {
         n[2] = c.nz;
         h.write8(gv_shot_range_level, c.range_level);
         h.write32(gv_player + actor_rec::pos + 4, static_cast<uint32_t>(c.player_y));
-        launch(0, 0, 0);
+        launch(0, c.rise, 0);
         EXPECT_EQ(field(3, shot_rec::vel), c.vx);
         EXPECT_EQ(field(3, shot_rec::vel + 2), c.vy);
         EXPECT_EQ(field(3, shot_rec::vel + 4), c.vz);

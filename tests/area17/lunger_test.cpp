@@ -110,15 +110,18 @@ TEST_F(Lunger, ASetUpActorKeepsItsRecord) {
 // (trail and, with the timer just cleared, the sphere); while it waits the common part is
 // skipped.
 TEST_F(Lunger, WakingRunsTheCommonPartInTheSameFrame) {
-    for (uint32_t is_near : {0u, 1u}) {
-        SCOPED_TRACE(is_near);
+    struct Case { uint32_t is_near; int16_t home_x; };
+    for (const Case& c : {Case{0, 1200}, Case{1, 1200}, Case{1, -1200}}) {
+        SCOPED_TRACE(testing::Message() << c.is_near << " home x " << c.home_x);
+        const uint32_t is_near = c.is_near;
         place(1);
+        set16(actor + actor_rec::home, c.home_x);
         h.write8(actor + actor_rec::timer, 5);
         near({is_near});
         step();
         const auto test = svc->of(res_test_player_near);
         ASSERT_EQ(test.size(), 1u);
-        EXPECT_EQ(test[0].args[0], 1200u);
+        EXPECT_EQ(test[0].args[0], static_cast<uint32_t>(int32_t{c.home_x})) << "home x as s16";
         EXPECT_EQ(test[0].args[1], 2400u);
         EXPECT_EQ(test[0].args[2], 800u);
         EXPECT_EQ(state(), is_near ? 2u : 1u);

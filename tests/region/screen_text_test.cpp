@@ -264,6 +264,9 @@ TEST_F(ScreenText, Layout) {
         {"centred, negative width", {pos(0), 0x8000 | 100, 30, D, kEnd}, {49, 29, 102, 18}},
         {"both flag bits", {pos(0), 0xC000 | 100, 30, A, kEnd}, {static_cast<int16_t>(0xC062), 29, 16, 18}},
         {"repeat from the string's start", {A, 0xFF40, kEnd}, {10, -1, 16, 18}},
+        // Index 2 is the halfword 4 bytes in, B (advance 6); the one 2 bytes in is A (12).
+        // Pens after each: 6, 18, 24, 30; x extent 6 - 2 .. 30 + 2.
+        {"repeat of a later index", {C, A, B, 0xFF42, kEnd}, {4, -1, 28, 18}},
         {"skip", {0xFF51, A, B, kEnd}, {4, 0, 4, 0}},
         {"blank", {0, kEnd}, {5, 0, 4, 0}},
         {"position only", {pos(0), 20, 30, kEnd}, {18, 30, 4, 0}},

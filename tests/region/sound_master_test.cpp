@@ -110,13 +110,14 @@ TEST_F(SoundMaster, BankVolumeSetsTheTableAndRefreshesTheBanksTableVoices) {
 }
 
 // Refusals return -1 with the table unchanged; only ids inside 0..127 reach the slot, whose
-// header goes into gv_snd_cur_bank whatever follows.
+// header goes into gv_snd_cur_bank whatever follows. The old volume byte comes back unsigned.
 TEST_F(SoundMaster, BankVolumeRefusals) {
-    struct Case { const char* what; uint32_t id, vol; int32_t result; bool cur_bank_set; };
+    struct Case { const char* what; uint32_t id, vol; int32_t result; bool cur_bank_set; uint32_t old = 90; };
     const Case cases[] = {
         {"volume 127", 2, 127, 90, true},
         {"volume 128", 2, 128, -1, true},
         {"negative volume passes", 2, 0xFFFF, 90, true},
+        {"the 255 a negative volume left", 2, 10, 255, true, 255},
         {"free slot", 4, 10, -1, true},
         {"id 127, never registered", 127, 127, -1, true},
         {"id 128", 128, 10, -1, false},
@@ -126,13 +127,14 @@ TEST_F(SoundMaster, BankVolumeRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         register_bank(2);
+        h.write8(chan_table, c.old);
         h.write32(slot(4) + snd_bank_slot_rec::hdr, 0x80190000);
         // Slots outside the table are made to look registered: only the id test refuses them.
         h.write32(slot(static_cast<int16_t>(c.id)) + snd_bank_slot_rec::in_use, c.id == 4 || c.id == 127 ? 0 : 1);
         if (c.id != 2) h.write32(slot(static_cast<int16_t>(c.id)) + snd_bank_slot_rec::hdr, 0x80190000);
         h.write32(gv_snd_cur_bank, 0x12345678);
         EXPECT_EQ(call(rg_snd_bank_volume, {c.id, c.vol}), c.result);
-        EXPECT_EQ(h.read8(chan_table), c.result < 0 ? 90u : c.vol & 0xFF);
+        EXPECT_EQ(h.read8(chan_table), c.result < 0 ? c.old : c.vol & 0xFF);
         EXPECT_EQ(h.read32(gv_snd_cur_bank) != 0x12345678, c.cur_bank_set);
         if (c.id == 127 || c.id >= 128) h.write32(slot(static_cast<int16_t>(c.id)), 0);
     }

@@ -151,16 +151,38 @@ TEST_F(Stage3Streaks, LinesGroupsAndTheDepthLimit) {
     EXPECT_EQ(g[0].args[3], 0u);
 }
 
-TEST_F(Stage3Streaks, AStreakBehindTheViewEndsTheDrawing) {
+// A first streak outside depths 1..4095 ends the drawing; at 4095 it and the rest are drawn.
+TEST_F(Stage3Streaks, AStreakOutsideTheTableEndsTheDrawing) {
+    struct Case {
+        const char* what;
+        int16_t z;                // eased to 7/8 of it toward the object at z 0; the view adds 1000
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"behind the view: depth 0", -2000, false},
+        {"depth 4095, the table's last entry", 17578, true},    // eased 15380: SZ3 16380
+        {"depth 4096", 17582, false},                           // eased 15384: SZ3 16384
+    };
     put_object(0, 0, 0);
-    streak(0, {0, 0, -2000}, 5, 0, 0, 0);            // behind the view: depth 0
-    streak(1, {0, 0, 3000}, 5, 0, 0, 0);
-    streak(2, {0, 0, 3000}, 5, 1, 0, 0);
-    h.call(kStreakPass, {gv_sp3_obj});
-    EXPECT_EQ(cursor(), kPackets) << "written back unchanged";
-    EXPECT_TRUE(sp->of(res_spawn_effect_group).empty());
-    EXPECT_EQ(h.read8(sp3_streak(2) + S::life), 4u) << "every record was moved";
-    EXPECT_EQ(get(sp3_streak(1) + S::pos).z, 2625);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.write32(gv_main + main_rec::packet_ptr, kPackets);
+        sp->calls.clear();
+        streak(0, {0, 0, c.z}, 5, 0, 0, 0);
+        streak(1, {0, 0, 3000}, 5, 0, 0, 0);
+        streak(2, {0, 0, 3000}, 5, 1, 0, 0);
+        h.call(kStreakPass, {gv_sp3_obj});
+        if (c.drawn) {
+            EXPECT_EQ(cursor(), kPackets + 48) << "the lines of records 0 and 1";
+            EXPECT_EQ(h.read32(kOt1 + 4 * 4095), 0xAB000000u | (kPackets & 0xFFFFFF));
+            EXPECT_EQ(sp->of(res_spawn_effect_group).size(), 1u);
+        } else {
+            EXPECT_EQ(cursor(), kPackets) << "written back unchanged";
+            EXPECT_TRUE(sp->of(res_spawn_effect_group).empty());
+        }
+        EXPECT_EQ(h.read8(sp3_streak(2) + S::life), 4u) << "every record was moved";
+        EXPECT_EQ(get(sp3_streak(1) + S::pos).z, 2625);
+    }
 }
 
 // The shield-raise burst: area effects, the volley, shield and timer before the small burst,

@@ -126,7 +126,7 @@ TEST_F(Scenery, FallsFasterUntilTheLimitThenComesBackMarkedAway) {
 }
 
 // The fall ends only on a speed above the limit: a speed equal to it still moves the fixture.
-TEST_F(Scenery, LimitBelowTheAccelerationEndsAtOnce) {
+TEST_F(Scenery, TheFirstFallingCallEndsOnlyPastTheLimit) {
     const struct {
         int16_t limit;
         int16_t step, y, mark;

@@ -125,14 +125,26 @@ TEST_F(Scenery, FallsFasterUntilTheLimitThenComesBackMarkedAway) {
     EXPECT_EQ(eflags(), 0x8123u);
 }
 
-TEST_F(Scenery, LimitBelowTheAccelerationEndsAtOnce) {
-    set16(task + task_rec::arg, 9);
-    set_step(2, 0);
-    step_call();
-    EXPECT_EQ(step(), 3);
-    EXPECT_EQ(entry_y(), -400);
-    EXPECT_EQ(mark(), 0);
-    EXPECT_EQ(eflags(), 0x8123u);
+// The fall ends only on a speed above the limit: a speed equal to it still moves the fixture.
+TEST_F(Scenery, TheFirstFallingCallEndsOnlyPastTheLimit) {
+    const struct {
+        int16_t limit;
+        int16_t step, y, mark;
+        uint16_t flags;
+    } cases[] = {{9, 3, -400, 0, 0x8123}, {10, 2, -390, 0x55, 0x0123}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        set16(task + task_rec::arg, c.limit);
+        set16(entry + 2, -400);
+        h.write16(entry + scene_entry_rec::flags, 0x0123);
+        set16(model + scene_model_rec::flag_16, 0x55);
+        set_step(2, 0);
+        step_call();
+        EXPECT_EQ(step(), c.step);
+        EXPECT_EQ(entry_y(), c.y);
+        EXPECT_EQ(mark(), c.mark);
+        EXPECT_EQ(eflags(), c.flags);
+    }
 }
 
 TEST_F(Scenery, NegativeModelSkipsTheInstance) {
@@ -158,15 +170,18 @@ TEST_F(Scenery, AwayUntilThePlayerIsFartherThanTheReturnDistance) {
         int32_t x, y, z;
         int16_t dist;
         bool back;
+        int16_t entry_x = 1000;
     } cases[] = {
         {1000, -400, 3000, 0, false},  {1000, -400, 3000, -1, true},  {1300, 0, 3000, 500, false},
         {1300, 2, 3000, 500, true},    {1000, -400, 2499, 500, true}, {1000, -400, 2500, 500, false},
         {1000 + 65536, -400, 3000, 500, false},   // the square wraps to 0 in 32 bits
+        {-700, -400, 3000, 500, false, -1000},    // an entry at negative x, 300 from the player
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " " << c.dist);
         set_step(3, 0);
         set16(task + task_rec::arg_0e, c.dist);
+        set16(entry, c.entry_x);
         h.write16(entry + scene_entry_rec::flags, 0x8123);
         set16(model + scene_model_rec::flag_16, 0);
         player(c.x, c.y, c.z, 3);

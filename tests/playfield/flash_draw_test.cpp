@@ -122,6 +122,7 @@ TEST_F(FlashDraw, TrianglesAreCulledByScreenFacingAndNearness) {
         {"left of and above the screen", {{-100, -100, 100}, {-90, -100, 100}, {-100, -90, 100}}, true},
         {"vertex 0 at depth 26", {{0, 0, 26}, {10, 0, 900}, {0, 10, 900}}, false},
         {"vertex 0 at depth 27", {{0, 0, 27}, {10, 0, -900}, {0, 10, -900}}, true},
+        {"vertex 0 at depth -1", {{0, 0, -1}, {10, 0, 100}, {0, 10, 100}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,11 +176,13 @@ TEST_F(FlashDraw, AQuadIsSkippedOnlyWhenItsFirstHalfFacesAwayAndItsSecondHalfIsP
         {"facing away (first -, second +)", {{0, 0, 160}, {0, 10, 160}, {10, 0, 160}, {10, 10, 160}}, false},
         {"first -, second -", {{0, 0, 160}, {0, 10, 160}, {10, 0, 160}, {1, 1, 160}}, true},
         {"first +, second +", {{0, 0, 160}, {10, 0, 160}, {0, 10, 160}, {1, 1, 160}}, true},
+        {"first -, second 0", {{0, 0, 160}, {0, 10, 160}, {10, 0, 160}, {5, 5, 160}}, true},
         {"all x above 384", {{385, 0, 160}, {395, 0, 160}, {385, 10, 160}, {395, 10, 160}}, false},
         {"vertex 3 at x 384", {{385, 0, 160}, {395, 0, 160}, {385, 10, 160}, {384, 10, 160}}, true},
         {"all y above 240", {{0, 241, 160}, {10, 241, 160}, {0, 251, 160}, {10, 251, 160}}, false},
         {"vertex 3 at y 240", {{0, 241, 160}, {10, 241, 160}, {0, 251, 160}, {10, 240, 160}}, true},
         {"vertex 0 at depth 26", {{0, 0, 26}, {10, 0, 160}, {0, 10, 160}, {10, 10, 160}}, false},
+        {"vertex 0 at depth -160", {{0, 0, -160}, {10, 0, 160}, {0, 10, 160}, {10, 10, 160}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

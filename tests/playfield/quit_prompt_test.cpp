@@ -112,6 +112,14 @@ TEST_F(QuitPromptTest, FreezesThePictureAndDrawsOverTheAreaOnShow) {
         ASSERT_EQ(draw.size(), 4u);
         EXPECT_EQ(disp[0].a[0], frame_buf_field(before, frame_buf_rec::disp_env)) << "loop A's frame";
         EXPECT_EQ(disp[1].a[0], frame_buf_field(c, frame_buf_rec::disp_env)) << "the copy's frame";
+        EXPECT_EQ(draw[0].a[0], frame_buf_field(before, frame_buf_rec::draw_env)) << "loop A's frame";
+        EXPECT_EQ(draw[1].a[0], frame_buf_field(c, frame_buf_rec::draw_env)) << "the copy's frame";
+        // Each table drawn is that of the buffer current then: loop A's, the copy's, then
+        // those of the prompt's two frames, whose frame starts switch the buffer again.
+        const auto ots = h.calls_to(res_draw_ot);
+        ASSERT_EQ(ots.size(), 4u);
+        const uint32_t ot_bufs[] = {before, c, before, c};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ots[i].a[0], frame_buf_field(ot_bufs[i], frame_buf_rec::ot_last)) << i;
         for (size_t i = 2; i < 4; ++i) {
             EXPECT_EQ(disp[i].a[0], frame_buf_field(c, frame_buf_rec::disp_env));
             EXPECT_EQ(draw[i].a[0], frame_buf_field((c ^ 1), frame_buf_rec::draw_env));

@@ -225,12 +225,27 @@ TEST_F(MeterState, AHitNotAboveTheTargetOnlyCounts) {
 }
 
 TEST_F(MeterState, NumbersShowHalvedPeaksAndWholeCounts) {
-    put({.target = 0, .value = 0, .hold = 0, .last_peak = 1999, .last_hold = 5, .hits = 42, .best = 2000, .best_hits = 317});
-    update();
-    EXPECT_EQ(number(gv_meter_num_last), (Number{999, {0, 9, 9, 9}}));
-    EXPECT_EQ(number(gv_meter_num_hits), (Number{42, {0, 0, 4, 2}}));
-    EXPECT_EQ(number(gv_meter_num_best), (Number{1000, {1, 0, 0, 0}}));
-    EXPECT_EQ(number(gv_meter_num_best_hits), (Number{317, {0, 3, 1, 7}}));
+    struct Case {
+        int16_t last_peak;
+        Number last;
+    };
+    const Case cases[] = {
+        {1999, {999, {0, 9, 9, 9}}},
+        // The needle swings below 0 once a hit's target has decayed (a hit of 3000, then one
+        // of 500 80 frames later, reach -79 at the 116th update) and the last peak, out of
+        // its hold, follows it: -79 >> 1 = -40, shown as 40.
+        {-79, {40, {0, 0, 4, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last_peak);
+        put({.target = 0, .value = 0, .hold = 0, .last_peak = c.last_peak, .last_hold = 5, .hits = 42, .best = 2000,
+             .best_hits = 317});
+        update();
+        EXPECT_EQ(number(gv_meter_num_last), c.last);
+        EXPECT_EQ(number(gv_meter_num_hits), (Number{42, {0, 0, 4, 2}}));
+        EXPECT_EQ(number(gv_meter_num_best), (Number{1000, {1, 0, 0, 0}}));
+        EXPECT_EQ(number(gv_meter_num_best_hits), (Number{317, {0, 3, 1, 7}}));
+    }
 }
 
 TEST_F(MeterState, NumberConversionShowsAtMost9999) {

@@ -155,6 +155,10 @@ TEST_F(SeqNoteOn, SetsTheVoiceUpFromTrackChannelProgramAndTone) {
     h.write8(seq::trk(kTrack, tr::data3), 0x77);
     h.write8(st(snd_state_rec::voices_on), 4);
     h.write8(st(snd_state_rec::last_voice), 8);
+    // Voice 9 free but holding other values (as one an effect track left scaled): every
+    // field below is written by the set-up.
+    h.fill(seq::vc(9, 0), vr::size, 0xA5);
+    h.write16(seq::vc(9, vr::state), 0);
     note(60, 100);
     ASSERT_EQ(voices_started(), (std::vector<uint32_t>{9}));
     struct Field {

@@ -77,17 +77,23 @@ TEST_F(Stage4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
 }
 
 TEST_F(Stage4Overlay, ScreenSpriteBlinksWithTheLaunchHoldAndTheLabelFollowsThePlayer) {
-    h.write16(kMode + sp4_mode_rec::player_sx, 200);
+    struct Case {
+        uint32_t wait;
+        int16_t sx;
+    };
+    // sx 10: the label starts left of the screen, at x -54, and keeps its y.
+    const Case cases[] = {{0, 200}, {4, 200}, {5, 200}, {7, 200}, {12, 200}, {13, 200}, {0, 10}};
     h.write16(kMode + sp4_mode_rec::player_sy, 10);
-    for (uint32_t wait : {0u, 4u, 5u, 7u, 12u, 13u}) {
-        SCOPED_TRACE(wait);
-        h.write32(kMode + sp4_mode_rec::launch_wait, wait);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wait << " sx " << c.sx);
+        h.write16(kMode + sp4_mode_rec::player_sx, static_cast<uint16_t>(c.sx));
+        h.write32(kMode + sp4_mode_rec::launch_wait, c.wait);
         const auto prims = run(0);
         const auto sprites = of(prims, K::Sprite, 0x67);
-        const bool shown = (wait & 7) < 5;
+        const bool shown = (c.wait & 7) < 5;
         ASSERT_EQ(sprites.size(), shown ? 2u : 1u);
         const GpuPrim& label = *sprites[0];   // linked after the screen sprite: drawn first
-        EXPECT_EQ(label.v[0].x, 200 - 64);
+        EXPECT_EQ(label.v[0].x, c.sx - 64);
         EXPECT_EQ(label.v[0].y, 10 - 32);
         EXPECT_EQ(label.v[0].u, 48);
         EXPECT_EQ(label.v[0].v, 168);

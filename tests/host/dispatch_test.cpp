@@ -320,6 +320,50 @@ TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSavedRegisterIsAFault) {
     }
 }
 
+// A callee owes its caller sp back too. 0x80121200 does not pop its 8-byte frame: called by
+// the test, or by 0x80121100 (which comes back to its own frame through fp), with the call
+// trace on or off, its return is a fault naming it, its return address and both sp words,
+// and nothing else is. A run the test starts as a resume, at 0x80121100's return point, began
+// inside a frame it did not build and owes nothing, though it ends with another sp.
+TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSpIsAFault) {
+    constexpr uint32_t kCallerSp = kDefaultStackTop - 24;
+    struct Case {
+        const char* name;
+        uint32_t pc;   // the test's call
+        bool trace;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"called by the test", 0x80121200, true,
+         "func_80121200 returned to FFFF0000 with sp = 801FFEF8; it held 801FFF00 at the call"},
+        {"called by a guest routine, the trace on", 0x80121100, true,
+         "func_80121200 returned to 80121118 with sp = 801FFEE0; it held 801FFEE8 at the call"},
+        {"called by a guest routine, the trace off", 0x80121100, false,
+         "func_80121200 returned to 80121118 with sp = 801FFEE0; it held 801FFEE8 at the call"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.clear_records();
+        h.log_calls(c.trace);
+        uint32_t v0 = 0;
+        const std::vector<std::string> faults = faults_of([&] { v0 = h.call(c.pc); });
+        EXPECT_EQ(v0, 6u);
+        ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+        EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+        EXPECT_EQ(h.open_call_count(), 0u);
+    }
+    // The resume: the caller's frame as 0x80121100 built it, fp naming it, sp elsewhere.
+    h.log_calls(true);
+    h.write32(kCallerSp + 16, 0x5EED0808);
+    h.write32(kCallerSp + 20, kReturnSentinel);
+    h.start(0x80121118);
+    h.set_reg(reg::fp, kCallerSp);
+    h.set_reg(reg::sp, kCallerSp - 8);
+    const std::vector<std::string> faults = faults_of([&] { EXPECT_EQ(h.run(), Outcome::Returned); });
+    EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+    EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
+}
+
 TEST_F(DispatchTest, NativeChainingPolicyIsTheTestsChoice) {
     h.log_slots(true);
     h.set_native_ok(true);

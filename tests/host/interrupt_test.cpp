@@ -288,6 +288,31 @@ protected:
     }
 };
 
+// The exception hook's own guest calls return and owe their registers as any others: the hook
+// 0x80120C00 (acknowledging the port interrupt as it is entered) calls 0x80120D00, whose
+// prologue misses the save of s1, over a slot that holds another word.
+TEST_F(WorkerTest, TheExceptionHooksCallsOweTheirRegistersBack) {
+    constexpr uint32_t kHook = 0x80120C00;
+    h.on_dispatch([this](uint32_t pc) {
+        if (pc == kHook) h.set_irq_status(0);
+    });
+    h.set_exception_hook(kHook);
+    h.set_irq_mask(1u << kIrqPort);
+    h.raise_irq(kIrqPort);
+    // The hook runs on the interrupted code's stack: its frame 24 bytes below the count
+    // loop's sp, the callee's 8 below that.
+    h.write32(kDefaultStackTop - 24 - 8, 0x0BAD0BAD);
+    uint32_t v0 = 0;
+    const auto faults = faults_of([&] { v0 = h.call(kCountLoop, {50}); });
+    EXPECT_EQ(v0, 50u);
+    EXPECT_EQ(h.port_interrupts(), 1u);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call", 0),
+              0u)
+        << faults[0];
+    EXPECT_EQ(h.open_call_count(), 0u);
+}
+
 TEST_F(WorkerTest, WorkerRunsBetweenItsSwitchAndTheNextVerticalBlank) {
     const ThreadLayout layout;
     const uint32_t main_thread = layout.threads;

@@ -397,6 +397,31 @@ TEST_F(RegionFormatExtra, PrecisionDigitsAfterASliceStop) {
     }
 }
 
+// region_extra's routines leave by jumps into the engine, with ra as the engine's last guest
+// call left it: no call of the engine's, owed nothing. With the slice stopped at the digit
+// test every time, the precisions after the engine's guest calls (the text before each
+// conversion, the digits of the first) print as they do without region_extra, no host fault
+// comes of them (HostTest fails on any), and no call is left open behind the print.
+TEST_F(RegionFormatExtra, PrecisionsAfterGuestCallsOpenNoCall) {
+    struct Case {
+        const char* format;
+        std::vector<uint32_t> args;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%.3d%.3d", {7, 8}, "007008"},
+        {"ab%.3dcd%.3d", {7, 8}, "ab007cd008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        h.clear_records();
+        h.stop_at_block(0x801188F0, true);
+        EXPECT_EQ(print(c.format, c.args).text, c.text);
+        EXPECT_GE(std::count(h.entries().begin(), h.entries().end(), 0x801188F0u), 2) << "region_extra ran both";
+        EXPECT_EQ(h.open_call_count(), 0u);
+    }
+}
+
 // Each of the four routines resumes only at its own block starts.
 TEST_F(RegionFormatExtra, PrecisionRoutinesRefuseOtherPcs) {
     struct Case {

@@ -220,6 +220,34 @@ PSX_ROUTINE(80120D00)
     JR(ra, r.addiu(sp, sp, 8));
 PSX_END
 
+// Keeps its frame in fp across a call of 0x80121200, so that it comes back to its own frame
+// whatever sp the callee hands back; returns what the callee returned.
+PSX_ROUTINE(80121100)
+  BLOCK(0x80121100, 6)
+    r.addiu(sp, sp, -24);
+    r.sw(ra, 20, sp);
+    r.sw(fp, 16, sp);
+    r.move(fp, sp);
+    JAL(0x80121200, r.nop());
+  BLOCK(0x80121118, 5)
+    r.move(sp, fp);
+    r.lw(fp, 16, sp);
+    r.lw(ra, 20, sp);
+    JR(ra, r.addiu(sp, sp, 24));
+PSX_END
+
+// v0 = 6, worked out in s1, which it saves and reloads. Its epilogue misses the
+// `addiu sp, sp, 8` that pops its frame, so its caller gets sp back 8 lower.
+PSX_ROUTINE(80121200)
+  BLOCK(0x80121200, 7)
+    r.addiu(sp, sp, -8);
+    r.sw(s1, 0, sp);
+    r.li(s1, 3);
+    r.addu(v0, s1, s1);
+    r.lw(s1, 0, sp);
+    JR(ra, r.nop());
+PSX_END
+
 // Calls 0x80120F00 a0 times (a0 at least 1) from the loop head 0x80120E10; returns 0.
 PSX_ROUTINE(80120E00)
   BLOCK(0x80120E00, 4)

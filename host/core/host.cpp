@@ -11,6 +11,7 @@
 
 #include "host/core/elf_exports.h"
 #include "host/hardware/gte_slots.h"
+#include "host/resident/signed_args.h"
 
 namespace psxhost {
 
@@ -1403,6 +1404,7 @@ void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
         recorded = true;
     }
     if (!recorded) record_call(pc, false);
+    check_signed_args(*this, pc);
     pc_ = ctx_.gpr[reg::ra];
     const StandIn fn = e.fn;  // the stand-in may replace itself
     fn(*this);

@@ -112,6 +112,17 @@ const SignedArgExemption kSignedArgExemptions[] = {
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9C8},   // area11's large actor, both tests
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9F8},
     {res_test_player_near_point, arg_bits({1, 3}), "area13", 0x8013E9C0},   // area13's column base, watching
+    // The floor tests below hand res_get_floor_height a point of three s32 words whole: the
+    // motion model's draw the model record's position (area02 and its copies in area05 and
+    // area06), the orbiting sphere its shadow point (area03, area08), the large actors' shadow
+    // routine its body slot's point (area04), area14's satellite its position.
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area02", 0x80143F68},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area05", 0x801423DC},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area06", 0x8014166C},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area03", 0x8013E640},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area08", 0x8013F2BC},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area04", 0x8013ECC8},
+    {res_get_floor_height, arg_bits({0, 1, 2}), "area14", 0x8013DB04},
     // area09's roam hands gv_roam_radius whole, in the roaming step and in both patrols of the
     // five-state kind's update.
     {res_patrol_actor_home, arg_bits({3}), "area09", 0x8013E2C8},

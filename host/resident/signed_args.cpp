@@ -106,8 +106,19 @@ const SignedArgExemption kSignedArgExemptions[] = {
     {res_test_player_near, arg_bits({0, 1}), "area04", 0x8013D9F4},
     // area05's spinning object tests the player about its position words.
     {res_test_player_near, arg_bits({0, 1}), "area05", 0x8013D5D8},
+    // The proximity sound cue tests the player about the actor's position words (area05's, and
+    // the copies in area09, area17 and area20).
+    {res_test_player_near, arg_bits({0, 1}), "area05", 0x801413D4},
+    {res_test_player_near, arg_bits({0, 1}), "area09", 0x8013FC6C},
+    {res_test_player_near, arg_bits({0, 1}), "area17", 0x8013EA14},
+    {res_test_player_near, arg_bits({0, 1}), "area20", 0x8013DAC8},
+    // The splitting actor's sound cue tests the player about its position words (area11's,
+    // and area13's copy).
+    {res_test_player_near, arg_bits({0, 1}), "area11", 0x8013FE40},
+    {res_test_player_near, arg_bits({0, 1}), "area13", 0x8013D438},
     // The point tests below hand the actor's three s32 position words whole.
     {res_test_player_near_point, arg_bits({1, 3}), "area01", 0x8013E850},   // area01's main actor, its moving step
+    {res_test_player_near_point, arg_bits({1, 3}), "area04", 0x8013D440},   // area04's moving platform
     {res_test_player_near_point, arg_bits({1, 3}), "area10", 0x8013FCB4},   // area10's stationary shooter
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9C8},   // area11's large actor, both tests
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9F8},

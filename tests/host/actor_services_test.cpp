@@ -146,7 +146,7 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
         const char* fault;   // the start of the fault's message; null: none
         uint32_t ra = 0;     // the call's return address; 0: the test's own call
     };
-    const uint32_t task = 0x80300200;
+    const uint32_t task = 0x80300200, actor = 0x80181000;   // the approach reads its actor's record
     const Case cases[] = {
         {res_start_script, {0x0000FFFF, task}, "res_start_script: a0 = 0000FFFF is not an s16"},   // -1 zero-extended
         {res_start_script, {0xFFFFFFFF, task}, nullptr},
@@ -174,9 +174,9 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
         {res_patrol_actor_home, {kSpawner, 0, 0, 0, 4}, nullptr},
         {res_patrol_actor_home, {kSpawner, 0, 0, 600, 4}, nullptr},
         // the approach's speed word
-        {res_move_actor_toward, {kSpawner, 0, 0, 0, 0x0000FFF8}, "res_move_actor_toward: sp+16 = 0000FFF8 is not an s16"},
-        {res_move_actor_toward, {kSpawner, 0, 0, 0, 0xFFFFFFF8}, nullptr},
-        {res_move_actor_toward, {kSpawner, 0, 0, 0, 16}, nullptr},
+        {res_move_actor_toward, {actor, 0, 0, 0, 0x0000FFF8}, "res_move_actor_toward: sp+16 = 0000FFF8 is not an s16"},
+        {res_move_actor_toward, {actor, 0, 0, 0, 0xFFFFFFF8}, nullptr},
+        {res_move_actor_toward, {actor, 0, 0, 0, 16}, nullptr},
         // the floor's point
         {res_get_floor_height, {0x0000FED4, 0, 0}, "res_get_floor_height: a0 = 0000FED4 is not an s16"},
         {res_get_floor_height, {0, 0x00008000, 0}, "res_get_floor_height: a1 = 00008000 is not an s16"},

@@ -116,13 +116,27 @@ const SignedArgExemption kSignedArgExemptions[] = {
     // and area13's copy).
     {res_test_player_near, arg_bits({0, 1}), "area11", 0x8013FE40},
     {res_test_player_near, arg_bits({0, 1}), "area13", 0x8013D438},
+    // area06's zone guard, in its flash step, listens for the player about its position words.
+    {res_test_player_near, arg_bits({0, 1}), "area06", 0x8013F848},
+    // area14's chaser and its leaping stomper (a level player farther away makes it leap)
+    // test the player about their position words.
+    {res_test_player_near, arg_bits({0, 1}), "area14", 0x8013D794},
+    {res_test_player_near, arg_bits({0, 1}), "area14", 0x8013F88C},
+    // area16's main actor senses the player about its position words, waiting and at the
+    // start of every leg.
+    {res_test_player_near, arg_bits({0, 1}), "area16", 0x8013EE5C},
+    {res_test_player_near, arg_bits({0, 1}), "area16", 0x8013E8C0},
     // The point tests below hand the actor's three s32 position words whole.
     {res_test_player_near_point, arg_bits({1, 3}), "area01", 0x8013E850},   // area01's main actor, its moving step
     {res_test_player_near_point, arg_bits({1, 3}), "area04", 0x8013D440},   // area04's moving platform
     {res_test_player_near_point, arg_bits({1, 3}), "area10", 0x8013FCB4},   // area10's stationary shooter
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9C8},   // area11's large actor, both tests
     {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013E9F8},
+    {res_test_player_near_point, arg_bits({1, 3}), "area11", 0x8013EC38},   // area11's large actor, the heavy blow
     {res_test_player_near_point, arg_bits({1, 3}), "area13", 0x8013E9C0},   // area13's column base, watching
+    {res_test_player_near_point, arg_bits({1, 3}), "area07", 0x8013FE40},   // area07's guardian, in view: the charge
+    {res_test_player_near_point, arg_bits({1, 3}), "area14", 0x8013D808},   // area14's chaser, the chase start
+    {res_test_player_near_point, arg_bits({1, 3}), "area17", 0x8013DC20},   // area17's ambush actor, the attack test
     // The floor tests below hand res_get_floor_height a point of three s32 words whole: the
     // motion model's draw the model record's position (area02 and its copies in area05 and
     // area06), the orbiting sphere its shadow point (area03, area08), the large actors' shadow

@@ -11,6 +11,7 @@
 
 #include "host/core/elf_exports.h"
 #include "host/hardware/gte_slots.h"
+#include "host/resident/signed_args.h"
 
 namespace psxhost {
 
@@ -1391,6 +1392,7 @@ void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
     }
     if (ledger_.recorded(pc, ctx_.gpr[reg::ra], ctx_.gpr[reg::sp])) recorded = true;
     if (!recorded) record_call(pc, false);
+    check_signed_args(*this, pc);
     pc_ = ctx_.gpr[reg::ra];
     const StandIn fn = e.fn;  // the stand-in may replace itself
     fn(*this);

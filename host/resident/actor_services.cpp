@@ -37,12 +37,11 @@ struct Recorder {
     unsigned nargs;
     Points points;
     bool answered;        // v0 from the scripted answers
-    SignedArgs sign{};    // the arguments taken as s16 / s8
 };
 
 const Recorder kRecorders[] = {
     // answered as scripted
-    {res_get_actor_floor, "res_get_actor_floor", 4, Points::None, true, s16_args({1, 2, 3})},
+    {res_get_actor_floor, "res_get_actor_floor", 4, Points::None, true},
     {res_check_actor_ground, "res_check_actor_ground", 2, Points::None, true},
     {res_actor_test_area, "res_actor_test_area", 4, Points::A1Wide, true},
     {res_actor_prepare_move, "res_actor_prepare_move", 4, Points::None, true},
@@ -55,7 +54,7 @@ const Recorder kRecorders[] = {
     {res_test_point_culled, "res_test_point_culled", 3, Points::A0Wide, true},
     {res_test_other_in_view, "res_test_other_in_view", 4, Points::None, true},
     {res_pick_actor_target, "res_pick_actor_target", 4, Points::None, true},
-    {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true, s16_args({1, 2})},
+    {res_steer_actor_to_point, "res_steer_actor_to_point", 4, Points::None, true},
     {res_ramp_actor_speed, "res_ramp_actor_speed", 4, Points::None, true},
     {res_query_event, "res_query_event", 1, Points::None, true},
     {res_check_actor_clearance, "res_check_actor_clearance", 2, Points::None, true},
@@ -67,7 +66,7 @@ const Recorder kRecorders[] = {
     {res_test_actor_trigger, "res_test_actor_trigger", 1, Points::None, true},
     {res_test_player_in_range, "res_test_player_in_range", 2, Points::None, true},
     {res_prime_actor_motion, "res_prime_actor_motion", 2, Points::None, true},
-    {res_apply_actor_speed, "res_apply_actor_speed", 3, Points::None, true, s16_args({1})},
+    {res_apply_actor_speed, "res_apply_actor_speed", 3, Points::None, true},
     {res_test_actor_distance, "res_test_actor_distance", 2, Points::None, true},
     {res_task_bind_entry, "res_task_bind_entry", 4, Points::None, true},
     // recorded
@@ -85,27 +84,27 @@ const Recorder kRecorders[] = {
     {res_move_actor, "res_move_actor", 1, Points::None, false},
     {res_adjust_actor_motion, "res_adjust_actor_motion", 2, Points::None, false},
     {res_apply_actor_rate, "res_apply_actor_rate", 2, Points::None, false},
-    {res_set_actor_speed, "res_set_actor_speed", 2, Points::None, false, s16_args({1})},
+    {res_set_actor_speed, "res_set_actor_speed", 2, Points::None, false},
     {res_init_actor_flight, "res_init_actor_flight", 2, Points::None, false},
     {res_update_actor_flight, "res_update_actor_flight", 2, Points::None, false},
     {res_update_actor_flight_b, "res_update_actor_flight_b", 2, Points::None, false},
-    {res_patrol_actor_home, "res_patrol_actor_home", 5, Points::None, false, s16_args({1, 2, 4})},
+    {res_patrol_actor_home, "res_patrol_actor_home", 5, Points::None, false},
     {res_actor_init_linked, "res_actor_init_linked", 2, Points::None, false},
     {res_actor_init_free, "res_actor_init_free", 2, Points::None, false},
-    {res_init_actor_range, "res_init_actor_range", 2, Points::None, false, s16_args({1})},
-    {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false, s16_args({1, 2, 3})},
-    {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false, s16_args({1, 2, 3})},
+    {res_init_actor_range, "res_init_actor_range", 2, Points::None, false},
+    {res_spawn_actor_burst, "res_spawn_actor_burst", 4, Points::Args123, false},
+    {res_spawn_actor_burst_b, "res_spawn_actor_burst_b", 4, Points::Args123, false},
     {res_spawn_actor_effect, "res_spawn_actor_effect", 5, Points::None, false},
-    {res_mark_point, "res_mark_point", 3, Points::Xyz, false, s16_args({0, 1, 2})},
+    {res_mark_point, "res_mark_point", 3, Points::Xyz, false},
     {res_spawn_marker, "res_spawn_marker", 3, Points::A0, false},
     {res_start_area_effect, "res_start_area_effect", 4, Points::A0Wide, false},
-    {res_stop_loop_sound, "res_stop_loop_sound", 1, Points::None, false, s8_args({0})},
+    {res_stop_loop_sound, "res_stop_loop_sound", 1, Points::None, false},
     {res_move_sound, "res_move_sound", 4, Points::A3, false},
     {res_play_sound_at, "res_play_sound_at", 2, Points::A1, false},
     {res_run_pool_entry, "res_run_pool_entry", 3, Points::A0A1, false},
-    {res_start_script, "res_start_script", 2, Points::None, false, s16_args({0})},
+    {res_start_script, "res_start_script", 2, Points::None, false},
     {res_task_set_model, "res_task_set_model", 3, Points::A1, false},
-    {res_task_update_entry, "res_task_update_entry", 3, Points::None, false, s16_args({1})},
+    {res_task_update_entry, "res_task_update_entry", 3, Points::None, false},
     {res_emit_at_point_v, "res_emit_at_point_v", 3, Points::A0, false},
     {res_set_actor_velocity, "res_set_actor_velocity", 4, Points::A1, false},
     {res_scale_instance_matrix, "res_scale_instance_matrix", 2, Points::A0, false},
@@ -120,17 +119,17 @@ const Recorder kRecorders[] = {
     {res_refresh_scene_state, "res_refresh_scene_state", 0, Points::None, false},
     {res_draw_volume, "res_draw_volume", 3, Points::A0Wide, false},
     {res_spawn_hit_effect, "res_spawn_hit_effect", 1, Points::A0, false},
-    {res_note_player_shift, "res_note_player_shift", 3, Points::None, false, s16_args({1})},
+    {res_note_player_shift, "res_note_player_shift", 3, Points::None, false},
     {res_start_actor_motion, "res_start_actor_motion", 3, Points::None, false},   // unset row: bound by name
     {res_actor_start_reaction, "res_actor_start_reaction", 3, Points::None, false},
     {res_actor_take_hit, "res_actor_take_hit", 1, Points::None, false},
-    {res_start_actor_speed, "res_start_actor_speed", 3, Points::None, false, s16_args({1})},
+    {res_start_actor_speed, "res_start_actor_speed", 3, Points::None, false},
     {res_update_scene_entry, "res_update_scene_entry", 1, Points::A0, false},
     {res_task_poll_entry, "res_task_poll_entry", 2, Points::A0, false},
     {res_set_flag, "res_set_flag", 1, Points::None, false},
     {res_test_object_model, "res_test_object_model", 2, Points::None, false},
-    {res_link_actor_point, "res_link_actor_point", 3, Points::A1Wide, false, s8_args({2})},   // unset row: bound by name
-    {res_model_at_point, "res_model_at_point", 3, Points::A0, false, s16_args({1})},
+    {res_link_actor_point, "res_link_actor_point", 3, Points::A1Wide, false},   // unset row: bound by name
+    {res_model_at_point, "res_model_at_point", 3, Points::A0, false},
     {res_start_entry_effect, "res_start_entry_effect", 1, Points::A0, false},
 };
 
@@ -176,15 +175,13 @@ void copy_points(Host& h, Call& c, Points which) {
     }
 }
 
-// Registers `fn` at `routine`: the arguments of `sign` are checked (check_signed_args), the
-// call is recorded (arguments, points) before fn runs, and fn's answer is both v0 and the
-// record's.
+// Registers `fn` at `routine`: the call is recorded (arguments, points) before fn runs, and
+// fn's answer is both v0 and the record's.
 void record(Host& h, const std::shared_ptr<ActorService>& s, uint32_t routine, const char* name,
-            unsigned nargs, Points points, std::function<uint32_t(Host&, Call&)> fn, SignedArgs sign = {}) {
+            unsigned nargs, Points points, std::function<uint32_t(Host&, Call&)> fn) {
     h.stand_in(
         routine,
-        [s, routine, nargs, points, fn, sign](Host& host) {
-            check_signed_args(host, routine, sign);
+        [s, routine, nargs, points, fn](Host& host) {
             Call c = call_of(host, routine, nargs);
             copy_points(host, c, points);
             c.v0 = fn(host, c);
@@ -419,7 +416,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         uint32_t routine = r.routine;
         record(
             h, s, r.routine, r.name, r.nargs, r.points,
-            [svc, answered, routine](Host&, Call&) { return answered ? svc->next_answer(routine) : 0u; }, r.sign);
+            [svc, answered, routine](Host&, Call&) { return answered ? svc->next_answer(routine) : 0u; });
     }
 
     record(h, s, res_actor_begin_frame, "res_actor_begin_frame", 2, Points::None, [svc](Host& host, Call& c) {
@@ -435,7 +432,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         if (r.link_kind >= 0)
             host.write32(a + actor_rec::link, (host.read32(a + actor_rec::link) & 0x0FFFFFFFu) | (static_cast<uint32_t>(r.link_kind & 15) << 28));
         return 0u;
-    }, s16_args({1}));
+    });
 
     record(h, s, res_run_actor_timer, "res_run_actor_timer", 2, Points::None, [](Host& host, Call& c) {
         uint32_t a = c.args[0];
@@ -515,8 +512,8 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             return sp.body;
         };
     };
-    record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, add_sphere(false), s16_args({1, 2, 3, 4, 5, 6}));
-    record(h, s, res_actor_add_sphere_alt, "res_actor_add_sphere_alt", 7, Points::None, add_sphere(true), s16_args({1, 2, 3, 4, 5, 6}));
+    record(h, s, res_actor_add_sphere, "res_actor_add_sphere", 7, Points::None, add_sphere(false));
+    record(h, s, res_actor_add_sphere_alt, "res_actor_add_sphere_alt", 7, Points::None, add_sphere(true));
     // The two sphere routines that take their centre from a point record (three s16 at a1,
     // copied at the call): _at with a2 = radius, _atc with a2 = radius and a3 = one class word.
     auto add_sphere_at = [svc](bool with_class) {
@@ -584,7 +581,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         }
         svc->spawned.push_back(sp);
         return sp.actor;
-    }, s8_args({2}));
+    });
 
     record(h, s, res_start_loop_sound, "res_start_loop_sound", 3, Points::A2, [svc](Host&, Call&) {
         return svc->next_loop_handle++;
@@ -611,7 +608,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
     record(h, s, res_turn_actor_toward, "res_turn_actor_toward", 5, Points::None, [svc](Host& host, Call& c) {
         host.write16(c.args[0] + actor_rec::move_result, svc->next_answer(res_turn_actor_toward) & 0xFFFF);
         return 0u;
-    }, s16_args({1, 2, 4}));
+    });
 
     record(h, s, res_apply_actor_step, "res_apply_actor_step", 2, Points::None, [](Host& host, Call& c) {
         const uint32_t heading = c.args[0] + actor_rec::heading;
@@ -644,7 +641,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
             there = there && next == to;
         }
         return there ? 1u : 0u;
-    }, s16_args({1, 2, 3}));
+    });
 
     record(h, s, res_task_calc_vector, "res_task_calc_vector", 4, Points::None, [svc](Host& host, Call& c) {
         // Points A and B: two s16 each (first coordinate z, second y), kept as x and y.
@@ -657,7 +654,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         host.write32(c.args[3] + 4, static_cast<uint32_t>(v.near_second));
         host.write32(c.args[3] + 8, static_cast<uint32_t>(v.along));
         return v.distance;
-    }, s16_args({2}));
+    });
 
     record(h, s, res_get_model_point, "res_get_model_point", 4, Points::None, [svc](Host& host, Call& c) {
         const uint32_t a = c.args[0];
@@ -671,7 +668,7 @@ std::shared_ptr<ActorService> install_actor_services(Host& h) {
         host.write16(c.args[3] + 4, static_cast<uint16_t>(p.z));
         c.points.push_back(s16_point(host, c.args[3]));
         return 0u;
-    }, s16_args({1, 2}));
+    });
 
     record(h, s, res_make_rot_matrix_d, "res_make_rot_matrix_d", 2, Points::A0, [](Host& host, Call& c) {
         rotate_matrix_by_angles(host);

@@ -59,7 +59,6 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
     h.stand_in(
         res_adjust_sound,
         [audio](Host& host) {
-            check_signed_args(host, res_adjust_sound, s16_args({1}));
             audio->adjusts.push_back({host.arg(0), host.arg(1), host.arg(2), host.arg(3)});
             host.ret(0);
         },
@@ -96,7 +95,6 @@ std::shared_ptr<AudioService> install_audio_services(Host& h) {
     h.stand_in(
         res_set_sound_params,
         [audio](Host& host) {
-            check_signed_args(host, res_set_sound_params, s16_args({0}));
             audio->sound_params.push_back({host.arg(0), host.arg(1), host.arg(2)});
             host.ret(0);
         },

@@ -84,59 +84,7 @@ void rotate_axis(Host& h, int axis) {
     h.ret(m);
 }
 
-// Calls that hand an argument word other than sign-extended on purpose: at this return
-// address of this module, the routine's argument is not checked.
-struct SignedArgExemption {
-    uint32_t routine;
-    unsigned arg;
-    const char* module;   // the module's file name without ".so"
-    uint32_t ra;          // the call's return address, a resume entry of the module
-};
-
-const SignedArgExemption kSignedArgExemptions[] = {
-    // area08's copy of the shadow routine hands the floor height as the whole word
-    // res_get_floor_height returned, where the other areas' copies take its low half signed.
-    {res_draw_shadow, 1, "area08", 0x8013F2D4},
-};
-
-std::string module_stem(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind(".so");
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-bool exempt(const Host& h, uint32_t routine, unsigned arg, uint32_t ra) {
-    for (const SignedArgExemption& e : kSignedArgExemptions) {
-        if (e.routine != routine || e.arg != arg || e.ra != ra) continue;
-        for (const auto& m : h.modules()) {
-            if (module_stem(m->path) != e.module) continue;
-            if (std::binary_search(m->wrappers.begin(), m->wrappers.end(), ra) ||
-                std::binary_search(m->plain.begin(), m->plain.end(), ra))
-                return true;
-        }
-    }
-    return false;
-}
-
-std::string arg_name(unsigned i) { return i < 4 ? "a" + std::to_string(i) : "sp+" + std::to_string(16 + 4 * (i - 4)); }
-
 }  // namespace
-
-void check_signed_args(Host& h, uint32_t routine, SignedArgs which) {
-    for (unsigned i = 0; i < 16; ++i) {
-        const bool half = (which.s16 >> i) & 1u, byte = (which.s8 >> i) & 1u;
-        if (!half && !byte) continue;
-        const uint32_t word = h.arg(i);
-        const uint32_t extended = half ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(word)))
-                                       : static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(word)));
-        if (word == extended) continue;
-        const uint32_t ra = h.reg(reg::ra);
-        if (exempt(h, routine, i, ra)) continue;
-        h.fault(h.name_of(routine) + ": " + arg_name(i) + " = " + hex8(word) + " is not an " + (half ? "s16" : "s8") +
-                " sign-extended to a word (return address " + hex8(ra) + ")");
-    }
-}
 
 uint32_t next_scripted(std::deque<uint32_t>& script, uint32_t otherwise) {
     if (script.empty()) return otherwise;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -106,29 +105,6 @@ void rotate_matrix_by_angles(Host& h);
 // The next of a stand-in's scripted results, taken off the front of `script`; `otherwise`
 // once the script is used up.
 uint32_t next_scripted(std::deque<uint32_t>& script, uint32_t otherwise);
-
-// The argument words a resident routine takes as signed halfwords (s16) or signed bytes (s8):
-// bit i for argument i (a0-a3, then the stack words from sp+16). The caller hands each one
-// sign-extended from bit 15 (bit 7), as the guest's lh / lb or its sll-sra pair leaves it.
-struct SignedArgs {
-    uint16_t s16 = 0;
-    uint16_t s8 = 0;
-};
-constexpr uint16_t arg_bits(std::initializer_list<unsigned> args) {
-    uint16_t bits = 0;
-    for (unsigned i : args) bits = static_cast<uint16_t>(bits | (1u << i));
-    return bits;
-}
-constexpr SignedArgs s16_args(std::initializer_list<unsigned> args) { return {arg_bits(args), 0}; }
-constexpr SignedArgs s8_args(std::initializer_list<unsigned> args) { return {0, arg_bits(args)}; }
-
-// Inside the stand-in of `routine`: a host fault for every argument of `which` whose word is
-// not the sign extension of its low half (low byte), naming the routine, the argument, the
-// word and the return address - a caller that lost the sign extension (an lhu for an lh, a
-// missing sra) fails every test that hands it a negative value. A caller whose own code hands
-// the word otherwise on purpose is exempt at its call (the list in resident.cpp: routine,
-// argument, module and return address).
-void check_signed_args(Host& h, uint32_t routine, SignedArgs which);
 
 // Stand-ins for the resident card service as the front end's card screens use it:
 //   res_card_request  a0 = request code: recorded; when results are scripted for the code,

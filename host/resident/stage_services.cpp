@@ -33,7 +33,6 @@ struct Recorder {
     const char* name;
     unsigned nargs;
     Points points;
-    SignedArgs sign{};    // the arguments taken as s16 / s8
 };
 
 const Recorder kRecorders[] = {
@@ -41,12 +40,12 @@ const Recorder kRecorders[] = {
     {res_emit_effect_ex, "res_emit_effect_ex", 6, Points::A0},
     {res_emit_effect_at, "res_emit_effect_at", 2, Points::A0},
     {res_emit_at_point, "res_emit_at_point", 1, Points::A0},
-    {res_spawn_effect_xyz, "res_spawn_effect_xyz", 3, Points::Xyz, s16_args({0, 1, 2})},
+    {res_spawn_effect_xyz, "res_spawn_effect_xyz", 3, Points::Xyz},
     {res_spawn_effect_group, "res_spawn_effect_group", 4, Points::A1},
     {res_start_point_effect, "res_start_point_effect", 4, Points::A0},
     {res_spawn_puffs, "res_spawn_puffs", 4, Points::A0},
     {res_emit_from_table, "res_emit_from_table", 4, Points::Trail},
-    {res_draw_shadow, "res_draw_shadow", 4, Points::Shadow, s16_args({1, 2})},
+    {res_draw_shadow, "res_draw_shadow", 4, Points::Shadow},
     {res_shake_camera, "res_shake_camera", 1, Points::None},
     {res_prepare_camera, "res_prepare_camera", 2, Points::None},
     {res_post_event, "res_post_event", 3, Points::None},
@@ -54,10 +53,10 @@ const Recorder kRecorders[] = {
     {res_leave_alt_mode, "res_leave_alt_mode", 0, Points::None},
     {res_start_transition, "res_start_transition", 1, Points::None},
     {res_request_scene, "res_request_scene", 3, Points::None},
-    {res_set_instance_state, "res_set_instance_state", 2, Points::None, s16_args({1})},
+    {res_set_instance_state, "res_set_instance_state", 2, Points::None},
     {res_draw_model_c, "res_draw_model_c", 3, Points::None},
     {res_step_camera, "res_step_camera", 2, Points::None},
-    {res_offset_view, "res_offset_view", 3, Points::None, s16_args({2})},
+    {res_offset_view, "res_offset_view", 3, Points::None},
     {res_animate_model_part, "res_animate_model_part", 2, Points::None},
     {res_audio_status, "res_audio_status", 0, Points::None},
     {res_leave_alt_view, "res_leave_alt_view", 0, Points::None},
@@ -131,7 +130,6 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
         h.stand_in(
             r.routine,
             [s, r](Host& host) {
-                check_signed_args(host, r.routine, r.sign);
                 Call c = call_of(host, r.routine, r.nargs);
                 copy_points(host, c, r.points);
                 s->calls.push_back(std::move(c));
@@ -188,7 +186,6 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
     h.stand_in(
         res_task_test_point,
         [s](Host& host) {
-            check_signed_args(host, res_task_test_point, s16_args({0}));
             Call c = call_of(host, res_task_test_point, 3);
             c.points.push_back(s16_point(host, c.args[1]));
             c.points.push_back(s16_point(host, c.args[1] + 6));
@@ -247,7 +244,6 @@ std::shared_ptr<StageService> install_stage_services(Host& h, std::shared_ptr<Sc
     h.stand_in(
         res_task_test_player_on,
         [s](Host& host) {
-            check_signed_args(host, res_task_test_player_on, s16_args({0}));
             s->calls.push_back(call_of(host, res_task_test_player_on, 1));
             host.ret(s->player_on(static_cast<int16_t>(host.arg(0))));
         },

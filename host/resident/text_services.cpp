@@ -140,7 +140,6 @@ std::shared_ptr<TextService> install_text_services(Host& h) {
     h.stand_in(
         res_text_at,
         [text](Host& host) {
-            check_signed_args(host, res_text_at, s16_args({0, 1}));
             text->at = {static_cast<int16_t>(host.arg(0)), static_cast<int16_t>(host.arg(1))};
             host.ret(0);
         },

@@ -3,6 +3,8 @@
 // hands out sphere bodies and attach records.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "guest/records.h"
@@ -119,13 +121,32 @@ TEST_F(ActorObjects, SphereBodiesRingBelowTheAttachRecordsWhichHaveABound) {
 
 // A word the resident routine takes as s16 (s8) comes sign-extended from bit 15 (bit 7); any
 // other word is a fault naming the routine, the argument and the word.
+// Calls `routine` with `args` as the call at return address `ra` makes it (0: the test's own
+// call, whose return address is the sentinel); a stand-in at `ra` ends the run there.
+void call_from(Host& h, uint32_t ra, uint32_t routine, const std::vector<uint32_t>& args) {
+    if (ra == 0) {
+        h.call(routine, args);
+        return;
+    }
+    h.stand_in(ra, [](Host& host) { host.jump(kReturnSentinel); }, "return point");
+    h.start(routine, args);
+    h.set_reg(reg::ra, ra);
+    h.run();
+    h.remove_stand_in(ra);
+}
+
 TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
+    // area09's roaming actor hands res_patrol_actor_home its roam radius as a whole word at
+    // kRoamCall; kOtherCall is another of its return points, where no call is exempt.
+    h.load(std::string(PSX_MODULE_DIR) + "/area09.so");
+    constexpr uint32_t kRoamCall = 0x8013E2C8, kOtherCall = 0x8013E458;
     struct Case {
         uint32_t routine;
         std::vector<uint32_t> args;
         const char* fault;   // the start of the fault's message; null: none
+        uint32_t ra = 0;     // the call's return address; 0: the test's own call
     };
-    const uint32_t task = 0x80300200;
+    const uint32_t task = 0x80300200, actor = 0x80181000;   // the approach reads its actor's record
     const Case cases[] = {
         {res_start_script, {0x0000FFFF, task}, "res_start_script: a0 = 0000FFFF is not an s16"},   // -1 zero-extended
         {res_start_script, {0xFFFFFFFF, task}, nullptr},
@@ -137,18 +158,73 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
          "res_patrol_actor_home: sp+16 = 0000FFFC is not an s16"},
         {res_stop_loop_sound, {0x00000080}, "res_stop_loop_sound: a0 = 00000080 is not an s8"},
         {res_stop_loop_sound, {0xFFFFFF80}, nullptr},
+        // the ground point of the nearness test
+        {res_test_player_near, {0x0000FC18, 0, 1000}, "res_test_player_near: a0 = 0000FC18 is not an s16"},
+        {res_test_player_near, {0, 0x00008000, 1000}, "res_test_player_near: a1 = 00008000 is not an s16"},
+        {res_test_player_near, {0xFFFFFC18, 0x00007FFF, 1000}, nullptr},
+        // x and z of the point test; y (a2) is a whole word
+        {res_test_player_near_point, {kSpawner, 0x0000FF38, 0, 0, 700},
+         "res_test_player_near_point: a1 = 0000FF38 is not an s16"},
+        {res_test_player_near_point, {kSpawner, 0, 0, 0x00010000, 700},
+         "res_test_player_near_point: a3 = 00010000 is not an s16"},
+        {res_test_player_near_point, {kSpawner, 0xFFFF8000, 0x00012345, 0x7FFF, 700}, nullptr},
+        // the patrol's radius
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0x0000FE0C, 4}, "res_patrol_actor_home: a3 = 0000FE0C is not an s16"},
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0xFFFFFE0C, 4}, nullptr},
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0, 4}, nullptr},
+        {res_patrol_actor_home, {kSpawner, 0, 0, 600, 4}, nullptr},
+        // the approach's speed word
+        {res_move_actor_toward, {actor, 0, 0, 0, 0x0000FFF8}, "res_move_actor_toward: sp+16 = 0000FFF8 is not an s16"},
+        {res_move_actor_toward, {actor, 0, 0, 0, 0xFFFFFFF8}, nullptr},
+        {res_move_actor_toward, {actor, 0, 0, 0, 16}, nullptr},
+        // the floor's point
+        {res_get_floor_height, {0x0000FED4, 0, 0}, "res_get_floor_height: a0 = 0000FED4 is not an s16"},
+        {res_get_floor_height, {0, 0x00008000, 0}, "res_get_floor_height: a1 = 00008000 is not an s16"},
+        {res_get_floor_height, {0, 0, 0x00010000}, "res_get_floor_height: a2 = 00010000 is not an s16"},
+        {res_get_floor_height, {0xFFFFFED4, 0, 0x7FFF}, nullptr},
+        // the effect's two push halves; a3 is a plain word
+        {res_spawn_actor_effect, {kSpawner, 5, 0x0000FFC0, 0, 0}, "res_spawn_actor_effect: a2 = 0000FFC0 is not an s16"},
+        {res_spawn_actor_effect, {kSpawner, 5, 0, 0, 0x0000FF00}, "res_spawn_actor_effect: sp+16 = 0000FF00 is not an s16"},
+        {res_spawn_actor_effect, {kSpawner, 5, 0xFFFFFFC0, 0, 0x40}, nullptr},
+        {res_spawn_actor_effect, {kSpawner, 6, 0, 0x80, 0}, nullptr},
+        // the vertical speed of the point emitter is handed zero-extended
+        {res_emit_at_point_v, {kPoint, 0x0000FFFF, 0}, nullptr},
+        // a call that hands the word whole on purpose is exempt at its own return address only
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0x00010000, 4}, nullptr, kRoamCall},
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0x00010000, 4}, "res_patrol_actor_home: a3 = 00010000 is not an s16",
+         kOtherCall},
+        {res_patrol_actor_home, {kSpawner, 0, 0, 0, 0x0000FFFC}, "res_patrol_actor_home: sp+16 = 0000FFFC is not an s16",
+         kRoamCall},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << h.name_of(c.routine) << " " << std::hex << c.args[0]);
-        const auto faults = faults_of([&] { h.call(c.routine, c.args); });
+        SCOPED_TRACE(testing::Message() << h.name_of(c.routine) << " " << std::hex << c.args[0] << " ra " << c.ra);
+        const auto faults = faults_of([&] { call_from(h, c.ra, c.routine, c.args); });
         if (c.fault == nullptr) {
-            EXPECT_TRUE(faults.empty());
+            EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults[0]);
             continue;
         }
         EXPECT_EQ(faults.size(), 1u);
         if (!faults.empty()) {
             EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
         }
+    }
+}
+
+// A test's own stand-in at a checked routine is checked as the shared one is, and still runs.
+TEST_F(ActorObjects, ATestsOwnStandInAtACheckedRoutineIsChecked) {
+    const std::pair<uint32_t, std::string> routines[] = {{res_test_player_near, "res_test_player_near"},
+                                                         {res_get_floor_height, "res_get_floor_height"}};
+    for (const auto& [routine, name] : routines) {
+        SCOPED_TRACE(name);
+        unsigned ran = 0;
+        h.stand_in(routine, [&ran](Host& host) { ++ran; host.ret(1); }, "own stand-in");
+        const auto faults = faults_of([&] {
+            EXPECT_EQ(h.call(routine, {0x0000FF9C, 0xFFFFFF9C, 0}), 1u);
+        });
+        EXPECT_EQ(ran, 1u);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].rfind(name + ": a0 = 0000FF9C is not an s16", 0), 0u) << faults[0];
+        EXPECT_TRUE(faults_of([&] { h.call(routine, {0xFFFFFF9C, 0xFFFFFF9C, 0}); }).empty());
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(StageServices, VectorRecordAndFloorAreTakenAtTheCall) {
     h.call(res_spawn_vector_effect, {kPoint});
     h.write32(kPoint, 7);                                                // reused after the call
     svc->floor_height = [](int32_t x, int32_t, int32_t z) { return x < 0 ? -2560 : -2560 + z; };
-    EXPECT_EQ(h.call(res_get_floor_height, {0xFFFFFF00, 0xF000, 0x10}), static_cast<uint32_t>(-2560));
+    EXPECT_EQ(h.call(res_get_floor_height, {0xFFFFFF00, 0xFFFFF000, 0x10}), static_cast<uint32_t>(-2560));
     EXPECT_EQ(h.call(res_get_floor_height, {5, 0, 0x10}), static_cast<uint32_t>(-2544));
     put_xyz(h, kVector, -300, -2560, 40);
     h.call(res_start_area_effect, {kVector, 0, 0x101, 0x1000});

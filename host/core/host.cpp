@@ -410,6 +410,8 @@ uint32_t Host::owner_of(uint32_t pc) const {
     return owner_cache_.at(pc).first;
 }
 
+const Module* Host::module_owning(uint32_t pc) const { return resolve_owner(pc).module; }
+
 // The plain starts at or below pc, greatest first, are asked in turn whether their routine
 // covers pc: the routine is entered with pc under a table whose time slice stops it at its
 // first block (no instruction runs) and whose bad-entry slot notes a refusal. The first

@@ -199,6 +199,8 @@ public:
     // the greatest plain routine address <= pc; 0 when there is none. Where two modules
     // hold a routine at the same start, either runs the pc.
     uint32_t owner_of(uint32_t pc) const;
+    // The loaded module whose plain routine owns pc (as owner_of), or null.
+    const Module* module_owning(uint32_t pc) const;
     // The callback table handed to the modules. A test may change slots (for example set
     // one to null) and then hand the changed table to every module with apply_callbacks().
     psx_host_callbacks& callbacks() { return table_; }

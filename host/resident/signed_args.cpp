@@ -84,7 +84,7 @@ struct SignedArgExemption {
     uint32_t routine;
     uint16_t args;        // bit i: argument i
     const char* module;   // the module's file name without ".so"
-    uint32_t ra;          // the call's return address, a resume entry of the module
+    uint32_t ra;          // the call's return address, in a routine of the module
 };
 
 const SignedArgExemption kSignedArgExemptions[] = {
@@ -153,6 +153,17 @@ const SignedArgExemption kSignedArgExemptions[] = {
     {res_patrol_actor_home, arg_bits({3}), "area09", 0x8013E2C8},
     {res_patrol_actor_home, arg_bits({3}), "area09", 0x8013E5B8},
     {res_patrol_actor_home, arg_bits({3}), "area09", 0x8013E658},
+    // The drip points' set-up asks for the floor from the entry's y + 512, and from y + 4096
+    // when the floor lies above the point, as whole words (area06's, and the copies in
+    // area10, area11 and area18).
+    {res_get_floor_height, arg_bits({1}), "area06", 0x801400A8},
+    {res_get_floor_height, arg_bits({1}), "area06", 0x801400D4},
+    {res_get_floor_height, arg_bits({1}), "area10", 0x8013D0E0},
+    {res_get_floor_height, arg_bits({1}), "area10", 0x8013D10C},
+    {res_get_floor_height, arg_bits({1}), "area11", 0x8013D0E0},
+    {res_get_floor_height, arg_bits({1}), "area11", 0x8013D10C},
+    {res_get_floor_height, arg_bits({1}), "area18", 0x8013E2C0},
+    {res_get_floor_height, arg_bits({1}), "area18", 0x8013E2EC},
 };
 
 const SignedRoutine* routine_at(uint32_t pc) {
@@ -171,12 +182,8 @@ std::string module_stem(const std::string& path) {
 bool exempt(const Host& h, uint32_t routine, unsigned arg, uint32_t ra) {
     for (const SignedArgExemption& e : kSignedArgExemptions) {
         if (e.routine != routine || ((e.args >> arg) & 1u) == 0 || e.ra != ra) continue;
-        for (const auto& m : h.modules()) {
-            if (module_stem(m->path) != e.module) continue;
-            if (std::binary_search(m->wrappers.begin(), m->wrappers.end(), ra) ||
-                std::binary_search(m->plain.begin(), m->plain.end(), ra))
-                return true;
-        }
+        const Module* m = h.module_owning(ra);
+        if (m != nullptr && module_stem(m->path) == e.module) return true;
     }
     return false;
 }

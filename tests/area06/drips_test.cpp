@@ -143,21 +143,24 @@ TEST_P(DripSetup, CopiesEachPointAndAsksForTheFloorBelowIt) {
 }
 
 // A floor above the point (less than its y) is asked for again from 4096 further down; the
-// second answer is kept whatever it is.
+// second answer is kept whatever it is. Both queries hand the point's y plus the step as a
+// whole word, past 32767 too.
 TEST_P(DripSetup, AsksAgainWhenTheFloorIsAboveThePoint) {
-    struct Case { int16_t first, second; int16_t kept; size_t queries; };
-    const Case cases[] = {{500, 0, 500, 1}, {499, 900, 900, 2}, {499, 100, 100, 2}, {-32768, 7000, 7000, 2}};
+    struct Case { int16_t first, second; int16_t kept; size_t queries; int16_t y = 500; };
+    const Case cases[] = {{500, 0, 500, 1},      {499, 900, 900, 2},           {499, 100, 100, 2},
+                          {-32768, 7000, 7000, 2}, {500, 7000, 7000, 2, 32767}, {32767, 0, 32767, 1, 32767}};
     block(0x452E, 0x46, 1);
-    entry(0, 0, 500, 0, 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(testing::Message() << c.first << " y " << c.y);
+        entry(0, 0, c.y, 0, 1);
         floor_answers = {c.first, c.second};
         h.clear_records();
         run();
         const auto q = h.calls_to(res_get_floor_height);
         ASSERT_EQ(q.size(), c.queries);
+        EXPECT_EQ(q[0].arg(1), static_cast<uint32_t>(c.y + 512));
         if (c.queries == 2) {
-            EXPECT_EQ(static_cast<int32_t>(q[1].arg(1)), 500 + 4096);
+            EXPECT_EQ(q[1].arg(1), static_cast<uint32_t>(c.y + 4096));
         }
         EXPECT_EQ(get16(rec(0) + drip_rec::floor_y), c.kept);
     }

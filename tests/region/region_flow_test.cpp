@@ -85,6 +85,7 @@ protected:
         EXPECT_EQ(h.reg(reg::s0), 0x5000u);
         EXPECT_EQ(h.reg(reg::s5), 0x5005u);
         EXPECT_EQ(h.reg(reg::gp), region_gp);
+        EXPECT_EQ(h.open_call_count(), 0u) << "every call of the frame, its prints' too, returned";
         return h.reg(reg::v0);
     }
 };

@@ -169,8 +169,8 @@ protected:
     }
 
     // The frame (1-based res_begin_frame count) of each sound.
-    std::vector<size_t> sound_frames() const {
-        std::vector<size_t> out;
+    psxhost::Recorded<size_t> sound_frames() const {
+        psxhost::Recorded<size_t> out{"the frames of the sounds played"};
         size_t frame = 0;
         for (const CallRecord& c : h.calls()) {
             if (c.pc == res_begin_frame) ++frame;

@@ -15,8 +15,8 @@ class MenusPanel : public MenusHost {
 protected:
     void panel(uint32_t style, uint32_t entry = kEntry) { call(rg_panel_draw, {kRect, entry, style}); }
     void arrows(uint32_t style) { call(rg_arrows_draw, {kRect, kEntry13, style}); }
-    std::vector<uint32_t> linked() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> linked() const {
+        psxhost::Recorded<uint32_t> v{"the packets linked"};
         for (const auto& p : link_pairs()) v.push_back(p.second);
         return v;
     }
@@ -224,7 +224,7 @@ TEST_F(MenusPanel, ArrowStyles) {
         fresh();
         rect(172, 49, 12, 16);
         arrows(c.style);
-        const std::vector<uint32_t> l = linked();
+        const auto l = linked();
         ASSERT_EQ(l.size(), c.xs.size() + 1);
         for (size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_EQ(l[i], kArea + 20 * i);

@@ -152,11 +152,6 @@ protected:
         }
         return out;
     }
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
-        std::vector<uint32_t> out;
-        for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.arg(i));
-        return out;
-    }
 
     std::vector<Frame> script;
     size_t next_frame = 0;

@@ -58,12 +58,14 @@ struct GpuPrim {
 };
 
 // Walks the ordering table of `entries` tags at `ot` from its last entry. A chain that
-// leaves guest RAM, loops or ends early is reported as a host fault and ends the walk.
-std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
+// leaves guest RAM, loops or ends early is reported as a host fault and ends the walk. The
+// list is named "packets drawn in the ordering table at <ot>".
+Recorded<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
 // The ordering table of frame buffer `buffer` (0 or 1) of gv_main.
-std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer);
-// The GP0 commands of one packet (tag at `packet`).
-std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet);
+Recorded<GpuPrim> walk_frame(Host& h, uint32_t buffer);
+// The GP0 commands of one packet (tag at `packet`), named "GP0 commands of the packet at
+// <packet>".
+Recorded<GpuPrim> decode_packet(Host& h, uint32_t packet);
 // The GP0 commands of a word stream (a packet's words without its tag); a command cut short
 // by the end of the words, or one the decoder does not know, is kept raw with the rest.
 std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words);

@@ -173,7 +173,7 @@ int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth
 struct Seen {
     int overlay = -1;             // colour of the fade rectangle, -1 when none
     bool overlay_last = false;    // it and its draw mode are the last things drawn
-    std::vector<GpuPrim> quads;   // flat textured quads (emblem, pictures, strip, banner)
+    psxhost::Recorded<GpuPrim> quads{"the flat textured quads drawn"};   // emblem, pictures, strip, banner
     std::vector<Line> lines;
     size_t prims = 0;
 };

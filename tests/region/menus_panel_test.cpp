@@ -105,7 +105,7 @@ TEST_F(MenusPanel, PartsAroundTheRectangle) {
 TEST_F(MenusPanel, DrawnInReverseOrderOfBuilding) {
     rect(40, 30, 120, 60);
     panel(menu::style_full);
-    std::vector<GpuPrim> prims;
+    psxhost::Recorded<GpuPrim> prims{"the first commands of the packets drawn"};
     for (const GpuPrim& p : walk_ot(h, kOt2d, 1))   // each packet's first command
         if (prims.empty() || prims.back().packet != p.packet) prims.push_back(p);
     ASSERT_EQ(prims.size(), 8u);

@@ -158,7 +158,7 @@ protected:
     std::deque<uint32_t> setup_answers, waits, ring;
     std::deque<Pads> pads;
     std::vector<uint32_t> teardowns;
-    std::vector<Handled> handled;
+    psxhost::Recorded<Handled> handled{"the records the stream handlers were handed"};
     std::function<void(Host&, uint32_t)> on_handler;
     uint32_t vblanks = 0, vsync_wait = 1, vsync_next = 1;
 };

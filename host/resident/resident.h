@@ -188,7 +188,8 @@ struct FrameService {
         uint32_t begun = 0;                   // frame starts before the presentation
         uint32_t buffer = 0;
         Recorded<GpuPrim> prims{"packets drawn in the frame's ordering table"};  // in drawing order
-        Recorded<GpuPrim> extra{"packets drawn in the frame's extra table"};     // frame_buf_rec.extra_ot, drawn after the table
+        // frame_buf_rec.extra_ot, drawn after the table
+        Recorded<GpuPrim> extra{"packets drawn in the frame's extra table"};
     };
     uint32_t begun = 0;                                               // frame starts
     uint32_t screens = 0;                                             // res_begin_screen calls

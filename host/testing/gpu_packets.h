@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/host.h"
@@ -77,6 +78,12 @@ unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i);
 // Words of any GP0 command by its command byte, as the GPU takes them (command word
 // included; 1 for a command of no parameters), 0 for a poly-line (its end word ends it).
 unsigned gp0_fixed_words(uint8_t code);
+
+// The commands of `drawn` (a table's packets in drawing order) in the order their packets
+// were linked, the last drawn first, named `what`.
+inline Recorded<GpuPrim> in_link_order(const std::vector<GpuPrim>& drawn, std::string what) {
+    return Recorded<GpuPrim>(std::move(what), std::vector<GpuPrim>(drawn.rbegin(), drawn.rend()));
+}
 
 std::string to_string(const GpuPrim& p);
 

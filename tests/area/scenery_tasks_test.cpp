@@ -263,7 +263,7 @@ protected:
     }
     void run() { h.call(kRocking, {t}); }
     uint32_t t = 0, e = 0, first = 0, second = 0;
-    psxhost::Recorded<int16_t> angles{"the x angles handed to res_make_rot_matrix"};      // x angle of each rotation asked for
+    psxhost::Recorded<int16_t> angles{"the x angles handed to res_make_rot_matrix"};
     psxhost::Recorded<int32_t> phases{"the phases handed to res_sin"};
 };
 

@@ -420,7 +420,8 @@ protected:
         if (prims.empty()) return {};
         EXPECT_EQ(prims.front().kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims.front().mode, 0x000209u);
-        const psxhost::Recorded<GpuPrim> linked("the sprites in the order they were linked", std::vector<GpuPrim>(prims.rbegin(), prims.rend() - 1));
+        auto linked = in_link_order(prims, "the sprites in the order they were linked");
+        linked.pop_back();   // the draw mode
         std::vector<Row> out;
         size_t k = 0;
         for (uint32_t i = 0; i < 12 && k < linked.size(); ++i) {

@@ -31,8 +31,7 @@ protected:
 
     // The quads in the order they were linked (pass 0..8).
     psxhost::Recorded<GpuPrim> linked() {
-        const auto d = drawn();
-        return psxhost::Recorded<GpuPrim>("the cells in the order they were linked", std::vector<GpuPrim>(d.rbegin(), d.rend()));
+        return in_link_order(drawn(), "the cells in the order they were linked");
     }
 
     // Cell (row, col) of the panel x, y, w, h at pass i, with every field the routine writes.

@@ -278,7 +278,7 @@ protected:
     std::map<uint32_t, Pad> pads;
     Script answer_, outcome_;
     uint32_t frames = 0;
-    psxhost::Recorded<uint32_t> turns{"the frames of the worker turns"};          // frame of each worker turn
+    psxhost::Recorded<uint32_t> turns{"the frames of the worker turns"};
     std::vector<Presented> presented;
     uint32_t loop_sp_ = 0;
 };

@@ -51,8 +51,7 @@ protected:
 
     // The six quads in the order they were linked (quad index 0..5).
     psxhost::Recorded<GpuPrim> quads_by_index() {
-        const auto d = drawn();
-        return psxhost::Recorded<GpuPrim>("the quads by index", std::vector<GpuPrim>(d.rbegin(), d.rend()));
+        return in_link_order(drawn(), "the quads by index");
     }
 
     void expect_window(const Quad (&q)[6]) {
@@ -198,8 +197,7 @@ protected:
 
     // The quads of the bar in the order they were linked: left cap, tiles, right cap.
     psxhost::Recorded<GpuPrim> linked(uint32_t buffer) {
-        const auto d = walk_ot(h, kBufferOt[buffer], 1);
-        return psxhost::Recorded<GpuPrim>("the quads in the order they were linked", std::vector<GpuPrim>(d.rbegin(), d.rend()));
+        return in_link_order(walk_ot(h, kBufferOt[buffer], 1), "the quads in the order they were linked");
     }
 
     void expect_bar(uint32_t buffer, int16_t x, int16_t y, uint16_t clut, uint8_t u, uint8_t v) {

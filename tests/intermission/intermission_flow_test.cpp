@@ -184,7 +184,8 @@ protected:
     std::shared_ptr<ItemStartService> items;
     std::unique_ptr<PadScript> pads;
     std::vector<uint8_t> data_image;
-    psxhost::Recorded<psxhost::Recorded<GpuPrim>> glyphs{"the sprite texts of the frames"};   // sprite text of frame n at [n - 1]
+    // sprite text of frame n at [n - 1]
+    psxhost::Recorded<psxhost::Recorded<GpuPrim>> glyphs{"the sprite texts of the frames"};
 };
 
 // Frames of the screen: the set-up comes in frame 61 (the load is over after 21 polls);

@@ -236,7 +236,8 @@ protected:
     }
     FrameDraw last_frame() const { return gpu->frames.empty() ? FrameDraw{} : frame_draw(gpu->frames.back()); }
     // The commands of the frames after `mark` that satisfy `keep`.
-    psxhost::Recorded<psxhost::GpuPrim> commands_since(size_t mark, const std::function<bool(const psxhost::GpuPrim&)>& keep) const {
+    psxhost::Recorded<psxhost::GpuPrim> commands_since(size_t mark,
+                                                       const std::function<bool(const psxhost::GpuPrim&)>& keep) const {
         psxhost::Recorded<psxhost::GpuPrim> v{"the GP0 commands kept"};
         for (size_t i = mark; i < gpu->frames.size(); ++i)
             for (const auto& p : gpu->frames[i].commands)

@@ -427,12 +427,12 @@ std::shared_ptr<FrameService> install_frame_services(Host& h) {
                            " of buffer " + std::to_string(b));
             }
             if (!extra) {
-                f->presented.push_back(FrameService::Frame{f->begun, b, walk_frame(host, b), {}});
+                f->presented.push_back(FrameService::Frame{f->begun, b, walk_frame(host, b)});
                 return;
             }
-            std::vector<GpuPrim> prims = walk_ot(host, last, 1);
+            auto prims = walk_ot(host, last, 1);
             if (f->presented.empty() || f->presented.back().buffer != b || f->presented.back().begun != f->begun) {
-                f->presented.push_back(FrameService::Frame{f->begun, b, {}, {}});
+                f->presented.push_back(FrameService::Frame{f->begun, b});
             }
             f->presented.back().extra = std::move(prims);
         },

@@ -163,8 +163,9 @@ struct FrameService {
     struct Frame {
         uint32_t begun = 0;                   // frame starts before the presentation
         uint32_t buffer = 0;
-        std::vector<GpuPrim> prims;           // the table in drawing order
-        std::vector<GpuPrim> extra;           // frame_buf_rec.extra_ot, drawn after the table
+        Recorded<GpuPrim> prims{"packets drawn in the frame's ordering table"};  // in drawing order
+        // frame_buf_rec.extra_ot, drawn after the table
+        Recorded<GpuPrim> extra{"packets drawn in the frame's extra table"};
     };
     uint32_t begun = 0;                                               // frame starts
     uint32_t screens = 0;                                             // res_begin_screen calls

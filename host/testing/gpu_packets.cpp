@@ -202,7 +202,8 @@ std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words) {
     return out;
 }
 
-std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
+namespace {
+std::vector<GpuPrim> packet_commands(Host& h, uint32_t packet) {
     const uint32_t tag = h.read32(packet);
     const unsigned count = tag >> 24;
     std::vector<uint32_t> words(count);
@@ -211,9 +212,14 @@ std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet) {
     for (GpuPrim& p : out) p.packet = packet;
     return out;
 }
+}  // namespace
 
-std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
-    std::vector<GpuPrim> out;
+Recorded<GpuPrim> decode_packet(Host& h, uint32_t packet) {
+    return Recorded<GpuPrim>(selection_name("GP0 commands of the packet at", packet), packet_commands(h, packet));
+}
+
+Recorded<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
+    Recorded<GpuPrim> out{selection_name("packets drawn in the ordering table at", ot)};
     if (entries == 0) return out;
     const uint32_t ot_phys = ot & 0x1FFFFF;
     std::set<uint32_t> seen;
@@ -230,7 +236,7 @@ std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
         const uint32_t tag = h.read32(addr);
         if (h.faults().size() != before) break;
         if ((tag >> 24) != 0) {
-            for (GpuPrim& p : decode_packet(h, addr)) {
+            for (GpuPrim& p : packet_commands(h, addr)) {
                 p.ot_entry = entry;
                 out.push_back(std::move(p));
             }
@@ -247,7 +253,7 @@ std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries) {
     return out;
 }
 
-std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer) {
+Recorded<GpuPrim> walk_frame(Host& h, uint32_t buffer) {
     const uint32_t buf = gv_main + main_rec::buf + frame_buf_rec::size * (buffer & 1);
     return walk_ot(h, buf + frame_buf_rec::ot, frame_buf_rec::ot_entries);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/host.h"
@@ -58,12 +59,14 @@ struct GpuPrim {
 };
 
 // Walks the ordering table of `entries` tags at `ot` from its last entry. A chain that
-// leaves guest RAM, loops or ends early is reported as a host fault and ends the walk.
-std::vector<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
+// leaves guest RAM, loops or ends early is reported as a host fault and ends the walk. The
+// list is named "packets drawn in the ordering table at <ot>".
+Recorded<GpuPrim> walk_ot(Host& h, uint32_t ot, uint32_t entries);
 // The ordering table of frame buffer `buffer` (0 or 1) of gv_main.
-std::vector<GpuPrim> walk_frame(Host& h, uint32_t buffer);
-// The GP0 commands of one packet (tag at `packet`).
-std::vector<GpuPrim> decode_packet(Host& h, uint32_t packet);
+Recorded<GpuPrim> walk_frame(Host& h, uint32_t buffer);
+// The GP0 commands of one packet (tag at `packet`), named "GP0 commands of the packet at
+// <packet>".
+Recorded<GpuPrim> decode_packet(Host& h, uint32_t packet);
 // The GP0 commands of a word stream (a packet's words without its tag); a command cut short
 // by the end of the words, or one the decoder does not know, is kept raw with the rest.
 std::vector<GpuPrim> decode_words(const std::vector<uint32_t>& words);
@@ -75,6 +78,12 @@ unsigned gp0_command_words(const std::vector<uint32_t>& words, size_t i);
 // Words of any GP0 command by its command byte, as the GPU takes them (command word
 // included; 1 for a command of no parameters), 0 for a poly-line (its end word ends it).
 unsigned gp0_fixed_words(uint8_t code);
+
+// The commands of `drawn` (a table's packets in drawing order) in the order their packets
+// were linked, the last drawn first, named `what`.
+inline Recorded<GpuPrim> in_link_order(const std::vector<GpuPrim>& drawn, std::string what) {
+    return Recorded<GpuPrim>(std::move(what), std::vector<GpuPrim>(drawn.rbegin(), drawn.rend()));
+}
 
 std::string to_string(const GpuPrim& p);
 

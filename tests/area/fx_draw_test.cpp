@@ -18,7 +18,7 @@ protected:
         pool(actor_slot(14), 22);
     }
     // The ring of record 0 around (x, y, z) with the given life; returns the table's primitives.
-    std::vector<GpuPrim> ring(const Vec& centre, int8_t life) {
+    psxhost::Recorded<GpuPrim> ring(const Vec& centre, int8_t life) {
         set(0, centre, centre, life, 0, 3, 2);
         h.call(shade_ring, {rec(0)});
         return drawn();

@@ -99,7 +99,7 @@ protected:
         for (uint32_t i = 1; i < frame_buf_rec::ot_entries; ++i)
             h.write32(ot(buf) + 4 * i, (ot(buf) + 4 * (i - 1)) & 0xFFFFFF);
     }
-    std::vector<GpuPrim> drawn(uint32_t buf = 0) { return walk_frame(h, buf); }
+    psxhost::Recorded<GpuPrim> drawn(uint32_t buf = 0) { return walk_frame(h, buf); }
 
     std::shared_ptr<ActorService> actors;
 };

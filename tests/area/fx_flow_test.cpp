@@ -25,8 +25,8 @@ protected:
         actors->place(2, kOwnerRoot, {.type = 9});
         EXPECT_EQ(h.call(fx_pool_setup), 1u);
     }
-    std::vector<GpuPrim> at_depth(int depth) {
-        std::vector<GpuPrim> r;
+    psxhost::Recorded<GpuPrim> at_depth(int depth) {
+        psxhost::Recorded<GpuPrim> r{"packets drawn at depth " + std::to_string(depth)};
         for (const GpuPrim& p : drawn()) {
             if (p.ot_entry == depth) r.push_back(p);
         }

@@ -73,22 +73,22 @@ protected:
         h.write32(ov_charged_flag, charged);
     }
     int32_t charge() { return static_cast<int32_t>(h.read32(ov_charge_timer)); }
-    std::vector<uint32_t> played() const { return svc->audio->played; }
+    psxhost::Recorded<uint32_t> played() const { return svc->audio->played; }
     // Actor sounds (a1 of res_play_actor_sound), in order.
-    std::vector<uint32_t> actor_sounds() const {
-        std::vector<uint32_t> ids;
+    psxhost::Recorded<uint32_t> actor_sounds() const {
+        psxhost::Recorded<uint32_t> ids{"the actor sounds played"};
         for (const auto& c : svc->of(res_play_actor_sound)) ids.push_back(c.args[1]);
         return ids;
     }
     // Models set (a1 of res_set_object_model), in order.
-    std::vector<uint32_t> models() const {
-        std::vector<uint32_t> ids;
+    psxhost::Recorded<uint32_t> models() const {
+        psxhost::Recorded<uint32_t> ids{"the models set"};
         for (const auto& c : svc->of(res_set_object_model)) ids.push_back(c.args[1]);
         return ids;
     }
     // Timer calls (a1 of res_run_actor_timer), in order; -1 steps.
-    std::vector<int32_t> timer_calls() const {
-        std::vector<int32_t> v;
+    psxhost::Recorded<int32_t> timer_calls() const {
+        psxhost::Recorded<int32_t> v{"the timer calls"};
         for (const auto& c : svc->of(res_run_actor_timer)) v.push_back(static_cast<int32_t>(c.args[1]));
         return v;
     }

@@ -292,7 +292,7 @@ TEST_F(LargeStates, State5StrikesThroughItsFrames) {
         EXPECT_EQ(h.read8(a + actor_rec::hit_count), 2u);
         EXPECT_EQ(svc->of(res_step_actor_anim).size(), c.stepped ? 1u : 0u);
         EXPECT_EQ(h.read16(gv_rand_seed), c.stepped ? static_cast<uint16_t>(c.seed * 5 + 1) : c.seed);
-        std::vector<uint32_t> sounds = actor_sounds();
+        auto sounds = actor_sounds();
         EXPECT_EQ(sounds.size(), c.sound ? 1u : 0u);
         if (c.sound) {
             EXPECT_EQ(sounds[0], 91u);

@@ -263,8 +263,8 @@ protected:
     }
     void run() { h.call(kRocking, {t}); }
     uint32_t t = 0, e = 0, first = 0, second = 0;
-    std::vector<int16_t> angles;      // x angle of each rotation asked for
-    std::vector<int32_t> phases;
+    psxhost::Recorded<int16_t> angles{"the x angles handed to res_make_rot_matrix"};
+    psxhost::Recorded<int32_t> phases{"the phases handed to res_sin"};
 };
 
 TEST_F(RockingPair, WaitsWhileTheGateIsNegativeWithTheModelsAtRest) {

@@ -47,8 +47,9 @@ protected:
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
     uint8_t timer() { return h.read8(actor + actor_rec::hit_count); }   // res_run_actor_timer's countdown
     // Arguments i of the library's recorded calls of `routine`.
-    std::vector<uint32_t> args(uint32_t routine, unsigned i) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> args(uint32_t routine, unsigned i) const {
+        psxhost::Recorded<uint32_t> v{
+            psxhost::selection_name("argument " + std::to_string(i) + " of the actor service calls to", routine)};
         for (const auto& c : svc->of(routine)) v.push_back(c.args[i]);
         return v;
     }

@@ -376,7 +376,7 @@ protected:
         }
         return n;
     }
-    std::vector<uint32_t> models() const { return args(res_set_object_model, 1); }
+    psxhost::Recorded<uint32_t> models() const { return args(res_set_object_model, 1); }
 };
 
 TEST_F(PursuerFlow, RestsStirsPursuesStrikesRecoversAndReturnsHome) {
@@ -400,7 +400,7 @@ TEST_F(PursuerFlow, RestsStirsPursuesStrikesRecoversAndReturnsHome) {
     svc->calls.clear();
     EXPECT_EQ(frames_in(2, 100), 15u);
     EXPECT_EQ(state(), 1u);
-    std::vector<uint32_t> stir_models = models();
+    auto stir_models = models();
     ASSERT_EQ(stir_models.size(), 16u);
     EXPECT_EQ(stir_models.back(), 169u);
     for (size_t i = 1; i + 1 < stir_models.size(); ++i) EXPECT_NE(stir_models[i], stir_models[i - 1]);

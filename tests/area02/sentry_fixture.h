@@ -74,8 +74,8 @@ protected:
     uint32_t byte(uint32_t off) { return h.read8(actor + off); }
     uint32_t state() { return byte(actor_rec::state); }
     // Model ids handed to res_set_object_model, in order.
-    std::vector<uint32_t> models() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> models() const {
+        psxhost::Recorded<uint32_t> v{"the models set"};
         for (const auto& c : svc->of(res_set_object_model)) v.push_back(c.args[1]);
         return v;
     }

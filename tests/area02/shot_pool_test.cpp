@@ -57,7 +57,7 @@ protected:
     }
     int16_t half(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
     ActorService::Point pos_of(unsigned i) { return {half(rec(i)), half(rec(i) + 2), half(rec(i) + 4)}; }
-    std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<EffectService::Effect> effects() const { return svc->effects->spawned; }
     psxhost::Recorded<ActorService::Call> sounds_at() const { return svc->of(res_play_sound_at); }
     const Module* mod = nullptr;
     std::shared_ptr<ActorService> svc;

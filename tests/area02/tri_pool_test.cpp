@@ -119,7 +119,7 @@ protected:
         return n;
     }
     // One resident frame with the pass as its registered routine.
-    std::vector<GpuPrim> frame() { return run_pass_frame(pass()); }
+    psxhost::Recorded<GpuPrim> frame() { return run_pass_frame(pass()); }
 };
 
 TEST_P(TriPool, ExportsTheThreeRoutinesWithTheirResumes) {

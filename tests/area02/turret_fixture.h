@@ -95,8 +95,8 @@ protected:
     int32_t pos_y(uint32_t a) { return static_cast<int32_t>(h.read32(a + actor_rec::pos + 4)); }
     int16_t home_y(uint32_t a) { return static_cast<int16_t>(h.read16(a + actor_rec::home + 2)); }
     // The sound ids of the res_play_actor_sound calls so far.
-    std::vector<uint32_t> sounds() const {
-        std::vector<uint32_t> s;
+    psxhost::Recorded<uint32_t> sounds() const {
+        psxhost::Recorded<uint32_t> s{"the sounds played"};
         for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
         return s;
     }

@@ -61,7 +61,7 @@ protected:
     uint16_t seed2() { return static_cast<uint16_t>(h.read16(gv_rand_seed2)); }
     int16_t s16(uint32_t a) { return static_cast<int16_t>(h.read16(a)); }
     std::shared_ptr<ActorService> svc;
-    std::vector<uint32_t> angles;
+    psxhost::Recorded<uint32_t> angles{"the angles handed to res_cos"};
     int32_t cos_v = 0, sin_v = 0;
 };
 

@@ -70,8 +70,8 @@ protected:
     uint8_t anim() { return h.read8(a + actor_rec::anim); }
     uint16_t frame() { return h.read16(a + actor_rec::anim_frame); }
     // The sound ids of the res_play_actor_sound calls so far.
-    std::vector<uint32_t> sounds() const {
-        std::vector<uint32_t> s;
+    psxhost::Recorded<uint32_t> sounds() const {
+        psxhost::Recorded<uint32_t> s{"the sounds played"};
         for (const auto& c : svc->of(res_play_actor_sound)) s.push_back(c.args[1]);
         return s;
     }

@@ -115,7 +115,7 @@ protected:
         return n;
     }
     // One resident frame with the frame step as its registered routine.
-    std::vector<GpuPrim> frame() { return run_pass_frame(pass()); }
+    psxhost::Recorded<GpuPrim> frame() { return run_pass_frame(pass()); }
 };
 
 TEST_P(BouncePool, ExportsItsRoutinesWithTheirResumes) {

@@ -72,7 +72,7 @@ protected:
     };
     const Module* mod = nullptr;
     std::shared_ptr<ActorService> svc;
-    std::vector<Run> runs;
+    psxhost::Recorded<Run> runs{"the calls of res_run_pool_entry"};
 };
 
 TEST_P(PlumePool, ExportsTheirReturnPoints) {

@@ -93,7 +93,7 @@ protected:
         size_t started = 0, stopped = 0;
     };
     LoopCounts loop_counts() const { return {svc->audio->loops_started.size(), svc->audio->loops_stopped.size()}; }
-    std::vector<psxhost::ActorService::Call> check_loop_sound(const std::string& what, LoopCounts before, uint32_t t,
+    psxhost::Recorded<psxhost::ActorService::Call> check_loop_sound(const std::string& what, LoopCounts before, uint32_t t,
                                                               uint32_t e, uint32_t id, uint32_t range, uint32_t handle) {
         EXPECT_EQ(svc->audio->loops_started.size() - before.started, what == "s" ? 1u : 0u);
         EXPECT_EQ(svc->audio->loops_stopped.size() - before.stopped, what == "x" ? 1u : 0u);

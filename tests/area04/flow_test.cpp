@@ -115,8 +115,8 @@ protected:
         return true;
     }
     // Sound ids an actor played (res_play_actor_sound), in order.
-    std::vector<uint32_t> sounds_of(uint32_t a) const {
-        std::vector<uint32_t> v;
+    Recorded<uint32_t> sounds_of(uint32_t a) const {
+        Recorded<uint32_t> v{selection_name("the sounds played by actor", a)};
         for (const auto& c : svc->of(res_play_actor_sound))
             if (c.args[0] == a) v.push_back(c.args[1]);
         return v;

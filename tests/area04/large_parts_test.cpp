@@ -146,7 +146,7 @@ TEST_F(LargeParts, BurstAnglePassesFourThousandNinetySixUnreduced) {
     const uint32_t a = place(sentry_root, 9);
     give_body(a, 1);
     h.write16(gv_rand_seed, seeddraws::rewind(0xFF00, 1));
-    std::vector<uint32_t> angles;
+    psxhost::Recorded<uint32_t> angles{"the angles handed to res_cos"};
     h.stand_in(res_cos, [&angles](Host& host) { angles.push_back(host.arg(0)); host.ret(0); });
     h.call(sentry_bursts, {a});
     ASSERT_EQ(angles.size(), 8u);

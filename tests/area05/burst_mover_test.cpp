@@ -28,7 +28,7 @@ protected:
         return a;
     }
     // The effects spawned this frame.
-    std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<EffectService::Effect> effects() const { return svc->effects->spawned; }
     void forget_effects() { svc->effects->spawned.clear(); }
 };
 

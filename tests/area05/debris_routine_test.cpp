@@ -75,7 +75,7 @@ protected:
         set16(rec(i) + debris_rec::floor, floor);
         for (unsigned k = 0; k < 3; ++k) set16(rec(i) + debris_rec::spin + 2 * k, spin);
     }
-    std::vector<GpuPrim> drawn() { return walk_ot(h, ot0, 4096); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_ot(h, ot0, 4096); }
     void run() { h.call(debris_routine, {}); }
 };
 

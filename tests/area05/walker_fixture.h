@@ -93,7 +93,7 @@ protected:
     uint8_t state() { return h.read8(a + actor_rec::state); }
     uint32_t flags() { return h.read32(a + actor_rec::flags); }
     int32_t pos(unsigned axis) { return static_cast<int32_t>(h.read32(a + actor_rec::pos + 4 * axis)); }
-    std::vector<uint32_t> models() const { return args(res_set_object_model, 1); }
+    psxhost::Recorded<uint32_t> models() const { return args(res_set_object_model, 1); }
     // Live records of the plume pool (frames left not 0).
     unsigned live_effects() {
         unsigned n = 0;

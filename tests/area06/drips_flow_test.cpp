@@ -34,7 +34,7 @@ protected:
     }
     void effect_block(const std::vector<DripPoint>& pts) { write_effect_block(h, kBlock, pts); }
     // The packets of the frame just run, from its ordering table.
-    std::vector<GpuPrim> frame_prims() { return walk_frame(h, h.read32(gv_main + main_rec::buf_index)); }
+    psxhost::Recorded<GpuPrim> frame_prims() { return walk_frame(h, h.read32(gv_main + main_rec::buf_index)); }
     size_t sounds(uint32_t id) {
         size_t n = 0;
         for (const auto& c : svc->of(res_play_sound_at)) n += c.args[0] == id;

@@ -215,7 +215,7 @@ protected:
         h.clear_records();
         EXPECT_EQ(h.call(kUpdate, {}), 0u);
     }
-    std::vector<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
     uint8_t frame(unsigned i) { return h.read8(rec(i) + drip_rec::frame); }
     uint8_t u(unsigned i) { return h.read8(rec(i) + drip_rec::tex); }
     uint8_t v(unsigned i) { return h.read8(rec(i) + drip_rec::tex + 1); }

@@ -129,7 +129,7 @@ protected:
         return v;
     }
     // The guest calls of the frame but the common tail.
-    std::vector<uint32_t> calls_before_tail() const {
+    psxhost::Recorded<uint32_t> calls_before_tail() const {
         auto c = callees();
         if (c.size() >= 3 && c[c.size() - 3] == body_sphere) c.resize(c.size() - 3);
         return c;

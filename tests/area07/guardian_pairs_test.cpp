@@ -16,7 +16,7 @@ protected:
         set16(guardian + actor_rec::work_vec, wx);
         set16(guardian + actor_rec::work_vec + 4, wz);
     }
-    std::vector<Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<Effect> effects() const { return svc->effects->spawned; }
     static Effect fx(uint32_t kind, int32_t x, int32_t y, int32_t z) {
         return {kind, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
     }

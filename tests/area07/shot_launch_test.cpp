@@ -39,7 +39,7 @@ protected:
     int16_t field(unsigned i, int16_t off) { return get16(rec(i) + static_cast<uint32_t>(off)); }
     uint32_t d = 0;
     int16_t n[3] = {0, 0, 0};
-    std::vector<StageService::Point> seen;
+    psxhost::Recorded<StageService::Point> seen{"the points handed to res_normalize_vector"};
 };
 
 TEST_F(ShotLaunch, ExportsItsResumePoints) {

@@ -43,7 +43,7 @@ protected:
         for (uint32_t k = 0; k < 10; ++k) set16(rec(i) + 2 * k, v[k]);
     }
     ActorService::Point pos_of(unsigned i) { return {get16(rec(i)), get16(rec(i) + 2), get16(rec(i) + 4)}; }
-    std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<EffectService::Effect> effects() const { return svc->effects->spawned; }
     psxhost::Recorded<ActorService::Call> sounds_at() const { return svc->of(res_play_sound_at); }
     size_t queries() { return h.calls_to(res_scene_query).size(); }
     void clear() {

@@ -203,7 +203,7 @@ TEST_P(BurstCarrier, SpawnsAtThePointThenEmitsThreeFreshTriples) {
 TEST_P(BurstCarrier, FirstDrawFromSeed0x1234) {
     h.write16(gv_rand_seed, 0x1234);
     // The first emit's triple is read at the call: the stand-in stops the burst there.
-    std::vector<uint16_t> first;
+    psxhost::Recorded<uint16_t> first{"the seed and the triple at the first res_emit_effect"};
     h.stand_in(res_emit_effect, [&](Host& host) {
         if (first.empty()) {
             first.push_back(static_cast<uint16_t>(host.read16(gv_rand_seed)));

@@ -36,8 +36,8 @@ protected:
         run(catcher_update);
     }
     // The module's routines called, in order (the catcher's own and the level test).
-    std::vector<uint32_t> own_calls() {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> own_calls() {
+        psxhost::Recorded<uint32_t> v{"the overlay's own calls"};
         for (uint32_t pc : h.call_sequence())
             if (pc >= 0x8013D000 && pc < 0x80142000) v.push_back(pc);
         return v;

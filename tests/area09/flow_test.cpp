@@ -165,8 +165,8 @@ protected:
     uint8_t anim(uint32_t a) { return h.read8(a + actor_rec::anim); }
     // How often the entry at `a` was removed (the bombs take turns in one entry).
     long removals(uint32_t a) const { return std::count(svc->removed.begin(), svc->removed.end(), a); }
-    std::vector<uint32_t> bombs() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> bombs() const {
+        psxhost::Recorded<uint32_t> v{"the bombs spawned"};
         for (const auto& s : svc->spawned)
             if (s.kind == bomb_object_kind) v.push_back(s.actor);
         return v;

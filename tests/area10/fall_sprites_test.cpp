@@ -71,7 +71,7 @@ protected:
         h.clear_records();
         EXPECT_EQ(h.call(GetParam().code, {}), 0u);
     }
-    std::vector<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
     int16_t get16(uint32_t at) { return static_cast<int16_t>(h.read16(at)); }
     int16_t y(unsigned i) { return static_cast<int16_t>(h.read16(rec(i) + drip_rec::pos + 2)); }
     uint8_t age(unsigned i) { return h.read8(rec(i) + drip_rec::frame); }

@@ -141,8 +141,8 @@ protected:
             if (r == a) return true;
         return false;
     }
-    std::vector<EffectService::Effect> effects_of(uint32_t kind) const {
-        std::vector<EffectService::Effect> v;
+    psxhost::Recorded<EffectService::Effect> effects_of(uint32_t kind) const {
+        psxhost::Recorded<EffectService::Effect> v{psxhost::selection_name("the effects spawned of kind", kind)};
         for (const auto& e : svc->effects->spawned)
             if (e.kind == kind) v.push_back(e);
         return v;

@@ -47,8 +47,8 @@ protected:
     int16_t step() { return get16(task + task_rec::step); }
     int16_t timer() { return get16(task + task_rec::timer); }
     // (a1, a2) of each res_task_update_entry call so far.
-    std::vector<std::pair<int32_t, int32_t>> updates() {
-        std::vector<std::pair<int32_t, int32_t>> v;
+    psxhost::Recorded<std::pair<int32_t, int32_t>> updates() {
+        psxhost::Recorded<std::pair<int32_t, int32_t>> v{"the mechanism updates"};
         for (const auto& c : svc->of(res_task_update_entry)) {
             EXPECT_EQ(c.args[0], 7u);
             v.push_back({static_cast<int32_t>(c.args[1]), static_cast<int32_t>(c.args[2])});

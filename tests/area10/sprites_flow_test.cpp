@@ -41,7 +41,7 @@ protected:
         svc->stage->floor_height = [](int32_t, int32_t y, int32_t) { return y - 512 + 300; };   // 300 below each point
     }
     void entry(unsigned i, int16_t x, int16_t y, int16_t z, uint16_t period) { write_drip_point(h, i, x, y, z, period); }
-    std::vector<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_ot(h, kOt0, 2048); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Carriers, SpritesFlow, ::testing::ValuesIn(kFallSpriteCarriers),

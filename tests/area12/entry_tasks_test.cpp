@@ -38,8 +38,8 @@ protected:
         return v;
     }
     // (instance address, setting) of each res_set_instance_state call.
-    std::vector<std::pair<uint32_t, uint32_t>> instances() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> instances() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the instance states set"};
         for (const CallRecord& c : h.calls_to(res_set_instance_state)) v.push_back({c.a[0], c.a[1]});
         return v;
     }

@@ -41,11 +41,7 @@ protected:
         if (d < 0) d += 360;
         return d;
     }
-    std::vector<uint32_t> effect_kinds() {
-        std::vector<uint32_t> v;
-        for (const CallRecord& c : h.calls_to(res_spawn_effect_group)) v.push_back(c.arg(0));
-        return v;
-    }
+    psxhost::Recorded<uint32_t> effect_kinds() const { return args_of(res_spawn_effect_group); }
     uint32_t t = 0, sw_a = 0, sw_b = 0, e = 0, m = 0;
 };
 

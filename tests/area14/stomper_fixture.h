@@ -95,7 +95,7 @@ protected:
         svc->removed.clear();
         svc->answers.clear();
     }
-    std::vector<psxhost::EffectService::Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<psxhost::EffectService::Effect> effects() const { return svc->effects->spawned; }
     size_t effects_of(uint32_t kind) const {
         size_t n = 0;
         for (const auto& e : svc->effects->spawned) n += e.kind == kind;

@@ -57,7 +57,7 @@ protected:
     }
     uint8_t anim() { return h.read8(actor + actor_rec::anim); }
     uint16_t frame() { return h.read16(actor + actor_rec::anim_frame); }
-    std::vector<uint32_t> models() const { return args(res_set_object_model, 1); }
+    psxhost::Recorded<uint32_t> models() const { return args(res_set_object_model, 1); }
     // Runs `routine` on the actor, checking that s0, s1 and sp come back as they were.
     void run(uint32_t routine) {
         h.set_reg(psxhost::reg::s0, 0x5A0);

@@ -78,7 +78,7 @@ TEST_F(ActorAFlow, MovesIsHurtAttacksAndBreaks) {
     svc->calls.clear();
     const unsigned hurt = frames_until([&] { step(); }, [&] { return state() == 1; }, 40, "the hurt's end");
     EXPECT_EQ(hurt, 30u);
-    const std::vector<uint32_t> m = models();
+    const auto m = models();
     ASSERT_EQ(m.size(), 31u);
     EXPECT_EQ(m[0], a15_hurt_model) << "the timer byte at 30: even";
     EXPECT_EQ(m[1], a15_model);

@@ -66,8 +66,8 @@ protected:
         h.write16(at + 6, 0x7777);
     }
     void run() { EXPECT_EQ(h.call(flake_renderer, {}), 0u); }
-    std::vector<GpuPrim> flakes_drawn() {
-        std::vector<GpuPrim> v;
+    psxhost::Recorded<GpuPrim> flakes_drawn() {
+        psxhost::Recorded<GpuPrim> v{"the flakes drawn"};
         for (const GpuPrim& p : walk_frame(h, h.read32(gv_main + main_rec::buf_index)))
             if (p.ot_entry == 2) v.push_back(p);
         return v;

@@ -25,7 +25,7 @@ protected:
         for (int32_t i = 0; i < n && i < 32; ++i) h.write8(base + 20 * i + ov17_pool_rec::life, 0);
         return base;
     }
-    std::vector<EffectService::Effect> effects() const { return svc->effects->spawned; }
+    psxhost::Recorded<EffectService::Effect> effects() const { return svc->effects->spawned; }
 };
 
 TEST_F(AmbushRoutines, ExportsEachRoutineWithTheWrappersOfItsReturnPoints) {

@@ -77,7 +77,7 @@ protected:
         h.call(drop_renderer, {});
     }
     unsigned kept = 1;
-    std::vector<GpuPrim> prims() { return walk_ot(h, kOt0, 4096); }
+    psxhost::Recorded<GpuPrim> prims() { return walk_ot(h, kOt0, 4096); }
     uint32_t ground = 0;
 };
 

@@ -479,7 +479,7 @@ protected:
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
     }
 
-    std::vector<Obj> objs;
+    psxhost::Recorded<Obj> objs{"the objects drawn"};
 };
 
 // The whole frame in carousel mode, ring settled on item 1.

@@ -81,8 +81,8 @@ protected:
     }
 
     // Entry 0 of buffer b in drawing order, without kBefore (checked to come last).
-    std::vector<GpuPrim> drawn(uint32_t b) {
-        std::vector<GpuPrim> prims = walk_ot(h, entry0(b), 1);
+    psxhost::Recorded<GpuPrim> drawn(uint32_t b) {
+        auto prims = walk_ot(h, entry0(b), 1);
         EXPECT_FALSE(prims.empty());
         if (prims.empty()) return prims;
         EXPECT_EQ(prims.back().packet, kBefore);
@@ -129,7 +129,7 @@ TEST_F(CardViewIcons, EachIconIsASpriteWithItsDrawModeRightBeforeIt) {
         frame(b);
         EXPECT_EQ(h.call(icons_draw), 0u);
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 28 * fe_card_icon_count);
-        const std::vector<GpuPrim> prims = drawn(b);
+        const auto prims = drawn(b);
         ASSERT_EQ(prims.size(), 2 * fe_card_icon_count);
         for (uint32_t k = 0; k < fe_card_icon_count; ++k) {
             const uint32_t i = fe_card_icon_count - 1 - k;   // record 19 is met first
@@ -169,7 +169,7 @@ TEST_F(CardViewIcons, TexturePageBitsOfTheDrawModes) {
         GuestRecord(h, icon_addr(0)).set16(card_sprite_rec::tpage_x, pg.x).set16(card_sprite_rec::tpage_y, pg.y);
         frame(0);
         h.call(icons_draw);
-        const std::vector<GpuPrim> prims = drawn(0);
+        const auto prims = drawn(0);
         ASSERT_EQ(prims.size(), 40u);
         EXPECT_EQ(prims[38].mode, 0x200u | pg.bits);
     }
@@ -198,7 +198,7 @@ TEST_F(CardViewIcons, OnlyTheChosenGroupIsLitAndOnlyOnPage29) {
         frame(0);
         lit_state(c.page, c.choice);
         h.call(icons_draw);
-        const std::vector<GpuPrim> prims = drawn(0);
+        const auto prims = drawn(0);
         ASSERT_EQ(prims.size(), 40u);
         for (uint32_t k = 0; k < fe_card_icon_count; ++k) {
             const uint32_t i = fe_card_icon_count - 1 - k;
@@ -225,7 +225,7 @@ TEST_F(CardViewIcons, TheAnimationStepRunsAfterTheIconsAreDrawn) {
     const auto steps = h.calls_to(icon_anim);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].arg(0), 1u);
-    const std::vector<GpuPrim> prims = drawn(0);
+    const auto prims = drawn(0);
     EXPECT_EQ(prims[2 * (fe_card_icon_count - 1 - 3) + 1].v[0].v, 12);
     EXPECT_EQ(GuestRecord(h, icon_addr(3)).u16(card_sprite_rec::v), 116u);
     // The cursor was stored before the call.
@@ -307,7 +307,7 @@ TEST_F(CardView, ButtonMarksAreTwoSpritesAfterOneDrawMode) {
         frame(b);
         EXPECT_EQ(h.call(button_marks, {0x1234}), 0u);
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 48);
-        const std::vector<GpuPrim> prims = drawn(b);
+        const auto prims = drawn(b);
         ASSERT_EQ(prims.size(), 3u);
         EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims[0].mode, 0x000217u);
@@ -412,19 +412,20 @@ protected:
     // (and hundreds), row 1's label, ...
     struct Row {
         GpuPrim label;
-        std::vector<GpuPrim> digits;   // units first
+        psxhost::Recorded<GpuPrim> digits{"the digits of the row"};   // units first
     };
     std::vector<Row> rows(uint32_t b = 0) {
-        std::vector<GpuPrim> prims = drawn(b);
+        const auto prims = drawn(b);
         EXPECT_FALSE(prims.empty());
         if (prims.empty()) return {};
         EXPECT_EQ(prims.front().kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims.front().mode, 0x000209u);
-        std::vector<GpuPrim> linked(prims.rbegin(), prims.rend() - 1);
+        auto linked = in_link_order(prims, "the sprites in the order they were linked");
+        linked.pop_back();   // the draw mode
         std::vector<Row> out;
         size_t k = 0;
         for (uint32_t i = 0; i < 12 && k < linked.size(); ++i) {
-            Row r{linked[k++], {}};
+            Row r{linked[k++]};
             const size_t n = (i == 0 || i == 6) ? 3 : 2;
             for (size_t d = 0; d < n && k < linked.size(); ++d) r.digits.push_back(linked[k++]);
             out.push_back(r);
@@ -588,7 +589,7 @@ TEST_F(CardValueRows, TheChosenGroupsRowsAreLitOnPage29) {
         ASSERT_EQ(r.size(), 12u);
         for (uint32_t i = 0; i < 12; ++i) {
             const bool want_lit = static_cast<int32_t>(i < 6 ? 0 : 1) == c.lit_group;
-            std::vector<GpuPrim> all = r[i].digits;
+            auto all = r[i].digits;
             all.push_back(r[i].label);
             for (const GpuPrim& s : all) {
                 EXPECT_EQ(lit(s), want_lit) << "row " << i;

@@ -82,7 +82,7 @@ struct ListCall {
 struct Presented {
     uint32_t buffer;
     uint32_t frame_count;
-    std::vector<GpuPrim> entry0;  // entry 0, in drawing order
+    psxhost::Recorded<GpuPrim> entry0{"packets drawn at entry 0"};  // in drawing order
 };
 
 class CardLoopMenu : public HostTest {
@@ -169,8 +169,8 @@ protected:
     }
 
     // The frame (1-based res_begin_frame count) of each sound.
-    std::vector<size_t> sound_frames() const {
-        std::vector<size_t> out;
+    psxhost::Recorded<size_t> sound_frames() const {
+        psxhost::Recorded<size_t> out{"the frames of the sounds played"};
         size_t frame = 0;
         for (const CallRecord& c : h.calls()) {
             if (c.pc == res_begin_frame) ++frame;
@@ -184,7 +184,7 @@ protected:
     std::vector<uint32_t> begin_buffers_;
     std::vector<Presented> presented_;
     std::vector<uint8_t> cleared_;
-    std::vector<std::pair<int16_t, uint32_t>> fade_seen_;
+    psxhost::Recorded<std::pair<int16_t, uint32_t>> fade_seen_{"the fade phases and levels at each fade step"};
     std::vector<ListCall> lists_;
 };
 
@@ -487,7 +487,7 @@ TEST_F(CardLoopMenuUpdate, DrawModeAPointerAndDrawModeBInEntryZero) {
         h.fill(kPackets[0], kPacketAreaSize, kMarker);
         h.write32(packet_ptr, kPackets[0]);
         update(0, 4, idle());
-        const std::vector<GpuPrim> prims = walk_ot(h, entry0(b), 1);
+        const auto prims = walk_ot(h, entry0(b), 1);
         ASSERT_EQ(prims.size(), 4u);
         EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims[0].mode, 0x00023Au);
@@ -533,7 +533,7 @@ TEST_F(CardMenuPointer, StandsAtTheRowAndRisesOnePixelEveryFourFrames) {
                 h.write32(packet_ptr, kPackets[0]);
                 h.write32(frame_count, c.frame_count);
                 EXPECT_EQ(h.call(menu_pointer, {row}), 0u);
-                const std::vector<GpuPrim> prims = walk_ot(h, entry0(b), 1);
+                const auto prims = walk_ot(h, entry0(b), 1);
                 ASSERT_EQ(prims.size(), 2u);
                 EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
                 EXPECT_EQ(prims[0].mode, 0x00023Au);

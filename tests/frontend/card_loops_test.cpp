@@ -149,7 +149,7 @@ protected:
 
     std::function<uint32_t(size_t)> page_answer_;
     std::vector<PageStepRun> page_runs_;
-    std::vector<WorkerTurn> turns_;
+    psxhost::Recorded<WorkerTurn> turns_{"the worker turns"};
     std::vector<uint8_t> cleared_rect_;
     int fade_steps_ = 0;
 };

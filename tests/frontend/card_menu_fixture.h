@@ -85,7 +85,7 @@ protected:
     }
 
     // Everything linked into the table of buffer b, in drawing order.
-    std::vector<GpuPrim> drawn(uint32_t b = 0) { return walk_frame(h, b); }
+    psxhost::Recorded<GpuPrim> drawn(uint32_t b = 0) { return walk_frame(h, b); }
     uint32_t packet_ptr() { return h.read32(kPacketPtr); }
 
     std::vector<TextCall> texts;

@@ -142,7 +142,7 @@ TEST_F(CardMenuPage, LinksStripPicturesDrawModeAndIconsIntoEntryZero) {
     h.write16(fe_slot_mode, 1);
     page();
 
-    const std::vector<GpuPrim> d = drawn();
+    const auto d = drawn();
     ASSERT_EQ(d.size(), 15u + 2u + 1u + 4u);
     for (const GpuPrim& p : d) EXPECT_EQ(p.ot_entry, 0);
     // The strip, drawn first: the tile linked last is the bottom one.
@@ -187,7 +187,7 @@ TEST_F(CardMenuPage, EmptySlotsGetTheirTextsAndNoPicture) {
     std::vector<uint32_t> empties;
     for (const CallRecord& c : h.calls_to(empty_slot_texts)) empties.push_back(c.a[0]);
     EXPECT_EQ(empties, (std::vector<uint32_t>{0, 1, 2, 3}));
-    const std::vector<GpuPrim> d = drawn();
+    const auto d = drawn();
     ASSERT_EQ(d.size(), 15u + 1u + 4u);
     EXPECT_EQ(d[15].kind, GpuPrim::Kind::DrawMode);
     EXPECT_EQ(packet_ptr(), kPacketArea + 8 + 4 * fe_icon_packet_size + 15 * fe_quad_packet_size);
@@ -208,7 +208,7 @@ TEST_F(CardMenuPage, TheSlotRowsPacketsAreDrawnAfterThePages) {
         GuestData(h, fe_icon_table + fe_icon_entry_size * n).u16(0x100).u16(0x1F0).u16(100 + n).u16(16).u8(n).u8(0).u8(0).u8(0);
     slots({0, -1, -1, 1}, {-1, -1, -1, -1});
     page();
-    const std::vector<GpuPrim> d = drawn();
+    const auto d = drawn();
     ASSERT_EQ(d.size(), 15u + 1u + 4u + 2u * 3u);
     EXPECT_EQ(d[19].w, 100u);  // the page's icon 0
     // Row 3 (linked later) is drawn before row 0, each as its draw mode and icons 16, 17.

@@ -471,7 +471,7 @@ protected:
         h.stand_in(res_wait_vsync, [this](Host& host) { host.ret(vsync_); }, "res_wait_vsync");
     }
     // Runs the timer row into buffer `buffer` with the vertical-blank count t.
-    std::vector<GpuPrim> run(uint32_t t, uint32_t stamp, uint32_t page, uint32_t buffer = 0) {
+    psxhost::Recorded<GpuPrim> run(uint32_t t, uint32_t stamp, uint32_t page, uint32_t buffer = 0) {
         vsync_ = t;
         h.write32(fe_card_page_stamp, stamp);
         h.write16(fe_card_page, page);
@@ -593,7 +593,7 @@ TEST_F(CardTimerRow, LinksIntoTheCurrentBuffersEntryZeroAndWritesTheFieldsInOrde
     h.write32(ot_entry0(0), 0x00FFFFFF);
     h.clear_records();
     h.call(fe_card_timer_row);
-    const std::vector<GpuPrim> prims = walk_ot(h, ot_entry0(1), 1);
+    const auto prims = walk_ot(h, ot_entry0(1), 1);
     ASSERT_EQ(prims.size(), 21u);
     EXPECT_EQ(prims.back().mode, 0x000123u);
     check_row(h, std::vector<GpuPrim>(prims.begin(), prims.end() - 1));

@@ -71,8 +71,8 @@ protected:
         h.write32(sio_request, code);
     }
     // The request entries the wrappers called, in order, with their v0 (1 accepted).
-    std::vector<std::pair<uint32_t, uint32_t>> entries_called() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> entries_called() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the serial requests called"};
         for (const CallRecord& c : h.calls()) {
             if (c.pc == fe_serial_request19 || c.pc == fe_serial_request12 || c.pc == fe_serial_request6 ||
                 c.pc == fe_serial_request7)

@@ -42,7 +42,7 @@ protected:
         }
     }
 
-    std::vector<CaseEntry> entered_;
+    psxhost::Recorded<CaseEntry> entered_{"the card thread's cases entered"};
 };
 
 TEST_F(CardThread, JumpsToThePageCaseWithItsRegistersSet) {

@@ -93,8 +93,8 @@ protected:
 
     // The calls of interest in order: card requests, slot preparations, page changes and
     // any other callee by name.
-    std::vector<std::string> events() const {
-        std::vector<std::string> out;
+    psxhost::Recorded<std::string> events() const {
+        psxhost::Recorded<std::string> out{"the calls made"};
         for (const CallRecord& c : h.calls()) {
             if (c.pc == res_card_request) out.push_back(fmt_call("req", {c.a[0], c.a[1]}));
             else if (c.pc == res_prepare_card_slot) out.push_back(fmt_call("prep", {c.a[0]}));

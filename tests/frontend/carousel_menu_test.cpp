@@ -233,7 +233,7 @@ TEST_F(CarouselMenu, EmblemLinksTwoTexturedQuadsAtTheHeadOfEntryZero) {
 
         EXPECT_EQ(h.call(emblem), 0u);
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 80);
-        const std::vector<GpuPrim> prims = walk_ot(h, ot_first(c.buffer), 2);
+        const auto prims = walk_ot(h, ot_first(c.buffer), 2);
         ASSERT_EQ(prims.size(), 2u);
         struct Want {
             uint32_t packet;

@@ -45,7 +45,7 @@ protected:
     }
 
     // Everything linked into the two-entry table, in drawing order.
-    std::vector<GpuPrim> drawn() { return walk_ot(h, kOt, 2); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_ot(h, kOt, 2); }
 
     uint32_t packet_ptr() { return h.read32(kPacketPtr); }
 };

@@ -44,7 +44,7 @@ protected:
     int16_t phase() { return static_cast<int16_t>(h.read16(fe_fade_phase)); }
     uint16_t level() { return static_cast<uint16_t>(h.read16(fe_fade_level)); }
     int32_t step() { return static_cast<int32_t>(h.call(fade_step)); }
-    std::vector<GpuPrim> drawn(uint32_t buffer) { return walk_ot(h, ot_first(buffer), 2); }
+    psxhost::Recorded<GpuPrim> drawn(uint32_t buffer) { return walk_ot(h, ot_first(buffer), 2); }
 };
 
 TEST_F(Fade, StepMovesPhaseAndLevelAndDrawsOnlyWhileFading) {
@@ -143,7 +143,7 @@ TEST_F(Fade, OverlayIsARectangleInSubtractiveModeAtTheHeadOfEntryZero) {
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 24);
 
         h.write8(ot_first(b) + 3, 0);
-        const std::vector<GpuPrim> prims = drawn(b);
+        const auto prims = drawn(b);
         ASSERT_EQ(prims.size(), 2u);
         EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims[0].mode, 0x000240u);
@@ -183,7 +183,7 @@ TEST_F(Fade, LaterOverlaysGoInFrontOfEarlierOnesInTheSameEntry) {
     h.call(fade_overlay);
     h.write16(fe_fade_level, 0);
     h.call(fade_overlay);
-    const std::vector<GpuPrim> prims = drawn(0);
+    const auto prims = drawn(0);
     ASSERT_EQ(prims.size(), 4u);
     EXPECT_EQ(prims[0].packet, kPackets + 40);  // the second overlay's draw mode is drawn first
     EXPECT_EQ(prims[1].packet, kPackets + 24);

@@ -37,8 +37,8 @@ protected:
     }
 
     // The sprites of the drawn list (every glyph packet is a draw mode, then a sprite).
-    std::vector<GpuPrim> sprites() {
-        std::vector<GpuPrim> out;
+    psxhost::Recorded<GpuPrim> sprites() {
+        psxhost::Recorded<GpuPrim> out{"the sprites drawn"};
         for (const GpuPrim& p : drawn()) {
             if (p.kind == GpuPrim::Kind::Sprite) out.push_back(p);
         }
@@ -50,7 +50,7 @@ TEST_F(GlyphText, EachCharacterBecomesOneGlyphPacketDrawnLastFirst) {
     draw(kText, "AB \xFF", 30, -5, 1);
     ASSERT_TRUE(h.faults().empty());
 
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 8u);
     struct Glyph {
         uint8_t c;
@@ -108,7 +108,7 @@ TEST_F(GlyphText, NegativeXCentresTheLineOnTheWidthItMeasures) {
         SCOPED_TRACE(c.text);
         reset();
         draw(kText, c.text, c.x, 40, 0);
-        const std::vector<GpuPrim> s = sprites();
+        const auto s = sprites();
         ASSERT_EQ(s.size(), c.text.size());
         EXPECT_EQ(s.back().v.at(0).x, c.first_x);  // drawn last: the first character
         const auto measured = h.calls_to(measure_text);
@@ -165,7 +165,7 @@ TEST_F(GlyphText, PaletteSelectsTheColourTableRowAsSixteenBits) {
 TEST_F(GlyphText, CharactersAreCellsOnlyAndPositionsAreSixteenBits) {
     // Control codes are glyph cells too; a zero-width glyph leaves x where it is.
     draw(kText, "\x07\x01\x0A", 0x12345, static_cast<int32_t>(0xFFFF8000u), 0);
-    const std::vector<GpuPrim> s = sprites();
+    const auto s = sprites();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[2].v.at(0).x, 0x2345);  // 0x07
     EXPECT_EQ(s[1].v.at(0).x, 0x2345);  // 0x01, on top of the zero-width 0x07
@@ -185,7 +185,7 @@ TEST_F(GlyphText, LinkingKeepsTopBytesAndPutsLaterTextUnderEarlierText) {
     reset();
     draw(kText, "AB", 0, 0, 0);
     draw(kText2, "\xFF", 0, 20, 0);
-    const std::vector<GpuPrim> s = sprites();
+    const auto s = sprites();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].v.at(0).y, 20);  // the later call is drawn first, under the earlier text
     EXPECT_EQ(s[0].packet, kPacketArea + 48);
@@ -226,7 +226,7 @@ TEST_F(GlyphText, ResumesAfterTheMeasuringCallThroughItsWrapper) {
     EXPECT_EQ(h.run(), Outcome::Returned);
     ASSERT_TRUE(h.faults().empty());
     EXPECT_EQ(h.entries(), (std::vector<uint32_t>{0x80136044}));
-    const std::vector<GpuPrim> s = sprites();
+    const auto s = sprites();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[1].v.at(0).x, 192 - 10);
     EXPECT_EQ(s[0].v.at(0).x, 192 - 10 + 9);

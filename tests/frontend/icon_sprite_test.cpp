@@ -31,7 +31,7 @@ TEST_F(IconSprite, OneRawSpriteFromTheIconsEntryLinkedAtEntryZero) {
     h.write32(ot_entry0(0) - 4, 0xABCDEF01);  // the words around the entry stay as they are
     draw(3, 25, 124);
 
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 1u);
     const GpuPrim& p = prims[0];
     EXPECT_EQ(p.packet, kPacketArea);
@@ -80,7 +80,7 @@ TEST_F(IconSprite, ColourTableWordKeepsXInUnitsOf16AndYInRows) {
 TEST_F(IconSprite, OnlyTheLow16BitsOfThePositionReachThePacket) {
     set_icon(18, {0, 0, 16, 16, 1, 2});
     draw(18, -8, 0x12340050);
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(h.read16(kPacketArea + 8), 0xFFF8u);
     EXPECT_EQ(prims[0].v[0].x, -8);
@@ -98,7 +98,7 @@ TEST_F(IconSprite, LaterIconsAreDrawnFirstAndGoToTheCurrentBuffer) {
     EXPECT_EQ(h.read32(ot_entry0(1)), 0x07000000u | ((kPacketArea + 40) & 0xFFFFFF));
     h.write32(ot_entry0(1), (kPacketArea + 40) & 0xFFFFFF);  // a walk reads a top byte as a packet
     EXPECT_TRUE(drawn(0).empty());
-    const std::vector<GpuPrim> prims = drawn(1);
+    const auto prims = drawn(1);
     ASSERT_EQ(prims.size(), 3u);
     EXPECT_EQ(prims[0].packet, kPacketArea + 40);  // linked last, drawn first
     EXPECT_EQ(prims[1].packet, kPacketArea + 20);

@@ -80,8 +80,8 @@ protected:
     std::vector<TextCall> grid() const {
         return texts.size() > 5 ? std::vector<TextCall>(texts.begin() + 5, texts.end()) : std::vector<TextCall>{};
     }
-    std::vector<GpuPrim> entry0(uint32_t b = 0) {
-        std::vector<GpuPrim> out;
+    psxhost::Recorded<GpuPrim> entry0(uint32_t b = 0) {
+        psxhost::Recorded<GpuPrim> out{"packets drawn at entry 0"};
         for (const GpuPrim& p : drawn(b)) {
             if (p.ot_entry == 0) out.push_back(p);
         }
@@ -226,7 +226,7 @@ TEST_F(NameScreen, BarsArrowsIconsAndDrawModeInEntryZero) {
         draw();
         EXPECT_EQ(packet_ptr(), kPacketArea + 5 * 36 + 2 * 28 + 6 * 20 + 8);
 
-        const std::vector<GpuPrim> e = entry0();
+        const auto e = entry0();
         ASSERT_EQ(e.size(), 1u + 6u + 2u + 5u);
         // Drawing order: the draw mode, icons 6, 5, 4, 3, 1, 0, the right arrow, the left arrow,
         // bars 4 down to 0.
@@ -283,7 +283,7 @@ TEST_F(NameScreen, PacketsGoToEntryZeroOfTheCurrentBuffer) {
     GuestData(h, kPacketArea + 0x1000).u32(0x01FFFFFF).u32(0xE1000123);
     h.write32(ot_entry0(0), (kPacketArea + 0x1000) & 0xFFFFFF);
     draw();
-    const std::vector<GpuPrim> e = entry0();
+    const auto e = entry0();
     ASSERT_EQ(e.size(), 15u);
     EXPECT_EQ(e.back().packet, kPacketArea + 0x1000);
     EXPECT_EQ(e.back().mode, 0x000123u);

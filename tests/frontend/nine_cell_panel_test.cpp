@@ -30,9 +30,8 @@ protected:
     }
 
     // The quads in the order they were linked (pass 0..8).
-    std::vector<GpuPrim> linked() {
-        std::vector<GpuPrim> d = drawn();
-        return std::vector<GpuPrim>(d.rbegin(), d.rend());
+    psxhost::Recorded<GpuPrim> linked() {
+        return in_link_order(drawn(), "the cells in the order they were linked");
     }
 
     // Cell (row, col) of the panel x, y, w, h at pass i, with every field the routine writes.
@@ -62,7 +61,7 @@ protected:
     }
 
     void expect_panel(int32_t x, int32_t y, int32_t w, int32_t hh) {
-        const std::vector<GpuPrim> quads = linked();
+        const auto quads = linked();
         ASSERT_EQ(quads.size(), 9u);
         for (int i = 0; i < 9; ++i) {
             SCOPED_TRACE(i);
@@ -101,7 +100,7 @@ TEST_F(NineCellPanel, EachPassBuildsTheCellItsTableWordNames) {
     for (int i = 0; i < 9; ++i) reversed[i] = builders[8 - i];
     set_cases(reversed);
     h.call(draw_panel, {40, 60, 80, 32});
-    const std::vector<GpuPrim> quads = linked();
+    const auto quads = linked();
     ASSERT_EQ(quads.size(), 9u);
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);

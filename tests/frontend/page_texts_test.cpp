@@ -94,8 +94,8 @@ protected:
         }
         return out;
     }
-    std::vector<GpuPrim> sprites() {
-        std::vector<GpuPrim> out;
+    psxhost::Recorded<GpuPrim> sprites() {
+        psxhost::Recorded<GpuPrim> out{"the sprites drawn"};
         for (const GpuPrim& p : drawn()) {
             if (p.kind == GpuPrim::Kind::Sprite) out.push_back(p);
         }
@@ -132,7 +132,7 @@ TEST_F(PageTexts, DrawsThePageRecordsAtTheirOwnPositions) {
         run(p);
         EXPECT_EQ(draws(), (std::vector<Draw>{{text_of(20), 30, 140}, {text_of(21), 31, 142}, {text_of(22), 32, 144}}));
         EXPECT_EQ(h.read32(kDefaultStackTop - 64 + 16), 20u) << "the first record at sp+16";
-        const std::vector<GpuPrim> s = sprites();
+        const auto s = sprites();
         ASSERT_EQ(s.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
@@ -170,7 +170,7 @@ TEST_F(PageTexts, BlinkingLineShowsElevenFramesOutOfTwenty) {
         expect.push_back({text_of(9), 19, 118});
         EXPECT_EQ(draws(), expect);
         if (c.shown) {
-            const std::vector<GpuPrim> s = sprites();
+            const auto s = sprites();
             ASSERT_EQ(s.size(), 6u);
             EXPECT_EQ(s[4].v.at(0).x, 192 - 20) << "centred: 192 - 40 / 2";
             EXPECT_EQ(s[4].v.at(0).y, 90);
@@ -221,7 +221,7 @@ TEST_F(PageTexts, SlotNameLineCentresTheNameAndTheTextTogether) {
     name(1, name40);
     h.write16(slot_field, 1);
     run(22);
-    const std::vector<GpuPrim> s = sprites();
+    const auto s = sprites();
     ASSERT_EQ(s.size(), 15u);
     EXPECT_EQ(s.front().v.at(0).x, 162 + 100) << "the text's last glyph";
     EXPECT_EQ(s[10].v.at(0).x, 162) << "the text's first glyph";

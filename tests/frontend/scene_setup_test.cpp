@@ -61,8 +61,8 @@ protected:
     }
 
     // The binds made, as (record, model data) pairs.
-    std::vector<std::pair<uint32_t, uint32_t>> binds() const {
-        std::vector<std::pair<uint32_t, uint32_t>> out;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> binds() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> out{"the instance model binds"};
         for (const CallRecord& c : h.calls_to(res_bind_instance_model)) out.emplace_back(c.a[0], c.a[1]);
         return out;
     }

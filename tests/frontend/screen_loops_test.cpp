@@ -183,7 +183,7 @@ protected:
         p.frame = frames;
         p.buffer = host.read32(buf_index);
         EXPECT_EQ(host.arg(0), buf_addr(p.buffer) + frame_buf_rec::ot_last);
-        const std::vector<GpuPrim> prims = walk_frame(host, p.buffer);
+        const auto prims = walk_frame(host, p.buffer);
         for (size_t i = 0; i < prims.size(); ++i) {
             const GpuPrim& g = prims[i];
             if (g.kind == GpuPrim::Kind::Rect && g.w == 384 && g.h == 240 && g.semi_transparent) {
@@ -278,7 +278,7 @@ protected:
     std::map<uint32_t, Pad> pads;
     Script answer_, outcome_;
     uint32_t frames = 0;
-    std::vector<uint32_t> turns;          // frame of each worker turn
+    psxhost::Recorded<uint32_t> turns{"the frames of the worker turns"};
     std::vector<Presented> presented;
     uint32_t loop_sp_ = 0;
 };

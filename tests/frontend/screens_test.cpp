@@ -173,7 +173,7 @@ int centred(const std::string& text) { return 192 - static_cast<int>(kGlyphWidth
 struct Seen {
     int overlay = -1;             // colour of the fade rectangle, -1 when none
     bool overlay_last = false;    // it and its draw mode are the last things drawn
-    std::vector<GpuPrim> quads;   // flat textured quads (emblem, pictures, strip, banner)
+    psxhost::Recorded<GpuPrim> quads{"the flat textured quads drawn"};   // emblem, pictures, strip, banner
     std::vector<Line> lines;
     size_t prims = 0;
 };
@@ -404,8 +404,8 @@ protected:
 
     // ---- reading back ----
     // The presented frames of screen n (1 = the first res_begin_screen).
-    std::vector<FrameService::Frame> frames_of(uint32_t first_begun, uint32_t last_begun) {
-        std::vector<FrameService::Frame> out;
+    psxhost::Recorded<FrameService::Frame> frames_of(uint32_t first_begun, uint32_t last_begun) {
+        psxhost::Recorded<FrameService::Frame> out{"the frames presented"};
         for (const FrameService::Frame& f : frame->presented)
             if (f.begun >= first_begun && f.begun <= last_begun) out.push_back(f);
         return out;
@@ -434,8 +434,8 @@ protected:
     }
     // Model draws made while main_rec.frame_count held `count` (that is, while the frame
     // presented as number count - 1000 was built).
-    std::vector<ModelDraw> draws_at(uint32_t count) {
-        std::vector<ModelDraw> v;
+    psxhost::Recorded<ModelDraw> draws_at(uint32_t count) {
+        psxhost::Recorded<ModelDraw> v{"the model draws of frame " + std::to_string(count)};
         for (const ModelDraw& d : models->draws)
             if (d.frame == count) v.push_back(d);
         return v;
@@ -469,7 +469,7 @@ protected:
                 EXPECT_TRUE(has_line(sn.lines, caption, centred(caption), 200));
             }
             EXPECT_EQ(sn.lines.size(), index == 0 ? 3u : 2u);
-            const std::vector<ModelDraw> d = draws_at(1000 + n);
+            const auto d = draws_at(1000 + n);
             ASSERT_EQ(d.size(), 3u);
             EXPECT_EQ(d[0].pc, res_draw_backdrop);
             EXPECT_EQ(d[0].ot_entry, ot_last_of(f.buffer));
@@ -918,7 +918,7 @@ TEST_F(FrontEnd, CarouselCardMenuAndBack) {
     EXPECT_EQ(h.read16(game_mode), fe_mode_cancel);
     EXPECT_EQ(frame->screens, 3u);
     // Each screen from its fade-in to its fade-out: 63, 63 and 62 presented frames.
-    const std::vector<FrameService::Frame> first = frames_of(1, 64), menu = frames_of(65, 128), again = frames_of(129, 191);
+    const auto first = frames_of(1, 64), menu = frames_of(65, 128), again = frames_of(129, 191);
     EXPECT_EQ(frame->presented.size(), 63u + 63 + 62);
     EXPECT_EQ(overlays(first), expected_overlays(33));
     EXPECT_EQ(overlays(menu), expected_overlays(33));
@@ -927,7 +927,7 @@ TEST_F(FrontEnd, CarouselCardMenuAndBack) {
     expect_carousel_frames(again, 126);
     // The card menu between them: the backdrop alone (the mode is not 21), its menu.
     for (size_t k = 0; k < menu.size(); ++k) {
-        const std::vector<ModelDraw> d = draws_at(1000 + 63 + static_cast<uint32_t>(k));
+        const auto d = draws_at(1000 + 63 + static_cast<uint32_t>(k));
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].pc, res_draw_backdrop);
         EXPECT_EQ(d[0].ot_entry, ot_last_of(menu[k].buffer));
@@ -963,7 +963,7 @@ TEST_F(FrontEnd, ConfirmationCardMenuAndBack) {
     EXPECT_EQ(screens_run(), (std::vector<std::pair<uint32_t, uint32_t>>{
                                  {confirm_loop, 0}, {card_menu_loop, 35}, {confirm_loop, 0}}));
     EXPECT_EQ(h.read16(game_mode), fe_mode_zero);
-    const std::vector<FrameService::Frame> first = frames_of(1, 65), menu = frames_of(66, 132), again = frames_of(133, 195);
+    const auto first = frames_of(1, 65), menu = frames_of(66, 132), again = frames_of(133, 195);
     EXPECT_EQ(frame->presented.size(), 64u + 66 + 62);
     EXPECT_EQ(overlays(first), expected_overlays(34));
     EXPECT_EQ(overlays(menu), expected_overlays(36));

@@ -68,8 +68,8 @@ protected:
     }
 
     // The uploads made, with the rectangles read where a0 pointed.
-    std::vector<Upload> uploads() {
-        std::vector<Upload> out;
+    psxhost::Recorded<Upload> uploads() {
+        psxhost::Recorded<Upload> out{"the uploads"};
         for (const CallRecord& c : h.calls_to(res_load_image_b)) {
             const GuestRecord r(h, c.a[0]);
             out.push_back({{r.s16(0), r.s16(2), r.s16(4), r.s16(6)}, c.a[1]});

@@ -63,7 +63,7 @@ protected:
     // The icons drawn, in the order they were linked, and the draw-mode packets.
     std::vector<Sprite> icons_linked() {
         std::vector<Sprite> out;
-        const std::vector<GpuPrim> d = drawn();
+        const auto d = drawn();
         for (auto it = d.rbegin(); it != d.rend(); ++it) {
             if (it->kind == GpuPrim::Kind::Sprite) out.push_back({it->w - 100u, it->v[0].x, it->v[0].y});
         }
@@ -80,7 +80,7 @@ protected:
 
     // The last packet drawn before the icons: the draw mode that gives them page 8.
     void expect_icons_page() {
-        const std::vector<GpuPrim> d = drawn();
+        const auto d = drawn();
         ASSERT_FALSE(d.empty());
         EXPECT_EQ(d[0].kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(d[0].mode, gp0_draw_mode_slot_row & 0xFFFFFF);

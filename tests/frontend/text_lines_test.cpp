@@ -250,7 +250,7 @@ TEST_F(TextLines, BlinkingMessageLineIsCentredInTheOrderingTable) {
     h.write32(gv_main + main_rec::frame_count, 5);
     run(fe_draw_message, {0});
     // Drawn last first: record 44, record 43 (two glyphs, 20 wide, centred at 182), record 42.
-    std::vector<GpuPrim> sprites;
+    psxhost::Recorded<GpuPrim> sprites{"the sprites drawn"};
     for (const GpuPrim& p : drawn()) {
         if (p.kind == GpuPrim::Kind::Sprite) sprites.push_back(p);
     }
@@ -282,7 +282,7 @@ TEST_F(TextLines, ChoicesHighlightTheChosenAnswerAndPutTheBoxOnIt) {
         EXPECT_EQ(boxes()[0].arg(1), static_cast<uint32_t>(rec_y(112) + 20 * static_cast<int32_t>(c.n)));
         EXPECT_EQ(boxes()[0].arg(2), 76u);
         // The glyph packets: record 113's two glyphs, then record 112's, last glyph first.
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         ASSERT_EQ(prims.size(), 8u);
         const int16_t xs[] = {static_cast<int16_t>(rec_x(113) + kGlyphWidth), static_cast<int16_t>(rec_x(113)),
                               static_cast<int16_t>(rec_x(112) + kGlyphWidth), static_cast<int16_t>(rec_x(112))};
@@ -332,7 +332,7 @@ TEST_F(TextLines, EmptySlotRowPatchesItsDigitAndMoves48PixelsPerRow) {
         EXPECT_EQ(patch[0].width, 1);
         EXPECT_LT(patch[0].seq, h.calls_to(draw_text).at(0).seq) << "patched before it is drawn";
         // The fifth glyph of the row's first line is the patched one (u, v from its code).
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         ASSERT_EQ(prims.size(), 2u * 7u);
         const GpuPrim& fifth = prims[2 * 2 + 1];  // drawn order: line 131, then glyphs 6, 5, 4 of line 130
         EXPECT_EQ(fifth.v.at(0).x, 40 + 4 * kGlyphWidth);

@@ -50,13 +50,12 @@ protected:
     }
 
     // The six quads in the order they were linked (quad index 0..5).
-    std::vector<GpuPrim> quads_by_index() {
-        std::vector<GpuPrim> d = drawn();
-        return std::vector<GpuPrim>(d.rbegin(), d.rend());
+    psxhost::Recorded<GpuPrim> quads_by_index() {
+        return in_link_order(drawn(), "the quads by index");
     }
 
     void expect_window(const Quad (&q)[6]) {
-        const std::vector<GpuPrim> quads = quads_by_index();
+        const auto quads = quads_by_index();
         ASSERT_EQ(quads.size(), 6u);
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);
@@ -116,7 +115,7 @@ TEST_F(Window, BluesFollowTheHeightWithTheProcessorsDivision) {
         reset();
         EXPECT_EQ(h.call(draw_window, {0, 0, 40, static_cast<uint32_t>(c.h)}), 0u);
         ASSERT_TRUE(h.faults().empty());
-        const std::vector<GpuPrim> quads = quads_by_index();
+        const auto quads = quads_by_index();
         ASSERT_EQ(quads.size(), 6u);
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);
@@ -151,7 +150,7 @@ TEST_F(Window, EachQuadIsBuiltByTheCaseItsTableWordNames) {
     GuestData cases(h, fe_window_cases);
     for (int k = 0; k < 6; ++k) cases.u32(window_cases[0]);
     h.call(draw_window, {100, 50, 60, 40});
-    const std::vector<GpuPrim> quads = quads_by_index();
+    const auto quads = quads_by_index();
     ASSERT_EQ(quads.size(), 6u);
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -197,13 +196,12 @@ protected:
     void set_texture(uint16_t clut, uint8_t u, uint8_t v) { GuestData(h, fe_bar_tex).u16(clut).u8(u).u8(v); }
 
     // The quads of the bar in the order they were linked: left cap, tiles, right cap.
-    std::vector<GpuPrim> linked(uint32_t buffer) {
-        std::vector<GpuPrim> d = walk_ot(h, kBufferOt[buffer], 1);
-        return std::vector<GpuPrim>(d.rbegin(), d.rend());
+    psxhost::Recorded<GpuPrim> linked(uint32_t buffer) {
+        return in_link_order(walk_ot(h, kBufferOt[buffer], 1), "the quads in the order they were linked");
     }
 
     void expect_bar(uint32_t buffer, int16_t x, int16_t y, uint16_t clut, uint8_t u, uint8_t v) {
-        const std::vector<GpuPrim> quads = linked(buffer);
+        const auto quads = linked(buffer);
         ASSERT_EQ(quads.size(), 18u);
         for (int i = 0; i < 18; ++i) {
             SCOPED_TRACE(i);

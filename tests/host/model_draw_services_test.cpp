@@ -130,7 +130,7 @@ TEST_F(HostTest, ShadedLinesAreDecodedWithTheirTwoEnds) {
     h.write32(kPacket + 8, (7u << 16) | 0);
     h.write32(kPacket + 12, 0x00101010);
     h.write32(kPacket + 16, (7u << 16) | 384);
-    const std::vector<GpuPrim> p = decode_packet(h, kPacket);
+    const auto p = decode_packet(h, kPacket);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].kind, GpuPrim::Kind::ShadedLine);
     EXPECT_TRUE(p[0].semi_transparent);

@@ -159,7 +159,7 @@ TEST_F(GpuSetupTest, CopyAndDrawingStatePrimitivesKeepTheirLinkForTheCaller) {
     h.write32(kAt, 0xAA123456);
     h.call(res_init_vram_copy_prim, {kAt, kRect, 880, 0xFFFFFFC0});
     EXPECT_EQ(h.read32(kAt), 0x05123456u) << "the count byte set, the link left";
-    const std::vector<GpuPrim> p = decode_packet(h, kAt);
+    const auto p = decode_packet(h, kAt);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].words, (std::vector<uint32_t>{0x01000000, 0x80000000, 0x00200010, 0xFFC00370, 0x00080040}));
     ASSERT_EQ(gpu->copies.size(), 1u);

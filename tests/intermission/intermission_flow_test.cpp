@@ -167,8 +167,8 @@ protected:
         return out;
     }
     void give_file(const std::string& name) { loader->files[name] = {gv_inter_data, data_image}; }
-    static std::vector<GpuPrim> of_kind(const std::vector<GpuPrim>& prims, uint8_t code) {
-        std::vector<GpuPrim> out;
+    static psxhost::Recorded<GpuPrim> of_kind(const std::vector<GpuPrim>& prims, uint8_t code) {
+        psxhost::Recorded<GpuPrim> out{psxhost::selection_name("the GP0 commands of code", code)};
         for (const GpuPrim& p : prims)
             if (p.code == code) out.push_back(p);
         return out;
@@ -184,7 +184,8 @@ protected:
     std::shared_ptr<ItemStartService> items;
     std::unique_ptr<PadScript> pads;
     std::vector<uint8_t> data_image;
-    std::vector<std::vector<GpuPrim>> glyphs;   // sprite text of frame n at [n - 1]
+    // sprite text of frame n at [n - 1]
+    psxhost::Recorded<psxhost::Recorded<GpuPrim>> glyphs{"the sprite texts of the frames"};
 };
 
 // Frames of the screen: the set-up comes in frame 61 (the load is over after 21 polls);
@@ -253,7 +254,7 @@ TEST_F(IntermissionFlow, VariantEndingOnAButton) {
     // Opening transition: frame 62 + c draws the two halves c of 10 wide.
     for (uint32_t c = 0; c <= 10; ++c) {
         SCOPED_TRACE(c);
-        const std::vector<GpuPrim> quads = of_kind(frames->presented[kSetUpFrame + c].prims, 0x2D);
+        const auto quads = of_kind(frames->presented[kSetUpFrame + c].prims, 0x2D);
         ASSERT_EQ(quads.size(), 2u);
         const int w = c <= 5 ? static_cast<int>(192 * c / 5) : 192;
         EXPECT_EQ(quads[0].v[0].x, 192 - w);
@@ -263,9 +264,9 @@ TEST_F(IntermissionFlow, VariantEndingOnAButton) {
     // Closing transition: four black bars around the halves, c from 10 down to 0.
     for (uint32_t c = 0; c <= 10; ++c) {
         SCOPED_TRACE(c);
-        const std::vector<GpuPrim>& prims = frames->presented[kPress + 10 - c].prims;
+        const auto& prims = frames->presented[kPress + 10 - c].prims;
         EXPECT_EQ(of_kind(prims, 0x60).size(), 4u);
-        const std::vector<GpuPrim> quads = of_kind(prims, 0x2D);
+        const auto quads = of_kind(prims, 0x2D);
         ASSERT_EQ(quads.size(), 2u);
         EXPECT_EQ(quads[0].tpage, close_held ? 0x193 : 0x183);   // the left half is linked first
     }

@@ -62,12 +62,12 @@ TEST_F(MonitorOverlay, ScanLinesDarkenOddRowsAndTheBandReversesTheirGradient) {
         reset();
         h.write32(kFrameCount, c.frame_count);
         run();
-        const std::vector<GpuPrim> prims = walk_frame(h, 0);
+        const auto prims = walk_frame(h, 0);
         for (int r = 1; r < 240; r += 2) {
             const bool rev = r >= c.first && r <= c.last;
             EXPECT_EQ(reversed(r), rev) << "row " << r;
             const uint32_t line = line_slot(r);
-            const std::vector<GpuPrim> p = decode_packet(h, line);
+            const auto p = decode_packet(h, line);
             ASSERT_EQ(p.size(), 1u);
             EXPECT_EQ(p[0].kind, GpuPrim::Kind::ShadedLine);
             EXPECT_EQ(p[0].code, 0x52);

@@ -55,7 +55,7 @@ protected:
 
     std::shared_ptr<FrameService> frames;
     std::shared_ptr<LoadService> loads;
-    std::vector<UpdateCall> updates;
+    psxhost::Recorded<UpdateCall> updates{"the calls of the update"};
     std::function<void(Host&, int)> on_update;   // frame index from 0
 };
 

@@ -88,7 +88,7 @@ TEST_F(TextDraw, EveryCharacterIsAGlyphQuadAndThePenMovesByItsWidth) {
         for (size_t i = 0; i < n; ++i) {
             SCOPED_TRACE(i);
             const uint32_t at = kPackets + 40 * static_cast<uint32_t>(i);
-            const std::vector<GpuPrim> p = decode_packet(h, at);
+            const auto p = decode_packet(h, at);
             ASSERT_EQ(p.size(), 1u);
             EXPECT_EQ(p[0].kind, GpuPrim::Kind::TexturedQuad);
             EXPECT_EQ(p[0].code, 0x2F);
@@ -139,7 +139,7 @@ TEST_F(TextDraw, ASecondTextStartsWhereTheFirstLeftThePen) {
     set_pen(20, 30);
     draw_sprite("xx");      // 20, 28 -> 36
     draw_sprite("x");
-    const std::vector<GpuPrim> p = decode_packet(h, kPackets + 80);
+    const auto p = decode_packet(h, kPackets + 80);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].v[0].x, 36);
     EXPECT_EQ(s16(R(inter_rec::text_x)), 44);

@@ -390,7 +390,7 @@ TEST_F(Update, OpeningTransitionDrawsBothHalvesAndHandsOverAfterTen) {
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 80);
         EXPECT_EQ(h.read16(R(inter_rec::trans_timer)), static_cast<uint32_t>(cs.c + 1));
         EXPECT_EQ(h.read16(R(inter_rec::trans_step)), cs.step_after);
-        const std::vector<GpuPrim> prims = walk_ot(h, ot_last(cs.buffer), 1);
+        const auto prims = walk_ot(h, ot_last(cs.buffer), 1);
         ASSERT_EQ(prims.size(), 2u);
         const uint16_t page = cs.held ? 0x190 : 0x180;
         const int w = half_w(cs.c);
@@ -420,7 +420,7 @@ TEST_F(Update, ClosingTransitionDrawsTheHalvesBetweenBlackBarsAndHandsOverBelowZ
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 240);
         EXPECT_EQ(static_cast<int16_t>(h.read16(R(inter_rec::trans_timer))), cs.c - 1);
         EXPECT_EQ(h.read16(R(inter_rec::trans_step)), cs.step_after);
-        const std::vector<GpuPrim> prims = walk_ot(h, ot_last(1), 1);
+        const auto prims = walk_ot(h, ot_last(1), 1);
         ASSERT_EQ(prims.size(), 6u);
         const int w = half_w(cs.c), hh = half_h(cs.c);
         // Drawn in the reverse order of linking: right bar, left, bottom, top, right quad, left quad.

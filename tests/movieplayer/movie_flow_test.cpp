@@ -247,7 +247,7 @@ protected:
     std::shared_ptr<MovieCompletion> completion;
     std::map<uint32_t, std::function<void()>> events;
     uint32_t begun = 0;
-    std::vector<Shown> shown() const { return shown_at(*frames, kDispEnv); }
+    psxhost::Recorded<Shown> shown() const { return shown_at(*frames, kDispEnv); }
     std::vector<uint32_t> decoded_when_shown;
 };
 

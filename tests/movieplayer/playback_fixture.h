@@ -34,8 +34,8 @@ struct Shown {
     int16_t x, y, w, h;
     uint8_t color24;
 };
-inline std::vector<Shown> shown_at(const FrameService& frames, uint32_t env) {
-    std::vector<Shown> v;
+inline psxhost::Recorded<Shown> shown_at(const FrameService& frames, uint32_t env) {
+    psxhost::Recorded<Shown> v{psxhost::selection_name("the display environments put at", env)};
     for (const FrameService::DispEnvPut& p : frames.disp_envs_put) {
         if (p.env != env) continue;
         auto s16 = [&p](uint32_t at) { return static_cast<int16_t>(p.bytes[at] | p.bytes[at + 1] << 8); };

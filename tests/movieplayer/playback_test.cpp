@@ -144,7 +144,7 @@ protected:
     std::deque<std::pair<uint32_t, uint32_t>> pads;       // held, edge at each res_begin_frame
     std::shared_ptr<DiscDrive> drive;
     std::optional<uint16_t> fill_width;
-    std::vector<Shown> shown() const { return shown_at(*frames, kDispEnv); }
+    psxhost::Recorded<Shown> shown() const { return shown_at(*frames, kDispEnv); }
     std::shared_ptr<FrameService> frames;
     std::vector<std::array<uint8_t, 4>> restarts;
 };

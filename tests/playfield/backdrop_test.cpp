@@ -97,8 +97,8 @@ protected:
         h.call(backdrop);
     }
     // The packets of the last entry, in drawing order.
-    std::vector<GpuPrim> last_entry_prims(uint32_t b) {
-        std::vector<GpuPrim> out;
+    psxhost::Recorded<GpuPrim> last_entry_prims(uint32_t b) {
+        psxhost::Recorded<GpuPrim> out{"packets drawn at the last entry"};
         for (GpuPrim& p : walk_ot(h, ot_of(b), frame_buf_rec::ot_entries)) {
             if (p.ot_entry == static_cast<int>(last_entry)) out.push_back(p);
         }
@@ -108,7 +108,7 @@ protected:
     // sprite's fields are checked against its look.
     std::vector<Placed> sprites_linked(uint32_t b) {
         std::vector<Placed> out;
-        const std::vector<GpuPrim> prims = last_entry_prims(b);
+        const auto prims = last_entry_prims(b);
         for (size_t i = 0; i < prims.size(); ++i) {
             if (prims[i].kind != GpuPrim::Kind::Sprite) continue;
             const GpuPrim& s = prims[i];
@@ -200,7 +200,7 @@ TEST_F(ScrollingBackdrop, LastEntryDrawsTheFieldThenTheDotsThenTheSpritesThenWha
         h.clear_records();
         draw(3064);   // picture A, sprites 1 and 2
 
-        const std::vector<GpuPrim> all = walk_ot(h, ot_of(b), frame_buf_rec::ot_entries);
+        const auto all = walk_ot(h, ot_of(b), frame_buf_rec::ot_entries);
         ASSERT_EQ(all.size(), 1u + 64u + 4u * 2u + 1u + 1u);
         size_t i = 0;
         // The black field.
@@ -240,7 +240,7 @@ TEST_F(ScrollingBackdrop, LastEntryDrawsTheFieldThenTheDotsThenTheSpritesThenWha
 
 TEST_F(ScrollingBackdrop, EveryDotIsDrawnWhereItWasInAFreshBrightColourAndFalls) {
     draw(0);
-    std::vector<GpuPrim> dots;
+    psxhost::Recorded<GpuPrim> dots{"the dots drawn"};
     for (const GpuPrim& p : last_entry_prims(0)) {
         if (p.code == 0x68) dots.insert(dots.begin(), p);
     }
@@ -290,7 +290,7 @@ TEST_F(ScrollingBackdrop, DotPastTheBottomStartsAgainAtTheTop) {
         h.clear_records();
         draw(0);
         // Dot 0 is drawn at its old position.
-        std::vector<GpuPrim> dots;   // in table order
+        psxhost::Recorded<GpuPrim> dots{"the dots drawn"};   // in table order
         for (const GpuPrim& p : last_entry_prims(0)) {
             if (p.code == 0x68) dots.insert(dots.begin(), p);
         }

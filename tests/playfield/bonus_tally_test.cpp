@@ -89,8 +89,8 @@ protected:
     std::string line(uint32_t off) { return h.read_string(kScratch + off, 16); }
 
     // The text calls of the last step: {pc, a0, a1, a2} (a2 only for the drawers).
-    std::vector<std::vector<uint32_t>> drawn() {
-        std::vector<std::vector<uint32_t>> out;
+    psxhost::Recorded<std::vector<uint32_t>> drawn() {
+        psxhost::Recorded<std::vector<uint32_t>> out{"the tally's draw calls"};
         for (const CallRecord& c : h.calls()) {
             if (c.pc == set_text_style) out.push_back({c.pc, c.a[0]});
             if (c.pc == draw_life_icon || c.pc == number_panel) out.push_back({c.pc, c.a[0], c.a[1]});
@@ -163,7 +163,7 @@ TEST_F(BonusTally, TheTallyPageDrawsEachSlotThatTookPart) {
     set_slot(0, 4, 9, 0);
     h.clear_records();
     step();
-    const std::vector<std::vector<uint32_t>> d = drawn();
+    const auto d = drawn();
     ASSERT_EQ(d.size(), 12u);
     EXPECT_EQ(d[2], (std::vector<uint32_t>{set_text_style, 1}));
     EXPECT_EQ(line(0), "9");

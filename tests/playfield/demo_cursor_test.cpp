@@ -166,14 +166,14 @@ TEST_F(DemoCursor, MarkerTargetFollowsTheProjectedMarkerZero) {
 // The overlay's packets from the entry, in drawing order.
 class DemoOverlay : public DemoCursor {
 protected:
-    std::vector<GpuPrim> chain() { return walk_ot(h, kOt, 1); }
+    psxhost::Recorded<GpuPrim> chain() { return walk_ot(h, kOt, 1); }
 };
 
 TEST_F(DemoOverlay, SquaresTurnAroundTheCursorWhileItHasATarget) {
     h.write32(frame_count, 1700);                 // no captions
     set_cursor(150, 100, 1);
     h.call(demo_overlay);
-    const std::vector<GpuPrim> p = chain();
+    const auto p = chain();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(h.read32(packet_ptr), kPackets + 3 * 32);
     EXPECT_TRUE(labels.empty());
@@ -226,7 +226,7 @@ TEST_F(DemoOverlay, CaptionsByTheCounterTargetAndMarkerZero) {
         set_marker(0, 0, 0, c.marker0);
         labels.clear();
         h.call(demo_overlay);
-        const std::vector<GpuPrim> p = chain();
+        const auto p = chain();
         size_t squares = 0, lines = 0, modes = 0;
         for (const GpuPrim& q : p) {
             squares += q.code == 0x4E;

@@ -50,7 +50,7 @@ protected:
         for (auto it = c.rbegin(); it != c.rend(); ++it) {
             SCOPED_TRACE(*it);
             EXPECT_EQ(h.read8(*it + 3), 5u);
-            const std::vector<GpuPrim> prims = decode_packet(h, *it);
+            const auto prims = decode_packet(h, *it);
             EXPECT_EQ(prims.size(), 2u);
             if (prims.size() != 2) continue;
             EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);

@@ -173,7 +173,7 @@ TEST_F(HudPanel, AFrameWithTheModulesTextRoutinesLinksEveryGlyphAndIconIntoTheEn
     set_slot(1, 0, 3, 0);
     h.write32(best, 90);
     h.call(hud_panel);
-    const std::vector<GpuPrim> prims = walk_ot(h, kOtWord, 1);
+    const auto prims = walk_ot(h, kOtWord, 1);
     size_t digits = 0, letters = 0, icons_drawn = 0;
     std::vector<int> big_xs;
     for (const GpuPrim& p : prims) {

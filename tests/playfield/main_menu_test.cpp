@@ -81,7 +81,7 @@ TEST_F(MainMenu, CursorStepsAndWrapsInTheList) {
         EXPECT_EQ(lit(c.frames.size()), std::vector<uint32_t>{c.lit});
         EXPECT_EQ(sounds(), std::vector<uint32_t>(c.cursor_sounds, 0));
         // Every frame draws the five items in style 0 with one of them lit.
-        const std::vector<Text> frame = texts_in(base + c.frames.size());
+        const auto frame = texts_in(base + c.frames.size());
         ASSERT_EQ(frame.size(), 5u);
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(frame[i].str, kItems[i]);
@@ -102,7 +102,7 @@ TEST_F(MainMenu, ItemsAndQuestionAreDrawnWhereTheyBelong) {
     const Pos list[] = {{gv_menu_item_0, 132, 148, 0}, {gv_menu_item_1, 78, 162, 0}, {gv_menu_item_2, 162, 176, 0},
                         {gv_menu_item_3, 162, 190, 0}, {gv_menu_item_4, 174, 204, 0}};
     const Pos question[] = {{gv_menu_question, 162, 158, 1}, {gv_answer_yes, 174, 172, 0}, {gv_answer_no, 180, 186, 0}};
-    const std::vector<Text> first = texts_in(base);
+    const auto first = texts_in(base);
     ASSERT_EQ(first.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(first[i].str, list[i].str);
@@ -113,7 +113,7 @@ TEST_F(MainMenu, ItemsAndQuestionAreDrawnWhereTheyBelong) {
     }
     // Frame 2 is the first with the question (the confirm of frame 2 acts after drawing).
     for (size_t frame : {4u, 5u}) {
-        const std::vector<Text> q = texts_in(base + frame);
+        const auto q = texts_in(base + frame);
         ASSERT_EQ(q.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(q[i].str, question[i].str);

@@ -91,8 +91,8 @@ protected:
         for (uint32_t i = 0; i < n; ++i) v.push_back(s16(h.read16(at + 2 * i)));
         return v;
     }
-    std::vector<uint32_t> callees(uint32_t self) const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> callees(uint32_t self) const {
+        psxhost::Recorded<uint32_t> out{"the callees"};
         for (const CallRecord& c : h.calls())
             if (c.pc != self) out.push_back(c.pc);
         return out;
@@ -269,7 +269,7 @@ TEST_F(ObjectMoves, FiringChasersShootAtTheirTargetInEightOf256) {
             EXPECT_EQ(shots[0].a[2], 1u);
             EXPECT_EQ(s16s(shots[0].a[1], 3), (std::vector<int16_t>{0, 4096, 0}));
             const std::vector<uint32_t> order = {res_normalize_vector, add_object_shot, claim_cell};
-            const std::vector<uint32_t> made = callees(pass);
+            const auto made = callees(pass);
             EXPECT_EQ(std::vector<uint32_t>(made.begin(), made.begin() + 3), order);
         }
     }
@@ -331,7 +331,7 @@ TEST_F(ObjectMoves, TheHomingFlyerMovesOnAClaimedCellAndTurnsTowardItsTarget) {
         // the turned heading goes back into dir (x, y) and is the matrix's first vector
         EXPECT_EQ(s16s(kObj + obj_rec::dir, 2), s16s(scratch + 0x20, 2));
         const std::vector<uint32_t> order = {claim_cell, res_normalize_vector, turn_heading, res_cos};
-        const std::vector<uint32_t> made = callees(homing_pass);
+        const auto made = callees(homing_pass);
         EXPECT_EQ(std::vector<uint32_t>(made.begin(), made.begin() + 4), order);
         EXPECT_EQ(std::vector<uint32_t>(made.end() - 4, made.end()),
                   (std::vector<uint32_t>{res_normalize_vector, res_make_model_matrix_c, res_mul_matrix, res_set_model_view}));

@@ -54,10 +54,10 @@ protected:
         h.write32(gv_main + main_rec::ot_ptr, kOt);
     }
     // The calls of one pass as {pc, a0} (a0..a3 for the draws).
-    std::vector<std::vector<uint32_t>> run() {
+    psxhost::Recorded<std::vector<uint32_t>> run() {
         h.clear_records();
         h.call(object_pass);
-        std::vector<std::vector<uint32_t>> out;
+        psxhost::Recorded<std::vector<uint32_t>> out{"the pass's calls"};
         for (const CallRecord& c : h.calls()) {
             if (c.pc == object_pass) continue;
             std::vector<uint32_t> call{c.pc, c.a[0]};

@@ -115,7 +115,7 @@ TEST_F(Options, ListShowsTheSettings) {
                              {c.value2, 270, 162},     {c.audio_text, 156, 176}, {gv_opt_reset, 126, 190},
                              {gv_opt_exit, 156, 204}};
         for (size_t frame : {0u, 1u}) {
-            const std::vector<Text> t = texts_in(base + frame);
+            const auto t = texts_in(base + frame);
             ASSERT_EQ(t.size(), 7u);
             for (size_t i = 0; i < 7; ++i) {
                 EXPECT_EQ(t[i].str, want[i].str) << i;
@@ -164,7 +164,7 @@ TEST_F(Options, ResetQuestion) {
         EXPECT_EQ(h.read32(kResults + results_rec::best_3), c.reset ? 20000u : 4u);
         EXPECT_EQ(lit(c.back_frame), std::vector<uint32_t>{gv_opt_reset});
         // The question opens on answer 16.
-        const std::vector<Text> q = texts_in(base + 7);
+        const auto q = texts_in(base + 7);
         ASSERT_EQ(q.size(), 3u);
         EXPECT_EQ(q[0].str, gv_opt_reset);
         EXPECT_EQ(q[0].x, 126);

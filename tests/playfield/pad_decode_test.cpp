@@ -43,7 +43,7 @@ protected:
         const uint32_t base = n == 1 ? gv_pad1_held : gv_pad2_held;
         return {h.read32(base), h.read32(base + 4)};
     }
-    std::vector<PadWords> seen_at_step;
+    psxhost::Recorded<PadWords> seen_at_step{"the pad words at each timer step"};
 };
 
 TEST_F(PadDecode, StickBytesSetDirectionBitsOnlyPastTheThresholds) {

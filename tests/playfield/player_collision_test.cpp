@@ -85,8 +85,8 @@ protected:
         return out;
     }
     // The effects started, with the address of each point.
-    std::vector<Effect> effects() const {
-        std::vector<Effect> out;
+    psxhost::Recorded<Effect> effects() const {
+        psxhost::Recorded<Effect> out{"the effects spawned"};
         for (const EffectService::Effect& e : fx->spawned) out.push_back({e.kind, e.point, e.x, e.y, e.z});
         return out;
     }

@@ -382,7 +382,7 @@ TEST_F(PlayfieldFlow, TwoGamesFileTheirBestScoresUnderTheirVariantsAndTheMenuLea
 
     // The last frame: the menu's question with the first answer under the cursor, over the
     // backdrop, whose black rectangle is drawn first.
-    const std::vector<GpuPrim>& last = frames->presented.back().prims;
+    const auto& last = frames->presented.back().prims;
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.front().kind, GpuPrim::Kind::Rect);
     EXPECT_EQ(last.front().w, 384);

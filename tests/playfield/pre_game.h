@@ -164,8 +164,8 @@ protected:
     }
 
     // Texts drawn in frame f (vertical blanks before it).
-    std::vector<Text> texts_in(uint64_t f) const {
-        std::vector<Text> out;
+    psxhost::Recorded<Text> texts_in(uint64_t f) const {
+        psxhost::Recorded<Text> out{"the texts drawn in frame " + std::to_string(f)};
         for (const Text& t : texts)
             if (t.frame == f) out.push_back(t);
         return out;

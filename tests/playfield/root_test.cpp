@@ -70,8 +70,8 @@ protected:
     }
 
     // The pcs of the calls made, in order, among those given.
-    std::vector<uint32_t> sequence_of(std::initializer_list<uint32_t> pcs) const {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> sequence_of(std::initializer_list<uint32_t> pcs) const {
+        psxhost::Recorded<uint32_t> out{"the calls among those watched"};
         for (const CallRecord& c : h.calls()) {
             for (uint32_t pc : pcs) {
                 if (c.pc == pc) out.push_back(pc);
@@ -158,7 +158,7 @@ TEST_F(PlayfieldRoot, TheLoadWaitPollsUntilTheFirstNegativeAnswer) {
         want.push_back(0);   // the exit's wait
         EXPECT_EQ(waits, want);
         // The set-up follows the last poll.
-        const std::vector<uint32_t> order = sequence_of({res_poll_file_load, gameplay_setup});
+        const auto order = sequence_of({res_poll_file_load, gameplay_setup});
         ASSERT_FALSE(order.empty());
         EXPECT_EQ(order.back(), gameplay_setup);
         EXPECT_EQ(order[order.size() - 2], res_poll_file_load);
@@ -322,7 +322,7 @@ TEST_F(PlayfieldRoot, TheCallbackRunsAtEveryVerticalBlankFromTheStartToTheExit) 
     h.call(root);
     // Every vertical blank between the install and the exit's reinstall ran the callback,
     // which runs its two tasks in order.
-    const std::vector<uint32_t> tasks = sequence_of({res_vsync_task_a, res_vsync_task_b});
+    const auto tasks = sequence_of({res_vsync_task_a, res_vsync_task_b});
     ASSERT_GE(tasks.size(), 2u * 3);
     for (size_t i = 0; i < tasks.size(); ++i) EXPECT_EQ(tasks[i], i % 2 == 0 ? res_vsync_task_a : res_vsync_task_b);
     const auto cb = h.calls_to(vsync_callback);

@@ -57,7 +57,7 @@ protected:
         h.write_bytes(gv_slots + slot_rec::stick, a, 4);
     }
     std::vector<Placed> placed;
-    std::vector<Drawn> drawn;
+    psxhost::Recorded<Drawn> drawn{"the models drawn by res_draw_model_d"};
     std::vector<std::vector<int16_t>> turned;   // angles x, y, z and A's z word at each turn
 };
 

@@ -148,11 +148,11 @@ protected:
     }
     int16_t frames(uint32_t i) { return static_cast<int16_t>(h.read16(message(i, message_rec::frames))); }
     // Messages drawn by one call of the draw: their x in drawing-call order.
-    std::vector<int> draw() {
+    psxhost::Recorded<int> draw() {
         reset_frame();
         const size_t before = h.calls_to(draw_text_8).size();
         h.call(draw_messages);
-        std::vector<int> xs;
+        psxhost::Recorded<int> xs{"the x of each message drawn"};
         const auto calls = h.calls_to(draw_text_8);
         for (size_t i = before; i < calls.size(); ++i) xs.push_back(static_cast<int>(calls[i].a[0]));
         return xs;

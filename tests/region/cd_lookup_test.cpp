@@ -125,8 +125,8 @@ protected:
             if (c.ra >= kLookupFirst && c.ra < kLookupEnd) v.push_back(c);
         return v;
     }
-    std::vector<Print> lookup_prints() const {
-        std::vector<Print> v;
+    psxhost::Recorded<Print> lookup_prints() const {
+        psxhost::Recorded<Print> v{"the lookup's prints"};
         for (const CallRecord& c : lookup_print_calls()) v.push_back(Print{c.a[0], c.a[1], c.a[2]});
         return v;
     }
@@ -210,7 +210,7 @@ TEST_F(CdLookup, RefusedPathsLeaveTheRecordAlone) {
         SCOPED_TRACE(c.path);
         h.clear_records();
         EXPECT_EQ(lookup(c.path), 0u);
-        const std::vector<Print> prints = lookup_prints();
+        const auto prints = lookup_prints();
         if (c.format == 0) {
             EXPECT_TRUE(prints.empty());
         } else {

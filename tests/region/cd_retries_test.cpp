@@ -69,8 +69,8 @@ protected:
         cd_dma->data = [this] { return next_word++; };
     }
     uint32_t next_word = 0;
-    std::vector<uint32_t> io_writes(uint32_t addr) const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> io_writes(uint32_t addr) const {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("the writes of", addr)};
         for (const WriteRecord& w : h.writes_in(addr, addr + 1)) v.push_back(w.value);
         return v;
     }

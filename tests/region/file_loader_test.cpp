@@ -130,8 +130,8 @@ protected:
         return h.call(rg_load_file, {at, dest});
     }
     // The sectors the drive was placed at by the loader, in order.
-    std::vector<uint32_t> placed() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> placed() const {
+        psxhost::Recorded<uint32_t> v{"the positions set"};
         for (const CallRecord& c : loader_calls(h, rg_cd_command_acked)) {
             EXPECT_EQ(c.a[0], cd_cmd_set_pos);
             EXPECT_EQ(c.a[2], 0u);
@@ -140,8 +140,8 @@ protected:
         return v;
     }
     // The reads the loader started: (sectors, buffer).
-    std::vector<std::pair<uint32_t, uint32_t>> reads() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> reads() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the reads started"};
         for (const CallRecord& c : loader_calls(h, rg_cd_read_start)) {
             EXPECT_EQ(c.a[2], cd_read_mode);
             v.push_back({c.a[0], c.a[1]});
@@ -262,8 +262,8 @@ protected:
         return h.call(rg_load_file, {at, dest});
     }
     // The sectors the drive was placed at, in order.
-    std::vector<uint32_t> placed() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> placed() const {
+        psxhost::Recorded<uint32_t> v{"the positions set"};
         for (const CallRecord& c : h.calls_to(rg_cd_command_acked)) {
             EXPECT_EQ(c.a[0], cd_cmd_set_pos);
             EXPECT_EQ(c.a[2], 0u);
@@ -272,8 +272,8 @@ protected:
         return v;
     }
     // The reads started: (sectors, buffer).
-    std::vector<std::pair<uint32_t, uint32_t>> reads() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> reads() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the reads started"};
         for (const CallRecord& c : h.calls_to(rg_cd_read_start)) {
             EXPECT_EQ(c.a[2], cd_read_mode);
             v.push_back({c.a[0], c.a[1]});

@@ -114,7 +114,7 @@ protected:
         queue_press(0, btn_start, 20);
         if (!run_until_entry(rg_select_screen, kScreenFrames)) return false;
         EXPECT_EQ(s16(gv_menu_choice), title_series) << "the title keeps its choice";
-        const std::vector<FrameDraw> frames = frames_since(mark);
+        const auto frames = frames_since(mark);
         EXPECT_GE(frames.size(), 20u);
         for (size_t k = 4; k < 20; ++k) {
             EXPECT_GT(frames[k].plain_polys, 0u) << "title frame " << k;
@@ -140,7 +140,7 @@ protected:
         p1_ = want;
         EXPECT_EQ(s16(gv_p1_char), want);
         EXPECT_EQ(character_of(0), want);
-        const std::vector<FrameDraw> frames = frames_since(mark);
+        const auto frames = frames_since(mark);
         for (size_t k = 4; k + 6 < frames.size(); ++k) EXPECT_GT(frames[k].plain_polys, 0u) << "selection frame " << k;
         return true;
     }

@@ -272,7 +272,7 @@ protected:
         h.call(rg_disp_env_default, {at, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(w),
                                      static_cast<uint16_t>(hh)});
     }
-    std::vector<uint32_t> apply(uint32_t at) {
+    psxhost::Recorded<uint32_t> apply(uint32_t at) {
         gpu->gp1_log.clear();
         EXPECT_EQ(h.call(rg_disp_env_apply, {at}), at);
         return gpu->gp1_log;

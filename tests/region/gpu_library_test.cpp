@@ -38,7 +38,7 @@ struct Request {
 
 class GpuLib : public RegionHost {
 protected:
-    std::vector<Request> requests;                      // kReq's calls
+    psxhost::Recorded<Request> requests{"the calls of the request routine"};                      // kReq's calls
     std::function<void()> on_request;                   // kReq's effect
     unsigned done_calls = 0;
 

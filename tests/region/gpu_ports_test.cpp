@@ -212,8 +212,8 @@ TEST_F(GpuFill, WidthAndHeightAreClampedAndStoredBack) {
 
 class GpuTransfer : public GpuEnvHost {
 protected:
-    std::vector<GpuDmaRun> dma2_runs() const {
-        std::vector<GpuDmaRun> v;
+    psxhost::Recorded<GpuDmaRun> dma2_runs() const {
+        psxhost::Recorded<GpuDmaRun> v{"the GPU DMA runs of channel 2"};
         for (const GpuDmaRun& r : gpu_dma->runs)
             if (r.channel == 2) v.push_back(r);
         return v;

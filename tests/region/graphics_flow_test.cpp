@@ -286,8 +286,8 @@ protected:
     }
 
     // The GP0 commands the GPU has met since the set-up, frame by frame.
-    std::vector<GpuPrim> stream() const {
-        std::vector<GpuPrim> v;
+    psxhost::Recorded<GpuPrim> stream() const {
+        psxhost::Recorded<GpuPrim> v{"the GP0 commands the GPU took"};
         for (const GpuFrame& f : gpu->frames) v.insert(v.end(), f.commands.begin(), f.commands.end());
         v.insert(v.end(), gpu->commands.begin(), gpu->commands.end());
         return v;
@@ -400,7 +400,7 @@ TEST_F(GraphicsFlow, StartUpUploadsAndFramesInEveryLayout) {
         EXPECT_EQ(call(rg_gpu_sync, {0}), 0u);
         // What the GPU met for buffer b's frame: the flat triangles by colour, the floor
         // patches, the bars.
-        const std::vector<GpuPrim> all = stream();
+        const auto all = stream();
         const std::vector<GpuPrim> drawn(all.begin() + static_cast<long>(seen), all.end());
         seen = all.size();
         std::vector<int> models;

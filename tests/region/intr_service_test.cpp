@@ -25,7 +25,7 @@ protected:
     struct Seen {
         uint32_t routine, status;
     };
-    std::vector<Seen> seen;
+    psxhost::Recorded<Seen> seen{"the callbacks run"};
 
     void callback_at(uint32_t pc) {
         h.stand_in(pc, [this, pc](Host& host) { seen.push_back(Seen{pc, host.irq_status()}); }, "callback");

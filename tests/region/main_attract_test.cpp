@@ -31,8 +31,8 @@ protected:
         rg_rcnt_irq_off, rg_gpu_reset,
     };
     // The calls after the start-up (from the first attract run on) among `pcs`, with a0.
-    std::vector<std::pair<uint32_t, uint32_t>> flow(const std::set<uint32_t>& pcs) const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> flow(const std::set<uint32_t>& pcs) const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the attract calls"};
         bool started = false;
         for (const CallRecord& c : h.calls()) {
             started = started || c.pc == rg_match;

@@ -92,11 +92,11 @@ protected:
         });
     }
 
-    std::vector<Entry> entries(uint32_t pc) const { return between(pc, 0, log.size()); }
+    psxhost::Recorded<Entry> entries(uint32_t pc) const { return between(pc, 0, log.size()); }
     // The game sounds logged from log position `from` up to `to`, each with the frame ends
     // since the entry at `from`.
-    std::vector<std::pair<uint32_t, uint64_t>> sounds(size_t from, size_t to) const {
-        std::vector<std::pair<uint32_t, uint64_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint64_t>> sounds(size_t from, size_t to) const {
+        psxhost::Recorded<std::pair<uint32_t, uint64_t>> v{"the game sounds logged"};
         for (const Entry& e : between(rg_sound_play, from, to)) v.push_back({e.a0, e.frame_ends - log[from].frame_ends});
         return v;
     }
@@ -156,8 +156,8 @@ protected:
         return 0;
     }
     // The logged entries of `pc` from log position `from` up to (not including) `to`.
-    std::vector<Entry> between(uint32_t pc, size_t from, size_t to) const {
-        std::vector<Entry> v;
+    psxhost::Recorded<Entry> between(uint32_t pc, size_t from, size_t to) const {
+        psxhost::Recorded<Entry> v{psxhost::selection_name("the logged entries of", pc)};
         for (size_t i = from; i < to && i < log.size(); ++i)
             if (log[i].pc == pc) v.push_back(log[i]);
         return v;

@@ -54,10 +54,10 @@ protected:
         std::vector<uint32_t> args;
         bool operator==(const Step&) const = default;
     };
-    std::vector<Step> steps(const std::vector<Step>& expected) const {
+    psxhost::Recorded<Step> steps(const std::vector<Step>& expected) const {
         std::set<uint32_t> pcs;
         for (const Step& s : expected) pcs.insert(s.pc);
-        std::vector<Step> got;
+        psxhost::Recorded<Step> got{"the start-up steps"};
         size_t k = 0;
         for (const CallRecord& c : h.calls()) {
             if (!pcs.count(c.pc) || c.interrupt) continue;
@@ -128,7 +128,7 @@ TEST_F(MainStart, BringsTheProgramUpInOrder) {
         {rg_frame_sync, {0}}, {rg_gpu_blank, {0}}, {rg_music_play, {1}}, {rg_match, {0x6000}},
     };
     EXPECT_EQ(run_main(), 0u);
-    const std::vector<Step> got = steps(expected);
+    const auto got = steps(expected);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t k = 0; k < got.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "step " << k << " " << h.name_of(expected[k].pc));

@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override { frame_step = nullptr; }
     uint32_t go() { return run(rg_challenge_run); }
-    std::vector<uint32_t> sounds() const { return args0(rg_sound_play); }
+    psxhost::Recorded<uint32_t> sounds() const { return args0(rg_sound_play); }
     uint32_t calls(uint32_t pc) const { return static_cast<uint32_t>(h.calls_to(pc).size()); }
     // The first frame of the phase code (phase & 0x0F00), or -1.
     int first_frame_of(uint16_t phase) const {

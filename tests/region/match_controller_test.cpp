@@ -43,7 +43,7 @@ protected:
     struct Seen {
         uint16_t ctrl, scene, seed;
     };
-    std::vector<Seen> at_setup;                // the words when the players are set up
+    psxhost::Recorded<Seen> at_setup{"the words when the players are set up"};
     std::vector<uint32_t> presses;             // gv_pad_pressed of each menu frame
     size_t frame = 0;
 

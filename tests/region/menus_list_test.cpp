@@ -258,7 +258,7 @@ TEST_F(MenusList, BoxBehindTheTexts) {
     step(1);
     for (unsigned r : saved) EXPECT_EQ(h.reg(r), 0x5A000000u + r);
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
-    std::vector<GpuPrim> prims;
+    psxhost::Recorded<GpuPrim> prims{"the first commands of the packets drawn"};
     for (const GpuPrim& p : walk_ot(h, kOt2d, 1))
         if (prims.empty() || prims.back().packet != p.packet) prims.push_back(p);
     // the panel's draw mode, its two lines, four bands and the shade; the text's glyphs and

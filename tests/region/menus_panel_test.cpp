@@ -15,8 +15,8 @@ class MenusPanel : public MenusHost {
 protected:
     void panel(uint32_t style, uint32_t entry = kEntry) { call(rg_panel_draw, {kRect, entry, style}); }
     void arrows(uint32_t style) { call(rg_arrows_draw, {kRect, kEntry13, style}); }
-    std::vector<uint32_t> linked() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> linked() const {
+        psxhost::Recorded<uint32_t> v{"the packets linked"};
         for (const auto& p : link_pairs()) v.push_back(p.second);
         return v;
     }
@@ -105,7 +105,7 @@ TEST_F(MenusPanel, PartsAroundTheRectangle) {
 TEST_F(MenusPanel, DrawnInReverseOrderOfBuilding) {
     rect(40, 30, 120, 60);
     panel(menu::style_full);
-    std::vector<GpuPrim> prims;
+    psxhost::Recorded<GpuPrim> prims{"the first commands of the packets drawn"};
     for (const GpuPrim& p : walk_ot(h, kOt2d, 1))   // each packet's first command
         if (prims.empty() || prims.back().packet != p.packet) prims.push_back(p);
     ASSERT_EQ(prims.size(), 8u);
@@ -224,7 +224,7 @@ TEST_F(MenusPanel, ArrowStyles) {
         fresh();
         rect(172, 49, 12, 16);
         arrows(c.style);
-        const std::vector<uint32_t> l = linked();
+        const auto l = linked();
         ASSERT_EQ(l.size(), c.xs.size() + 1);
         for (size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_EQ(l[i], kArea + 20 * i);

@@ -56,8 +56,8 @@ protected:
         h.clear_records();
         h.call(rg_effect_sprite, {kEffects, kTableA + 4092, shrink});
     }
-    std::vector<std::pair<uint32_t, uint32_t>> links() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> links() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the ordering table links"};
         for (const CallRecord& c : h.calls_to(rg_ot_link)) v.push_back({c.arg(0), c.arg(1)});
         return v;
     }

@@ -37,7 +37,7 @@ protected:
     std::map<uint32_t, uint32_t> presses;    // frame number -> buttons newly pressed
     uint32_t loser_frame = 0xFFFFFFFF;       // the game update's frame that sets a loser bit
     uint32_t frame = 0;                      // frame ends so far
-    std::vector<uint16_t> scene_at_update;   // gv_scene_flags as the game update found it
+    psxhost::Recorded<uint16_t> scene_at_update{"gv_scene_flags as the game update found it"};
     std::vector<int16_t> clock_at_end;       // gv_clock_seconds at each frame end
 
     void SetUp() override {

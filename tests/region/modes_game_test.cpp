@@ -44,9 +44,9 @@ class GameModes : public ModesHost {
 protected:
     std::deque<Outcome> outcomes;
     std::deque<int32_t> choices;
-    std::vector<MatchCall> matches;
-    std::vector<SelectCall> selects;
-    std::vector<std::pair<int16_t, Ranking>> ranking_shows;
+    psxhost::Recorded<MatchCall> matches{"the calls of rg_match"};
+    psxhost::Recorded<SelectCall> selects{"the calls of rg_select_screen"};
+    psxhost::Recorded<std::pair<int16_t, Ranking>> ranking_shows{"the calls of rg_ranking_screen"};
 
     void SetUp() override {
         ModesHost::SetUp();

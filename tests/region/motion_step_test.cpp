@@ -14,14 +14,14 @@ using psxhost::CallRecord;
 class MotionStep : public MotionHost {
 protected:
     // The calls to the step's callees, in order.
-    std::vector<uint32_t> callee_pcs() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> callee_pcs() const {
+        psxhost::Recorded<uint32_t> v{"the motion callees"};
         for (uint32_t pc : call_pcs())
             if (pc == rg_vec_angle || pc == rg_vec_length || pc == rg_vib_strength || pc == rg_down_state) v.push_back(pc);
         return v;
     }
-    std::vector<std::pair<int32_t, int32_t>> length_args() const {
-        std::vector<std::pair<int32_t, int32_t>> v;
+    psxhost::Recorded<std::pair<int32_t, int32_t>> length_args() const {
+        psxhost::Recorded<std::pair<int32_t, int32_t>> v{"the vector length calls"};
         for (const CallRecord& c : h.calls_to(rg_vec_length))
             v.push_back({static_cast<int32_t>(c.a[0]), static_cast<int32_t>(c.a[1])});
         return v;

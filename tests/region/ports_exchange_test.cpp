@@ -57,8 +57,8 @@ protected:
         return started;
     }
     Bytes reply(uint32_t p, uint32_t n) { return h.read_bytes(gv_port_rx_work + port_work_size * p, n); }
-    std::vector<uint32_t> bauds() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> bauds() const {
+        psxhost::Recorded<uint32_t> v{"the baud rates set"};
         for (const auto& c : port->config) {
             if (c.first == kBaud) v.push_back(c.second);
         }

@@ -229,15 +229,16 @@ protected:
     // ---- presented frames ----
     // A mark in the GPU's frames: frames_since(mark) are the ones presented after it.
     size_t frame_mark() const { return gpu->frames.size(); }
-    std::vector<FrameDraw> frames_since(size_t mark) const {
-        std::vector<FrameDraw> v;
+    psxhost::Recorded<FrameDraw> frames_since(size_t mark) const {
+        psxhost::Recorded<FrameDraw> v{"the GPU frames since the mark"};
         for (size_t i = mark; i < gpu->frames.size(); ++i) v.push_back(frame_draw(gpu->frames[i]));
         return v;
     }
     FrameDraw last_frame() const { return gpu->frames.empty() ? FrameDraw{} : frame_draw(gpu->frames.back()); }
     // The commands of the frames after `mark` that satisfy `keep`.
-    std::vector<psxhost::GpuPrim> commands_since(size_t mark, const std::function<bool(const psxhost::GpuPrim&)>& keep) const {
-        std::vector<psxhost::GpuPrim> v;
+    psxhost::Recorded<psxhost::GpuPrim> commands_since(size_t mark,
+                                                       const std::function<bool(const psxhost::GpuPrim&)>& keep) const {
+        psxhost::Recorded<psxhost::GpuPrim> v{"the GP0 commands kept"};
         for (size_t i = mark; i < gpu->frames.size(); ++i)
             for (const auto& p : gpu->frames[i].commands)
                 if (keep(p)) v.push_back(p);
@@ -247,8 +248,8 @@ protected:
     // ---- actuators ----
     // The two actuator bytes of every poll a pad answered (data bytes 3 and 4 the program sent
     // with a 0x42 command), in order; a mark: actuators(port).size().
-    std::vector<std::array<uint8_t, 2>> actuators(unsigned port) const {
-        std::vector<std::array<uint8_t, 2>> v;
+    psxhost::Recorded<std::array<uint8_t, 2>> actuators(unsigned port) const {
+        psxhost::Recorded<std::array<uint8_t, 2>> v{"the actuator settings sent"};
         const psxhost::Controller& c = pads->pads[port & 1];
         for (size_t k = 0; k < c.sent.size() && k < c.replied.size(); ++k) {
             const std::vector<uint8_t>& s = c.sent[k];

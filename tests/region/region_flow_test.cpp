@@ -35,7 +35,7 @@ class RegionFlow : public RegionHost {
 protected:
     std::shared_ptr<Timers> timers;
     std::shared_ptr<ControllerPort> port;
-    std::vector<uint32_t> per_frame_counts;            // gv_vsync_count seen by the per-frame routine
+    psxhost::Recorded<uint32_t> per_frame_counts{"gv_vsync_count seen by the per-frame routine"};
     std::vector<uint32_t> dma_order;
 
     void SetUp() override {

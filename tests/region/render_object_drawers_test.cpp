@@ -167,7 +167,7 @@ TEST_F(ObjectDrawers, DriftBuilderTakesFourRandomValuesPerRecord) {
 }
 
 TEST_F(ObjectDrawers, DriftBuilderTurnsTheBaseTriangleThirtyTwoTimes) {
-    std::vector<std::array<int16_t, 3>> angles;
+    psxhost::Recorded<std::array<int16_t, 3>> angles{"the angles handed to rg_rotation_xyz"};
     h.stand_in(rg_rotation_xyz, [&](Host& x) {
         angles.push_back({static_cast<int16_t>(x.read16(x.arg(0))), static_cast<int16_t>(x.read16(x.arg(0) + 2)),
                           static_cast<int16_t>(x.read16(x.arg(0) + 4))});

@@ -149,8 +149,8 @@ protected:
         return p;
     }
     // Each link made: its entry and packet, in order.
-    std::vector<std::pair<uint32_t, uint32_t>> link_pairs() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> link_pairs() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the ordering table links"};
         for (const CallRecord& c : links()) v.push_back({c.arg(0), c.arg(1)});
         return v;
     }

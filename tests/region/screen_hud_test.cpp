@@ -166,7 +166,7 @@ TEST_F(ScreenHud, FrameAsDrawn) {
     call(rg_hud_draw, {1});
     // each packet's first command, in drawing order (a draw mode's second word is a no-op)
     std::vector<uint32_t> drawn;
-    std::vector<GpuPrim> prims;
+    psxhost::Recorded<GpuPrim> prims{"the first commands of the packets drawn"};
     for (const GpuPrim& p : walk_ot(h, kOt1, 1)) {
         if (!drawn.empty() && drawn.back() == p.packet) continue;
         drawn.push_back(p.packet);

@@ -38,8 +38,8 @@ protected:
         call(rg_text_draw, {kText, kEntry14, gv_font_table, uv_add, clut, page});
     }
     // The packets linked, in linking order (the last is the draw mode).
-    std::vector<uint32_t> linked() const {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> linked() const {
+        psxhost::Recorded<uint32_t> v{"the packets linked"};
         for (const auto& p : link_pairs()) v.push_back(p.second);
         return v;
     }
@@ -60,7 +60,7 @@ protected:
     }
     // The x of each glyph sprite linked (all but the closing draw mode), in string order.
     std::vector<int16_t> glyph_xs() {
-        std::vector<uint32_t> l = linked();
+        auto l = linked();
         std::vector<int16_t> xs;
         for (size_t i = 0; i + 1 < l.size(); ++i) xs.push_back(packet(l[i]).x);
         return xs;
@@ -198,7 +198,7 @@ TEST_F(ScreenText, Positions) {
         fresh();
         render(c.codes);
         EXPECT_EQ(glyph_xs(), c.xs);
-        const std::vector<uint32_t> l = linked();
+        const auto l = linked();
         ASSERT_GE(l.size(), 2u);
         EXPECT_EQ(packet(l[l.size() - 2]).clut, c.clut);
     }
@@ -225,7 +225,7 @@ TEST_F(ScreenText, BoxesAndTheExtent) {
         fresh();
         set_extent(0, 0, 0, 0);
         render(c.codes);
-        const std::vector<uint32_t> l = linked();
+        const auto l = linked();
         ASSERT_GE(l.size(), 2u);
         const uint32_t box = l[l.size() - 2];
         EXPECT_EQ(h.read8(box + 3), 3u);
@@ -282,7 +282,7 @@ TEST_F(ScreenText, Layout) {
 TEST_F(ScreenText, LayoutMatchesTheExtentBox) {
     const std::vector<int16_t> laid = layout({pos(0), 0x4000 | 200, 40, A, C, B, kEnd});
     render({pos(0), 0x4000 | 200, 40, 0xFF30, A, C, B, 0xFF31, kEnd});
-    const std::vector<uint32_t> l = linked();
+    const auto l = linked();
     const Packet box = tile(l[l.size() - 2]);
     EXPECT_EQ(laid, (std::vector<int16_t>{box.x, box.y, static_cast<int16_t>(box.w), static_cast<int16_t>(box.h)}));
 }

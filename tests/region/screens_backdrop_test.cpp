@@ -41,7 +41,7 @@ TEST_F(ScreensBackdrop, FourBrickedSpritesBehindTheEntrysPackets) {
         EXPECT_EQ(cursor(), c.area + 92);
         EXPECT_EQ(v0, c.area + 92);
 
-        const std::vector<GpuPrim> prims = drawn(c.ot);
+        const auto prims = drawn(c.ot);
         ASSERT_EQ(prims.size(), 6u);
         EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims[0].packet, c.area + 80);

@@ -251,8 +251,8 @@ protected:
     }
     // The packets of the 2D table at ot in drawing order (its entries link upward from entry
     // 0), each by its first command.
-    std::vector<GpuPrim> drawn(uint32_t ot) {
-        std::vector<GpuPrim> v;
+    psxhost::Recorded<GpuPrim> drawn(uint32_t ot) {
+        psxhost::Recorded<GpuPrim> v{psxhost::selection_name("packets drawn in the ordering table at", ot)};
         for (const GpuPrim& p : walk_ot(h, ot, 1))
             if (v.empty() || v.back().packet != p.packet) v.push_back(p);
         return v;

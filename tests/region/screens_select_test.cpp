@@ -90,8 +90,8 @@ protected:
         frames = 0;
         on_frame = nullptr;
     }
-    std::vector<std::pair<uint32_t, uint32_t>> unpacks() const {
-        std::vector<std::pair<uint32_t, uint32_t>> v;
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> unpacks() const {
+        psxhost::Recorded<std::pair<uint32_t, uint32_t>> v{"the unpacks"};
         for (const CallRecord& c : h.calls_to(rg_lz_unpack)) v.push_back({c.arg(0), c.arg(1)});
         return v;
     }
@@ -285,7 +285,7 @@ TEST_F(ScreensSelect, CarouselDuringASlide) {
     EXPECT_EQ(models[16], (std::vector<Model>{m(0, 120 - 128), m(1, 120), m(2, 120 + 128), m(3, 120 - 256)})) << "move 15";
     EXPECT_EQ(models[17], (std::vector<Model>{m(3, -128), m(0, 0), m(1, 128)})) << "completed: the ring moved";
     // the incoming entry, sel - 2, into buffer (ring + 3) & 3 in the slide's second frame
-    const std::vector<std::pair<uint32_t, uint32_t>> u = unpacks();
+    const auto u = unpacks();
     ASSERT_EQ(u.size(), 5u);
     EXPECT_EQ(u[4], (std::pair<uint32_t, uint32_t>{block_of(10), kBuf[3]}));
 }

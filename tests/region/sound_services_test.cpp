@@ -67,8 +67,8 @@ protected:
             if (std::find(pcs.begin(), pcs.end(), pc) != pcs.end()) v.push_back(pc);
         return v;
     }
-    std::vector<std::vector<int32_t>> args_of(uint32_t pc, unsigned n) const {
-        std::vector<std::vector<int32_t>> v;
+    psxhost::Recorded<std::vector<int32_t>> args_of(uint32_t pc, unsigned n) const {
+        psxhost::Recorded<std::vector<int32_t>> v{psxhost::selection_name("the arguments of the calls to", pc)};
         for (const CallRecord& c : h.calls_to(pc)) {
             std::vector<int32_t> a;
             for (unsigned i = 0; i < n; ++i) a.push_back(static_cast<int32_t>(c.arg(i)));

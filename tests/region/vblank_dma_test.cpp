@@ -19,7 +19,8 @@ constexpr uint32_t kA = 0x80190000, kB = 0x80190100, kC = 0x80190200, kD = 0x801
 
 class SubServices : public RegionHost {
 protected:
-    std::vector<std::pair<uint32_t, uint32_t>> called;   // (routine, gv_vsync_count or DMA register)
+    // (routine, gv_vsync_count or DMA register)
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> called{"the routines called"};
 
     void SetUp() override {
         RegionHost::SetUp();

@@ -20,8 +20,8 @@ constexpr uint32_t kRecord = 0x80120000;
 constexpr uint8_t kMarker = 0xCC;
 constexpr uint32_t kOverlaySwitch = gv_main + main_rec::scene_byte_9753;
 
-std::vector<GpuPrim> at_entry(const std::vector<GpuPrim>& prims, int entry) {
-    std::vector<GpuPrim> out;
+psxhost::Recorded<GpuPrim> at_entry(const std::vector<GpuPrim>& prims, int entry) {
+    psxhost::Recorded<GpuPrim> out{"packets drawn at ordering-table entry " + std::to_string(entry)};
     for (const GpuPrim& p : prims) {
         if (p.ot_entry == entry) out.push_back(p);
     }
@@ -61,7 +61,7 @@ TEST_F(PacketBuilders, FadeRectangleCoversTheScreenAtEntry0InTheRecordsColourAnd
         EXPECT_EQ(h.read32(kPackets + 16), 240u << 16 | 384u);
         EXPECT_EQ(h.read8(kPackets + 20), kMarker);
         EXPECT_EQ(packet_ptr(), kPackets + 20);
-        const std::vector<GpuPrim> prims = walk_frame(h, c.buffer);
+        const auto prims = walk_frame(h, c.buffer);
         ASSERT_EQ(prims.size(), 2u);
         EXPECT_EQ(prims[0].ot_entry, 0);
         EXPECT_EQ(prims[1].kind, GpuPrim::Kind::Rect);
@@ -100,7 +100,7 @@ TEST_F(PacketBuilders, OverlayQuadIsASemiTransparentTexturedQuadAtEntry1) {
         h.write32(kBufIndex, buffer);
         h.call(overlay_quad);
         EXPECT_EQ(packet_ptr(), kPackets + 40);
-        const std::vector<GpuPrim> prims = walk_frame(h, buffer);
+        const auto prims = walk_frame(h, buffer);
         ASSERT_EQ(prims.size(), 1u);
         const GpuPrim& q = prims[0];
         EXPECT_EQ(q.ot_entry, 1);
@@ -212,7 +212,7 @@ protected:
 
     std::array<std::array<int16_t, 3>, 8> corners{};
     Mat camera{};
-    std::vector<Mat> product_of;
+    psxhost::Recorded<Mat> product_of{"the matrices handed to res_mul_matrix_b"};
     std::array<uint32_t, 3> product_translation{};
 };
 
@@ -253,7 +253,7 @@ TEST_F(CapturedScreen, QuadsShowTheCornersScaledAndTurnedAboutTheScreenCentre) {
         EXPECT_EQ(applied, (std::vector<uint32_t>{3, 2, 1, 0, 7, 6, 5, 4}));
 
         EXPECT_EQ(packet_ptr(), kPackets + 104) << "two quads and the flat quad";
-        const std::vector<GpuPrim> prims = at_entry(walk_frame(h, 0), 1);
+        const auto prims = at_entry(walk_frame(h, 0), 1);
         ASSERT_EQ(prims.size(), 3u);
         // Drawn: the flat quad, the second quad, the first.
         EXPECT_EQ(prims[0].packet, kPackets + 80);

@@ -66,8 +66,8 @@ protected:
     struct Move {
         uint32_t x, y, w, hgt, to_x, to_y;
     };
-    std::vector<Move> moves;
-    std::vector<Presented> frames;
+    psxhost::Recorded<Move> moves{"the images moved by res_move_image"};
+    psxhost::Recorded<Presented> frames{"the display environments put by res_put_disp_env"};
     std::vector<uint32_t> fades, fade_a0;
 };
 
@@ -111,7 +111,7 @@ TEST_F(Presentation, OpeningTransitionOnlyForLetterboxScenes) {
 TEST_F(Presentation, OpeningTransitionRunsSixtyFourFramesOfRisingLevel) {
     h.write32(buf_index, 1);
     h.write32(desc(5) + scene_desc_rec::flags, scene_letterbox);
-    std::vector<uint32_t> flags_in_loop;
+    psxhost::Recorded<uint32_t> flags_in_loop{"the clear flags at each res_draw_transition"};
     h.stand_in(res_draw_transition, [&](Host& host) {
         flags_in_loop.push_back(clear_flag(0) | clear_flag(1) << 8);
         host.ret(0);

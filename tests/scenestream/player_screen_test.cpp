@@ -79,7 +79,7 @@ protected:
     }
 
     const uint8_t init_bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    std::vector<EnvCall> envs;
+    psxhost::Recorded<EnvCall> envs{"the drawing and display environments set"};
     std::vector<uint8_t> matrix;
 };
 

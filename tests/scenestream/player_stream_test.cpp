@@ -152,18 +152,13 @@ protected:
         }
         return out;
     }
-    std::vector<uint32_t> args_of(uint32_t pc, unsigned i = 0) const {
-        std::vector<uint32_t> out;
-        for (const CallRecord& c : h.calls_to(pc)) out.push_back(c.arg(i));
-        return out;
-    }
 
     std::vector<Frame> script;
     size_t next_frame = 0;
     std::deque<uint32_t> setup_answers, waits, ring;
     std::deque<Pads> pads;
     std::vector<uint32_t> teardowns;
-    std::vector<Handled> handled;
+    psxhost::Recorded<Handled> handled{"the records the stream handlers were handed"};
     std::function<void(Host&, uint32_t)> on_handler;
     uint32_t vblanks = 0, vsync_wait = 1, vsync_next = 1;
 };

@@ -31,8 +31,8 @@ struct Case {
 class SceneEntryFlow : public FlowTest {
 protected:
     // The presented frames whose picture `pick` accepts, in order.
-    std::vector<FrameService::Frame> presented_where(bool (*pick)(const StreamPicture&)) const {
-        std::vector<FrameService::Frame> out;
+    psxhost::Recorded<FrameService::Frame> presented_where(bool (*pick)(const StreamPicture&)) const {
+        psxhost::Recorded<FrameService::Frame> out{"the frames presented that show the picture asked for"};
         for (const FrameService::Frame& f : frames->presented) {
             if (pick(picture_of(f))) out.push_back(f);
         }

@@ -111,7 +111,7 @@ protected:
     uint32_t field(uint32_t rec, uint32_t f) { return h.read32(rec + f); }
 
     uint32_t heap = kHeap;
-    std::vector<uint32_t> allocs;
+    psxhost::Recorded<uint32_t> allocs{"the sizes asked of res_alloc"};
     std::vector<Edit> edits;
 };
 

@@ -83,7 +83,7 @@ TEST_F(SplitScreen, FivePacketsDrawTheTwoHalvesFromThePictureOnDisplay) {
         EXPECT_EQ((std::vector<uint32_t>{pages[1].arg(0), pages[1].arg(1), pages[1].arg(2), pages[1].arg(3)}),
                   (std::vector<uint32_t>{2, 0, 192, Y}));
 
-        const std::vector<GpuPrim> prims = walk_ot(h, ot_first(c.buffer), 2);
+        const auto prims = walk_ot(h, ot_first(c.buffer), 2);
         ASSERT_EQ(prims.size(), 5u);
         // Drawn in the reverse of the order built: 5, 4, 3, 2, 1.
         const uint32_t at[5] = {kC + 480, kC + 320, kC + 240, kC + 80, kC};

@@ -174,9 +174,9 @@ protected:
     std::vector<uint32_t> waits;
     uint32_t blanks = 100;
     uint32_t heap = kHeap;
-    std::vector<std::pair<uint32_t, uint32_t>> exits;  // a0, a1 of the exit
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> exits{"the exits taken"};  // a0, a1 of the exit
     std::vector<uint8_t> nibbles;
-    std::vector<Handled> handled;
+    psxhost::Recorded<Handled> handled{"the records the stream handlers were handed"};
     std::function<void(Host&)> on_handler;
 };
 

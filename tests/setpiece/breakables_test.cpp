@@ -321,7 +321,7 @@ TEST_F(Breakables, TheBreakableResetReportsAllReadyThenPlacesThem) {
     for (uint32_t i = 0; i < 3; ++i) place(i, {0x55, 0x55, 0x55}, static_cast<uint8_t>(i == 1 ? 0 : i + 1), 9, 8);
     h.write8(sp_breakable(0) + 6, 0xA6);
     h.write8(sp_breakable(0) + 0xB, 0xAB);
-    std::vector<std::vector<uint32_t>> states_at_event;
+    psxhost::Recorded<std::vector<uint32_t>> states_at_event{"the breakables' states at each res_post_event"};
     h.stand_in(res_post_event, [&](Host& host) {
         states_at_event.push_back({host.read8(state_of(0)), host.read8(state_of(1)), host.read8(state_of(2))});
         EXPECT_EQ(host.read16(sp_breakable(0)), 0x55u) << "places are written after the reports";

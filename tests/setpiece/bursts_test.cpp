@@ -36,8 +36,8 @@ protected:
         h.write32(ctl(seq_ctl_rec::active_part), stage_obj(4));
     }
     // Every resident routine entered, by name, in order.
-    std::vector<std::string> trace() {
-        std::vector<std::string> out;
+    psxhost::Recorded<std::string> trace() {
+        psxhost::Recorded<std::string> out{"the routines entered"};
         for (const CallRecord& c : h.calls()) out.push_back(h.name_of(c.pc));
         return out;
     }

@@ -116,7 +116,7 @@ protected:
     }
     void draw() { h.call(core_draw, {sp_core}); }
     bool drawn = true;
-    std::vector<uint32_t> tints;
+    psxhost::Recorded<uint32_t> tints{"the tints handed to the model draw"};
 };
 
 TEST_F(CoreDraw, AHiddenCoreIsNeitherMovedNorDrawn) {

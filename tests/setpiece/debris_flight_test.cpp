@@ -48,7 +48,7 @@ protected:
         }
         int16_t e(unsigned i) const { return static_cast<int16_t>(m[2 * i] | m[2 * i + 1] << 8); }
     };
-    std::vector<View> views;
+    psxhost::Recorded<View> views{"the views set by res_set_model_view"};
 };
 
 TEST_F(DebrisFlight, NoActiveFragmentCostsNothing) {

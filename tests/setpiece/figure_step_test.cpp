@@ -72,8 +72,8 @@ protected:
     int32_t pos(uint32_t f, int axis) { return static_cast<int32_t>(h.read32(f + stage_figure_rec::pos + 4 * axis)); }
     uint8_t state(uint32_t f) { return static_cast<uint8_t>(h.read8(f + stage_figure_rec::state)); }
     uint16_t timer(uint32_t f) { return static_cast<uint16_t>(h.read16(f + stage_figure_rec::timer)); }
-    std::vector<Draw> draws_of(uint32_t f) const {
-        std::vector<Draw> r;
+    psxhost::Recorded<Draw> draws_of(uint32_t f) const {
+        psxhost::Recorded<Draw> r{psxhost::selection_name("the draws of figure", f)};
         for (const Draw& d : draws) {
             if (d.figure == f) r.push_back(d);
         }

@@ -128,7 +128,7 @@ struct FrameLog {
     std::vector<SceneBodyService::Link> links;
     std::vector<uint32_t> classes;         // each linked body's class words (first | second << 16)
     size_t vibrations = 0, queries = 0;    // requests so far
-    std::vector<GpuPrim> prims;            // the presented ordering table
+    psxhost::Recorded<GpuPrim> prims{"the presented ordering table"};
 };
 
 // A guest-side loop standing in for the roots: each time control comes back to kRoot it
@@ -459,7 +459,7 @@ TEST_P(LibraryFramesBursts, BurstDiesOutOnProjectedTriangles) {
             EXPECT_EQ(expected, 80) << "40 frames at least";
         }
         // One triangle per live particle, at its depth, then the draw-mode packet at entry 0.
-        const std::vector<GpuPrim>& prims = logs[f].prims;
+        const auto& prims = logs[f].prims;
         ASSERT_EQ(prims.size(), static_cast<size_t>(expected) + 1);
         for (size_t i = 0; i + 1 < prims.size(); ++i) {
             EXPECT_EQ(prims[i].kind, GpuPrim::Kind::ShadedTriangle);

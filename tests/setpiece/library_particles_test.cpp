@@ -82,7 +82,7 @@ protected:
     void begin_frame() { h.call(res_begin_frame); }
     uint32_t buffer() { return h.read32(gv_main + main_rec::buf_index); }
     uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }
-    std::vector<GpuPrim> drawn() { return walk_frame(h, buffer()); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_frame(h, buffer()); }
 
     void put(uint32_t i, const Particle& p) {
         const uint32_t a = particle(i);
@@ -141,7 +141,7 @@ TEST_P(Particles, EmptyingFreesEveryParticleAndTouchesNothingElse) {
     EXPECT_TRUE(h.calls_to(res_make_rot_matrix).empty());
     EXPECT_TRUE(h.writes_in(copy().particles, copy().particles + kCount * kSize).empty());
     EXPECT_EQ(cursor(), start + 8);
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 1u);
     EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
     EXPECT_EQ(prims[0].mode, 0x000200u);
@@ -279,7 +279,7 @@ TEST_P(Particles, ALiveParticleIsMovedAndProjectedAsAShadedTriangleAtItsDepth) {
         EXPECT_EQ(h.read32(start + 16), sxy(c.x[1], c.y[1]));
         EXPECT_EQ(h.read32(start + 20), 0u);
         EXPECT_EQ(h.read32(start + 24), sxy(c.x[2], c.y[2]));
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         ASSERT_EQ(prims.size(), 2u);
         EXPECT_EQ(prims[0].kind, GpuPrim::Kind::ShadedTriangle);
         EXPECT_TRUE(prims[0].semi_transparent);
@@ -321,7 +321,7 @@ TEST_P(Particles, OnlyDepths1To4095GetATriangle) {
         step();
         EXPECT_EQ(get(10).x, 6) << "moved whether drawn or not";
         EXPECT_EQ(get(10).life, 0);
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         if (c.entry < 0) {
             ASSERT_EQ(prims.size(), 1u);
             EXPECT_EQ(cursor(), start + 8);
@@ -396,7 +396,7 @@ TEST_P(Particles, ParticlesOfOneDepthAreDrawnLowestNumberFirst) {
     put(7, {20, 0, 800, 0, 0, 0, 1});
     const uint32_t start = cursor();
     step();
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 4u);
     // Built 41, 40, 7; each linked at the head of entry 200.
     EXPECT_EQ(prims[0].packet, start + 56);
@@ -433,7 +433,7 @@ TEST_P(Particles, BurstsAreSteppedUntilTheyDie) {
         for (uint32_t i = 0; i < kCount; ++i) live += get(i).life != 0;
         const uint32_t first = cursor();
         step();
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         ASSERT_EQ(prims.size(), live + 1) << "one triangle per live particle, then the draw mode";
         for (uint32_t k = 0; k < live; ++k) {
             EXPECT_EQ(prims[k].kind, GpuPrim::Kind::ShadedTriangle);

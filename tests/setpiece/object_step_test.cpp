@@ -52,7 +52,7 @@ protected:
         h.call(object_step, {obj});
         return tints.empty() ? 0xDEAD : tints[0];
     }
-    std::vector<uint32_t> tints;
+    psxhost::Recorded<uint32_t> tints{"the tints handed to the model draw"};
     bool culled = false;
 };
 

@@ -96,11 +96,7 @@ protected:
         h.write32(gv_player + actor_rec::pos + 8, static_cast<uint32_t>(z));
     }
     void run() { h.call(seq2); }
-    std::vector<uint32_t> anims() {
-        std::vector<uint32_t> out;
-        for (const auto& c : h.calls_to(select_anim)) out.push_back(c.a[0]);
-        return out;
-    }
+    psxhost::Recorded<uint32_t> anims() const { return args_of(select_anim); }
     std::vector<uint32_t> among(const std::vector<uint32_t>& pcs) {
         std::vector<uint32_t> out;
         for (uint32_t pc : h.call_sequence())

@@ -53,8 +53,8 @@ protected:
     }
     uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }
     uint32_t ot() { return 0x800EC3D0 + 16504 * h.read32(gv_main + main_rec::buf_index); }
-    std::vector<GpuPrim> lines() {
-        std::vector<GpuPrim> r;
+    psxhost::Recorded<GpuPrim> lines() {
+        psxhost::Recorded<GpuPrim> r{"the lines drawn"};
         for (const GpuPrim& p : walk_ot(h, ot(), 4096)) {
             if (p.kind == GpuPrim::Kind::ShadedLine) r.push_back(p);
         }

@@ -50,7 +50,7 @@ TEST_F(Stage3Bomb, LaunchTakesThePointAndAimsAtTheGroundSpot) {
 }
 
 TEST_F(Stage3Bomb, LaunchDifferencesWrapAtSixteenBits) {
-    std::vector<Xyz> handed;
+    psxhost::Recorded<Xyz> handed{"the vectors handed to res_normalize_vector"};
     h.stand_in(res_normalize_vector, [&](Host& host) { handed.push_back(get(host.arg(0))); host.ret(0); }, "normalize");
     h.write8(gv_sp3_bomb + B::state, 0);
     put(kPoint, {32767, -2560, -256});

@@ -68,7 +68,7 @@ protected:
         for (const CallRecord& c : h.calls_to(pc)) v.push_back(c.arg(0));
         return v;
     }
-    std::vector<uint32_t> sounds() const { return a0s(res_play_sound); }
+    psxhost::Recorded<uint32_t> sounds() const { return a0s(res_play_sound); }
     // The calls the frame made, leaving out the per-frame passes of its tail.
     psxhost::Recorded<uint32_t> own_calls() const {
         psxhost::Recorded<uint32_t> v{"the routine's own callees"};

@@ -26,8 +26,8 @@ protected:
         h.write16(gv_sp3_ctl + sp3_ctl_rec::end_squash, 60);
     }
     // v0 of the frame's shot starts, in order.
-    static std::vector<uint32_t> shot_starts(const FrameLog& l) {
-        std::vector<uint32_t> r;
+    static psxhost::Recorded<uint32_t> shot_starts(const FrameLog& l) {
+        psxhost::Recorded<uint32_t> r{"the shots started"};
         for (const CallRecord& c : l.routines)
             if (c.pc == kShotStart) r.push_back(c.v0);
         return r;

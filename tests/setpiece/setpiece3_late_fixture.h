@@ -68,8 +68,8 @@ protected:
         h.write16(obj(sp3_obj_rec::anim_frame), anim_first(1, a));
     }
     // The res_spawn_effect_group calls of the given kinds, in order.
-    std::vector<StageService::Call> groups_of(std::initializer_list<uint32_t> kinds) const {
-        std::vector<StageService::Call> r;
+    psxhost::Recorded<StageService::Call> groups_of(std::initializer_list<uint32_t> kinds) const {
+        psxhost::Recorded<StageService::Call> r{"the effect groups spawned of the kinds asked for"};
         for (const auto& c : sp->of(res_spawn_effect_group))
             for (uint32_t k : kinds)
                 if (c.args[0] == k) r.push_back(c);

@@ -75,7 +75,7 @@ protected:
         h.call(kSpawnShards, {kPoint, count});
     }
     uint32_t cursor() { return h.read32(gv_main + main_rec::packet_ptr); }
-    std::vector<GpuPrim> drawn() { return walk_frame(h, h.read32(gv_main + main_rec::buf_index)); }
+    psxhost::Recorded<GpuPrim> drawn() { return walk_frame(h, h.read32(gv_main + main_rec::buf_index)); }
 
     std::shared_ptr<FrameService> frames;
 };
@@ -215,7 +215,7 @@ TEST_F(Stage3Shards, ALiveShardIsMovedTurnedAndDrawnWithItsDrawMode) {
     for (uint32_t k = 0; k < 6; ++k) EXPECT_EQ(h.read32(start + 4 + 4 * k), words[k]) << k;
     EXPECT_EQ(h.read32(start + 28) >> 24, 1u);
     EXPECT_EQ(h.read32(start + 32), 0xE1000220u);
-    const std::vector<GpuPrim> prims = drawn();
+    const auto prims = drawn();
     ASSERT_EQ(prims.size(), 2u);
     EXPECT_EQ(prims[0].kind, GpuPrim::Kind::DrawMode);
     EXPECT_EQ(prims[0].ot_entry, 128);
@@ -279,7 +279,7 @@ TEST_F(Stage3Shards, OnlyDepths1To4095AreDrawn) {
         const uint32_t start = cursor();
         h.call(kUpdate);
         EXPECT_EQ(shard(2).x, 6);
-        const std::vector<GpuPrim> prims = drawn();
+        const auto prims = drawn();
         if (c.entry < 0) {
             EXPECT_TRUE(prims.empty());
             EXPECT_EQ(cursor(), start);

@@ -23,8 +23,8 @@ protected:
         sp = install_stage_services(h, bodies);
     }
     // Each res_emit_from_table call's series, as copied at the call.
-    std::vector<std::vector<Point>> emitted() const {
-        std::vector<std::vector<Point>> out;
+    psxhost::Recorded<std::vector<Point>> emitted() const {
+        psxhost::Recorded<std::vector<Point>> out{"the point tables emitted"};
         for (const StageService::Call& c : sp->of(res_emit_from_table)) {
             std::vector<Point> s;
             for (const StageService::Point& q : c.points) {

@@ -32,7 +32,7 @@ protected:
         h.write16(kMode + sp4_mode_rec::aim_point + 2, static_cast<uint16_t>(y));
         h.write16(kMode + sp4_mode_rec::aim_point + 4, static_cast<uint16_t>(z));
     }
-    std::vector<GpuPrim> run(uint32_t frame) {
+    psxhost::Recorded<GpuPrim> run(uint32_t frame) {
         h.write32(kMode + sp4_mode_rec::frame_count, frame);
         h.write32(gv_main + main_rec::packet_ptr, kPackets);
         h.write32(kOt + 0, 0x00FFFFFF);

@@ -76,7 +76,7 @@ protected:
         }
         return p;
     }
-    std::vector<GpuPrim> run(uint32_t frame_count) {
+    psxhost::Recorded<GpuPrim> run(uint32_t frame_count) {
         h.write32(kMode + sp4_mode_rec::frame_count, frame_count);
         h.write32(gv_main + main_rec::packet_ptr, kPackets);
         h.write32(kOt + 0, 0x00FFFFFF);

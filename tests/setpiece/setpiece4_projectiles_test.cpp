@@ -35,7 +35,7 @@ protected:
         h.write8(p + sp4_projectile_rec::life, life);
         h.write8(p + sp4_projectile_rec::glow, size);
     }
-    std::vector<GpuPrim> run() {
+    psxhost::Recorded<GpuPrim> run() {
         h.clear_records();
         set_callee_saved();
         h.call(projectile_pass);

@@ -41,14 +41,14 @@ protected:
     uint16_t seed() { return static_cast<uint16_t>(h.read16(gv_rand_seed)); }
     void set_seed(uint16_t s) { h.write16(gv_rand_seed, s); }
     // One resident frame with `pass` as the registered routine; the primitives drawn.
-    std::vector<GpuPrim> run_pass_frame(uint32_t pass) {
+    psxhost::Recorded<GpuPrim> run_pass_frame(uint32_t pass) {
         if (svc->registered.empty()) svc->registered.push_back(pass);
         const uint32_t buf = h.read32(gv_main + main_rec::buf_index) & 1;
         svc->run_frame();
         return walk_frame(h, buf);
     }
-    static std::vector<GpuPrim> triangles(const std::vector<GpuPrim>& prims) {
-        std::vector<GpuPrim> t;
+    static psxhost::Recorded<GpuPrim> triangles(const std::vector<GpuPrim>& prims) {
+        psxhost::Recorded<GpuPrim> t{"the triangles drawn"};
         for (const GpuPrim& p : prims) {
             if (p.kind == GpuPrim::Kind::ShadedTriangle) t.push_back(p);
         }

@@ -54,7 +54,7 @@ TEST_F(MainPage, PrintsTheTextsAndLinksTheBarAtItsItem) {
         EXPECT_EQ(h.read32(ot_entry(c.buffer, 0)), 0x12000000u | (kPackets & 0xFFFFFF));
         EXPECT_EQ(h.read32(ot_entry(c.buffer ^ 1, 0)), 0x12345678u);
         EXPECT_EQ(h.read32(kPackets), 0x08345678u) << "eight words, then the entry's old link";
-        const std::vector<GpuPrim> prims = decode_packet(h, kPackets);
+        const auto prims = decode_packet(h, kPackets);
         ASSERT_EQ(prims.size(), 1u);
         expect_bar(prims[0], c.item);
         for (uint32_t pad : {15u, 23u, 31u}) EXPECT_EQ(h.read8(kPackets + pad), 0xABu) << pad;

@@ -89,7 +89,7 @@ TEST_F(ScreenFlow, FromTheMainPageThroughBothSoundTestPagesAndOut) {
             EXPECT_EQ(lines.back(), s == status.end() ? "START: MENU" : s->second.substr(8));
         }
         if (f == 20) continue;
-        const std::vector<GpuPrim>& prims = frames->presented[f - 1].prims;
+        const auto& prims = frames->presented[f - 1].prims;
         if (bar == bar_item.end()) {
             EXPECT_TRUE(prims.empty());
             continue;

@@ -142,8 +142,8 @@ protected:
     }
 
     // The texts printed, as "x,y text" in order, through one output.
-    std::vector<std::string> printed(TextService::Output output) const {
-        std::vector<std::string> out;
+    psxhost::Recorded<std::string> printed(TextService::Output output) const {
+        psxhost::Recorded<std::string> out{"the lines printed"};
         for (const TextService::Line& l : text->printed(output))
             out.push_back(std::to_string(l.x) + "," + std::to_string(l.y) + " " + l.text);
         return out;

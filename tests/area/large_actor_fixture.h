@@ -146,7 +146,7 @@ protected:
 
     std::shared_ptr<ActorService> svc;
     uint32_t anims_ = 0;
-    std::vector<FxStart> fx_starts;
+    psxhost::Recorded<FxStart> fx_starts{"the effect records started by fx_start_record"};
     std::vector<uint32_t> fx_answers;   // answers of fx_start_record, then the call count - 1
     uint32_t status_on = 1, status_b = 0;
 };

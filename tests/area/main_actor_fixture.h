@@ -78,7 +78,7 @@ protected:
     };
     std::shared_ptr<ActorService> svc;
     uint32_t anims = 0;
-    std::vector<FxStart> fx_starts;
+    psxhost::Recorded<FxStart> fx_starts{"the effect records started by fx_start_record"};
     uint32_t next_fx = 0;
 };
 

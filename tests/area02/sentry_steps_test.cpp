@@ -178,8 +178,8 @@ protected:
         return emits.empty() ? ActorService::Call{} : emits[0];
     }
     int16_t unit[3] = {4096, 0, 0};
-    std::vector<ActorService::Point> seen;
-    std::vector<std::pair<uint32_t, uint32_t>> normalize_args;
+    psxhost::Recorded<ActorService::Point> seen{"the vectors handed to res_normalize_vector"};
+    psxhost::Recorded<std::pair<uint32_t, uint32_t>> normalize_args{"the calls of res_normalize_vector"};
 };
 
 TEST_F(SentryParticles, AimsAtAPoint128AboveThePlayerFromTheRaisedStart) {

@@ -300,7 +300,8 @@ protected:
         place(5);
     }
     std::deque<int32_t> sines;
-    std::vector<uint32_t> sin_args, cos_args;
+    psxhost::Recorded<uint32_t> sin_args{"the angles handed to res_sin"};
+    psxhost::Recorded<uint32_t> cos_args{"the angles handed to res_cos"};
 };
 
 TEST_F(SentrySweep, SwingsAQuarterTurnEitherSideOfItsBase) {

@@ -153,7 +153,7 @@ protected:
         size_t shown, bursts, groups;
         uint32_t play_state;
     };
-    std::vector<Seen> seen;
+    psxhost::Recorded<Seen> seen{"what each frame left"};
     void frame() {
         const size_t shown = settings(kCounterModelSetting);
         const size_t bursts = h.calls_to(a02_ramp_bursts).size();

@@ -33,8 +33,8 @@ protected:
     }
     uint32_t run() { return h.call(column_barrier_task, {t}); }
     // The random values the next n draws hand over, advancing a copy of the seed.
-    std::vector<uint32_t> draws(uint16_t& seed, uint32_t frame_byte, unsigned n) {
-        std::vector<uint32_t> r;
+    psxhost::Recorded<uint32_t> draws(uint16_t& seed, uint32_t frame_byte, unsigned n) {
+        psxhost::Recorded<uint32_t> r{"the random values drawn"};
         for (unsigned i = 0; i < n; ++i) {
             seed = static_cast<uint16_t>(seed * 5 + 1);
             r.push_back(frame_byte * (seed >> 8));
@@ -80,7 +80,7 @@ TEST_F(ColumnBarrier, StepZeroDrawsTheEntrySegmentTwiceAndMovesTheHum) {
     set16(t + task_rec::work_16, 0x0033);
     EXPECT_EQ(run(), 0u);
     uint16_t seed = 0x1234;
-    const std::vector<uint32_t> r = draws(seed, 0x37, 2);
+    const auto r = draws(seed, 0x37, 2);
     const auto calls = pool_calls();
     ASSERT_EQ(calls.size(), 2u);
     for (unsigned i = 0; i < 2; ++i) {
@@ -217,7 +217,7 @@ TEST_F(ColumnBarrier, TheFirstColumnCallDrawsEightLevelsFromTheLowestUp) {
     set16(t + task_rec::timer, 0);
     run();
     uint16_t seed = 0x1234;
-    const std::vector<uint32_t> r = draws(seed, 0x37, 16);
+    const auto r = draws(seed, 0x37, 16);
     const int32_t ys[] = {-23153, -23267, -23381, -23495, -23608, -23722, -23836, -23950};
     const auto calls = pool_calls();
     ASSERT_EQ(calls.size(), 16u);

@@ -40,8 +40,8 @@ constexpr uint32_t kLoopStop = 0x8013F1B0;
 constexpr uint32_t kShotPoolReset = 0x8013EEDC;
 
 // Frames {first, last} of animations 0..12: animation n runs from 100 n to 100 n + 9.
-inline std::vector<std::pair<uint16_t, uint16_t>> dropin_frames() {
-    std::vector<std::pair<uint16_t, uint16_t>> v;
+inline psxhost::Recorded<std::pair<uint16_t, uint16_t>> dropin_frames() {
+    psxhost::Recorded<std::pair<uint16_t, uint16_t>> v{"the animation frame ranges"};
     for (uint16_t n = 0; n < 13; ++n) v.push_back({static_cast<uint16_t>(100 * n), static_cast<uint16_t>(100 * n + 9)});
     return v;
 }

@@ -84,8 +84,8 @@ protected:
         return n;
     }
     // The live shots: (index, life, x) of each record with a non-zero life.
-    std::vector<uint32_t> live_shots() {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> live_shots() {
+        psxhost::Recorded<uint32_t> v{"the live shots"};
         for (uint32_t i = 0; i < shot_count; ++i)
             if (h.read8(gv_shots + shot_rec::size * i + shot_rec::life) != 0) v.push_back(i);
         return v;

@@ -62,7 +62,7 @@ protected:
     }
 
     uint32_t cam = 0;
-    std::vector<Point> handed;
+    psxhost::Recorded<Point> handed{"the vectors handed to res_normalize_vector"};
     std::array<int16_t, 3> unit{0, 4096, 0};
 };
 

@@ -645,7 +645,7 @@ protected:
     size_t count(uint32_t pc) const { return h.calls_to(pc).size(); }
     static uint32_t shot(unsigned i) { return ov_shots + shot_rec::size * i; }
     uint32_t platform = 0, thrower = 0;
-    std::vector<uint8_t> thrower_states{lobber_dormant};   // as placed
+    psxhost::Recorded<uint8_t> thrower_states{"the thrower's states as they change", {lobber_dormant}};   // as placed
     uint32_t oldest[shot_count] = {};
 };
 

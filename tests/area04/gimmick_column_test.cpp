@@ -57,7 +57,7 @@ protected:
         set16(e + scene_entry_rec::base_vec + 4, c.ext_z);
     }
     uint16_t seed() { return h.read16(gv_rand_seed); }
-    std::vector<Effect>& spawned() { return svc->effects->spawned; }
+    psxhost::Recorded<Effect>& spawned() { return svc->effects->spawned; }
     uint32_t t = 0, e = 0;
 };
 

@@ -197,7 +197,8 @@ protected:
     std::map<std::pair<int16_t, int16_t>, uint32_t> near_at;   // res_test_player_near by (x, z)
     std::map<uint32_t, uint32_t> in_view, in_reach, picks;    // answers by actor (else 0)
     std::vector<uint32_t> hold;                               // animations the resident program steps
-    std::vector<unsigned> drawn, live_quads;                  // per frame: 0x2D packets, live debris
+    psxhost::Recorded<unsigned> drawn{"the 0x2D packets drawn in each frame"};
+    psxhost::Recorded<unsigned> live_quads{"the live debris in each frame"};
     std::vector<uint8_t> swoop_states;                        // the swooping flyer's, each change once
     uint32_t pusher = 0, spinner = 0, variant = 0, home_flyer = 0, walker = 0, swoop = 0, burst = 0,
              patroller = 0, hopper = 0, machine = 0;

@@ -603,8 +603,8 @@ protected:
         return e;
     }
     // The targets of the live pool records, in pool order from the last record down.
-    std::vector<std::vector<int16_t>> targets() {
-        std::vector<std::vector<int16_t>> t;
+    psxhost::Recorded<std::vector<int16_t>> targets() {
+        psxhost::Recorded<std::vector<int16_t>> t{"the targets of the live pool records"};
         for (int i = two_point_effect_count - 1; i >= 0; --i) {
             const uint32_t r = two_point_effect_pool + two_point_effect_size * i;
             if (h.read32(r + two_point_effect_left) == 0) continue;
@@ -616,7 +616,7 @@ protected:
         }
         return t;
     }
-    std::vector<std::vector<int16_t>> vectors;
+    psxhost::Recorded<std::vector<int16_t>> vectors{"the vectors handed to res_normalize_vector"};
 };
 
 // The sound on every fifth frame, else on a draw whose bits 8 and 9 are 0; the effect to the

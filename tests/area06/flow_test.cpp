@@ -221,10 +221,10 @@ protected:
     int32_t shot_floor = 30000;                        // far below every shot
     std::map<uint32_t, uint32_t> in_view;              // res_test_player_in_view by actor (not the shooters)
     std::set<uint32_t> loop, hold;                     // the animations the resident program steps
-    std::vector<std::set<uint32_t>> drawn;             // per frame: the fragments' markers
-    std::vector<unsigned> shot_drawn;                  // per frame: the shot model's markers
+    psxhost::Recorded<std::set<uint32_t>> drawn{"the fragments' markers drawn in each frame"};
+    psxhost::Recorded<unsigned> shot_drawn{"the shot model's markers drawn in each frame"};
     std::set<std::pair<unsigned, int16_t>> owners;     // every (shot record, owner tag) seen in flight
-    std::vector<std::set<int>> drip_depths;            // per frame: the entries of the drops' 0x2E packets
+    psxhost::Recorded<std::set<int>> drip_depths{"the entries of the drops' 0x2E packets in each frame"};
     uint32_t guard = 0, breakable = 0, leaper = 0, shooter = 0, shooter2 = 0, switched = 0, flyer = 0, machine = 0;
 };
 

@@ -38,7 +38,7 @@ protected:
 
     // Records every call of `pc` with the point at argument `point_arg` (0 = a0, 1 = a1),
     // answering v0.
-    void record_points(uint32_t pc, unsigned point_arg, std::vector<PointCall>* out, uint32_t v0 = 0) {
+    void record_points(uint32_t pc, unsigned point_arg, Recorded<PointCall>* out, uint32_t v0 = 0) {
         h.stand_in(pc, [out, point_arg, v0](Host& host) {
             PointCall c;
             for (unsigned i = 0; i < 5; ++i) c.args[i] = host.arg(i);

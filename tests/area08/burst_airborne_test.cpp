@@ -41,7 +41,8 @@ protected:
             if (c.ra > burst_step && c.ra < effect_emitter) pcs.push_back(c.pc);
         return pcs;
     }
-    std::vector<PointCall> spawns, emits, emits_at, spheres;
+    Recorded<PointCall> spawns{"the calls of res_spawn_effect"}, emits{"the calls of res_emit_effect"},
+        emits_at{"the calls of res_emit_effect_at"}, spheres{"the calls of res_actor_add_sphere_atc"};
 };
 
 TEST_F(BurstStep, ExportsBothStepsWithTheirReturnPoints) {
@@ -184,7 +185,7 @@ protected:
         h.stand_in_value(res_cos, static_cast<uint32_t>(c), "res_cos");
         h.stand_in_value(res_sin, static_cast<uint32_t>(s), "res_sin");
     }
-    std::vector<PointCall> trail;
+    Recorded<PointCall> trail{"the trail effects spawned"};
 };
 
 TEST_F(Airborne, StepAlongTheHeadingFromSpeedOverEight) {

@@ -74,8 +74,8 @@ protected:
     }
 
     uint32_t task = 0;
-    std::vector<PointCall> puffs;
-    std::vector<std::array<int16_t, 3>> dir_in;
+    Recorded<PointCall> puffs{"the puffs spawned"};
+    Recorded<std::array<int16_t, 3>> dir_in{"the directions handed to res_normalize_vector"};
 };
 
 TEST_F(Jet, ExportsTheHandlerWithItsReturnPoints) {

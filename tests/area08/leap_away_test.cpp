@@ -28,7 +28,7 @@ protected:
         set_anim(2, 210);
     }
     void link(uint32_t word) { h.write32(actor + actor_rec::link, word); }
-    std::vector<PointCall> spawns, emits;
+    Recorded<PointCall> spawns{"the calls of res_spawn_effect"}, emits{"the calls of res_emit_effect"};
 };
 
 TEST_F(LeapAway, ExportsTheReactionAndTheBurstWithTheirReturnPoints) {
@@ -152,7 +152,7 @@ protected:
         record_points(res_spawn_effect, 1, &spawns);
         record_points(res_emit_effect, 0, &emits);
     }
-    std::vector<PointCall> spawns, emits;
+    Recorded<PointCall> spawns{"the calls of res_spawn_effect"}, emits{"the calls of res_emit_effect"};
 };
 
 TEST_P(BurstCarrier, ExportsTheBurstWithItsReturnPoints) {

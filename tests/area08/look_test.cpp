@@ -34,7 +34,7 @@ protected:
     uint8_t model() { return h.read8(actor + actor_rec::work_dd); }
     psxhost::Recorded<uint32_t> models_set() const { return args_of(res_set_object_model, 1); }
     uint32_t emit() { return h.call(effect_emitter, {actor, kAttached}); }
-    std::vector<PointCall> puffs;
+    Recorded<PointCall> puffs{"the puffs spawned"};
 };
 
 TEST_F(Look, ExportsBothRoutinesWithTheirReturnPoints) {

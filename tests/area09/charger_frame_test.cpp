@@ -88,7 +88,7 @@ TEST_F(ChargerFrame, DispatchRunsStatesOneToEightAndNothingElse) {
         h.write8(actor + actor_rec::hit_count, 5);
         frame_in(c.state, 5, 500);
         V expected{res_actor_begin_frame, charger_cues, charger_hook};
-        V seq = h.call_sequence();
+        auto seq = h.call_sequence();
         if (c.first_case_call) {
             ASSERT_GT(seq.size(), 3u);
             EXPECT_EQ(seq[3], c.first_case_call);

@@ -516,7 +516,7 @@ TEST_F(ChargerParts, BurstSoundEmitsShakeSprayAndCentre) {
         EXPECT_EQ(emitted[0].args[3], 0u);
         EXPECT_EQ(emitted[0].args[4], actor + actor_rec::work_vec);
         EXPECT_EQ(emitted[0].x, c.x);
-        const V order = h.call_sequence();
+        const auto order = h.call_sequence();
         EXPECT_EQ(order.front(), res_play_actor_sound);
         EXPECT_EQ(order[1], res_emit_effect_at);
         EXPECT_EQ(order[2], res_shake_camera);

@@ -36,8 +36,8 @@ protected:
         h.call(roamer_root, {actor});
     }
     // The update routine's own calls, in order.
-    V own_calls() const {
-        V v;
+    psxhost::Recorded<uint32_t> own_calls() const {
+        psxhost::Recorded<uint32_t> v{"the update routine's own calls"};
         for (const auto& c : h.calls())
             if (c.ra > roamer_root && c.ra <= kRootEnd) v.push_back(c.pc);
         return v;

@@ -72,7 +72,7 @@ TEST_F(Debris, BurstLaunchesSevenRecordsFromTheActor) {
 
     // The draws in order: x, z, y for records 0, 1, y for 2, x, z, y for 3 to 6.
     uint16_t s = seed0;
-    std::vector<uint16_t> draws;
+    psxhost::Recorded<uint16_t> draws{"the random draws"};
     for (int k = 0; k < 19; ++k) draws.push_back(s = next_seed(s));
     EXPECT_EQ(seed(), s) << "19 draws";
     const auto cosines = h.calls_to(res_cos);

@@ -224,7 +224,7 @@ TEST_F(MainActorFlow, TheSwingTrailsARibbonThroughTheEffectPool) {
         h.write16(obj + 4, 2000);
     }
     until([&] { return state(a) == 4; }, 60);
-    std::vector<uint32_t> links;
+    psxhost::Recorded<uint32_t> links{"the segment links in each frame"};
     size_t drawn = 0;
     for (int f = 0; f < 6; ++f) {
         step();

@@ -163,7 +163,7 @@ TEST_F(MainActor, SinkStepsBackTwoFramesToTheFirst) {
     const auto stores = h.writes_in(a + actor_rec::anim_frame, a + actor_rec::anim_frame + 2);
     ASSERT_EQ(stores.size(), 2u) << "the first frame, then the end minus 2";
     EXPECT_EQ(stores[0].value, first_of(4));
-    std::vector<unsigned> frames;
+    psxhost::Recorded<unsigned> frames{"the animation frame after each step"};
     while (state(a) == 9 && frames.size() < 40) {
         svc->run_frame();
         frames.push_back(frame(a));

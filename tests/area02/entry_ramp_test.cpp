@@ -185,8 +185,9 @@ TEST_F(EntryRamp, OverFramesThePairRampsInThirtyCallsWithItsSound) {
     svc->place_task(2, a02_ramp);
     svc->place_task(5, kLinkedHandler);
 
-    std::vector<int16_t> steps, first, second;
-    std::vector<size_t> burst_count;
+    psxhost::Recorded<int16_t> steps{"the ramp's steps in each frame"}, first{"the first values in each frame"},
+        second{"the second values in each frame"};
+    psxhost::Recorded<size_t> burst_count{"the bursts set by each frame"};
     for (int f = 0; f < 36; ++f) {
         svc->run_frame();
         steps.push_back(step_of(t));

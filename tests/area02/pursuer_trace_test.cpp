@@ -78,7 +78,7 @@ TEST_F(PursuerTrace, RunsOfFramesLevelOffAtTheBound) {
         set16(actor + actor_rec::speed, 100);
         set16(actor + actor_rec::wait, 100);
         set16(actor + actor_rec::work_d4, run.trace);
-        std::vector<int16_t> seen;
+        psxhost::Recorded<int16_t> seen{"the traces after each call"};
         for (int frame = 0; frame < 40; ++frame) {
             set16(actor + actor_rec::speed, get16(actor + actor_rec::speed) + run.speed_step);
             h.call(pursuer_trace, {actor});

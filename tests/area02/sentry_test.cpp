@@ -547,7 +547,7 @@ TEST_F(Sentry, WholeFlowMovesWaitsSweepsTracksFiresAndRests) {
     EXPECT_EQ(byte(actor_rec::hit_count), 30u);
     // Tracking: the models blink, one change a frame, the sentry turns at 182; the 30th
     // frame fires the particle shot.
-    std::vector<uint32_t> blink;
+    psxhost::Recorded<uint32_t> blink{"the models set in each tracking frame"};
     for (int k = 1; k <= 29; ++k) {
         frame();
         ASSERT_EQ(state(), 3u) << "frame " << k;

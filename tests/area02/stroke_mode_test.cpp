@@ -306,7 +306,7 @@ TEST_F(StrokeFrame, OverFramesThePlayerFallsOffClassOneGroundAndIsThrownBack) {
     velocity_from_speed.reset();
     int32_t last_safe_x = 0;
     bool thrown = false;
-    std::vector<int32_t> ys;
+    psxhost::Recorded<int32_t> ys{"the player's heights in each frame"};
     for (int frame = 0; frame < 60 && !thrown; ++frame) {
         const Vec3 before = player(actor_rec::pos);
         // a push of 4 units a frame in x that the speed routine adds

@@ -242,8 +242,8 @@ TEST_F(StrokeSticks, HoldingBothSticksUpStrokesAtASteadyRhythmAndLeavesOnAButton
     frames.push_back(leave);
     psxhost::PadScript pads(h, frames, psxhost::PadScript::Apply::Manual);
     svc->registered.push_back(carrier.stroke);
-    std::vector<uint8_t> flag_frames;
-    std::vector<int16_t> holds;
+    psxhost::Recorded<uint8_t> flag_frames{"the stroke flags in each frame"};
+    psxhost::Recorded<int16_t> holds{"the hold counts in each frame"};
     for (size_t f = 0; f < frames.size(); ++f) {
         pads.apply_next();
         svc->run_frame();

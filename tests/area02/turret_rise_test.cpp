@@ -94,7 +94,7 @@ TEST_P(TurretRise, CourseOfASequence) {
         {69, 55, 2, 1, 4896}, {70, 55, 2, 1, 4896},
     };
     unsigned call = 0;
-    std::vector<uint32_t> variants;
+    psxhost::Recorded<uint32_t> variants{"the variants handed to the home effects"};
     for (const Step& s : steps) {
         uint32_t v0 = 0;
         while (call < s.call) {

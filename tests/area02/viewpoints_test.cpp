@@ -247,7 +247,7 @@ TEST_P(CopiedViews, OrbitEasesOverConsecutiveCalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
         set_cam(camera_rec::distance, c.start);
-        std::vector<int32_t> seen;
+        psxhost::Recorded<int32_t> seen{"the distances after each call"};
         for (int call = 1; call <= 30; ++call) {
             orbit();
             seen.push_back(cam(camera_rec::distance));

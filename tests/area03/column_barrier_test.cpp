@@ -184,7 +184,7 @@ TEST_F(ColumnBarrier, TheColumnLosesALevelEveryNineCallsAndEndsOnTheSeventyThird
     set16(t + task_rec::step, 1);
     set16(t + task_rec::timer, 0);
     set16(task(9) + task_rec::step, 1);
-    std::vector<unsigned> levels;
+    psxhost::Recorded<unsigned> levels{"the column's levels after each call"};
     std::vector<int> sounds;
     for (int call = 1; call <= 72; ++call) {
         svc->calls.clear();

@@ -273,7 +273,7 @@ TEST_P(Flyer, DiveStartStoresInItsOrder) {
     set_up(2);
     h.write8(actor + actor_rec::hit_count, 1);
     run(flyer_update);
-    std::vector<uint32_t> order;
+    psxhost::Recorded<uint32_t> order{"the fields stored, in order"};
     for (const auto& w : h.writes_in(actor, actor + actor_rec::size)) {
         const uint32_t field = w.addr - actor;
         for (uint32_t f : {actor_rec::state, actor_rec::speed, actor_rec::flags, actor_rec::target,

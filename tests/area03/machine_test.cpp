@@ -279,7 +279,7 @@ TEST_P(Machine, TheFourRoutinesAreExportedWithTheirReturnPoints) {
 // last frame; event 1 arrives before the third frame.
 TEST_P(Machine, OverRealFramesEventOneRunsTheWholeCycleOnce) {
     svc->anim_step = ActorService::AnimStep::Hold;
-    std::vector<std::pair<uint8_t, unsigned>> runs;    // (state, frames in a row)
+    psxhost::Recorded<std::pair<uint8_t, unsigned>> runs{"the runs of states"};    // (state, frames in a row)
     for (unsigned f = 0; f < 330; ++f) {
         if (f == 2) h.write8(actor + actor_rec::event, 1);
         if (f == 200) h.write8(actor + actor_rec::event, 4);   // ignored while running

@@ -515,7 +515,7 @@ TEST_P(BouncePool, ABurstFliesFallsAndBouncesOverRealFrames) {
     unsigned bounced_frames = 0, floor_effects = 0;
     for (unsigned f = 1; f <= 72; ++f) {
         SCOPED_TRACE(f);
-        std::vector<Particle> before;
+        psxhost::Recorded<Particle> before{"the particles before the frame"};
         for (unsigned i = 0; i < kCount; ++i) before.push_back(get(i));
         const size_t effects_before = svc->effects->spawned.size();
         const auto tris = triangles(frame());

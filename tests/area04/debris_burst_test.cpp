@@ -53,7 +53,7 @@ TEST_F(DebrisBurst, PreparesEveryRecordAsAModelAndRegistersTheWalker) {
     static_assert(debris_rec::owner_byte == 0x82);
     expect_burst_records<debris_rec>(h, *svc, rec, 16, 163, 0x93);   // +0x82: the owner's byte
     // model, then link, record by record; the registration last
-    std::vector<uint32_t> order;
+    psxhost::Recorded<uint32_t> order{"the routines called, in order"};
     for (const auto& c : svc->calls) order.push_back(c.routine);
     ASSERT_EQ(order.size(), 33u);
     EXPECT_EQ(order[0], res_set_object_model);

@@ -385,7 +385,7 @@ protected:
 TEST_F(LargeGroupFlow, WeightSentriesFollowerPoolBAndTheFixedCamera) {
     frames(1);                                        // the weight's set-up spawns its group
     ASSERT_EQ(svc->spawned.size(), 5u);
-    std::vector<uint32_t> sentries;
+    psxhost::Recorded<uint32_t> sentries{"the sentries"};
     for (unsigned i = 0; i < 4; ++i) sentries.push_back(actor_slot(1 + i));
     const uint32_t follower = actor_slot(5);
     EXPECT_EQ(svc->spawned[4].actor, follower);
@@ -480,7 +480,7 @@ TEST_F(OpenAirFlow, BreakablesFallAndShatterWhileTheFlyerSwoops) {
     EXPECT_EQ(h.read8(breakable[0] + actor_rec::work_dd), 0u);
     EXPECT_EQ(h.read8(breakable[1] + actor_rec::work_dd), 1u);
     EXPECT_EQ(svc->registered, (std::vector<uint32_t>{debris_a_walker}));
-    std::vector<uint8_t> flyer_states{state(flyer)};
+    psxhost::Recorded<uint8_t> flyer_states{"the flyer's states as they change", {state(flyer)}};
     auto note = [&] {
         if (svc->live(2) && flyer_states.back() != state(flyer)) flyer_states.push_back(state(flyer));
     };
@@ -873,7 +873,7 @@ protected:
 TEST_F(WholeAreaFlow, EveryKindTaskPoolAndCameraInOneRun) {
     frames(1);                                        // every set-up
     ASSERT_EQ(svc->spawned.size(), 5u);
-    std::vector<uint32_t> sentries;
+    psxhost::Recorded<uint32_t> sentries{"the sentries"};
     for (unsigned i = 0; i < 4; ++i) sentries.push_back(actor_slot(1 + i));
     const uint32_t follower = actor_slot(5);
     EXPECT_EQ(h.read8(breakable[0] + actor_rec::work_dd) + h.read8(breakable[1] + actor_rec::work_dd), 1u)

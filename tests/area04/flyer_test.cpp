@@ -311,7 +311,7 @@ TEST_F(Flyer, WholeFlowHoversSwoopsReturnsAndIsRemovedOnContact) {
     svc->otherwise[res_test_player_in_view] = 1;
     svc->otherwise[res_test_within_radius] = 1;
     h.write16(gv_rand_seed2, 0);
-    std::vector<uint8_t> states;
+    psxhost::Recorded<uint8_t> states{"the flyer's states as they change"};
     for (int f = 0; f < 300; ++f) {
         svc->run_frame();
         if (states.empty() || states.back() != h.read8(a + actor_rec::state)) states.push_back(h.read8(a + actor_rec::state));

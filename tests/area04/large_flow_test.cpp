@@ -50,7 +50,7 @@ TEST_F(LargeFlow, WeightAndItsSentriesKeepTheGroupRule) {
 
     frame();                                          // the weight's set-up spawns the group
     ASSERT_EQ(svc->spawned.size(), 5u);
-    std::vector<uint32_t> sentries;
+    psxhost::Recorded<uint32_t> sentries{"the sentries"};
     for (unsigned i = 0; i < 4; ++i) {
         EXPECT_EQ(svc->spawned[i].actor, actor_slot(1 + i));
         EXPECT_EQ(byte(actor_slot(1 + i), actor_rec::offset_ca), 0u) << "the weight's entry";

@@ -144,7 +144,7 @@ TEST_F(TwoformFlow, DebrisBurstFallsSpinsAndEndsBelowItsFloor) {
         return n;
     };
     ASSERT_EQ(live(), 21u);
-    std::vector<unsigned> drawn_per_frame, live_per_frame;
+    psxhost::Recorded<unsigned> drawn_per_frame{"the pieces drawn in each frame"}, live_per_frame{"the live pieces in each frame"};
     for (int f = 0; f < 400 && live() != 0; ++f) {
         svc->run_frame();
         const uint32_t buf = h.read32(gv_main + main_rec::buf_index) & 1;

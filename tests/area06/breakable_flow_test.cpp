@@ -109,7 +109,7 @@ TEST_F(BreakableFlow, FromSetUpThroughTheMovingRunToTheBurstAndItsDebris) {
         for (unsigned i = 0; i < debris_count; ++i) EXPECT_LE(s32(piece(i) + debris_rec::pos + 4), 950);
     }
     EXPECT_EQ(live(), 0u);
-    std::vector<int32_t> rest;
+    psxhost::Recorded<int32_t> rest{"the fragments' resting heights"};
     for (unsigned i = 0; i < debris_count; ++i) rest.push_back(s32(piece(i) + debris_rec::pos + 4));
     forget();
     svc->run_frames(3);

@@ -81,7 +81,7 @@ TEST_F(DripsFlow, DropsFormFallSplashAndComeAgain) {
 TEST_F(DripsFlow, BothTasksRunAFullRampCycle) {
     const auto [ramp, box, entry, model] = place_scene_tasks(h, *svc, 0, 1);
     struct Seen { int16_t step, shift, level; };
-    std::vector<Seen> seen;
+    psxhost::Recorded<Seen> seen{"the tasks' values in each frame"};
     for (int f = 0; f < 10; ++f) {
         svc->run_frame();
         seen.push_back({get16(ramp + task_rec::step), get16(entry + 8), get16(model + scene_model_level)});

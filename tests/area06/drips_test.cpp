@@ -279,8 +279,8 @@ TEST_F(DripUpdate, TheFirstCallStartsEveryDropAndDrawsIt) {
 
 TEST_F(DripUpdate, ADropHangsThenFallsFasterUpToTheCap) {
     points(1, 500, 30000);
-    std::vector<int16_t> ys;
-    std::vector<uint8_t> us;
+    psxhost::Recorded<int16_t> ys{"the drop's heights in each frame"};
+    psxhost::Recorded<uint8_t> us{"the drop's u in each frame"};
     for (int f = 0; f < 45; ++f) {
         update();
         ys.push_back(get16(rec(0) + drip_rec::pos + 2));

@@ -86,7 +86,7 @@ TEST_F(GuardFlow, WalksHomeIdlesFlashesChasesStrikesHoldsAndIdlesAgain) {
     until_state_leaves(1, 200);
     ASSERT_EQ(state(), 2u);
     EXPECT_EQ(h.read8(actor + actor_rec::hit_count), 15u);
-    std::vector<uint32_t> models;
+    psxhost::Recorded<uint32_t> models{"the models set in each flashing frame"};
     unsigned flash_frames = 0;
     while (state() == 2 && flash_frames < 20) {
         const uint32_t parity = h.read32(kFrameCount) & 1;
@@ -120,7 +120,7 @@ TEST_F(GuardFlow, WalksHomeIdlesFlashesChasesStrikesHoldsAndIdlesAgain) {
     EXPECT_EQ(state(), 4u);
     EXPECT_EQ(flags() & 1u, 0u);
     EXPECT_EQ(h.read8(actor + actor_rec::hit_count), 30u);
-    std::vector<uint32_t> bodies;
+    psxhost::Recorded<uint32_t> bodies{"the attack sphere's bodies in each frame"};
     for (int i = 0; i < 5; ++i) {
         frame();
         ASSERT_EQ(svc->spheres.size(), 1u);

@@ -169,7 +169,7 @@ TEST_F(Area07Flow, TheGuardianFromSetUpToRemovalBesideTheCameraAndTheTasks) {
     EXPECT_EQ(state(), 5u);
     until_state(21);
     EXPECT_EQ(h.call_count(defeat), 1u);
-    std::vector<size_t> drawn;
+    psxhost::Recorded<size_t> drawn{"the fragments drawn in each frame"};
     while (svc->live(0) && frames < 5000) {
         next_frame();
         if (!svc->live(0)) break;

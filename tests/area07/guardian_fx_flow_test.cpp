@@ -72,7 +72,7 @@ TEST_F(GuardianFxFlow, DyingGuardianBreaksIntoDebrisUntilItIsRemoved) {
 
     // Frame by frame in state 21: every fragment in flight is drawn into the frame's table.
     const size_t arcs_before = h.calls_to(arc_effect).size();
-    std::vector<size_t> drawn_per_frame;
+    psxhost::Recorded<size_t> drawn_per_frame{"the fragments drawn in each frame"};
     size_t landings = 0;
     for (int f = 0; f < 60 && svc->live(3); ++f) {
         const size_t sounds_before = svc->of(res_play_actor_sound).size();

@@ -642,7 +642,7 @@ TEST_F(GuardianTest, SwipeSlamMakesOneLargeSphereAheadAtFrameThirtyTwo) {
         set16(a + actor_rec::work_vec + 4, -2048);  // and half back in z
         step();
         EXPECT_EQ(count(attach_puffs), c.puffs ? 1u : 0u);
-        std::vector<ActorService::Sphere> large;     // all but the puffs' sphere at the attached object
+        psxhost::Recorded<ActorService::Sphere> large{"the large spheres"};     // all but the puffs' sphere at the attached object
         for (const auto& s : svc->spheres)
             if (s.routine != res_actor_add_sphere_at) large.push_back(s);
         ASSERT_EQ(large.size(), c.sphere ? 1u : 0u);

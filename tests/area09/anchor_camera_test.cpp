@@ -164,7 +164,7 @@ TEST_F(AnchorCamera, EyeNearerThan1400IsPushedOutAlongItsDirection) {
         set16(camera + camera_rec::look_at, 11);
         set16(camera + camera_rec::look_at + 2, 22);
         set16(camera + camera_rec::look_at + 4, 33);
-        std::vector<std::vector<int16_t>> handed;
+        psxhost::Recorded<std::vector<int16_t>> handed{"the vectors handed to res_normalize_vector"};
         h.stand_in(res_normalize_vector, [&handed, c](Host& host) {
             const uint32_t v = host.arg(0);
             std::vector<int16_t> in;

@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(LeapFlow, LeapsFallsBurstsAndLeapsAgain) {
-    std::vector<int32_t> ys;
+    psxhost::Recorded<int32_t> ys{"the heights in each frame"};
     unsigned bursts = 0;
     for (unsigned f = 0; f < 400; ++f) {
         const size_t emitted = svc->stage->of(res_emit_effect).size();

@@ -279,7 +279,7 @@ TEST_F(CatcherSwoop, DropsAQuarterOfTheWayToTheLevelBelowTheFloorAtMost50) {
 
 TEST_F(CatcherSwoop, StraightOntoTheMarkWithin60ElseSixtyTowardIt) {
     // The unit vector the normalisation leaves: (2000, 0, -3000), 15/1024 of it rounded down.
-    std::vector<std::vector<int16_t>> handed;
+    psxhost::Recorded<std::vector<int16_t>> handed{"the vectors handed to res_normalize_vector"};
     h.stand_in(res_normalize_vector, [&handed](Host& host) {
         const uint32_t v = host.arg(0);
         EXPECT_EQ(host.arg(1), v);

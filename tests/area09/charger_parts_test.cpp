@@ -431,7 +431,7 @@ TEST_F(ChargerParts, StrikeEffectASixthAheadAfterTheNewSphere) {
         int16_t wx, wz;
         int16_t x, z;
     } cases[] = {{4096, 0, 1682, 2000}, {-1, -7, 1000, 1999}, {-4096, 6, 318, 2001}, {5, -6, 1000, 1999}, {32767, -32768, 6461, -3461}};
-    std::vector<PointCall> effects;
+    psxhost::Recorded<PointCall> effects{"the calls of res_spawn_effect"};
     record_points(res_spawn_effect, 1, &effects);
     contact_code(6);
     area(0);
@@ -469,7 +469,8 @@ TEST_F(ChargerParts, BurstSoundEmitsShakeSprayAndCentre) {
         {1000, 4096, 0, 1640, 2000}, {1000, -1, 1, 999, 2000}, {1000, -4096, 4096, 360, 2640},
         {32700, 4096, -7, -32196, 1998}, {0x00010000 + 1000, 0, 0, 1000, 2000},
     };
-    std::vector<PointCall> spawned, emitted_at, emitted;
+    psxhost::Recorded<PointCall> spawned{"the calls of res_spawn_effect"}, emitted_at{"the calls of res_emit_effect_at"},
+        emitted{"the calls of res_emit_effect"};
     record_points(res_spawn_effect, 1, &spawned);
     record_points(res_emit_effect_at, 0, &emitted_at);
     record_points(res_emit_effect, 0, &emitted);

@@ -364,7 +364,7 @@ TEST_F(SceneReaderOnDrive, AStarterCalledWhileAReadRunsWaitsForItsLastSector) {
     ASSERT_GE(drive->deliveries.size(), 3u);
     const uint64_t a_done = drive->deliveries[2].cycle;
     const auto reads = [&] {
-        std::vector<uint64_t> at;
+        Recorded<uint64_t> at{"the cycles of the read commands"};
         for (const CdCommand& c : drive->commands)
             if (c.cmd == cd_cmd_read) at.push_back(c.cycle);
         return at;

@@ -209,7 +209,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
         for (uint32_t i = 0; i < 32; ++i) palette.push_back(static_cast<uint16_t>(0x7000 + i));
         EXPECT_EQ(vram_of(kPaletteRect), palette) << "the saved palette, as the image holds it";
         EXPECT_EQ(h.read32(gv_ss_stream_ring), 0u);
-        const std::vector<HeapService::Block> live = heap->live();
+        const auto live = heap->live();
         const bool released = !c.walked.empty() && c.walked.back() + 1 == static_cast<int>(sc.frames);
         ASSERT_EQ(live.size(), released ? 0u : 1u) << "all but the model work block, which the last record gives back";
         if (!released) {

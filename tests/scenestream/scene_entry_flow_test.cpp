@@ -128,7 +128,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
             EXPECT_EQ(p.marker, static_cast<int>(count)) << "the extra table is drawn with its frame";
             const uint32_t prev = i == 0 ? (transition.empty() ? f.buffer ^ 1 : transition.back().buffer) : stream[i - 1].buffer;
             EXPECT_EQ(f.buffer, prev ^ 1) << "every frame builds into the other buffer";
-            std::vector<ModelDraw> draws;
+            psxhost::Recorded<ModelDraw> draws{"the models drawn in the frame"};
             for (const ModelDraw& d : models->draws)
                 if (d.frame == count) draws.push_back(d);
             ASSERT_EQ(draws.size(), 3u);

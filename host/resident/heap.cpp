@@ -6,8 +6,8 @@
 
 namespace psxhost {
 
-std::vector<HeapService::Block> HeapService::live() const {
-    std::vector<Block> out;
+Recorded<HeapService::Block> HeapService::live() const {
+    Recorded<Block> out("live heap blocks");
     std::copy_if(blocks.begin(), blocks.end(), std::back_inserter(out), [](const Block& b) { return !b.freed; });
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/host.h"
+#include "host/core/record.h"
 
 namespace psxhost {
 
@@ -24,7 +25,7 @@ struct HeapService {
     uint32_t resets = 0;               // res_reset_heap calls
 
     // The blocks not freed, in the order handed out.
-    std::vector<Block> live() const;
+    Recorded<Block> live() const;
     // The block handed out at addr since the last reset (null: none).
     const Block* block_at(uint32_t addr) const;
 };

@@ -155,8 +155,8 @@ TEST_P(FallSprites, TheFirstCallStartsEverySpriteAndDrawsIt) {
 // (depth 2000: the whole fall stays on the screen).
 TEST_P(FallSprites, ASpriteFallsFasterUpToTheCapThenFreezesFromAge34) {
     sprites(1, 2000, 30000, 5, -2000);
-    std::vector<int16_t> ys;
-    std::vector<uint8_t> us;
+    psxhost::Recorded<int16_t> ys{"the sprite's y over the frames"};
+    psxhost::Recorded<uint8_t> us{"the sprite's u over the frames"};
     for (int f = 0; f < 40; ++f) {
         draw();
         ys.push_back(y(0));

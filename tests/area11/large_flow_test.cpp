@@ -54,8 +54,8 @@ protected:
         EXPECT_TRUE(done()) << "not reached in " << limit << " frames";
         return n;
     }
-    std::vector<int16_t> tip() { return halves(gv_reach_tip); }
-    std::vector<int16_t> step() { return halves(gv_reach_step); }
+    psxhost::Recorded<int16_t> tip() { return psxhost::Recorded<int16_t>("the reach tip's x, y, z", halves(gv_reach_tip)); }
+    psxhost::Recorded<int16_t> step() { return psxhost::Recorded<int16_t>("the reach step's x, y, z", halves(gv_reach_step)); }
     // Every sphere body of the library's ring touches the player (a contact whatever the body).
     void player_in_contact(bool on) {
         svc->touching.clear();
@@ -164,7 +164,7 @@ TEST_F(LargeFlow, FromHidingThroughItsAttacksAndTheWalkHomeToTheDebrisAndRemoval
     ASSERT_EQ(loop.size(), 1u);
     EXPECT_EQ(svc->of(res_start_loop_sound)[0].args[0], 0x7066u);
     EXPECT_EQ(tip(), (std::vector<int16_t>{1000, -500, -3000})) << "the tip at the midpoint";
-    const std::vector<int16_t> travel = step();
+    const auto travel = step();
     EXPECT_GT(travel[2], 50) << "about 60 a frame toward the player";
 
     // the hold: the tip stays at the midpoint until the animation's last frame, then travels
@@ -174,7 +174,7 @@ TEST_F(LargeFlow, FromHidingThroughItsAttacksAndTheWalkHomeToTheDebrisAndRemoval
         }
     });
     for (int i = 1; i <= 3; ++i) {
-        const std::vector<int16_t> was = tip();
+        const auto was = tip();
         tick();
         EXPECT_EQ(tip(), (std::vector<int16_t>{static_cast<int16_t>(was[0] + travel[0]),
                                                static_cast<int16_t>(was[1] + travel[1]),
@@ -187,7 +187,7 @@ TEST_F(LargeFlow, FromHidingThroughItsAttacksAndTheWalkHomeToTheDebrisAndRemoval
     tick();
     EXPECT_EQ(state(), large_hold);
     EXPECT_EQ(flags() & 1u, 1u);
-    const std::vector<int16_t> held = tip();
+    const auto held = tip();
     for (int i = 0; i < 3; ++i) {
         tick();
         EXPECT_EQ(state(), large_hold);

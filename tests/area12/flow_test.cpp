@@ -121,7 +121,7 @@ protected:
     uint32_t turret_ = 0, blaster = 0, camera = 0, tasks = 0;
     uint32_t setter = 0, one_shot = 0, trigger = 0, model = 0, e1 = 0, e2 = 0, e4 = 0;
     unsigned patrols = 0;
-    std::vector<int32_t> distance;
+    psxhost::Recorded<int32_t> distance{"the view distances after each frame"};
 };
 
 TEST_F(Area12Flow, TurretBlasterViewAndTasksInTheSameFrames) {

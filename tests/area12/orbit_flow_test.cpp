@@ -33,7 +33,8 @@ protected:
 
 TEST_F(OrbitFlow, DistanceSettlesWhileTheHeldTurnKeepsItsOffset) {
     h.write32(cam_rec + camera_rec::angle_offset, 100);
-    std::vector<int32_t> distance, offset;
+    psxhost::Recorded<int32_t> distance{"the camera distance over the frames"};
+    psxhost::Recorded<int32_t> offset{"the camera angle offset over the frames"};
     for (unsigned frame = 0; frame < 30; ++frame) {
         h.write32(kHeld, frame >= 5 && frame < 10 ? 0x8000u : 0u);   // left held on frames 5..9
         svc->run_frame();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "guest/area13/column.h"
@@ -70,8 +71,8 @@ protected:
     // Shot record i of the pool.
     static uint32_t shot(unsigned i) { return a13_shot_pool + kShotStride * i; }
     int8_t shot_life(unsigned i) { return static_cast<int8_t>(h.read8(shot(i) + 0x10)); }
-    std::vector<int16_t> shot_words(unsigned i) {
-        std::vector<int16_t> v;
+    psxhost::Recorded<int16_t> shot_words(unsigned i) {
+        psxhost::Recorded<int16_t> v{"the words of shot record " + std::to_string(i)};
         for (uint32_t off : {0u, 2u, 4u, 8u, 10u, 12u}) v.push_back(s16(shot(i) + off));
         return v;
     }

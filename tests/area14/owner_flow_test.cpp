@@ -94,7 +94,7 @@ TEST_F(OwnerFlow, ThroughItsBlocksToTheRemoval) {
     step();
     EXPECT_EQ(state(), 9);
     EXPECT_EQ(sounds_of(*svc, a, 0xAC), 1u);
-    std::vector<uint8_t> seen;
+    psxhost::Recorded<uint8_t> seen{"the animations the actor went through"};
     frames_until([&] { step(); if (seen.empty() || seen.back() != anim()) seen.push_back(anim()); },
                  [&] { return state() == 6; }, 100, "the advance");
     EXPECT_EQ(seen, (std::vector<uint8_t>{12, 13, 2, 3, 0}));

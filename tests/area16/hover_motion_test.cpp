@@ -107,7 +107,7 @@ TEST_F(HoverMotion, GlideAcceleratesToItsLimit) {
     set16(actor + actor_rec::vel + 2, -2048);
     set16(actor + actor_rec::vel + 4, -4096);
     put3(actor + actor_rec::pos, 0, 555, 0);
-    std::vector<int> speeds;
+    psxhost::Recorded<int> speeds{"the glide speeds over the frames"};
     int32_t x = 0, z = 0, hy = 0;
     for (int i = 0; i < 17; ++i) {
         EXPECT_EQ(run(a16_glide, {90}), 0u);

@@ -23,8 +23,8 @@ protected:
         load_with_actors("area17");
     }
     void floor_at(int32_t y) { svc->otherwise[res_get_actor_floor] = static_cast<uint32_t>(y); }
-    std::vector<uint8_t> states_over(unsigned frames) {
-        std::vector<uint8_t> v;
+    psxhost::Recorded<uint8_t> states_over(unsigned frames) {
+        psxhost::Recorded<uint8_t> v{"the states after each frame"};
         for (unsigned i = 0; i < frames; ++i) {
             svc->run_frame();
             v.push_back(state());
@@ -62,7 +62,7 @@ TEST_F(KindsFlow, TheLungingActorWakesWalksLungesAndPausesOnAContact) {
     // The lunge, its animation stepped frame by frame: 40 frames to animation 1's last frame, the
     // speed handed on 38, 37, ... down to 0 in the 32nd.
     svc->anim_step = ActorService::AnimStep::Hold;
-    std::vector<uint8_t> lunge = states_over(41);
+    const auto lunge = states_over(41);
     EXPECT_EQ(lunge.back(), 3u);
     EXPECT_EQ(std::count(lunge.begin(), lunge.end(), 4), 40);
     const auto handed = args(res_set_actor_speed, 1);
@@ -115,7 +115,7 @@ TEST_F(KindsFlow, TheContactReactingObjectReactsAndSettlesBack) {
     EXPECT_EQ(sounds(), std::vector<uint32_t>{172});
     // The link word keeps kind 0xB: no test before frame 121, a second reaction at 121 restarts
     // animation 1; then, the link cleared, the animation runs to 130 and the state is 1 again.
-    std::vector<uint8_t> s = states_over(20);
+    auto s = states_over(20);
     EXPECT_EQ(svc->of(res_pick_actor_variant).size(), 1u);
     svc->run_frame();
     EXPECT_EQ(svc->of(res_pick_actor_variant).size(), 2u);

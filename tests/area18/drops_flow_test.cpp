@@ -69,7 +69,7 @@ TEST_F(Area18FlowTest, ZoneActorReactsToEachVisitOfItsZone) {
     place_zone_actor();
     player_at(-5000, 0, 0);
 
-    std::vector<int32_t> values;
+    psxhost::Recorded<int32_t> values{"the rates handed to res_actor_prepare_move over the frames"};
     for (int f = 0; f < 40; ++f) {
         svc->run_frame();
         values.push_back(static_cast<int32_t>(svc->of(res_actor_prepare_move).back().args[1]));

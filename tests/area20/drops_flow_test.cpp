@@ -46,8 +46,8 @@ TEST_F(Area20FlowTest, LeaperLeapsLandsAndRelaunchesFromItsHome) {
     h.write16(gv_rand_seed2, 0x4321);
     svc->otherwise[res_test_player_near] = 1;
 
-    std::vector<int32_t> heights;
-    std::vector<unsigned> landing_frames;
+    psxhost::Recorded<int32_t> heights{"the leaper's heights over the frames"};
+    psxhost::Recorded<unsigned> landing_frames{"the frames the leaper landed in"};
     size_t landings = 0;
     for (unsigned f = 0; f < 400; ++f) {
         svc->run_frame();
@@ -150,7 +150,7 @@ TEST_F(Area20FlowTest, LeaperAndExitTaskRunTogether) {
     const uint32_t task = exit_task(0, 1000, 300, 100, 100);
     h.write16(gv_main + main_rec::scene_id, 8);
     unsigned request_at = 0;
-    std::vector<unsigned> landing_frames;
+    psxhost::Recorded<unsigned> landing_frames{"the frames the leaper landed in"};
     size_t landings = 0;
     for (unsigned f = 0; f < 150; ++f) {
         put3(gv_player + actor_rec::pos, 200 + 10 * static_cast<int32_t>(f), 0, 300);

@@ -134,7 +134,7 @@ TEST_F(Area21Flow, EventTaskEndsTheBarrierWhileTheHooksAnswer) {
     h.write32(kMotion, 0x20);
     set_player(0xD80, -20, -0x500);                   // in the barrier's box
     svc->stage->busy_results = {1, 1};
-    std::vector<uint32_t> flags;
+    psxhost::Recorded<uint32_t> flags{"the flags the hooks set, a frame each"};
     auto frame = [&] {
         svc->run_frame();
         h.call(hook_status_word, {});

@@ -106,7 +106,7 @@ TEST_F(ActorObjects, VolumeAndHitEffectKeepTheirPoints) {
 // animation tables above them.
 TEST_F(ActorObjects, SphereBodiesRingBelowTheAttachRecordsWhichHaveABound) {
     const uint32_t actor = s->place(0, kSpawner);
-    std::vector<uint32_t> bodies;
+    Recorded<uint32_t> bodies{"the sphere bodies handed out"};
     for (uint32_t i = 0; i <= ActorService::sphere_slots; ++i) bodies.push_back(h.call(res_actor_add_sphere, {actor, 100}));
     EXPECT_EQ(bodies[0], s->sphere_base);
     EXPECT_EQ(bodies[ActorService::sphere_slots - 1], s->attach_base - 0x40) << "the last slot, just below the records";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/call_ledger.h"
+#include "host/core/record.h"
 
 namespace psxhost {
 namespace {
@@ -39,7 +40,7 @@ Event restored(uint32_t pc, uint32_t sp, uint32_t s0) { return {Event::Arrive, p
 
 class CallLedgerTest : public testing::Test {
 protected:
-    std::vector<std::string> faults;
+    Recorded<std::string> faults{"the faults the ledger reported"};
     CallLedger ledger{[this](const std::string& m) { faults.push_back(m); },
                       [](uint32_t pc) {
                           char buf[16];

@@ -155,7 +155,7 @@ TEST_F(CdDriveTest, AReadDeliversEachSectorFromItsHeaderAndEndsAtTheDiscsEnd) {
     answers_within(drive->ack_cycles + 2000);
     send(0x06);
     std::vector<Taken> got;
-    std::vector<std::vector<uint8_t>> data;
+    Recorded<std::vector<uint8_t>> data{"the sectors read from the data port"};
     for (int i = 0; i < 400 && got.size() < 5; ++i) {
         pass(1000);
         while (drive->current() != nullptr) {

@@ -22,11 +22,11 @@ protected:
     }
     // One frame on a connector: each byte written, its reply read, then 1200 cycles (past the
     // acknowledge and its release) and the interrupt request cleared; then deselected.
-    Bytes frame(int connector, const Bytes& bytes) {
+    Recorded<uint8_t> frame(int connector, const Bytes& bytes) {
         psx_cpu_ctx& c = h.cpu();
         const uint32_t select = connector == 0 ? 0x1003 : 0x3003;
         c.write16(kCtrl, select);
-        Bytes replies;
+        Recorded<uint8_t> replies{"the bytes the port replied"};
         for (uint8_t b : bytes) {
             c.write8(kData, b);
             replies.push_back(static_cast<uint8_t>(c.read8(kData)));
@@ -226,7 +226,7 @@ TEST_F(ControllerPortTest, ScriptStepsWaitForAWordAndForAnEntry) {
     pad.steps.push_back(after_entry(kMarker, {up}));
     const Bytes poll = {0x01, 0x42, 0x00, 0x00, 0x00};
     auto buttons = [&] {
-        const Bytes r = frame(0, poll);
+        const auto r = frame(0, poll);
         return static_cast<uint16_t>(~(r[3] | r[4] << 8));
     };
     EXPECT_EQ(buttons(), 0u) << "the word is not there yet";

@@ -307,7 +307,7 @@ TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSavedRegisterIsAFault) {
         if (c.set_s1) h.set_reg(reg::s1, 0x5151);
         h.write32(c.slot, c.stale);
         uint32_t v0 = 0;
-        const std::vector<std::string> faults = faults_of([&] { v0 = h.call(c.pc); });
+        const auto faults = faults_of([&] { v0 = h.call(c.pc); });
         EXPECT_EQ(v0, c.v0);
         EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
         if (faults.size() != 1) continue;
@@ -346,7 +346,7 @@ TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSpIsAFault) {
         h.clear_records();
         h.log_calls(c.trace);
         uint32_t v0 = 0;
-        const std::vector<std::string> faults = faults_of([&] { v0 = h.call(c.pc); });
+        const auto faults = faults_of([&] { v0 = h.call(c.pc); });
         EXPECT_EQ(v0, 6u);
         ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
         EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];

@@ -98,7 +98,7 @@ TEST_F(Iso9660Writer, ARecordNeverCrossesASector) {
     big.lay_out();
     const IsoImage::Entry& d = big.entry("\\MANY");
     ASSERT_EQ(d.size, 2 * kSectorBytes);
-    std::vector<std::string> names;
+    Recorded<std::string> names{"the names in the directory's records"};
     for (uint32_t s = 0; s < 2; ++s) {
         const std::vector<uint8_t>& b = big.sector(d.sector + s);
         for (size_t at = 0; at < kSectorBytes && b[at] != 0; at += b[at]) {

@@ -133,7 +133,7 @@ TEST_F(MemoryTest, IoReadsScriptedValuesThenTheLastWrite) {
 }
 
 TEST_F(MemoryTest, IoDeviceStandInReplacesTheDefault) {
-    std::vector<std::pair<uint32_t, uint32_t>> sent;
+    Recorded<std::pair<uint32_t, uint32_t>> sent{"the writes the device was sent"};
     h.io_device(
         0x1F801040, 16, [](uint32_t addr, unsigned) { return addr == 0x1F801044 ? 0x7u : 0x55u; },
         [&](uint32_t addr, unsigned, uint32_t v) { sent.emplace_back(addr, v); });

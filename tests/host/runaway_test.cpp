@@ -24,7 +24,7 @@ protected:
     void SetUp() override { h.load(PSX_TEST_MODULE_DIR "/test_scheme.so"); }
 
     // Runs from pc; returns the faults of the run and its time in seconds.
-    std::vector<std::string> run_away(uint32_t pc, double* seconds) {
+    Recorded<std::string> run_away(uint32_t pc, double* seconds) {
         const auto t0 = std::chrono::steady_clock::now();
         auto f = faults_of([&] { h.call(pc); });
         *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -120,7 +120,7 @@ TEST_F(Runaway, EachBoundStopsTheRunNamingWhatRanAway) {
         before = h.counters().dispatches;
         c.set_up(h);
         double seconds = 0;
-        const std::vector<std::string> faults = run_away(c.pc, &seconds);
+        const auto faults = run_away(c.pc, &seconds);
         EXPECT_TRUE(h.stopped());
         EXPECT_EQ(h.stop_reason().rfind(c.reason, 0), 0u) << h.stop_reason();
         ASSERT_FALSE(faults.empty());

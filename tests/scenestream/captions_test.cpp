@@ -45,8 +45,8 @@ protected:
             }
         }
     }
-    std::vector<uint16_t> pixels() {
-        std::vector<uint16_t> out;
+    psxhost::Recorded<uint16_t> pixels() {
+        psxhost::Recorded<uint16_t> out{"the pixels of the caption palette"};
         for (int i = 0; i < 32; ++i) out.push_back(vram[{320 + i % 16, 500 + i / 16}]);
         return out;
     }
@@ -137,7 +137,7 @@ TEST_F(Captions, NoEntriesAreTouchedForACountOfZeroOrLess) {
 }
 
 TEST_F(Captions, PaletteIsSavedReplacedAndPutBack) {
-    std::vector<uint16_t> before = pixels();
+    const auto before = pixels();
     block(0, {});
     h.call(kSetUp, {kBlock});
     EXPECT_EQ(pixels(), kPalette);
@@ -160,7 +160,7 @@ TEST_F(Captions, PaletteIsSavedReplacedAndPutBack) {
 TEST_F(Captions, RestoreWithoutASetUpLoadsTheBuffersContents) {
     for (uint32_t i = 0; i < 32; ++i) h.write16(gv_ss_palette_save + 2 * i, 0x7000 + i);
     h.call(kRestore);
-    const std::vector<uint16_t> now = pixels();
+    const auto now = pixels();
     for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(now[i], 0x7000 + i) << i;
 }
 

@@ -331,7 +331,8 @@ TEST_F(SceneReaderOnDrive, TheRoutineOfBeforeTheReadGetsTheSectorsAroundIt) {
     EXPECT_TRUE(h.read_bytes(kDest, bytes.size()) == bytes) << "the file's bytes at the destination";
     EXPECT_EQ(drive->ready_routine, kPrevRoutine);
     h.call(res_wait_vsync, {1});
-    std::vector<uint32_t> mine, after;
+    std::vector<uint32_t> mine;
+    psxhost::Recorded<uint32_t> after{"the sectors delivered to the earlier routine after the read"};
     for (size_t i = at_read; i < drive->deliveries.size(); ++i) {
         const SectorDelivery& d = drive->deliveries[i];
         (d.routine == kReady ? mine : after).push_back(d.sector);
@@ -364,7 +365,7 @@ TEST_F(SceneReaderOnDrive, AStarterCalledWhileAReadRunsWaitsForItsLastSector) {
     ASSERT_GE(drive->deliveries.size(), 3u);
     const uint64_t a_done = drive->deliveries[2].cycle;
     const auto reads = [&] {
-        std::vector<uint64_t> at;
+        Recorded<uint64_t> at{"the cycles of the read commands"};
         for (const CdCommand& c : drive->commands)
             if (c.cmd == cd_cmd_read) at.push_back(c.cycle);
         return at;
@@ -423,7 +424,7 @@ TEST_F(SceneReaderOnDrive, ASectorOfTheEarlierPositionDueBeforeTheReadIsAccepted
     put_record(kRec, 900, 2 * kSectorBytes);
     h.call(kStart, {kDest + 0x8000, kRec});
     wait_read();
-    std::vector<uint32_t> mine;
+    psxhost::Recorded<uint32_t> mine{"the sectors delivered to the reader's routine"};
     for (const SectorDelivery& d : drive->deliveries) {
         if (d.routine == kReady) mine.push_back(d.sector);
     }

@@ -31,8 +31,8 @@ protected:
     void SetUp() override { h.load(PSX_MODULE_DIR "/scenestream.so"); }
     // Lays the items out back to back (4 x words bytes each, at least 20 bytes apart when
     // a word count is 0); returns their addresses.
-    std::vector<uint32_t> lay_out(const std::vector<Item>& items) {
-        std::vector<uint32_t> at;
+    psxhost::Recorded<uint32_t> lay_out(const std::vector<Item>& items) {
+        psxhost::Recorded<uint32_t> at{"the addresses of the items laid out"};
         uint32_t a = kItems;
         h.fill(kItems, 0x400, 0x5A);
         for (const Item& it : items) {
@@ -75,7 +75,7 @@ TEST_F(AttrEdit, EditsEachItemAsTheSelectBitsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<uint32_t> at = lay_out(items);
+        const auto at = lay_out(items);
         EXPECT_EQ(edit(kItems, 3, c.trans, c.raw, c.rate, c.select), 0u);
         for (size_t i = 0; i < at.size(); ++i) {
             const Item got = item_at(at[i]);
@@ -98,7 +98,7 @@ TEST_F(AttrEdit, CountOfZeroOrLessTouchesNothing) {
 }
 
 TEST_F(AttrEdit, ItemOfWordCountZeroIsEditedOnEveryRemainingPass) {
-    const std::vector<uint32_t> at = lay_out({{3, 0, 0x20, 0}, {0, 0, 0x20, 0}, {3, 0, 0x20, 0}});
+    const auto at = lay_out({{3, 0, 0x20, 0}, {0, 0, 0x20, 0}, {3, 0, 0x20, 0}});
     h.clear_records();
     edit(kItems, 3, 1, 0, 0, 1);
     EXPECT_EQ(item_at(at[0]).code, 0x22);

@@ -69,7 +69,7 @@ protected:
     uint32_t last_payload() { return h.read32(gv_ss_last_model_payload); }
 
     std::array<uint32_t, 3> colour{};
-    std::vector<Draw> draws;
+    psxhost::Recorded<Draw> draws{"the models drawn"};
 };
 
 // ---- matrix builders ----

@@ -68,7 +68,8 @@ protected:
     };
     psxhost::Recorded<Move> moves{"the images moved by res_move_image"};
     psxhost::Recorded<Presented> frames{"the display environments put by res_put_disp_env"};
-    std::vector<uint32_t> fades, fade_a0;
+    psxhost::Recorded<uint32_t> fades{"the fade words handed to fade_rect"};
+    psxhost::Recorded<uint32_t> fade_a0{"the a0 values handed to fade_rect"};
 };
 
 TEST_F(Presentation, DisplayCopyMovesTheCurrentPictureToTheOtherPosition) {

@@ -52,7 +52,7 @@ protected:
     // The host's primitive builders (res_init_vram_copy_prim, res_init_flag_prim) and what
     // they were asked to build.
     std::shared_ptr<GpuSetupService> gpu = install_gpu_setup(h);
-    std::vector<CopyCall>& copies = gpu->copies;
+    psxhost::Recorded<CopyCall>& copies = gpu->copies;
 };
 
 // Little-endian bytes of s16 values.

@@ -128,7 +128,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
             EXPECT_EQ(p.marker, static_cast<int>(count)) << "the extra table is drawn with its frame";
             const uint32_t prev = i == 0 ? (transition.empty() ? f.buffer ^ 1 : transition.back().buffer) : stream[i - 1].buffer;
             EXPECT_EQ(f.buffer, prev ^ 1) << "every frame builds into the other buffer";
-            std::vector<ModelDraw> draws;
+            psxhost::Recorded<ModelDraw> draws{"the models drawn in the frame"};
             for (const ModelDraw& d : models->draws)
                 if (d.frame == count) draws.push_back(d);
             ASSERT_EQ(draws.size(), 3u);
@@ -209,7 +209,7 @@ TEST_F(SceneEntryFlow, EverySceneFromItsFilesToTheModeOfItsCaseBlock) {
         for (uint32_t i = 0; i < 32; ++i) palette.push_back(static_cast<uint16_t>(0x7000 + i));
         EXPECT_EQ(vram_of(kPaletteRect), palette) << "the saved palette, as the image holds it";
         EXPECT_EQ(h.read32(gv_ss_stream_ring), 0u);
-        const std::vector<HeapService::Block> live = heap->live();
+        const auto live = heap->live();
         const bool released = !c.walked.empty() && c.walked.back() + 1 == static_cast<int>(sc.frames);
         ASSERT_EQ(live.size(), released ? 0u : 1u) << "all but the model work block, which the last record gives back";
         if (!released) {

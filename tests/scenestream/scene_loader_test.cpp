@@ -112,7 +112,7 @@ protected:
 
     uint32_t heap = kHeap;
     psxhost::Recorded<uint32_t> allocs{"the sizes asked of res_alloc"};
-    std::vector<Edit> edits;
+    psxhost::Recorded<Edit> edits{"the primitive edits asked for"};
 };
 
 TEST_F(SceneLoader, ModelEntriesBecomeBoundRecordsAndOtherKindsNone) {

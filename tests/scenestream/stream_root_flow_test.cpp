@@ -131,7 +131,7 @@ TEST_F(StreamRootFlow, EachIndexFromItsEntryToItsExit) {
             if (i > 0) {
                 EXPECT_EQ(f.buffer, frames->presented[i - 1].buffer ^ 1);
             }
-            std::vector<ModelDraw> draws;
+            psxhost::Recorded<ModelDraw> draws{"the models drawn in the frame"};
             for (const ModelDraw& d : models->draws)
                 if (d.frame == i + 1) draws.push_back(d);
             ASSERT_EQ(draws.size(), 3u);

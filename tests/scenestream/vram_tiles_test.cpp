@@ -70,7 +70,7 @@ TEST_F(VramRects, RestorePutsBackEveryRectangleAsSaved) {
         reset();
         set_rects(c.rects);
         for (uint16_t i = 0; i < 6; ++i) paint(c.rects[i], static_cast<uint16_t>(0x1000 * (i + 1)));
-        std::vector<std::vector<uint16_t>> before;
+        psxhost::Recorded<std::vector<uint16_t>> before{"the rectangles' pixels before the save"};
         for (const Rect& r : c.rects) before.push_back(vram->read(vr(r)));
 
         h.write32(scene_vram_rect_count, 2);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/record.h"
@@ -13,8 +14,10 @@
 namespace psxtest {
 
 struct Event {
-    std::string name;               // slot name as in psx_host_callbacks, or a memory function
-    std::vector<uint64_t> args;     // arguments after ctx
+    Event(std::string n, std::vector<uint64_t> a = {})
+        : name(std::move(n)), args("the arguments of " + name, std::move(a)) {}
+    std::string name;                   // slot name as in psx_host_callbacks, or a memory function
+    psxhost::Recorded<uint64_t> args;   // arguments after ctx
     bool operator==(const Event&) const = default;
 };
 

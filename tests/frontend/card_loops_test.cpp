@@ -148,7 +148,7 @@ protected:
     size_t count_calls(uint32_t pc) const { return h.calls_to(pc).size(); }
 
     std::function<uint32_t(size_t)> page_answer_;
-    std::vector<PageStepRun> page_runs_;
+    psxhost::Recorded<PageStepRun> page_runs_{"the page step runs"};
     psxhost::Recorded<WorkerTurn> turns_{"the worker turns"};
     std::vector<uint8_t> cleared_rect_;
     int fade_steps_ = 0;

@@ -44,8 +44,8 @@ protected:
         expect_calls(h.calls(), {{res_load_rotation, {gv_view_matrix}}, {res_load_translation, {gv_view_matrix}}});
         return walk_ot(h, kOt, 2);
     }
-    static std::vector<const GpuPrim*> of(const std::vector<GpuPrim>& prims, K kind, uint8_t code) {
-        std::vector<const GpuPrim*> out;
+    static psxhost::Recorded<const GpuPrim*> of(const std::vector<GpuPrim>& prims, K kind, uint8_t code) {
+        psxhost::Recorded<const GpuPrim*> out{psxhost::selection_name("the packets drawn with code", code)};
         for (const GpuPrim& p : prims) {
             if (p.kind == kind && p.code == code) out.push_back(&p);
         }

@@ -25,8 +25,8 @@ struct Group {
 
 class Stage4Ring : public Stage4Test {
 protected:
-    std::vector<Draw> draws;
-    std::vector<Group> groups;
+    psxhost::Recorded<Draw> draws{"the ring draws"};
+    psxhost::Recorded<Group> groups{"the effect groups spawned"};
     std::shared_ptr<Stage4Service> svc;
     std::shared_ptr<StageService> sp;
 

@@ -289,7 +289,7 @@ TEST_F(CardLoopMenu, StartUpFrameOrderPresentationAndEnd) {
 
     // One frame, in order, with the current buffer's addresses.
     const auto& calls = h.calls();
-    std::vector<size_t> begins;
+    psxhost::Recorded<size_t> begins{"the places of res_begin_frame among the calls"};
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].pc == res_begin_frame) begins.push_back(i);
     }

@@ -210,7 +210,7 @@ TEST_F(CardLoops, OneFrameCallsItsRoutinesInOrderWithTheCurrentBuffersAddresses)
     run_loop(loop_first, leave_at(1));
     // Frame 2 of the run, which starts with the second res_begin_frame.
     const auto& calls = h.calls();
-    std::vector<size_t> begins;
+    psxhost::Recorded<size_t> begins{"the places of res_begin_frame among the calls"};
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].pc == res_begin_frame) begins.push_back(i);
     }

@@ -64,7 +64,7 @@ TEST_F(Stage4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
         const auto dots = of(prims, K::Dot, 0x69);
         ASSERT_EQ(dots.size(), static_cast<size_t>(2 * (c.h_pairs + c.v_pairs)));
         // Linked in order, drawn in reverse: the vertical pairs first, the first horizontal pair last.
-        std::vector<std::pair<int, int>> got;
+        psxhost::Recorded<std::pair<int, int>> got{"the dots in drawing order"};
         for (auto it = dots.rbegin(); it != dots.rend(); ++it) got.push_back({(*it)->v[0].x, (*it)->v[0].y});
         EXPECT_EQ(got[0], std::make_pair(c.first, 120));
         EXPECT_EQ(got[1], std::make_pair(384 - c.first, 120));

@@ -134,10 +134,10 @@ protected:
     }
 
     struct Draw {
-        std::vector<uint32_t> table;
+        psxhost::Recorded<uint32_t> table{"the colour table at the draw"};
         std::array<uint32_t, 3> fields{};   // byte 3F4, halfwords 3C6, 3C4 at the draw
     };
-    std::vector<Draw> draws;
+    psxhost::Recorded<Draw> draws{"the model draws"};
     int32_t approach = 16;
 };
 

@@ -414,15 +414,15 @@ protected:
         GpuPrim label;
         psxhost::Recorded<GpuPrim> digits{"the digits of the row"};   // units first
     };
-    std::vector<Row> rows(uint32_t b = 0) {
+    psxhost::Recorded<Row> rows(uint32_t b = 0) {
+        psxhost::Recorded<Row> out{"the rows drawn"};
         const auto prims = drawn(b);
         EXPECT_FALSE(prims.empty());
-        if (prims.empty()) return {};
+        if (prims.empty()) return out;
         EXPECT_EQ(prims.front().kind, GpuPrim::Kind::DrawMode);
         EXPECT_EQ(prims.front().mode, 0x000209u);
         auto linked = in_link_order(prims, "the sprites in the order they were linked");
         linked.pop_back();   // the draw mode
-        std::vector<Row> out;
         size_t k = 0;
         for (uint32_t i = 0; i < 12 && k < linked.size(); ++i) {
             Row r{linked[k++]};
@@ -475,7 +475,7 @@ TEST_F(CardValueRows, EachRowShowsItsValueInDigitGlyphs) {
         v[c.row] = c.stored;
         values(v);
         EXPECT_EQ(h.call(value_rows), 0u);
-        const std::vector<Row> r = rows();
+        const auto r = rows();
         ASSERT_EQ(r.size(), 12u);
         EXPECT_EQ(shown(r[c.row]), c.shown);
         // Every digit sprite shows one of the ten digit glyphs.
@@ -503,7 +503,7 @@ TEST_F(CardValueRows, LabelsDigitsAndThePacketArea) {
         EXPECT_EQ(h.reg(reg::fp), 0x3F3F3F3Fu);
         EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
         EXPECT_EQ(h.read32(packet_ptr), kPackets + 768);
-        const std::vector<Row> r = rows(b);
+        const auto r = rows(b);
         ASSERT_EQ(r.size(), 12u);
         uint32_t p = kPackets;
         for (uint32_t i = 0; i < 12; ++i) {
@@ -567,7 +567,7 @@ TEST_F(CardValueRows, DigitsArePlacedRightToLeftTwoPixelsApart) {
         v[c.row] = 123;
         values(v);
         h.call(value_rows);
-        const std::vector<Row> r = rows();
+        const auto r = rows();
         ASSERT_EQ(r.size(), 12u);
         ASSERT_EQ(r[c.row].digits.size(), c.xs.size());
         for (size_t d = 0; d < c.xs.size(); ++d) {
@@ -585,7 +585,7 @@ TEST_F(CardValueRows, TheChosenGroupsRowsAreLitOnPage29) {
         frame(0);
         lit_state(c.page, c.choice);
         h.call(value_rows);
-        const std::vector<Row> r = rows();
+        const auto r = rows();
         ASSERT_EQ(r.size(), 12u);
         for (uint32_t i = 0; i < 12; ++i) {
             const bool want_lit = static_cast<int32_t>(i < 6 ? 0 : 1) == c.lit_group;

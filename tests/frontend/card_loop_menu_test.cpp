@@ -181,11 +181,11 @@ protected:
 
     std::optional<PadScript> pads_;
     size_t frames_ = 0;
-    std::vector<uint32_t> begin_buffers_;
-    std::vector<Presented> presented_;
+    psxhost::Recorded<uint32_t> begin_buffers_{"the buffer indexes at each frame's begin"};
+    psxhost::Recorded<Presented> presented_{"the frames presented"};
     std::vector<uint8_t> cleared_;
     psxhost::Recorded<std::pair<int16_t, uint32_t>> fade_seen_{"the fade phases and levels at each fade step"};
-    std::vector<ListCall> lists_;
+    psxhost::Recorded<ListCall> lists_{"the list draws"};
 };
 
 PadFrame with_repeat(PadFrame f, uint32_t direction) {
@@ -289,7 +289,7 @@ TEST_F(CardLoopMenu, StartUpFrameOrderPresentationAndEnd) {
 
     // One frame, in order, with the current buffer's addresses.
     const auto& calls = h.calls();
-    std::vector<size_t> begins;
+    psxhost::Recorded<size_t> begins{"the places of res_begin_frame among the calls"};
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].pc == res_begin_frame) begins.push_back(i);
     }

@@ -148,7 +148,7 @@ protected:
     size_t count_calls(uint32_t pc) const { return h.calls_to(pc).size(); }
 
     std::function<uint32_t(size_t)> page_answer_;
-    std::vector<PageStepRun> page_runs_;
+    psxhost::Recorded<PageStepRun> page_runs_{"the page step runs"};
     psxhost::Recorded<WorkerTurn> turns_{"the worker turns"};
     std::vector<uint8_t> cleared_rect_;
     int fade_steps_ = 0;
@@ -210,7 +210,7 @@ TEST_F(CardLoops, OneFrameCallsItsRoutinesInOrderWithTheCurrentBuffersAddresses)
     run_loop(loop_first, leave_at(1));
     // Frame 2 of the run, which starts with the second res_begin_frame.
     const auto& calls = h.calls();
-    std::vector<size_t> begins;
+    psxhost::Recorded<size_t> begins{"the places of res_begin_frame among the calls"};
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].pc == res_begin_frame) begins.push_back(i);
     }

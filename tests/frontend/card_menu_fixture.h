@@ -88,7 +88,7 @@ protected:
     psxhost::Recorded<GpuPrim> drawn(uint32_t b = 0) { return walk_frame(h, b); }
     uint32_t packet_ptr() { return h.read32(kPacketPtr); }
 
-    std::vector<TextCall> texts;
+    psxhost::Recorded<TextCall> texts{"the text calls"};
     int32_t width = 0;  // what the text-width stand-in answers
 };
 

@@ -43,10 +43,11 @@ constexpr uint32_t ot_first(uint32_t buffer) { return gv_ot_first0 + frame_buf_r
 
 // The marker codes the number-text stand-in writes for n: its last three decimal digits
 // plus 0x40, then a zero.
-std::vector<uint8_t> number_codes(int16_t n) {
+psxhost::Recorded<uint8_t> number_codes(int16_t n) {
     const int v = n < 0 ? -n : n;
-    return {static_cast<uint8_t>(0x40 + v / 100 % 10), static_cast<uint8_t>(0x40 + v / 10 % 10),
-            static_cast<uint8_t>(0x40 + v % 10), 0};
+    return psxhost::Recorded<uint8_t>("the marker codes of the number",
+                                      {static_cast<uint8_t>(0x40 + v / 100 % 10), static_cast<uint8_t>(0x40 + v / 10 % 10),
+                                       static_cast<uint8_t>(0x40 + v % 10), 0});
 }
 
 class CarouselMenu : public HostTest {
@@ -60,7 +61,7 @@ protected:
         h.stand_in(
             number_text,
             [](Host& host) {
-                const std::vector<uint8_t> codes = number_codes(static_cast<int16_t>(host.arg(0)));
+                const auto codes = number_codes(static_cast<int16_t>(host.arg(0)));
                 for (uint32_t i = 0; i < 4; ++i) host.guest_write(host.arg(1) + i, 1, codes[i]);
                 host.ret(0);
             },
@@ -113,7 +114,7 @@ TEST_F(CarouselMenu, OpeningComposesTheStatusLineAndStartsTheScreen) {
     EXPECT_EQ(h.calls_to(worker_create).at(0).a[0], fe_carousel_worker);
 
     // Bytes 0-2 the first number, byte 3 as the guest data holds it, 4-6 the total, 7 zero.
-    const std::vector<uint8_t> n = number_codes(9029), t = number_codes(465);
+    const auto n = number_codes(9029), t = number_codes(465);
     EXPECT_EQ(h.read_bytes(fe_status_text, 8), (std::vector<uint8_t>{n[0], n[1], n[2], 0x5A, t[0], t[1], t[2], 0}));
     EXPECT_EQ(h.read16(fe_menu_index), 1u);
     EXPECT_EQ(h.read32(fe_carousel_angle), static_cast<uint32_t>(-512));
@@ -137,7 +138,7 @@ TEST_F(CarouselMenu, OpeningWithoutAPositiveReadyAnswerShowsNoTotal) {
         const auto numbers = h.calls_to(number_text);
         ASSERT_EQ(numbers.size(), 1u);
         EXPECT_EQ(numbers[0].a[0], 0xFFFF8000u);
-        const std::vector<uint8_t> n = number_codes(-32768);
+        const auto n = number_codes(-32768);
         EXPECT_EQ(h.read_bytes(fe_status_text, 8), (std::vector<uint8_t>{n[0], n[1], n[2], 0x5A, 127, 127, 0, 0}));
     }
 }

@@ -84,7 +84,7 @@ TEST_F(Fade, StepMovesPhaseAndLevelAndDrawsOnlyWhileFading) {
 
 TEST_F(Fade, FadeInTakes31FramesAndFadeOut31WithTheEndReportedInTheLast) {
     set(0, 30);
-    std::vector<int> levels;
+    psxhost::Recorded<int> levels{"the fade levels of the frames"};
     for (int frame = 0; frame < 31; ++frame) {
         levels.push_back(level());
         EXPECT_EQ(phase(), 0);

@@ -68,7 +68,9 @@ protected:
         set(name_entry_rec::columns, p.columns);
         set(name_entry_rec::cursor, cursor);
     }
-    std::vector<uint8_t> name() { return h.read_bytes(field(name_entry_rec::name), 16); }
+    psxhost::Recorded<uint8_t> name() {
+        return psxhost::Recorded<uint8_t>("the bytes of the name", h.read_bytes(field(name_entry_rec::name), 16));
+    }
     void set_name(std::string_view s) { h.write_bytes(field(name_entry_rec::name), s.data(), 16); }
     std::array<int16_t, 5> counters() {
         std::array<int16_t, 5> out{};

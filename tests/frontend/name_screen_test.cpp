@@ -77,8 +77,10 @@ protected:
     }
 
     // The glyph calls after the five name characters: the grid.
-    std::vector<TextCall> grid() const {
-        return texts.size() > 5 ? std::vector<TextCall>(texts.begin() + 5, texts.end()) : std::vector<TextCall>{};
+    psxhost::Recorded<TextCall> grid() const {
+        psxhost::Recorded<TextCall> out{"the glyph calls of the grid"};
+        if (texts.size() > 5) out.assign(texts.begin() + 5, texts.end());
+        return out;
     }
     psxhost::Recorded<GpuPrim> entry0(uint32_t b = 0) {
         psxhost::Recorded<GpuPrim> out{"packets drawn at entry 0"};
@@ -164,7 +166,7 @@ TEST_F(NameScreen, GridAndBoxFollowTheLayoutOfThePage) {
         draw();
         const CallRecord box = h.calls_to(res_draw_cursor_box).at(0);
         EXPECT_EQ((Pos{static_cast<int32_t>(box.arg(0)), static_cast<int32_t>(box.arg(1))}), c.box);
-        const std::vector<TextCall> cells = grid();
+        const auto cells = grid();
         ASSERT_EQ(cells.size(), static_cast<size_t>(c.cells > 0 ? c.cells : 0));
         for (int32_t i = 0; i < c.cells; ++i) {
             SCOPED_TRACE(i);
@@ -198,7 +200,7 @@ TEST_F(NameScreen, GridReadsThePageWordsAgainForEveryCell) {
     }, "draw_text");
     editor(4, 0, 44, 0, 0);
     draw();
-    const std::vector<TextCall> cells = grid();
+    const auto cells = grid();
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].x, 100);  // cell 0, 11 columns, raised
     EXPECT_EQ(cells[0].y, 80);

@@ -126,7 +126,7 @@ protected:
     }
 
     std::vector<std::vector<uint8_t>> rects;
-    std::vector<ScreenCall> screens;
+    psxhost::Recorded<ScreenCall> screens{"the screens run"};
     std::deque<uint32_t> next_modes;
     std::function<void(Host&)> on_screen;
     int previous_callback_runs = 0;

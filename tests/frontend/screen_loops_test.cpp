@@ -279,7 +279,7 @@ protected:
     Script answer_, outcome_;
     uint32_t frames = 0;
     psxhost::Recorded<uint32_t> turns{"the frames of the worker turns"};
-    std::vector<Presented> presented;
+    psxhost::Recorded<Presented> presented{"the frames presented"};
     uint32_t loop_sp_ = 0;
 };
 

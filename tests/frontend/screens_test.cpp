@@ -445,7 +445,7 @@ protected:
     // frame of the run: the emblem's two quads right in front of the fade overlay, the
     // selected item's label and caption, the backdrop into the last entry of the presented
     // buffer and the objects of items 1 and 2 (item 0 is not offered) into its entry 0.
-    void expect_carousel_frames(const std::vector<FrameService::Frame>& fs, uint32_t n) {
+    void expect_carousel_frames(const psxhost::Recorded<FrameService::Frame>& fs, uint32_t n) {
         const char* labels[3] = {"START", "CARD", "RECORDS"};
         for (size_t i = 0; i < fs.size(); ++i, ++n) {
             SCOPED_TRACE(testing::Message() << "carousel frame " << i + 1);

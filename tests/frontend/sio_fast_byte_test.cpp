@@ -82,7 +82,7 @@ TEST_F(SioFastByte, MovesOneByteAPerEntryWithItsChecksum) {
         EXPECT_EQ(h.read32(sio_fast_left), 3u);
         EXPECT_EQ(h.read32(sio_event_count), 9u);
         EXPECT_EQ(h.read32(sio_fast_ptr), buf + 2);
-        std::vector<uint32_t> ctrl;
+        psxhost::Recorded<uint32_t> ctrl{"the control port writes"};
         for (const WriteRecord& w : h.writes_in(hw_joy_ctrl, hw_joy_ctrl + 2)) ctrl.push_back(w.value);
         EXPECT_EQ(ctrl.back(), 0x1013u);
         h.write16(hw_joy_ctrl, 0);

@@ -295,7 +295,8 @@ TEST_F(IntermissionFlow, VariantEndingOnAButton) {
     EXPECT_EQ(models->draws_b.size(), 1 + kPress - kFirstRunning + 1);
     EXPECT_TRUE(models->draws_a.empty());
     // The strip copy once, the tile blink on clock values 7, 15, 22 ... 97.
-    std::vector<VramCopyPrim> strips, tiles;
+    psxhost::Recorded<VramCopyPrim> strips{"the strip copies"};
+    std::vector<VramCopyPrim> tiles;
     for (const VramCopyPrim& c : gpu->copies) {
         if (c.h == 64) strips.push_back(c);
         if (c.h == 16) tiles.push_back(c);

@@ -74,7 +74,7 @@ protected:
     size_t sounds() const { return h.calls_to(res_play_sound).size(); }
 
     uint32_t style = 0xFF;
-    std::vector<Label> labels;
+    psxhost::Recorded<Label> labels{"the labels drawn"};
 };
 
 TEST_F(DemoCursor, ControllerEasesTowardItsTargetAndSoundsANewOne) {

@@ -62,7 +62,7 @@ protected:
         for (const CallRecord& c : h.calls_to(cursor_step)) t.push_back(c.arg(0));
         return t;
     }
-    std::vector<MarkerAdd> added;
+    psxhost::Recorded<MarkerAdd> added{"the markers added"};
 };
 
 int32_t scaled(double f) { return static_cast<int32_t>(std::lround(4096.0 * f)) >> 5; }

@@ -93,7 +93,7 @@ TEST_F(EndOfGame, TheFirstFrameStartsTheSoundAndBurstsTheObjects) {
 // 114 and shows up to frame 419; frame 119 stops the looping sound and plays 0x6C; the call
 // with frame 421 ends it, leaving the count at 420.
 TEST_F(EndOfGame, TheCaptionSlidesInAndTheSequenceEndsByItself) {
-    std::vector<int32_t> ys;
+    psxhost::Recorded<int32_t> ys{"the caption heights"};
     uint32_t v0 = 0;
     int calls = 0;
     while (v0 == 0 && calls < 500) {

@@ -87,8 +87,8 @@ protected:
     }
 
     // Packets hanging from the entry, in the order the GPU meets them.
-    std::vector<uint32_t> chain() {
-        std::vector<uint32_t> out;
+    psxhost::Recorded<uint32_t> chain() {
+        psxhost::Recorded<uint32_t> out{"the packets of the chain"};
         for (uint32_t at = h.read32(kOtWord) & kChainEnd; at != kChainEnd; at = h.read32(0x80000000u | at) & kChainEnd) {
             out.push_back(0x80000000u | at);
             if (out.size() > 512) {
@@ -117,8 +117,8 @@ protected:
     }
 
     // Glyphs in building order (the chain reversed).
-    std::vector<Glyph> glyphs_built() {
-        std::vector<Glyph> out;
+    psxhost::Recorded<Glyph> glyphs_built() {
+        psxhost::Recorded<Glyph> out{"the glyphs built"};
         auto c = chain();
         for (auto it = c.rbegin(); it != c.rend(); ++it) out.push_back(glyph_at(*it));
         return out;

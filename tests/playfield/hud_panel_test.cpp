@@ -175,7 +175,7 @@ TEST_F(HudPanel, AFrameWithTheModulesTextRoutinesLinksEveryGlyphAndIconIntoTheEn
     h.call(hud_panel);
     const auto prims = walk_ot(h, kOtWord, 1);
     size_t digits = 0, letters = 0, icons_drawn = 0;
-    std::vector<int> big_xs;
+    psxhost::Recorded<int> big_xs{"the big digits' x"};
     for (const GpuPrim& p : prims) {
         if (p.kind != GpuPrim::Kind::Sprite) continue;
         if (p.code == 0x65) {

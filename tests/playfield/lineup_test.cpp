@@ -58,7 +58,7 @@ protected:
 
     int32_t pass_moves = 0;
     uint32_t style = 0xFF;
-    std::vector<Label> labels;
+    psxhost::Recorded<Label> labels{"the labels drawn"};
 };
 
 TEST_F(Lineup, SlidesLeftWithinItsLimitsByTheCounter) {

@@ -153,7 +153,7 @@ protected:
     static constexpr uint32_t kKeyCounts[3] = {2, 1, 3};
     std::map<uint32_t, std::pair<int, uint16_t>> presses;   // counter at the blank -> pad, buttons
                                                             // held in the frame after it
-    std::vector<Frame> shown;
+    psxhost::Recorded<Frame> shown{"the frames shown"};
 };
 
 TEST_F(LoopBFlow, RunsItsThreePhasesToItsOwnEndAfterFrame2944) {

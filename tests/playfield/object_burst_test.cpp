@@ -58,7 +58,7 @@ protected:
         h.write32(pos_addr(s, 1), static_cast<uint32_t>(y));
         h.write32(pos_addr(s, 2), static_cast<uint32_t>(z));
     }
-    std::vector<Effect> effects;
+    psxhost::Recorded<Effect> effects{"the effects started"};
 };
 
 TEST_F(ObjectBurst, EveryLiveSlotBurstsInSlotOrderAndIsFreed) {

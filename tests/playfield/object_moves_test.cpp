@@ -86,8 +86,8 @@ protected:
     }
     int32_t pos(int i) { return s32(h.read32(kObj + obj_rec::pos + 4 * static_cast<uint32_t>(i))); }
     int32_t vel(int i) { return s32(h.read32(kObj + obj_rec::vel + 4 * static_cast<uint32_t>(i))); }
-    std::vector<int16_t> s16s(uint32_t at, uint32_t n) {
-        std::vector<int16_t> v;
+    psxhost::Recorded<int16_t> s16s(uint32_t at, uint32_t n) {
+        psxhost::Recorded<int16_t> v{"the halfwords read"};
         for (uint32_t i = 0; i < n; ++i) v.push_back(s16(h.read16(at + 2 * i)));
         return v;
     }
@@ -212,7 +212,7 @@ TEST_F(ObjectMoves, KeyListPassesScaleTheirMatrixAndTakeTheirRadiusFromTheScale)
         run(c.pass);
         EXPECT_EQ(h.read16(kObj + obj_rec::radius), c.radius);
         // The matrix from dir and up is a signed permutation: every element is 0 or +-scale.
-        const std::vector<int16_t> m = s16s(kMatrix, 9);
+        const auto m = s16s(kMatrix, 9);
         EXPECT_EQ(std::abs(m[0]) + std::abs(m[1]) + std::abs(m[2]), std::abs(static_cast<int16_t>(c.scale)));
         EXPECT_EQ(callees(c.pass).back(), res_update_model);
         const auto prepare = h.calls_to(res_prepare_model);

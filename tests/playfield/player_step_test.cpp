@@ -48,8 +48,9 @@ protected:
         h.fill(gv_obj_slots, obj_slot_rec::size * obj_slot_count, 0);
         seen_at_tests.clear();
     }
-    std::vector<int32_t> pos(uint32_t i) {
-        return {static_cast<int32_t>(h.read32(ship(i) + obj_rec::pos)), static_cast<int32_t>(h.read32(ship(i) + obj_rec::pos + 4))};
+    psxhost::Recorded<int32_t> pos(uint32_t i) {
+        return psxhost::Recorded<int32_t>("the ship's x and y", {static_cast<int32_t>(h.read32(ship(i) + obj_rec::pos)),
+                                                                static_cast<int32_t>(h.read32(ship(i) + obj_rec::pos + 4))});
     }
     void set_state(uint32_t i, uint32_t state) { h.write8(slot(i) + slot_rec::state, state); }
     void place(uint32_t i, int32_t x, int32_t y) {

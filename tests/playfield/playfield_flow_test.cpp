@@ -268,10 +268,10 @@ protected:
     uint32_t frame_in_screen = 0;
     size_t seen_entries = 0;
     std::vector<int16_t> order;               // the variant of each loop A run
-    std::vector<uint32_t> frames_by_variant;  // frames of each loop A run
-    std::vector<int16_t> variant_at_menu;     // play_rec.variant as each menu run found it
-    std::vector<uint32_t> ship_entries;       // ship entries started before each loop A run
-    std::vector<Run> runs;                    // what each loop A run showed
+    psxhost::Recorded<uint32_t> frames_by_variant{"the frames of each loop A run"};
+    psxhost::Recorded<int16_t> variant_at_menu{"the variants the menu runs found"};  // play_rec.variant as each menu run found it
+    psxhost::Recorded<uint32_t> ship_entries{"the ship entries started before each loop A run"};
+    psxhost::Recorded<Run> runs{"the loop A runs"};           // what each loop A run showed
     uint32_t script_end = 0;                  // the script's restart command
 };
 

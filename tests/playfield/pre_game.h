@@ -199,10 +199,10 @@ protected:
     std::vector<Held> pads;
     size_t pad_frame = 0;
     uint32_t style = 0xFFFF;
-    std::vector<Text> texts;
+    psxhost::Recorded<Text> texts{"the texts drawn"};
     std::vector<uint32_t> scroll_seen;
     std::vector<uint32_t> audio_seen;
-    std::vector<PrepareSeen> prepared;
+    psxhost::Recorded<PrepareSeen> prepared{"the ship models prepared"};
 
 private:
     void decode_pads(Host& x) {

@@ -46,7 +46,7 @@ protected:
     // The segment quads hanging from the entry, in building order, after the draw-mode
     // packet the GPU meets first (each packet's fixed fields checked).
     std::vector<Quad> quads_built() {
-        std::vector<uint32_t> c = chain();
+        auto c = chain();
         EXPECT_FALSE(c.empty());
         if (c.empty()) return {};
         EXPECT_EQ(h.read8(c[0] + 3), 1u);

@@ -60,8 +60,8 @@ protected:
     uint32_t command(uint32_t n) { return gv_spawn_script + 4 * n; }
     int32_t level() { return static_cast<int32_t>(h.read32(play(play_rec::level))); }
     std::vector<uint8_t> edges() { return h.read_bytes(gv_edge_warn, edge_count); }
-    std::vector<uint32_t> kinds() {
-        std::vector<uint32_t> k;
+    psxhost::Recorded<uint32_t> kinds() {
+        psxhost::Recorded<uint32_t> k{"the kind words of the object slots"};
         for (uint32_t i = 0; i < obj_slot_count; ++i) k.push_back(h.read32(slot(i)));
         return k;
     }

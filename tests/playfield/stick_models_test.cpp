@@ -56,7 +56,7 @@ protected:
         const int8_t a[4] = {a0, a1, a2, a3};
         h.write_bytes(gv_slots + slot_rec::stick, a, 4);
     }
-    std::vector<Placed> placed;
+    psxhost::Recorded<Placed> placed{"the models placed"};
     psxhost::Recorded<Drawn> drawn{"the models drawn by res_draw_model_d"};
     std::vector<std::vector<int16_t>> turned;   // angles x, y, z and A's z word at each turn
 };

@@ -118,7 +118,7 @@ TEST_F(StickReader, DirectionsAreTheUnitVectorsOfTheCentredSticks) {
 TEST_F(StickReader, VectorHandedToTheNormalisationHasZeroDepth) {
     std::vector<std::vector<int16_t>> seen;
     h.stand_in(res_normalize_vector, [&seen](Host& host) {
-        std::vector<int16_t> v;
+        psxhost::Recorded<int16_t> v{"the vector handed over"};
         for (uint32_t k = 0; k < 3; ++k) v.push_back(static_cast<int16_t>(host.read16(host.arg(0) + 2 * k)));
         seen.push_back(v);
         int32_t in[3] = {v[0], v[1], v[2]}, out[3];

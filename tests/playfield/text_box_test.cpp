@@ -62,7 +62,7 @@ protected:
 // counter follows the calls, so the cursor shows in calls whose bit 2 is set.
 TEST_F(TextBox, TypesHoldsAndErasesASevenCharacterText) {
     open("ABCDEFG", 100);
-    std::vector<Step> steps;
+    psxhost::Recorded<Step> steps{"the steps of the box"};
     for (uint32_t call = 0; call <= 130; ++call) steps.push_back(step(call));
     for (uint32_t call = 0; call <= 130; ++call) {
         SCOPED_TRACE(call);

@@ -108,7 +108,7 @@ TEST_P(Bodies, MadeOnlyWithinRangeOfThePlayerInXAndZ) {
 
 TEST_P(Bodies, APlayerWalkingPastHasBodiesOnlyWhileWithin384Units) {
     place_holder(500, 0, -700);
-    std::vector<int32_t> near;
+    psxhost::Recorded<int32_t> near{"the offsets with bodies"};
     for (int32_t dx = -400; dx <= 400; dx += 8) {
         svc->reset();
         place_player(500 + dx, 0, -700);

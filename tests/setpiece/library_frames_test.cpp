@@ -122,11 +122,11 @@ uint16_t advance(uint16_t seed) { return static_cast<uint16_t>(seed * 5 + 1); }
 struct FrameLog {
     std::vector<uint8_t> lives;            // the particles' lives right after a burst
     int live_at_step = -1;                 // live particles when the step ran
-    std::vector<uint32_t> draw_results;    // v0 of the model draws (record 0, record 1)
+    psxhost::Recorded<uint32_t> draw_results{"the results of the model draws"};  // v0 of the model draws (record 0, record 1)
     std::vector<uint32_t> lit;             // colour word 0 at each scene-part draw
     uint32_t body1 = 0, body2 = 0;         // the holders' body words at the end of the frame
-    std::vector<SceneBodyService::Link> links;
-    std::vector<uint32_t> classes;         // each linked body's class words (first | second << 16)
+    psxhost::Recorded<SceneBodyService::Link> links{"the bodies linked"};
+    psxhost::Recorded<uint32_t> classes{"the class words of the bodies linked"};  // first | second << 16
     size_t vibrations = 0, queries = 0;    // requests so far
     psxhost::Recorded<GpuPrim> prims{"the presented ordering table"};
 };
@@ -407,7 +407,7 @@ protected:
     std::shared_ptr<SceneBodyService> bodies;
     std::shared_ptr<RuntimeServices> rt;
     unsigned frame = 0;
-    std::vector<FrameLog> logs;
+    psxhost::Recorded<FrameLog> logs{"the frame logs"};
     std::unique_ptr<FrameDriver> driver;
 };
 

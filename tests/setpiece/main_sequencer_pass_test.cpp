@@ -445,7 +445,7 @@ TEST_F(MainSequencerSliced, EveryBlockStopEndsTheSame) {
         run();
         return Result{h.writes(), h.call_sequence(), h.counters().dispatches - d0};
     };
-    std::vector<Result> plain;
+    psxhost::Recorded<Result> plain{"the runs without stops"};
     for (const Case& c : cases) plain.push_back(run_case(c));
     for (uint32_t pc = main_sequencer; pc < kSequencerEnd; pc += 4) h.stop_at_block(pc, true);
     for (size_t k = 0; k < std::size(cases); ++k) {

@@ -94,7 +94,7 @@ TEST_F(PaletteRows, CyclingRowFromTheTimerOrTheFrameCounter) {
 TEST_F(PaletteRows, FiftyFastFramesRunTheRowsFiveTimesThenTheSlowCycleResumes) {
     h.write16(clut_timer, 0x32);
     h.write32(frame_count, 42);   // slow row 42 / 6 = 7: k = 2
-    std::vector<int16_t> rows;
+    psxhost::Recorded<int16_t> rows{"the rows copied"};
     for (int i = 0; i < 51; ++i) {
         h.call(row_cycle);
         rows.push_back(static_cast<int16_t>(gpu->copies.back().y - 0xC2));

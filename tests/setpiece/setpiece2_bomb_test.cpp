@@ -168,7 +168,7 @@ TEST_F(Stage2Bomb, OneBounceThenARestThatBlinksThenTheBurstAndTheSpentFrames) {
     ASSERT_EQ(state(), sp2_bomb_resting);
     EXPECT_EQ(timer(), 1u);
     // Resting: drawn 46 times, tinted on odd timers (the first step of rest included).
-    std::vector<uint32_t> colours{h.calls_to(kModelDraw).back().arg(2)};
+    psxhost::Recorded<uint32_t> colours{"the resting bomb's colours", {h.calls_to(kModelDraw).back().arg(2)}};
     int rest = 1;
     while (state() == sp2_bomb_resting && rest < 100) {
         const auto calls = step();

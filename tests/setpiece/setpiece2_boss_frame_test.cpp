@@ -342,7 +342,7 @@ TEST_F(BossFrame, ChunksLeaveEveryFourthFrameAboveTheObject) {
     ASSERT_EQ(launches.size(), 3u);
     // The chunks fly off at once (the chunk step runs for real): entries 7, 6, 5 are in use.
     for (uint32_t i = 5; i < 8; ++i) EXPECT_EQ(h.read8(sp2_chunk(i) + sp2_chunk_rec::state), 1u);
-    std::vector<uint64_t> at;
+    psxhost::Recorded<uint64_t> at{"the chunk launches' places"};
     for (const auto& l : launches) at.push_back(l.seq);
     const auto passes = h.calls_to(kModelPass);
     // frames 3 -> 4 (pass 2), 8 (pass 6), 12 (pass 10)

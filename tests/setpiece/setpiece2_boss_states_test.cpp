@@ -112,7 +112,7 @@ TEST_P(BossVolleys, FollowTheirTimeline) {
     const auto all_emits = sp->of(res_emit_effect);
     const auto emit_calls = h.calls_to(res_emit_effect);
     ASSERT_EQ(all_emits.size(), emit_calls.size());
-    std::vector<StageService::Call> emits;
+    psxhost::Recorded<StageService::Call> emits{"the sequencer's emits"};
     for (size_t i = 0; i < all_emits.size(); ++i)
         if (by_sequencer(emit_calls[i])) emits.push_back(all_emits[i]);
     std::vector<uint32_t> defs;
@@ -135,7 +135,7 @@ TEST_P(BossVolleys, FollowTheirTimeline) {
     // state 3: blowing 62 frames at 3, 2, 1, 0, then only the timer
     h.clear_records();
     EXPECT_EQ(run_until_not(3, 400), 252);
-    std::vector<uint32_t> strengths;
+    psxhost::Recorded<uint32_t> strengths{"the side bursts' strengths"};
     for (const auto& s : h.calls_to(kSideBursts)) strengths.push_back(s.arg(1));
     ASSERT_EQ(strengths.size(), 62u);
     EXPECT_EQ(strengths.front(), 3u);
@@ -396,7 +396,7 @@ TEST_F(BossStates, FallBouncesOnceThenTheFinale) {
     h.write32(kObj + O::work, 56);
     h.write32(kObj + O::tilt, 4090);
     h.write32(kObj + O::work_a0, 0);
-    std::vector<int32_t> ys;
+    psxhost::Recorded<int32_t> ys{"the heights of the fall"};
     int n = 0;
     while (state() == 22 && n < 200) {
         frame();
@@ -438,7 +438,7 @@ TEST_F(BossStates, FinalBurstRunsItsTimeline) {
     h.write16(kObj + O::timer, 180);
     h.write16(gv_mode_done, 0);
     h.write8(kObj + O::phase, 0);
-    std::vector<uint32_t> flashes;
+    psxhost::Recorded<uint32_t> flashes{"the flash colours"};
     int done_at = 0;
     for (int n = 1; n <= 181; ++n) {
         const size_t f0 = count(kFlash);

@@ -90,7 +90,7 @@ TEST_F(Stage2Chunks, TheLaunchDampsTowardZero) {
 TEST_F(Stage2Chunks, TheTrailFollowsTheOddTimersOfTheLaunchAndTheAim) {
     put_player(5000, -6000, 0);
     chunk(0, sp2_chunk_launch, 16, {0, -6000, 0}, {0, 0, 0});
-    std::vector<int> trails, timers;
+    psxhost::Recorded<int> trails{"the trails of the frames"}, timers{"the timers of the frames"};
     for (int frame = 0; frame < 36; ++frame) {
         step();
         timers.push_back(timer(0));

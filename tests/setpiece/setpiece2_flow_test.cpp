@@ -175,7 +175,7 @@ TEST_F(Stage2Flow, TheWholeModeFromItsStartToTheNextScene) {
     uint32_t streak_frames = 0, particle_frames = 0, flash_frames = 0, glow_frames = 0, step_camera_frames = 0;
     uint32_t requests = 0, second_transitions = 0, done_timer = 0, finished_frame = 0, start_frame = 0;
     uint8_t prev_state = state(), prev_query_done = 1;
-    std::vector<int32_t> offsets_seen;
+    psxhost::Recorded<int32_t> offsets_seen{"the view offsets"};
     uint32_t bomb_frames = 0;
     std::vector<uint8_t> prev_chunks(sp2_chunk_count, 0), prev_pieces(sp2_piece_count, 0);
 

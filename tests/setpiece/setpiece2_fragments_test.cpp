@@ -163,8 +163,8 @@ TEST_F(Stage2Fragments, ItLandsOnceItsMovedYReachesTheFloor) {
 // whether the rumble draw hits.
 struct SlideDraws {
     unsigned groups = 0;
-    std::vector<int16_t> dx;
-    std::vector<uint32_t> kinds;
+    psxhost::Recorded<int16_t> dx{"the modelled groups' offsets"};
+    psxhost::Recorded<uint32_t> kinds{"the modelled groups' kinds"};
     bool rumble = false;
     uint16_t seed_after = 0;
 };

@@ -193,7 +193,7 @@ TEST_F(Stage2Mines, AMineOfLife240BurstsOnItsFrame242AndIsFreeOnFrame250) {
     h.write8(sp2_piece(3) + P::kind, 5);                  // steers not at all
     bodies->markers.push_back(sp2_piece(3) + P::marker);
     int frame = 0, burst_frame = 0;
-    std::vector<std::array<int32_t, 3>> scales;
+    psxhost::Recorded<std::array<int32_t, 3>> scales{"the scales drawn"};
     while (state(3) != 0 && frame < 300) {
         pass();
         ++frame;
@@ -432,8 +432,8 @@ TEST_F(Stage2Mines, ALaunchedRoamerBouncesOffTheBox) {
 TEST_F(Stage2Mines, ADamagedMineSmokesBlinksAndKeepsItsHeading) {
     mine(0, sp2_piece_fly, {0, -5000, 0}, {10, 0, 0}, 5, 1);
     put(sp2_piece(0) + P::dir, {0, 0, 4096});
-    std::vector<uint32_t> colours;
-    std::vector<size_t> smokes;
+    psxhost::Recorded<uint32_t> colours{"the mine's colours"};
+    psxhost::Recorded<size_t> smokes{"the smokes spawned"};
     for (int frame = 0; frame < 8; ++frame) {
         pass();
         colours.push_back(h.calls_to(kModelDraw).back().arg(2));

@@ -141,7 +141,7 @@ inline bool shook(const FrameLog& l, uint32_t strength) {
 }
 // The 32 groups of a volley, alternating kinds 0xC9 and 0xCA, at `at`.
 inline bool volley_at(const FrameLog& l, const Xyz& at) {
-    std::vector<uint32_t> kinds;
+    psxhost::Recorded<uint32_t> kinds{"the volley's group kinds"};
     for (const auto& c : l.of(res_spawn_effect_group))
         if ((c.args[0] == 0xC9 || c.args[0] == 0xCA) && c.points[0] == point_of(at)) kinds.push_back(c.args[0]);
     if (kinds.size() != 32) return false;

@@ -54,7 +54,7 @@ protected:
         int32_t x, y, z;
         bool operator==(const V3& o) const { return x == o.x && y == o.y && z == o.z; }
     };
-    std::vector<V3> scales;
+    psxhost::Recorded<V3> scales{"the scales applied"};
 };
 
 // The scale by phase (c = countdown), and phase 3's vanishing from a countdown of 8.

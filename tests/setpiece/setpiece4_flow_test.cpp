@@ -50,7 +50,7 @@ protected:
     std::shared_ptr<SceneDrawService> draw;
     std::shared_ptr<Stage4Service> svc;
     std::shared_ptr<AudioService> audio;   // res_audio_fade
-    std::vector<FrameLog> logs;
+    psxhost::Recorded<FrameLog> logs{"the frame logs"};
     std::map<uint32_t, int> calls;   // guest calls counted by pc over the whole run
     std::shared_ptr<StageService> sp;
     bool ring_contact_sent = false;

@@ -254,7 +254,7 @@ TEST_F(Stage4Frame, NearPushBelow768WhileNoPushRuns) {
         h.write16(kMode + sp4_mode_rec::push_timer, static_cast<uint16_t>(c.push_timer));
         uint16_t seed = 0x1357;
         h.write16(gv_rand_seed, seed);
-        std::vector<std::vector<int16_t>> points;
+        psxhost::Recorded<std::vector<int16_t>> points{"the arc start points"};
         h.stand_in(arc_start, [&points](Host& host) {
             const uint32_t p = host.arg(0);
             points.push_back({static_cast<int16_t>(host.read16(p)), static_cast<int16_t>(host.read16(p + 2)),

@@ -44,8 +44,8 @@ protected:
         expect_calls(h.calls(), {{res_load_rotation, {gv_view_matrix}}, {res_load_translation, {gv_view_matrix}}});
         return walk_ot(h, kOt, 2);
     }
-    static std::vector<const GpuPrim*> of(const std::vector<GpuPrim>& prims, K kind, uint8_t code) {
-        std::vector<const GpuPrim*> out;
+    static psxhost::Recorded<const GpuPrim*> of(const std::vector<GpuPrim>& prims, K kind, uint8_t code) {
+        psxhost::Recorded<const GpuPrim*> out{psxhost::selection_name("the packets drawn with code", code)};
         for (const GpuPrim& p : prims) {
             if (p.kind == kind && p.code == code) out.push_back(&p);
         }
@@ -64,7 +64,7 @@ TEST_F(Stage4Overlay, DotsCloseInOnTheCentreInAThreeFrameCycle) {
         const auto dots = of(prims, K::Dot, 0x69);
         ASSERT_EQ(dots.size(), static_cast<size_t>(2 * (c.h_pairs + c.v_pairs)));
         // Linked in order, drawn in reverse: the vertical pairs first, the first horizontal pair last.
-        std::vector<std::pair<int, int>> got;
+        psxhost::Recorded<std::pair<int, int>> got{"the dots in drawing order"};
         for (auto it = dots.rbegin(); it != dots.rend(); ++it) got.push_back({(*it)->v[0].x, (*it)->v[0].y});
         EXPECT_EQ(got[0], std::make_pair(c.first, 120));
         EXPECT_EQ(got[1], std::make_pair(384 - c.first, 120));

@@ -25,8 +25,8 @@ struct Group {
 
 class Stage4Ring : public Stage4Test {
 protected:
-    std::vector<Draw> draws;
-    std::vector<Group> groups;
+    psxhost::Recorded<Draw> draws{"the ring draws"};
+    psxhost::Recorded<Group> groups{"the effect groups spawned"};
     std::shared_ptr<Stage4Service> svc;
     std::shared_ptr<StageService> sp;
 
@@ -235,7 +235,7 @@ TEST_F(Stage4Ring, RingEndsAfterFortyOneFrames) {
     state(3, 0);
     h.write32(kFx + sp4_effect_rec::colour, 0x909090);
     h.write8(kFx + sp4_effect_rec::body_flag, 0);
-    std::vector<uint32_t> colours;
+    psxhost::Recorded<uint32_t> colours{"the ring's colours"};
     for (int f = 0; f < 41; ++f) {
         ASSERT_EQ(h.read8(kFx + sp4_effect_rec::state), 3u) << f;
         frame();

@@ -29,7 +29,9 @@ protected:
         h.write8(trail(i) + stage_trail_rec::count, count);
         h.write16(trail(i) + stage_trail_rec::seed, seed_field);
     }
-    std::vector<Point> emitted(size_t k) { return sp->of(res_emit_from_table).at(k).points; }
+    psxhost::Recorded<Point> emitted(size_t k) {
+        return psxhost::Recorded<Point>("the points emitted", sp->of(res_emit_from_table).at(k).points);
+    }
 };
 
 TEST_F(Trails, AllFreeCallsNothing) {

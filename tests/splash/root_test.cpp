@@ -45,7 +45,7 @@ TEST_F(SplashRoot, StartUpLoadIsShownForAtLeast240Blanks) {
         EXPECT_EQ(blanks_at_display_off(), c.blanks);
         // The counts read: t0 first, then the minimum-time reads, the last one the first at
         // least 240 above t0.
-        std::vector<uint32_t> reads;
+        psxhost::Recorded<uint32_t> reads{"the counts read"};
         for (const CallRecord& r : h.calls_to(res_wait_vsync))
             if (r.arg(0) == 0xFFFFFFFFu) reads.push_back(r.v0);
         ASSERT_GE(reads.size(), 2u);

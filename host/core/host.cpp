@@ -755,6 +755,12 @@ void Host::stand_in_value(uint32_t pc, uint32_t v0, std::string name) {
     stand_in(pc, [v0](Host& h) { h.ret(v0); }, std::move(name));
 }
 
+std::shared_ptr<const unsigned> Host::ends_run_at(uint32_t pc, std::string name) {
+    auto reached = std::make_shared<unsigned>(0);
+    stand_in(pc, [reached](Host& h) { ++*reached; h.end_run(); }, std::move(name));
+    return reached;
+}
+
 void Host::stand_in_values(uint32_t pc, std::vector<uint32_t> v0s, std::string name) {
     if (v0s.empty()) v0s.push_back(0);
     auto state = std::make_shared<std::pair<std::vector<uint32_t>, size_t>>(std::move(v0s), 0);

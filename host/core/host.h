@@ -253,6 +253,9 @@ public:
     void stand_in_value(uint32_t pc, uint32_t v0, std::string name = {});
     // Returns the values in order, then the last one again.
     void stand_in_values(uint32_t pc, std::vector<uint32_t> v0s, std::string name = {});
+    // Guest code at pc that the test does not run (a table word of no case): arriving there
+    // ends the test's run (end_run). Returns how often it has been reached.
+    std::shared_ptr<const unsigned> ends_run_at(uint32_t pc, std::string name = "elsewhere");
     void remove_stand_in(uint32_t pc);
     bool has_stand_in(uint32_t pc) const { return stand_ins_.count(pc) != 0; }
     // BIOS function `function` of table 0xA0, 0xB0 or 0xC0 (guest jumps there with t1 = function).

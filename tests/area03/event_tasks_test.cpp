@@ -48,18 +48,10 @@ TEST_F(EventSequence, StepsOutsideTheTableDoNothing) {
 TEST_F(EventSequence, AStepWhoseTableWordIsNoCaseLeavesForThatWord) {
     constexpr uint32_t elsewhere = 0x80170100;
     h.write32(event_sequence_table + 8, elsewhere);
-    int reached = 0;
-    h.stand_in(
-        elsewhere,
-        [&reached](Host& host) {
-            ++reached;
-            host.ret(0);
-            host.end_run();
-        },
-        "elsewhere");
+    const auto reached = h.ends_run_at(elsewhere);
     set16(t + task_rec::step, 2);
     run();
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
 }
 
 TEST_F(EventSequence, TheLinkedTaskAtStepOneStartsScriptSoundAndPlayState) {

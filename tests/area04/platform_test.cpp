@@ -390,16 +390,9 @@ TEST_F(Platform, TravelUntilTheFlagIsZeroGoesBackToTimedTravel) {
 TEST_F(Platform, AStateTableWordOfNoCaseLeavesForItsAddress) {
     set_up(1);
     h.write32(ov_platform_state_table, 0x80170400);
-    int reached = 0;
-    h.stand_in(
-        0x80170400,
-        [&reached](Host& host) {
-            ++reached;
-            host.end_run();
-        },
-        "elsewhere");
+    const auto reached = h.ends_run_at(0x80170400);
     run(platform_update);
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(count(platform_publish), 0u);
     h.write32(ov_platform_state_table + 4 * 3, kCases[1]);   // state 4 runs the timed travel's case
     h.write8(actor + actor_rec::state, 4);

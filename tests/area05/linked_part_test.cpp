@@ -204,7 +204,7 @@ TEST_F(LinkedPart, DispatchFollowsThePushingObjectsState) {
 // A table word that is none of the seven cases leaves to the host at that word.
 TEST_F(LinkedPart, ForeignTableWordLeavesToTheHost) {
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign case");
+    h.ends_run_at(kForeign, "foreign case");
     h.write32(part_state_table + 4 * 6, kForeign);
     h.write8(pusher + actor_rec::state, 8);
     h.call(part_root, {part});

@@ -91,7 +91,7 @@ TEST_F(Spinner, DispatchRunsTheCaseTheTableWordNames) {
     EXPECT_EQ(count(), 2);
     // a word that is no case block leaves the routine for that pc
     forget();
-    h.stand_in(0x8013DC6C, [](Host& host) { host.end_run(); }, "not a case");
+    h.ends_run_at(0x8013DC6C, "not a case");
     h.write32(kTable + 36, 0x8013DC6C);
     update();
     EXPECT_EQ(calls(0x8013DC6C), 1u);

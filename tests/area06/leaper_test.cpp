@@ -142,7 +142,7 @@ TEST_P(Leaper, HitForcesTheLeapStateBeforeTheDispatch) {
 // word that is none of the five handlers leaves to the host at that word.
 TEST_P(Leaper, DispatchFollowsTheTableWords) {
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign handler");
+    h.ends_run_at(kForeign, "foreign handler");
     // the table reversed: state 1 reaches the settle handler, ..., state 5 the idle handler
     set_table({settle(), contact(), leap(), rouse(), idle()});
     const struct {

@@ -100,7 +100,7 @@ TEST_F(ChargerFrame, DispatchRunsStatesOneToEightAndNothingElse) {
 
 TEST_F(ChargerFrame, ForeignTableWordLeavesToTheHost) {
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign case");
+    h.ends_run_at(kForeign, "foreign case");
     h.write32(charger_state_table + 4 * 6, kForeign);
     h.write16(actor + actor_rec::aux_count, 0x7777);
     frame_in(7, 5, 500);

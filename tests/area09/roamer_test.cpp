@@ -190,7 +190,7 @@ TEST_F(Roamer, StatesOutsideOneToFiveRunNoCase) {
 // nothing of the frame's end (no body placed) runs after.
 TEST_F(Roamer, ForeignTableWordLeavesToThatPc) {
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign case");
+    h.ends_run_at(kForeign, "foreign case");
     h.write32(roamer_state_table + 4 * 2, kForeign);
     ready(3, 3, 300);
     step();

@@ -106,12 +106,11 @@ TEST_F(HoverTest, DispatchRunsOnlyStatesOneToFive) {
         EXPECT_TRUE(h.call_sequence().empty()) << int(s);
     }
     constexpr uint32_t elsewhere = 0x80150000;
-    int reached = 0;
-    h.stand_in(elsewhere, [&reached](Host& host) { ++reached; host.end_run(); }, "elsewhere");
+    const auto reached = h.ends_run_at(elsewhere);
     h.write32(area10_hover_state_table + 4 * 3, elsewhere);
     place(4, kSetUp, 0);
     update();
-    EXPECT_EQ(reached, 1) << "a jump, not a call: ra is the caller's";
+    EXPECT_EQ(*reached, 1u) << "a jump, not a call: ra is the caller's";
 }
 
 // ---- the states ----

@@ -304,7 +304,7 @@ TEST_F(Shooter, AStateOutsideTheTableRunsOnlyTheEventCheckAndTheSphere) {
     forget();
     place(1);
     h.write32(area10_shooter_state_table, 0x80170000);
-    h.stand_in(0x80170000, [](Host& host) { host.end_run(); }, "other_code");
+    h.ends_run_at(0x80170000, "other_code");
     update();
     EXPECT_EQ(h.calls_to(0x80170000).size(), 1u);
 }

@@ -130,7 +130,7 @@ TEST_F(WanderTest, DispatchRunsOnlyStatesOneToFive) {
 
 TEST_F(WanderTest, TableWordOutsideTheCasesLeavesToThatPc) {
     constexpr uint32_t elsewhere = 0x80150000;
-    h.stand_in(elsewhere, [](Host& host) { host.end_run(); }, "elsewhere");
+    h.ends_run_at(elsewhere);
     h.write32(area10_wander_state_table + 4 * 2, elsewhere);
     place(3, kSetUp);
     update();

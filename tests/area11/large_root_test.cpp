@@ -191,14 +191,10 @@ TEST_F(LargeRoot, ATableWordThatIsNoCaseLeavesToTheHost) {
     // state 3's word pointing elsewhere: the routine leaves for it and the host runs it there
     constexpr uint32_t elsewhere = 0x80150000;
     h.write32(large_state_table + 4 * 2, elsewhere);
-    bool reached = false;
-    h.stand_in(elsewhere, [&reached](Host& host) {
-        reached = true;
-        host.end_run();
-    }, "table word elsewhere");
+    const auto reached = h.ends_run_at(elsewhere, "table word elsewhere");
     put(large_blow, 3, 100);
     update();
-    EXPECT_TRUE(reached);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_TRUE(h.calls_to(blow_window).empty());
     EXPECT_EQ(frame(), 100u);
 }

@@ -303,7 +303,7 @@ TEST_F(ColumnBase, StatesOutsideTheTableRunNoBlockAndForeignWordsLeave) {
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_actor_begin_frame, base_hit_signal}));
     }
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign case");
+    h.ends_run_at(kForeign, "foreign case");
     h.write32(base_state_table + 4 * 2, kForeign);
     h.write8(base + actor_rec::state, 3);
     run();

@@ -281,7 +281,7 @@ TEST_F(ColumnSegment, StatesOutsideTheTableRunNoBlockAndForeignWordsLeave) {
         EXPECT_EQ(h.call_sequence(), (std::vector<uint32_t>{res_actor_begin_frame, segment_hit_test}));
     }
     constexpr uint32_t kForeign = 0x80170000;
-    h.stand_in(kForeign, [](Host& host) { host.end_run(); }, "foreign case");
+    h.ends_run_at(kForeign, "foreign case");
     h.write32(segment_state_table + 4 * 4, kForeign);
     seg = place_segment(4, 1, 3, 5);
     run();

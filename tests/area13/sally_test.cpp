@@ -118,7 +118,7 @@ TEST_F(Sally, StatesOutsideTheTable) {
     }
     constexpr uint32_t kElsewhere = 0x80170100;
     // The guest code there is not run: the run ends with it.
-    h.stand_in(kElsewhere, [](Host& host) { host.end_run(); }, "elsewhere");
+    h.ends_run_at(kElsewhere);
     h.write32(ov_sally_state_table + 4 * 2, kElsewhere);
     h.clear_records();
     ready(3, 2, kStrikeFirst);

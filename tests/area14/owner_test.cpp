@@ -82,7 +82,7 @@ TEST_F(OwnerRoot, DispatchRangeAndTail) {
 
 TEST_F(OwnerRoot, ATableWordOutsideTheBlocksLeavesToTheHost) {
     constexpr uint32_t elsewhere = 0x80120000;
-    h.stand_in(elsewhere, [](Host& host) { host.end_run(); }, "elsewhere");
+    h.ends_run_at(elsewhere);
     h.write32(a14_carrier_state_table + 4 * 2, elsewhere);
     ready(0, 0, first(0));
     h.write8(a + actor_rec::state, 3);

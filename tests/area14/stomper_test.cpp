@@ -333,7 +333,7 @@ TEST_F(Stomper, StatesOutsideTheTable) {
                                                             res_actor_sphere_contact}));
     }
     constexpr uint32_t kElsewhere = 0x80170100;
-    h.stand_in(kElsewhere, [](Host& host) { host.end_run(); }, "elsewhere");
+    h.ends_run_at(kElsewhere);
     h.write32(a14_stomper_state_table + 4 * 4, kElsewhere);
     reset();
     ready(5, stomper_anim_land, kLand);

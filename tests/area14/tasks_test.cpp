@@ -261,16 +261,12 @@ TEST_F(Transition, WaitsForTheTransitionsAndTheSignal) {
 // A step-table word that is no block of the task leaves to the host.
 TEST_F(Transition, ATableWordElsewhereLeaves) {
     constexpr uint32_t kElsewhere = 0x80170100;
-    unsigned reached = 0;
-    h.stand_in(kElsewhere, [&reached](Host& host) {
-        ++reached;
-        host.end_run();
-    }, "elsewhere");
+    const auto reached = h.ends_run_at(kElsewhere);
     h.write32(a14_transition_step_table + 4 * 3, kElsewhere);
     set16(t + task_rec::step, 3);
     set16(t + transition_signal, 1);
     run_task(a14_transition_task, t);
-    EXPECT_EQ(reached, 1u);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(step_of(t), 3);
 }
 

@@ -103,18 +103,10 @@ TEST_F(EventTask, NothingInGameModeNineteenOrOutsideTheTable) {
 TEST_F(EventTask, AStepWhoseTableWordIsNoCaseLeavesForThatWord) {
     constexpr uint32_t elsewhere = 0x80170100;
     h.write32(event_task_table + 4 * 2, elsewhere);
-    int reached = 0;
-    h.stand_in(
-        elsewhere,
-        [&reached](Host& host) {
-            ++reached;
-            host.ret(0);
-            host.end_run();
-        },
-        "elsewhere");
+    const auto reached = h.ends_run_at(elsewhere);
     set16(t + task_rec::step, 2);
     step();
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
 }
 
 // The start case's conditions, each tested in turn: the first that fails ends the call

@@ -51,18 +51,10 @@ TEST_F(SwingPair, StepsOutsideOneToSixEndAtOnce) {
 TEST_F(SwingPair, AStepWhoseTableWordIsNoCaseLeavesForThatWord) {
     constexpr uint32_t elsewhere = 0x80170100;
     h.write32(swing_pair_table + 4 * 2, elsewhere);
-    int reached = 0;
-    h.stand_in(
-        elsewhere,
-        [&reached](Host& host) {
-            ++reached;
-            host.ret(0);
-            host.end_run();
-        },
-        "elsewhere");
+    const auto reached = h.ends_run_at(elsewhere);
     set_task(3, 0, 1251);
     step();
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
 }
 
 // One opening call: the sound from angle 0 with a limit of 513 or more; the angle raised by

@@ -118,15 +118,11 @@ TEST_F(Root, VariantComesFromTheSceneIdThroughTheTable) {
 }
 
 TEST_F(Root, ATableWordOutsideTheBlocksIsJumpedTo) {
-    uint32_t jumped = 0;
-    h.stand_in(0x80050000, [&](Host& host) {
-        ++jumped;
-        host.end_run();
-    });
+    const auto reached = h.ends_run_at(0x80050000);
     h.write32(gv_inter_variant_table + 4 * 10, 0x80050000);
     h.write16(scene_id, 12);
     h.call(root);
-    EXPECT_EQ(jumped, 1u);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_TRUE(h.calls_to(res_start_file_load).empty());
 }
 

@@ -313,13 +313,9 @@ TEST_F(MainMenu, FrameDrawsPictureBackdropAndTheDriftingShip) {
 TEST_F(MainMenu, StrayCaseWordLeavesThroughTheJump) {
     constexpr uint32_t stray = 0x80100000;
     h.write32(gv_menu_cases, stray);
-    int reached = 0;
-    h.stand_in(stray, [&](Host& x) {
-        ++reached;
-        x.end_run();
-    }, "stray");
+    const auto reached = h.ends_run_at(stray, "stray");
     run();
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(frames_shown(), 1u) << "after the first frame was presented";
 }
 

@@ -222,16 +222,12 @@ TEST_F(Options, EveryVisitStartsOnTheFirstItem) {
 TEST_F(Options, StrayCaseWordLeavesThroughTheJump) {
     constexpr uint32_t stray = 0x80100000;
     h.write32(gv_options_cases + 4 * 5, stray);
-    int reached = 0;
-    h.stand_in(stray, [&](Host& x) {
-        ++reached;
-        x.end_run();
-    }, "stray");
+    const auto reached = h.ends_run_at(stray, "stray");
     // Cursor 5 is never reached through the list; a table word for item 4 is.
     h.write32(gv_options_cases + 4 * 4, stray);
     script(taps({pad_up}));
     run();
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(frames_shown(), 1u);
 }
 

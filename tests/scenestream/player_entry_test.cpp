@@ -148,14 +148,10 @@ TEST_F(SceneEntry, SelectorsPastTheCasesWriteNoModeAndPastTheDescriptorsPlayNoth
 
 TEST_F(SceneEntry, UnknownCaseAddressLeavesAsARegisterJump) {
     constexpr uint32_t elsewhere = 0x80150000;
-    bool reached = false;
-    h.stand_in(elsewhere, [&](Host& host) {
-        reached = true;
-        host.end_run();   // whatever runs there; the run ends with it
-    });
+    const auto reached = h.ends_run_at(elsewhere);
     h.write32(gv_ss_next_mode_cases + 4 * 2, elsewhere);
     run(2);
-    EXPECT_TRUE(reached);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(h.read16(game_mode), old_mode);
 }
 

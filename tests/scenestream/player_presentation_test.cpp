@@ -244,15 +244,11 @@ TEST_F(Presentation, ClosingFadePresentsTheBufferLeftCurrentEachFrame) {
 
 TEST_F(Presentation, ClosingFadeLeavesForAnUnknownCaseAddress) {
     constexpr uint32_t elsewhere = 0x80150000;
-    bool reached = false;
-    h.stand_in(elsewhere, [&](Host& host) {
-        reached = true;
-        host.end_run();   // whatever runs there; the run ends with it
-    });
+    const auto reached = h.ends_run_at(elsewhere);
     h.write8(desc(5) + scene_desc_rec::fade_kind, 6);
     h.write32(gv_ss_fade_cases + 24, elsewhere);
     h.call(closing_fade, {0});
-    EXPECT_TRUE(reached);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_TRUE(frames.empty());
     EXPECT_TRUE(h.calls_to(res_wait_gpu_idle).empty());
 }

@@ -329,11 +329,10 @@ TEST_F(FigureStep, StatesSevenAndAboveHoverAndDrawPlainly) {
 
 TEST_F(FigureStep, AnyOtherTableWordLeavesTheRoutine) {
     h.write32(gv_stage_figure_cases + 4 * 6, 0x80150000);
-    bool reached = false;
-    h.stand_in(0x80150000, [&](Host& host) { reached = true; host.end_run(); }, "elsewhere");
+    const auto reached = h.ends_run_at(0x80150000);
     place(fig0, 6, -526, kHomeY, kHomeZ);
     h.call(step);
-    EXPECT_TRUE(reached) << "the word is jumped to";
+    EXPECT_EQ(*reached, 1u) << "the word is jumped to";
     EXPECT_TRUE(draws.empty());
 }
 

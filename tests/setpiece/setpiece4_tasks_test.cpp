@@ -170,15 +170,10 @@ TEST_F(Stage4Tasks, EndingWithoutSceneRequestReusesTheFirstKind3Record) {
 
 TEST_F(Stage4Tasks, StepTableWordsOutsideTheCasesLeaveAsAJump) {
     h.write32(kStepTable + 4 * 2, 0x80123450);
-    int reached = 0;
-    h.stand_in(0x80123450, [&reached](Host& host) {
-        ++reached;
-        host.ret(0);
-        host.end_run();
-    });
+    const auto reached = h.ends_run_at(0x80123450);
     h.write16(kTask + task_rec::step, 2);
     h.call(task_step, {kTask});
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     for (uint32_t pc : {0x80141538u, 0x80141550u, 0x801416A8u, 0x801416C4u}) expect_body_entry(0x80141538, pc, true);
     for (uint32_t pc : {task_step, 0x8014151Cu}) expect_body_entry(0x80141538, pc, false);
 }

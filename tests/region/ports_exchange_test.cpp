@@ -56,7 +56,9 @@ protected:
         for (int k = 0; k < 4 && finishes.empty(); ++k) h.call(rg_port_next_step, {rec_of(p)});
         return started;
     }
-    Bytes reply(uint32_t p, uint32_t n) { return h.read_bytes(gv_port_rx_work + port_work_size * p, n); }
+    psxhost::Recorded<uint8_t> reply(uint32_t p, uint32_t n) {
+        return psxhost::Recorded<uint8_t>("the reply bytes received", h.read_bytes(gv_port_rx_work + port_work_size * p, n));
+    }
     psxhost::Recorded<uint32_t> bauds() const {
         psxhost::Recorded<uint32_t> v{"the baud rates set"};
         for (const auto& c : port->config) {

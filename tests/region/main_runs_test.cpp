@@ -56,12 +56,12 @@ protected:
         uint32_t pc, a0, a1, a2;
         uint64_t frame_ends;
     };
-    std::vector<Entry> log;
+    psxhost::Recorded<Entry> log{"the logged routine entries"};
     uint64_t frame_ends = 0;
     // At each frame end: the phase (gv_scene_flags & 0xFF00) and gv_clock_seconds.
-    std::vector<std::pair<uint16_t, uint16_t>> at_frame_end;
+    psxhost::Recorded<std::pair<uint16_t, uint16_t>> at_frame_end{"the phases and clocks at each frame end"};
     // Each draw of the challenge clock's text: the value its digits show, and whether play ran.
-    std::vector<std::pair<int, bool>> clock_shown;
+    psxhost::Recorded<std::pair<int, bool>> clock_shown{"the challenge clock's draws"};
     // Each step of record 0: the frame ends before it and its control values.
     std::vector<std::pair<uint64_t, Controls>> steps0;
     // Each draw of a demonstration page's text: the frame ends before it and the page.

@@ -43,7 +43,7 @@ struct Frame {
 
 class MatchRound : public MatchHost {
 protected:
-    std::vector<Frame> seen;                       // every frame routine call
+    psxhost::Recorded<Frame> seen{"the frame routine calls"};   // every frame routine call
     std::map<uint32_t, uint32_t> press;            // frame -> gv_pad_pressed
     std::function<int16_t(uint32_t round)> score;  // the round score the player update leaves
 

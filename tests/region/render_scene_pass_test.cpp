@@ -29,8 +29,8 @@ struct Player {
 
 class ScenePass : public RenderHost {
 protected:
-    std::vector<Drawn> drawn;
-    std::vector<Player> players;
+    psxhost::Recorded<Drawn> drawn{"the models drawn"};
+    psxhost::Recorded<Player> players{"the characters rendered"};
     std::vector<std::string> order;   // "P0A", "P1B", "m6" ... in call order
 
     void SetUp() override {

@@ -62,7 +62,7 @@ class SeqFlow : public SeqHost {
 protected:
     seq::Bank bank;
     int32_t bank_id = -1;
-    std::vector<Tick> ticks;
+    psxhost::Recorded<Tick> ticks{"the ticks at the chip"};
     uint64_t tick_from = 0;
 
     void SetUp() override {

@@ -88,7 +88,7 @@ protected:
         auto command = [this](uint32_t via) {
             return [this, via](Host& x) {
                 const uint32_t code = x.arg(0) & 0xFF;
-                std::vector<uint8_t> params;
+                psxhost::Recorded<uint8_t> params{"the command's parameter bytes"};
                 if (code == cd_cmd_set_pos) params = x.read_bytes(x.arg(1), 4);
                 if (code == cd_cmd_set_mode) params = x.read_bytes(x.arg(1), 1);
                 commands.push_back({via, code, params});

@@ -215,11 +215,11 @@ TEST_F(MainRuns, AnAttractRunToItsClockThenTheDrawFromTheBlocksList) {
     }
 
     // the presented frames: one per frame of the run but its last, which no frame end hands over
-    std::vector<size_t> drawn;
+    psxhost::Recorded<size_t> drawn{"the frames that drew"};
     for (size_t i = mark; i < gpu->frames.size(); ++i)
         if (frame_draw(gpu->frames[i]).drew_anything()) drawn.push_back(i);
     ASSERT_EQ(drawn.size(), kIntro + kTimed - 1);
-    std::vector<unsigned> prompt_runs = {0};   // lengths of the runs of frames with and without the prompt
+    psxhost::Recorded<unsigned> prompt_runs{"the runs of frames with and without the prompt", {0}};   // lengths of the runs of frames with and without the prompt
     bool prompt = false;
     for (size_t n = 0; n < drawn.size(); ++n) {
         const psxhost::GpuFrame& f = gpu->frames[drawn[n]];
@@ -376,7 +376,7 @@ TEST_F(MainRuns, TheDemonstrationFollowsItsPageScriptsThenTheTitleComesBackOnIts
     EXPECT_EQ(entries(rg_title_screen).back().a0, 1u);
 
     // record 0's control values at its steps, by the screen's frame
-    std::vector<Controls> steps;
+    psxhost::Recorded<Controls> steps{"record 0's control values at its steps"};
     for (const auto& [fe, c] : steps0)
         if (fe > start && fe <= end) steps.push_back(c);
     struct Case {

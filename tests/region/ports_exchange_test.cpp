@@ -261,7 +261,7 @@ TEST_F(PortExchangeTest, DataBytesStoredAndTheirAcknowledge) {
         port->pads[0].frames = {k.frame};
         finishes.clear();
         ASSERT_EQ(header(0), 1u);
-        std::vector<uint32_t> got;
+        psxhost::Recorded<uint32_t> got{"the exchanges' answers"};
         for (uint32_t i = 0; i < k.exchanges; ++i) {
             h.set_irq_status(h.irq_status() & ~0x80u);
             if (i != 0 && port->ctrl != 0x1003) break;

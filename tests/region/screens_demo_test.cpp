@@ -230,7 +230,7 @@ TEST_F(ScreensDemo, Pages) {
         reset();
         script = {Pads{}, Pads{c.buttons, 0, 0, 0}, Pads{}, Pads{0x0800, 0, 0, 0}};
         run();
-        std::vector<uint32_t> pages;
+        psxhost::Recorded<uint32_t> pages{"the page texts printed"};
         for (const Text& t : texts)
             if (t.addr != gv_demo_heading) pages.push_back(t.addr);
         ASSERT_EQ(pages.size(), 4u);
@@ -264,8 +264,8 @@ TEST_F(ScreensDemo, RightFromTheLastPage) {
 // Frame pictures: the pad picture 18 wide, its right half while bit 4 of the frame count is
 // set; the arrows while bit 3 is set; the view turned while L1 or R1 is held.
 TEST_F(ScreensDemo, PicturesAndView) {
-    std::vector<std::pair<uint16_t, uint8_t>> pad;   // per frame: width, u
-    std::vector<int16_t> yaw;
+    psxhost::Recorded<std::pair<uint16_t, uint8_t>> pad{"the pad pictures of the frames"};   // per frame: width, u
+    psxhost::Recorded<int16_t> yaw{"the view yaws of the frames"};
     on_frame = [&](int f) {
         if (f < 2) return;
         uint32_t p = 0;
@@ -326,7 +326,7 @@ TEST_F(ScreensDemo, Sticks) {
 // drawn first, then the 3D table, then the environment packet.
 TEST_F(ScreensDemo, EntryFourOrder) {
     psxhost::Recorded<psxhost::Recorded<uint32_t>> e4{"the packets linked at entry 4 of each frame"};
-    std::vector<uint32_t> offset_words;
+    psxhost::Recorded<uint32_t> offset_words{"the offset words at entry 4 of each frame"};
     on_frame = [&](int f) {
         if (f < 2) return;
         const auto e = entry_packets(h.read32(gv_ot2d), 4);

@@ -596,8 +596,9 @@ void Host::write_bytes(uint32_t addr, const void* data, size_t n) {
     for (size_t i = 0; i < n; ++i) mem_write(addr + static_cast<uint32_t>(i), 1, p[i], "test");
 }
 
-std::vector<uint8_t> Host::read_bytes(uint32_t addr, size_t n) {
-    std::vector<uint8_t> v(n);
+Recorded<uint8_t> Host::read_bytes(uint32_t addr, size_t n) {
+    Recorded<uint8_t> v{selection_name("bytes at", addr)};
+    v.resize(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(mem_read(addr + static_cast<uint32_t>(i), 1, "test"));
     return v;
 }

@@ -216,7 +216,9 @@ public:
     void write16(uint32_t addr, uint32_t value);
     void write8(uint32_t addr, uint32_t value);
     void write_bytes(uint32_t addr, const void* data, size_t n);
-    std::vector<uint8_t> read_bytes(uint32_t addr, size_t n);
+    // The n bytes from addr, as a Recorded list named for addr ("bytes at 8001xxxx"), so that a
+    // test indexing past what it read fails its case naming the read.
+    Recorded<uint8_t> read_bytes(uint32_t addr, size_t n);
     void fill(uint32_t addr, size_t n, uint8_t value);
     void write_string(uint32_t addr, std::string_view s);  // with its terminating zero
     std::string read_string(uint32_t addr, size_t max = 4096);

@@ -34,7 +34,7 @@ protected:
     }
     uint8_t done() { return static_cast<uint8_t>(h.read8(gv_cd_done_result)); }
     uint8_t ready() { return static_cast<uint8_t>(h.read8(gv_cd_ready_result)); }
-    std::vector<uint8_t> resp() { return h.read_bytes(kResp, 8); }
+    psxhost::Recorded<uint8_t> resp() { return psxhost::Recorded<uint8_t>("the response bytes", h.read_bytes(kResp, 8)); }
     std::vector<uint32_t> formats_printed(size_t from = 0) {
         std::vector<uint32_t> v;
         const auto calls = h.calls_to(rg_print);

@@ -31,9 +31,9 @@ constexpr uint32_t kSectorBytes = 2352;
 
 uint8_t bcd(int v) { return static_cast<uint8_t>((v / 10) * 16 + v % 10); }
 
-std::vector<uint8_t> position(int32_t sector) {
+psxhost::Recorded<uint8_t> position(int32_t sector) {
     const int32_t n = sector + 150;
-    return {bcd(n / 75 / 60), bcd(n / 75 % 60), bcd(n % 75)};
+    return {"the position's minute, second and sector", {bcd(n / 75 / 60), bcd(n / 75 % 60), bcd(n % 75)}};
 }
 
 // A delivered sector: the header with the position, then bytes tagged with the sector.
@@ -88,7 +88,7 @@ protected:
         auto command = [this](uint32_t via) {
             return [this, via](Host& x) {
                 const uint32_t code = x.arg(0) & 0xFF;
-                std::vector<uint8_t> params;
+                psxhost::Recorded<uint8_t> params{"the command's parameter bytes"};
                 if (code == cd_cmd_set_pos) params = x.read_bytes(x.arg(1), 4);
                 if (code == cd_cmd_set_mode) params = x.read_bytes(x.arg(1), 1);
                 commands.push_back({via, code, params});
@@ -173,7 +173,7 @@ protected:
     uint32_t dma_handler = 0;
     std::vector<uint8_t> current;
     size_t cursor = 0;
-    std::vector<Command> commands;
+    psxhost::Recorded<Command> commands{"the drive commands sent"};
     std::vector<uint32_t> texts;
     std::vector<End> ends;
 };
@@ -374,7 +374,7 @@ TEST_F(CdReadEngine, AWrongSectorOrAFailedEventRestartsTheRun) {
             EXPECT_EQ(word(gv_cd_read_left), 1);
             continue;
         }
-        const std::vector<uint8_t> first = position(kFirst);
+        const auto first = position(kFirst);
         EXPECT_EQ(commands, (std::vector<Command>{{rg_cd_command_acked, cd_cmd_pause, {}},
                                                   {rg_cd_command_acked, cd_cmd_set_pos, {first[0], first[1], first[2], 0}},
                                                   {rg_cd_command_acked, cd_cmd_set_mode, {0xA0}},

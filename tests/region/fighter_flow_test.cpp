@@ -436,7 +436,7 @@ TEST_F(FighterFlow, TwoComputerPlayersPunchUntilAKnockDownAndItsFall) {
     ASSERT_EQ(field32(0, P::anim), punch_image::jab_at);
     ASSERT_EQ(field32(1, P::anim), punch_image::guard_at);
 
-    std::vector<unsigned> hits;
+    psxhost::Recorded<unsigned> hits{"the frames of the landings"};
     int32_t score = 0, depth = 0, life = health_full, cap = health_full;
     bool down = false;
     unsigned quiet = 0;

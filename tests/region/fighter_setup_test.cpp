@@ -263,7 +263,7 @@ TEST_F(FighterSetup, ClearMotionZeroesTheMotionStateOnly) {
     zero(P::ctl, 8);
     zero(P::point_a, 32);
     zero(P::sway, 20);
-    const std::vector<uint8_t> matrix = h.read_bytes(gv_player_root_matrix, 32);
+    const auto matrix = h.read_bytes(gv_player_root_matrix, 32);
     for (size_t k = 0; k < 32; ++k) want[P::matrix + k] = want[P::matrix + 32 + k] = matrix[k];
     zero(P::hit_point, 6);
     zero(P::hit_point + 8, 6);
@@ -279,7 +279,7 @@ TEST_F(FighterSetup, ClearMotionZeroesTheMotionStateOnly) {
     zero(P::spin, 12);             // spin, stick_angle, turn_rate
     zero(P::hist_y1, 34);          // both rings and hist_index
     zero(P::control, 8);
-    const std::vector<uint8_t> got = h.read_bytes(player(1), region_player_size);
+    const auto got = h.read_bytes(player(1), region_player_size);
     for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], want[k]) << "byte +" << k;
 }
 

@@ -79,13 +79,13 @@ protected:
         namespace rk = region::ranking_rec;
         return {s16(e + rk::character), s16(e + rk::wins), s16(e + rk::losses), s16(e + rk::kos)};
     }
-    std::vector<Rung> ladder() {
-        std::vector<Rung> v;
+    psxhost::Recorded<Rung> ladder() {
+        psxhost::Recorded<Rung> v{"the ranking's rows"};
         for (uint32_t r = 0; r < region::ranking_rows; ++r) v.push_back(rung(r));
         return v;
     }
-    std::vector<int16_t> unlocked() {
-        std::vector<int16_t> v;
+    psxhost::Recorded<int16_t> unlocked() {
+        psxhost::Recorded<int16_t> v{"the characters unlocked"};
         for (int16_t i = 0; i < s16(region::gv_param30); ++i) v.push_back(s16(region::gv_unlocked_chars + 2 * i));
         return v;
     }
@@ -99,7 +99,7 @@ protected:
     // Each starts where the one before ended (just after the entry of a routine) and ends just
     // after the entry of the routine the next one starts in.
     int16_t p1_ = -1;             // player 1's character
-    std::vector<Rung> ladder_;    // the ranking as the last step left it
+    psxhost::Recorded<Rung> ladder_{"the ranking's rows"};   // the ranking as the last step left it
     int16_t beaten_ = -1;         // the character rung_won() beat, and its knock-out (round x 256 + seconds)
     int16_t beaten_ko_ = 0;
 
@@ -130,7 +130,7 @@ protected:
         using namespace region;
         const size_t mark = frame_mark();
         int16_t sel = 0;
-        const std::vector<int16_t> list = unlocked();
+        const auto list = unlocked();
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i] == s16(gv_p1_char)) sel = static_cast<int16_t>(i);
         const int16_t want = list[(sel + moves) % list.size()];
@@ -270,7 +270,7 @@ protected:
         EXPECT_EQ(s16(gv_match_winner), 0);
         EXPECT_EQ(s16(gv_ko_count), kos + 1);
         EXPECT_EQ(s16(gv_ladder_pos), n - 1);
-        std::vector<Rung> want = ladder_;
+        auto want = ladder_;
         want[n - 1] = {me.character, static_cast<int16_t>(me.wins + 1), me.losses, static_cast<int16_t>(kos + 1)};
         want[n] = {them.character, them.wins, static_cast<int16_t>(them.losses + 1), them.kos};
         EXPECT_EQ(ladder(), want);

@@ -116,8 +116,8 @@ protected:
         h.write8(kRec + 26, 0x20);
         h.write8(kRec + 27, 0x30);
     }
-    std::vector<uint32_t> words(uint32_t at, unsigned n) {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> words(uint32_t at, unsigned n) {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("the words read at", at)};
         for (unsigned i = 0; i < n; ++i) v.push_back(h.read32(at + 4 * i));
         return v;
     }

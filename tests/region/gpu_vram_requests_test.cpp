@@ -125,7 +125,7 @@ TEST_F(GpuRequests, CheckBodyRunsFromEachEntry) {
         regs.push_back({reg::s0, kRect});
         regs.push_back({reg::t0, kName});
         run_in_frame(c.entry, 32, 28, regs);
-        std::vector<uint32_t> got;
+        psxhost::Recorded<uint32_t> got{"the formats printed"};
         for (const CallRecord& p : h.calls_to(kPrintHook)) got.push_back(p.a[0]);
         EXPECT_EQ(got, c.formats);
         if (!got.empty() && got[0] != txt_vram_rect) {

@@ -28,8 +28,8 @@ protected:
     void put_words(uint32_t at, const std::vector<uint32_t>& w) {
         for (size_t i = 0; i < w.size(); ++i) h.write32(at + 4 * static_cast<uint32_t>(i), w[i]);
     }
-    std::vector<uint32_t> words(uint32_t at, size_t n) {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> words(uint32_t at, size_t n) {
+        psxhost::Recorded<uint32_t> v{psxhost::selection_name("the words read at", at)};
         for (size_t i = 0; i < n; ++i) v.push_back(h.read32(at + 4 * static_cast<uint32_t>(i)));
         return v;
     }
@@ -211,7 +211,7 @@ TEST_F(GteCommands, OuterProductsBorrowAndRestoreTheRotationDiagonal) {
         put_words(kIn, c.a);
         put_words(kIn2, c.b);
         h.call(c.shifted ? rg_outer_shifted : rg_outer, {kIn, kIn2, kOut});
-        const std::vector<uint32_t> got = words(kOut, 3);
+        const auto got = words(kOut, 3);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<int32_t>(got[i]), c.out[i]) << i;
         for (int w = 0; w < 5; ++w) EXPECT_EQ(ctrl()[w], saved[w]) << "control register " << w;
         EXPECT_EQ(h.reg(reg::a2), kOut);

@@ -60,7 +60,7 @@ protected:
                 -sy, p(sx, cy), p(cx, cy)};
     }
     // The same rotations in real numbers.
-    static Mat real(const Angles& g, bool z_first) {
+    static Recorded<int32_t> real(const Angles& g, bool z_first) {
         const double k = 2 * 3.14159265358979323846 / 4096;
         const double x = g.x * k, y = g.y * k, z = g.z * k;
         const double sx = std::sin(x), cx = std::cos(x), sy = std::sin(y), cy = std::cos(y), sz = std::sin(z), cz = std::cos(z);
@@ -70,14 +70,14 @@ protected:
         const double b[9] = {cy * cz, sx * sy * cz - cx * sz, cx * sy * cz + sx * sz, cy * sz, cx * cz + sx * sy * sz,
                              cx * sy * sz - sx * cz, -sy, sx * cy, cx * cy};
         for (int i = 0; i < 9; ++i) out[i] = static_cast<int32_t>(std::lround(4096 * (z_first ? a[i] : b[i])));
-        return out;
+        return Recorded<int32_t>("the elements of the real rotation", std::move(out));
     }
-    Mat run(uint32_t routine, const Angles& g, uint32_t angles = kAngles) {
+    Recorded<int32_t> run(uint32_t routine, const Angles& g, uint32_t angles = kAngles) {
         h.write16(angles + 0, static_cast<uint16_t>(g.x));
         h.write16(angles + 2, static_cast<uint16_t>(g.y));
         h.write16(angles + 4, static_cast<uint16_t>(g.z));
         EXPECT_EQ(h.call(routine, {angles, kMat}), kMat);
-        Mat m;
+        Recorded<int32_t> m{"the elements of the matrix built"};
         for (int i = 0; i < 9; ++i) m.push_back(static_cast<int16_t>(h.read16(kMat + 2 * i)));
         return m;
     }
@@ -108,15 +108,15 @@ TEST_F(GteRotation, BuildsTheRotationOfEachAxisOrder) {
     for (const Angles& g : cases) {
         SCOPED_TRACE(testing::Message() << g.x << "," << g.y << "," << g.z);
         fill_rest();
-        const Mat a = run(rg_rotation_xyz, g);
+        const auto a = run(rg_rotation_xyz, g);
         EXPECT_EQ(a, xyz(g));
-        const Mat ra = real(g, true);
+        const auto ra = real(g, true);
         for (int i = 0; i < 9; ++i) EXPECT_NEAR(a[i], ra[i], 4) << "Rx Ry Rz element " << i;
         expect_rest_kept();
 
-        const Mat b = run(rg_rotation_zyx, g);
+        const auto b = run(rg_rotation_zyx, g);
         EXPECT_EQ(b, zyx(g));
-        const Mat rb = real(g, false);
+        const auto rb = real(g, false);
         for (int i = 0; i < 9; ++i) EXPECT_NEAR(b[i], rb[i], 4) << "Rz Ry Rx element " << i;
         expect_rest_kept();
     }
@@ -150,11 +150,11 @@ TEST_F(GteRotation, ReadsTheTableByMagnitudeAndNegatesTheSine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.g.x << "," << c.g.y << "," << c.g.z);
-        const Mat a = run(rg_rotation_xyz, c.g);
+        const auto a = run(rg_rotation_xyz, c.g);
         EXPECT_EQ(a, xyz(c.g));
         EXPECT_EQ(a[2], c.e02);
         EXPECT_EQ(a[5], c.e12);
-        const Mat b = run(rg_rotation_zyx, c.g);
+        const auto b = run(rg_rotation_zyx, c.g);
         EXPECT_EQ(b, zyx(c.g));
         EXPECT_EQ(b[6], c.f20);
     }
@@ -163,8 +163,8 @@ TEST_F(GteRotation, ReadsTheTableByMagnitudeAndNegatesTheSine) {
 // With the angles in the destination's first six bytes the result is the same.
 TEST_F(GteRotation, AnglesInTheDestinationAreReadBeforeTheFirstStore) {
     const Angles g = {300, -700, 1500};
-    const Mat a = run(rg_rotation_xyz, g);
-    const Mat b = run(rg_rotation_zyx, g);
+    const auto a = run(rg_rotation_xyz, g);
+    const auto b = run(rg_rotation_zyx, g);
     EXPECT_EQ(run(rg_rotation_xyz, g, kMat), a);
     EXPECT_EQ(run(rg_rotation_zyx, g, kMat), b);
 }

@@ -38,8 +38,8 @@ protected:
     void put_v32(uint32_t at, const Vec& v) {
         for (int i = 0; i < 3; ++i) h.write32(at + 4 * i, static_cast<uint32_t>(v[i]));
     }
-    Vec get_v32(uint32_t at) {
-        Vec v;
+    Recorded<int32_t> get_v32(uint32_t at) {
+        Recorded<int32_t> v{psxhost::selection_name("the components of the vec32_rec at", at)};
         for (int i = 0; i < 3; ++i) v.push_back(static_cast<int32_t>(h.read32(at + 4 * i)));
         return v;
     }
@@ -48,8 +48,8 @@ protected:
         h.write16(at + matrix_rec::pad, pad);
         for (int i = 0; i < 3; ++i) h.write32(at + matrix_rec::t + 4 * i, 0x11110000u + static_cast<uint32_t>(i));
     }
-    Mat get_matrix(uint32_t at) {
-        Mat m;
+    Recorded<int32_t> get_matrix(uint32_t at) {
+        Recorded<int32_t> m{psxhost::selection_name("the elements of the matrix_rec at", at)};
         for (int i = 0; i < 9; ++i) m.push_back(static_cast<int16_t>(h.read16(at + 2 * i)));
         return m;
     }
@@ -144,7 +144,7 @@ TEST_F(GteVectors, NormalisedLengthStaysWithinTheMantissasPrecision) {
         put_v32(kSrc, v);
         const uint32_t sum = h.call(rg_norm_v32, {kSrc, kSrc});       // in place
         EXPECT_EQ(sum, static_cast<uint32_t>(int64_t(v[0]) * v[0] + int64_t(v[1]) * v[1] + int64_t(v[2]) * v[2]));
-        const Vec out = get_v32(kSrc);
+        const auto out = get_v32(kSrc);
         EXPECT_NEAR(length(out), 4096.0, 4096.0 * 0.016);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], 4096.0 * v[i] / length(v), 4096.0 * 0.016 + 1);
     }
@@ -244,7 +244,7 @@ TEST_F(GteVectors, BasisOfAGeneralPairIsOrthonormalAndRightHanded) {
         h.write16(kSrc + 6 + 2 * i, static_cast<uint16_t>(b[i]));
     }
     h.call(rg_basis, {kSrc, kMat});
-    const Mat m = get_matrix(kMat);
+    const auto m = get_matrix(kMat);
     const Vec r0 = {m[0], m[1], m[2]}, r1 = {m[3], m[4], m[5]}, r2 = {m[6], m[7], m[8]};
     auto dot = [](const Vec& p, const Vec& q) { return double(p[0]) * q[0] + double(p[1]) * q[1] + double(p[2]) * q[2]; };
     for (const Vec* r : {&r0, &r1, &r2}) EXPECT_NEAR(length(*r), 4096.0, 70.0);
@@ -333,7 +333,7 @@ TEST_F(GteVectors, FullPrecisionRotationOfVec32IsExact) {
 
 // ---------------------------------------------------------------- matrix product
 
-Mat product(const Mat& a, const Mat& b) {
+Recorded<int32_t> product(const Mat& a, const Mat& b) {
     Mat c(9);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -341,7 +341,7 @@ Mat product(const Mat& a, const Mat& b) {
             for (int k = 0; k < 3; ++k) s += int64_t(a[3 * i + k]) * b[3 * k + j];
             c[3 * i + j] = saturate16(floor_shift12(s));
         }
-    return c;
+    return Recorded<int32_t>("the elements of the product worked out", std::move(c));
 }
 
 TEST_F(GteVectors, MatrixProductWritesAxBOverA) {
@@ -360,7 +360,7 @@ TEST_F(GteVectors, MatrixProductWritesAxBOverA) {
         put_matrix(kMat, c.a);
         put_matrix(kMat2, c.b, 0x1234);
         EXPECT_EQ(h.call(rg_matrix_product, {kMat, kMat2}), kMat);
-        const Mat want = product(c.a, c.b);
+        const auto want = product(c.a, c.b);
         EXPECT_EQ(get_matrix(kMat), want);
         EXPECT_EQ(h.read16(kMat + matrix_rec::pad), want[8] < 0 ? 0xFFFFu : 0u);
         expect_translation_kept(kMat);

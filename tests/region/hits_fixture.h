@@ -43,8 +43,9 @@ struct Pending {
     Vec recoil{0, 0, 0};            // what the punch push leaves in gv_recoil
     bool set_punch = false;         // the push overwrites the frame's punch values with these
     int32_t force = 0, damage = 0;
-    std::vector<Vec> push_vectors;  // V as each push saw it
-    std::vector<int32_t> forces, damages;   // the frame's punch values as each push saw them
+    psxhost::Recorded<Vec> push_vectors{"the vectors the punch pushes saw"};   // V as each push saw it
+    // the frame's punch values as each push saw them
+    psxhost::Recorded<int32_t> forces{"the forces the punch pushes saw"}, damages{"the damages the punch pushes saw"};
     uint32_t angle = 0;             // the direction routine's answer
 };
 

@@ -72,7 +72,7 @@ inline Launch read_launch(psxhost::Host& h) {
     return l;
 }
 inline bool launch_valid(psxhost::Host& h, std::string_view tag = kTag) {
-    const std::vector<uint8_t> t = h.read_bytes(launch_block + launch_rec::tag, launch_rec::tag_bytes);
+    const auto t = h.read_bytes(launch_block + launch_rec::tag, launch_rec::tag_bytes);
     for (size_t i = 0; i < launch_rec::tag_bytes; ++i) {
         const uint8_t want = i < tag.size() ? static_cast<uint8_t>(tag[i]) : 0;
         if (t[i] != want) return false;

@@ -69,7 +69,7 @@ TEST_F(MainAttract, EachAttractCodeLeadsOnAsItSays) {
         attract_codes = {c.code, 0xFFFF8000};   // then a negative code (s16)
         attract_i = random_i = title_i = 0;
         run_main();
-        Flow got = flow(pcs);
+        const auto got = flow(pcs);
         ASSERT_GE(got.size(), 2u);
         EXPECT_EQ(got.front(), (std::pair{M, 0x6000u}));
         Flow mid(got.begin() + 1, got.end());

@@ -66,8 +66,8 @@ inline void write_files(psxhost::Host& h) {
 inline void write_image_table(psxhost::Host& h, const std::vector<uint32_t>& words) {
     for (size_t i = 0; i < words.size(); ++i) h.write32(kImageFile + 4 * static_cast<uint32_t>(i), words[i]);
 }
-inline std::vector<uint32_t> image_table(uint32_t entries) {
-    std::vector<uint32_t> w;
+inline psxhost::Recorded<uint32_t> image_table(uint32_t entries) {
+    psxhost::Recorded<uint32_t> w{"the image file's table words"};
     for (uint32_t i = 0; i <= entries; ++i) w.push_back(4 * entries + 0x20 * i);
     return w;
 }

@@ -56,12 +56,12 @@ protected:
         uint32_t pc, a0, a1, a2;
         uint64_t frame_ends;
     };
-    std::vector<Entry> log;
+    psxhost::Recorded<Entry> log{"the logged routine entries"};
     uint64_t frame_ends = 0;
     // At each frame end: the phase (gv_scene_flags & 0xFF00) and gv_clock_seconds.
-    std::vector<std::pair<uint16_t, uint16_t>> at_frame_end;
+    psxhost::Recorded<std::pair<uint16_t, uint16_t>> at_frame_end{"the phases and clocks at each frame end"};
     // Each draw of the challenge clock's text: the value its digits show, and whether play ran.
-    std::vector<std::pair<int, bool>> clock_shown;
+    psxhost::Recorded<std::pair<int, bool>> clock_shown{"the challenge clock's draws"};
     // Each step of record 0: the frame ends before it and its control values.
     std::vector<std::pair<uint64_t, Controls>> steps0;
     // Each draw of a demonstration page's text: the frame ends before it and the page.
@@ -215,11 +215,11 @@ TEST_F(MainRuns, AnAttractRunToItsClockThenTheDrawFromTheBlocksList) {
     }
 
     // the presented frames: one per frame of the run but its last, which no frame end hands over
-    std::vector<size_t> drawn;
+    psxhost::Recorded<size_t> drawn{"the frames that drew"};
     for (size_t i = mark; i < gpu->frames.size(); ++i)
         if (frame_draw(gpu->frames[i]).drew_anything()) drawn.push_back(i);
     ASSERT_EQ(drawn.size(), kIntro + kTimed - 1);
-    std::vector<unsigned> prompt_runs = {0};   // lengths of the runs of frames with and without the prompt
+    psxhost::Recorded<unsigned> prompt_runs{"the runs of frames with and without the prompt", {0}};   // lengths of the runs of frames with and without the prompt
     bool prompt = false;
     for (size_t n = 0; n < drawn.size(); ++n) {
         const psxhost::GpuFrame& f = gpu->frames[drawn[n]];
@@ -376,7 +376,7 @@ TEST_F(MainRuns, TheDemonstrationFollowsItsPageScriptsThenTheTitleComesBackOnIts
     EXPECT_EQ(entries(rg_title_screen).back().a0, 1u);
 
     // record 0's control values at its steps, by the screen's frame
-    std::vector<Controls> steps;
+    psxhost::Recorded<Controls> steps{"record 0's control values at its steps"};
     for (const auto& [fe, c] : steps0)
         if (fe > start && fe <= end) steps.push_back(c);
     struct Case {

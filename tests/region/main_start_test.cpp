@@ -188,7 +188,7 @@ TEST_F(MainStart, SplitsEachBuffersDrawingAreaInTwoHalves) {
 // The image file's entries: an empty one (its offset equal to the next) skipped, a refused one
 // leaving its entry as it was, entries from 36 on uploaded but not recorded.
 TEST_F(MainStart, RecordsEachUploadedImageInTheImageTable) {
-    std::vector<uint32_t> words = image_table(38);
+    auto words = image_table(38);
     words[2] = words[3];                  // entry 2 empty
     write_image_table(h, words);
     refused_tims.insert(kImageFile + words[5]);   // entry 5 no TIM

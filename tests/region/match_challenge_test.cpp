@@ -37,9 +37,9 @@ class MatchChallenge : public MatchHost {
 protected:
     std::map<uint32_t, Event> script;   // by frame (0 = the first call of the frame routine)
     uint32_t frame = 0;
-    std::vector<uint16_t> phases;       // gv_scene_flags & 0x0F00 at each frame
-    std::vector<int32_t> actives;       // gv_play_active at each frame
-    std::vector<uint32_t> shown;        // the clock text's digits at each draw, as tens x 10 + units
+    psxhost::Recorded<uint16_t> phases{"the phases at each frame"};        // gv_scene_flags & 0x0F00 at each frame
+    psxhost::Recorded<int32_t> actives{"the play-active words at each frame"};   // gv_play_active at each frame
+    psxhost::Recorded<uint32_t> shown{"the clock values drawn"};   // the clock text's digits at each draw, as tens x 10 + units
 
     void SetUp() override {
         MatchHost::SetUp();

@@ -43,7 +43,7 @@ struct Frame {
 
 class MatchRound : public MatchHost {
 protected:
-    std::vector<Frame> seen;                       // every frame routine call
+    psxhost::Recorded<Frame> seen{"the frame routine calls"};   // every frame routine call
     std::map<uint32_t, uint32_t> press;            // frame -> gv_pad_pressed
     std::function<int16_t(uint32_t round)> score;  // the round score the player update leaves
 
@@ -270,7 +270,7 @@ TEST_F(MatchRound, TheClockStandsWhilePausedAndItsTextShowsTheCountBeforeTheStep
     // round 0 from its head (no rest): paused from the fight's 70th frame to its 120th, record 1
     // knocked out in its 250th frame, the 200th counted one
     h.write16(gv_round_index, 0);
-    std::vector<uint32_t> shown;
+    psxhost::Recorded<uint32_t> shown{"the clock texts shown"};
     h.stand_in(rg_text_print, [&](Host& host) {
         const uint32_t t = host.arg(0);
         if (t != gv_digit_text_a) return;
@@ -337,7 +337,7 @@ TEST_F(MatchRound, PausedPassesRepeatTheCountOfTheRestCallAndBell) {
         h.clear_records();
         h.write16(gv_round_index, 2);
         h.write16(gv_scene_flags, 0x0200);
-        std::vector<size_t> starts;   // the first pass of each run
+        psxhost::Recorded<size_t> starts{"the first pass of each run"};
         frame_step = [&, this](Host& host, uint32_t pc) {
             const uint16_t ph = static_cast<uint16_t>(host.read16(gv_scene_flags) & 0x0F00);
             if (seen.empty() || seen.back().routine != pc || seen.back().phase != ph) starts.push_back(seen.size());

@@ -198,7 +198,7 @@ TEST_F(MeterState, RecordFlashStartsAfterItsDelay) {
 TEST_F(MeterState, ABestPeakRisingOverFramesFlashesOnceItStops) {
     put({.best = 0});
     hit(2000);
-    std::vector<int16_t> delays, flashes;
+    psxhost::Recorded<int16_t> delays{"the delays of the frames"}, flashes{"the flashes of the frames"};
     for (int f = 0; f < 40; ++f) {
         update();
         delays.push_back(get().delay);

@@ -38,7 +38,7 @@ protected:
     uint32_t loser_frame = 0xFFFFFFFF;       // the game update's frame that sets a loser bit
     uint32_t frame = 0;                      // frame ends so far
     psxhost::Recorded<uint16_t> scene_at_update{"gv_scene_flags as the game update found it"};
-    std::vector<int16_t> clock_at_end;       // gv_clock_seconds at each frame end
+    psxhost::Recorded<int16_t> clock_at_end{"gv_clock_seconds at each frame end"};
 
     void SetUp() override {
         ModesHost::SetUp();

@@ -128,7 +128,7 @@ TEST_F(SeriesEnding, SetsUpThePictureAndTheTables) {
         uint32_t table, entries;
         bool operator==(const Clear&) const = default;
     };
-    std::vector<Clear> clears;
+    psxhost::Recorded<Clear> clears{"the ordering table clears"};
     for (const CallRecord& c : h.calls_to(rg_ot_clear)) clears.push_back({c.arg(0), c.arg(1)});
     ASSERT_GE(clears.size(), 6u);
     EXPECT_EQ(std::vector<Clear>(clears.begin(), clears.begin() + 6),

@@ -50,15 +50,17 @@ protected:
         set16(i, pr::control + 4, x2);
         set16(i, pr::control + 6, y2);
     }
-    std::vector<int32_t> ctl(uint32_t i = 0) {
-        return {field16(i, pr::ctl + 0), field16(i, pr::ctl + 2), field16(i, pr::ctl + 4), field16(i, pr::ctl + 6)};
+    psxhost::Recorded<int32_t> ctl(uint32_t i = 0) {
+        return {"the player's ctl halfwords",
+                {field16(i, pr::ctl + 0), field16(i, pr::ctl + 2), field16(i, pr::ctl + 4), field16(i, pr::ctl + 6)}};
     }
     int32_t s32(uint32_t i, int32_t offset) { return static_cast<int32_t>(field32(i, offset)); }
     std::vector<int32_t> pose_entry(uint32_t i, int k) {
         return {field16(i, pose_x(k)), field16(i, pose_y(k)), field16(i, pose_z(k))};
     }
-    std::vector<int32_t> rest(int k) {
-        return {fighter_image::rest_pose_value(k, 0), fighter_image::rest_pose_value(k, 1), fighter_image::rest_pose_value(k, 2)};
+    psxhost::Recorded<int32_t> rest(int k) {
+        return {"the rest pose's x, y and z",
+                {fighter_image::rest_pose_value(k, 0), fighter_image::rest_pose_value(k, 1), fighter_image::rest_pose_value(k, 2)}};
     }
     // The guest pcs of the calls made so far, in order.
     psxhost::Recorded<uint32_t> call_pcs() const { return h.call_sequence(); }

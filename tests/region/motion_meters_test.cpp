@@ -158,7 +158,7 @@ TEST_F(MotionMeters, StillPlayerStandsInTheRestPose) {
     step();
     for (int k = 0; k < 17; ++k) {
         SCOPED_TRACE(k);
-        std::vector<int32_t> want = rest(k);
+        auto want = rest(k);
         if (k == 2) want[0] = 44;
         if (k == 3) want[0] = 12;
         if (k == 16) want[2] = 4;

@@ -368,7 +368,7 @@ TEST_F(MotionStep, LengthLimitScalesVectorsLongerThan64) {
             if (v == 0) set_control(0, c.x, c.y, 3, 4);
             else set_control(0, 3, 4, c.x, c.y);
             step();
-            const std::vector<int32_t> got = ctl();
+            const auto got = ctl();
             EXPECT_EQ(got[2 * v], c.cx);
             EXPECT_EQ(got[2 * v + 1], c.cy);
             EXPECT_EQ(got[2 - 2 * v], 3);

@@ -22,10 +22,10 @@ protected:
     }
     Vec read_vec(uint32_t a) { return {s16_at(a), s16_at(a + 2), s16_at(a + 4)}; }
     // The GTE library's unit vector of v, as the push's normalisations compute it.
-    Vec unit(const Vec& v) {
+    psxhost::Recorded<int32_t> unit(const Vec& v) {
         write_vec(scratch, v);
         h.call(rg_norm_v16, {scratch, scratch});
-        return read_vec(scratch);
+        return psxhost::Recorded<int32_t>("the unit vector's components", read_vec(scratch));
     }
     Vec sway_vel(uint32_t i = 0) { return read_vec(player(i) + pr::sway_vel); }
     uint32_t push(const Vec& v, int32_t k, uint32_t struck = 1) {
@@ -153,7 +153,7 @@ TEST_F(MotionSway, MovementIsTakenIntoTheStruckBodyPartsFrame) {
 TEST_F(MotionSway, StruckFrameIsTransposedAttackersIsNot) {
     write_rotation(player(0) + pr::xform + 64, quarter_turn_z);
     write_rotation(attacker, quarter_turn_z);
-    const Vec down = unit({0, -100, 0}), up = unit({0, 100, 0});
+    const auto down = unit({0, -100, 0}), up = unit({0, 100, 0});
     push({100, 0, 0}, 500, 0);
     EXPECT_EQ(sway_vel(0), (Vec{0, down[1] * 500 / 4096, 0}));
     EXPECT_EQ(read_vec(gv_recoil), (Vec{0, up[1] >> 1, 0}));
@@ -173,7 +173,7 @@ TEST_F(MotionSway, PushStrengthScalesTheUnitVector) {
         write_rotation(player(1) + pr::xform + 64, identity);
         write_rotation(attacker, identity);
         write_vec(player(1) + pr::sway_vel, {-5, -5, -5});
-        const Vec u = unit(c.v);
+        const auto u = unit(c.v);
         push(c.v, c.k);
         const int32_t k = static_cast<int16_t>(c.k);
         Vec want, recoil;

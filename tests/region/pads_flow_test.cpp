@@ -55,7 +55,7 @@ protected:
         this->pressed.push_back(pressed);
     }
     std::shared_ptr<psxhost::ControllerPort> port;
-    std::vector<uint32_t> held, pressed;
+    psxhost::Recorded<uint32_t> held{"the held words of each frame"}, pressed{"the pressed words of each frame"};
 };
 
 TEST_F(PadsFlow, AnAnalogPadIsSetUpReadAndVibrated) {

@@ -80,8 +80,8 @@ protected:
         set8(kRec1, port_rec::cmd, 0);
         return cmd ? cmd : 0x42;
     }
-    std::vector<uint8_t> exchanges_until_idle(uint32_t limit = 60) {
-        std::vector<uint8_t> sent;
+    psxhost::Recorded<uint8_t> exchanges_until_idle(uint32_t limit = 60) {
+        psxhost::Recorded<uint8_t> sent{"the commands sent"};
         do {
             sent.push_back(exchange());
         } while (u8(kRec1, port_rec::mode_step) != port_step_idle && sent.size() < limit);
@@ -92,7 +92,7 @@ protected:
         EXPECT_EQ(h.read8(kBuf1 + 1), pad.mode ? 0x73u : 0x41u);
     }
     Pad pad;
-    std::vector<std::array<uint8_t, 6>> params;
+    psxhost::Recorded<std::array<uint8_t, 6>> params{"the parameters of the commands sent"};
 };
 
 // Identification (two agreeing replies each), the room check, the reading (each entry read
@@ -198,7 +198,7 @@ TEST_F(PortConfigTest, ActuatorMappingAndModeSwitches) {
     EXPECT_EQ(h.read16(kRec1 + port_rec::mode_id), 0u);
     EXPECT_EQ(h.call(rg_port_start_act_map, {kRec1, kTable}), 0u) << "refused until identified anew";
     EXPECT_EQ(h.read_bytes(kRec1 + port_rec::act_map, 6), (std::vector<uint8_t>(6, 0xFF)));
-    const std::vector<uint8_t> again = exchanges_until_idle();
+    const auto again = exchanges_until_idle();
     EXPECT_EQ(again.front(), 0x42);
     EXPECT_EQ(u8(kRec1, port_rec::state), port_state_ready);
     EXPECT_EQ(u8(kRec1, port_rec::mode_index), 0u);

@@ -47,7 +47,7 @@ protected:
                    "release_wait");
         h.stand_in(rg_port_rx_wait, [](Host&) {}, "rx_wait");
     }
-    std::vector<uint32_t> sent;
+    psxhost::Recorded<uint32_t> sent{"the bytes handed to the exchange"};
     uint32_t exchanges = 0, waits = 0;
     uint32_t fail_exchange = ~0u, fail_wait = ~0u, fast_after = ~0u;
 };

@@ -56,7 +56,9 @@ protected:
         for (int k = 0; k < 4 && finishes.empty(); ++k) h.call(rg_port_next_step, {rec_of(p)});
         return started;
     }
-    Bytes reply(uint32_t p, uint32_t n) { return h.read_bytes(gv_port_rx_work + port_work_size * p, n); }
+    psxhost::Recorded<uint8_t> reply(uint32_t p, uint32_t n) {
+        return psxhost::Recorded<uint8_t>("the reply bytes received", h.read_bytes(gv_port_rx_work + port_work_size * p, n));
+    }
     psxhost::Recorded<uint32_t> bauds() const {
         psxhost::Recorded<uint32_t> v{"the baud rates set"};
         for (const auto& c : port->config) {
@@ -259,7 +261,7 @@ TEST_F(PortExchangeTest, DataBytesStoredAndTheirAcknowledge) {
         port->pads[0].frames = {k.frame};
         finishes.clear();
         ASSERT_EQ(header(0), 1u);
-        std::vector<uint32_t> got;
+        psxhost::Recorded<uint32_t> got{"the exchanges' answers"};
         for (uint32_t i = 0; i < k.exchanges; ++i) {
             h.set_irq_status(h.irq_status() & ~0x80u);
             if (i != 0 && port->ctrl != 0x1003) break;

@@ -433,7 +433,7 @@ protected:
         size_t rest_mark = 0;
         unsigned paused_sprites = 0;      // the most sprites of a frame while the pause menu was open
         uint64_t down_frame = 0, ending_frame = 0;   // the vertical blanks at the knock-down and the ending
-        std::vector<uint32_t> counts;     // the referee's numbers shown after the knock-down
+        psxhost::Recorded<uint32_t> counts{"the referee's numbers shown"};   // after the knock-down
     };
     // Both selections (port 1, then port 2, each the preselected character), the match: the
     // introduction ended by Start, the call, the timed phase with the pause menu opened and

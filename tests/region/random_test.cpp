@@ -22,8 +22,8 @@ protected:
         h.set_reg(reg::gp, region_gp);   // the state is reached through gp
     }
     int32_t next() { return static_cast<int32_t>(h.call(rg_rand_next)); }
-    std::vector<int32_t> draw(size_t n) {
-        std::vector<int32_t> v;
+    psxhost::Recorded<int32_t> draw(size_t n) {
+        psxhost::Recorded<int32_t> v{"the values drawn"};
         for (size_t i = 0; i < n; ++i) v.push_back(next());
         return v;
     }
@@ -78,13 +78,13 @@ TEST_F(RegionRandom, StepsGiveTheSequencesSignedFromBit15) {
 // cycle is reached at the 160th value.
 TEST_F(RegionRandom, SequenceFallsIntoACycleOf57) {
     h.call(rg_rand_reseed);
-    const std::vector<int32_t> a = draw(400);
+    const auto a = draw(400);
     EXPECT_EQ(a[338], a[281]);
     EXPECT_NE(a[337], a[280]);
     for (size_t i = 281; i + 57 < a.size(); ++i) EXPECT_EQ(a[i + 57], a[i]) << i;
 
     h.write16(gv_region_seed, 0);
-    const std::vector<int32_t> b = draw(300);
+    const auto b = draw(300);
     EXPECT_EQ(b[159 + 57], b[159]);
     EXPECT_NE(b[158 + 57], b[158]);
     bool same_cycle = false;

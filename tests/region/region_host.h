@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<GpuDma> gpu_dma;
     std::shared_ptr<SoundChip> sound;          // set by set_up_sound
     std::shared_ptr<SoundDma> sound_dma;
-    std::vector<Print> prints;   // kept by a test's own stand-in of the print
+    psxhost::Recorded<Print> prints{"the prints kept"};   // kept by a test's own stand-in of the print
 
     void SetUp() override { set_up({}); }
 

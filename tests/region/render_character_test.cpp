@@ -235,7 +235,7 @@ protected:
     struct Point {
         int16_t x, y, z;
     };
-    std::vector<Point> projected;
+    psxhost::Recorded<Point> projected{"the points projected"};
     void SetUp() override {
         Character::SetUp();
         h.stand_in(rg_project_point, [this](Host& x) {

@@ -3,6 +3,8 @@
 // packet, the ordering index and the links.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "render_fixture.h"
 #include "tests/support/export_checks.h"
 
@@ -31,8 +33,8 @@ protected:
         uint16_t type;
         std::vector<std::vector<unsigned>> records;   // vertex indices per record
     };
-    std::vector<std::vector<uint32_t>> build(const std::vector<Group>& groups) {
-        std::vector<std::vector<uint32_t>> recs;
+    psxhost::Recorded<psxhost::Recorded<uint32_t>> build(const std::vector<Group>& groups) {
+        psxhost::Recorded<psxhost::Recorded<uint32_t>> recs{"the groups built"};
         h.write32(model + poly_model::group_count, static_cast<uint32_t>(groups.size()));
         uint32_t at = model + 0x100;
         for (size_t g = 0; g < groups.size(); ++g) {
@@ -41,7 +43,7 @@ protected:
             h.write16(at + 2, groups[g].type);
             const unsigned t = groups[g].type - 8u;
             const PrimLayout& l = prim_layouts[t < 8 ? t : 0];
-            std::vector<uint32_t> rs;
+            psxhost::Recorded<uint32_t> rs{"the records built in group " + std::to_string(g)};
             uint32_t rec = at + 4;
             for (const auto& vs : groups[g].records) {
                 h.fill(rec, l.stride, 0xEE);

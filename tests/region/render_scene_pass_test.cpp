@@ -29,8 +29,8 @@ struct Player {
 
 class ScenePass : public RenderHost {
 protected:
-    std::vector<Drawn> drawn;
-    std::vector<Player> players;
+    psxhost::Recorded<Drawn> drawn{"the models drawn"};
+    psxhost::Recorded<Player> players{"the characters rendered"};
     std::vector<std::string> order;   // "P0A", "P1B", "m6" ... in call order
 
     void SetUp() override {
@@ -342,7 +342,7 @@ TEST_F(ScenePass, LayoutFourPlacesTheCarriedObject) {
     h.write16(p0 + pr::xform + 2, 0xFFFB);   // -5 >> 1 = -3
     h.write32(p0 + pr::xform + 32 + 20, 77);
     h.write32(view_a + 24, 9);
-    std::vector<uint16_t> m;
+    psxhost::Recorded<uint16_t> m{"the matrix halves the basis was handed"};
     h.stand_in(rg_basis, [&](Host& x) {
         for (int j = 0; j < 9; ++j) m.push_back(static_cast<uint16_t>(x.read16(x.arg(0) + 2 * j)));
     }, "gte_orthonormal");

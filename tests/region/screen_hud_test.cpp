@@ -165,7 +165,7 @@ TEST_F(ScreenHud, FrameAsDrawn) {
     h.write32(gv_banner_list, kBanner);
     call(rg_hud_draw, {1});
     // each packet's first command, in drawing order (a draw mode's second word is a no-op)
-    std::vector<uint32_t> drawn;
+    psxhost::Recorded<uint32_t> drawn{"the packets drawn"};
     psxhost::Recorded<GpuPrim> prims{"the first commands of the packets drawn"};
     for (const GpuPrim& p : walk_ot(h, kOt1, 1)) {
         if (!drawn.empty() && drawn.back() == p.packet) continue;

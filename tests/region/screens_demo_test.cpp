@@ -32,8 +32,8 @@ struct Drawn {
 
 class ScreensDemo : public ScreensHost {
 protected:
-    std::vector<Controls> stepped;            // the control values at each step of player 0
-    std::vector<std::vector<Drawn>> drawn;    // per frame, the stick models
+    psxhost::Recorded<Controls> stepped{"the control values at each step of player 0"};
+    psxhost::Recorded<psxhost::Recorded<Drawn>> drawn{"the frames' stick models"};   // per frame
     uint32_t page_script(uint32_t page) const { return kScripts + 0x100 * page; }
     uint32_t object(uint32_t n) const { return kBlock + 0x100 + 0x40 * (n - 14); }
 
@@ -48,7 +48,8 @@ protected:
         }, "player step");
         h.stand_in(rg_draw_sorted, [this](Host& x) {
             const uint32_t m = x.arg(1), a = x.reg(reg::sp) + 80;
-            if (drawn.size() < static_cast<size_t>(frames + 1)) drawn.resize(static_cast<size_t>(frames + 1));
+            while (drawn.size() < static_cast<size_t>(frames + 1))
+                drawn.push_back(psxhost::Recorded<Drawn>{"the stick models drawn in frame " + std::to_string(drawn.size())});
             drawn[static_cast<size_t>(frames)].push_back(Drawn{x.arg(0), static_cast<int32_t>(x.read32(m + 20)),
                                                                static_cast<int32_t>(x.read32(m + 24)),
                                                                static_cast<int32_t>(x.read32(m + 28)),
@@ -229,7 +230,7 @@ TEST_F(ScreensDemo, Pages) {
         reset();
         script = {Pads{}, Pads{c.buttons, 0, 0, 0}, Pads{}, Pads{0x0800, 0, 0, 0}};
         run();
-        std::vector<uint32_t> pages;
+        psxhost::Recorded<uint32_t> pages{"the page texts printed"};
         for (const Text& t : texts)
             if (t.addr != gv_demo_heading) pages.push_back(t.addr);
         ASSERT_EQ(pages.size(), 4u);
@@ -263,8 +264,8 @@ TEST_F(ScreensDemo, RightFromTheLastPage) {
 // Frame pictures: the pad picture 18 wide, its right half while bit 4 of the frame count is
 // set; the arrows while bit 3 is set; the view turned while L1 or R1 is held.
 TEST_F(ScreensDemo, PicturesAndView) {
-    std::vector<std::pair<uint16_t, uint8_t>> pad;   // per frame: width, u
-    std::vector<int16_t> yaw;
+    psxhost::Recorded<std::pair<uint16_t, uint8_t>> pad{"the pad pictures of the frames"};   // per frame: width, u
+    psxhost::Recorded<int16_t> yaw{"the view yaws of the frames"};
     on_frame = [&](int f) {
         if (f < 2) return;
         uint32_t p = 0;
@@ -324,11 +325,11 @@ TEST_F(ScreensDemo, Sticks) {
 // Entry 4 of a frame: the buffer's offset primitive (the environment's offset 93 to the left)
 // drawn first, then the 3D table, then the environment packet.
 TEST_F(ScreensDemo, EntryFourOrder) {
-    std::vector<std::vector<uint32_t>> e4;
-    std::vector<uint32_t> offset_words;
+    psxhost::Recorded<psxhost::Recorded<uint32_t>> e4{"the packets linked at entry 4 of each frame"};
+    psxhost::Recorded<uint32_t> offset_words{"the offset words at entry 4 of each frame"};
     on_frame = [&](int f) {
         if (f < 2) return;
-        const std::vector<uint32_t> e = entry_packets(h.read32(gv_ot2d), 4);
+        const auto e = entry_packets(h.read32(gv_ot2d), 4);
         e4.push_back(e);
         offset_words.push_back(e.empty() ? 0 : h.read32(e[0] + 4));
     };

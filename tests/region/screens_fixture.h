@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -258,8 +259,8 @@ protected:
         return v;
     }
     // The packets linked at entry i of the 2D table at ot, in drawing order.
-    std::vector<uint32_t> entry_packets(uint32_t ot, uint32_t i) {
-        std::vector<uint32_t> v;
+    psxhost::Recorded<uint32_t> entry_packets(uint32_t ot, uint32_t i) {
+        psxhost::Recorded<uint32_t> v{selection_name("the packets linked at entry " + std::to_string(i) + " of the table at", ot)};
         const uint32_t next = (ot + 4 * (i + 1)) & 0x00FFFFFF;
         uint32_t link = h.read32(ot + 4 * i) & 0x00FFFFFF;
         while (link != 0x00FFFFFF && link != next && v.size() < 4096) {
@@ -271,12 +272,12 @@ protected:
     // Texts as the text drawer received them (the drawer itself is answered by a stand-in).
     struct Text {
         uint32_t addr;
-        std::vector<uint16_t> codes;
+        psxhost::Recorded<uint16_t> codes;
     };
-    std::vector<Text> texts;
+    psxhost::Recorded<Text> texts{"the texts printed"};
     void capture_texts() {
         h.stand_in(rg_text_print, [this](Host& x) {
-            Text t{x.arg(0), {}};
+            Text t{x.arg(0), psxhost::Recorded<uint16_t>{selection_name("the codes of the text at", x.arg(0))}};
             for (uint32_t a = t.addr; t.codes.size() < 40; a += 2) {
                 t.codes.push_back(static_cast<uint16_t>(x.read16(a)));
                 if (t.codes.back() == 0xFFFF) break;

@@ -122,7 +122,7 @@ TEST_F(ScreensRanking, OnlyAConfirmEndsIt) {
 // held at 9 above it.
 TEST_F(ScreensRanking, RowsOfAFrame) {
     row(2, 7, 10, 9, 12);
-    std::vector<uint32_t> e13;
+    psxhost::Recorded<uint32_t> e13{"the packets linked at entry 13"};
     uint32_t area = 0;
     on_frame = [&](int f) {
         if (f == 2) {

@@ -33,7 +33,7 @@ std::ostream& operator<<(std::ostream& o, const Model& m) {
 
 class ScreensSelect : public ScreensHost {
 protected:
-    std::vector<std::vector<Model>> models;   // per frame, the models drawn
+    psxhost::Recorded<psxhost::Recorded<Model>> models{"the frames' drawn models"};   // per frame
     void SetUp() override {
         ScreensHost::SetUp();
         scripted_frame_end();
@@ -47,7 +47,8 @@ protected:
         h.stand_in(rg_draw_sorted, [this](Host& x) {
             const uint32_t m = x.arg(1);
             const uint32_t angles = x.read32(x.reg(reg::sp) + 56);
-            if (models.size() < static_cast<size_t>(frames + 1)) models.resize(static_cast<size_t>(frames + 1));
+            while (models.size() < static_cast<size_t>(frames + 1))
+                models.push_back(psxhost::Recorded<Model>{"the models drawn in frame " + std::to_string(models.size())});
             models[static_cast<size_t>(frames)].push_back(Model{x.arg(0), static_cast<int32_t>(x.read32(m + 20)),
                                                                 static_cast<int32_t>(x.read32(m + 24)),
                                                                 static_cast<int32_t>(x.read32(m + 28)),
@@ -419,10 +420,10 @@ TEST_F(ScreensSelect, PanelsArrowsAndLinks) {
         h.write32(env + 4, 0x00E00140);         // 320 x 224
     }
     struct Seen {
-        std::vector<uint32_t> e4, e5;
+        psxhost::Recorded<uint32_t> e4, e5;
         uint32_t area0, area1;
     };
-    std::vector<Seen> seen;
+    psxhost::Recorded<Seen> seen{"the links of each frame"};
     h.stand_in(rg_area_packet, [](Host& x) {   // the rectangle handed over, kept in the packet
         const uint32_t p = x.arg(0), r = x.arg(1);
         x.write32(p, 0x02000000);
@@ -432,7 +433,7 @@ TEST_F(ScreensSelect, PanelsArrowsAndLinks) {
     on_frame = [&](int f) {
         if (f < 2) return;
         const uint32_t ot = h.read32(gv_ot2d);
-        const std::vector<uint32_t> e4 = entry_packets(ot, 4);
+        const auto e4 = entry_packets(ot, 4);
         seen.push_back({e4, entry_packets(ot, 5), e4.empty() ? 0 : h.read32(e4[0] + 4), e4.empty() ? 0 : h.read32(e4[0] + 8)});
     };
     script.assign(17, Pads{});

@@ -25,8 +25,8 @@ struct Item {
 
 class ScreensTitle : public ScreensHost {
 protected:
-    std::vector<std::vector<Item>> items;   // per frame
-    std::vector<int32_t> m22;               // the rotation's (2, 2) at each draw
+    psxhost::Recorded<psxhost::Recorded<Item>> items{"the frames' drawn items"};   // per frame
+    psxhost::Recorded<int32_t> m22{"the rotation's (2, 2) at each draw"};
     int32_t last_scale = 0;
     uint32_t object(uint32_t n) const { return kBlock + 0x100 + 0x40 * (n - 11); }
     uint32_t copy(uint32_t n) const { return char_block0 + 0x40 * (n - 11); }
@@ -41,7 +41,8 @@ protected:
         h.stand_in(rg_scale_columns, [this](Host& x) { last_scale = static_cast<int32_t>(x.read32(x.arg(1))); }, "scale");
         h.stand_in(rg_draw_sorted, [this](Host& x) {
             const uint32_t m = x.arg(1);
-            if (items.size() < static_cast<size_t>(frames + 1)) items.resize(static_cast<size_t>(frames + 1));
+            while (items.size() < static_cast<size_t>(frames + 1))
+                items.push_back(psxhost::Recorded<Item>{"the items drawn in frame " + std::to_string(items.size())});
             items[static_cast<size_t>(frames)].push_back(Item{x.arg(0), static_cast<int32_t>(x.read32(m + 20)),
                                                               static_cast<int32_t>(x.read32(m + 24)),
                                                               static_cast<int32_t>(x.read32(m + 28)), last_scale});
@@ -156,7 +157,7 @@ TEST_F(ScreensTitle, CarouselAtRest) {
         script = {Pads{}, Pads{0x0800, 0, 0, 0}};
         run(c.row);
         ASSERT_GE(items.size(), 2u);
-        const std::vector<Item>& f = items[1];
+        const auto& f = items[1];
         ASSERT_EQ(f.size(), 5u);
         for (uint32_t k = 0; k < 5; ++k) {
             SCOPED_TRACE(k);

@@ -35,8 +35,8 @@ protected:
     void all_plain() {
         for (uint32_t v = 0; v < snd_voice_count; ++v) hold_note(v, v);
     }
-    std::vector<uint32_t> ages() {
-        std::vector<uint32_t> a;
+    psxhost::Recorded<uint32_t> ages() {
+        psxhost::Recorded<uint32_t> a{"the voices' ages"};
         for (uint32_t v = 0; v < snd_voice_count; ++v) a.push_back(voice16(v, vr::age));
         return a;
     }
@@ -152,7 +152,7 @@ TEST_F(SeqExtVoice, BelowTheLimitStealsAPlainNote) {
             set_voice(v, vr::released, 1);
         }
         counts(24, 8, static_cast<uint32_t>(c.ext.size()));
-        const std::vector<uint32_t> before = ages();
+        const auto before = ages();
         EXPECT_EQ(alloc_voice(0, 0), c.want);
         for (uint32_t v = 0; v < snd_voice_count; ++v)
             EXPECT_EQ(voice16(v, vr::age), before[v] > c.want ? before[v] - 1 : before[v]) << "voice " << v;

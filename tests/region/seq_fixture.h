@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <algorithm>
 #include <vector>
 
@@ -120,9 +121,9 @@ class Bank {
 public:
     uint32_t hdr = 0;
     uint32_t prog_table = 0, effect_block = 0, effect_table = 0, velocity = 0, curves = 0;
-    std::vector<uint32_t> music_prog;        // address of music program p (0 = absent)
-    std::vector<uint32_t> effect_prog;       // address of effect program k (0 = absent)
-    std::vector<std::vector<uint32_t>> sound;   // address of effect sound [program][tone]
+    psxhost::Recorded<uint32_t> music_prog{"the music programs' addresses"};     // of program p (0 = absent)
+    psxhost::Recorded<uint32_t> effect_prog{"the effect programs' addresses"};   // of program k (0 = absent)
+    psxhost::Recorded<psxhost::Recorded<uint32_t>> sound{"the effect sounds' addresses"};   // [program][tone]
 
     // Address of music program p's tone t record.
     uint32_t music_tone(uint32_t p, uint32_t t) const { return music_prog[p] + 8 + 16 * t; }
@@ -220,7 +221,9 @@ inline Bank write_bank(psxhost::Host& h, uint32_t hdr, const BankContents& conte
     const uint32_t nprog = static_cast<uint32_t>(contents.effect_sounds.size());
     h.write16(s, static_cast<uint16_t>(nprog == 0 ? 0 : nprog - 1));
     uint32_t at = s + 2 + 2 * nprog;
-    b.sound.assign(nprog, {});
+    b.sound.clear();
+    for (uint32_t p = 0; p < nprog; ++p)
+        b.sound.push_back(psxhost::Recorded<uint32_t>{"the addresses of effect program " + std::to_string(p) + "'s sounds"});
     for (uint32_t p = 0; p < nprog; ++p) {
         const auto& tones = contents.effect_sounds[p];
         if (tones.empty()) {

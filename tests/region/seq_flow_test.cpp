@@ -62,7 +62,7 @@ class SeqFlow : public SeqHost {
 protected:
     seq::Bank bank;
     int32_t bank_id = -1;
-    std::vector<Tick> ticks;
+    psxhost::Recorded<Tick> ticks{"the ticks at the chip"};
     uint64_t tick_from = 0;
 
     void SetUp() override {
@@ -287,7 +287,7 @@ seq::TuneContents flow_tune() {
 }
 
 // The ticks of the tune that write key bits, with the bits.
-std::map<size_t, std::pair<uint32_t, uint32_t>> key_ticks(const std::vector<Tick>& ticks) {
+std::map<size_t, std::pair<uint32_t, uint32_t>> key_ticks(const psxhost::Recorded<Tick>& ticks) {
     std::map<size_t, std::pair<uint32_t, uint32_t>> keys;
     for (size_t i = 0; i < ticks.size(); ++i)
         if (ticks[i].key_on != 0 || ticks[i].key_off != 0) keys[i] = {ticks[i].key_on, ticks[i].key_off};

@@ -24,8 +24,8 @@ protected:
         for (uint32_t v = 0; v < snd_voice_count; ++v) hold_note(v, v);
         h.write8(st(snd_state_rec::voices_on), 24);
     }
-    std::vector<uint32_t> ages() {
-        std::vector<uint32_t> a;
+    psxhost::Recorded<uint32_t> ages() {
+        psxhost::Recorded<uint32_t> a{"the voices' ages"};
         for (uint32_t v = 0; v < snd_voice_count; ++v) a.push_back(voice16(v, snd_voice_rec::age));
         return a;
     }
@@ -91,7 +91,7 @@ TEST_F(SeqNoteVoice, StealsTheOldestReleasedElseTheFirstAgedVoice) {
         SCOPED_TRACE(c.what);
         all_in_use();
         for (const Voice& v : c.set) hold_note(v.v, v.age, v.extended, v.released);
-        const std::vector<uint32_t> before = ages();
+        const auto before = ages();
         h.write8(st(snd_state_rec::last_voice), 4);
         EXPECT_EQ(h.call(rg_seq_note_voice), c.want);
         EXPECT_EQ(last_voice(), c.want);

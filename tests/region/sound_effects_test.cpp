@@ -30,7 +30,7 @@ struct Staged {
 struct Pending {
     bool start_fails = false;
     std::function<void(Host&)> at_start;   // run at the start's call
-    std::vector<Staged> seen;
+    psxhost::Recorded<Staged> seen{"the stagings the effect starts found"};
 };
 
 // The sequencer's routines the entries call, stood in by their pcs: its fixed delay and its
@@ -475,7 +475,7 @@ class SoundEffectStaging : public SoundHost {
 protected:
     bool armed = false;                    // the next vertical blank is a case's
     std::set<uint32_t> due;                // pcs at which a case's vertical blank came due
-    std::vector<AtTick> ticks;
+    psxhost::Recorded<AtTick> ticks{"the ticks entered"};
 
     void SetUp() override {
         SoundHost::SetUp();

@@ -296,7 +296,7 @@ TEST_F(SoundFlow, MainsSoundSetUpFramesAndShutDown) {
     const uint64_t fade_from = now_seq();
     h.call(rg_music_fade, {60});
     frames(61, true);
-    std::vector<uint32_t> fade_levels;
+    psxhost::Recorded<uint32_t> fade_levels{"the fade's music levels"};
     for (const CallRecord& c : h.calls_to(rg_snd_track_volume))
         if (c.seq >= fade_from) {
             EXPECT_EQ(c.arg(0), static_cast<uint32_t>(track0));

@@ -134,11 +134,11 @@ TEST_F(Catcher, StatesOutsideOneToEightRunOnlyTheTail) {
 // the tail does not run after.
 TEST_F(Catcher, ForeignTableWordLeavesToThatPc) {
     constexpr uint32_t kForeign = 0x80170000;
-    int reached = 0;   // counted here: with no call before the dispatch, ra is still the test's own
-    h.stand_in(kForeign, [&reached](Host& host) { ++reached; host.end_run(); }, "foreign case");
+    // counted by the stand-in: with no call before the dispatch, ra is still the test's own
+    const auto reached = h.ends_run_at(kForeign, "foreign case");
     h.write32(area09_catcher_state_table + 4 * 7, kForeign);
     frame_in(8);
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_TRUE(h.calls_to(catcher_tail).empty()) << "no tail after it";
 }
 

@@ -401,19 +401,11 @@ TEST_F(SeqParams, ReverbTypeReachesTheDriver) {
 // A table word that is no case leaves to the host at that word.
 TEST_F(SeqParams, UnknownCaseWordLeavesToTheHost) {
     constexpr uint32_t elsewhere = 0x80160000;
-    int reached = 0;
-    h.stand_in(
-        elsewhere,
-        [&](Host& host) {
-            ++reached;
-            host.ret(0);
-            host.end_run();
-        },
-        "elsewhere");
+    const auto reached = h.ends_run_at(elsewhere);
     h.write32(gv_seq_param_cases + 4 * 7, elsewhere);
     set_param(7, 1);
     h.call(rg_seq_controller, {kTrack});
-    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(*reached, 1u);
     EXPECT_EQ(h.read32(trk(kTrack, T::read_pos)), kPos) << "no end step ran";
 }
 

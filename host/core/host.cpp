@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "host/core/call_ledger.h"
 #include "host/core/elf_exports.h"
 #include "host/hardware/gte_slots.h"
 #include "host/resident/signed_args.h"
@@ -267,7 +268,11 @@ psx_host_callbacks Host::default_callbacks() {
 
 // ---- construction ----------------------------------------------------------------------
 
-Host::Host() : ram_(kRamSize, 0), scratch_(kScratchSize, 0) {
+Host::Host()
+    : ram_(kRamSize, 0),
+      scratch_(kScratchSize, 0),
+      ledger_(std::make_unique<CallLedger>([this](const std::string& m) { fault(m); },
+                                           [this](uint32_t pc) { return name_of(pc); })) {
     if (active_ != nullptr) {
         std::fprintf(stderr, "psxhost: a second Host was created while one is active\n");
         std::abort();
@@ -998,7 +1003,7 @@ void Host::start(uint32_t pc, std::vector<uint32_t> args) {
     returning_ = false;
     restored_exit_ = false;
     // A new run of the test's own call: no call an earlier run left open returns into it.
-    ledger_.begin_run(pc, resumes_at(pc));
+    ledger_->begin_run(pc, resumes_at(pc));
 }
 
 Outcome Host::run() {
@@ -1008,7 +1013,7 @@ Outcome Host::run() {
     }
     frame_limit_ = false;
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
-    ledger_.run_begins(ctx_.gpr);
+    ledger_->run_begins(ctx_.gpr);
     running_ = true;
     steps_ = 0;
     const Outcome o = run_until(kReturnSentinel, 0);
@@ -1025,7 +1030,7 @@ Outcome Host::run_frames(uint64_t n) {
     if (finished_) return stopped_ ? Outcome::Stopped : Outcome::Returned;
     frame_limit_ = true;
     frame_target_ = vblanks_ + n;
-    ledger_.run_begins(ctx_.gpr);
+    ledger_->run_begins(ctx_.gpr);
     running_ = true;
     steps_ = 0;
     const Outcome o = run_until(kReturnSentinel, 0);
@@ -1261,7 +1266,7 @@ void Host::deliver_exception(int depth) {
     exception_ctx_.pc = pc_;
     exception_ctx_.status = ctx_.cop0[12];
     exception_ctx_.resuming = resuming_block_;
-    exception_ctx_.open_mark = ledger_.mark();
+    exception_ctx_.open_mark = ledger_->mark();
     in_exception_ = true;
     ++irq_depth_;
     for (unsigned priority = 0; priority < 4 && !stopped_; ++priority) {
@@ -1310,7 +1315,7 @@ void Host::kernel_return_from_exception() {
     resuming_block_ = exception_ctx_.resuming;
     // Calls made during the exception that never return (the custom exit's code ends in
     // the return from exception) are closed with it.
-    ledger_.drop_from(exception_ctx_.open_mark);
+    ledger_->drop_from(exception_ctx_.open_mark);
     in_exception_ = false;
 }
 
@@ -1399,7 +1404,7 @@ void Host::run_stand_in(uint32_t pc, const StandInEntry& e) {
                    last_counted_.sp == ctx_.gpr[reg::sp];
         last_counted_.set = false;
     }
-    if (ledger_.recorded(pc, ctx_.gpr[reg::ra], ctx_.gpr[reg::sp])) recorded = true;
+    if (ledger_->recorded(pc, ctx_.gpr[reg::ra], ctx_.gpr[reg::sp])) recorded = true;
     if (!recorded) record_call(pc, false);
     check_signed_args(*this, pc);
     pc_ = ctx_.gpr[reg::ra];
@@ -1481,7 +1486,7 @@ void Host::record_call(uint32_t pc, bool interrupt) {
 // The call just made (ra and sp as the caller left them) is open until execution comes back
 // to its ra with its sp.
 void Host::open_call(uint32_t pc, size_t record) {
-    if (ledger_.open(pc, ctx_.gpr, calling_thread(), record, kOpenCallLimit)) return;
+    if (ledger_->open(pc, ctx_.gpr, calling_thread(), record, kOpenCallLimit)) return;
     stop_armed_ = true;
     stop(fmt("runaway: more than %zu calls open at once, more than a guest stack holds (calls that never return); "
              "the latest into %s with ra %08X and sp %08X%s",
@@ -1495,7 +1500,7 @@ void Host::close_returns(uint32_t pc) {
     returning_ = false;
     restored_exit_ = false;
     const size_t record =
-        ledger_.arrive(pc, kReturnSentinel, ctx_.gpr, returning ? calling_thread() : 0, returning, restored);
+        ledger_->arrive(pc, kReturnSentinel, ctx_.gpr, returning ? calling_thread() : 0, returning, restored);
     if (record == CallLedger::kNoRecord) return;
     CallRecord& c = calls_[record];
     c.v0 = ctx_.gpr[reg::v0];
@@ -1503,9 +1508,11 @@ void Host::close_returns(uint32_t pc) {
     c.return_seq = next_seq();
 }
 
+size_t Host::open_call_count() const { return ledger_->open_count(); }
+
 void Host::end_run() {
     pc_ = kReturnSentinel;
-    ledger_.end_run();
+    ledger_->end_run();
 }
 
 // The thread a call is made in: the current thread context's address (0 with the thread
@@ -1529,7 +1536,7 @@ bool Host::resumes_at(uint32_t pc) const {
 void Host::changes_saved_registers(uint32_t pc, std::initializer_list<unsigned> regs) {
     uint32_t mask = 0;
     for (unsigned r : regs) mask |= 1u << (r & 31);
-    ledger_.may_change(pc, mask);
+    ledger_->may_change(pc, mask);
 }
 
 // ---- records ---------------------------------------------------------------------------------
@@ -1595,7 +1602,7 @@ void Host::clear_records() {
     calls_.clear();
     call_counts_.clear();
     last_counted_.set = false;
-    ledger_.forget_records();   // open calls are still owed their registers at the return
+    ledger_->forget_records();   // open calls are still owed their registers at the return
     writes_.clear();
     slot_log_.clear();
     entries_.clear();

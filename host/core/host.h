@@ -26,10 +26,11 @@
 #include <vector>
 
 #include "bridge/psx_abi.h"
-#include "host/core/call_ledger.h"
 #include "host/core/record.h"
 
 namespace psxhost {
+
+class CallLedger;   // call_ledger.h
 
 // General register numbers, for reg()/set_reg().
 namespace reg {
@@ -305,7 +306,7 @@ public:
     // 8-byte aligned), so more than main RAM holds such frames is a runaway of calls that never
     // return (a routine that lost its return address), and stops the run.
     static constexpr size_t kOpenCallLimit = kRamSize / 8;
-    size_t open_call_count() const { return ledger_.open_count(); }   // calls made and not returned
+    size_t open_call_count() const;   // calls made and not returned
     // Saved registers (the rules in call_ledger.h). A guest call returns when execution comes
     // back to its ra with its sp; the callee must then have left s0-s7, gp, fp and sp as they
     // were at the call, else each one changed is a fault naming the callee, the register and
@@ -664,7 +665,8 @@ private:
     Record<SlotCall> slot_log_{"slot calls"};
     Record<CallRecord> calls_{"calls"};
     // The guest calls seen and not yet returned, and what each callee owes (call_ledger.h).
-    CallLedger ledger_{[this](const std::string& m) { fault(m); }, [this](uint32_t pc) { return name_of(pc); }};
+    // Held apart so that the files using the host do not compile the ledger's own containers.
+    std::unique_ptr<CallLedger> ledger_;
     bool returning_ = false;       // the code just run left for the ra it holds
     bool restored_exit_ = false;   // the routine just run left through the register-restore exit
     std::unordered_map<uint32_t, uint64_t> call_counts_;

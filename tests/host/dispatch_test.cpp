@@ -364,6 +364,33 @@ TEST_F(DispatchTest, ACalleeThatHandsBackAnotherSpIsAFault) {
     EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop);
 }
 
+// A test that ends its run inside guest code it does not run owes nothing for that run: with
+// 0x80121200 ending the run, 0x80121100's run stops at its call, 24 bytes into its frame with
+// fp moved, reports nothing and leaves no call open; every arrival is counted. The test's
+// next run is its own again and checked as any other: 0x80120C00's callee hands s1 back
+// changed (the slot as in the table above).
+TEST_F(DispatchTest, ARunEndedInsideGuestCodeOwesNothingAndTheNextRunIsChecked) {
+    const auto reached = h.ends_run_at(0x80121200);
+    for (unsigned run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto faults = faults_of([&] { h.call(0x80121100); });
+        EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
+        EXPECT_EQ(*reached, run);
+        EXPECT_EQ(h.open_call_count(), 0u);
+        EXPECT_EQ(h.reg(reg::sp), kDefaultStackTop - 24);
+        EXPECT_EQ(h.reg(reg::fp), kDefaultStackTop - 24);
+    }
+    h.write32(kDefaultStackTop - 24 - 8, 0x0BAD0BAD);
+    uint32_t v0 = 0;
+    const auto faults = faults_of([&] { v0 = h.call(0x80120C00); });
+    EXPECT_EQ(v0, 0x0BAD0BADu);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("func_80120D00 returned to 80120C18 with s1 = 0BAD0BAD; it held 00001234 at the call", 0),
+              0u)
+        << faults[0];
+    EXPECT_EQ(h.open_call_count(), 0u);
+}
+
 TEST_F(DispatchTest, NativeChainingPolicyIsTheTestsChoice) {
     h.log_slots(true);
     h.set_native_ok(true);

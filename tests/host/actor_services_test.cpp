@@ -158,6 +158,8 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
          "res_patrol_actor_home: sp+16 = 0000FFFC is not an s16"},
         {res_stop_loop_sound, {0x00000080}, "res_stop_loop_sound: a0 = 00000080 is not an s8"},
         {res_stop_loop_sound, {0xFFFFFF80}, nullptr},
+        {res_stop_loop_sound, {0x0000007F}, nullptr},
+        {res_stop_loop_sound, {0xFFFFFF7F}, "res_stop_loop_sound: a0 = FFFFFF7F is not an s8"},
         // the ground point of the nearness test
         {res_test_player_near, {0x0000FC18, 0, 1000}, "res_test_player_near: a0 = 0000FC18 is not an s16"},
         {res_test_player_near, {0, 0x00008000, 1000}, "res_test_player_near: a1 = 00008000 is not an s16"},

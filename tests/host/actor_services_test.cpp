@@ -212,6 +212,17 @@ TEST_F(ActorObjects, AnS16OrS8ArgumentThatIsNotSignExtendedIsAFault) {
     }
 }
 
+// An exemption belongs to the module whose routine holds the return address: area09's roam
+// call at 0x8013E2C8 hands the radius whole, but the same address in area10 is none of it.
+TEST_F(ActorObjects, AnExemptionHoldsOnlyInItsOwnModule) {
+    constexpr uint32_t kRoamCall = 0x8013E2C8;
+    const Module& m = h.load(std::string(PSX_MODULE_DIR) + "/area10.so");
+    ASSERT_EQ(h.module_owning(kRoamCall), &m);
+    const auto faults = faults_of([&] { call_from(h, kRoamCall, res_patrol_actor_home, {kSpawner, 0, 0, 0x00010000, 4}); });
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("res_patrol_actor_home: a3 = 00010000 is not an s16", 0), 0u) << faults[0];
+}
+
 // A test's own stand-in at a checked routine is checked as the shared one is, and still runs.
 TEST_F(ActorObjects, ATestsOwnStandInAtACheckedRoutineIsChecked) {
     const std::pair<uint32_t, std::string> routines[] = {{res_test_player_near, "res_test_player_near"},

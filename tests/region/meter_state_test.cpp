@@ -235,6 +235,7 @@ TEST_F(MeterState, NumbersShowHalvedPeaksAndWholeCounts) {
         // of 500 80 frames later, reach -79 at the 116th update) and the last peak, out of
         // its hold, follows it: -79 >> 1 = -40, shown as 40.
         {-79, {40, {0, 0, 4, 0}}},
+        {0, {0, {0, 0, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last_peak);
